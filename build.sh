@@ -1,0 +1,50 @@
+#!/bin/sh
+# Orvella set-up, build, launch and test.
+#   ./build.sh run     install what is missing, build, launch the application
+#   ./build.sh test    install what is missing, build, run every test
+#   ./build.sh build   install what is missing and build only
+set -eu
+
+here=$(cd "$(dirname "$0")" && pwd)
+build="${ORVELLA_BUILD_DIR:-$here/build}"
+what="${1:-run}"
+
+install_missing() {
+    missing=""
+    for p in $(grep -v '^#' "$here/debian-packages.txt" | grep -v '^$'); do
+        if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+            missing="$missing $p"
+        fi
+    done
+    [ -z "$missing" ] && return 0
+    echo "Installing:$missing"
+    if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing
+}
+
+configure_and_build() {
+    if [ ! -f "$build/build.ninja" ]; then
+        cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${ORVELLA_BUILD_TYPE:-RelWithDebInfo}"
+    fi
+    cmake --build "$build" -j "$(nproc)"
+}
+
+install_missing
+configure_and_build
+
+case "$what" in
+run)
+    shift || true
+    if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+        exec xvfb-run -a "$build/src/orvella" "$@"
+    fi
+    exec "$build/src/orvella" "$@"
+    ;;
+test)
+    cd "$build"
+    QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" --timeout 600
+    ;;
+build) ;;
+*) echo "usage: $0 run|test|build" >&2; exit 2 ;;
+esac
