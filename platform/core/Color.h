@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHashFunctions>
 #include <QtGlobal>
 
 // A colour as the framework has it: 8-bit red, green and blue.
@@ -14,6 +15,11 @@ struct Color {
 
     friend constexpr bool operator==(const Color &, const Color &) = default;
 };
+
+inline size_t qHash(const Color &c, size_t seed = 0)
+{
+    return ::qHash((uint(c.Red) << 16) | (uint(c.Green) << 8) | uint(c.Blue), seed);
+}
 
 // The framework's RGB(r, g, b) constructor; components outside 0..255 are clamped.
 constexpr Color RGB(int r, int g, int b)

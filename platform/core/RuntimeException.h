@@ -40,3 +40,17 @@ public:
         : RuntimeException(std::move(message)) {}
     QString typeName() const override { return QStringLiteral("OutOfBoundsException"); }
 };
+
+class KeyNotFoundException : public RuntimeException {
+public:
+    explicit KeyNotFoundException(QString message = QStringLiteral("Key not found"))
+        : RuntimeException(std::move(message)) {}
+    QString typeName() const override { return QStringLiteral("KeyNotFoundException"); }
+};
+
+// A regular expression that cannot be compiled; raised when a search or replace is made.
+class RegExException : public RuntimeException {
+public:
+    explicit RegExException(QString message) : RuntimeException(std::move(message)) {}
+    QString typeName() const override { return QStringLiteral("RegExException"); }
+};

@@ -7,6 +7,8 @@
 #include <QLocale>
 #include <QTemporaryDir>
 
+#include "platform/testing/TestResponder.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -74,5 +76,8 @@ int main(int argc, char **argv)
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 
     ::testing::InitGoogleTest(&argc, argv);
+    // The bottom of the responder stack: a modal no test answers fails that test instead of
+    // waiting for a click that never comes.
+    TestResponder unanswered;
     return RUN_ALL_TESTS();
 }

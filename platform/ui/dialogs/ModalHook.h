@@ -1,8 +1,55 @@
 #pragma once
 
-#include <functional>
+#include "platform/core/Color.h"
 
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class MenuItem;
 class Window;
+
+// One modal the layer is about to show other than a window: what it shows, and the answer the
+// hook gives back in its place.
+struct ModalRequest {
+    enum class Kind {
+        MessageBox,     // MsgBox: message, one button "OK"
+        MessageDialog,  // title, message, explanation, icon, the visible buttons' captions
+        OpenFile,       // filter: the ";"-joined file-type names
+        SaveFile,       // filter: the file type; proposedName
+        SelectFolder,   // prompt
+        SelectColor,    // prompt, color (the starting colour)
+        ContextualMenu, // menu: the rows; buttons: the rows' titles
+    };
+
+    explicit ModalRequest(Kind k) : kind(k) {}
+
+    Kind kind;
+    // What is shown.
+    QString title;
+    QString message;
+    QString explanation;
+    int icon = 0;
+    // Captions of the buttons shown, in the order action, alternate, cancel; for a contextual
+    // menu the titles of its rows, separators left out.
+    QStringList buttons;
+    QString actionCaption;
+    QString alternateCaption; // empty when that button is hidden
+    QString cancelCaption;    // empty when that button is hidden
+    QString filter;
+    QString proposedName;
+    QString prompt;
+    Color color;
+    MenuItem *menu = nullptr;
+
+    // The answer, set by the hook.
+    QString pressed;                  // the caption pressed; empty = cancelled / closed
+    QString path;                     // the chosen file or folder; empty = cancelled
+    bool confirmed = false;           // the colour picker was confirmed (then color is the answer)
+    std::shared_ptr<MenuItem> chosen; // the chosen row; nullptr = dismissed
+};
 
 // Every modal the layer shows asks this hook first. The real application installs nothing, so the
 // real modal runs; tests install a responder that answers or drives the modal instead, so a test
@@ -13,8 +60,17 @@ namespace ModalHook {
 // it, drove it and closed it); ShowModal then returns without a nested loop.
 using WindowHandler = std::function<bool(Window &)>;
 
-void setWindowHandler(WindowHandler handler);
+// Each setter returns the handler it replaces, so a caller can put it back.
+WindowHandler setWindowHandler(WindowHandler handler);
 bool hasWindowHandler();
 bool handleWindow(Window &window);
+
+// Called with every other modal (message boxes, dialogs, pickers, contextual menus). Returns true
+// when it filled in the answer; the real modal then does not show.
+using RequestHandler = std::function<bool(ModalRequest &)>;
+
+RequestHandler setRequestHandler(RequestHandler handler);
+bool hasRequestHandler();
+bool handleRequest(ModalRequest &request);
 
 } // namespace ModalHook

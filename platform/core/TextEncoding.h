@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+// A text encoding, and conversion between its bytes and QString.
+//
+// Decoding never fails: bytes that are not valid in the encoding (bad UTF-8 sequences, a lone
+// odd byte of UTF-16, ASCII bytes above 127) become U+FFFD REPLACEMENT CHARACTER. A leading
+// byte-order mark is dropped when decoding any UTF form.
+// Encoding never fails either: characters the encoding lacks become "?".
+//
+//   UTF8          no BOM written
+//   UTF16         BOM written, host byte order (little-endian on x86-64); on decoding the BOM
+//                 decides the order, host order when there is none
+//   UTF16BE/LE    no BOM written, fixed order
+//   UTF32         as UTF16, four bytes a character
+//   ASCII         7-bit
+//   Latin1        ISO 8859-1
+//   Windows1252   Latin-1 with 0x80..0x9F holding the Windows punctuation (the five codes it leaves
+//                 free decode to the C1 controls of the same number)
+//   MacRoman      the classic Macintosh character set
+class TextEncoding {
+public:
+    enum Kind { UTF8, UTF16, UTF16BE, UTF16LE, UTF32, ASCII, Latin1, Windows1252, MacRoman };
+
+    constexpr TextEncoding(Kind kind = UTF8) : kind_(kind) {}
+
+    Kind kind() const { return kind_; }
+    // The IANA-style name: "UTF-8", "UTF-16", "UTF-16BE", "UTF-16LE", "UTF-32", "US-ASCII",
+    // "ISO-8859-1", "windows-1252", "macintosh".
+    QString name() const;
+    // Reads the names above and their common aliases ("utf8", "latin1", "MacRoman", "cp1252",
+    // ...), ignoring case; nothing for a name it does not know.
+    static std::optional<TextEncoding> fromName(const QString &name);
+
+    QString decode(const QByteArray &bytes) const;
+    QByteArray encode(const QString &text) const;
+
+    friend constexpr bool operator==(TextEncoding, TextEncoding) = default;
+
+private:
+    Kind kind_;
+};
+
+// The framework's encoding objects.
+namespace Encodings {
+inline constexpr TextEncoding UTF8{TextEncoding::UTF8};
+inline constexpr TextEncoding UTF16{TextEncoding::UTF16};
+inline constexpr TextEncoding UTF16BE{TextEncoding::UTF16BE};
+inline constexpr TextEncoding UTF16LE{TextEncoding::UTF16LE};
+inline constexpr TextEncoding UTF32{TextEncoding::UTF32};
+inline constexpr TextEncoding ASCII{TextEncoding::ASCII};
+inline constexpr TextEncoding Latin1{TextEncoding::Latin1};
+inline constexpr TextEncoding WindowsLatin1{TextEncoding::Windows1252};
+inline constexpr TextEncoding MacRoman{TextEncoding::MacRoman};
+} // namespace Encodings
+
+// Bytes in an encoding to text, and back.
+inline QString DefineEncoding(const QByteArray &bytes, TextEncoding encoding) { return encoding.decode(bytes); }
+inline QByteArray EncodeText(const QString &text, TextEncoding encoding) { return encoding.encode(text); }
+// The text as it comes back after a trip through the encoding: characters it lacks become "?".
+inline QString ConvertEncoding(const QString &text, TextEncoding encoding)
+{
+    return encoding.decode(encoding.encode(text));
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/files/FolderItem.h"
+
+// The user's standard folders, from the XDG settings through QStandardPaths.
+namespace SpecialFolder {
+FolderItem Preferences();     // XDG config home (~/.config)
+FolderItem ApplicationData(); // XDG data home (~/.local/share)
+FolderItem Documents();
+FolderItem Desktop();
+// A private folder (mode 0700) made under the system's temporary folder on first use, for this
+// process alone, and removed with all it holds when the process ends normally.
+FolderItem Temporary();
+} // namespace SpecialFolder

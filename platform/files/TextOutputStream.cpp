@@ -1,0 +1,60 @@
+#include "platform/files/TextOutputStream.h"
+
+#include <QBuffer>
+#include <QFileDevice>
+
+TextOutputStream::TextOutputStream(std::unique_ptr<QIODevice> device, Commit commit)
+    : device_(std::move(device)), commit_(std::move(commit))
+{
+}
+
+TextOutputStream::~TextOutputStream()
+{
+    Close();
+}
+
+void TextOutputStream::Write(const QString &text)
+{
+    if (!device_) {
+        writeError_ = true;
+        return;
+    }
+    // UTF-16 and UTF-32 write a byte-order mark on every encode; only the first one belongs.
+    QByteArray bytes = encoding_.encode(text);
+    if (device_->pos() > 0 && bytes.size() >= 2) {
+        if (encoding_.kind() == TextEncoding::UTF16)
+            bytes.remove(0, 2);
+        else if (encoding_.kind() == TextEncoding::UTF32 && bytes.size() >= 4)
+            bytes.remove(0, 4);
+    }
+    if (device_->write(bytes) != bytes.size())
+        writeError_ = true;
+}
+
+void TextOutputStream::WriteLine(const QString &text)
+{
+    Write(text + delimiter_);
+}
+
+void TextOutputStream::Flush()
+{
+    if (auto *file = qobject_cast<QFileDevice *>(device_.get()))
+        file->flush();
+}
+
+void TextOutputStream::Close()
+{
+    if (!device_)
+        return;
+    if (commit_) {
+        if (auto *buffer = qobject_cast<QBuffer *>(device_.get()))
+            commit_(buffer->data());
+        commit_ = {};
+    }
+    if (auto *file = qobject_cast<QFileDevice *>(device_.get())) {
+        if (!file->flush())
+            writeError_ = true;
+    }
+    device_->close();
+    device_.reset();
+}

@@ -1,0 +1,470 @@
+#include "platform/graphics/Graphics.h"
+
+#include "platform/core/RuntimeException.h"
+#include "platform/graphics/FontTable.h"
+#include "platform/graphics/Picture.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextLayout>
+
+#include <algorithm>
+
+namespace {
+
+QColor qcolor(Color c) { return QColor(c.Red, c.Green, c.Blue); }
+
+bool isLineBreak(QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); }
+
+QString withoutLineBreaks(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text)
+        if (!isLineBreak(c))
+            out.append(c);
+    return out;
+}
+
+QString withoutTrailingBlanks(QString s)
+{
+    while (!s.isEmpty() && s.back() == QLatin1Char(' '))
+        s.chop(1);
+    return s;
+}
+
+// The convex hull of the points (monotone chain), counter-clockwise.
+QPolygon convexHull(QList<QPoint> pts)
+{
+    std::sort(pts.begin(), pts.end(), [](const QPoint &a, const QPoint &b) {
+        return a.x() < b.x() || (a.x() == b.x() && a.y() < b.y());
+    });
+    pts.erase(std::unique(pts.begin(), pts.end()), pts.end());
+    if (pts.size() < 3)
+        return QPolygon(pts);
+    auto cross = [](const QPoint &o, const QPoint &a, const QPoint &b) {
+        return qint64(a.x() - o.x()) * (b.y() - o.y()) - qint64(a.y() - o.y()) * (b.x() - o.x());
+    };
+    QList<QPoint> hull(2 * pts.size());
+    qsizetype k = 0;
+    for (qsizetype i = 0; i < pts.size(); ++i) {
+        while (k >= 2 && cross(hull[k - 2], hull[k - 1], pts[i]) <= 0)
+            --k;
+        hull[k++] = pts[i];
+    }
+    for (qsizetype i = pts.size() - 1, t = k + 1; i > 0; --i) {
+        while (k >= t && cross(hull[k - 2], hull[k - 1], pts[i - 1]) <= 0)
+            --k;
+        hull[k++] = pts[i - 1];
+    }
+    hull.resize(k - 1);
+    return QPolygon(hull);
+}
+
+QPolygonF polygonFrom(const QList<int> &points)
+{
+    QPolygonF polygon;
+    for (qsizetype i = 1; i + 1 < points.size(); i += 2)
+        polygon << QPointF(points[i], points[i + 1]);
+    return polygon;
+}
+
+} // namespace
+
+Graphics::Graphics(QPainter *painter, int width, int height)
+    : painter_(painter), width_(width), height_(height)
+{
+}
+
+Graphics::Graphics(Picture *picture) : picture_(picture)
+{
+}
+
+Graphics::Graphics(int width, int height) : width_(width), height_(height)
+{
+}
+
+Graphics::Graphics(Graphics &parent, const QRect &area)
+    : painter_(parent.painter_), picture_(parent.picture_), width_(std::max(0, area.width())),
+      height_(std::max(0, area.height())), origin_(parent.origin_ + area.topLeft()),
+      foreColor_(parent.foreColor_), textFont_(parent.textFont_), textSize_(parent.textSize_),
+      bold_(parent.bold_), italic_(parent.italic_), underline_(parent.underline_),
+      penWidth_(parent.penWidth_), penHeight_(parent.penHeight_), clearColor_(parent.clearColor_)
+{
+    const QRect bounds = parent.clip_ ? *parent.clip_
+                                      : QRect(parent.origin_, QSize(parent.Width(), parent.Height()));
+    const QRect mine(origin_, QSize(width_, height_));
+    clip_ = bounds.intersected(mine);
+    baseClip_ = clip_;
+}
+
+Graphics::~Graphics() = default;
+
+int Graphics::Width() const
+{
+    return picture_ && !baseClip_ ? picture_->Width() : width_;
+}
+
+int Graphics::Height() const
+{
+    return picture_ && !baseClip_ ? picture_->Height() : height_;
+}
+
+const QFont &Graphics::currentFont() const
+{
+    if (!font_)
+        font_ = std::make_unique<QFont>(
+            FontTable::font(textFont_, textSize_, bold_, italic_, underline_));
+    return *font_;
+}
+
+void Graphics::fontChanged()
+{
+    font_.reset();
+    metrics_.reset();
+}
+
+const QFontMetricsF &Graphics::metrics() const
+{
+    if (!metrics_)
+        metrics_ = std::make_unique<QFontMetricsF>(currentFont());
+    return *metrics_;
+}
+
+QPainter *Graphics::begin()
+{
+    if (clip_ && clip_->isEmpty())
+        return nullptr;
+    QPainter *p = picture_ ? picture_->painter() : painter_;
+    if (!p || !p->isActive())
+        return nullptr;
+    p->save();
+    if (clip_)
+        p->setClipRect(*clip_, p->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    p->translate(origin_);
+    p->setRenderHint(QPainter::Antialiasing, false);
+    p->setRenderHint(QPainter::TextAntialiasing, true);
+    p->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    return p;
+}
+
+void Graphics::end()
+{
+    QPainter *p = picture_ ? picture_->painter_.get() : painter_;
+    if (p && p->isActive())
+        p->restore();
+}
+
+void Graphics::fillPath(const QPainterPath &path)
+{
+    if (QPainter *p = begin()) {
+        p->setPen(Qt::NoPen);
+        p->setBrush(qcolor(foreColor_));
+        p->drawPath(path);
+        end();
+    }
+}
+
+void Graphics::fillFrame(const QPainterPath &outer, const QPainterPath &inner)
+{
+    if (penWidth_ <= 0 || penHeight_ <= 0)
+        return;
+    QPainterPath frame = outer;
+    frame.setFillRule(Qt::OddEvenFill);
+    if (!inner.isEmpty())
+        frame.addPath(inner);
+    fillPath(frame);
+}
+
+// Text ------------------------------------------------------------------------------------------
+
+QStringList Graphics::wrappedLines(const QString &text, double wrapWidth) const
+{
+    QStringList lines;
+    const QFont &font = currentFont();
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    QString paragraph;
+    auto layOut = [&](const QString &para) {
+        if (para.isEmpty()) {
+            lines << QString();
+            return;
+        }
+        QTextLayout layout(para, font);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(wrapWidth);
+            lines << withoutTrailingBlanks(para.mid(line.textStart(), line.textLength()));
+        }
+        layout.endLayout();
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (!isLineBreak(c)) {
+            paragraph.append(c);
+            continue;
+        }
+        layOut(paragraph);
+        paragraph.clear();
+        if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+            ++i;
+    }
+    layOut(paragraph);
+    return lines;
+}
+
+void Graphics::DrawString(const QString &text, double x, double baselineY, double wrapWidth,
+                          bool condense)
+{
+    QStringList lines;
+    if (wrapWidth > 0 && condense) {
+        QString line = withoutLineBreaks(text);
+        if (StringWidth(line) > wrapWidth) {
+            const QString dots = QStringLiteral("...");
+            while (!line.isEmpty() && StringWidth(line + dots) > wrapWidth)
+                line.chop(1);
+            line += dots;
+        }
+        lines << line;
+    } else if (wrapWidth > 0) {
+        lines = wrappedLines(text, wrapWidth);
+    } else {
+        lines << withoutLineBreaks(text);
+    }
+    const int lineHeight = TextHeight();
+    if (QPainter *p = begin()) {
+        p->setFont(currentFont());
+        p->setPen(qcolor(foreColor_));
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            if (!lines[i].isEmpty())
+                p->drawText(QPointF(x, baselineY + i * lineHeight), lines[i]);
+        end();
+    }
+}
+
+double Graphics::StringWidth(const QString &text) const
+{
+    return metrics().horizontalAdvance(withoutLineBreaks(text));
+}
+
+int Graphics::StringHeight(const QString &text, double wrapWidth) const
+{
+    const qsizetype lines = wrapWidth > 0 ? wrappedLines(text, wrapWidth).size() : 1;
+    return int(lines) * TextHeight();
+}
+
+int Graphics::TextHeight() const
+{
+    return qRound(metrics().lineSpacing());
+}
+
+int Graphics::TextAscent() const
+{
+    return qRound(metrics().ascent());
+}
+
+// Shapes ----------------------------------------------------------------------------------------
+
+void Graphics::DrawLine(int x1, int y1, int x2, int y2)
+{
+    const int w = penWidth_;
+    const int h = penHeight_;
+    if (w <= 0 || h <= 0)
+        return;
+    if (x1 == x2 || y1 == y2) {
+        FillRect(std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1) + w, std::abs(y2 - y1) + h);
+        return;
+    }
+    // The pen rectangle swept from one end to the other.
+    const QPolygon swept = convexHull({QPoint(x1, y1), QPoint(x1 + w, y1), QPoint(x1, y1 + h),
+                                       QPoint(x1 + w, y1 + h), QPoint(x2, y2), QPoint(x2 + w, y2),
+                                       QPoint(x2, y2 + h), QPoint(x2 + w, y2 + h)});
+    QPainterPath path;
+    path.addPolygon(swept);
+    path.closeSubpath();
+    fillPath(path);
+}
+
+void Graphics::DrawRect(int x, int y, int width, int height)
+{
+    if (width <= 0 || height <= 0 || penWidth_ <= 0 || penHeight_ <= 0)
+        return;
+    const int pw = std::min(penWidth_, width);
+    const int ph = std::min(penHeight_, height);
+    FillRect(x, y, width, ph);
+    FillRect(x, y + height - ph, width, ph);
+    FillRect(x, y, pw, height);
+    FillRect(x + width - pw, y, pw, height);
+}
+
+void Graphics::FillRect(int x, int y, int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return;
+    if (QPainter *p = begin()) {
+        p->fillRect(QRect(x, y, width, height), qcolor(foreColor_));
+        end();
+    }
+}
+
+void Graphics::ClearRect(int x, int y, int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return;
+    if (QPainter *p = begin()) {
+        p->fillRect(QRect(x, y, width, height), qcolor(clearColor_));
+        end();
+    }
+}
+
+namespace {
+
+QPainterPath roundRectPath(double x, double y, double w, double h, double rx, double ry)
+{
+    QPainterPath path;
+    if (w > 0 && h > 0)
+        path.addRoundedRect(QRectF(x, y, w, h), std::max(0.0, rx), std::max(0.0, ry),
+                            Qt::AbsoluteSize);
+    return path;
+}
+
+QPainterPath ovalPath(double x, double y, double w, double h)
+{
+    QPainterPath path;
+    if (w > 0 && h > 0)
+        path.addEllipse(QRectF(x, y, w, h));
+    return path;
+}
+
+} // namespace
+
+void Graphics::DrawRoundRect(int x, int y, int width, int height, int ovalWidth, int ovalHeight)
+{
+    const double rx = ovalWidth / 2.0;
+    const double ry = ovalHeight / 2.0;
+    fillFrame(roundRectPath(x, y, width, height, rx, ry),
+              roundRectPath(x + penWidth_, y + penHeight_, width - 2 * penWidth_,
+                            height - 2 * penHeight_, rx - penWidth_, ry - penHeight_));
+}
+
+void Graphics::FillRoundRect(int x, int y, int width, int height, int ovalWidth, int ovalHeight)
+{
+    fillPath(roundRectPath(x, y, width, height, ovalWidth / 2.0, ovalHeight / 2.0));
+}
+
+void Graphics::DrawOval(int x, int y, int width, int height)
+{
+    fillFrame(ovalPath(x, y, width, height),
+              ovalPath(x + penWidth_, y + penHeight_, width - 2 * penWidth_,
+                       height - 2 * penHeight_));
+}
+
+void Graphics::FillOval(int x, int y, int width, int height)
+{
+    fillPath(ovalPath(x, y, width, height));
+}
+
+void Graphics::DrawPolygon(const QList<int> &points)
+{
+    const QPolygonF polygon = polygonFrom(points);
+    const qsizetype n = polygon.size();
+    if (n == 1)
+        DrawLine(int(polygon[0].x()), int(polygon[0].y()), int(polygon[0].x()), int(polygon[0].y()));
+    for (qsizetype i = 0; n > 1 && i < n; ++i) {
+        const QPointF a = polygon[i];
+        const QPointF b = polygon[(i + 1) % n];
+        DrawLine(int(a.x()), int(a.y()), int(b.x()), int(b.y()));
+        if (n == 2)
+            break;
+    }
+}
+
+void Graphics::FillPolygon(const QList<int> &points)
+{
+    const QPolygonF polygon = polygonFrom(points);
+    if (polygon.size() < 3)
+        return;
+    QPainterPath path;
+    path.addPolygon(polygon);
+    path.closeSubpath();
+    fillPath(path);
+}
+
+// Pictures --------------------------------------------------------------------------------------
+
+void Graphics::DrawPicture(const Picture *picture, int x, int y)
+{
+    if (!picture)
+        throw NilObjectException();
+    const QImage image = picture->toImage();  // before begin(): the picture may be this target
+    if (QPainter *p = begin()) {
+        p->drawImage(QPoint(x, y), image);
+        end();
+    }
+}
+
+void Graphics::DrawPicture(const Picture *picture, int x, int y, int destWidth, int destHeight,
+                           int srcX, int srcY, int srcWidth, int srcHeight)
+{
+    if (!picture)
+        throw NilObjectException();
+    if (srcWidth < 0)
+        srcWidth = picture->Width() - srcX;
+    if (srcHeight < 0)
+        srcHeight = picture->Height() - srcY;
+    if (destWidth <= 0 || destHeight <= 0 || srcWidth <= 0 || srcHeight <= 0)
+        return;
+    const QImage image = picture->toImage();
+    if (QPainter *p = begin()) {
+        p->drawImage(QRect(x, y, destWidth, destHeight), image,
+                     QRect(srcX, srcY, srcWidth, srcHeight));
+        end();
+    }
+}
+
+// Clipping and pixels ---------------------------------------------------------------------------
+
+std::unique_ptr<Graphics> Graphics::Clip(int x, int y, int width, int height)
+{
+    return std::unique_ptr<Graphics>(new Graphics(*this, QRect(x, y, width, height)));
+}
+
+void Graphics::setClipRect(int x, int y, int width, int height)
+{
+    const QRect r(origin_ + QPoint(x, y), QSize(std::max(0, width), std::max(0, height)));
+    clip_ = baseClip_ ? baseClip_->intersected(r) : r;
+}
+
+void Graphics::clearClipRect()
+{
+    clip_ = baseClip_;
+}
+
+Color Graphics::Pixel(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= Width() || y >= Height())
+        return Color(0, 0, 0);
+    const QPoint at = origin_ + QPoint(x, y);
+    if (picture_)
+        return picture_->Pixel(at.x(), at.y());
+    if (!painter_ || !painter_->isActive() || !painter_->device()
+        || painter_->device()->devType() != QInternal::Image)
+        return Color(0, 0, 0);
+    const QImage *image = static_cast<const QImage *>(painter_->device());
+    const QPoint onDevice = painter_->deviceTransform().map(at);
+    if (!image->rect().contains(onDevice))
+        return Color(0, 0, 0);
+    const QRgb p = image->pixel(onDevice);
+    return Color(qRed(p), qGreen(p), qBlue(p));
+}
+
+void Graphics::setPixel(int x, int y, Color c)
+{
+    if (QPainter *p = begin()) {
+        p->fillRect(QRect(x, y, 1, 1), qcolor(c));
+        end();
+    }
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "platform/core/Color.h"
+
+#include <QImage>
+#include <QString>
+
+#include <memory>
+
+class Graphics;
+class QPainter;
+
+// An off-screen picture: the framework's Picture. Pictures are shared objects: hold them in a
+// std::shared_ptr (NewPicture and the resource loaders give one; nullptr stands for nil).
+//
+// Every picture stores 32-bit pixels whatever its Depth; Depth is what it was made with and what
+// the caller reads back. A new picture is white.
+//
+// The Mask is a grey-level picture of the same size, made on first use, all black: where the mask
+// is black the picture covers fully when drawn, where it is white not at all, and grey lets it
+// through in part (alpha = 255 - grey). A Transparent picture also leaves its white pixels undrawn.
+class Picture {
+public:
+    // Width and height of at least 1 (smaller values are raised to 1).
+    Picture(int width, int height, int depth = 32);
+    // A picture holding the image; its alpha, when not fully opaque, becomes the mask.
+    explicit Picture(const QImage &image);
+    ~Picture();
+
+    Picture(const Picture &) = delete;
+    Picture &operator=(const Picture &) = delete;
+
+    int Width() const { return image_.width(); }
+    int Height() const { return image_.height(); }
+    int Depth() const { return depth_; }
+
+    // The picture's own drawing context, made on first use and owned by the picture.
+    ::Graphics *Graphics();
+
+    // The mask, made on first use; a mask has no mask of its own (nullptr).
+    Picture *Mask();
+    bool HasMask() const { return mask_ != nullptr; }
+
+    bool Transparent() const { return transparent_; }
+    void setTransparent(bool t);
+
+    // Pixel access (the framework's RGB surface). Outside the picture reads black and writes nothing.
+    Color Pixel(int x, int y) const;
+    void setPixel(int x, int y, Color c);
+
+    // The stored pixels, without mask or transparency.
+    const QImage &image() const;
+    // The picture as it is drawn: mask and transparency applied as alpha.
+    QImage toImage() const;
+
+    // Pictures from the application's resources (the Qt resource system):
+    //   by name    ":/pictures/<name>.png"    (e.g. "sectionIconMask", "arrow", "plasticBack")
+    //   by number  ":/pictures/<number>.png"  (a numbered picture or colour icon, e.g. 140)
+    // nullptr when there is no such resource. A PNG's alpha, when it has any, becomes the mask.
+    static std::shared_ptr<Picture> fromResource(const QString &name);
+    static std::shared_ptr<Picture> fromResource(int number);
+    static QString resourcePath(const QString &name);
+    // The folder the resource paths start from, ":" (the compiled-in resources) unless a test
+    // points it at a folder of files.
+    static QString resourceRoot();
+    static void setResourceRoot(const QString &root);
+
+    // Test seam: the next NewPicture fails (gives nullptr), as when memory is short.
+    static void failNextCreation();
+
+private:
+    friend class Graphics;
+    explicit Picture(bool isMask, int width, int height);
+
+    // The painter drawing into the picture, begun on first use and kept until the pixels are
+    // read or written directly (endPainting); every path that reads image_ ends painting first.
+    QPainter *painter();
+    void endPainting() const;
+    void changed() { ++generation_; }
+
+    mutable QImage image_;
+    int depth_ = 32;
+    bool isMask_ = false;
+    bool transparent_ = false;
+    std::unique_ptr<Picture> mask_;
+    std::unique_ptr<::Graphics> graphics_;
+    mutable std::unique_ptr<QPainter> painter_;
+
+    // toImage() cache: valid while neither this picture nor its mask changed.
+    quint64 generation_ = 0;
+    mutable QImage composed_;
+    mutable quint64 composedGeneration_ = ~quint64(0);
+    mutable quint64 composedMaskGeneration_ = ~quint64(0);
+};
+
+// The framework's NewPicture: nullptr when the picture cannot be made (no memory, or the test
+// seam above). Width and height below 1 give nullptr too.
+std::shared_ptr<Picture> NewPicture(int width, int height, int depth);

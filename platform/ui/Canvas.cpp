@@ -1,0 +1,78 @@
+#include "platform/ui/Canvas.h"
+
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/Picture.h"
+#include "platform/ui/EventGuard.h"
+#include "platform/ui/Window.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QWidget>
+
+class CanvasWidget : public QWidget {
+public:
+    explicit CanvasWidget(Canvas *c) : canvas_(c) { setFocusPolicy(Qt::NoFocus); }
+    Canvas *canvas_;
+
+protected:
+    void paintEvent(QPaintEvent *e) override
+    {
+        QPainter painter(this);
+        canvas_->paint(painter, e->rect());
+    }
+};
+
+Canvas::Canvas() : Control(new CanvasWidget(this)) {}
+
+void Canvas::setBackdrop(std::shared_ptr<Picture> picture)
+{
+    backdrop_ = std::move(picture);
+    Invalidate();
+}
+
+void Canvas::setAcceptFocus(bool b)
+{
+    acceptFocus_ = b;
+    if (QWidget *w = qtWidget())
+        w->setFocusPolicy(b ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+void Canvas::RefreshRect(int x, int y, int width, int height, bool)
+{
+    if (QWidget *w = qtWidget())
+        w->repaint(x, y, width, height);
+}
+
+void Canvas::paint(QPainter &painter, const QRect &rect)
+{
+    painter.setClipRect(rect);
+    Graphics g(&painter, Width(), Height());
+    drawInto(g);
+}
+
+void Canvas::drawInto(Graphics &g)
+{
+    if (erase_) {
+        QColor back;
+        ::Window *w = Window();
+        if (w && w->BackColor())
+            back = QColor(w->BackColor()->Red, w->BackColor()->Green, w->BackColor()->Blue);
+        else if (qtWidget())
+            back = qtWidget()->palette().color(QPalette::Window);
+        else
+            back = Qt::white;
+        const Color saved = g.ForeColor();
+        g.setForeColor(Color(back.red(), back.green(), back.blue()));
+        g.FillRect(0, 0, Width(), Height());
+        g.setForeColor(saved);
+    }
+    if (backdrop_)
+        g.DrawPicture(backdrop_.get(), 0, 0);
+    runGuarded([&] { Event_Paint(g); });
+}
+
+void Canvas::Event_Paint(Graphics &g)
+{
+    if (onPaint)
+        onPaint(g);
+}

@@ -1,0 +1,726 @@
+#include "platform/ui/EditField.h"
+
+#include "platform/graphics/FontTable.h"
+#include "platform/text/StyleScrap.h"
+#include "platform/ui/EditFieldWidget.h"
+#include "platform/ui/EventGuard.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Attributes Qt's character format has no place for, kept so that what was set reads back.
+enum : int {
+    kFontName = QTextFormat::UserProperty + 1, // the font name as the application gave it
+    kFontSize,                                 // the size in points as given
+    kOutline,
+    kShadow,
+    kCondense,
+    kExtend,
+};
+
+QString toDocument(QString text)
+{
+    text.replace(QChar(13), QChar::ParagraphSeparator);
+    text.replace(QChar(10), QChar::LineSeparator);
+    return text;
+}
+
+QString fromDocument(QString text)
+{
+    text.replace(QChar::ParagraphSeparator, QChar(13));
+    text.replace(QChar::LineSeparator, QChar(10));
+    return text;
+}
+
+QColor toQColor(Color c)
+{
+    return QColor(c.Red, c.Green, c.Blue);
+}
+
+// A piece of text with the format it is inserted in.
+struct Piece {
+    QString text;
+    QTextCharFormat format;
+};
+
+// Calls f(format, start, end) for every stretch of the document between start and end that shares
+// one character format, paragraph separators included (a separator's format is the format of the
+// block it begins).
+template <class F> void forEachFormat(const QTextDocument *doc, int start, int end, F f)
+{
+    for (QTextBlock block = doc->findBlock(start); block.isValid() && block.position() < end;
+         block = block.next()) {
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int from = std::max(start, fragment.position());
+            const int to = std::min(end, fragment.position() + fragment.length());
+            if (from < to)
+                f(fragment.charFormat(), from, to);
+        }
+        const int separator = block.position() + block.length() - 1;
+        if (block.next().isValid() && separator >= start && separator < end)
+            f(block.next().charFormat(), separator, separator + 1);
+    }
+}
+
+} // namespace
+
+EditField::EditField()
+    : Control(new EditFieldWidget(*this))
+    , edit_(static_cast<EditFieldWidget *>(qtWidget()))
+{
+    QTextDocument *doc = edit_->document();
+    doc->setUndoRedoEnabled(true);
+    edit_->setTabChangesFocus(true);
+    edit_->setLineWrapMode(QTextEdit::WidgetWidth);
+    edit_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    applyDefaultFont();
+    setBackColor(backColor_);
+    QObject::connect(doc, &QTextDocument::contentsChange, edit_,
+                     [this](int position, int removed, int added) { documentChanged(position, removed, added); });
+    QObject::connect(edit_, &QTextEdit::cursorPositionChanged, edit_, [this] { selectionMoved(); });
+    QObject::connect(edit_, &QTextEdit::selectionChanged, edit_, [this] { selectionMoved(); });
+    watchWidget(edit_->viewport());
+}
+
+EditField::~EditField()
+{
+    // The widget outlives this object while the base tears down; it must not call back.
+    if (qtWidget()) {
+        QObject::disconnect(edit_->document(), nullptr, edit_, nullptr);
+        QObject::disconnect(edit_, nullptr, edit_, nullptr);
+    }
+}
+
+// --- Keeping text_ in step
+
+void EditField::resyncText()
+{
+    text_ = fromDocument(edit_->document()->toRawText());
+}
+
+void EditField::documentChanged(int position, int removed, int)
+{
+    const QTextDocument *doc = edit_->document();
+    const int oldLength = int(text_.size());
+    const int newLength = doc->characterCount() - 1;
+    // Qt counts the document's final separator in some changes (a whole-text replacement); clip
+    // the removed part to the text and derive the added part from the new length.
+    const int cut = position >= 0 && position <= oldLength ? std::min(removed, oldLength - position) : -1;
+    const int put = cut >= 0 ? newLength - (oldLength - cut) : -1;
+    bool changed;
+    if (cut < 0 || put < 0 || position + put > newLength) {
+        const QString before = text_;
+        resyncText();
+        changed = before != text_;
+    } else {
+        QTextCursor range(edit_->document());
+        range.setPosition(position);
+        range.setPosition(position + put, QTextCursor::KeepAnchor);
+        const QString fresh = fromDocument(range.selectedText());
+        changed = cut != put || QStringView(text_).mid(position, cut) != fresh;
+        if (changed)
+            text_.replace(position, cut, fresh);
+    }
+    if (changed)
+        runGuarded([this] { Event_TextChange(); });
+}
+
+void EditField::selectionMoved()
+{
+    const int start = SelStart();
+    const int length = SelLength();
+    if (start == lastSelStart_ && length == lastSelLength_)
+        return;
+    lastSelStart_ = start;
+    lastSelLength_ = length;
+    runGuarded([this] { Event_SelChange(); });
+}
+
+void EditField::Event_TextChange()
+{
+    if (onTextChange)
+        onTextChange();
+}
+
+void EditField::Event_SelChange()
+{
+    if (onSelChange)
+        onSelChange();
+}
+
+// --- Text and selection
+
+void EditField::replaceRange(int start, int end, const ::StyledText &styled, bool wholeText)
+{
+    QList<Piece> pieces;
+    pieces.reserve(styled.StyleRunCount());
+    for (int i = 0; i < styled.StyleRunCount(); ++i) {
+        const ::StyleRun &run = styled.StyleRun(i);
+        if (!run.Text.isEmpty())
+            pieces.append({toDocument(run.Text), formatForRun(run)});
+    }
+    QTextDocument *doc = edit_->document();
+    if (wholeText)
+        doc->setUndoRedoEnabled(false); // also drops the undo history of the old text
+    QTextCursor c(doc);
+    c.beginEditBlock();
+    c.setPosition(start);
+    c.setPosition(end, QTextCursor::KeepAnchor);
+    c.removeSelectedText();
+    if (wholeText) {
+        c.setBlockFormat(QTextBlockFormat());
+        c.setBlockCharFormat(QTextCharFormat());
+    }
+    for (const Piece &piece : pieces)
+        c.insertText(piece.text, piece.format);
+    c.endEditBlock();
+    if (wholeText)
+        doc->setUndoRedoEnabled(true);
+    edit_->setTextCursor(c);
+}
+
+void EditField::setText(const QString &text)
+{
+    QTextDocument *doc = edit_->document();
+    doc->setUndoRedoEnabled(false);
+    QTextCursor c(doc);
+    c.beginEditBlock();
+    c.select(QTextCursor::Document);
+    c.removeSelectedText();
+    c.setBlockFormat(QTextBlockFormat());
+    c.setBlockCharFormat(QTextCharFormat());
+    c.insertText(toDocument(text), QTextCharFormat());
+    c.endEditBlock();
+    doc->setUndoRedoEnabled(true);
+    edit_->setTextCursor(c);
+}
+
+void EditField::AppendText(const QString &text)
+{
+    QTextCursor c(edit_->document());
+    c.movePosition(QTextCursor::End);
+    c.insertText(toDocument(text));
+}
+
+int EditField::SelStart() const
+{
+    return edit_->textCursor().selectionStart();
+}
+
+int EditField::SelLength() const
+{
+    const QTextCursor c = edit_->textCursor();
+    return c.selectionEnd() - c.selectionStart();
+}
+
+void EditField::setSelStart(int start)
+{
+    QTextCursor c = edit_->textCursor();
+    c.setPosition(std::clamp(start, 0, int(text_.size())));
+    edit_->setTextCursor(c);
+}
+
+void EditField::setSelLength(int length)
+{
+    const int start = SelStart();
+    QTextCursor c = edit_->textCursor();
+    c.setPosition(start);
+    c.setPosition(start + std::clamp(length, 0, int(text_.size()) - start), QTextCursor::KeepAnchor);
+    edit_->setTextCursor(c);
+}
+
+QString EditField::SelText() const
+{
+    const QTextCursor c = edit_->textCursor();
+    return text_.mid(c.selectionStart(), c.selectionEnd() - c.selectionStart());
+}
+
+void EditField::setSelText(const QString &text)
+{
+    QTextCursor c = edit_->textCursor();
+    QTextCharFormat format = c.charFormat();
+    if (c.hasSelection()) {
+        QTextCursor first(edit_->document());
+        first.setPosition(c.selectionStart() + 1);
+        format = first.charFormat();
+    }
+    c.insertText(toDocument(text), format);
+    edit_->setTextCursor(c);
+}
+
+void EditField::SelectAll()
+{
+    edit_->selectAll();
+}
+
+// --- Styled text
+
+::StyleRun EditField::runForFormat(const QTextCharFormat &format) const
+{
+    ::StyleRun run;
+    if (format.hasProperty(kFontName))
+        run.Font = format.stringProperty(kFontName);
+    else if (format.hasProperty(QTextFormat::FontFamilies) && !format.fontFamilies().toStringList().isEmpty())
+        run.Font = format.fontFamilies().toStringList().constFirst();
+    else
+        run.Font = textFont_;
+    if (format.hasProperty(kFontSize))
+        run.Size = format.intProperty(kFontSize);
+    else if (format.hasProperty(QTextFormat::FontPixelSize))
+        run.Size = format.intProperty(QTextFormat::FontPixelSize);
+    else if (format.hasProperty(QTextFormat::FontPointSize))
+        run.Size = qRound(format.fontPointSize());
+    else
+        run.Size = textSize_;
+    run.Bold = format.hasProperty(QTextFormat::FontWeight) ? format.fontWeight() > QFont::Medium : bold_;
+    run.Italic = format.hasProperty(QTextFormat::FontItalic) ? format.fontItalic() : italic_;
+    run.Underline = format.hasProperty(QTextFormat::TextUnderlineStyle) || format.hasProperty(QTextFormat::FontUnderline)
+                        ? format.fontUnderline()
+                        : underline_;
+    if (format.hasProperty(QTextFormat::ForegroundBrush)) {
+        const QColor c = format.foreground().color();
+        run.TextColor = Color(c.red(), c.green(), c.blue());
+    } else {
+        run.TextColor = textColor_;
+    }
+    run.Outline = format.boolProperty(kOutline);
+    run.Shadow = format.boolProperty(kShadow);
+    run.Condense = format.boolProperty(kCondense);
+    run.Extend = format.boolProperty(kExtend);
+    return run;
+}
+
+QTextCharFormat EditField::formatForRun(const ::StyleRun &run) const
+{
+    QTextCharFormat format;
+    if (!run.Font.isEmpty()) {
+        format.setFontFamilies(QStringList{FontTable::family(run.Font)});
+        format.setProperty(kFontName, run.Font);
+    }
+    if (run.Size > 0) {
+        format.setProperty(QTextFormat::FontPixelSize,
+                           FontTable::pixelSize(run.Font.isEmpty() ? textFont_ : run.Font, run.Size));
+        format.setProperty(kFontSize, run.Size);
+    }
+    format.setFontWeight(run.Bold ? QFont::Bold : QFont::Normal);
+    format.setFontItalic(run.Italic);
+    format.setFontUnderline(run.Underline);
+    format.setForeground(toQColor(run.TextColor));
+    if (run.Outline)
+        format.setProperty(kOutline, true);
+    if (run.Shadow)
+        format.setProperty(kShadow, true);
+    if (run.Condense)
+        format.setProperty(kCondense, true);
+    if (run.Extend)
+        format.setProperty(kExtend, true);
+    return format;
+}
+
+::StyledText EditField::runsBetween(int start, int end) const
+{
+    ::StyledText styled;
+    ::StyleRun pending;
+    bool havePending = false;
+    forEachFormat(edit_->document(), start, end, [&](const QTextCharFormat &format, int from, int to) {
+        ::StyleRun run = runForFormat(format);
+        if (havePending && pending.sameStyle(run)) {
+            pending.Text += QStringView(text_).mid(from, to - from);
+            return;
+        }
+        if (havePending)
+            styled.AppendStyleRun(pending);
+        run.Text = text_.mid(from, to - from);
+        pending = std::move(run);
+        havePending = true;
+    });
+    if (havePending)
+        styled.AppendStyleRun(pending);
+    return styled;
+}
+
+::StyledText EditField::StyledText() const
+{
+    return runsBetween(0, int(text_.size()));
+}
+
+void EditField::setStyledText(const ::StyledText &styled)
+{
+    replaceRange(0, int(text_.size()), styled, true);
+}
+
+::StyledText EditField::SelStyledText() const
+{
+    const QTextCursor c = edit_->textCursor();
+    return runsBetween(c.selectionStart(), c.selectionEnd());
+}
+
+void EditField::InsertStyledText(const ::StyledText &styled)
+{
+    const QTextCursor c = edit_->textCursor();
+    replaceRange(c.selectionStart(), c.selectionEnd(), styled, false);
+}
+
+QByteArray EditField::TextStyleData() const
+{
+    return StyleScrap::write(StyledText());
+}
+
+void EditField::SetTextAndStyle(const QString &text, const QByteArray &styleData)
+{
+    setStyledText(StyleScrap::read(text, styleData));
+}
+
+// --- Attributes of the selection
+
+namespace {
+
+// The runs' attributes over the selection, or at the caret for an empty one.
+template <class F> void forSelection(const QTextEdit *edit, F f)
+{
+    const QTextCursor c = edit->textCursor();
+    if (!c.hasSelection()) {
+        f(c.charFormat());
+        return;
+    }
+    forEachFormat(edit->document(), c.selectionStart(), c.selectionEnd(),
+                  [&](const QTextCharFormat &format, int, int) { f(format); });
+}
+
+} // namespace
+
+QString EditField::SelTextFont() const
+{
+    QString font;
+    bool first = true;
+    bool mixed = false;
+    forSelection(edit_, [&](const QTextCharFormat &format) {
+        const QString name = runForFormat(format).Font;
+        if (first)
+            font = name;
+        else if (name.compare(font, Qt::CaseInsensitive) != 0)
+            mixed = true;
+        first = false;
+    });
+    return mixed ? QString() : font;
+}
+
+int EditField::SelTextSize() const
+{
+    int size = 0;
+    bool first = true;
+    bool mixed = false;
+    forSelection(edit_, [&](const QTextCharFormat &format) {
+        const int s = runForFormat(format).Size;
+        if (first)
+            size = s;
+        else if (s != size)
+            mixed = true;
+        first = false;
+    });
+    return mixed ? -1 : size;
+}
+
+Color EditField::SelTextColor() const
+{
+    Color color;
+    bool first = true;
+    forSelection(edit_, [&](const QTextCharFormat &format) {
+        if (first)
+            color = runForFormat(format).TextColor;
+        first = false;
+    });
+    return color;
+}
+
+bool EditField::SelBold() const
+{
+    bool all = true;
+    forSelection(edit_, [&](const QTextCharFormat &format) { all = all && runForFormat(format).Bold; });
+    return all;
+}
+
+bool EditField::SelItalic() const
+{
+    bool all = true;
+    forSelection(edit_, [&](const QTextCharFormat &format) { all = all && runForFormat(format).Italic; });
+    return all;
+}
+
+bool EditField::SelUnderline() const
+{
+    bool all = true;
+    forSelection(edit_, [&](const QTextCharFormat &format) { all = all && runForFormat(format).Underline; });
+    return all;
+}
+
+void EditField::mergeSelectionFormat(const QTextCharFormat &format)
+{
+    edit_->mergeCurrentCharFormat(format);
+}
+
+void EditField::setSelTextFont(const QString &name)
+{
+    QTextCharFormat format;
+    format.setFontFamilies(QStringList{FontTable::family(name)});
+    format.setProperty(kFontName, name);
+    mergeSelectionFormat(format);
+}
+
+void EditField::setSelTextSize(int size)
+{
+    if (size <= 0)
+        size = textSize_;
+    QTextCharFormat format;
+    format.setProperty(QTextFormat::FontPixelSize, FontTable::pixelSize(textFont_, size));
+    format.setProperty(kFontSize, size);
+    mergeSelectionFormat(format);
+}
+
+void EditField::setSelTextColor(Color c)
+{
+    QTextCharFormat format;
+    format.setForeground(toQColor(c));
+    mergeSelectionFormat(format);
+}
+
+void EditField::setSelBold(bool b)
+{
+    QTextCharFormat format;
+    format.setFontWeight(b ? QFont::Bold : QFont::Normal);
+    mergeSelectionFormat(format);
+}
+
+void EditField::setSelItalic(bool b)
+{
+    QTextCharFormat format;
+    format.setFontItalic(b);
+    mergeSelectionFormat(format);
+}
+
+void EditField::setSelUnderline(bool b)
+{
+    QTextCharFormat format;
+    format.setFontUnderline(b);
+    mergeSelectionFormat(format);
+}
+
+void EditField::ToggleSelectionBold()
+{
+    setSelBold(!SelBold());
+}
+
+void EditField::ToggleSelectionItalic()
+{
+    setSelItalic(!SelItalic());
+}
+
+void EditField::ToggleSelectionUnderline()
+{
+    setSelUnderline(!SelUnderline());
+}
+
+// --- The field's default style
+
+void EditField::applyDefaultFont()
+{
+    edit_->document()->setDefaultFont(FontTable::font(textFont_, textSize_, bold_, italic_, underline_));
+    QPalette palette = edit_->palette();
+    palette.setColor(QPalette::Text, toQColor(textColor_));
+    palette.setColor(QPalette::Base, toQColor(backColor_));
+    edit_->setPalette(palette);
+}
+
+void EditField::setTextFont(const QString &name)
+{
+    textFont_ = name;
+    applyDefaultFont();
+}
+
+void EditField::setTextSize(int size)
+{
+    textSize_ = size > 0 ? size : FontTable::defaultSize(textFont_);
+    applyDefaultFont();
+}
+
+void EditField::setTextColor(Color c)
+{
+    textColor_ = c;
+    applyDefaultFont();
+}
+
+void EditField::setBold(bool b)
+{
+    bold_ = b;
+    applyDefaultFont();
+}
+
+void EditField::setItalic(bool b)
+{
+    italic_ = b;
+    applyDefaultFont();
+}
+
+void EditField::setUnderline(bool b)
+{
+    underline_ = b;
+    applyDefaultFont();
+}
+
+void EditField::setBackColor(Color c)
+{
+    backColor_ = c;
+    applyDefaultFont();
+}
+
+// --- Lines
+
+void EditField::ensureLaidOut() const
+{
+    edit_->document()->documentLayout()->documentSize();
+}
+
+int EditField::LineNumAtCharPos(int position) const
+{
+    ensureLaidOut();
+    position = std::clamp(position, 0, int(text_.size()));
+    const QTextBlock block = edit_->document()->findBlock(position);
+    if (!block.isValid())
+        return 0;
+    int line = 0;
+    for (QTextBlock b = edit_->document()->begin(); b.isValid() && b != block; b = b.next())
+        line += std::max(1, b.layout()->lineCount());
+    const QTextLine textLine = block.layout()->lineForTextPosition(position - block.position());
+    return line + (textLine.isValid() ? textLine.lineNumber() : 0);
+}
+
+int EditField::CharPosAtLineNum(int line) const
+{
+    ensureLaidOut();
+    if (line <= 0)
+        return 0;
+    int first = 0;
+    for (QTextBlock b = edit_->document()->begin(); b.isValid(); b = b.next()) {
+        const int count = std::max(1, b.layout()->lineCount());
+        if (line < first + count) {
+            const QTextLine textLine = b.layout()->lineAt(line - first);
+            return b.position() + (textLine.isValid() ? textLine.textStart() : 0);
+        }
+        first += count;
+    }
+    return int(text_.size());
+}
+
+int EditField::CharPosAtXY(int x, int y) const
+{
+    const QPoint inViewport = edit_->viewport()->mapFrom(edit_, QPoint(x, y));
+    return edit_->cursorForPosition(inViewport).position();
+}
+
+int EditField::ScrollPosition() const
+{
+    ensureLaidOut();
+    // One pixel in, so that a line ending exactly at the top edge does not count as visible.
+    const int top = edit_->verticalScrollBar()->value() + 1;
+    const int position = edit_->document()->documentLayout()->hitTest(QPointF(0, top), Qt::FuzzyHit);
+    return LineNumAtCharPos(position < 0 ? 0 : position);
+}
+
+void EditField::setScrollPosition(int line)
+{
+    ensureLaidOut();
+    const int position = CharPosAtLineNum(std::max(0, line));
+    const QTextBlock block = edit_->document()->findBlock(position);
+    if (!block.isValid())
+        return;
+    const QRectF rect = edit_->document()->documentLayout()->blockBoundingRect(block);
+    const QTextLine textLine = block.layout()->lineForTextPosition(position - block.position());
+    const qreal y = rect.top() + (textLine.isValid() ? textLine.y() : 0);
+    edit_->verticalScrollBar()->setValue(int(std::ceil(y)));
+}
+
+// --- Settings
+
+bool EditField::ReadOnly() const
+{
+    return edit_->isReadOnly();
+}
+
+void EditField::setReadOnly(bool b)
+{
+    edit_->setReadOnly(b);
+    if (b)
+        edit_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+}
+
+void EditField::setAcceptTabs(bool b)
+{
+    acceptTabs_ = b;
+    edit_->setTabChangesFocus(!b);
+}
+
+void EditField::setBorder(bool b)
+{
+    border_ = b;
+    edit_->setFrameShape(b ? QFrame::StyledPanel : QFrame::NoFrame);
+}
+
+void EditField::setScrollbarVertical(bool b)
+{
+    scrollbarVertical_ = b;
+    edit_->setVerticalScrollBarPolicy(b && multiLine_ ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
+void EditField::setMultiLine(bool b)
+{
+    multiLine_ = b;
+    edit_->setLineWrapMode(b ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+    setScrollbarVertical(scrollbarVertical_);
+}
+
+void EditField::setStyled(bool b)
+{
+    styled_ = b;
+    edit_->setAcceptRichText(b);
+}
+
+void EditField::setLimitText(int count)
+{
+    limitText_ = std::max(0, count);
+}
+
+// --- Editing commands
+
+void EditField::Copy()
+{
+    edit_->copy();
+}
+
+void EditField::Cut()
+{
+    edit_->cut();
+}
+
+void EditField::Paste()
+{
+    edit_->paste();
+}
+
+void EditField::Clear()
+{
+    if (edit_->isReadOnly())
+        return;
+    QTextCursor c = edit_->textCursor();
+    c.removeSelectedText();
+    edit_->setTextCursor(c);
+}

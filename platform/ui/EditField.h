@@ -1,0 +1,198 @@
+#pragma once
+
+#include "platform/ui/Control.h"
+
+#include "platform/core/Color.h"
+#include "platform/text/StyledText.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+class EditFieldWidget;
+class QTextCharFormat;
+
+// A text field: multi-line or single-line, styled or plain, on a QTextEdit.
+//
+// Positions and lengths are 0-based and count QString (UTF-16) units. The text every caller sees
+// holds CR (13) between paragraphs and LF (10) for a line break inside one; inside the document
+// they are Qt's paragraph separator (U+2029) and line separator (U+2028), one unit each, so a
+// position means the same character on both sides.
+//
+// Lines (ScrollPosition, LineNumAtCharPos, CharPosAtLineNum) are display lines, 0-based: a
+// paragraph wrapped onto three lines counts three. A field that was never laid out at a width
+// (never shown) does not wrap, so there a line is a paragraph or a part ended by LF.
+//
+// Styles: Font "" and Size 0 in a run mean the field's TextFont and TextSize. Reading gives the
+// effective values, so a run that inherits reads as the field's font and size. Font names are the
+// application's (classic names included) and go through FontTable; sizes are points (= pixels).
+//
+// A new field is multi-line, styled, with a border and a vertical scroll bar, not read-only, and
+// does not take tabs; a window sets what its layout says after adding the field.
+//
+// Copy and Paste use the clipboard as Clipboard does: the text as it stands with its runs as
+// 'styl'. Text from elsewhere is pasted as plain text in the typing style.
+//
+// Events: TextChange when characters change, programmatic changes included, but not for a change
+// of attributes only; SelChange when the selection's start or length changes. Both are raised
+// synchronously, inside the change that causes them.
+class EditField : public Control {
+public:
+    EditField();
+    ~EditField() override;
+
+    // --- Text and selection
+    // A copy that shares storage: cheap even for a long text.
+    QString Text() const { return text_; }
+    // Replaces the whole text, in the field's default style; the caret goes to the end.
+    void setText(const QString &text);
+    // Inserts text at the end in the style of the last character; the selection stays.
+    void AppendText(const QString &text);
+    // Values are clamped to the text. Setting SelStart puts the caret there (SelLength 0);
+    // setting SelLength keeps SelStart and extends the selection after it.
+    int SelStart() const;
+    void setSelStart(int start);
+    int SelLength() const;
+    void setSelLength(int length);
+    QString SelText() const;
+    // Replaces the selection by text in the style of the selection's first character (or of the
+    // typing attributes for an empty selection); the caret ends after the inserted text.
+    void setSelText(const QString &text);
+    void SelectAll();
+
+    // --- Styled text
+    ::StyledText StyledText() const;
+    // Replaces the whole text and its runs; the caret goes to the end.
+    void setStyledText(const ::StyledText &styled);
+    // The selection's runs.
+    ::StyledText SelStyledText() const;
+    // Replaces the selection by the styled text, caret after it.
+    void InsertStyledText(const ::StyledText &styled);
+    // The field's runs as a classic style scrap ('styl', see StyleScrap).
+    QByteArray TextStyleData() const;
+    // Replaces the text and gives it the runs of the style scrap.
+    void SetTextAndStyle(const QString &text, const QByteArray &styleData);
+
+    // --- Attributes of the selection (or, for an empty selection, of the character before the
+    // caret and the typing attributes). Mixed selections: SelTextFont is "" when several fonts,
+    // SelTextSize -1 when several sizes, SelBold/SelItalic/SelUnderline true only when every
+    // character has it, SelTextColor the colour of the first character. Setting applies to the
+    // selection, or to the typing attributes when it is empty, and raises no TextChange.
+    QString SelTextFont() const;
+    void setSelTextFont(const QString &name);
+    int SelTextSize() const;
+    void setSelTextSize(int size);
+    Color SelTextColor() const;
+    void setSelTextColor(Color c);
+    bool SelBold() const;
+    void setSelBold(bool b);
+    bool SelItalic() const;
+    void setSelItalic(bool b);
+    bool SelUnderline() const;
+    void setSelUnderline(bool b);
+    // Sets the attribute on the selection unless every character has it; then clears it.
+    void ToggleSelectionBold();
+    void ToggleSelectionItalic();
+    void ToggleSelectionUnderline();
+
+    // --- The field's default style: what text without an attribute of its own shows in (all of a
+    // plain field's text, runs with Font "" or Size 0, text set with setText). Defaults "Monaco"
+    // 12, black, plain. Changing one changes no character's own attributes.
+    QString TextFont() const { return textFont_; }
+    void setTextFont(const QString &name);
+    int TextSize() const { return textSize_; }
+    void setTextSize(int size);
+    Color TextColor() const { return textColor_; }
+    void setTextColor(Color c);
+    bool Bold() const { return bold_; }
+    void setBold(bool b);
+    bool Italic() const { return italic_; }
+    void setItalic(bool b);
+    bool Underline() const { return underline_; }
+    void setUnderline(bool b);
+    Color BackColor() const { return backColor_; }
+    void setBackColor(Color c);
+
+    // --- Lines and positions (see the class comment for what a line is)
+    // The first visible line.
+    int ScrollPosition() const;
+    // Scrolls so that the line is at the top (as far as the text allows); clamped.
+    void setScrollPosition(int line);
+    // The line holding the character at position (clamped to 0 .. text length).
+    int LineNumAtCharPos(int position) const;
+    // The position of the first character of the line; the text length past the last line.
+    int CharPosAtLineNum(int line) const;
+    // The position nearest the point (control coordinates).
+    int CharPosAtXY(int x, int y) const;
+
+    // --- Settings
+    bool ReadOnly() const;
+    void setReadOnly(bool b);
+    // When false (the default), Tab moves the focus instead of being typed.
+    bool AcceptTabs() const { return acceptTabs_; }
+    void setAcceptTabs(bool b);
+    bool Border() const { return border_; }
+    void setBorder(bool b);
+    bool ScrollbarVertical() const { return scrollbarVertical_; }
+    void setScrollbarVertical(bool b);
+    // A single-line field does not wrap, shows no scroll bars and leaves Return and Enter to the
+    // window (the default button); pasted line ends become blanks.
+    bool MultiLine() const { return multiLine_; }
+    void setMultiLine(bool b);
+    // A plain field pastes text without attributes.
+    bool Styled() const { return styled_; }
+    void setStyled(bool b);
+    // The most characters typing or pasting may bring the text to; 0 means no limit. Text set by
+    // code is never cut.
+    int LimitText() const { return limitText_; }
+    void setLimitText(int count);
+
+    // --- Editing commands (what the standard menu items do)
+    void Copy();
+    void Cut();
+    void Paste();
+    // Deletes the selection.
+    void Clear();
+
+    // --- Events
+    virtual void Event_TextChange();
+    virtual void Event_SelChange();
+    std::function<void()> onTextChange;
+    std::function<void()> onSelChange;
+
+private:
+    friend class EditFieldWidget;
+
+    void documentChanged(int position, int removed, int added);
+    void selectionMoved();
+    void resyncText();
+    void applyDefaultFont();
+    void mergeSelectionFormat(const QTextCharFormat &format);
+    QTextCharFormat formatForRun(const ::StyleRun &run) const;
+    ::StyleRun runForFormat(const QTextCharFormat &format) const;
+    ::StyledText runsBetween(int start, int end) const;
+    void replaceRange(int start, int end, const ::StyledText &styled, bool wholeText);
+    void ensureLaidOut() const;
+
+    EditFieldWidget *edit_;
+    // The text as callers see it (CR and LF mapped), kept in step with the document on every
+    // change: text_.size() == document characterCount() - 1.
+    QString text_;
+    int lastSelStart_ = 0;
+    int lastSelLength_ = 0;
+
+    QString textFont_ = QStringLiteral("Monaco");
+    int textSize_ = 12;
+    Color textColor_;
+    bool bold_ = false;
+    bool italic_ = false;
+    bool underline_ = false;
+    Color backColor_ {255, 255, 255};
+    bool acceptTabs_ = false;
+    bool border_ = true;
+    bool scrollbarVertical_ = true;
+    bool multiLine_ = true;
+    bool styled_ = true;
+    int limitText_ = 0;
+};

@@ -1,0 +1,67 @@
+#include "platform/ui/EventGuard.h"
+
+#include "platform/core/RuntimeException.h"
+#include "platform/ui/Application.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QThread>
+
+#include <cstdlib>
+
+namespace {
+
+// The application's answer; without an application object the barrier logs and keeps running,
+// which is what a test of a single window wants.
+bool keepRunning(const RuntimeException &error)
+{
+    Application *a = app();
+    if (!a) {
+        qWarning().noquote() << "Unhandled" << error.typeName() << error.Message();
+        return true;
+    }
+    bool keep = false;
+    try {
+        keep = a->Event_UnhandledException(error);
+    } catch (...) {
+        qWarning().noquote() << "Exception inside UnhandledException";
+        keep = false;
+    }
+    return keep;
+}
+
+void handle(const RuntimeException &error)
+{
+    if (keepRunning(error))
+        return;
+    if (QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::exit(1);
+    else
+        std::exit(1);
+}
+
+} // namespace
+
+void reportUnhandledException(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const RuntimeException &e) {
+        handle(e);
+    } catch (const std::exception &e) {
+        handle(RuntimeException(QString::fromLocal8Bit(e.what())));
+    } catch (...) {
+        handle(RuntimeException(QStringLiteral("Unknown exception")));
+    }
+}
+
+bool runGuarded(const std::function<void()> &fn)
+{
+    try {
+        fn();
+        return true;
+    } catch (...) {
+        reportUnhandledException(std::current_exception());
+        return false;
+    }
+}

@@ -1,0 +1,800 @@
+#include "platform/ui/ListBox.h"
+
+#include "platform/core/RuntimeException.h"
+#include "platform/graphics/FontTable.h"
+#include "platform/ui/EventGuard.h"
+#include "platform/ui/KeyMapping.h"
+#include "platform/ui/ListBoxWidget.h"
+#include "platform/ui/drag/DragItem.h"
+#include "platform/ui/drag/DropTarget.h"
+
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+enum : int {
+    kBoldRole = Qt::UserRole + 1,
+    kItalicRole,
+    kUnderlineRole,
+    kCellTagRole,
+    kRowTagRole,  // on column 0
+    kPictureRole, // on column 0
+};
+
+// The private data type that marks a drag as a row of a list, for reordering.
+const QString kRowDragType = QStringLiteral("orvella.listbox.row");
+
+} // namespace
+
+ListBox::ListBox()
+    : Control(new ListBoxWidget(*this))
+    , list_(static_cast<ListBoxWidget *>(qtWidget()))
+{
+    list_->setColumnCount(1);
+    columnAlignments_ = {AlignDefault};
+    columnTypes_ = {TypeDefault};
+    QObject::connect(list_, &QTreeWidget::itemSelectionChanged, list_, [this] { selectionChangedByQt(); });
+    QObject::connect(list_->header(), &QHeaderView::sectionClicked, list_, [this](int column) {
+        runGuarded([&] { headingClicked(column); });
+    });
+    QObject::connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, list_, [this] { placeEditor(); });
+    watchWidget(list_->viewport());
+    applyFont();
+}
+
+ListBox::~ListBox()
+{
+    // The widget outlives this object while the base tears down; it must not call back.
+    quiet_ = true;
+    if (qtWidget()) {
+        delete editor_;
+        QObject::disconnect(list_->header(), nullptr, list_, nullptr);
+        QObject::disconnect(list_->verticalScrollBar(), nullptr, list_, nullptr);
+        QObject::disconnect(list_, nullptr, list_, nullptr);
+    }
+}
+
+// --- Events
+
+void ListBox::Event_Change()
+{
+    if (onChange)
+        onChange();
+}
+
+void ListBox::Event_DoubleClick()
+{
+    if (onDoubleClick)
+        onDoubleClick();
+}
+
+bool ListBox::Event_CellClick(int row, int column, int x, int y)
+{
+    return onCellClick ? onCellClick(row, column, x, y) : false;
+}
+
+bool ListBox::Event_CellBackgroundPaint(Graphics &g, int row, int column)
+{
+    return onCellBackgroundPaint ? onCellBackgroundPaint(g, row, column) : false;
+}
+
+bool ListBox::Event_CellTextPaint(Graphics &g, int row, int column, int x, int y)
+{
+    return onCellTextPaint ? onCellTextPaint(g, row, column, x, y) : false;
+}
+
+bool ListBox::Event_CellKeyDown(int row, int column, const QString &key)
+{
+    return onCellKeyDown ? onCellKeyDown(row, column, key) : false;
+}
+
+void ListBox::Event_CellTextChange(int row, int column)
+{
+    if (onCellTextChange)
+        onCellTextChange(row, column);
+}
+
+void ListBox::Event_CellAction(int row, int column)
+{
+    if (onCellAction)
+        onCellAction(row, column);
+}
+
+bool ListBox::Event_HeaderPressed(int column)
+{
+    return onHeaderPressed ? onHeaderPressed(column) : false;
+}
+
+bool ListBox::Event_SortColumn(int column)
+{
+    return onSortColumn ? onSortColumn(column) : false;
+}
+
+bool ListBox::Event_DragRow(DragItem &drag, int row)
+{
+    return onDragRow ? onDragRow(drag, row) : false;
+}
+
+bool ListBox::Event_DragReorderRows(int newPosition, int parentRow)
+{
+    return onDragReorderRows ? onDragReorderRows(newPosition, parentRow) : false;
+}
+
+void ListBox::raiseChange()
+{
+    runGuarded([this] { Event_Change(); });
+}
+
+void ListBox::selectionChangedByQt()
+{
+    if (!quiet_)
+        raiseChange();
+}
+
+// --- Rows
+
+QTreeWidgetItem *ListBox::rowItem(int row) const
+{
+    QTreeWidgetItem *item = row >= 0 ? list_->topLevelItem(row) : nullptr;
+    if (!item)
+        throw OutOfBoundsException(QStringLiteral("Row %1 does not exist").arg(row));
+    return item;
+}
+
+void ListBox::checkColumn(int column) const
+{
+    if (column < 0 || column >= columnCount_)
+        throw OutOfBoundsException(QStringLiteral("Column %1 does not exist").arg(column));
+}
+
+int ListBox::ListCount() const
+{
+    return list_->topLevelItemCount();
+}
+
+int ListBox::ListIndex() const
+{
+    int first = -1;
+    const QList<QTreeWidgetItem *> selected = list_->selectedItems();
+    for (QTreeWidgetItem *item : selected) {
+        const int row = list_->indexOfTopLevelItem(item);
+        if (row >= 0 && (first < 0 || row < first))
+            first = row;
+    }
+    return first;
+}
+
+void ListBox::setListIndex(int row)
+{
+    quiet_ = true;
+    QTreeWidgetItem *item = row >= 0 ? list_->topLevelItem(row) : nullptr;
+    if (item) {
+        list_->selectionModel()->setCurrentIndex(list_->indexFromItem(item),
+                                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        list_->scrollToItem(item);
+    } else {
+        list_->clearSelection();
+    }
+    quiet_ = false;
+    raiseChange();
+}
+
+void ListBox::AddRow(const QString &text)
+{
+    AddRow(QStringList{text});
+}
+
+void ListBox::AddRow(const QStringList &cells)
+{
+    auto *item = new QTreeWidgetItem;
+    for (int c = 0; c < std::min(int(cells.size()), columnCount_); ++c)
+        item->setText(c, cells.at(c));
+    list_->addTopLevelItem(item);
+    lastIndex_ = ListCount() - 1;
+}
+
+void ListBox::InsertRow(int row, const QString &text)
+{
+    finishEdit();
+    row = std::clamp(row, 0, ListCount());
+    auto *item = new QTreeWidgetItem;
+    item->setText(0, text);
+    keepSelectionAround(nullptr, [&] { list_->insertTopLevelItem(row, item); });
+    lastIndex_ = row;
+}
+
+void ListBox::keepSelectionAround(QTreeWidgetItem *gone, const std::function<void()> &change)
+{
+    // Qt hands the selection of a removed current row to its neighbour; the framework does not.
+    QList<QTreeWidgetItem *> selected = list_->selectedItems();
+    selected.removeAll(gone);
+    QTreeWidgetItem *current = list_->currentItem();
+    if (current == gone)
+        current = nullptr;
+    quiet_ = true;
+    change();
+    list_->clearSelection();
+    for (QTreeWidgetItem *item : std::as_const(selected))
+        item->setSelected(true);
+    list_->selectionModel()->setCurrentIndex(current ? list_->indexFromItem(current) : QModelIndex(),
+                                             QItemSelectionModel::NoUpdate);
+    quiet_ = false;
+}
+
+void ListBox::RemoveRow(int row)
+{
+    QTreeWidgetItem *item = rowItem(row);
+    finishEdit();
+    const bool wasSelected = item->isSelected();
+    keepSelectionAround(item, [item] { delete item; });
+    if (wasSelected)
+        raiseChange();
+}
+
+void ListBox::DeleteAllRows()
+{
+    finishEdit();
+    const bool hadSelection = !list_->selectedItems().isEmpty();
+    quiet_ = true;
+    list_->clear();
+    quiet_ = false;
+    lastIndex_ = -1;
+    if (hadSelection)
+        raiseChange();
+}
+
+QString ListBox::List(int row) const
+{
+    return rowItem(row)->text(0);
+}
+
+void ListBox::setList(int row, const QString &text)
+{
+    setCell(row, 0, text);
+}
+
+QString ListBox::Cell(int row, int column) const
+{
+    QTreeWidgetItem *item = rowItem(row);
+    checkColumn(column);
+    return item->text(column);
+}
+
+void ListBox::setCell(int row, int column, const QString &text)
+{
+    QTreeWidgetItem *item = rowItem(row);
+    checkColumn(column);
+    item->setText(column, text);
+    if (editor_ && item == editItem_ && column == editColumn_ && editor_->text() != text) {
+        const int caret = editor_->cursorPosition();
+        editor_->setText(text);
+        editor_->setCursorPosition(std::min(caret, int(text.size())));
+    }
+}
+
+void ListBox::setCellFlag(int row, int column, int role, bool b)
+{
+    QTreeWidgetItem *item = rowItem(row);
+    checkColumn(column);
+    item->setData(column, role, b);
+}
+
+bool ListBox::CellBold(int row, int column) const
+{
+    QTreeWidgetItem *item = rowItem(row);
+    checkColumn(column);
+    return item->data(column, kBoldRole).toBool();
+}
+
+void ListBox::setCellBold(int row, int column, bool b)
+{
+    setCellFlag(row, column, kBoldRole, b);
+}
+
+bool ListBox::CellItalic(int row, int column) const
+{
+    QTreeWidgetItem *item = rowItem(row);
+    checkColumn(column);
+    return item->data(column, kItalicRole).toBool();
+}
+
+void ListBox::setCellItalic(int row, int column, bool b)
+{
+    setCellFlag(row, column, kItalicRole, b);
+}
+
+bool ListBox::CellUnderline(int row, int column) const
+{
+    QTreeWidgetItem *item = rowItem(row);
+    checkColumn(column);
+    return item->data(column, kUnderlineRole).toBool();
+}
+
+void ListBox::setCellUnderline(int row, int column, bool b)
+{
+    setCellFlag(row, column, kUnderlineRole, b);
+}
+
+QVariant ListBox::RowTag(int row) const
+{
+    return rowItem(row)->data(0, kRowTagRole);
+}
+
+void ListBox::setRowTag(int row, const QVariant &tag)
+{
+    rowItem(row)->setData(0, kRowTagRole, tag);
+}
+
+QVariant ListBox::CellTag(int row, int column) const
+{
+    QTreeWidgetItem *item = rowItem(row);
+    checkColumn(column);
+    return item->data(column, kCellTagRole);
+}
+
+void ListBox::setCellTag(int row, int column, const QVariant &tag)
+{
+    QTreeWidgetItem *item = rowItem(row);
+    checkColumn(column);
+    item->setData(column, kCellTagRole, tag);
+}
+
+std::shared_ptr<Picture> ListBox::RowPicture(int row) const
+{
+    return rowItem(row)->data(0, kPictureRole).value<std::shared_ptr<Picture>>();
+}
+
+void ListBox::setRowPicture(int row, std::shared_ptr<Picture> picture)
+{
+    rowItem(row)->setData(0, kPictureRole, picture ? QVariant::fromValue(picture) : QVariant());
+}
+
+bool ListBox::Selected(int row) const
+{
+    return rowItem(row)->isSelected();
+}
+
+void ListBox::setSelected(int row, bool b)
+{
+    QTreeWidgetItem *item = rowItem(row);
+    if (item->isSelected() == b)
+        return;
+    quiet_ = true;
+    if (b && selectionType_ == SelectionSingle)
+        list_->clearSelection();
+    item->setSelected(b);
+    quiet_ = false;
+    raiseChange();
+}
+
+int ListBox::SelCount() const
+{
+    return int(list_->selectedItems().size());
+}
+
+void ListBox::moveRow(int row, int newPosition)
+{
+    QTreeWidgetItem *item = rowItem(row);
+    newPosition = std::clamp(newPosition, 0, ListCount() - 1);
+    if (newPosition == row)
+        return;
+    finishEdit();
+    keepSelectionAround(nullptr, [&] {
+        list_->takeTopLevelItem(row);
+        list_->insertTopLevelItem(newPosition, item);
+    });
+}
+
+// --- Columns
+
+QList<int> ListBox::columnWidthsFor(const QString &spec, int count, int width)
+{
+    QList<int> widths(std::max(0, count), 0);
+    QList<double> weights(widths.size(), 0.0);
+    const QStringList entries = spec.split(QLatin1Char(','));
+    int fixed = 0;
+    for (int i = 0; i < int(widths.size()); ++i) {
+        const QString entry = i < int(entries.size()) ? entries.at(i).trimmed() : QString();
+        bool ok = false;
+        if (entry.endsWith(QLatin1Char('%'))) {
+            const double percent = entry.chopped(1).trimmed().toDouble(&ok);
+            if (ok) {
+                widths[i] = std::max(0, int(std::lround(width * percent / 100.0)));
+                fixed += widths[i];
+                continue;
+            }
+        } else if (entry.endsWith(QLatin1Char('*'))) {
+            const QString factor = entry.chopped(1).trimmed();
+            const double weight = factor.isEmpty() ? 1.0 : factor.toDouble(&ok);
+            weights[i] = factor.isEmpty() || (ok && weight > 0) ? weight : 1.0;
+            continue;
+        } else if (!entry.isEmpty()) {
+            const int pixels = entry.toInt(&ok);
+            if (ok) {
+                widths[i] = std::max(0, pixels);
+                fixed += widths[i];
+                continue;
+            }
+        }
+        weights[i] = 1.0;
+    }
+    double totalWeight = 0;
+    for (double w : weights)
+        totalWeight += w;
+    if (totalWeight <= 0)
+        return widths;
+    const int remaining = std::max(0, width - fixed);
+    int given = 0;
+    int lastStar = -1;
+    for (int i = 0; i < int(widths.size()); ++i) {
+        if (weights[i] <= 0)
+            continue;
+        widths[i] = int(remaining * weights[i] / totalWeight);
+        given += widths[i];
+        lastStar = i;
+    }
+    widths[lastStar] += remaining - given; // rounding leftovers
+    return widths;
+}
+
+void ListBox::setColumnCount(int count)
+{
+    finishEdit();
+    columnCount_ = std::max(1, count);
+    while (int(columnTypes_.size()) < columnCount_)
+        columnTypes_.append(TypeDefault);
+    list_->setColumnCount(columnCount_);
+    while (int(columnAlignments_.size()) < columnCount_)
+        columnAlignments_.append(AlignDefault);
+    applyColumnWidths();
+}
+
+void ListBox::setColumnWidths(const QString &widths)
+{
+    columnWidths_ = widths;
+    applyColumnWidths();
+}
+
+void ListBox::applyColumnWidths()
+{
+    const QList<int> widths = columnWidthsFor(columnWidths_, columnCount_, list_->viewport()->width());
+    for (int c = 0; c < int(widths.size()); ++c)
+        list_->header()->resizeSection(c, widths.at(c));
+}
+
+void ListBox::geometryChanged()
+{
+    applyColumnWidths();
+}
+
+int ListBox::ColumnAlignment(int column) const
+{
+    return column >= 0 && column < int(columnAlignments_.size()) ? columnAlignments_.at(column) : AlignDefault;
+}
+
+void ListBox::setColumnAlignment(int column, int alignment)
+{
+    checkColumn(column);
+    columnAlignments_[column] = alignment;
+    list_->viewport()->update();
+}
+
+int ListBox::ColumnType(int column) const
+{
+    return column >= 0 && column < int(columnTypes_.size()) ? columnTypes_.at(column) : TypeDefault;
+}
+
+void ListBox::setColumnType(int column, int type)
+{
+    checkColumn(column);
+    columnTypes_[column] = type;
+}
+
+void ListBox::setHasHeading(bool b)
+{
+    hasHeading_ = b;
+    list_->setHeaderHidden(!b);
+}
+
+QString ListBox::Heading(int column) const
+{
+    checkColumn(column);
+    return list_->headerItem()->text(column);
+}
+
+void ListBox::setHeading(int column, const QString &text)
+{
+    checkColumn(column);
+    list_->headerItem()->setText(column, text);
+}
+
+// --- Look
+
+QFont ListBox::cellFont(int row, int column) const
+{
+    const QTreeWidgetItem *item = list_->topLevelItem(row);
+    const bool bold = item && item->data(column, kBoldRole).toBool();
+    const bool italic = item && item->data(column, kItalicRole).toBool();
+    const bool underline = item && item->data(column, kUnderlineRole).toBool();
+    return FontTable::font(textFont_, textSize_, bold, italic, underline);
+}
+
+void ListBox::applyFont()
+{
+    list_->setFont(FontTable::font(textFont_, textSize_));
+    // Rows are all one height; make the view ask the delegate again.
+    list_->setUniformRowHeights(false);
+    list_->setUniformRowHeights(true);
+    list_->doItemsLayout();
+    list_->viewport()->update();
+}
+
+void ListBox::setTextFont(const QString &name)
+{
+    textFont_ = name;
+    applyFont();
+}
+
+void ListBox::setTextSize(int size)
+{
+    textSize_ = std::max(0, size);
+    applyFont();
+}
+
+void ListBox::setDefaultRowHeight(int height)
+{
+    defaultRowHeight_ = height;
+    applyFont();
+}
+
+int ListBox::RowHeight() const
+{
+    if (defaultRowHeight_ > 0)
+        return defaultRowHeight_;
+    return QFontMetrics(FontTable::font(textFont_, textSize_)).height() + 4;
+}
+
+void ListBox::setGridLinesHorizontal(int style)
+{
+    gridLinesHorizontal_ = style;
+    list_->viewport()->update();
+}
+
+void ListBox::setSelectionType(int type)
+{
+    selectionType_ = type == SelectionMultiple ? SelectionMultiple : SelectionSingle;
+    list_->setSelectionMode(selectionType_ == SelectionMultiple ? QAbstractItemView::ExtendedSelection
+                                                                : QAbstractItemView::SingleSelection);
+}
+
+// --- Positions
+
+int ListBox::RowFromXY(int x, int y) const
+{
+    const QPoint p = list_->viewport()->mapFrom(list_, QPoint(x, y));
+    if (!list_->viewport()->rect().contains(p))
+        return -1;
+    QTreeWidgetItem *item = list_->itemAt(p);
+    return item ? list_->indexOfTopLevelItem(item) : -1;
+}
+
+int ListBox::ColumnFromXY(int x, int y) const
+{
+    const QPoint p = list_->viewport()->mapFrom(list_, QPoint(x, y));
+    if (!list_->viewport()->rect().contains(p))
+        return -1;
+    return list_->columnAt(p.x());
+}
+
+int ListBox::ScrollPosition() const
+{
+    return list_->verticalScrollBar()->value();
+}
+
+void ListBox::setScrollPosition(int row)
+{
+    QScrollBar *bar = list_->verticalScrollBar();
+    bar->setValue(std::clamp(row, bar->minimum(), bar->maximum()));
+}
+
+// --- Drag and drop
+
+void ListBox::setEnableDrag(bool b)
+{
+    enableDrag_ = b;
+}
+
+void ListBox::setEnableDragReorder(bool b)
+{
+    enableDragReorder_ = b;
+    list_->setAcceptDrops(true);
+    list_->viewport()->setAcceptDrops(true);
+}
+
+void ListBox::AcceptTextDrop()
+{
+    DropTarget::acceptTextDrop(*this);
+    list_->watchDragsFirst();
+}
+
+void ListBox::AcceptFileDrop(const QString &fileType)
+{
+    DropTarget::acceptFileDrop(*this, fileType);
+    list_->watchDragsFirst();
+}
+
+void ListBox::AcceptRawDataDrop(const QString &type)
+{
+    DropTarget::acceptRawDataDrop(*this, type);
+    list_->watchDragsFirst();
+}
+
+void ListBox::startRowDrag(int row)
+{
+    if (row < 0 || row >= ListCount())
+        return;
+    const QRect rect = list_->visualItemRect(list_->topLevelItem(row));
+    const QPoint corner = list_->viewport()->mapTo(list_, rect.topLeft());
+    DragItem drag(this, corner.x(), corner.y(), rect.width(), rect.height());
+    if (enableDrag_) {
+        const bool go = guarded(false, [&] { return Event_DragRow(drag, row); });
+        if (!go && !enableDragReorder_)
+            return;
+        if (!go)
+            drag = DragItem(this, corner.x(), corner.y(), rect.width(), rect.height());
+    }
+    if (enableDragReorder_)
+        drag.setPrivateRawData(QByteArray::number(row), kRowDragType);
+    draggedRow_ = row;
+    runGuarded([&] { drag.Drag(); });
+    draggedRow_ = -1;
+}
+
+bool ListBox::isOwnRowDrag(const QMimeData &mime) const
+{
+    // Drags run modally: while one of this list's rows is being dragged, data carrying the row
+    // mark is that drag.
+    if (draggedRow_ < 0 || !enableDragReorder_)
+        return false;
+    DragItem item = DragItem::fromMimeData(mime);
+    do {
+        if (item.DataAvailable(kRowDragType))
+            return true;
+    } while (item.NextItem());
+    return false;
+}
+
+void ListBox::dropRowInGap(int row, int gap)
+{
+    if (row < 0 || row >= ListCount())
+        return;
+    gap = std::clamp(gap, 0, ListCount());
+    const int newPosition = gap > row ? gap - 1 : gap;
+    if (newPosition == row)
+        return;
+    const bool handled = Event_DragReorderRows(newPosition, -1);
+    if (!handled && row < ListCount())
+        moveRow(row, newPosition);
+}
+
+// --- Sorting
+
+void ListBox::headingClicked(int column)
+{
+    if (Event_HeaderPressed(column) || Event_SortColumn(column))
+        return;
+    if (column == sortedColumn_) {
+        sortDirection_ = -sortDirection_;
+    } else {
+        sortedColumn_ = column;
+        sortDirection_ = SortAscending;
+    }
+    Sort();
+}
+
+void ListBox::Sort()
+{
+    if (sortedColumn_ < 0 || sortedColumn_ >= columnCount_)
+        return;
+    finishEdit();
+    const int column = sortedColumn_;
+    const int direction = sortDirection_;
+    keepSelectionAround(nullptr, [&] {
+        QList<QTreeWidgetItem *> rows = list_->invisibleRootItem()->takeChildren();
+        std::stable_sort(rows.begin(), rows.end(), [&](QTreeWidgetItem *a, QTreeWidgetItem *b) {
+            return direction * a->text(column).compare(b->text(column), Qt::CaseInsensitive) < 0;
+        });
+        list_->invisibleRootItem()->addChildren(rows);
+    });
+}
+
+// --- Editing in place
+
+int ListBox::EditedRow() const
+{
+    return editor_ && editItem_ ? list_->indexOfTopLevelItem(editItem_) : -1;
+}
+
+void ListBox::EditCell(int row, int column)
+{
+    QTreeWidgetItem *item = rowItem(row);
+    checkColumn(column);
+    finishEdit();
+    editItem_ = item;
+    editColumn_ = column;
+    editOriginal_ = item->text(column);
+    editor_ = new QLineEdit(list_->viewport());
+    editor_->setFrame(false);
+    editor_->setFont(cellFont(row, column));
+    editor_->setText(editOriginal_);
+    editor_->selectAll();
+    editor_->installEventFilter(list_);
+    QObject::connect(editor_, &QLineEdit::textEdited, list_, [this](const QString &text) {
+        if (!editItem_)
+            return;
+        editItem_->setText(editColumn_, text);
+        const int editedRow = EditedRow();
+        const int editedColumn = editColumn_;
+        runGuarded([&] { Event_CellTextChange(editedRow, editedColumn); });
+    });
+    list_->scrollToItem(item);
+    placeEditor();
+    editor_->show();
+    editor_->setFocus(Qt::OtherFocusReason);
+}
+
+void ListBox::placeEditor()
+{
+    if (editor_ && editItem_)
+        editor_->setGeometry(list_->visualRect(list_->indexFromItem(editItem_, editColumn_)));
+}
+
+void ListBox::finishEdit(bool restore)
+{
+    if (!editor_)
+        return;
+    // Cleared first: hiding the editor moves the focus, which would end the edit again.
+    QLineEdit *editor = editor_;
+    QTreeWidgetItem *item = editItem_;
+    editor_ = nullptr;
+    editItem_ = nullptr;
+    const QString text = editor->text();
+    editor->removeEventFilter(list_);
+    editor->hide();
+    editor->deleteLater();
+    item->setText(editColumn_, restore ? editOriginal_ : text);
+    if (!restore && text != editOriginal_) {
+        const int row = list_->indexOfTopLevelItem(item);
+        const int column = editColumn_;
+        runGuarded([&] { Event_CellAction(row, column); });
+    }
+}
+
+bool ListBox::editorKey(const QString &key, int qtKey)
+{
+    const int row = EditedRow();
+    const int column = editColumn_;
+    if (!key.isEmpty() && guarded(false, [&] { return Event_CellKeyDown(row, column, key); }))
+        return true;
+    switch (qtKey) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        finishEdit(false);
+        list_->setFocus(Qt::OtherFocusReason);
+        return true;
+    case Qt::Key_Escape:
+        finishEdit(true);
+        list_->setFocus(Qt::OtherFocusReason);
+        return true;
+    default:
+        return false;
+    }
+}

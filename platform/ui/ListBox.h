@@ -1,0 +1,258 @@
+#pragma once
+
+#include "platform/ui/Control.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+
+class Graphics;
+class Picture;
+class ListBoxWidget;
+class QFont;
+class QLineEdit;
+class QMimeData;
+class QTreeWidgetItem;
+
+// A list of rows with one or more columns, on a QTreeWidget.
+//
+// Rows and columns are 0-based. ListIndex is the selected row (the first one when several are
+// selected), -1 for none. Row and cell accessors given a row or column outside the list throw
+// OutOfBoundsException, as the framework does; ListIndex and ScrollPosition clamp instead, since
+// callers store them and set them back unchecked.
+//
+// Change is raised when the selection changes: by the user, by Selected, by removing a selected
+// row, and by every assignment to ListIndex, also of the row already selected (synchronously,
+// before the assignment returns). Inserting or moving rows keeps the selected rows selected and
+// raises nothing.
+class ListBox : public Control {
+public:
+    // Horizontal grid lines between rows.
+    enum GridLineStyle { GridDefault = 0, GridNone = 1, GridThinDotted = 2, GridThinSolid = 3, GridThickSolid = 4 };
+    enum Alignment { AlignDefault = 0, AlignLeft = 1, AlignCenter = 2, AlignRight = 3 };
+    enum SelectionTypes { SelectionSingle = 0, SelectionMultiple = 1 };
+    // Column types; a check box column shows as a normal one.
+    enum ColumnTypes { TypeDefault = 0, TypeNormal = 1, TypeCheckbox = 2, TypeEditable = 3 };
+    enum SortDirection { SortAscending = 1, SortDescending = -1 };
+
+    ListBox();
+    ~ListBox() override;
+
+    // --- Rows
+    int ListCount() const;
+    int ListIndex() const;
+    // -1, or any row outside the list, selects none.
+    void setListIndex(int row);
+    // The row the last AddRow or InsertRow made; -1 before any.
+    int LastIndex() const { return lastIndex_; }
+    // A new last row with text in column 0.
+    void AddRow(const QString &text);
+    // A new last row with a cell per column, from column 0.
+    void AddRow(const QStringList &cells);
+    // A new row at that position (clamped to 0 .. ListCount) with text in column 0.
+    void InsertRow(int row, const QString &text);
+    void RemoveRow(int row);
+    void DeleteAllRows();
+    // The text of column 0.
+    QString List(int row) const;
+    void setList(int row, const QString &text);
+    QString Cell(int row, int column) const;
+    void setCell(int row, int column, const QString &text);
+    bool CellBold(int row, int column) const;
+    void setCellBold(int row, int column, bool b);
+    bool CellItalic(int row, int column) const;
+    void setCellItalic(int row, int column, bool b);
+    bool CellUnderline(int row, int column) const;
+    void setCellUnderline(int row, int column, bool b);
+    QVariant RowTag(int row) const;
+    void setRowTag(int row, const QVariant &tag);
+    QVariant CellTag(int row, int column) const;
+    void setCellTag(int row, int column, const QVariant &tag);
+    // A picture drawn at the left of the row's column 0, before its text; nullptr for none.
+    std::shared_ptr<Picture> RowPicture(int row) const;
+    void setRowPicture(int row, std::shared_ptr<Picture> picture);
+    bool Selected(int row) const;
+    void setSelected(int row, bool b);
+    int SelCount() const;
+    // Moves a row (with its cells, tags and selection) so that it ends at newPosition.
+    void moveRow(int row, int newPosition);
+
+    // --- Columns
+    int ColumnCount() const { return columnCount_; }
+    void setColumnCount(int count);
+    // Comma-separated widths, one per column: pixels ("30"), a percentage of the list's width
+    // ("75%"), or a share of what is left ("*", "2*"); blanks around entries are ignored, and a
+    // missing or empty entry is "*".
+    QString ColumnWidths() const { return columnWidths_; }
+    void setColumnWidths(const QString &widths);
+    // The pixel widths that spec gives count columns in a list width pixels wide.
+    static QList<int> columnWidthsFor(const QString &spec, int count, int width);
+    int ColumnAlignment(int column) const;
+    void setColumnAlignment(int column, int alignment);
+    // An editable column's cells are edited in place: a click on such a cell of the selected row,
+    // or EditCell.
+    int ColumnType(int column) const;
+    void setColumnType(int column, int type);
+    bool HasHeading() const { return hasHeading_; }
+    void setHasHeading(bool b);
+    QString Heading(int column) const;
+    void setHeading(int column, const QString &text);
+
+    // --- Editing in place. While a cell is edited, Cell gives the text being typed and setCell
+    // changes it; the edit ends with Return, Enter, Tab, Escape (which restores the text the cell
+    // had), a click elsewhere, or any change to the rows.
+    void EditCell(int row, int column);
+    // The edited cell, or -1, -1.
+    int EditedRow() const;
+    int EditedColumn() const { return EditedRow() >= 0 ? editColumn_ : -1; }
+
+    // --- Sorting. A click on a heading raises HeaderPressed, then SortColumn; unless one returns
+    // true the rows are sorted by that column's text (ignoring case), the direction turning on a
+    // second click of the same column. Sorting keeps the selected rows selected.
+    int SortedColumn() const { return sortedColumn_; }
+    void setSortedColumn(int column) { sortedColumn_ = column; }
+    int ColumnSortDirection() const { return sortDirection_; }
+    void setColumnSortDirection(int direction) { sortDirection_ = direction < 0 ? SortDescending : SortAscending; }
+    // Sorts by SortedColumn in ColumnSortDirection; nothing when no column is set.
+    void Sort();
+
+    // --- Look
+    QString TextFont() const { return textFont_; }
+    void setTextFont(const QString &name);
+    // Points; 0 is the font's default size.
+    int TextSize() const { return textSize_; }
+    void setTextSize(int size);
+    // Pixels; -1 (the default) derives it from the font.
+    int DefaultRowHeight() const { return defaultRowHeight_; }
+    void setDefaultRowHeight(int height);
+    // The height every row has.
+    int RowHeight() const;
+    int GridLinesHorizontal() const { return gridLinesHorizontal_; }
+    void setGridLinesHorizontal(int style);
+    int SelectionType() const { return selectionType_; }
+    void setSelectionType(int type);
+
+    // --- Positions (control coordinates)
+    // The row under the point, -1 when none.
+    int RowFromXY(int x, int y) const;
+    int ColumnFromXY(int x, int y) const;
+    // The first visible row.
+    int ScrollPosition() const;
+    void setScrollPosition(int row);
+
+    // --- Drag and drop
+    // Rows can be dragged out of the list (DragRow fills the drag).
+    bool EnableDrag() const { return enableDrag_; }
+    void setEnableDrag(bool b);
+    // Rows can be dragged to another place in the list (DragReorderRows).
+    bool EnableDragReorder() const { return enableDragReorder_; }
+    void setEnableDragReorder(bool b);
+    // Drops the list accepts (see DropTarget): text, files of a file-type name (compared ignoring
+    // case), data of a type ("dragSection", private "SCTN"; compared exactly). An accepted drop
+    // raises DropObject.
+    void AcceptTextDrop();
+    void AcceptFileDrop(const QString &fileType);
+    void AcceptRawDataDrop(const QString &type);
+    void AcceptMacDataDrop(const QString &type) { AcceptRawDataDrop(type); }
+    // What a reorder drop does: the row dropped in the gap before row gap (0 .. ListCount).
+    // Raises DragReorderRows with the row's new position; unless it returns true, moves the row.
+    void dropRowInGap(int row, int gap);
+
+    // --- Events
+    virtual void Event_Change();
+    virtual void Event_DoubleClick();
+    // A press on a cell; x, y are relative to the cell. True keeps the list from selecting.
+    virtual bool Event_CellClick(int row, int column, int x, int y);
+    // g covers the cell, origin at its top-left corner. True: the handler drew the background and
+    // the list draws none (no selection highlight either).
+    virtual bool Event_CellBackgroundPaint(Graphics &g, int row, int column);
+    // g covers the cell and starts in the cell's font and text colour; x, y are where the list
+    // would put the text (y the baseline). True: the handler drew the text.
+    virtual bool Event_CellTextPaint(Graphics &g, int row, int column, int x, int y);
+    // A key typed into a cell being edited. True swallows it.
+    virtual bool Event_CellKeyDown(int row, int column, const QString &key);
+    // The text of a cell being edited changed.
+    virtual void Event_CellTextChange(int row, int column);
+    // Editing of a cell ended with its text changed.
+    virtual void Event_CellAction(int row, int column);
+    // A heading was clicked. True: no sorting.
+    virtual bool Event_HeaderPressed(int column);
+    // The rows are about to be sorted by column. True: no sorting.
+    virtual bool Event_SortColumn(int column);
+    // A row drag starts; the handler fills drag. False cancels the drag.
+    virtual bool Event_DragRow(DragItem &drag, int row);
+    // A row was dropped elsewhere in the list; newPosition is the row it will have. parentRow is
+    // -1 (the list is flat). False lets the list move the row itself.
+    virtual bool Event_DragReorderRows(int newPosition, int parentRow);
+
+    std::function<void()> onChange;
+    std::function<void()> onDoubleClick;
+    std::function<bool(int, int, int, int)> onCellClick;
+    std::function<bool(Graphics &, int, int)> onCellBackgroundPaint;
+    std::function<bool(Graphics &, int, int, int, int)> onCellTextPaint;
+    std::function<bool(int, int, const QString &)> onCellKeyDown;
+    std::function<void(int, int)> onCellTextChange;
+    std::function<void(int, int)> onCellAction;
+    std::function<bool(int)> onHeaderPressed;
+    std::function<bool(int)> onSortColumn;
+    std::function<bool(DragItem &, int)> onDragRow;
+    std::function<bool(int, int)> onDragReorderRows;
+
+protected:
+    void geometryChanged() override;
+
+private:
+    friend class ListBoxWidget;
+    friend class ListBoxDelegate;
+
+    QTreeWidgetItem *rowItem(int row) const;
+    void checkColumn(int column) const;
+    void raiseChange();
+    void selectionChangedByQt();
+    void applyFont();
+    void applyColumnWidths();
+    QFont cellFont(int row, int column) const;
+    void setCellFlag(int row, int column, int role, bool b);
+    // Runs change (which may delete gone) and gives the rows selected before it, but gone, their
+    // selection back; raises nothing.
+    void keepSelectionAround(QTreeWidgetItem *gone, const std::function<void()> &change);
+    void startRowDrag(int row);
+    void headingClicked(int column);
+    void placeEditor();
+    // Ends editing in place; restore puts back the text the cell had.
+    void finishEdit(bool restore = false);
+    // A key typed into the editor; true when it is used up.
+    bool editorKey(const QString &key, int qtKey);
+    bool isOwnRowDrag(const QMimeData &mime) const;
+
+    ListBoxWidget *list_;
+    // While set, selection changes come from the list's own operations, which raise Change
+    // themselves where they must.
+    bool quiet_ = false;
+    int lastIndex_ = -1;
+    int columnCount_ = 1;
+    QString columnWidths_;
+    QList<int> columnAlignments_;
+    QList<int> columnTypes_;
+    int sortedColumn_ = -1;
+    int sortDirection_ = SortAscending;
+    // Editing in place: the editor over the cell, the row's item and column, the text before.
+    QLineEdit *editor_ = nullptr;
+    QTreeWidgetItem *editItem_ = nullptr;
+    int editColumn_ = -1;
+    QString editOriginal_;
+    bool hasHeading_ = false;
+    QString textFont_ = QStringLiteral("System");
+    int textSize_ = 0;
+    int defaultRowHeight_ = -1;
+    int gridLinesHorizontal_ = GridDefault;
+    int selectionType_ = SelectionSingle;
+    bool enableDrag_ = false;
+    bool enableDragReorder_ = false;
+    // The row being dragged while a row drag runs; -1 otherwise.
+    int draggedRow_ = -1;
+};

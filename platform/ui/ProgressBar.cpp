@@ -1,0 +1,34 @@
+#include "platform/ui/ProgressBar.h"
+
+#include <QProgressBar>
+
+ProgressBar::ProgressBar() : Control(new QProgressBar)
+{
+    bar()->setTextVisible(false);
+    apply();
+}
+
+QProgressBar *ProgressBar::bar() const { return static_cast<QProgressBar *>(qtWidget()); }
+
+void ProgressBar::setValue(int v)
+{
+    value_ = v;
+    apply();
+    if (bar() && bar()->isVisible())
+        bar()->repaint();
+}
+
+void ProgressBar::setMaximum(int v)
+{
+    maximum_ = qMax(0, v);
+    apply();
+}
+
+void ProgressBar::apply()
+{
+    if (!bar())
+        return;
+    bar()->setRange(0, maximum_);
+    if (maximum_ > 0)
+        bar()->setValue(qBound(0, value_, maximum_));
+}

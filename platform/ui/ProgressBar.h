@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/ui/Control.h"
+
+class QProgressBar;
+
+// A progress bar from 0 to Maximum; Maximum 0 shows the busy (indeterminate) bar. Setting Value
+// redraws the bar at once, so progress shows even while a long operation holds the loop.
+class ProgressBar : public Control {
+public:
+    ProgressBar();
+
+    int Value() const { return value_; }
+    void setValue(int v);
+    int Maximum() const { return maximum_; }
+    void setMaximum(int v);
+
+private:
+    QProgressBar *bar() const;
+    void apply();
+
+    int value_ = 0;
+    int maximum_ = 100;
+};

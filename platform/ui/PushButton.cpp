@@ -1,0 +1,39 @@
+#include "platform/ui/PushButton.h"
+
+#include "platform/ui/EventGuard.h"
+
+#include <QPushButton>
+
+PushButton::PushButton() : TextControl(new QPushButton)
+{
+    button()->setAutoDefault(false);
+    QObject::connect(button(), &QPushButton::clicked, button(), [this] { runGuarded([this] { Event_Action(); }); });
+}
+
+QPushButton *PushButton::button() const { return static_cast<QPushButton *>(qtWidget()); }
+
+void PushButton::setCaption(const QString &caption)
+{
+    caption_ = caption;
+    if (button()) {
+        // "&" is shown as it stands, never taken as a mnemonic.
+        QString shown = caption;
+        shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        button()->setText(shown);
+    }
+}
+
+void PushButton::setDefault(bool b)
+{
+    default_ = b;
+    if (button())
+        button()->setDefault(b);
+}
+
+void PushButton::Push() { Event_Action(); }
+
+void PushButton::Event_Action()
+{
+    if (onAction)
+        onAction();
+}

@@ -1,0 +1,59 @@
+#include "platform/ui/StaticText.h"
+
+#include <QLabel>
+
+StaticText::StaticText() : TextControl(new QLabel)
+{
+    label()->setTextFormat(Qt::PlainText);
+    label()->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    apply();
+}
+
+QLabel *StaticText::label() const { return static_cast<QLabel *>(qtWidget()); }
+
+void StaticText::setText(const QString &text)
+{
+    text_ = text;
+    apply();
+}
+
+void StaticText::setMultiline(bool b)
+{
+    multiline_ = b;
+    apply();
+}
+
+void StaticText::setTextAlign(int align)
+{
+    align_ = align;
+    apply();
+}
+
+void StaticText::setTextColor(Color c)
+{
+    textColor_ = c;
+    apply();
+}
+
+void StaticText::apply()
+{
+    QLabel *l = label();
+    if (!l)
+        return;
+    QString shown = text_;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (!multiline_)
+        shown.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    l->setText(shown);
+    l->setWordWrap(multiline_);
+    Qt::Alignment h = Qt::AlignLeft;
+    if (align_ == AlignCenter)
+        h = Qt::AlignHCenter;
+    else if (align_ == AlignRight)
+        h = Qt::AlignRight;
+    l->setAlignment(h | Qt::AlignTop);
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, QColor(textColor_.Red, textColor_.Green, textColor_.Blue));
+    l->setPalette(p);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/ui/TextControl.h"
+
+class QLabel;
+
+// A label. Text keeps its line ends (CR or LF both break a line); with Multiline false the text
+// shows on one line. Refresh redraws at once, background included.
+class StaticText : public TextControl {
+public:
+    enum { AlignDefault = 0, AlignLeft = 1, AlignCenter = 2, AlignRight = 3 };
+
+    StaticText();
+
+    QString Text() const { return text_; }
+    void setText(const QString &text);
+    bool Multiline() const { return multiline_; }
+    void setMultiline(bool b);
+    int TextAlign() const { return align_; }
+    void setTextAlign(int align);
+    Color TextColor() const { return textColor_; }
+    void setTextColor(Color c);
+
+private:
+    QLabel *label() const;
+    void apply();
+
+    QString text_;
+    bool multiline_ = false;
+    int align_ = AlignDefault;
+    Color textColor_ {0, 0, 0};
+};

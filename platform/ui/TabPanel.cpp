@@ -1,0 +1,129 @@
+#include "platform/ui/TabPanel.h"
+
+#include "platform/ui/EventGuard.h"
+
+#include <QPainter>
+#include <QStyleOptionTabWidgetFrame>
+#include <QTabBar>
+#include <QWidget>
+
+class TabPanelWidget : public QWidget {
+public:
+    QTabBar *bar = nullptr;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        QStyleOptionTabWidgetFrame option;
+        option.initFrom(this);
+        const int top = bar ? bar->height() : 0;
+        option.rect = QRect(0, top - 1, width(), height() - top + 1);
+        style()->drawPrimitive(QStyle::PE_FrameTabWidget, &option, &painter, this);
+    }
+};
+
+TabPanel::TabPanel() : TextControl(new TabPanelWidget)
+{
+    auto *w = static_cast<TabPanelWidget *>(qtWidget());
+    bar_ = new QTabBar(w);
+    w->bar = bar_;
+    bar_->setDrawBase(false);
+    bar_->setExpanding(false);
+    watchWidget(bar_);
+    QObject::connect(bar_, &QTabBar::currentChanged, bar_, [this](int page) { current(page); });
+}
+
+namespace {
+// Tab captions show "&" as it stands: Qt would take it as a mnemonic marker.
+QString shown(QString caption) { return caption.replace(QLatin1Char('&'), QStringLiteral("&&")); }
+QString unshown(QString text) { return text.replace(QStringLiteral("&&"), QStringLiteral("&")); }
+} // namespace
+
+QTabBar *TabPanel::bar() const { return qtWidget() ? bar_ : nullptr; }
+
+int TabPanel::PanelCount() const { return bar() ? bar()->count() : 0; }
+
+void TabPanel::Append(const QString &caption) { Insert(PanelCount(), caption); }
+
+void TabPanel::Insert(int index, const QString &caption)
+{
+    if (!bar())
+        return;
+    settingUp_ = true;
+    bar()->insertTab(index, shown(caption));
+    settingUp_ = false;
+    bar()->setCurrentIndex(value_);
+    geometryChanged();
+}
+
+void TabPanel::Remove(int index)
+{
+    if (bar() && index >= 0 && index < PanelCount())
+        bar()->removeTab(index);
+}
+
+QString TabPanel::Caption(int index) const { return bar() ? unshown(bar()->tabText(index)) : QString(); }
+
+void TabPanel::setCaption(int index, const QString &caption)
+{
+    if (bar() && index >= 0 && index < PanelCount())
+        bar()->setTabText(index, shown(caption));
+}
+
+void TabPanel::setCaptions(const QStringList &captions)
+{
+    if (!bar())
+        return;
+    settingUp_ = true;
+    while (bar()->count() > 0)
+        bar()->removeTab(0);
+    for (const QString &c : captions)
+        bar()->addTab(shown(c));
+    settingUp_ = false;
+    bar()->setCurrentIndex(qBound(0, value_, qMax(0, PanelCount() - 1)));
+    geometryChanged();
+}
+
+void TabPanel::setValue(int page)
+{
+    if (page < 0 || page >= PanelCount() || page == value_)
+        return;
+    bar()->setCurrentIndex(page);
+}
+
+void TabPanel::current(int page)
+{
+    if (settingUp_ || page < 0 || page == value_)
+        return;
+    value_ = page;
+    updateChildrenShown();
+    runGuarded([this] { Event_Change(); });
+}
+
+void TabPanel::setSmallTabs(bool b)
+{
+    small_ = b;
+    if (bar()) {
+        QFont f = bar()->font();
+        f.setPixelSize(b ? 10 : 12);
+        bar()->setFont(f);
+        geometryChanged();
+    }
+}
+
+void TabPanel::geometryChanged()
+{
+    if (!bar())
+        return;
+    const QSize hint = bar()->sizeHint();
+    bar()->setGeometry(qMax(0, (Width() - hint.width()) / 2), 0, qMin(hint.width(), Width()), hint.height());
+}
+
+QWidget *TabPanel::childContainer() const { return qtWidget(); }
+
+void TabPanel::Event_Change()
+{
+    if (onChange)
+        onChange();
+}

@@ -1,0 +1,580 @@
+#include "platform/ui/Window.h"
+
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/Picture.h"
+#include "platform/ui/EventGuard.h"
+#include "platform/ui/KeyMapping.h"
+#include "platform/ui/PushButton.h"
+#include "platform/ui/Timer.h"
+#include "platform/ui/WindowList.h"
+#include "platform/ui/dialogs/ModalHook.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QScreen>
+#include <QWindow>
+
+// The top-level widget: close requests, activation, moves and keys no control consumed.
+class WindowWidget : public QMainWindow {
+public:
+    explicit WindowWidget(Window *w) : window_(w) {}
+
+protected:
+    void closeEvent(QCloseEvent *e) override
+    {
+        // The window decides through its own Close; Qt never closes it by itself.
+        e->ignore();
+        window_->closeFor(false);
+    }
+    bool event(QEvent *e) override
+    {
+        // A menu bar set or taken away changes the frame, never the content area: the window
+        // grows or shrinks around it before the layout places the content.
+        if (e->type() == QEvent::LayoutRequest && window_->menuBarHeight() != window_->appliedBar_)
+            window_->applyGeometry();
+        if (e->type() == QEvent::WindowActivate)
+            window_->qtActivated(true);
+        else if (e->type() == QEvent::WindowDeactivate)
+            window_->qtActivated(false);
+        return QMainWindow::event(e);
+    }
+    void moveEvent(QMoveEvent *e) override
+    {
+        QMainWindow::moveEvent(e);
+        window_->qtMoved();
+    }
+    void keyPressEvent(QKeyEvent *e) override
+    {
+        const QString key = keyDownText(*e);
+        if (!key.isEmpty() && guarded(false, [&] { return window_->Event_KeyDown(key); }))
+            return;
+        const bool confirm = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+        const bool cancel = e->key() == Qt::Key_Escape || isCommandPeriod(*e);
+        if ((confirm || cancel) && window_->pressRoleButton(confirm)) {
+            e->accept();
+            return;
+        }
+        QMainWindow::keyPressEvent(e);
+    }
+
+private:
+    Window *window_;
+};
+
+// The content area: holds the controls, paints the background, takes presses outside controls.
+class ContentWidget : public QWidget {
+public:
+    explicit ContentWidget(Window *w) : window_(w) { setMouseTracking(true); }
+
+protected:
+    void resizeEvent(QResizeEvent *e) override
+    {
+        QWidget::resizeEvent(e);
+        window_->qtResized(e->size());
+    }
+    void paintEvent(QPaintEvent *e) override
+    {
+        QPainter painter(this);
+        window_->paintContent(painter, e->rect());
+    }
+    void mousePressEvent(QMouseEvent *e) override
+    {
+        const QPoint p = e->position().toPoint();
+        if (e->button() != Qt::LeftButton || childAt(p)) {
+            QWidget::mousePressEvent(e);
+            return;
+        }
+        window_->mouseTaken_ = guarded(false, [&] { return window_->Event_MouseDown(p.x(), p.y()); });
+    }
+    void mouseMoveEvent(QMouseEvent *e) override
+    {
+        const QPoint p = e->position().toPoint();
+        if (window_->mouseTaken_)
+            runGuarded([&] { window_->Event_MouseDrag(p.x(), p.y()); });
+        else if (e->buttons() == Qt::NoButton)
+            runGuarded([&] { window_->Event_MouseMove(p.x(), p.y()); });
+    }
+    void mouseReleaseEvent(QMouseEvent *e) override
+    {
+        if (!window_->mouseTaken_ || e->buttons() != Qt::NoButton)
+            return;
+        window_->mouseTaken_ = false;
+        const QPoint p = e->position().toPoint();
+        runGuarded([&] { window_->Event_MouseUp(p.x(), p.y()); });
+    }
+
+private:
+    Window *window_;
+};
+
+namespace {
+// Deletes a window that belongs to the layer once control is back in the event loop that was
+// running when it closed, so a handler of the window that closed it returns safely first.
+class WindowDeleter : public QObject {
+public:
+    explicit WindowDeleter(Window *w) : window_(w) {}
+    ~WindowDeleter() override { delete window_; }
+
+private:
+    Window *window_;
+};
+} // namespace
+
+Window::Window()
+{
+    widget_ = new WindowWidget(this);
+    widgetGuard_ = widget_;
+    widget_->setAttribute(Qt::WA_DeleteOnClose, false);
+    content_ = new ContentWidget(this);
+    content_->setAutoFillBackground(false);
+    widget_->setCentralWidget(content_);
+    applyFlags();
+    applyConstraints();
+    applyGeometry();
+    WindowList::add(this);
+}
+
+Window::~Window()
+{
+    WindowList::remove(this);
+    if (modalLoop_)
+        modalLoop_->quit();
+    // Children before their containers: a container's widget deletes the children's widgets.
+    while (!controls_.empty())
+        controls_.pop_back();
+    if (widgetGuard_)
+        delete widget_;
+}
+
+void Window::applyLayout(const WindowSpec &spec)
+{
+    title_ = spec.Title;
+    kind_ = spec.Kind;
+    startVisible_ = spec.Visible;
+    resizeable_ = spec.Resizeable;
+    closeButton_ = spec.CloseButton;
+    minimizeButton_ = spec.MinimizeButton;
+    minWidth_ = spec.MinWidth;
+    minHeight_ = spec.MinHeight;
+    maxWidth_ = qMax(spec.MaxWidth, spec.MinWidth);
+    maxHeight_ = qMax(spec.MaxHeight, spec.MinHeight);
+    backColor_ = spec.BackColor;
+    backdrop_ = spec.Backdrop;
+    // The laid-out size stands even below the minimum: the minimum limits resizing.
+    size_ = QSize(spec.Width, spec.Height);
+    if (spec.Left && spec.Top) {
+        position_ = QPoint(*spec.Left, *spec.Top);
+        placed_ = true;
+    } else {
+        placeDefault();
+        if (spec.Left) {
+            position_.setX(*spec.Left);
+            placed_ = true;
+        }
+        if (spec.Top) {
+            position_.setY(*spec.Top);
+            placed_ = true;
+        }
+    }
+    widget()->setWindowTitle(title_ + QStringLiteral("[*]"));
+    applyFlags();
+    applyConstraints();
+    applyGeometry();
+    // Controls added before the settings anchor to the laid-out size, not to the default one.
+    for (auto &c : controls_)
+        c->rebase();
+}
+
+void Window::applyFlags()
+{
+    Qt::WindowFlags f;
+    switch (kind_) {
+    case WindowKind::Document: f = Qt::Window; break;
+    case WindowKind::MovableModal: f = Qt::Dialog; break;
+    case WindowKind::Modal: f = Qt::Dialog | Qt::FramelessWindowHint; break;
+    case WindowKind::FloatingPalette: f = Qt::Tool; break;
+    case WindowKind::PlainBox: f = Qt::Window | Qt::FramelessWindowHint; break;
+    case WindowKind::Sheet: f = Qt::Sheet; break;
+    }
+    if (!(f & Qt::FramelessWindowHint)) {
+        f |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        if (closeButton_)
+            f |= Qt::WindowCloseButtonHint;
+        if (minimizeButton_ && kind_ == WindowKind::Document)
+            f |= Qt::WindowMinimizeButtonHint;
+        if (resizeable_ && kind_ == WindowKind::Document)
+            f |= Qt::WindowMaximizeButtonHint;
+    }
+    const bool wasVisible = widget()->isVisible();
+    widget()->setWindowFlags(f);
+    if (wasVisible)
+        widget()->show();
+}
+
+void Window::applyConstraints()
+{
+    if (resizeable_) {
+        content_->setMinimumSize(qMin(minWidth_, size_.width()), qMin(minHeight_, size_.height()));
+        content_->setMaximumSize(qMax(maxWidth_, size_.width()), qMax(maxHeight_, size_.height()));
+    } else {
+        content_->setFixedSize(size_);
+    }
+}
+
+int Window::menuBarHeight() const
+{
+    QWidget *bar = widget() ? widget()->menuWidget() : nullptr;
+    if (!bar || bar->isHidden())
+        return 0;
+    return bar->sizeHint().height();
+}
+
+void Window::applyGeometry()
+{
+    if (!widget())
+        return;
+    settingGeometry_ = true;
+    const int bar = menuBarHeight();
+    appliedBar_ = bar;
+    widget()->setGeometry(position_.x(), position_.y() - bar, size_.width(), size_.height() + bar);
+    content_->setGeometry(0, bar, size_.width(), size_.height());
+    settingGeometry_ = false;
+}
+
+void Window::placeDefault()
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    position_ = QPoint(area.x() + (area.width() - size_.width()) / 2,
+                       area.y() + (area.height() - size_.height()) / 2);
+}
+
+void Window::resizeContent(int w, int h)
+{
+    w = qBound(minWidth_, w, qMax(minWidth_, maxWidth_));
+    h = qBound(minHeight_, h, qMax(minHeight_, maxHeight_));
+    if (QSize(w, h) == size_)
+        return;
+    size_ = QSize(w, h);
+    applyConstraints();
+    applyGeometry();
+    relayout();
+    if (opened_)
+        runGuarded([&] { Event_Resized(); });
+}
+
+void Window::qtResized(const QSize &size)
+{
+    if (settingGeometry_ || size == size_)
+        return;
+    if (menuBarHeight() != appliedBar_) {
+        applyGeometry();
+        return;
+    }
+    size_ = size;
+    relayout();
+    if (opened_)
+        runGuarded([&] { Event_Resized(); });
+}
+
+void Window::qtMoved()
+{
+    if (settingGeometry_ || !widget())
+        return;
+    const QPoint p = widget()->geometry().topLeft() + QPoint(0, menuBarHeight());
+    if (p == position_)
+        return;
+    position_ = p;
+    if (opened_)
+        runGuarded([&] { Event_Moved(); });
+}
+
+void Window::qtActivated(bool active)
+{
+    if (closed_)
+        return;
+    if (active) {
+        WindowList::bringToFront(this);
+        runGuarded([&] { Event_Activate(); });
+    } else {
+        runGuarded([&] { Event_Deactivate(); });
+    }
+}
+
+void Window::relayout()
+{
+    for (auto &c : controls_)
+        c->anchor(size_.width(), size_.height());
+}
+
+void Window::paintContent(QPainter &painter, const QRect &rect)
+{
+    const QColor back = backColor_ ? QColor(backColor_->Red, backColor_->Green, backColor_->Blue)
+                                   : content_->palette().color(QPalette::Window);
+    painter.fillRect(rect, back);
+    if (backdrop_)
+        painter.drawImage(0, 0, backdrop_->toImage());
+    Graphics g(&painter, size_.width(), size_.height());
+    runGuarded([&] { Event_Paint(g); });
+}
+
+void Window::addControl(std::unique_ptr<::Control> control, const ControlSpec &spec)
+{
+    ::Control *c = control.get();
+    controls_.push_back(std::move(control));
+    c->rect_ = QRect(spec.Left, spec.Top, spec.Width, spec.Height);
+    c->lockLeft_ = spec.LockLeft;
+    c->lockTop_ = spec.LockTop;
+    c->lockRight_ = spec.LockRight;
+    c->lockBottom_ = spec.LockBottom;
+    c->visible_ = spec.Visible;
+    c->attach(this, spec.Parent, spec.Name, spec.Index, spec.Parent ? spec.PanelIndex : -1);
+    c->setEnabled(spec.Enabled);
+    if (!spec.HelpTag.isEmpty())
+        c->setHelpTag(spec.HelpTag);
+    c->qtWidget()->raise();
+    if (opened_)
+        runGuarded([&] { c->Event_Open(); });
+}
+
+::Control *Window::ControlAt(int i) const
+{
+    if (i < 0 || i >= int(controls_.size()))
+        return nullptr;
+    return controls_[size_t(i)].get();
+}
+
+::Control *Window::FindControl(const QString &name, int index) const
+{
+    for (const auto &c : controls_)
+        if (c->name_ == name && c->index_ == index)
+            return c.get();
+    return nullptr;
+}
+
+bool Window::pressRoleButton(bool defaultButton)
+{
+    for (const auto &c : controls_) {
+        auto *b = dynamic_cast<PushButton *>(c.get());
+        if (!b || !(defaultButton ? b->Default() : b->Cancel()))
+            continue;
+        QWidget *w = b->qtWidget();
+        if (!w || !w->isVisible() || !w->isEnabled())
+            continue;
+        runGuarded([b] { b->Push(); });
+        return true;
+    }
+    return false;
+}
+
+::Control *Window::Focus() const
+{
+    for (const auto &c : controls_)
+        if (c->HasFocus())
+            return c.get();
+    return nullptr;
+}
+
+void Window::open()
+{
+    if (opened_)
+        return;
+    opened_ = true;
+    // A control's Open may add controls; index, do not iterate.
+    for (size_t i = 0; i < controls_.size() && !closed_; ++i) {
+        ::Control *c = controls_[i].get();
+        runGuarded([&] { c->Event_Open(); });
+    }
+    if (!closed_)
+        runGuarded([&] { Event_Open(); });
+    if (startVisible_ && !closed_)
+        showWindow();
+}
+
+QString Window::Title() const { return title_; }
+
+void Window::setTitle(const QString &title)
+{
+    title_ = title;
+    widget()->setWindowTitle(title + QStringLiteral("[*]"));
+}
+
+int Window::Left() const { return position_.x(); }
+int Window::Top() const { return position_.y(); }
+int Window::Width() const { return size_.width(); }
+int Window::Height() const { return size_.height(); }
+
+void Window::setLeft(int x) { setBounds(x, position_.y(), size_.width(), size_.height()); }
+void Window::setTop(int y) { setBounds(position_.x(), y, size_.width(), size_.height()); }
+void Window::setWidth(int w) { resizeContent(w, size_.height()); }
+void Window::setHeight(int h) { resizeContent(size_.width(), h); }
+
+void Window::setBounds(int left, int top, int width, int height)
+{
+    const bool moved = QPoint(left, top) != position_;
+    position_ = QPoint(left, top);
+    placed_ = true;
+    applyGeometry();
+    resizeContent(width, height);
+    if (moved && opened_)
+        runGuarded([&] { Event_Moved(); });
+}
+
+void Window::setMinWidth(int w) { minWidth_ = w; applyConstraints(); }
+void Window::setMinHeight(int h) { minHeight_ = h; applyConstraints(); }
+void Window::setMaxWidth(int w) { maxWidth_ = w; applyConstraints(); }
+void Window::setMaxHeight(int h) { maxHeight_ = h; applyConstraints(); }
+
+bool Window::Visible() const { return widget() && widget()->isVisible(); }
+
+void Window::setVisible(bool b)
+{
+    if (b)
+        Show();
+    else
+        Hide();
+}
+
+void Window::showWindow()
+{
+    if (closed_ || !widget())
+        return;
+    applyGeometry();
+    widget()->show();
+    widget()->raise();
+    WindowList::bringToFront(this);
+    if (kind_ != WindowKind::FloatingPalette)
+        widget()->activateWindow();
+}
+
+void Window::Show()
+{
+    open();
+    showWindow();
+}
+
+void Window::Hide()
+{
+    if (!widget())
+        return;
+    widget()->hide();
+    // Hidden windows stand behind the shown ones.
+    WindowList::remove(this);
+    WindowList::add(this);
+}
+
+void Window::Activate() { showWindow(); }
+
+bool Window::Close() { return closeFor(false); }
+
+bool Window::closeFor(bool appQuitting)
+{
+    if (closed_)
+        return true;
+    if (closing_)
+        return false;
+    closing_ = true;
+    const bool keep = guarded(false, [&] { return Event_CancelClose(appQuitting); });
+    closing_ = false;
+    if (keep)
+        return false;
+    finishClose();
+    return true;
+}
+
+void Window::finishClose()
+{
+    closed_ = true;
+    runGuarded([&] { Event_Close(); });
+    for (auto &c : controls_) {
+        ::Control *control = c.get();
+        if (auto *t = dynamic_cast<Timer *>(control))
+            t->setMode(0);
+        runGuarded([&] { control->Event_Close(); });
+    }
+    WindowList::remove(this);
+    if (widget())
+        widget()->hide();
+    if (modalLoop_)
+        modalLoop_->quit();
+    if (ownedByLayer_)
+        (new WindowDeleter(this))->deleteLater();
+}
+
+void Window::ShowModal() { runModal(nullptr); }
+
+void Window::ShowModalWithin(Window &parent) { runModal(&parent); }
+
+void Window::runModal(Window *parent)
+{
+    open();
+    if (closed_)
+        return;
+    if (ModalHook::handleWindow(*this))
+        return;
+    if (closed_ || !widget())
+        return;
+    // Modality only takes effect when the window is shown with it.
+    if (widget()->isVisible())
+        widget()->hide();
+    if (parent && parent->widget()) {
+        widget()->winId();
+        parent->widget()->winId();
+        if (widget()->windowHandle() && parent->widget()->windowHandle())
+            widget()->windowHandle()->setTransientParent(parent->widget()->windowHandle());
+        widget()->setWindowModality(Qt::WindowModal);
+    } else {
+        widget()->setWindowModality(Qt::ApplicationModal);
+    }
+    QEventLoop loop;
+    modalLoop_ = &loop;
+    showWindow();
+    if (!closed_)
+        loop.exec(QEventLoop::DialogExec);
+    modalLoop_ = nullptr;
+    if (widget())
+        widget()->setWindowModality(Qt::NonModal);
+}
+
+void Window::Refresh(bool)
+{
+    if (widget())
+        widget()->repaint();
+}
+
+void Window::RefreshRect(int x, int y, int width, int height, bool)
+{
+    content_->repaint(x, y, width, height);
+}
+
+bool Window::Modified() const { return widget() && widget()->isWindowModified(); }
+
+void Window::setModified(bool b)
+{
+    if (widget())
+        widget()->setWindowModified(b);
+}
+
+void Window::setBackdrop(std::shared_ptr<Picture> picture)
+{
+    backdrop_ = std::move(picture);
+    content_->update();
+}
+
+void Window::setBackColor(std::optional<Color> c)
+{
+    backColor_ = c;
+    content_->update();
+}
+
+WindowWidget *Window::widget() const { return widgetGuard_ ? widget_ : nullptr; }
+QWidget *Window::qtWidget() const { return widget(); }
+QMainWindow *Window::qtMainWindow() const { return widget(); }
+QWidget *Window::contentWidget() const { return content_; }

@@ -1,0 +1,42 @@
+#include "platform/ui/WindowList.h"
+
+#include "platform/ui/Window.h"
+
+namespace WindowList {
+namespace {
+// Front to back; shown windows before hidden ones is kept by add() placing new windows last.
+QList<Window *> &windows()
+{
+    static QList<Window *> list;
+    return list;
+}
+} // namespace
+
+int count() { return int(windows().size()); }
+
+Window *at(int index)
+{
+    if (index < 0 || index >= windows().size())
+        return nullptr;
+    return windows().at(index);
+}
+
+int indexOf(const Window *w) { return int(windows().indexOf(const_cast<Window *>(w))); }
+
+QList<Window *> all() { return windows(); }
+
+void add(Window *w)
+{
+    if (!windows().contains(w))
+        windows().append(w);
+}
+
+void bringToFront(Window *w)
+{
+    windows().removeAll(w);
+    windows().prepend(w);
+}
+
+void remove(Window *w) { windows().removeAll(w); }
+
+} // namespace WindowList

@@ -1,0 +1,94 @@
+#include "platform/ui/clipboard/Clipboard.h"
+
+#include "platform/text/StyleScrap.h"
+#include "platform/ui/clipboard/DataTypes.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+namespace {
+const QString kStyl = QStringLiteral("styl");
+}
+
+Clipboard::Clipboard() = default;
+
+Clipboard::~Clipboard() { Close(); }
+
+const QMimeData *Clipboard::readable() const
+{
+    if (pending_)
+        return pending_.get();
+    return QGuiApplication::clipboard()->mimeData();
+}
+
+QMimeData &Clipboard::writable()
+{
+    if (!pending_)
+        pending_ = std::make_unique<QMimeData>();
+    return *pending_;
+}
+
+QString Clipboard::Text() const
+{
+    const QMimeData *m = readable();
+    return m && m->hasText() ? m->text() : QString();
+}
+
+void Clipboard::setText(const QString &text) { writable().setText(text); }
+
+bool Clipboard::TextAvailable() const
+{
+    const QMimeData *m = readable();
+    return m && m->hasText();
+}
+
+void Clipboard::AddRawData(const QByteArray &data, const QString &macType)
+{
+    if (macType == QLatin1String("TEXT"))
+        writable().setText(QString::fromUtf8(data));
+    else
+        DataTypes::put(writable(), macType, data);
+}
+
+QByteArray Clipboard::RawData(const QString &macType) const
+{
+    const QMimeData *m = readable();
+    return m ? DataTypes::get(*m, macType) : QByteArray();
+}
+
+bool Clipboard::RawDataAvailable(const QString &macType) const
+{
+    const QMimeData *m = readable();
+    return m && DataTypes::has(*m, macType);
+}
+
+StyledText Clipboard::StyledText() const
+{
+    const QString text = Text();
+    if (RawDataAvailable(kStyl))
+        return StyleScrap::read(text, RawData(kStyl));
+    ::StyledText plain;
+    plain.setText(text);
+    return plain;
+}
+
+void Clipboard::setStyledText(const ::StyledText &styled)
+{
+    setText(styled.Text());
+    AddRawData(StyleScrap::write(styled), kStyl);
+}
+
+bool Clipboard::StyledTextAvailable() const { return TextAvailable() && RawDataAvailable(kStyl); }
+
+void Clipboard::Clear()
+{
+    pending_.reset();
+    QGuiApplication::clipboard()->clear();
+}
+
+void Clipboard::Close()
+{
+    if (pending_)
+        QGuiApplication::clipboard()->setMimeData(pending_.release());
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/files/FolderItem.h"
+
+#include <QString>
+
+// The standard file and folder dialogs. Each gives none (a null FolderItem) when cancelled. Tests
+// answer them through the modal responder (the request carries the filter and proposed name).
+//
+// File-type names resolve through FileTypeRegistry (ignoring case); a name the registry lacks is
+// taken as a file-name extension ("ovx" offers *.ovx).
+
+// The open-file dialog limited to the file types named in filter, ";"-joined
+// ("simpletext;binary;prc;exportrtf"); an empty filter offers every file.
+FolderItem GetOpenFolderItem(const QString &filter);
+// The save dialog for a file of fileType (empty: any), proposing defaultName.
+FolderItem GetSaveFolderItem(const QString &fileType, const QString &defaultName);
+// The folder chooser, with an optional prompt.
+FolderItem SelectFolder(const QString &prompt = {});
+
+// The Qt name filters for a ";"-joined list of file-type names: one "Name (*.a *.b)" per type.
+// Types without an extension (matched only by Mac type) offer every file.
+QStringList fileDialogNameFilters(const QString &filter);

@@ -1,0 +1,79 @@
+#include "platform/ui/dialogs/MessageDialog.h"
+
+#include "platform/ui/Window.h"
+#include "platform/ui/dialogs/ModalHook.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+MessageDialogButton *MessageDialog::ShowModal() { return show(nullptr); }
+
+MessageDialogButton *MessageDialog::ShowModalWithin(Window &parent) { return show(&parent); }
+
+MessageDialogButton *MessageDialog::show(Window *parent)
+{
+    ModalRequest request(ModalRequest::Kind::MessageDialog);
+    request.title = title_;
+    request.message = message_;
+    request.explanation = explanation_;
+    request.icon = icon_;
+    if (action_.Visible())
+        request.actionCaption = action_.Caption();
+    if (alternate_.Visible())
+        request.alternateCaption = alternate_.Caption();
+    if (cancel_.Visible())
+        request.cancelCaption = cancel_.Caption();
+    for (const QString &c : {request.actionCaption, request.alternateCaption, request.cancelCaption})
+        if (!c.isEmpty())
+            request.buttons << c;
+    if (ModalHook::handleRequest(request)) {
+        if (!request.pressed.isEmpty()) {
+            if (request.pressed == request.actionCaption)
+                return &action_;
+            if (request.pressed == request.alternateCaption)
+                return &alternate_;
+        }
+        return &cancel_;
+    }
+
+    QMessageBox box(parent ? parent->qtWidget() : QApplication::activeWindow());
+    switch (icon_) {
+    case GraphicCaution:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case GraphicStop:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case GraphicQuestion:
+        box.setIcon(QMessageBox::Question);
+        break;
+    default:
+        box.setIcon(QMessageBox::Information);
+        break;
+    }
+    if (parent)
+        box.setWindowModality(Qt::WindowModal);
+    box.setWindowTitle(title_.isEmpty() ? QApplication::applicationName() : title_);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(message_);
+    box.setInformativeText(explanation_);
+    QPushButton *action = nullptr, *alternate = nullptr, *cancel = nullptr;
+    if (action_.Visible())
+        action = box.addButton(action_.Caption(), QMessageBox::AcceptRole);
+    if (alternate_.Visible())
+        alternate = box.addButton(alternate_.Caption(), QMessageBox::DestructiveRole);
+    if (cancel_.Visible()) {
+        cancel = box.addButton(cancel_.Caption(), QMessageBox::RejectRole);
+        box.setEscapeButton(cancel);
+    }
+    if (action)
+        box.setDefaultButton(action);
+    box.exec();
+    QAbstractButton *clicked = box.clickedButton();
+    if (clicked && clicked == action)
+        return &action_;
+    if (clicked && clicked == alternate)
+        return &alternate_;
+    return &cancel_;
+}

@@ -1,0 +1,110 @@
+#include "platform/xml/XmlDocument.h"
+
+#include "platform/xml/XmlStore.h"
+
+#include <QByteArray>
+
+#include <algorithm>
+
+namespace {
+
+constexpr unsigned parseOptions =
+    pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_comments | pugi::parse_pi;
+
+// 1-based line of a byte offset; CR LF, LF and CR each end a line.
+int lineAt(const QByteArray &text, qsizetype offset)
+{
+    int line = 1;
+    offset = std::min(offset, text.size());
+    for (qsizetype i = 0; i < offset; ++i) {
+        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n')))
+            ++line;
+    }
+    return line;
+}
+
+// The name of the last tag that begins at or before offset ("" when there is none).
+QString tagNameBefore(const QByteArray &text, qsizetype offset)
+{
+    qsizetype open = text.lastIndexOf('<', std::min(offset, text.size() - 1));
+    if (open < 0)
+        return QString();
+    qsizetype start = open + 1;
+    if (start < text.size() && (text[start] == '/' || text[start] == '?'))
+        ++start;
+    qsizetype end = start;
+    while (end < text.size()) {
+        char c = text[end];
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '>' || c == '/' || c == '<'
+            || c == '=' || c == '"' || c == '\'')
+            break;
+        ++end;
+    }
+    return QString::fromUtf8(text.mid(start, end - start));
+}
+
+} // namespace
+
+XmlDocument::XmlDocument()
+{
+    XmlNodeAccess::makeDocument(*this, std::make_shared<XmlStore>());
+}
+
+XmlElement XmlDocument::CreateElement(const QString &name)
+{
+    if (!isXmlName(name))
+        throw XmlException(QStringLiteral("Invalid element name \"%1\"").arg(name));
+    const auto &store = XmlNodeAccess::store(*this);
+    pugi::xml_node element = store->limbo.append_child(pugi::node_element);
+    element.set_name(name.toUtf8().constData());
+    return XmlElement(XmlNodeAccess::wrap(store, element));
+}
+
+XmlTextNode XmlDocument::CreateTextNode(const QString &text)
+{
+    const auto &store = XmlNodeAccess::store(*this);
+    pugi::xml_node node = store->limbo.append_child(pugi::node_pcdata);
+    node.set_value(text.toUtf8().constData());
+    return XmlTextNode(XmlNodeAccess::wrap(store, node));
+}
+
+XmlElement XmlDocument::DocumentElement() const
+{
+    const auto &store = XmlNodeAccess::store(*this);
+    for (pugi::xml_node c = store->doc.first_child(); c; c = c.next_sibling()) {
+        if (c.type() == pugi::node_element && c != store->limbo)
+            return XmlElement(XmlNodeAccess::wrap(store, c));
+    }
+    return XmlElement();
+}
+
+void XmlDocument::LoadXml(const QString &text)
+{
+    const auto &store = XmlNodeAccess::store(*this);
+    QByteArray utf8 = text.toUtf8();
+    pugi::xml_parse_result result =
+        store->doc.load_buffer(utf8.constData(), static_cast<size_t>(utf8.size()), parseOptions,
+                               pugi::encoding_utf8);
+    qsizetype errorOffset = result.offset;
+    QString message = QString::fromUtf8(result.description());
+    bool failed = !result;
+    if (!failed) {
+        // pugixml accepts several top-level elements; XML does not.
+        int elements = 0;
+        for (pugi::xml_node c = store->doc.first_child(); c; c = c.next_sibling()) {
+            if (c.type() == pugi::node_element && ++elements == 2) {
+                failed = true;
+                errorOffset = c.offset_debug() >= 0 ? c.offset_debug() : utf8.size();
+                message = QStringLiteral("More than one document element");
+                break;
+            }
+        }
+    }
+    if (failed)
+        store->doc.reset();
+    store->treeReplaced();
+    if (failed) {
+        throw XmlException(message, QString::number(lineAt(utf8, errorOffset)),
+                           tagNameBefore(utf8, errorOffset), static_cast<int>(result.status));
+    }
+}

@@ -1,0 +1,103 @@
+#include "src/shared/BackupFiles.h"
+
+#include "src/shared/GlobalsModule.h"
+
+#include "platform/core/Date.h"
+#include "platform/core/Strings.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace GlobalsModule {
+
+namespace {
+
+bool isUsable(const FolderItem &folder)
+{
+    return folder && folder.Exists() && folder.Directory();
+}
+
+bool passedOver(const FolderItem &folder, const QString &name, const FolderItem &backup,
+                const QStringList &avoid)
+{
+    if (!backup)
+        return true;
+    const QString path = backup.NativePath();
+    return backup == folder.Child(name) || avoid.contains(path);
+}
+
+} // namespace
+
+FolderItem returnBackupFileFolderitem(const FolderItem &folder, const QString &name, int n)
+{
+    if (!folder)
+        return FolderItem();
+    const QString stem = ReplaceAll(name, QStringLiteral(".ovx"), QString()).left(24);
+    const QString number = QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
+    return folder.Child(stem + QLatin1Char(' ') + number + QStringLiteral(".ovx"));
+}
+
+FolderItem returnBackupFile(const FolderItem &folder, const QString &name, const QStringList &avoid)
+{
+    if (!isUsable(folder))
+        return FolderItem();
+    for (int n = 1; n <= gMaxAutoBackup; ++n) {
+        const FolderItem f = returnBackupFileFolderitem(folder, name, n);
+        if (passedOver(folder, name, f, avoid))
+            continue;
+        if (!f.Exists())
+            return f;
+    }
+    return returnOldestBackupFile(folder, name, avoid);
+}
+
+FolderItem returnOldestBackupFile(const FolderItem &folder, const QString &name, const QStringList &avoid)
+{
+    if (!isUsable(folder))
+        return FolderItem();
+    double oldest = Date().TotalSeconds();
+    int chosen = 0;
+    for (int n = 1; n <= gMaxAutoBackup; ++n) {
+        const FolderItem f = returnBackupFileFolderitem(folder, name, n);
+        if (passedOver(folder, name, f, avoid))
+            continue;
+        if (chosen == 0)
+            chosen = n; // the fallback: the lowest number that may be written
+        if (f.Exists() && f.ModificationDate().TotalSeconds() < oldest) {
+            oldest = f.ModificationDate().TotalSeconds();
+            chosen = n;
+        }
+    }
+    if (gMaxAutoBackup < 1)
+        chosen = 1;
+    if (chosen == 0)
+        return FolderItem();
+    const FolderItem f = returnBackupFileFolderitem(folder, name, chosen);
+    return passedOver(folder, name, f, avoid) ? FolderItem() : f;
+}
+
+bool writeBackupCopy(const FolderItem &document, const FolderItem &backup)
+{
+    if (!document || !backup || !document.Exists() || document.Directory())
+        return false;
+    QFile source(document.NativePath());
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    QSaveFile target(backup.NativePath());
+    if (!target.open(QIODevice::WriteOnly))
+        return false;
+    while (!source.atEnd()) {
+        const QByteArray chunk = source.read(1 << 16);
+        if (chunk.isEmpty() && source.error() != QFileDevice::NoError) {
+            target.cancelWriting();
+            return false;
+        }
+        if (target.write(chunk) != chunk.size()) {
+            target.cancelWriting();
+            return false;
+        }
+    }
+    return target.commit();
+}
+
+} // namespace GlobalsModule

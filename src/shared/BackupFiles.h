@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/files/FolderItem.h"
+
+#include <QString>
+#include <QStringList>
+
+// Numbered backup files: "<stem> <nnn>.ovx" in the backup folder, the stem being the document's
+// name without any ".ovx" (any case) cut to 24 characters, nnn at least three digits.
+namespace GlobalsModule {
+
+// The backup of that number in the folder (it need not exist); none for no folder.
+FolderItem returnBackupFileFolderitem(const FolderItem &folder, const QString &name, int n);
+
+// The item the next backup goes to: the first free number up to gMaxAutoBackup, else the oldest
+// backup. A backup never takes the document's own file (the folder's child of that name) nor any
+// path in avoid (the files of the open documents): such numbers are passed over. None when the
+// folder is missing or no folder, or when every number is passed over.
+FolderItem returnBackupFile(const FolderItem &folder, const QString &name,
+                            const QStringList &avoid = {});
+
+// The existing backup with the oldest modification date (strictly before now; the lowest number
+// on equal dates), number 1 when none qualifies; numbers whose path is the document's own file
+// or in avoid are passed over. None when the folder is missing or no folder.
+FolderItem returnOldestBackupFile(const FolderItem &folder, const QString &name,
+                                  const QStringList &avoid = {});
+
+// Copies the document's file to the backup: the bytes go to a temporary file in the backup's
+// folder, which then replaces the old backup in one rename. False, with the old backup left as
+// it was, when the copy fails.
+bool writeBackupCopy(const FolderItem &document, const FolderItem &backup);
+
+} // namespace GlobalsModule

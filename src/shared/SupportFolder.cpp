@@ -1,0 +1,105 @@
+#include "src/shared/SupportFolder.h"
+
+#include "src/shared/FileUtils.h"
+#include "src/shared/GlobalsModule.h"
+#include "src/shared/RunningVersion.h"
+
+#include "platform/core/Strings.h"
+#include "platform/files/SpecialFolder.h"
+
+namespace GlobalsModule {
+
+namespace {
+
+bool present(const FolderItem &f)
+{
+    return f && f.Exists();
+}
+
+// The child of a folder looked up by short name, or that folder's own (missing) item.
+FolderItem childOf(const QString &folderName, const QString &child)
+{
+    const FolderItem folder = returnSupportFileLocation(folderName);
+    if (!present(folder))
+        return folder;
+    return folder.Child(child);
+}
+
+} // namespace
+
+FolderItem returnSupportFileLocation(const QString &name)
+{
+    const FolderItem data = SpecialFolder::ApplicationData();
+    const FolderItem support = data ? data.Child(FileUtils::returnAppName()) : FolderItem();
+    if (name.isEmpty())
+        return support;
+    if (!present(support))
+        return support;
+
+    struct Row {
+        const char *name;
+        const char *folder; // nullptr: a child of the support folder
+        const char *child;
+    };
+    static const Row rows[] = {
+        {"HTML Templates", nullptr, "HTML Templates"},
+        {"templates", nullptr, "templates"},
+        {"Default Template", "templates", "Default Template"},
+        {"Glossaries", nullptr, "Glossaries"},
+        {"Scripts", nullptr, "Scripts"},
+        {"Unused Scripts", "Scripts", "Unused Scripts"},
+        {"ovmanual_html", "Documentation", "ovmanual_html"},
+        {"ovscripting_html", "Documentation", "ovscripting_html"},
+        {"Orvella Manual.pdf", "Documentation", "Orvella Manual.pdf"},
+        {"Orvella Scripting Manual.pdf", "Documentation", "Orvella Scripting Manual.pdf"},
+        {"EnglishUS", "Dictionaries", "EnglishUS.txt"},
+        {"EnglishUSdx", "Dictionaries", "EnglishUSdx.txt"},
+        {"userdictionary.txt", "Dictionaries", "userdictionary.txt"},
+    };
+    for (const Row &row : rows) {
+        if (!SameText(name, QString::fromLatin1(row.name)))
+            continue;
+        if (!row.folder)
+            return support.Child(QString::fromLatin1(row.child));
+        return childOf(QString::fromLatin1(row.folder), QString::fromLatin1(row.child));
+    }
+    return support.Child(name);
+}
+
+bool isMissingSupport()
+{
+    static const char *const required[] = {"", "Documentation", "Dictionaries", "HTML Templates",
+                                           "templates", "Glossaries", "Scripts"};
+    for (const char *name : required) {
+        if (!present(returnSupportFileLocation(QString::fromLatin1(name))))
+            return true;
+    }
+    return false;
+}
+
+bool isNewerVersion()
+{
+    auto field = [](int n) {
+        const double v = Val(NthField(gLastRunVersion, QStringLiteral("."), n));
+        return v >= 2147483647.0 ? 2147483647 : (v <= -2147483648.0 ? -2147483647 - 1 : int(v));
+    };
+    const int running[3] = {RunningVersion::majorVersion(), RunningVersion::minorVersion(),
+                            RunningVersion::bugVersion()};
+    for (int i = 0; i < 3; ++i) {
+        const int stored = field(i + 1);
+        if (stored != running[i])
+            return stored < running[i];
+    }
+    return false;
+}
+
+void initSpelling()
+{
+    if (!initSpellingSystem)
+        return;
+    initSpellingSystem(returnSupportFileLocation(QStringLiteral("EnglishUS")),
+                       returnSupportFileLocation(QStringLiteral("EnglishUSdx")),
+                       returnSupportFileLocation(QStringLiteral("userdictionary.txt")));
+}
+
+} // namespace GlobalsModule

@@ -1,0 +1,193 @@
+#include "src/shared/prefsModule.h"
+
+#include "platform/files/SpecialFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+namespace prefsModule {
+
+namespace {
+
+int failAfterLines = -1;
+
+// The native path of the user's preferences folder; empty when there is none. Saving makes the
+// folder when it is missing (a fresh account may have no configuration folder yet).
+QString preferencesFolder(bool make = false)
+{
+    const FolderItem folder = SpecialFolder::Preferences();
+    if (!folder)
+        return QString();
+    if (make && !folder.Exists())
+        QDir().mkpath(folder.NativePath());
+    return folder.Directory() ? folder.NativePath() : QString();
+}
+
+// Index into gPrefString of that occurrence of the key, or -1.
+int indexOf(const QString &key, int occurrence)
+{
+    if (occurrence < 1)
+        return -1;
+    const QString k = key.toLower();
+    int seen = 0;
+    for (int i = 1; i < gPrefString.size(); ++i) {
+        if (gPrefString.at(i).name == k && ++seen == occurrence)
+            return i;
+    }
+    return -1;
+}
+
+QString oneLine(QString value)
+{
+    value.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    value.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return value;
+}
+
+} // namespace
+
+bool pLoadThePreferencesFile(const QString &fileName)
+{
+    const QString folder = preferencesFolder();
+    if (folder.isEmpty())
+        return false;
+    QFile file(folder + QLatin1Char('/') + fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return false;
+    QString text = QString::fromUtf8(bytes);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (const QString &line : lines) {
+        if (line.startsWith(QLatin1Char('#'))) {
+            const qsizetype blank = line.indexOf(QLatin1Char(' '));
+            if (blank < 0)
+                continue;
+            pAddDirective(line.mid(1, blank - 1), line.mid(blank + 1));
+        } else if (line.startsWith(QLatin1Char('!'))) {
+            gPrefString.append(directiveClass{QStringLiteral("!"), line.mid(1)});
+        }
+    }
+    return true;
+}
+
+bool pSaveThePreferencesFile(const QString &fileName)
+{
+    const QString folder = preferencesFolder(true);
+    if (folder.isEmpty())
+        return false;
+    QSaveFile file(folder + QLatin1Char('/') + fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const int failAt = failAfterLines;
+    failAfterLines = -1;
+    int written = 0;
+    for (int i = 1; i < gPrefString.size(); ++i) {
+        if (failAt >= 0 && written == failAt) {
+            file.cancelWriting();
+            file.commit();
+            return false;
+        }
+        const directiveClass &d = gPrefString.at(i);
+        const QString line = d.name == QLatin1String("!")
+                                 ? QStringLiteral("!") + oneLine(d.text)
+                                 : QStringLiteral("#") + d.name + QLatin1Char(' ') + oneLine(d.text);
+        if (file.write((line + QLatin1Char('\n')).toUtf8()) < 0) {
+            file.cancelWriting();
+            file.commit();
+            return false;
+        }
+        ++written;
+    }
+    if (failAt >= 0) {
+        // The failure point lies past the last line: fail before the rename all the same.
+        file.cancelWriting();
+        file.commit();
+        return false;
+    }
+    return file.commit();
+}
+
+QString pGetDirective(const QString &key)
+{
+    return pGetDirective(key, 1);
+}
+
+QString pGetDirective(const QString &key, int occurrence)
+{
+    const int i = indexOf(key, occurrence);
+    return i < 0 ? QString() : gPrefString.at(i).text;
+}
+
+void pSetDirective(const QString &key, const QString &value)
+{
+    pSetDirective(key, value, 1);
+}
+
+void pSetDirective(const QString &key, const QString &value, int occurrence)
+{
+    const int i = indexOf(key, occurrence);
+    if (i < 0)
+        pAddDirective(key, value);
+    else
+        gPrefString[i].text = value;
+}
+
+void pAddDirective(const QString &key, const QString &value)
+{
+    gPrefString.append(directiveClass{key.toLower(), value});
+}
+
+void pRemoveDirective(const QString &key)
+{
+    pRemoveDirective(key, 1);
+}
+
+void pRemoveDirective(const QString &key, int occurrence)
+{
+    const int i = indexOf(key, occurrence);
+    if (i >= 0)
+        gPrefString.removeAt(i);
+}
+
+void pRemoveAll(const QString &key)
+{
+    while (pDirectiveCount(key) >= 1)
+        pRemoveDirective(key, 1);
+}
+
+int pDirectiveCount(const QString &key)
+{
+    const QString k = key.toLower();
+    int n = 0;
+    for (int i = 1; i < gPrefString.size(); ++i)
+        if (gPrefString.at(i).name == k)
+            ++n;
+    return n;
+}
+
+QString bstr(bool value)
+{
+    return value ? QStringLiteral("T") : QStringLiteral("F");
+}
+
+QString bFullString(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+void clear()
+{
+    gPrefString = QList<directiveClass>{directiveClass{}};
+}
+
+void failNextSaveAfterLines(int lines)
+{
+    failAfterLines = lines;
+}
+
+} // namespace prefsModule

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "src/shared/directiveClass.h"
+
+#include <QList>
+#include <QString>
+
+// The preferences as an ordered list of directives, and that list moved to and from one text file
+// of the user's preferences folder. Keys compare without regard to case; a key may occur more
+// than once, its occurrences numbered 1, 2, 3 ... in list order.
+//
+// File lines: "#" key " " value (the key runs to the first blank, the value is the rest of the
+// line), or "!" comment. Other lines are dropped on reading. The file is UTF-8 with LF line ends;
+// the reader also takes CR and CR LF.
+namespace prefsModule {
+
+// 1-based: element 0 exists and is never used.
+inline QList<directiveClass> gPrefString{directiveClass{}};
+
+// Appends the directives of the named file of the preferences folder; false (and nothing added)
+// when the file cannot be opened.
+bool pLoadThePreferencesFile(const QString &fileName);
+
+// Writes every directive to the named file of the preferences folder. The text goes to a
+// temporary file beside it, which is flushed and renamed over the old file, so a failed save
+// leaves the old file as it was. A value can never start a new line: line ends in it are written
+// as blanks. False when the file could not be written.
+bool pSaveThePreferencesFile(const QString &fileName);
+
+QString pGetDirective(const QString &key);
+QString pGetDirective(const QString &key, int occurrence);
+void pSetDirective(const QString &key, const QString &value);
+// Replaces the value of that occurrence in place; when it does not exist (also for 0 or a
+// negative number) one new directive is appended.
+void pSetDirective(const QString &key, const QString &value, int occurrence);
+void pAddDirective(const QString &key, const QString &value);
+void pRemoveDirective(const QString &key);
+void pRemoveDirective(const QString &key, int occurrence);
+void pRemoveAll(const QString &key);
+int pDirectiveCount(const QString &key);
+
+// "T" / "F".
+QString bstr(bool value);
+// "true" / "false".
+QString bFullString(bool value);
+
+// Empties the list back to its element 0.
+void clear();
+
+// Test seam: the next save fails after writing this many lines, as when the disk fills up
+// (a negative count switches the failure off).
+void failNextSaveAfterLines(int lines);
+
+} // namespace prefsModule

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "src/toolbar/OVToolbarItem.h"
+
+#include <QString>
+
+class MenuItem;
+
+// The toolbar item that pops up a menu: looks and lays out like the push button, with a small
+// arrow beside its icon (beside its caption in the text-only view). A press pops the menu up below
+// the icon at once; a chosen entry raises Change with its text and index.
+class OVToolbarMenuButton : public OVToolbarItem {
+public:
+    // The owner's entries; made empty before the owner's Open runs. The overflow menu shows this
+    // same object as a submenu.
+    std::shared_ptr<MenuItem> menu;
+    std::shared_ptr<Picture> arrowNormal;   // 7 by 5
+    std::shared_ptr<Picture> arrowDown;     // darkened, for the pressed look
+    std::shared_ptr<Picture> arrowDisabled; // lightened, for the disabled look
+    Carbon::Rect rect;
+
+    void up();
+    int getY();
+    int getX();
+    int getPictY();
+    void enable(bool enabled);
+    void down();
+    void normal();
+    std::shared_ptr<Picture> drawIcon();
+    void drawArrow(Graphics &target);
+    void drawPattern();
+    int getPictX();
+    // Raises Change and nothing else.
+    void SendChange(const QString &text, int index);
+    void paintMac(Graphics &g);
+    void drawSelected(Graphics &target);
+
+    // Item events.
+    void ItemEvent_Open() override;
+    void ItemEvent_Close() override;
+    void ItemEvent_Enable(bool enabled) override;
+    int ItemEvent_GetSubWidth() override;
+
+    // Control events.
+    bool Event_MouseDown(int x, int y) override;
+    void Event_MouseDrag(int x, int y) override;
+    void Event_MouseUp(int x, int y) override;
+    void Event_Paint(Graphics &g) override;
+
+    virtual void Event_Change(const QString &text, int index);
+    virtual void Event_EnableMenuItems();
+    std::function<void(const QString &, int)> onChange;
+    std::function<void()> onEnableMenuItems;
+
+private:
+    bool contextualPress_ = false;
+    double captionWidth();
+    double captionWidthOn(Graphics &target);
+    void drawLook(const std::function<void()> &drawCaption, bool withSelection);
+};

@@ -1,0 +1,135 @@
+#include "platform/core/RegEx.h"
+#include "platform/core/RuntimeException.h"
+
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(RegEx, SearchGivesGroupsAndPositions)
+{
+    RegEx re;
+    re.setSearchPattern("(\\w+)@(x)?(\\w+)");
+    auto m = re.Search("mail: Bob@Home now");
+    ASSERT_TRUE(m.has_value());
+    EXPECT_EQ(m->SubExpressionCount(), 4);
+    EXPECT_EQ(m->SubExpressionString(0), "Bob@Home");
+    EXPECT_EQ(m->SubExpressionString(1), "Bob");
+    EXPECT_EQ(m->SubExpressionString(2), ""); // took no part
+    EXPECT_EQ(m->SubExpressionStartB(2), -1);
+    EXPECT_EQ(m->SubExpressionString(3), "Home");
+    EXPECT_EQ(m->SubExpressionStartB(0), 6);
+    EXPECT_EQ(m->SubExpressionStartB(3), 10);
+    EXPECT_EQ(m->SubExpressionLength(3), 4);
+    EXPECT_THROW(m->SubExpressionString(4), OutOfBoundsException);
+    EXPECT_THROW(m->SubExpressionStartB(-1), OutOfBoundsException);
+    EXPECT_FALSE(re.Search("no address").has_value());
+}
+
+TEST(RegEx, ByteOffsetsCountUtf8)
+{
+    RegEx re;
+    re.setSearchPattern("b");
+    const QString text = u"\u00E9\u20ACb\U0001F600b"_qs; // bytes: 2, 3, 1, 4, 1
+    auto m = re.Search(text);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->SubExpressionStartB(0), 5);
+    EXPECT_EQ(m->SubExpressionStart(0), 2);
+    EXPECT_EQ(re.SearchStartPosition(), 6);
+    m = re.Search();
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->SubExpressionStartB(0), 10);
+    EXPECT_EQ(m->SubExpressionStart(0), 5);
+    EXPECT_FALSE(re.Search().has_value());
+    m = re.Search(text, 6);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->SubExpressionStartB(0), 10);
+    m = re.SearchFromIndex(text, 3);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->SubExpressionStart(0), 5);
+}
+
+TEST(RegEx, SearchAgainWalksEveryMatchAndSurvivesAPatternChange)
+{
+    RegEx re;
+    re.setSearchPattern("a*");
+    QStringList found;
+    auto m = re.Search("baac");
+    for (int guard = 0; m && guard < 10; ++guard, m = re.Search())
+        found << QString::number(m->SubExpressionStartB(0)) + ":" + m->SubExpressionString(0);
+    EXPECT_EQ(found, (QStringList{"0:", "1:aa", "3:", "4:"})); // empty matches advance; it ends
+
+    re.setSearchPattern("c");
+    re.setSearchStartPosition(0);
+    m = re.Search(); // the text is kept
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->SubExpressionStartB(0), 3);
+}
+
+TEST(RegEx, Options)
+{
+    RegEx re;
+    re.setSearchPattern("<.+>");
+    auto m = re.Search("<b>x</b>");
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->SubExpressionString(0), "<b>x</b>");
+    re.Options().Greedy = false;
+    m = re.Search("<b>x</b>");
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->SubExpressionString(0), "<b>");
+
+    re.setSearchPattern("abc");
+    EXPECT_TRUE(re.Search("xABC").has_value()); // ignores case by default
+    re.Options().CaseSensitive = true;
+    EXPECT_FALSE(re.Search("xABC").has_value());
+
+    // Lines end with CR in document text: "^" and "$" see them, "." does not cross them.
+    RegEx lines;
+    lines.setSearchPattern("^two$");
+    EXPECT_TRUE(lines.Search("one\rtwo\rthree").has_value());
+    EXPECT_TRUE(lines.Search("one\r\ntwo\nthree").has_value());
+    lines.Options().TreatTargetAsOneLine = true;
+    EXPECT_FALSE(lines.Search("one\rtwo\rthree").has_value());
+    RegEx dot;
+    dot.setSearchPattern("e.t");
+    EXPECT_FALSE(dot.Search("one\rtwo").has_value());
+    dot.Options().DotMatchAll = true;
+    EXPECT_TRUE(dot.Search("one\rtwo").has_value());
+}
+
+TEST(RegEx, Replace)
+{
+    RegEx re;
+    re.setSearchPattern("(\\w+) (\\w+)");
+    re.setReplacementPattern("\\2-$1 \\\\ \\$1");
+    EXPECT_EQ(re.Replace("ab cd ef gh"), "cd-ab \\ $1 ef gh");
+    re.Options().ReplaceAllMatches = true;
+    EXPECT_EQ(re.Replace("ab cd ef gh"), "cd-ab \\ $1 gh-ef \\ $1");
+    EXPECT_EQ(re.Replace("ab cd ef gh", 3), "ab ef-cd \\ $1 gh");
+    EXPECT_EQ(re.Replace("nothing"), "nothing");
+
+    RegEx blanks;
+    blanks.setSearchPattern("  +");
+    blanks.setReplacementPattern(" ");
+    blanks.Options().ReplaceAllMatches = true;
+    EXPECT_EQ(blanks.Replace("a  b     c d"), "a b c d");
+}
+
+TEST(RegEx, ABadPatternThrowsWhenUsed)
+{
+    RegEx re;
+    re.setSearchPattern("(unclosed");
+    EXPECT_THROW(re.Search("text"), RegExException);
+    EXPECT_THROW(re.Replace("text"), RegExException);
+    try {
+        re.Search("text");
+    } catch (const RuntimeException &e) {
+        EXPECT_FALSE(e.Message().isEmpty());
+        EXPECT_EQ(e.typeName(), "RegExException");
+    }
+    re.setSearchPattern("(closed)");
+    EXPECT_TRUE(re.Search("closed").has_value());
+}
+
+} // namespace

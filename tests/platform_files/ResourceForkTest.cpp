@@ -1,0 +1,167 @@
+#include "platform/core/TextEncoding.h"
+#include "platform/files/FileType.h"
+#include "platform/files/FolderItem.h"
+#include "platform/files/ResourceFork.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Res {
+    QByteArray type;
+    qint16 id;
+    QByteArray name; // empty: none
+    QByteArray data;
+};
+
+void be16(QByteArray &b, quint16 v) { char c[2]; qToBigEndian(v, c); b.append(c, 2); }
+void be32(QByteArray &b, quint32 v) { char c[4]; qToBigEndian(v, c); b.append(c, 4); }
+
+// A classic resource fork holding the resources, types in order of first appearance.
+QByteArray buildFork(const QList<Res> &resources)
+{
+    QByteArray data, names;
+    QList<QByteArray> types;
+    for (const Res &r : resources)
+        if (!types.contains(r.type))
+            types << r.type;
+    QByteArray typeList, refLists;
+    QList<quint32> dataOffsets;
+    for (const Res &r : resources) {
+        dataOffsets << quint32(data.size());
+        be32(data, quint32(r.data.size()));
+        data += r.data;
+    }
+    const int typeListSize = 2 + 8 * int(types.size());
+    be16(typeList, quint16(types.size() - 1));
+    for (const QByteArray &t : types) {
+        QList<int> members;
+        for (int i = 0; i < resources.size(); ++i)
+            if (resources[i].type == t)
+                members << i;
+        typeList += t;
+        be16(typeList, quint16(members.size() - 1));
+        be16(typeList, quint16(typeListSize + refLists.size()));
+        for (int i : members) {
+            be16(refLists, quint16(resources[i].id));
+            if (resources[i].name.isEmpty()) {
+                be16(refLists, 0xFFFF);
+            } else {
+                be16(refLists, quint16(names.size()));
+                names += char(resources[i].name.size());
+                names += resources[i].name;
+            }
+            be32(refLists, dataOffsets[i] & 0x00FFFFFF); // attributes byte 0
+            be32(refLists, 0);
+        }
+    }
+    QByteArray map(24, '\0');
+    be16(map, 28);
+    be16(map, quint16(28 + typeList.size() + refLists.size()));
+    map += typeList + refLists + names;
+    QByteArray fork;
+    be32(fork, 256);
+    be32(fork, quint32(256 + data.size()));
+    be32(fork, quint32(data.size()));
+    be32(fork, quint32(map.size()));
+    fork += QByteArray(256 - 16, '\0') + data + map;
+    return fork;
+}
+
+QByteArray buildAppleDouble(const QByteArray &fork, const QByteArray &finderInfo)
+{
+    QByteArray b;
+    be32(b, 0x00051607);
+    be32(b, 0x00020000);
+    b += QByteArray(16, '\0');
+    be16(b, 2);
+    const quint32 first = 26 + 2 * 12;
+    be32(b, 9);
+    be32(b, first);
+    be32(b, quint32(finderInfo.size()));
+    be32(b, 2);
+    be32(b, quint32(first + finderInfo.size()));
+    be32(b, quint32(fork.size()));
+    return b + finderInfo + fork;
+}
+
+const QList<Res> kResources = {
+    {"TEXT", 128, "Chapter One", "first text"},
+    {"styl", 128, "Chapter One", "lower styl"},
+    {"STYL", 128, "Chapter One", "upper STYL"},
+    {"TEXT", 129, "chapter two", "second text"},
+    {"TEXT", 130, "Chapter Two", "third text"},
+    {"PRIN", 1, "Document Printing Prefs", "print"},
+    {"TEXT", 131, "", "unnamed"},
+    {"TEXT", 132, "Caf\x8E", "mac roman name"},
+};
+
+TEST(ResourceFork, CountsNamesAndLooksUpByTypeAndName)
+{
+    auto fork = ResourceFork::fromBytes(buildFork(kResources));
+    ASSERT_TRUE(fork);
+    EXPECT_EQ(fork->ResourceCount(QStringLiteral("TEXT")), 5);
+    EXPECT_EQ(fork->ResourceCount(QStringLiteral("styl")), 1);
+    EXPECT_EQ(fork->ResourceCount(QStringLiteral("none")), 0);
+    QStringList names;
+    for (int i = 0; i < fork->ResourceCount(QStringLiteral("TEXT")); ++i)
+        names << fork->ResourceName(QStringLiteral("TEXT"), i);
+    EXPECT_EQ(names, (QStringList{"Chapter One", "chapter two", "Chapter Two", "", "Café"}));
+    EXPECT_EQ(fork->ResourceName(QStringLiteral("TEXT"), 5), QString());
+
+    struct Case { const char *type; const char *name; const char *data; };
+    for (const Case &c : {Case{"styl", "Chapter One", "lower styl"}, Case{"STYL", "Chapter One", "upper STYL"},
+                          Case{"TEXT", "Chapter Two", "third text"},   // exact match wins
+                          Case{"TEXT", "CHAPTER TWO", "second text"},  // else the first ignoring case
+                          Case{"PRINTING", "Document Printing Prefs", "print"},
+                          Case{"TEXT", "Café", "mac roman name"},
+                          Case{"TEXT", "missing", ""}, Case{"Styl", "Chapter One", ""}}) {
+        EXPECT_EQ(fork->GetNamedResource(QString::fromUtf8(c.type), QString::fromUtf8(c.name)), QByteArray(c.data))
+            << c.type << " " << c.name;
+    }
+    EXPECT_EQ(fork->GetResource(QStringLiteral("TEXT"), 131), QByteArray("unnamed"));
+    fork->Close();
+    EXPECT_EQ(fork->ResourceCount(QStringLiteral("TEXT")), 0);
+}
+
+TEST(ResourceFork, DamagedForksGiveNone)
+{
+    const QByteArray good = buildFork(kResources);
+    EXPECT_FALSE(ResourceFork::fromBytes(QByteArray()));
+    EXPECT_FALSE(ResourceFork::fromBytes(good.left(good.size() - 10)));
+    QByteArray badOffset = good;
+    qToBigEndian<quint32>(0x7FFFFFFF, badOffset.data() + 4);
+    EXPECT_FALSE(ResourceFork::fromBytes(badOffset));
+}
+
+TEST(ResourceFork, FolderItemReadsTheAppleDoubleSidecar)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    QFile doc(tmp.path() + QStringLiteral("/Novel"));
+    ASSERT_TRUE(doc.open(QIODevice::WriteOnly));
+    doc.close();
+    FileTypeRegistry::clear();
+    FolderItem item = GetFolderItem(doc.fileName());
+    EXPECT_EQ(item.ResourceForkLength(), 0);
+    EXPECT_FALSE(item.OpenResourceFork());
+    EXPECT_EQ(item.MacType(), QString());
+
+    const QByteArray fork = buildFork(kResources);
+    QFile sidecar(tmp.path() + QStringLiteral("/._Novel"));
+    ASSERT_TRUE(sidecar.open(QIODevice::WriteOnly));
+    sidecar.write(buildAppleDouble(fork, QByteArray("OVdcOV15") + QByteArray(24, '\0')));
+    sidecar.close();
+    EXPECT_EQ(item.ResourceForkLength(), fork.size());
+    EXPECT_EQ(item.MacType(), QStringLiteral("OVdc"));
+    EXPECT_EQ(item.MacCreator(), QStringLiteral("OV15"));
+    auto opened = item.OpenResourceFork();
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->GetNamedResource(QStringLiteral("TEXT"), QStringLiteral("Chapter One")), QByteArray("first text"));
+}
+
+} // namespace

@@ -1,0 +1,411 @@
+#include "platform/core/RuntimeException.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/Picture.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const Color kBlack(0, 0, 0);
+const Color kWhite(255, 255, 255);
+const Color kRed(255, 0, 0);
+const Color kBlue(0, 0, 255);
+
+// Pixels of the picture in that colour, within the rectangle.
+int countColor(Picture &p, Color c, QRect area = QRect())
+{
+    if (area.isNull())
+        area = QRect(0, 0, p.Width(), p.Height());
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (p.Pixel(x, y) == c)
+                ++n;
+    return n;
+}
+
+int countNotWhite(Picture &p, QRect area = QRect())
+{
+    if (area.isNull())
+        area = QRect(0, 0, p.Width(), p.Height());
+    return area.width() * area.height() - countColor(p, kWhite, area);
+}
+
+// Everything outside the rectangle is still white.
+bool onlyInside(Picture &p, const QRect &r)
+{
+    for (int y = 0; y < p.Height(); ++y)
+        for (int x = 0; x < p.Width(); ++x)
+            if (!r.contains(x, y) && p.Pixel(x, y) != kWhite)
+                return false;
+    return true;
+}
+
+} // namespace
+
+TEST(Graphics, FillRectCoversExactlyItsPixels)
+{
+    auto p = NewPicture(20, 20, 32);
+    ASSERT_TRUE(p);
+    Graphics *g = p->Graphics();
+    EXPECT_EQ(g->Width(), 20);
+    EXPECT_EQ(g->Height(), 20);
+    g->setForeColor(kRed);
+    g->FillRect(2, 3, 5, 4);
+    EXPECT_EQ(countColor(*p, kRed), 20);
+    EXPECT_TRUE(onlyInside(*p, QRect(2, 3, 5, 4)));
+    EXPECT_EQ(p->Pixel(2, 3), kRed);
+    EXPECT_EQ(p->Pixel(6, 6), kRed);
+    EXPECT_EQ(p->Pixel(7, 6), kWhite);
+    g->ClearRect(0, 0, 20, 20);
+    EXPECT_EQ(countNotWhite(*p), 0);
+    // A context whose owner sets the clear colour erases to it, and so do its clips.
+    g->setClearColor(kBlue);
+    g->Clip(0, 0, 2, 2)->ClearRect(0, 0, 20, 20);
+    EXPECT_EQ(countColor(*p, kBlue), 4);
+}
+
+TEST(Graphics, LinesUseThePenBelowAndRightOfThePath)
+{
+    struct Case {
+        int x1, y1, x2, y2, penW, penH;
+        QRect covered;  // for straight lines: exactly these pixels
+    };
+    const Case cases[] = {
+        {1, 1, 10, 1, 1, 1, QRect(1, 1, 10, 1)},
+        {10, 1, 1, 1, 1, 1, QRect(1, 1, 10, 1)},     // drawn backwards
+        {3, 2, 3, 12, 1, 1, QRect(3, 2, 1, 11)},
+        {3, 2, 3, 12, 2, 2, QRect(3, 2, 2, 12)},
+        {1, 5, 8, 5, 3, 2, QRect(1, 5, 10, 2)},
+        {4, 4, 4, 4, 1, 1, QRect(4, 4, 1, 1)},       // a point
+    };
+    for (const Case &c : cases) {
+        auto p = NewPicture(20, 20, 32);
+        Graphics *g = p->Graphics();
+        g->setPenWidth(c.penW);
+        g->setPenHeight(c.penH);
+        g->DrawLine(c.x1, c.y1, c.x2, c.y2);
+        EXPECT_EQ(countColor(*p, kBlack), c.covered.width() * c.covered.height())
+            << c.x1 << "," << c.y1 << " - " << c.x2 << "," << c.y2;
+        EXPECT_TRUE(onlyInside(*p, c.covered));
+    }
+}
+
+TEST(Graphics, DiagonalLineAndZeroPen)
+{
+    auto p = NewPicture(20, 20, 32);
+    Graphics *g = p->Graphics();
+    g->DrawLine(0, 0, 15, 15);
+    EXPECT_EQ(p->Pixel(0, 0), kBlack);
+    EXPECT_EQ(p->Pixel(8, 8), kBlack);
+    EXPECT_EQ(p->Pixel(15, 15), kBlack);
+    EXPECT_EQ(p->Pixel(15, 0), kWhite);
+    EXPECT_EQ(p->Pixel(0, 15), kWhite);
+    EXPECT_TRUE(onlyInside(*p, QRect(0, 0, 17, 17)));
+
+    auto q = NewPicture(20, 20, 32);
+    q->Graphics()->setPenWidth(0);
+    q->Graphics()->DrawLine(0, 5, 19, 5);
+    q->Graphics()->DrawRect(1, 1, 10, 10);
+    EXPECT_EQ(countNotWhite(*q), 0);
+}
+
+TEST(Graphics, FramesLieInsideTheirRectangle)
+{
+    auto p = NewPicture(30, 30, 32);
+    Graphics *g = p->Graphics();
+    g->DrawRect(2, 2, 10, 8);
+    EXPECT_EQ(countColor(*p, kBlack), 2 * 10 + 2 * 6);
+    EXPECT_TRUE(onlyInside(*p, QRect(2, 2, 10, 8)));
+    EXPECT_EQ(p->Pixel(5, 5), kWhite);
+
+    auto q = NewPicture(30, 30, 32);
+    q->Graphics()->setPenWidth(2);
+    q->Graphics()->setPenHeight(3);
+    q->Graphics()->DrawRect(0, 0, 10, 10);
+    EXPECT_EQ(countColor(*q, kBlack), 100 - 6 * 4);
+    EXPECT_EQ(q->Pixel(2, 3), kWhite);
+    EXPECT_EQ(q->Pixel(1, 3), kBlack);
+    EXPECT_EQ(q->Pixel(2, 2), kBlack);
+}
+
+TEST(Graphics, OvalsAndRoundRects)
+{
+    auto p = NewPicture(40, 40, 32);
+    Graphics *g = p->Graphics();
+    g->setForeColor(kBlue);
+    g->FillOval(0, 0, 40, 40);
+    EXPECT_EQ(p->Pixel(20, 20), kBlue);
+    EXPECT_EQ(p->Pixel(0, 0), kWhite);   // corners stay clear
+    EXPECT_EQ(p->Pixel(39, 39), kWhite);
+    EXPECT_EQ(p->Pixel(20, 1), kBlue);
+    const int filled = countColor(*p, kBlue);
+    EXPECT_NEAR(filled, 3.14159 * 20 * 20, 40);
+
+    auto frame = NewPicture(40, 40, 32);
+    frame->Graphics()->DrawOval(0, 0, 40, 40);
+    EXPECT_EQ(frame->Pixel(20, 20), kWhite);  // hollow
+    EXPECT_EQ(frame->Pixel(20, 0), kBlack);
+    EXPECT_EQ(frame->Pixel(0, 20), kBlack);
+    EXPECT_LT(countColor(*frame, kBlack), 200);
+
+    auto rr = NewPicture(40, 40, 32);
+    rr->Graphics()->FillRoundRect(0, 0, 40, 20, 16, 16);
+    EXPECT_EQ(rr->Pixel(0, 0), kWhite);      // rounded corner
+    EXPECT_EQ(rr->Pixel(20, 0), kBlack);     // straight edge
+    EXPECT_EQ(rr->Pixel(0, 10), kBlack);
+    EXPECT_EQ(rr->Pixel(20, 25), kWhite);
+    rr->Graphics()->ClearRect(0, 0, 40, 40);
+    rr->Graphics()->DrawRoundRect(0, 0, 40, 20, 8, 8);
+    EXPECT_EQ(rr->Pixel(20, 10), kWhite);
+    EXPECT_EQ(rr->Pixel(20, 0), kBlack);
+    EXPECT_EQ(rr->Pixel(20, 19), kBlack);
+    EXPECT_EQ(rr->Pixel(0, 0), kWhite);
+}
+
+TEST(Graphics, PolygonsTakeOneBasedPointLists)
+{
+    // Element 0 is unused; (0,0) (20,0) (0,20): a right triangle.
+    const QList<int> triangle = {999, 0, 0, 20, 0, 0, 20};
+    auto p = NewPicture(30, 30, 32);
+    p->Graphics()->FillPolygon(triangle);
+    EXPECT_EQ(p->Pixel(2, 2), kBlack);
+    EXPECT_EQ(p->Pixel(15, 15), kWhite);
+    EXPECT_EQ(p->Pixel(25, 25), kWhite);
+
+    auto q = NewPicture(30, 30, 32);
+    q->Graphics()->DrawPolygon(triangle);
+    EXPECT_EQ(q->Pixel(10, 0), kBlack);   // top edge
+    EXPECT_EQ(q->Pixel(0, 10), kBlack);   // left edge
+    EXPECT_EQ(q->Pixel(10, 10), kBlack);  // the closing edge
+    EXPECT_EQ(q->Pixel(4, 4), kWhite);
+
+    auto none = NewPicture(10, 10, 32);
+    none->Graphics()->FillPolygon({0, 1, 1, 5});  // fewer than three corners
+    EXPECT_EQ(countNotWhite(*none), 0);
+}
+
+TEST(Graphics, TextIsDrawnAboveTheBaselineInForeColor)
+{
+    auto p = NewPicture(200, 40, 32);
+    Graphics *g = p->Graphics();
+    g->setTextFont(QStringLiteral("Geneva"));
+    g->setTextSize(14);
+    g->DrawString(QStringLiteral("Hello"), 10, 25);
+    const int ascent = g->TextAscent();
+    const int width = int(g->StringWidth(QStringLiteral("Hello")));
+    EXPECT_GT(countNotWhite(*p, QRect(10, 25 - ascent, width + 1, ascent)), 20);
+    EXPECT_TRUE(onlyInside(*p, QRect(9, 25 - ascent - 1, width + 3, ascent + g->TextHeight())));
+    EXPECT_EQ(countNotWhite(*p, QRect(0, 0, 9, 40)), 0);
+
+    auto red = NewPicture(100, 30, 32);
+    red->Graphics()->setForeColor(kRed);
+    red->Graphics()->setTextSize(20);
+    red->Graphics()->DrawString(QStringLiteral("MMM"), 2, 22);
+    int reddish = 0;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 100; ++x) {
+            const Color c = red->Pixel(x, y);
+            if (c.Red > 200 && c.Green < 60 && c.Blue < 60)
+                ++reddish;
+        }
+    EXPECT_GT(reddish, 20);
+}
+
+TEST(Graphics, StringWidthGrowsWithTextBoldAndSize)
+{
+    auto p = NewPicture(10, 10, 32);
+    Graphics *g = p->Graphics();
+    g->setTextFont(QStringLiteral("Geneva"));
+    g->setTextSize(12);
+    const double one = g->StringWidth(QStringLiteral("abc"));
+    const double two = g->StringWidth(QStringLiteral("abcabc"));
+    EXPECT_GT(one, 0);
+    EXPECT_NEAR(two, 2 * one, 0.01);
+    EXPECT_EQ(g->StringWidth(QString()), 0);
+    // Line ends have no width.
+    EXPECT_DOUBLE_EQ(g->StringWidth(QStringLiteral("abc\r")), one);
+    g->setBold(true);
+    EXPECT_GT(g->StringWidth(QStringLiteral("abc")), one);
+    g->setBold(false);
+    g->setTextSize(24);
+    EXPECT_GT(g->StringWidth(QStringLiteral("abc")), 1.8 * one);
+    const int bigHeight = g->TextHeight();
+    g->setTextSize(12);
+    EXPECT_LT(g->TextHeight(), bigHeight);
+    EXPECT_GT(g->TextAscent(), 0);
+    EXPECT_LT(g->TextAscent(), g->TextHeight());
+    // 0 is the default size (12 for the classic names).
+    const double at12 = g->StringWidth(QStringLiteral("abc"));
+    g->setTextSize(0);
+    EXPECT_DOUBLE_EQ(g->StringWidth(QStringLiteral("abc")), at12);
+}
+
+TEST(Graphics, WrappedTextMakesMoreLines)
+{
+    auto p = NewPicture(300, 200, 32);
+    Graphics *g = p->Graphics();
+    g->setTextFont(QStringLiteral("Geneva"));
+    g->setTextSize(10);
+    const QString text = QStringLiteral("the quick brown fox jumps over the lazy dog again");
+    const int line = g->TextHeight();
+    EXPECT_EQ(g->StringHeight(text, 0), line);
+    EXPECT_EQ(g->StringHeight(text, 2000), line);
+    const int narrow = g->StringHeight(text, 60);
+    EXPECT_GE(narrow, 4 * line);
+    EXPECT_EQ(narrow % line, 0);
+    EXPECT_LT(g->StringHeight(text, 150), narrow);
+    // Carriage returns start lines, also in an otherwise short text.
+    EXPECT_EQ(g->StringHeight(QStringLiteral("a\rb\rc"), 200), 3 * line);
+    EXPECT_EQ(g->StringHeight(QStringLiteral("a\r\rc"), 200), 3 * line);
+
+    // The drawing follows the measure: no line wider than the wrap width, one line height apart.
+    g->DrawString(text, 5, 20, 60);
+    const int lines = narrow / line;
+    EXPECT_TRUE(onlyInside(*p, QRect(4, 0, 62, 20 + lines * line)));
+    for (int i = 0; i < lines; ++i)
+        EXPECT_GT(countNotWhite(*p, QRect(5, 20 + i * line - g->TextAscent(), 61, g->TextAscent())), 0)
+            << "line " << i;
+
+    // Condensed: one line, shortened to the width.
+    auto c = NewPicture(300, 60, 32);
+    c->Graphics()->setTextSize(10);
+    c->Graphics()->DrawString(text, 5, 20, 60, true);
+    EXPECT_TRUE(onlyInside(*c, QRect(4, 0, 62, 20 + c->Graphics()->TextHeight() - c->Graphics()->TextAscent())));
+}
+
+TEST(Graphics, ClipKeepsDrawingInside)
+{
+    auto p = NewPicture(30, 30, 32);
+    Graphics *g = p->Graphics();
+    g->setForeColor(kRed);
+    auto clipped = g->Clip(5, 5, 10, 10);
+    EXPECT_EQ(clipped->Width(), 10);
+    EXPECT_EQ(clipped->Height(), 10);
+    EXPECT_EQ(clipped->ForeColor(), kRed);  // settings carried over
+    clipped->FillRect(-100, -100, 500, 500);
+    EXPECT_EQ(countColor(*p, kRed), 100);
+    EXPECT_TRUE(onlyInside(*p, QRect(5, 5, 10, 10)));
+    // Its origin is the clip's corner, and a clip of a clip stays within both.
+    g->ClearRect(0, 0, 30, 30);
+    clipped->setForeColor(kBlue);
+    clipped->FillRect(0, 0, 1, 1);
+    EXPECT_EQ(p->Pixel(5, 5), kBlue);
+    auto inner = clipped->Clip(8, 8, 10, 10);
+    inner->FillRect(0, 0, 10, 10);
+    EXPECT_EQ(countColor(*p, kBlue), 1 + 4);
+    EXPECT_EQ(clipped->Pixel(0, 0), kBlue);
+    EXPECT_EQ(inner->Pixel(0, 0), kBlue);
+    EXPECT_EQ(inner->Pixel(1, 1), kBlue);
+
+    // A clip rectangle on the context itself, lifted again.
+    auto q = NewPicture(20, 20, 32);
+    q->Graphics()->setClipRect(0, 0, 5, 20);
+    q->Graphics()->FillRect(0, 0, 20, 20);
+    EXPECT_TRUE(onlyInside(*q, QRect(0, 0, 5, 20)));
+    q->Graphics()->clearClipRect();
+    q->Graphics()->FillRect(10, 10, 1, 1);
+    EXPECT_EQ(q->Pixel(10, 10), kBlack);
+}
+
+TEST(Graphics, PixelReadAndWrite)
+{
+    auto p = NewPicture(10, 10, 32);
+    Graphics *g = p->Graphics();
+    g->setPixel(3, 4, Color(10, 20, 30));
+    EXPECT_EQ(g->Pixel(3, 4), Color(10, 20, 30));
+    EXPECT_EQ(p->Pixel(3, 4), Color(10, 20, 30));
+    EXPECT_EQ(countNotWhite(*p), 1);
+    EXPECT_EQ(g->Pixel(-1, 0), kBlack);  // outside
+    EXPECT_EQ(g->Pixel(10, 0), kBlack);
+    g->setPixel(50, 50, kRed);           // outside: nothing
+    EXPECT_EQ(countNotWhite(*p), 1);
+    // Drawing after a direct pixel write still lands.
+    p->setPixel(0, 0, kRed);
+    g->FillRect(1, 0, 1, 1);
+    EXPECT_EQ(p->Pixel(0, 0), kRed);
+    EXPECT_EQ(p->Pixel(1, 0), kBlack);
+}
+
+TEST(Graphics, PaintsThroughABorrowedPainter)
+{
+    // A paint event: the caller's painter on an image, as a Canvas gives it.
+    QImage image(40, 30, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.translate(10, 5);  // the control's place in the window
+        Graphics g(&painter, 20, 20);
+        EXPECT_EQ(g.Width(), 20);
+        g.setForeColor(kRed);
+        g.FillRect(0, 0, 4, 4);
+        EXPECT_EQ(g.Pixel(1, 1), kRed);  // read back through the painter's device
+        auto sub = g.Clip(0, 0, 2, 2);
+        sub->setForeColor(kBlue);
+        sub->FillRect(0, 0, 50, 50);
+    }
+    EXPECT_EQ(image.pixel(10, 5), qRgb(0, 0, 255));
+    EXPECT_EQ(image.pixel(12, 7), qRgb(255, 0, 0));
+    EXPECT_EQ(image.pixel(14, 9), qRgb(255, 255, 255));
+    EXPECT_EQ(image.pixel(9, 5), qRgb(255, 255, 255));
+}
+
+TEST(Graphics, DrawPictureUnscaledScaledAndMasked)
+{
+    auto src = NewPicture(4, 4, 32);
+    src->Graphics()->setForeColor(kRed);
+    src->Graphics()->FillRect(0, 0, 4, 4);
+    src->Graphics()->setForeColor(kBlue);
+    src->Graphics()->FillRect(2, 2, 2, 2);
+
+    auto p = NewPicture(20, 20, 32);
+    p->Graphics()->DrawPicture(src, 1, 1);
+    EXPECT_EQ(p->Pixel(1, 1), kRed);
+    EXPECT_EQ(p->Pixel(4, 4), kBlue);
+    EXPECT_EQ(countNotWhite(*p), 16);
+
+    // Scaled: the 4x4 picture into 8x8, and a source rectangle (the blue quarter) stretched.
+    auto s = NewPicture(20, 20, 32);
+    s->Graphics()->DrawPicture(src, 0, 0, 8, 8, 0, 0, 4, 4);
+    EXPECT_EQ(countColor(*s, kRed), 48);
+    EXPECT_EQ(countColor(*s, kBlue), 16);
+    s->Graphics()->ClearRect(0, 0, 20, 20);
+    s->Graphics()->DrawPicture(src, 10, 10, 6, 3, 2, 2);  // to the picture's edge
+    EXPECT_EQ(countColor(*s, kBlue), 18);
+    EXPECT_EQ(countColor(*s, kRed), 0);
+
+    // Masked: black mask pixels show, white ones do not, grey blends.
+    Picture *mask = src->Mask();
+    ASSERT_TRUE(mask);
+    mask->Graphics()->setForeColor(kWhite);
+    mask->Graphics()->FillRect(0, 0, 2, 4);
+    mask->Graphics()->setForeColor(Color(128, 128, 128));
+    mask->Graphics()->FillRect(3, 0, 1, 1);
+    auto m = NewPicture(20, 20, 32);
+    m->Graphics()->DrawPicture(src, 0, 0);
+    EXPECT_EQ(m->Pixel(0, 0), kWhite);
+    EXPECT_EQ(m->Pixel(1, 3), kWhite);
+    EXPECT_EQ(m->Pixel(2, 0), kRed);
+    EXPECT_EQ(m->Pixel(3, 3), kBlue);
+    const Color half = m->Pixel(3, 0);
+    EXPECT_EQ(half.Red, 255);
+    EXPECT_NEAR(half.Green, 128, 3);
+
+    // Transparent: white pixels are not drawn.
+    auto t = NewPicture(4, 4, 32);
+    t->Graphics()->setForeColor(kBlue);
+    t->Graphics()->FillRect(0, 0, 1, 1);
+    t->setTransparent(true);
+    auto target = NewPicture(4, 4, 32);
+    target->Graphics()->setForeColor(kRed);
+    target->Graphics()->FillRect(0, 0, 4, 4);
+    target->Graphics()->DrawPicture(t, 0, 0);
+    EXPECT_EQ(target->Pixel(0, 0), kBlue);
+    EXPECT_EQ(target->Pixel(1, 1), kRed);
+
+    EXPECT_THROW(p->Graphics()->DrawPicture(static_cast<const Picture *>(nullptr), 0, 0),
+                 NilObjectException);
+}

@@ -1,0 +1,206 @@
+#include "platform/files/FileType.h"
+#include "platform/testing/TestResponder.h"
+#include "platform/ui/EditField.h"
+#include "platform/ui/PushButton.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/dialogs/FileDialogs.h"
+#include "platform/ui/dialogs/MessageDialog.h"
+#include "platform/ui/dialogs/MsgBox.h"
+#include "platform/ui/dialogs/SelectColor.h"
+#include "platform/ui/menus/MenuItem.h"
+
+#include <QDir>
+
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+MessageDialogButton *askToSave(MessageDialog &d)
+{
+    d.setIcon(MessageDialog::GraphicCaution);
+    d.setMessage("Do you want to save \"Draft\" before closing?");
+    d.setExplanation("Your changes will be lost if you don't save them.");
+    d.ActionButton().setCaption("Save");
+    d.AlternateActionButton().setVisible(true);
+    d.CancelButton().setVisible(true);
+    return d.ShowModal();
+}
+
+class NameDialog : public Window {
+public:
+    NameDialog()
+    {
+        applyLayout({.Title = "Section Name", .Width = 240, .Height = 100,
+                     .Kind = WindowKind::MovableModal, .Visible = false});
+        nameField = add<EditField>({.Name = "nameField", .Left = 10, .Top = 10, .Width = 200, .Height = 22});
+        OKButton = add<PushButton>({.Name = "OKButton", .Left = 150, .Top = 60, .Width = 70, .Height = 20});
+        OKButton->setCaption("OK");
+        OKButton->onAction = [this] {
+            result = nameField->Text();
+            Close();
+        };
+    }
+    EditField *nameField = nullptr;
+    PushButton *OKButton = nullptr;
+    QString result;
+};
+
+} // namespace
+
+TEST(Responder, AnswersMessageDialogAndRecordsItsText)
+{
+    TestResponder responder;
+    responder.press("Save").press("Don't Save").cancel();
+    {
+        MessageDialog d;
+        EXPECT_EQ(askToSave(d), &d.ActionButton());
+    }
+    {
+        MessageDialog d;
+        EXPECT_EQ(askToSave(d), &d.AlternateActionButton());
+    }
+    {
+        MessageDialog d;
+        EXPECT_EQ(askToSave(d), &d.CancelButton());
+    }
+    ASSERT_EQ(responder.shown().size(), 3);
+    const auto &s = responder.shown().front();
+    EXPECT_EQ(s.message, "Do you want to save \"Draft\" before closing?");
+    EXPECT_EQ(s.explanation, "Your changes will be lost if you don't save them.");
+    EXPECT_EQ(s.buttons, (QStringList{"Save", "Don't Save", "Cancel"}));
+}
+
+TEST(Responder, AnswersSaveAndOpenDialogs)
+{
+    FileTypeRegistry::add(FileType("exportRTF", "rtf;rtfd", "RTF ", "MSWD"));
+    const QString path = QDir::tempPath() + "/out.rtf";
+    TestResponder responder;
+    responder.choosePath(path).cancel().choosePath(QDir::tempPath());
+    FolderItem saved = GetSaveFolderItem("exportRTF", "Draft.rtf");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved.NativePath(), path);
+    EXPECT_FALSE(GetOpenFolderItem("simpletext;exportrtf"));
+    EXPECT_TRUE(SelectFolder());
+    ASSERT_EQ(responder.shown().size(), 3);
+    EXPECT_EQ(responder.shown()[0].kind, ModalRequest::Kind::SaveFile);
+    EXPECT_EQ(responder.shown()[0].proposedName, "Draft.rtf");
+    EXPECT_EQ(responder.shown()[0].filter, "exportRTF");
+    EXPECT_EQ(responder.shown()[1].filter, "simpletext;exportrtf");
+}
+
+TEST(Responder, MsgBoxColourPickerAndContextualMenu)
+{
+    TestResponder responder;
+    auto base = std::make_shared<MenuItem>();
+    base->Append(std::make_shared<MenuItem>("Cut"));
+    base->Append(std::make_shared<MenuItem>("-"));
+    base->Append(std::make_shared<MenuItem>("Copy"));
+    responder.press("OK").chooseColor(Color(10, 20, 30)).cancel().press("Copy").cancel();
+
+    MsgBox("Unknown file type. Can't open it.");
+    Color c(1, 2, 3);
+    EXPECT_TRUE(SelectColor(c, "Select a new text background color"));
+    EXPECT_EQ(c, Color(10, 20, 30));
+    EXPECT_FALSE(SelectColor(c, "again"));
+    EXPECT_EQ(c, Color(10, 20, 30));
+    auto chosen = base->PopUp();
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->Text(), "Copy");
+    EXPECT_EQ(base->PopUp(), nullptr);
+    EXPECT_EQ(responder.messages(),
+              (QStringList{"Unknown file type. Can't open it.", "", "", "Cut|Copy", "Cut|Copy"}));
+    EXPECT_EQ(responder.shown()[1].prompt, "Select a new text background color");
+}
+
+TEST(Responder, DrivesModalWindows)
+{
+    TestResponder responder;
+    responder.setFieldAndPress("nameField", "Chapter 1", "OK");
+    NameDialog d;
+    d.ShowModal();
+    EXPECT_EQ(d.result, "Chapter 1");
+    EXPECT_TRUE(d.isClosed());
+
+    NameDialog e;
+    responder.onWindow([](Window &w) {
+        EXPECT_EQ(w.Title(), "Section Name");
+        static_cast<NameDialog &>(w).nameField->setText("typed");
+        static_cast<NameDialog &>(w).OKButton->Push();
+    });
+    e.ShowModal();
+    EXPECT_EQ(e.result, "typed");
+    EXPECT_EQ(responder.messages(), (QStringList{"Section Name", "Section Name"}));
+}
+
+TEST(Responder, UnansweredOrMismatchedModalFailsTheTestAndCancels)
+{
+    EXPECT_NONFATAL_FAILURE(
+        {
+            TestResponder responder;
+            MsgBox("Nobody answers this");
+        },
+        "Nobody answers this");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            TestResponder responder;
+            responder.press("Save");
+            EXPECT_FALSE(GetOpenFolderItem("")); // a press is no file
+        },
+        "open-file dialog");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            TestResponder responder;
+            responder.press("Delete");
+            MessageDialog d;
+            EXPECT_EQ(d.ShowModal(), &d.CancelButton());
+        },
+        "No button \"Delete\"");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            TestResponder responder;
+            responder.press("OK");
+        },
+        "never used");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            TestResponder responder;
+            NameDialog d;
+            d.ShowModal();
+            EXPECT_TRUE(d.isClosed());
+        },
+        "Section Name");
+}
+
+TEST(Responder, NestedRespondersRestoreTheOuterOne)
+{
+    TestResponder outer;
+    outer.press("OK");
+    {
+        TestResponder inner;
+        inner.press("OK");
+        MsgBox("inner");
+        EXPECT_EQ(inner.messages(), QStringList{"inner"});
+    }
+    MsgBox("outer");
+    EXPECT_EQ(outer.messages(), QStringList{"outer"});
+}
+
+TEST(FileDialogFilters, NamesResolveThroughTheFileTypeTable)
+{
+    FileTypeRegistry::add(FileType("simpletext", "txt", "TEXT", "ttxt"));
+    FileTypeRegistry::add(FileType("exportRTF", "rtf;rtfd", "RTF ", "MSWD"));
+    FileTypeRegistry::add(FileType("binary", "", "BINA"));
+    struct Case {
+        const char *filter;
+        QStringList shown;
+    } cases[] = {
+        {"simpletext;exportrtf", {"simpletext (*.txt)", "exportRTF (*.rtf *.rtfd)"}},
+        {"ovx", {"ovx (*.ovx)"}},
+        {"binary", {"All Files (*)"}},
+        {"", {"All Files (*)"}},
+        {"SimpleText;binary", {"simpletext (*.txt)", "All Files (*)"}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(fileDialogNameFilters(c.filter), c.shown) << c.filter;
+}

@@ -1,0 +1,443 @@
+#include "platform/ui/EditField.h"
+
+#include "platform/text/StyleScrap.h"
+#include "platform/ui/Window.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FieldWindow : public Window {
+public:
+    explicit FieldWindow(int fieldHeight = 150)
+    {
+        applyLayout({.Title = "Fields", .Width = 400, .Height = 300, .Visible = false});
+        field = add<EditField>({.Name = "field", .Left = 10, .Top = 10, .Width = 380, .Height = fieldHeight});
+        field->onTextChange = [this] { ++textChanges; };
+        field->onSelChange = [this] { ++selChanges; };
+        open();
+        Show();
+    }
+
+    EditField *field = nullptr;
+    int textChanges = 0;
+    int selChanges = 0;
+};
+
+StyleRun run(const QString &text, const QString &font, int size, bool bold = false, bool italic = false,
+             bool underline = false, Color color = Color())
+{
+    StyleRun r;
+    r.Text = text;
+    r.Font = font;
+    r.Size = size;
+    r.Bold = bold;
+    r.Italic = italic;
+    r.Underline = underline;
+    r.TextColor = color;
+    return r;
+}
+
+StyledText sample()
+{
+    StyledText st;
+    st.AppendStyleRun(run("Hello ", "Monaco", 12));
+    st.AppendStyleRun(run("bold", "Monaco", 12, true));
+    st.AppendStyleRun(run("\rsecond ", "Geneva", 14, false, true, false, Color(200, 0, 0)));
+    st.AppendStyleRun(run("end\r", "Geneva", 14, false, false, true));
+    st.AppendStyleRun(run("last", "Times", 9));
+    return st;
+}
+
+// A key press as the keyboard sends it: the Qt key and the text it types.
+void press(QWidget *w, int key, const QString &text = {}, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QKeyEvent e(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(w, &e);
+}
+
+void type(QWidget *w, const QString &text)
+{
+    for (QChar c : text)
+        press(w, c.isLetter() ? Qt::Key_A + (c.toLower().unicode() - 'a') : c.unicode(), QString(c));
+}
+
+QTextEdit *editOf(EditField *field)
+{
+    return static_cast<QTextEdit *>(field->qtWidget());
+}
+
+} // namespace
+
+TEST(EditFieldText, CarriageReturnsAndLineFeedsKeepTheirPositions)
+{
+    FieldWindow w;
+    const QString text = QStringLiteral("one\rtwo\r\rthree\nfour\r\nfive");
+    w.field->setText(text);
+    EXPECT_EQ(w.field->Text(), text);
+    EXPECT_EQ(editOf(w.field)->document()->characterCount() - 1, text.size());
+    // "two" starts at 4; the CR LF pair stays two characters.
+    w.field->setSelStart(4);
+    w.field->setSelLength(3);
+    EXPECT_EQ(w.field->SelText(), "two");
+    w.field->setSelStart(text.indexOf("five"));
+    w.field->setSelLength(4);
+    EXPECT_EQ(w.field->SelText(), "five");
+    // Paragraphs: one, two, (empty), three LF four, (CR) LF five.
+    EXPECT_EQ(editOf(w.field)->document()->blockCount(), 5);
+}
+
+TEST(EditFieldText, StyledRunsRoundTripAtExactOffsets)
+{
+    FieldWindow w;
+    const StyledText st = sample();
+    w.field->setStyledText(st);
+    EXPECT_EQ(w.field->Text(), st.Text());
+    const StyledText back = w.field->StyledText();
+    ASSERT_EQ(back.StyleRunCount(), st.StyleRunCount());
+    for (int i = 0; i < st.StyleRunCount(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(back.StyleRun(i), st.StyleRun(i));
+        EXPECT_EQ(back.StyleRunRange(i), st.StyleRunRange(i));
+    }
+}
+
+TEST(EditFieldText, StyleDataIsTheScrapOfTheFieldsRuns)
+{
+    FieldWindow w;
+    w.field->setStyledText(sample());
+    const QByteArray data = w.field->TextStyleData();
+    EXPECT_EQ(data, StyleScrap::write(w.field->StyledText()));
+
+    FieldWindow other;
+    other.field->SetTextAndStyle(w.field->Text(), data);
+    EXPECT_EQ(other.field->StyledText(), w.field->StyledText());
+}
+
+TEST(EditFieldText, UnstyledRunsReadAsTheFieldDefaults)
+{
+    FieldWindow w;
+    StyledText st;
+    st.AppendStyleRun(run("plain", "", 0));
+    w.field->setStyledText(st);
+    const StyledText back = w.field->StyledText();
+    ASSERT_EQ(back.StyleRunCount(), 1);
+    EXPECT_EQ(back.StyleRun(0).Font, "Monaco");
+    EXPECT_EQ(back.StyleRun(0).Size, 12);
+}
+
+TEST(EditFieldText, SelectionAttributesReportMixedSelections)
+{
+    FieldWindow w;
+    w.field->setStyledText(sample());
+    // "bold" only.
+    w.field->setSelStart(6);
+    w.field->setSelLength(4);
+    EXPECT_TRUE(w.field->SelBold());
+    EXPECT_FALSE(w.field->SelItalic());
+    EXPECT_EQ(w.field->SelTextFont(), "Monaco");
+    EXPECT_EQ(w.field->SelTextSize(), 12);
+    // "Hello bold" + "\rsecond": several fonts and sizes, not all bold.
+    w.field->setSelStart(0);
+    w.field->setSelLength(14);
+    EXPECT_FALSE(w.field->SelBold());
+    EXPECT_EQ(w.field->SelTextFont(), "");
+    EXPECT_EQ(w.field->SelTextSize(), -1);
+    // The caret after the red italic text reads that text's attributes.
+    w.field->setSelStart(14);
+    EXPECT_TRUE(w.field->SelItalic());
+    EXPECT_EQ(w.field->SelTextColor(), Color(200, 0, 0));
+}
+
+TEST(EditFieldText, SettingAttributesChangesOnlyTheSelection)
+{
+    FieldWindow w;
+    w.field->setText("abcdef");
+    w.field->setSelStart(2);
+    w.field->setSelLength(2);
+    w.field->setSelBold(true);
+    w.field->setSelTextFont("Geneva");
+    w.field->setSelTextSize(18);
+    const StyledText st = w.field->StyledText();
+    ASSERT_EQ(st.StyleRunCount(), 3);
+    EXPECT_EQ(st.StyleRun(0).Text, "ab");
+    EXPECT_FALSE(st.StyleRun(0).Bold);
+    EXPECT_EQ(st.StyleRun(1).Text, "cd");
+    EXPECT_TRUE(st.StyleRun(1).Bold);
+    EXPECT_EQ(st.StyleRun(1).Font, "Geneva");
+    EXPECT_EQ(st.StyleRun(1).Size, 18);
+    EXPECT_EQ(st.StyleRun(2).Text, "ef");
+    EXPECT_EQ(st.StyleRun(2).Font, "Monaco");
+
+    w.field->ToggleSelectionBold();
+    EXPECT_FALSE(w.field->SelBold());
+}
+
+TEST(EditFieldText, AttributesOfAnEmptySelectionApplyToTyping)
+{
+    FieldWindow w;
+    w.field->setText("ab");
+    w.field->setSelStart(1);
+    w.field->setSelBold(true);
+    EXPECT_TRUE(w.field->SelBold());
+    type(w.field->qtWidget(), "x");
+    const StyledText st = w.field->StyledText();
+    ASSERT_EQ(st.StyleRunCount(), 3);
+    EXPECT_EQ(st.StyleRun(1).Text, "x");
+    EXPECT_TRUE(st.StyleRun(1).Bold);
+    EXPECT_FALSE(st.StyleRun(2).Bold);
+}
+
+TEST(EditFieldText, CopyAndPasteKeepRunsAndParagraphs)
+{
+    FieldWindow from;
+    from.field->setStyledText(sample());
+    from.field->setSelStart(6);
+    from.field->setSelLength(13); // "bold", CR "second ", "e"
+    const StyledText copied = from.field->SelStyledText();
+    from.field->Copy();
+
+    FieldWindow to;
+    to.field->setText("[]");
+    to.field->setSelStart(1);
+    to.field->Paste();
+    EXPECT_EQ(to.field->Text(), "[bold\rsecond e]");
+    to.field->setSelStart(1);
+    to.field->setSelLength(13);
+    EXPECT_EQ(to.field->SelStyledText(), copied);
+    EXPECT_EQ(to.textChanges, 2);
+
+    // A plain field takes the text only.
+    to.field->setStyled(false);
+    to.field->setText("");
+    to.field->Paste();
+    EXPECT_EQ(to.field->Text(), "bold\rsecond e");
+    EXPECT_EQ(to.field->StyledText().StyleRunCount(), 1);
+}
+
+TEST(EditFieldEvents, TextChangeForCharactersNotForFormatting)
+{
+    FieldWindow w;
+    w.field->SetFocus();
+    type(w.field->qtWidget(), "abc");
+    EXPECT_EQ(w.field->Text(), "abc");
+    EXPECT_EQ(w.textChanges, 3);
+
+    press(w.field->qtWidget(), Qt::Key_Return, "\r");
+    EXPECT_EQ(w.field->Text(), "abc\r");
+    EXPECT_EQ(w.textChanges, 4);
+    press(w.field->qtWidget(), Qt::Key_Backspace, "\b");
+    EXPECT_EQ(w.field->Text(), "abc");
+    EXPECT_EQ(w.textChanges, 5);
+
+    struct Step {
+        const char *name;
+        std::function<void(EditField &)> act;
+        int textChanges;
+    };
+    const Step steps[] = {
+        {"setText", [](EditField &f) { f.setText("Hello world"); }, 1},
+        {"select", [](EditField &f) { f.setSelStart(6); f.setSelLength(5); }, 0},
+        {"bold toggle", [](EditField &f) { f.ToggleSelectionBold(); }, 0},
+        {"colour", [](EditField &f) { f.setSelTextColor(Color(0, 0, 255)); }, 0},
+        {"font and size", [](EditField &f) { f.setSelTextFont("Times"); f.setSelTextSize(20); }, 0},
+        {"field default font", [](EditField &f) { f.setTextFont("Geneva"); }, 0},
+        {"SelText", [](EditField &f) { f.setSelText("there"); }, 1},
+        {"AppendText", [](EditField &f) { f.AppendText("!"); }, 1},
+        {"styled text", [](EditField &f) { f.setStyledText(sample()); }, 1},
+        {"same styled text again, other style", [](EditField &f) {
+             StyledText st = sample();
+             st.setBold(0, st.Length(), true);
+             f.setStyledText(st);
+         }, 0},
+        {"Clear", [](EditField &f) { f.SelectAll(); f.Clear(); }, 1},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        const int before = w.textChanges;
+        step.act(*w.field);
+        EXPECT_EQ(w.textChanges - before, step.textChanges);
+    }
+    EXPECT_EQ(w.field->Text(), "");
+}
+
+TEST(EditFieldEvents, TextChangeSeesTheNewText)
+{
+    FieldWindow w;
+    QString seen;
+    w.field->onTextChange = [&] { seen = w.field->Text(); };
+    w.field->setText("first");
+    EXPECT_EQ(seen, "first");
+    w.field->setSelStart(5);
+    w.field->setSelText(" second");
+    EXPECT_EQ(seen, "first second");
+}
+
+TEST(EditFieldEvents, KeyDownTrueSwallowsTheKey)
+{
+    FieldWindow w;
+    QStringList keys;
+    w.field->onKeyDown = [&](const QString &key) {
+        keys << key;
+        return key == "x";
+    };
+    type(w.field->qtWidget(), "axb");
+    EXPECT_EQ(w.field->Text(), "ab");
+    EXPECT_EQ(keys, QStringList({"a", "x", "b"}));
+    EXPECT_EQ(w.textChanges, 2);
+}
+
+TEST(EditFieldEvents, SelChangeWhenTheSelectionMoves)
+{
+    FieldWindow w;
+    w.field->setText("Hello world");
+    w.selChanges = 0;
+    w.field->setSelStart(2);
+    EXPECT_EQ(w.selChanges, 1);
+    w.field->setSelLength(3);
+    EXPECT_EQ(w.selChanges, 2);
+    EXPECT_EQ(w.field->SelStart(), 2);
+    EXPECT_EQ(w.field->SelLength(), 3);
+    w.field->setSelLength(3); // unchanged
+    EXPECT_EQ(w.selChanges, 2);
+    w.field->setSelStart(2); // same start, length back to 0
+    EXPECT_EQ(w.selChanges, 3);
+    w.field->setSelBold(true); // attributes only
+    EXPECT_EQ(w.selChanges, 3);
+    press(w.field->qtWidget(), Qt::Key_Right);
+    EXPECT_EQ(w.selChanges, 4);
+    EXPECT_EQ(w.field->SelStart(), 3);
+}
+
+TEST(EditFieldSelection, AssignmentsClampAndSelTextReplaces)
+{
+    FieldWindow w;
+    w.field->setText("Hello world");
+    w.field->setSelStart(-5);
+    EXPECT_EQ(w.field->SelStart(), 0);
+    w.field->setSelStart(99);
+    EXPECT_EQ(w.field->SelStart(), 11);
+    w.field->setSelStart(6);
+    w.field->setSelLength(99);
+    EXPECT_EQ(w.field->SelLength(), 5);
+    w.field->setSelBold(true);
+    EXPECT_EQ(w.field->SelText(), "world");
+
+    w.field->setSelText("there, friend");
+    EXPECT_EQ(w.field->Text(), "Hello there, friend");
+    EXPECT_EQ(w.field->SelStart(), 19);
+    EXPECT_EQ(w.field->SelLength(), 0);
+    // The replacement takes the style of the selection's first character; the rest is untouched.
+    const StyledText st = w.field->StyledText();
+    ASSERT_EQ(st.StyleRunCount(), 2);
+    EXPECT_EQ(st.StyleRun(0).Text, "Hello ");
+    EXPECT_FALSE(st.StyleRun(0).Bold);
+    EXPECT_EQ(st.StyleRun(1).Text, "there, friend");
+    EXPECT_TRUE(st.StyleRun(1).Bold);
+
+    w.field->setSelStart(0);
+    w.field->setSelText("Oh\r");
+    EXPECT_EQ(w.field->Text(), "Oh\rHello there, friend");
+    EXPECT_EQ(w.field->SelStart(), 3);
+}
+
+TEST(EditFieldSelection, InsertStyledTextAtTheSelection)
+{
+    FieldWindow w;
+    w.field->setText("ab");
+    w.field->setSelStart(1);
+    StyledText st;
+    st.AppendStyleRun(run("X", "Times", 20, false, true));
+    st.AppendStyleRun(run("Y\r", "Times", 20, true));
+    w.field->InsertStyledText(st);
+    EXPECT_EQ(w.field->Text(), "aXY\rb");
+    EXPECT_EQ(w.field->SelStart(), 4);
+    w.field->setSelStart(1);
+    w.field->setSelLength(3);
+    const StyledText sel = w.field->SelStyledText();
+    ASSERT_EQ(sel.StyleRunCount(), 2);
+    EXPECT_EQ(sel.StyleRun(0), st.StyleRun(0));
+    EXPECT_EQ(sel.StyleRun(1), st.StyleRun(1));
+}
+
+TEST(EditFieldLines, LinesAndPositions)
+{
+    FieldWindow w;
+    w.field->setText("one\rtwo\r\rthree\nfour");
+    struct Case {
+        int position;
+        int line;
+    } cases[] = {{0, 0}, {3, 0}, {4, 1}, {8, 2}, {9, 3}, {15, 4}, {19, 4}, {99, 4}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.position);
+        EXPECT_EQ(w.field->LineNumAtCharPos(c.position), c.line);
+    }
+    EXPECT_EQ(w.field->CharPosAtLineNum(0), 0);
+    EXPECT_EQ(w.field->CharPosAtLineNum(3), 9);
+    EXPECT_EQ(w.field->CharPosAtLineNum(4), 15);
+    EXPECT_EQ(w.field->CharPosAtLineNum(40), 19);
+}
+
+TEST(EditFieldLines, ScrollPositionIsTheFirstVisibleLine)
+{
+    FieldWindow w(60);
+    QStringList lines;
+    for (int i = 0; i < 100; ++i)
+        lines << QStringLiteral("line %1").arg(i);
+    w.field->setText(lines.join(QChar(13)));
+    w.field->setScrollPosition(20);
+    EXPECT_EQ(w.field->ScrollPosition(), 20);
+    w.field->setScrollPosition(0);
+    EXPECT_EQ(w.field->ScrollPosition(), 0);
+    // A point on the first visible line gives a position on it.
+    w.field->setScrollPosition(30);
+    EXPECT_EQ(w.field->LineNumAtCharPos(w.field->CharPosAtXY(10, 8)), 30);
+}
+
+TEST(EditFieldSettings, SingleLineFieldLeavesReturnAndHonoursTheLimit)
+{
+    FieldWindow w(22);
+    w.field->setMultiLine(false);
+    w.field->setLimitText(5);
+    type(w.field->qtWidget(), "abc");
+    press(w.field->qtWidget(), Qt::Key_Return, "\r");
+    type(w.field->qtWidget(), "defg");
+    EXPECT_EQ(w.field->Text(), "abcde");
+    // Code is not limited.
+    w.field->setText("a much longer text");
+    EXPECT_EQ(w.field->Text(), "a much longer text");
+}
+
+TEST(EditFieldSettings, TabsMoveTheFocusUnlessAccepted)
+{
+    FieldWindow w;
+    press(w.field->qtWidget(), Qt::Key_Tab, "\t");
+    EXPECT_EQ(w.field->Text(), "");
+    w.field->setAcceptTabs(true);
+    press(w.field->qtWidget(), Qt::Key_Tab, "\t");
+    EXPECT_EQ(w.field->Text(), "\t");
+}
+
+TEST(EditFieldText, LongTextStaysCheap)
+{
+    FieldWindow w;
+    QString novel;
+    const QString paragraph = QStringLiteral("It was a dark and stormy night; the rain fell in torrents. ").repeated(8);
+    while (novel.size() < 1000000)
+        novel += paragraph + QChar(13);
+    w.field->setText(novel);
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_EQ(w.field->Text().size(), novel.size());
+    w.field->setSelStart(500000);
+    type(w.field->qtWidget(), "xyz");
+    EXPECT_EQ(w.field->Text().mid(500000, 3), "xyz");
+    EXPECT_EQ(w.textChanges, 4);
+    EXPECT_LT(timer.elapsed(), 2000);
+}
