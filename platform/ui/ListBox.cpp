@@ -393,11 +393,11 @@ void ListBox::moveRow(int row, int newPosition)
 
 // --- Columns
 
-QList<int> ListBox::columnWidthsFor(const QString &spec, int count, int width)
+QList<int> ListBox::columnWidthsFor(const QString &widthsText, int count, int width)
 {
     QList<int> widths(std::max(0, count), 0);
     QList<double> weights(widths.size(), 0.0);
-    const QStringList entries = spec.split(QLatin1Char(','));
+    const QStringList entries = widthsText.split(QLatin1Char(','));
     int fixed = 0;
     for (int i = 0; i < int(widths.size()); ++i) {
         const QString entry = i < int(entries.size()) ? entries.at(i).trimmed() : QString();

@@ -11,8 +11,8 @@
 #include <memory>
 
 class Graphics;
-class Picture;
 class ListBoxWidget;
+class Picture;
 class QFont;
 class QLineEdit;
 class QMimeData;
@@ -89,8 +89,8 @@ public:
     // missing or empty entry is "*".
     QString ColumnWidths() const { return columnWidths_; }
     void setColumnWidths(const QString &widths);
-    // The pixel widths that spec gives count columns in a list width pixels wide.
-    static QList<int> columnWidthsFor(const QString &spec, int count, int width);
+    // The pixel widths a ColumnWidths text gives count columns in a list width pixels wide.
+    static QList<int> columnWidthsFor(const QString &widthsText, int count, int width);
     int ColumnAlignment(int column) const;
     void setColumnAlignment(int column, int alignment);
     // An editable column's cells are edited in place: a click on such a cell of the selected row,

@@ -153,33 +153,33 @@ Window::~Window()
         delete widget_;
 }
 
-void Window::applyLayout(const WindowSpec &spec)
+void Window::applyLayout(const WindowSpec &settings)
 {
-    title_ = spec.Title;
-    kind_ = spec.Kind;
-    startVisible_ = spec.Visible;
-    resizeable_ = spec.Resizeable;
-    closeButton_ = spec.CloseButton;
-    minimizeButton_ = spec.MinimizeButton;
-    minWidth_ = spec.MinWidth;
-    minHeight_ = spec.MinHeight;
-    maxWidth_ = qMax(spec.MaxWidth, spec.MinWidth);
-    maxHeight_ = qMax(spec.MaxHeight, spec.MinHeight);
-    backColor_ = spec.BackColor;
-    backdrop_ = spec.Backdrop;
+    title_ = settings.Title;
+    kind_ = settings.Kind;
+    startVisible_ = settings.Visible;
+    resizeable_ = settings.Resizeable;
+    closeButton_ = settings.CloseButton;
+    minimizeButton_ = settings.MinimizeButton;
+    minWidth_ = settings.MinWidth;
+    minHeight_ = settings.MinHeight;
+    maxWidth_ = qMax(settings.MaxWidth, settings.MinWidth);
+    maxHeight_ = qMax(settings.MaxHeight, settings.MinHeight);
+    backColor_ = settings.BackColor;
+    backdrop_ = settings.Backdrop;
     // The laid-out size stands even below the minimum: the minimum limits resizing.
-    size_ = QSize(spec.Width, spec.Height);
-    if (spec.Left && spec.Top) {
-        position_ = QPoint(*spec.Left, *spec.Top);
+    size_ = QSize(settings.Width, settings.Height);
+    if (settings.Left && settings.Top) {
+        position_ = QPoint(*settings.Left, *settings.Top);
         placed_ = true;
     } else {
         placeDefault();
-        if (spec.Left) {
-            position_.setX(*spec.Left);
+        if (settings.Left) {
+            position_.setX(*settings.Left);
             placed_ = true;
         }
-        if (spec.Top) {
-            position_.setY(*spec.Top);
+        if (settings.Top) {
+            position_.setY(*settings.Top);
             placed_ = true;
         }
     }
@@ -325,20 +325,20 @@ void Window::paintContent(QPainter &painter, const QRect &rect)
     runGuarded([&] { Event_Paint(g); });
 }
 
-void Window::addControl(std::unique_ptr<::Control> control, const ControlSpec &spec)
+void Window::addControl(std::unique_ptr<::Control> control, const ControlSpec &settings)
 {
     ::Control *c = control.get();
     controls_.push_back(std::move(control));
-    c->rect_ = QRect(spec.Left, spec.Top, spec.Width, spec.Height);
-    c->lockLeft_ = spec.LockLeft;
-    c->lockTop_ = spec.LockTop;
-    c->lockRight_ = spec.LockRight;
-    c->lockBottom_ = spec.LockBottom;
-    c->visible_ = spec.Visible;
-    c->attach(this, spec.Parent, spec.Name, spec.Index, spec.Parent ? spec.PanelIndex : -1);
-    c->setEnabled(spec.Enabled);
-    if (!spec.HelpTag.isEmpty())
-        c->setHelpTag(spec.HelpTag);
+    c->rect_ = QRect(settings.Left, settings.Top, settings.Width, settings.Height);
+    c->lockLeft_ = settings.LockLeft;
+    c->lockTop_ = settings.LockTop;
+    c->lockRight_ = settings.LockRight;
+    c->lockBottom_ = settings.LockBottom;
+    c->visible_ = settings.Visible;
+    c->attach(this, settings.Parent, settings.Name, settings.Index, settings.Parent ? settings.PanelIndex : -1);
+    c->setEnabled(settings.Enabled);
+    if (!settings.HelpTag.isEmpty())
+        c->setHelpTag(settings.HelpTag);
     c->qtWidget()->raise();
     if (opened_)
         runGuarded([&] { c->Event_Open(); });

@@ -79,8 +79,8 @@ struct ControlSpec {
 
 // The base of every window.
 //
-// A window class writes its layout in its constructor: first the settings with applyLayout(spec),
-// then its controls in their fixed order with add<Class>(spec, constructor arguments...), each
+// A window class writes its layout in its constructor: first the settings with applyLayout(settings),
+// then its controls in their fixed order with add<Class>(settings, constructor arguments...), each
 // followed by its starting settings and its handler connections (ON_EVENT). The controls are
 // owned by the window and live as long as it does; the class keeps non-owning pointers named as
 // in the layout:
@@ -235,27 +235,27 @@ public:
 
 protected:
     // The window's settings; call first in the constructor.
-    void applyLayout(const WindowSpec &spec);
+    void applyLayout(const WindowSpec &settings);
 
-    // Makes a control of class T (constructed with args), adds it under spec's name and index,
-    // gives it spec's geometry, locks and settings and returns it. Its Open event runs when the
+    // Makes a control of class T (constructed with args), adds it under the settings' name and index,
+    // gives it the settings' geometry, locks and settings and returns it. Its Open event runs when the
     // window opens (or at once when the window is already open).
-    template <class T, class... Args> T *add(const ControlSpec &spec, Args &&...args)
+    template <class T, class... Args> T *add(const ControlSpec &settings, Args &&...args)
     {
         auto control = std::make_unique<T>(std::forward<Args>(args)...);
         T *raw = control.get();
-        addControl(std::move(control), spec);
+        addControl(std::move(control), settings);
         return raw;
     }
-    // The same for a member of a control array: spec.Index is its index, and the array finds it.
+    // The same for a member of a control array: settings.Index is its index, and the array finds it.
     template <class T, class... Args>
-    T *add(ControlArray<T> &array, const ControlSpec &spec, Args &&...args)
+    T *add(ControlArray<T> &array, const ControlSpec &settings, Args &&...args)
     {
-        T *member = add<T>(spec, std::forward<Args>(args)...);
-        array.set(spec.Index, member);
+        T *member = add<T>(settings, std::forward<Args>(args)...);
+        array.set(settings.Index, member);
         return member;
     }
-    void addControl(std::unique_ptr<::Control> control, const ControlSpec &spec);
+    void addControl(std::unique_ptr<::Control> control, const ControlSpec &settings);
 
 private:
     friend class WindowWidget;

@@ -36,10 +36,10 @@ Rect rect(int left, int top, int right, int bottom)
 struct ModifiableWindow : Window {
     ModifiableWindow()
     {
-        WindowSpec spec;
-        spec.Title = QStringLiteral("Untitled");
-        spec.Visible = false;
-        applyLayout(spec);
+        WindowSpec settings;
+        settings.Title = QStringLiteral("Untitled");
+        settings.Visible = false;
+        applyLayout(settings);
     }
 };
 

@@ -246,7 +246,7 @@ TEST(ListBoxGeometry, ScrollPositionIsTheFirstVisibleRow)
 TEST(ListBoxGeometry, ColumnWidths)
 {
     struct Case {
-        const char *spec;
+        const char *widthsText;
         int count;
         int width;
         QList<int> widths;
@@ -260,8 +260,8 @@ TEST(ListBoxGeometry, ColumnWidths)
         {"300,200", 2, 100, {300, 200}},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.spec);
-        EXPECT_EQ(ListBox::columnWidthsFor(c.spec, c.count, c.width), c.widths);
+        SCOPED_TRACE(c.widthsText);
+        EXPECT_EQ(ListBox::columnWidthsFor(c.widthsText, c.count, c.width), c.widths);
     }
 }
 
