@@ -1,0 +1,54 @@
+#include "src/appshell/ConfirmSaveDialog.h"
+
+#include "src/appshell/App.h"
+
+#include "platform/ui/Canvas.h"
+#include "platform/ui/PushButton.h"
+#include "platform/ui/StaticText.h"
+
+ConfirmSaveDialog &ConfirmSaveDialog::get()
+{
+    static WindowRef<ConfirmSaveDialog> instance;
+    if (!instance.isOpen())
+        instance = WindowRef<ConfirmSaveDialog>(newWindow<ConfirmSaveDialog>());
+    return *instance.get();
+}
+
+ConfirmSaveDialog::ConfirmSaveDialog()
+{
+    applyLayout({.Title = QStringLiteral("Confirm"), .Width = 360, .Height = 130, .Kind = WindowKind::Sheet,
+                 .Visible = false, .Resizeable = false, .CloseButton = false});
+    Canvas1 = add<Canvas>({.Name = QStringLiteral("Canvas1"), .Left = 20, .Top = 19, .Width = 50, .Height = 50});
+    question = add<StaticText>({.Name = QStringLiteral("question"), .Left = 89, .Top = 19, .Width = 244, .Height = 50});
+    question->setMultiline(true);
+    question->setText(QStringLiteral("File has been changed.") + QChar(13) + QStringLiteral("Save before closing?"));
+    nosaveButton = add<PushButton>({.Name = QStringLiteral("nosaveButton"), .Left = 20, .Top = 94, .Width = 100, .Height = 20});
+    nosaveButton->setCaption(QStringLiteral("Don't Save"));
+    ON_EVENT(nosaveButton, Action);
+    cancelButton = add<PushButton>({.Name = QStringLiteral("cancelButton"), .Left = 181, .Top = 94, .Width = 72, .Height = 20});
+    cancelButton->setCaption(QStringLiteral("Cancel"));
+    cancelButton->setCancel(true);
+    ON_EVENT(cancelButton, Action);
+    saveButton = add<PushButton>({.Name = QStringLiteral("saveButton"), .Left = 271, .Top = 94, .Width = 72, .Height = 20});
+    saveButton->setCaption(QStringLiteral("Save"));
+    saveButton->setDefault(true);
+    ON_EVENT(saveButton, Action);
+}
+
+void ConfirmSaveDialog::answer(const QString &result)
+{
+    if (App *application = App::current())
+        application->theResult = result;
+    Close();
+}
+
+void ConfirmSaveDialog::saveButton_Action() { answer(QStringLiteral("Save")); }
+void ConfirmSaveDialog::cancelButton_Action() { answer(QStringLiteral("Cancel")); }
+void ConfirmSaveDialog::nosaveButton_Action() { answer(QStringLiteral("Nosave")); }
+
+bool ConfirmSaveDialog::Event_KeyDown(const QString &key)
+{
+    if (key.toUpper() == QLatin1String("D"))
+        answer(QStringLiteral("Nosave"));
+    return false;
+}

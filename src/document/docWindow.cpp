@@ -1,0 +1,291 @@
+#include "src/document/docWindow.h"
+
+#include "src/document/canvasIconClass.h"
+#include "src/document/myEditClass.h"
+#include "src/interchange/RtfEditField.h"
+#include "src/sections/EditWindow.h"
+#include "src/shared/GlobalsModule.h"
+#include "src/shared/RecentAndWindows.h"
+#include "src/spelling_help/EFSpellingClass.h"
+#include "src/toolbar/OVToolbarButton.h"
+#include "src/toolbar/OVToolbarController.h"
+#include "src/toolbar/OVToolbarEndcap.h"
+#include "src/toolbar/OVToolbarMenuButton.h"
+#include "src/toolbar/OVToolbarSeparator.h"
+
+#include "platform/core/Ticks.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/Separator.h"
+#include "platform/ui/Timer.h"
+#include "platform/ui/menus/Menus.h"
+
+using namespace GlobalsModule;
+
+// The toolbar's icons are compiled into this library.
+static void initDocumentResources()
+{
+    static const bool done = [] {
+        Q_INIT_RESOURCE(document);
+        return true;
+    }();
+    (void)done;
+}
+
+docWindow::docWindow()
+{
+    initDocumentResources();
+    if (!paletteServices.asWindow)
+        paletteServices.asWindow = [](docWindow *doc) -> Window * { return doc; };
+    applyLayout({.Title = QStringLiteral("Untitled"),
+                 .Width = 630,
+                 .Height = 439,
+                 .MinWidth = 552,
+                 .MinHeight = 200,
+                 .MaxWidth = 32000,
+                 .MaxHeight = 32000,
+                 .Kind = WindowKind::Document,
+                 .Visible = true,
+                 .Resizeable = true,
+                 .CloseButton = true,
+                 .MinimizeButton = true});
+    createControls();
+}
+
+docWindow::~docWindow() = default;
+
+void docWindow::createControls()
+{
+    ToolbarCanvas = add<OVToolbarController>({.Name = QStringLiteral("ToolbarCanvas"), .Left = -1, .Top = 0,
+                                              .Width = 630, .Height = 58, .LockLeft = true, .LockTop = true,
+                                              .LockRight = true});
+    ToolbarCanvas->IsHidden = false;
+    ToolbarCanvas->showCM = false;
+    ToolbarCanvas->blnInitial = false;
+    ToolbarCanvas->ComplexWIndow = false;
+    ON_EVENT(ToolbarCanvas, ToolbarHidden);
+    ON_EVENT(ToolbarCanvas, ViewChanged);
+
+    topicsList = add<ListBox>({.Name = QStringLiteral("topicsList"), .Left = -1, .Top = 59, .Width = 140,
+                               .Height = 330, .LockLeft = true, .LockTop = true, .LockBottom = true});
+    topicsList->setColumnCount(1);
+    topicsList->setHasHeading(false);
+    topicsList->setSelectionType(ListBox::SelectionSingle);
+    topicsList->setEnableDragReorder(true);
+    topicsList->setEnableDrag(false);
+    topicsList->setGridLinesHorizontal(1);
+    topicsList->setTextFont(QStringLiteral("Geneva"));
+    topicsList->setTextSize(10);
+    ON_EVENT(topicsList, MouseUp);
+    ON_EVENT(topicsList, Open);
+    ON_EVENT(topicsList, MouseExit);
+    ON_EVENT(topicsList, MouseEnter);
+    ON_EVENT(topicsList, Change);
+    ON_EVENT(topicsList, MouseDown);
+
+    wpText = add<EFSpellingClass>({.Name = QStringLiteral("wpText"), .Left = 150, .Top = 58, .Width = 485,
+                                   .Height = 362, .LockLeft = true, .LockTop = true, .LockRight = true,
+                                   .LockBottom = true});
+    wpText->setMultiLine(true);
+    wpText->setStyled(true);
+    wpText->setBorder(true);
+    wpText->setScrollbarVertical(true);
+    wpText->setAcceptTabs(true);
+    wpText->setReadOnly(false);
+    wpText->setLimitText(0);
+    wpText->setTextColor(Color(0, 0, 0));
+    wpText->setBackColor(Color(255, 255, 255));
+    wpText->setTextFont(QStringLiteral("Monaco"));
+    wpText->setTextSize(12);
+    wpText->changed = false;
+    ON_EVENT(wpText, MouseEnter);
+    ON_EVENT(wpText, SelChange);
+    ON_EVENT(wpText, TextChange);
+    ON_EVENT(wpText, Open);
+
+    Separator1 = add<::Separator>({.Name = QStringLiteral("Separator1"), .Left = -1, .Top = 420, .Width = 1000,
+                                   .Height = 4, .LockLeft = true, .LockBottom = true});
+
+    // The two hidden buffers lie above the content area and are anchored to the top only, so no
+    // window size ever brings them into view.
+    hiddenEdit = add<RtfEditField>({.Name = QStringLiteral("hiddenEdit"), .Left = 125, .Top = -90, .Width = 61,
+                                    .Height = 32, .LockTop = true, .Visible = false});
+    hiddenEdit4 = add<myEditClass>({.Name = QStringLiteral("hiddenEdit4"), .Left = 488, .Top = -96, .Width = 55,
+                                    .Height = 32, .LockTop = true, .Visible = false});
+    for (EditField *buffer : {static_cast<EditField *>(hiddenEdit), static_cast<EditField *>(hiddenEdit4)}) {
+        buffer->setMultiLine(true);
+        buffer->setStyled(true);
+        buffer->setTextFont(QStringLiteral("Monaco"));
+        buffer->setTextSize(12);
+        buffer->setTextColor(Color(0, 0, 0));
+        buffer->setBackColor(Color(255, 255, 255));
+    }
+    hiddenEdit4->w = WindowRef<docWindow>(this);
+    hiddenEdit4->changed = false;
+
+    for (int i = 0; i <= 5; ++i) {
+        canvasIconClass *button = add(sectionCanvas, {.Name = QStringLiteral("sectionCanvas"), .Index = i,
+                                                      .Left = 3 + 22 * i, .Top = 397, .Width = 21, .Height = 22,
+                                                      .LockLeft = true, .LockBottom = true});
+        button->disabled = false;
+        button->previouslyDisabled = false;
+        ON_ARRAY_EVENT(sectionCanvas, i, MouseExit);
+        ON_ARRAY_EVENT(sectionCanvas, i, MouseEnter);
+        ON_ARRAY_EVENT(sectionCanvas, i, MouseDown);
+    }
+
+    moveBar = add<Canvas>({.Name = QStringLiteral("moveBar"), .Left = 139, .Top = 59, .Width = 12, .Height = 362,
+                           .LockLeft = true, .LockTop = true, .LockBottom = true});
+    ON_EVENT(moveBar, MouseEnter);
+    ON_EVENT(moveBar, MouseExit);
+    ON_EVENT(moveBar, MouseMove);
+    ON_EVENT(moveBar, MouseDown);
+
+    // Toolbar items: the bar orders and places them by itemIndex; these are their places before it
+    // first lays them out.
+    auto item = [](const char *name, int left, int top, int width) {
+        return ControlSpec{.Name = QString::fromLatin1(name), .Left = left, .Top = top, .Width = width, .Height = 54};
+    };
+    saveButton = add<OVToolbarButton>(item("saveButton", 4, 1, 30));
+    openButton = add<OVToolbarButton>(item("openButton", 35, 1, 30));
+    separatorButton1 = add<OVToolbarSeparator>(item("separatorButton1", 105, 1, 14));
+    endCap = add<OVToolbarEndcap>(item("endCap", 550, 2, 24));
+    printButton = add<OVToolbarButton>(item("printButton", 68, 1, 30));
+    CaseButton = add<OVToolbarMenuButton>(item("CaseButton", 125, 1, 30));
+    bulletButton = add<OVToolbarMenuButton>(item("bulletButton", 157, 1, 30));
+    infoButton = add<OVToolbarButton>(item("infoButton", 209, 1, 30));
+    findButton = add<OVToolbarButton>(item("findButton", 240, 1, 30));
+    bookmarkButton = add<OVToolbarMenuButton>(item("bookmarkButton", 271, 1, 30));
+    glossaryButton = add<OVToolbarMenuButton>(item("glossaryButton", 300, 1, 30));
+    separatorButton2 = add<OVToolbarSeparator>(item("separatorButton2", 191, 1, 14));
+    separatorButton3 = add<OVToolbarSeparator>(item("separatorButton3", 334, 1, 14));
+    for (int i = 0; i <= 3; ++i) {
+        ControlSpec settings = item("Button", 353 + 34 * i, 1, 30);
+        settings.Index = i;
+        add(Button, settings);
+    }
+    colorButton = add<OVToolbarMenuButton>(item("colorButton", 488, 0, 30));
+    connectToolbarEvents();
+
+    timeDisplay = add<Canvas>({.Name = QStringLiteral("timeDisplay"), .Left = 547, .Top = 424, .Width = 65,
+                               .Height = 16, .LockRight = true, .LockBottom = true});
+    ON_EVENT(timeDisplay, MouseExit);
+    ON_EVENT(timeDisplay, MouseEnter);
+    ON_EVENT(timeDisplay, Paint);
+    dateDisplay = add<Canvas>({.Name = QStringLiteral("dateDisplay"), .Left = 468, .Top = 424, .Width = 75,
+                               .Height = 16, .LockRight = true, .LockBottom = true});
+    ON_EVENT(dateDisplay, MouseExit);
+    ON_EVENT(dateDisplay, MouseEnter);
+    ON_EVENT(dateDisplay, Paint);
+    infoDisplay = add<Canvas>({.Name = QStringLiteral("infoDisplay"), .Left = 3, .Top = 424, .Width = 450,
+                               .Height = 16, .LockLeft = true, .LockRight = true, .LockBottom = true});
+    ON_EVENT(infoDisplay, MouseExit);
+    ON_EVENT(infoDisplay, MouseEnter);
+
+    auto timer = [this](const char *name, int period) {
+        Timer *t = add<Timer>({.Name = QString::fromLatin1(name)});
+        t->setPeriod(period);
+        t->setMode(Timer::ModeMultiple);
+        return t;
+    };
+    clockTimer = timer("clockTimer", 60000);
+    ON_EVENT(clockTimer, Action);
+    autosaveTimer = timer("autosaveTimer", 60000);
+    ON_EVENT(autosaveTimer, Action);
+    AutoBackTimer = timer("AutoBackTimer", 600000);
+    ON_EVENT(AutoBackTimer, Action);
+    statsTimer = timer("statsTimer", 2000);
+    ON_EVENT(statsTimer, Action);
+}
+
+void docWindow::ToolbarCanvas_ViewChanged(int height)
+{
+    updateToolbar(height);
+}
+
+void docWindow::wpText_Open()
+{
+    const Date now = Date::now();
+    theDate = now.ShortDate();
+    drawDate(theDate);
+    drawTime(now.LongTime());
+    clockTimer->setMode(Timer::ModeMultiple);
+    clockTimer->setPeriod(1000);
+    typingTime = int(Ticks());
+}
+
+// --- Window events
+
+void docWindow::Event_Open()
+{
+    previousSection = -1;
+    wpText->w = WindowRef<docWindow>(this);
+    theAttributes = AttributesClass();
+    resetSaveTimer();
+    resetAutobackTimer();
+    oldCategory = 0;
+    topicsList->setListIndex(-1);
+    gCurrentDoc = WindowRef<docWindow>(this);
+    undoStyle = StyledText();
+    topicsList->setGridLinesHorizontal(gDisplayLines);
+    statsTimer->setMode(gInfoDisplay ? Timer::ModeMultiple : Timer::ModeOff);
+    setWidth(Width());
+    adjustColumns(oldColumn);
+    textHasChanged(false);
+    updateFontMenu(wpText->SelTextFont());
+    if (document)
+        addRecentFile(document.AbsolutePath());
+    ToolbarCanvas->InitWithView(initialToolbarView);
+}
+
+void docWindow::Event_Activate()
+{
+    gCurrentDoc = WindowRef<docWindow>(this);
+    gDragClassItem.theDoc = WindowRef<docWindow>();
+    updatePalettes(true);
+    checkWindows();
+    Menus::EnableMenuItems();
+}
+
+void docWindow::Event_Deactivate()
+{
+    gDragClassItem.theDoc = WindowRef<docWindow>();
+}
+
+bool docWindow::Event_CancelClose(bool /*appQuitting*/)
+{
+    return doFileClose();
+}
+
+void docWindow::Event_Close()
+{
+    if (document)
+        addRecentFile(document.AbsolutePath());
+    removeWindowMenu(this);
+    while (closeViewWindows(Title() + QStringLiteral(":"))) {
+        if (app())
+            app()->DoEvents();
+    }
+    Menus::EnableMenuItems();
+    gCurrentDoc = WindowRef<docWindow>();
+    updatePalettes(false);
+    if (paletteServices.statsWindowIsOpen && paletteServices.statsWindowIsOpen()) {
+        gStats.resize(1);
+        if (paletteServices.updateStatsWindow)
+            paletteServices.updateStatsWindow();
+    }
+}
+
+bool docWindow::Event_MouseDown(int /*x*/, int /*y*/)
+{
+    // The hidden game behind Option-click is not part of this build yet.
+    return false;
+}
+
+void docWindow::Event_Resized()
+{
+    if (wpText->Width() < topicsList->Width())
+        oldColumn = wpText->Width();
+    adjustColumns(oldColumn);
+}

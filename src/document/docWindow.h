@@ -1,0 +1,275 @@
+#pragma once
+
+#include "src/document/records/AttributesClass.h"
+#include "src/document/records/HTMLPrefsClass.h"
+#include "src/document/records/TextClass.h"
+#include "src/document/records/docPrintingClass.h"
+#include "src/document/records/pSnippetClass.h"
+#include "src/document/records/styleClass.h"
+
+#include "platform/files/FolderItem.h"
+#include "platform/text/StyledText.h"
+#include "platform/ui/ControlArray.h"
+#include "platform/ui/Window.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class Canvas;
+class EFSpellingClass;
+class EditWindow;
+class Graphics;
+class ListBox;
+class OVToolbarButton;
+class OVToolbarController;
+class OVToolbarEndcap;
+class OVToolbarMenuButton;
+class OVToolbarSeparator;
+class RtfEditField;
+class Separator;
+class Timer;
+class canvasIconClass;
+class myEditClass;
+
+// One open document: the window and, in its own fields, the whole document model (sections,
+// stylesheet, header and footer, print and HTML settings, bookmarks, undo snapshot, changed flag
+// and file). Other subsystems reach a document through a docWindow reference (gCurrentDoc, the
+// text area's owner, a view window's owner) and read and write its fields directly.
+//
+// Making the object runs the field initialisers and the layout (the 30 controls in their fixed
+// order, their settings and handler connections); open() then raises the controls' and the
+// window's Open events. The creating code fills the document only after that.
+//
+// Operations that belong to other subsystems (sections, editing, statistics, ...) are members of
+// this class defined in those subsystems' folders.
+class docWindow : public Window {
+public:
+    docWindow();
+    ~docWindow() override;
+
+    // --- Fields, in declared order.
+    QString theDate;                      // the short date last drawn in the date display
+    bool theTextHasChanged = false;       // the changed flag; only textHasChanged touches it
+    FolderItem document;                  // none until the document is first saved
+    QString undoText;
+    int undoSelStart = 0;
+    int undoSelLength = 0;
+    int typingTime = 0;                   // ticks of the last undo snapshot or non-empty selection
+    int oldColumn = 0;                    // divider position from the window's left edge, >= 122 once laid out
+    int oldX = 0;
+    QList<TextClass> theText{TextClass()}; // 1-based: list row r shows element r + 1
+    int oldCategory = 0;                  // the section live in wpText, 0 for none
+    StyledText undoStyle;
+    bool notFound = false;
+    int replaceCount = 0;
+    AttributesClass theAttributes;
+    bool gToolbar = false;                // the toolbar is shown; stored in the document
+    HeadFootPair docHeadFoot;             // 0 header, 1 footer; always exactly two slots
+    QString exportKind;                   // "TEXT", "RTF", "COMBINE", "HTML" or "PRINT"
+    QString theSectionRange;
+    bool pressed = false;
+    bool dragging = false;
+    QStringList namedBookmarks{QString()}; // 1-based
+    bool doingUndo = false;
+    std::optional<docPrintingClass> docPrint;
+    int theOriginalDragSection = 0;
+    int previousSection = -1;
+    int lastSection = 0;
+    bool listCollapsed = false;
+    int clickTime = 0;
+    int nestedCount = 0;
+    bool dontSave = false;                // set by Revert: close without the save question
+    std::optional<HTMLPrefsClass> HTMLPrefs;
+    QList<styleClass> theStylesheet{styleClass()}; // 1-based
+    QString saveString;                   // "Autosaving ", "Autobacking up " or empty
+    bool backingUp = false;               // never set; read by the saver
+    QString defaultStyle;
+    int initialToolbarView = 0;
+    bool OkayToDrawInfo = false;
+    bool clipDragging = false;
+    QString bufferedInfo;
+    QString theCheckedFont;
+    QString theError;                     // error text of the last save, empty on success
+    double suspendInfoDraw = 0;           // ticks at which the last automatic backup started
+
+    // The view-only windows of this document's sections. A view window belongs to its document
+    // window: closing and the italic marks of the list go by this list, never by titles.
+    QList<WindowRef<EditWindow>> viewWindows;
+
+    // --- Controls, in creation order.
+    OVToolbarController *ToolbarCanvas = nullptr;
+    ListBox *topicsList = nullptr;
+    EFSpellingClass *wpText = nullptr;
+    ::Separator *Separator1 = nullptr;
+    RtfEditField *hiddenEdit = nullptr;
+    myEditClass *hiddenEdit4 = nullptr;
+    ControlArray<canvasIconClass> sectionCanvas;
+    Canvas *moveBar = nullptr;
+    OVToolbarButton *saveButton = nullptr;
+    OVToolbarButton *openButton = nullptr;
+    OVToolbarSeparator *separatorButton1 = nullptr;
+    OVToolbarEndcap *endCap = nullptr;
+    OVToolbarButton *printButton = nullptr;
+    OVToolbarMenuButton *CaseButton = nullptr;
+    OVToolbarMenuButton *bulletButton = nullptr;
+    OVToolbarButton *infoButton = nullptr;
+    OVToolbarButton *findButton = nullptr;
+    OVToolbarMenuButton *bookmarkButton = nullptr;
+    OVToolbarMenuButton *glossaryButton = nullptr;
+    OVToolbarSeparator *separatorButton2 = nullptr;
+    OVToolbarSeparator *separatorButton3 = nullptr;
+    ControlArray<OVToolbarButton> Button;
+    OVToolbarMenuButton *colorButton = nullptr;
+    Canvas *timeDisplay = nullptr;
+    Canvas *dateDisplay = nullptr;
+    Canvas *infoDisplay = nullptr;
+    Timer *clockTimer = nullptr;
+    Timer *autosaveTimer = nullptr;
+    Timer *AutoBackTimer = nullptr;
+    Timer *statsTimer = nullptr;
+
+    // --- Control event handlers.
+    void ToolbarCanvas_ToolbarHidden(bool hidden, int height);
+    void ToolbarCanvas_ViewChanged(int height);
+    void topicsList_MouseUp(int x, int y);         // sections
+    void topicsList_Open();                        // sections
+    void topicsList_MouseExit();                   // sections
+    void topicsList_MouseEnter();                  // sections
+    void topicsList_Change();                      // sections
+    bool topicsList_MouseDown(int x, int y);       // sections
+    void wpText_MouseEnter();                      // editing
+    void sectionCanvas_MouseExit(int index);       // sections
+    void sectionCanvas_MouseEnter(int index);      // sections
+    bool sectionCanvas_MouseDown(int index, int x, int y); // sections
+    void moveBar_MouseEnter();                     // sections
+    void moveBar_MouseExit();                      // sections
+    void moveBar_MouseMove(int x, int y);          // sections
+    bool moveBar_MouseDown(int x, int y);          // sections
+    void wpText_SelChange();                       // editing
+    void wpText_TextChange();                      // editing
+    void wpText_Open();
+    void timeDisplay_MouseExit();
+    void timeDisplay_MouseEnter();
+    void timeDisplay_Paint(Graphics &g);
+    void dateDisplay_MouseExit();
+    void dateDisplay_MouseEnter();
+    void dateDisplay_Paint(Graphics &g);
+    void infoDisplay_MouseExit();
+    void infoDisplay_MouseEnter();
+    void clockTimer_Action();
+    void autosaveTimer_Action();
+    void AutoBackTimer_Action();
+    void statsTimer_Action();                      // statistics
+
+    void saveButton_MouseExit();
+    void saveButton_MouseEnter();
+    void saveButton_Open();
+    void saveButton_Action();
+    void openButton_Open();
+    void openButton_Action();
+    void separatorButton1_Open();
+    void printButton_MouseExit();
+    void printButton_MouseEnter();
+    void printButton_Open();
+    void CaseButton_MouseExit();
+    void CaseButton_MouseEnter();
+    void CaseButton_Open();
+    void bulletButton_MouseExit();
+    void bulletButton_MouseEnter();
+    void bulletButton_Open();
+    void infoButton_MouseEnter();
+    void infoButton_MouseExit();
+    void infoButton_Open();
+    void findButton_MouseExit();
+    void findButton_MouseEnter();
+    void findButton_Open();
+    void bookmarkButton_MouseExit();
+    void bookmarkButton_MouseEnter();
+    void bookmarkButton_Open();
+    void bookmarkButton_Change(const QString &text, int index); // findmarks
+    void glossaryButton_MouseExit();
+    void glossaryButton_MouseEnter();
+    void glossaryButton_Open();
+    void glossaryButton_Change(const QString &text, int index); // findmarks
+    void separatorButton2_Open();
+    void separatorButton3_Open();
+    void Button_MouseExit(int index);
+    void Button_MouseEnter(int index);
+    void Button_Open(int index);
+    void Button_Action(int index);                 // editing
+    void colorButton_MouseExit();
+    void colorButton_MouseEnter();
+    void colorButton_Open();
+    void colorButton_Change(const QString &text, int index); // editing
+
+    // --- Window events.
+    void Event_Deactivate() override;
+    void Event_Activate() override;
+    void Event_Close() override;
+    bool Event_CancelClose(bool appQuitting) override;
+    bool Event_MouseDown(int x, int y) override;
+    void Event_Resized() override;
+    void Event_Open() override;
+
+    // --- Menu handlers of the File menu.
+    bool _FileSave_Action();
+    bool _FileSaveAs_Action();
+    bool _FileClose_Action();
+    bool _FileRevert_Action();
+    bool _FileMakeBackup_Action();
+
+    // --- The window's own services.
+    void updateDisplay();
+    void drawTime(const QString &text);
+    void drawDate(const QString &text);
+    void drawClocks();
+    void drawInfo(const QString &text);
+    void doSaveAs();
+    // True keeps the window open.
+    bool doFileClose();
+    void doFileSave(const FolderItem &file);
+    void resetSaveTimer();
+    void resetAutobackTimer();
+    void doAutoBackup();
+    void suspendTimers(bool flag);
+    void updateToolbar();
+    void updateToolbar(int h);
+    void checkWindows();
+    void textHasChanged(bool changed);
+    bool textHasChanged() const;
+    void saveTheFile(const FolderItem &file);
+
+    // --- Operations of other subsystems, defined in their folders.
+    void saveUndo();                               // editing
+    void doStyleButton(int index);                 // editing
+    void adjustColumns(int x);                     // sections
+    bool closeViewWindows(const QString &prefix);  // sections
+    void doOpenViewWindow(int index);              // sections
+    void updateStats();                            // statistics
+    void buildNamedBookmarks();                    // findmarks
+    void buildGlossaryMenu();                      // findmarks
+    int returnGlossaryItem(const QString &name);   // findmarks
+    void doGlossaryItem(int index);                // findmarks
+    bool findNamedBookmark(const QString &code);   // findmarks
+
+    // The text drawn last into each display (what a paint of the display shows).
+    QString infoText() const { return infoText_; }
+    QString timeText() const { return timeText_; }
+    QString dateText() const { return dateText_; }
+
+private:
+    void updateFontMenu(const QString &fontName);
+    void drawDisplay(Canvas *display, const QString &text, int wrapWidth, bool shorten);
+    void paintClocks(Canvas *display, Graphics &g);
+    void createControls();
+    void connectToolbarEvents();
+    // Another open document window that holds this file, or nullptr.
+    docWindow *otherWindowHolding(const FolderItem &file) const;
+
+    Canvas *paintingDisplay_ = nullptr;
+    QString infoText_;
+    QString timeText_;
+    QString dateText_;
+};

@@ -1,0 +1,189 @@
+// The window's displays: info line, date and clock, toolbar states and placement, Font menu marks.
+
+#include "src/document/docWindow.h"
+
+#include "src/shared/ColorList.h"
+#include "src/shared/GlobalsModule.h"
+#include "src/spelling_help/EFSpellingClass.h"
+#include "src/toolbar/OVToolbarButton.h"
+#include "src/toolbar/OVToolbarController.h"
+#include "src/toolbar/OVToolbarMenuButton.h"
+
+#include "platform/core/Date.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/Picture.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/Separator.h"
+#include "platform/ui/Timer.h"
+#include "platform/ui/menus/MenuItem.h"
+#include "platform/ui/menus/Menus.h"
+
+using namespace GlobalsModule;
+
+void docWindow::drawDisplay(Canvas *display, const QString &text, int wrapWidth, bool shorten)
+{
+    QString *last = display == infoDisplay ? &infoText_ : display == timeDisplay ? &timeText_ : &dateText_;
+    // A display keeps what was drawn last as its backdrop, so every later paint shows it.
+    auto picture = std::make_shared<Picture>(qMax(1, display->Width()), qMax(1, display->Height()));
+    Graphics *g = picture->Graphics();
+    g->ClearRect(0, 0, display->Width(), display->Height());
+    QString shown = text;
+    if (!text.isEmpty()) {
+        g->setTextFont(QStringLiteral("SmallSystem"));
+        g->setTextSize(0);
+        g->setForeColor(Color(0, 0, 0));
+        if (shorten) {
+            while (display->Width() < g->StringWidth(shown) && shown != QLatin1String("..."))
+                shown = shown.left(qMax(0, int(shown.size()) - 5)) + QStringLiteral("...");
+        }
+    }
+    // The clock redraws on every paint of either display; an unchanged picture needs no repaint,
+    // which also keeps the two displays from repainting each other without end.
+    const std::shared_ptr<Picture> current = display->Backdrop();
+    if (current && shown == *last && current->Width() == picture->Width() && current->Height() == picture->Height())
+        return;
+    if (!shown.isEmpty())
+        g->DrawString(shown, 0, 10, wrapWidth);
+    display->setBackdrop(picture);
+    *last = shown;
+    // Inside a display's paint the new picture is drawn by that paint; the other display is
+    // repainted later.
+    if (paintingDisplay_ == display)
+        return;
+    if (paintingDisplay_)
+        display->Invalidate();
+    else
+        display->Refresh();
+}
+
+void docWindow::drawInfo(const QString &text)
+{
+    drawDisplay(infoDisplay, isActive ? text : QString(), infoDisplay->Width(), true);
+}
+
+void docWindow::drawTime(const QString &text)
+{
+    drawDisplay(timeDisplay, text, 100, false);
+}
+
+void docWindow::drawDate(const QString &text)
+{
+    drawDisplay(dateDisplay, text, 100, false);
+}
+
+void docWindow::drawClocks()
+{
+    if (!gDateClockOn) {
+        drawDate(QString());
+        drawTime(QString());
+        return;
+    }
+    const Date now = Date::now();
+    if (gSecondsClock) {
+        drawTime(now.LongTime());
+        clockTimer->setPeriod(1000);
+    } else {
+        drawTime(now.ShortTime());
+        clockTimer->setPeriod(60000);
+    }
+    drawDate(theDate);
+    if (now.ShortDate() != theDate) {
+        theDate = now.ShortDate();
+        drawDate(theDate);
+    }
+}
+
+void docWindow::clockTimer_Action()
+{
+    drawClocks();
+}
+
+void docWindow::paintClocks(Canvas *display, Graphics &g)
+{
+    paintingDisplay_ = display;
+    drawClocks();
+    paintingDisplay_ = nullptr;
+    if (display->Backdrop())
+        g.DrawPicture(display->Backdrop(), 0, 0);
+}
+
+void docWindow::timeDisplay_Paint(Graphics &g) { paintClocks(timeDisplay, g); }
+void docWindow::dateDisplay_Paint(Graphics &g) { paintClocks(dateDisplay, g); }
+
+void docWindow::timeDisplay_MouseEnter()
+{
+    drawInfo(QStringLiteral("Click to insert the time. Option-click insert the time in your secondary format."));
+}
+void docWindow::timeDisplay_MouseExit() { drawInfo(QString()); }
+
+void docWindow::dateDisplay_MouseEnter()
+{
+    drawInfo(QStringLiteral("Click to insert the date. Option-click insert the date in your secondary format."));
+}
+void docWindow::dateDisplay_MouseExit() { drawInfo(QString()); }
+
+void docWindow::infoDisplay_MouseEnter()
+{
+    OkayToDrawInfo = true;
+    updateStats();
+}
+
+void docWindow::infoDisplay_MouseExit() {}
+
+void docWindow::updateDisplay()
+{
+    updateStats();
+    if (!gToolbar)
+        return;
+    const bool rowSelected = topicsList->ListIndex() >= 0;
+    printButton->setEnabled(rowSelected);
+    findButton->setEnabled(rowSelected);
+    saveButton->setEnabled(textHasChanged());
+    if (wpText->SelLength() > 0) {
+        CaseButton->setEnabled(true);
+        bulletButton->setEnabled(true);
+        if (colorButton->menu) {
+            const int checked = returnColorMenuItem(wpText->SelTextColor());
+            for (int i = 0; i < colorButton->menu->Count(); ++i)
+                colorButton->menu->Item(i)->setChecked(i == checked);
+        }
+    } else {
+        CaseButton->setEnabled(false);
+        bulletButton->setEnabled(false);
+    }
+}
+
+void docWindow::updateToolbar(int h)
+{
+    topicsList->setTop(h);
+    moveBar->setTop(h);
+    wpText->setTop(h);
+    const int height = Separator1->Top() - 2 - h;
+    moveBar->setHeight(height);
+    wpText->setHeight(height);
+    topicsList->setHeight(height - 24);
+}
+
+void docWindow::updateToolbar()
+{
+    updateToolbar(gToolbar ? ToolbarCanvas->Height() : 0);
+}
+
+void docWindow::updateFontMenu(const QString &fontName)
+{
+    std::shared_ptr<MenuBar> bar = Menus::menuBarOf(this);
+    if (!bar)
+        return;
+    for (const std::shared_ptr<MenuItem> &item : bar->LookupAll(QStringLiteral("TypeFontFont"))) {
+        item->setEnabled(true);
+        item->setChecked(false);
+        if (item->Text().compare(fontName, Qt::CaseInsensitive) == 0) {
+            item->setChecked(true);
+            theCheckedFont = fontName;
+        }
+        if (app())
+            app()->DoEvents();
+    }
+}

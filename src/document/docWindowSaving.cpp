@@ -1,0 +1,336 @@
+// The changed flag, saving, closing and reverting, and the autosave and backup timers.
+
+#include "src/document/docWindow.h"
+
+#include "src/appshell/App.h"
+#include "src/appshell/ConfirmSaveDialog.h"
+#include "src/sections/ConfirmDialog.h"
+#include "src/sections/EditWindow.h"
+#include "src/shared/BackupFiles.h"
+#include "src/shared/GlobalsModule.h"
+#include "src/shared/RecentAndWindows.h"
+#include "src/storage/fileModule.h"
+
+#include "platform/carbon/WindowModified.h"
+#include "platform/core/Ticks.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/MouseCursor.h"
+#include "platform/ui/StaticText.h"
+#include "platform/ui/Timer.h"
+#include "platform/ui/WindowList.h"
+#include "platform/ui/dialogs/FileDialogs.h"
+#include "platform/ui/dialogs/MsgBox.h"
+
+using namespace GlobalsModule;
+
+namespace {
+
+const QChar kDoubleQuote(u'"');
+const QChar kCR(13);
+
+// gIsClosing is true for exactly one run of doFileClose, whichever way it ends.
+class ClosingFlag {
+public:
+    ClosingFlag() { gIsClosing = true; }
+    ~ClosingFlag() { gIsClosing = false; }
+};
+
+} // namespace
+
+// --- The changed flag
+
+void docWindow::textHasChanged(bool changed)
+{
+    theTextHasChanged = changed;
+    Carbon::SetWindowModified(this, changed);
+}
+
+bool docWindow::textHasChanged() const
+{
+    return theTextHasChanged;
+}
+
+// --- Saving
+
+void docWindow::doFileSave(const FolderItem &file)
+{
+    if (!file || !file.Exists()) {
+        MsgBox(QStringLiteral("Error: File Missing. Try Save As..."));
+        return;
+    }
+    saveTheFile(file);
+}
+
+void docWindow::saveTheFile(const FolderItem &file)
+{
+    theError.clear();
+    if (saveString == QLatin1String("Autosaving ")) {
+        fileModule::autoSave = true;
+        drawInfo(QStringLiteral("Automatically saving the file..."));
+    } else {
+        fileModule::autoSave = false;
+    }
+    theError = fileModule::saveTheDocumentXML(this, file, QString());
+    if (!theError.isEmpty()) {
+        Beep();
+        MsgBox(theError);
+    } else {
+        resetSaveTimer();
+    }
+    saveString.clear();
+    drawInfo(QString());
+}
+
+docWindow *docWindow::otherWindowHolding(const FolderItem &file) const
+{
+    const QString path = file.AbsolutePath();
+    for (Window *w : WindowList::all()) {
+        auto *doc = dynamic_cast<docWindow *>(w);
+        if (doc && doc != this && !doc->isClosed() && doc->document && doc->document.AbsolutePath() == path)
+            return doc;
+    }
+    return nullptr;
+}
+
+void docWindow::doSaveAs()
+{
+    const QString proposed = document ? document.Name() : Title() + QStringLiteral(".ovx");
+    const FolderItem file = GetSaveFolderItem(QStringLiteral("ovx"), proposed);
+    if (!file)
+        return;
+    // Writing over the file of another open document would leave two windows on one file, and
+    // the other window's next save would silently undo this one.
+    if (otherWindowHolding(file)) {
+        Beep();
+        MsgBox(QStringLiteral("The file ") + kDoubleQuote + file.Name() + kDoubleQuote
+               + QStringLiteral(" is open in another window. Close that window first or choose another name."));
+        return;
+    }
+    saveTheFile(file);
+    if (theError.isEmpty()) {
+        setTitle(file.Name());
+        document = file;
+        textHasChanged(false);
+    }
+}
+
+// --- Closing
+
+bool docWindow::doFileClose()
+{
+    ClosingFlag closing;
+    App *application = App::current();
+    if (application)
+        application->theResult.clear();
+    if (!textHasChanged())
+        return false;
+
+    QString answer;
+    if (dontSave) {
+        answer = QStringLiteral("Nosave");
+    } else {
+        hidePalettes();
+        ConfirmSaveDialog &dialog = ConfirmSaveDialog::get();
+        dialog.question->setText(QStringLiteral("Do you want to save ") + kDoubleQuote + Title() + kDoubleQuote
+                                 + QStringLiteral(" before closing?"));
+        dialog.ShowModal();
+        showPalettes();
+        if (application)
+            answer = application->theResult;
+    }
+    if (application)
+        application->theResult = answer;
+
+    if (answer == QLatin1String("Nosave"))
+        return false;
+    if (answer == QLatin1String("Cancel"))
+        return true;
+    if (answer == QLatin1String("Save")) {
+        if (document) {
+            saveTheFile(document);
+            if (!theError.isEmpty())
+                return true;
+            textHasChanged(false);
+            return false;
+        }
+        doSaveAs();
+        return textHasChanged();
+    }
+    Beep();
+    return true;
+}
+
+// --- Menu handlers of the File menu
+
+bool docWindow::_FileSave_Action()
+{
+    if (document)
+        doFileSave(document);
+    else
+        doSaveAs();
+    return false;
+}
+
+bool docWindow::_FileSaveAs_Action()
+{
+    doSaveAs();
+    return false;
+}
+
+bool docWindow::_FileClose_Action()
+{
+    Close();
+    return false;
+}
+
+bool docWindow::_FileRevert_Action()
+{
+    hidePalettes();
+    ConfirmDialog &dialog = ConfirmDialog::get();
+    dialog.question->setText(QStringLiteral("This will close the current file and lose all unsaved changes.")
+                             + kCR + kCR + QStringLiteral("Are you sure you want to do this?"));
+    dialog.ShowModalWithin(*this);
+    showPalettes();
+    if (gTheResult != QLatin1String("OK"))
+        return false;
+
+    App *application = App::current();
+    if (!application || !document)
+        return false;
+    dontSave = true;
+    application->amReverting = true;
+    application->openFile(document);
+    // The file opened again only when a new window now holds it. When it did not, this window
+    // keeps its changes: closing it would lose both the changes and the document.
+    if (otherWindowHolding(document)) {
+        Close();
+    } else {
+        dontSave = false;
+        application->amReverting = false;
+    }
+    return false;
+}
+
+bool docWindow::_FileMakeBackup_Action()
+{
+    if (document)
+        doAutoBackup();
+    return false;
+}
+
+// --- View-window marks
+
+void docWindow::checkWindows()
+{
+    for (int r = 0; r < topicsList->ListCount(); ++r) {
+        if (!topicsList->CellItalic(r, 0))
+            continue;
+        const QString name = topicsList->List(r);
+        bool open = false;
+        for (const WindowRef<EditWindow> &view : viewWindows) {
+            if (view.isOpen() && view->sectionName.compare(name, Qt::CaseInsensitive) == 0) {
+                open = true;
+                break;
+            }
+        }
+        if (!open)
+            topicsList->setCellItalic(r, 0, false);
+        if (app())
+            app()->DoEvents();
+    }
+}
+
+// --- Timers
+
+void docWindow::resetSaveTimer()
+{
+    if (gAutosave != 0) {
+        autosaveTimer->setMode(Timer::ModeMultiple);
+        autosaveTimer->setPeriod(gAutosave * 60000);
+    } else {
+        autosaveTimer->setMode(Timer::ModeOff);
+    }
+}
+
+void docWindow::resetAutobackTimer()
+{
+    if (gAutoBackup != 0) {
+        AutoBackTimer->setMode(Timer::ModeMultiple);
+        AutoBackTimer->setPeriod(gAutoBackup * 60000);
+    } else {
+        AutoBackTimer->setMode(Timer::ModeOff);
+    }
+}
+
+void docWindow::suspendTimers(bool flag)
+{
+    if (flag) {
+        clockTimer->setMode(Timer::ModeOff);
+        AutoBackTimer->setMode(Timer::ModeOff);
+        autosaveTimer->setMode(Timer::ModeOff);
+        statsTimer->setMode(Timer::ModeOff);
+        return;
+    }
+    clockTimer->setMode(Timer::ModeMultiple);
+    if (gDisplayStyleinfo || gInfoDisplay)
+        statsTimer->setMode(Timer::ModeMultiple);
+    AutoBackTimer->setMode(gAutoBackup != 0 ? Timer::ModeSingle : Timer::ModeOff);
+    autosaveTimer->setMode(gAutosave != 0 ? Timer::ModeSingle : Timer::ModeOff);
+}
+
+void docWindow::autosaveTimer_Action()
+{
+    if (!document || !textHasChanged())
+        return;
+    if (Ticks() - typingTime <= 300) {
+        autosaveTimer->setPeriod(60);
+        autosaveTimer->setMode(Timer::ModeSingle);
+        return;
+    }
+    saveString = QStringLiteral("Autosaving ");
+    doFileSave(document);
+    resetSaveTimer();
+}
+
+void docWindow::AutoBackTimer_Action()
+{
+    if (!document)
+        return;
+    if (Ticks() - typingTime <= 300) {
+        AutoBackTimer->setPeriod(1000);
+        AutoBackTimer->setMode(Timer::ModeSingle);
+        return;
+    }
+    saveString = QStringLiteral("Autobacking up ");
+    doAutoBackup();
+    resetAutobackTimer();
+}
+
+void docWindow::doAutoBackup()
+{
+    suspendInfoDraw = double(Ticks());
+    const FolderItem folder = gAutoBackupLocation ? gAutoBackupLocation : document.Parent();
+    QStringList openFiles;
+    for (Window *w : WindowList::all()) {
+        auto *doc = dynamic_cast<docWindow *>(w);
+        if (doc && doc->document)
+            openFiles.append(doc->document.AbsolutePath());
+    }
+    FolderItem backup = returnBackupFile(folder, document.Name(), openFiles);
+    if (!backup) {
+        drawInfo(QStringLiteral("File was NOT backed up due to an unknown error."));
+        return;
+    }
+    drawInfo(QStringLiteral("Automatically backing up the file..."));
+    if (app())
+        app()->setMouseCursor(MouseCursor(MouseCursor::Shape::Watch));
+    if (backup.Exists())
+        backup.Delete();
+    document.CopyFileTo(backup);
+    if (app())
+        app()->setMouseCursor(MouseCursor());
+    saveString.clear();
+    resetAutobackTimer();
+    drawInfo(QStringLiteral("File backed up to \u2018") + backup.Name() + QStringLiteral("\u2019"));
+}

@@ -1,0 +1,268 @@
+// The toolbar items of the document window: their set-up, info-line sentences and actions.
+
+#include "src/document/docWindow.h"
+
+#include "src/appshell/App.h"
+#include "src/shared/ColorList.h"
+#include "src/storage/FileTypes.h"
+#include "src/shared/GlobalsModule.h"
+#include "src/toolbar/OVToolbarButton.h"
+#include "src/toolbar/OVToolbarMenuButton.h"
+#include "src/toolbar/OVToolbarSeparator.h"
+#include "src/toolbar/ToolbarSupport.h"
+
+#include "platform/graphics/Picture.h"
+#include "platform/ui/dialogs/FileDialogs.h"
+#include "platform/ui/menus/MenuItem.h"
+
+namespace {
+
+struct ItemLook {
+    const char *caption;
+    const char *icon;
+    const char *iconMask;
+    const char *helpTag;
+    int itemIndex;
+};
+
+void setUp(OVToolbarItem &item, const ItemLook &look)
+{
+    item.icon = Picture::fromResource(QString::fromLatin1(look.icon));
+    item.iconMask = Picture::fromResource(QString::fromLatin1(look.iconMask));
+    item.iconDepth = ToolbarSupport::mainScreenDepth();
+    item.caption = QString::fromLatin1(look.caption);
+    item.setHelpTag(QString::fromLatin1(look.helpTag));
+    item.itemIndex = look.itemIndex;
+}
+
+void appendRows(OVToolbarMenuButton &button, const QStringList &rows)
+{
+    for (const QString &row : rows)
+        button.menu->Append(std::make_shared<MenuItem>(row));
+}
+
+const ItemLook kStyleButtons[4] = {
+    {"Plain", "o1icon", "o1iconmask", "Remove styling from selected text.", 13},
+    {"Bold", "o2icon", "o2iconmask", "Makes the selected text bold.", 14},
+    {"Italic", "o3icon", "o3iconmask", "Makes the selected text italic.", 15},
+    {"Underline", "o4icon", "o4iconmask", "Underlines the selected text.", 16},
+};
+
+const char *const kStyleSentences[4] = {
+    "Plain. Turns off all text formatting (bold, italic, underline).",
+    "Bold. Makes selected text bold.",
+    "Italic. Makes selected text italic.",
+    "Underline. Underlines selected text.",
+};
+
+} // namespace
+
+void docWindow::connectToolbarEvents()
+{
+    ON_EVENT(saveButton, MouseExit);
+    ON_EVENT(saveButton, MouseEnter);
+    ON_EVENT(saveButton, Open);
+    ON_EVENT(saveButton, Action);
+    ON_EVENT(openButton, Open);
+    ON_EVENT(openButton, Action);
+    ON_EVENT(separatorButton1, Open);
+    ON_EVENT(printButton, MouseExit);
+    ON_EVENT(printButton, MouseEnter);
+    ON_EVENT(printButton, Open);
+    ON_EVENT(CaseButton, MouseExit);
+    ON_EVENT(CaseButton, MouseEnter);
+    ON_EVENT(CaseButton, Open);
+    ON_EVENT(bulletButton, MouseExit);
+    ON_EVENT(bulletButton, MouseEnter);
+    ON_EVENT(bulletButton, Open);
+    ON_EVENT(infoButton, MouseEnter);
+    ON_EVENT(infoButton, MouseExit);
+    ON_EVENT(infoButton, Open);
+    ON_EVENT(findButton, MouseExit);
+    ON_EVENT(findButton, MouseEnter);
+    ON_EVENT(findButton, Open);
+    ON_EVENT(bookmarkButton, MouseExit);
+    ON_EVENT(bookmarkButton, MouseEnter);
+    ON_EVENT(bookmarkButton, Open);
+    ON_EVENT(bookmarkButton, Change);
+    ON_EVENT(glossaryButton, MouseExit);
+    ON_EVENT(glossaryButton, MouseEnter);
+    ON_EVENT(glossaryButton, Open);
+    ON_EVENT(glossaryButton, Change);
+    ON_EVENT(separatorButton2, Open);
+    ON_EVENT(separatorButton3, Open);
+    for (int i = 0; i <= 3; ++i) {
+        ON_ARRAY_EVENT(Button, i, MouseExit);
+        ON_ARRAY_EVENT(Button, i, MouseEnter);
+        ON_ARRAY_EVENT(Button, i, Open);
+        ON_ARRAY_EVENT(Button, i, Action);
+    }
+    ON_EVENT(colorButton, MouseExit);
+    ON_EVENT(colorButton, MouseEnter);
+    ON_EVENT(colorButton, Open);
+    ON_EVENT(colorButton, Change);
+}
+
+// --- Set-up
+
+void docWindow::saveButton_Open()
+{
+    setUp(*saveButton, {"Save", "saveIcon", "saveIconMask", "Save the document", 1});
+}
+
+void docWindow::openButton_Open()
+{
+    setUp(*openButton, {"Open", "openIcon", "openIconMask", "Open a document", 2});
+}
+
+void docWindow::printButton_Open()
+{
+    setUp(*printButton, {"Print", "printIcon", "printIconMask", "Print a document", 3});
+}
+
+void docWindow::separatorButton1_Open() { separatorButton1->itemIndex = 4; }
+
+void docWindow::CaseButton_Open()
+{
+    setUp(*CaseButton, {"Case", "capitalsIcon", "capitalsIconMask", "Change the selected text's case", 5});
+    appendRows(*CaseButton, {QStringLiteral("Uppercase"), QStringLiteral("Lowercase"), QStringLiteral("Wordcase"),
+                             QStringLiteral("Sentencecase")});
+}
+
+void docWindow::bulletButton_Open()
+{
+    setUp(*bulletButton, {"Paragraph", "bulletsIcon", "bulletsIconMask", "Bullets, number, or sort paragraphs", 6});
+    appendRows(*bulletButton, {QStringLiteral("Bullet Paragraphs"), QStringLiteral("Number Paragraphs"),
+                               QStringLiteral("Sort Paragraphs"), QStringLiteral("Reverse Sort Paragraphs")});
+}
+
+void docWindow::separatorButton2_Open() { separatorButton2->itemIndex = 7; }
+
+void docWindow::infoButton_Open()
+{
+    setUp(*infoButton, {"Statistics", "statsIcon", "statsIconMask", "Statistics about the document", 8});
+}
+
+void docWindow::findButton_Open()
+{
+    setUp(*findButton, {"Find", "findIcon", "findIconMask", "Find text in the document", 9});
+}
+
+void docWindow::bookmarkButton_Open()
+{
+    setUp(*bookmarkButton, {"Bookmarks", "bookmarkIcon", "bookmarkIconMask", "Menu of document bookmarks", 10});
+    buildNamedBookmarks();
+}
+
+void docWindow::glossaryButton_Open()
+{
+    setUp(*glossaryButton, {"Glossary", "glossaryIcon", "glossaryIconMask", "Menu of glossary items", 11});
+    buildGlossaryMenu();
+}
+
+void docWindow::separatorButton3_Open() { separatorButton3->itemIndex = 12; }
+
+void docWindow::Button_Open(int index)
+{
+    if (index >= 0 && index <= 3)
+        setUp(*Button[index], kStyleButtons[index]);
+}
+
+void docWindow::colorButton_Open()
+{
+    setUp(*colorButton, {"Color", "textColorIcon", "textColorIconMask", "Color of selected text", 17});
+    // N named colours, then "Custom Color": a row's index is its colour index.
+    const int named = int(GlobalsModule::gColorByName.Count());
+    for (int i = 0; i <= named; ++i)
+        colorButton->menu->Append(std::make_shared<MenuItem>(GlobalsModule::returnColorName(i)));
+}
+
+// --- Info-line sentences
+
+void docWindow::saveButton_MouseEnter() { drawInfo(QStringLiteral("Click to save the document.")); }
+void docWindow::saveButton_MouseExit() { drawInfo(QString()); }
+
+void docWindow::printButton_MouseEnter()
+{
+    drawInfo(QStringLiteral("Click to print current section. Option-click to print multiple sections."));
+}
+void docWindow::printButton_MouseExit() { drawInfo(QString()); }
+
+void docWindow::CaseButton_MouseEnter()
+{
+    drawInfo(QStringLiteral("Converts selection to upper or lowercase, or capitalizes each word or sentence."));
+}
+void docWindow::CaseButton_MouseExit() { drawInfo(QString()); }
+
+void docWindow::bulletButton_MouseEnter()
+{
+    drawInfo(QStringLiteral("Sorts or adds bullets or numbers to the selected paragraphs."));
+}
+void docWindow::bulletButton_MouseExit() { drawInfo(QString()); }
+
+void docWindow::infoButton_MouseEnter()
+{
+    drawInfo(QStringLiteral("Displays word count and other stats. Option-click for stats for All Sections."));
+}
+void docWindow::infoButton_MouseExit() { drawInfo(QString()); }
+
+void docWindow::findButton_MouseEnter()
+{
+    drawInfo(QStringLiteral("Find and Replace. Option-Click for Find/Replace again."));
+}
+void docWindow::findButton_MouseExit() { drawInfo(QString()); }
+
+void docWindow::bookmarkButton_MouseEnter()
+{
+    if (namedBookmarks.size() > 1)
+        drawInfo(QStringLiteral("Bookmark menu. Choose a bookmark to jump to its location."));
+    else
+        drawInfo(QStringLiteral(
+            "Bookmark menu. Lets you jump to memorized locations. Disabled because no bookmarks have been saved."));
+}
+void docWindow::bookmarkButton_MouseExit() { drawInfo(QString()); }
+
+void docWindow::glossaryButton_MouseEnter()
+{
+    if (glossaryButton->Enabled())
+        drawInfo(QStringLiteral(
+            "Glossary menu. Inserts saved bits of text. Customize with the 'Edit Glossary Items' command. Execute "
+            "via menu or Control + number key or type name and press Option-Tab."));
+    else
+        drawInfo(QStringLiteral("Glossary menu. Disabled because you don't have any glossary items. Choose 'Edit "
+                                "Glossary Items' on the Utilities menu."));
+}
+void docWindow::glossaryButton_MouseExit() { drawInfo(QString()); }
+
+void docWindow::Button_MouseEnter(int index)
+{
+    if (index >= 0 && index <= 3)
+        drawInfo(QString::fromLatin1(kStyleSentences[index]));
+}
+void docWindow::Button_MouseExit(int) { drawInfo(QString()); }
+
+void docWindow::colorButton_MouseEnter()
+{
+    updateDisplay();
+    drawInfo(QStringLiteral("Use this menu to choose a text color. Select \"Custom Color\" for more choices."));
+}
+void docWindow::colorButton_MouseExit() { drawInfo(QString()); }
+
+// --- Actions
+
+void docWindow::saveButton_Action()
+{
+    if (!document)
+        doSaveAs();
+    else
+        doFileSave(document);
+}
+
+void docWindow::openButton_Action()
+{
+    if (App *application = App::current())
+        application->openFile(GetOpenFolderItem(FileTypes::All()));
+}
+
+// The bar itself moves the window's other controls when it hides or shows.
+void docWindow::ToolbarCanvas_ToolbarHidden(bool /*hidden*/, int /*height*/) {}

@@ -1,0 +1,39 @@
+#include "src/document/myEditClass.h"
+
+#include "src/document/docWindow.h"
+#include "src/shared/GlobalsModule.h"
+#include "src/shared/styledTextModule.h"
+#include "src/spelling_help/EFSpellingClass.h"
+
+#include "platform/ui/clipboard/Clipboard.h"
+#include "platform/ui/menus/Menus.h"
+
+myEditClass::myEditClass()
+{
+    Menus::addMenuHandler(*this, QStringLiteral("EditPaste"), Menus::PlainHandler([this] { return _EditPaste_Action(); }));
+    Menus::addMenuHandler(*this, QStringLiteral("EditCopy"), Menus::PlainHandler([this] { return _EditCopy_Action(); }));
+}
+
+bool myEditClass::_EditPaste_Action()
+{
+    if (docWindow *owner = w.get()) {
+        owner->saveUndo();
+        owner->textHasChanged(true);
+    }
+    return false;
+}
+
+bool myEditClass::_EditCopy_Action()
+{
+    docWindow *owner = w.get();
+    if (!owner || !owner->wpText)
+        return false;
+    const ::StyledText selection = owner->wpText->SelStyledText();
+    setStyledText(selection);
+    Clipboard clip;
+    clip.setText(Text());
+    clip.AddRawData(TextStyleData(), QStringLiteral("styl"));
+    GlobalsModule::gLastCopyText = Text();
+    GlobalsModule::gLastCopyStyle = styledTextModule::copyStyledText(selection);
+    return true;
+}

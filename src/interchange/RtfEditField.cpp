@@ -1,0 +1,3 @@
+#include "src/interchange/RtfEditField.h"
+
+RtfEditField::RtfEditField() = default;

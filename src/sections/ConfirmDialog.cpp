@@ -1,0 +1,55 @@
+#include "src/sections/ConfirmDialog.h"
+
+#include "src/shared/GlobalsModule.h"
+
+#include "platform/ui/Canvas.h"
+#include "platform/ui/PushButton.h"
+#include "platform/ui/StaticText.h"
+
+ConfirmDialog &ConfirmDialog::get()
+{
+    static WindowRef<ConfirmDialog> instance;
+    if (!instance.isOpen())
+        instance = WindowRef<ConfirmDialog>(newWindow<ConfirmDialog>());
+    return *instance.get();
+}
+
+ConfirmDialog::ConfirmDialog()
+{
+    applyLayout({.Title = QStringLiteral("Confirm"), .Width = 360, .Height = 150, .Kind = WindowKind::Sheet,
+                 .Visible = false, .Resizeable = false});
+    Canvas1 = add<Canvas>({.Name = QStringLiteral("Canvas1"), .Left = 20, .Top = 20, .Width = 50, .Height = 50});
+    question = add<StaticText>({.Name = QStringLiteral("question"), .Left = 82, .Top = 20, .Width = 253, .Height = 70});
+    question->setMultiline(true);
+    question->setText(QStringLiteral("Are you sure?"));
+    cancelButton = add<PushButton>({.Name = QStringLiteral("cancelButton"), .Left = 175, .Top = 110, .Width = 72, .Height = 20});
+    cancelButton->setCaption(QStringLiteral("Cancel"));
+    cancelButton->setCancel(true);
+    ON_EVENT(cancelButton, Action);
+    okButton = add<PushButton>({.Name = QStringLiteral("okButton"), .Left = 268, .Top = 110, .Width = 72, .Height = 20});
+    okButton->setCaption(QStringLiteral("OK"));
+    okButton->setDefault(true);
+    ON_EVENT(okButton, Action);
+}
+
+void ConfirmDialog::okButton_Action()
+{
+    GlobalsModule::gTheResult = QStringLiteral("OK");
+    Close();
+}
+
+void ConfirmDialog::cancelButton_Action()
+{
+    GlobalsModule::gTheResult = QStringLiteral("Cancel");
+    Close();
+}
+
+bool ConfirmDialog::Event_KeyDown(const QString &key)
+{
+    if (key.toUpper() == QLatin1String("D")) {
+        GlobalsModule::gTheResult = QStringLiteral("Nosave");
+        Close();
+        return true;
+    }
+    return false;
+}

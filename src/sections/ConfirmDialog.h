@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/ui/Window.h"
+
+class Canvas;
+class PushButton;
+class StaticText;
+
+// The generic yes-or-no question, shown as a sheet on a document window. Its answer goes into
+// gTheResult: "OK", "Cancel", or "Nosave" for the D key.
+class ConfirmDialog : public Window {
+public:
+    // The one instance, made when none is open.
+    static ConfirmDialog &get();
+
+    ConfirmDialog();
+
+    Canvas *Canvas1 = nullptr;
+    StaticText *question = nullptr;
+    PushButton *cancelButton = nullptr;
+    PushButton *okButton = nullptr;
+
+    void okButton_Action();
+    void cancelButton_Action();
+    bool Event_KeyDown(const QString &key) override;
+};

@@ -1,0 +1,10 @@
+#include "src/storage/FileTypes.h"
+
+namespace FileTypes {
+
+QString All()
+{
+    return QStringLiteral("ovx");
+}
+
+} // namespace FileTypes

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "src/appshell/App.h"
+#include "src/document/docWindow.h"
+#include "src/shared/GlobalsModule.h"
+
+#include "platform/testing/TestResponder.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/WindowList.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+// Every test runs with an application object, the launch values and a temporary folder for
+// documents; the windows a test leaves open are closed without questions afterwards.
+class DocumentTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        GlobalsModule::setLaunchValues();
+        resetBeepCount();
+    }
+
+    void TearDown() override
+    {
+        for (Window *w : WindowList::all()) {
+            if (auto *doc = dynamic_cast<docWindow *>(w))
+                doc->dontSave = true;
+        }
+        for (Window *w : WindowList::all()) {
+            if (!w->isClosed())
+                w->Close();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // A new document window as the application makes one, with one section per name.
+    static docWindow *newDocument(const QStringList &sections = {QStringLiteral("Chapter 1")})
+    {
+        auto *w = newWindow<docWindow>();
+        for (const QString &name : sections) {
+            TextClass section;
+            section.name = name;
+            section.text = QStringLiteral("Text of ") + name;
+            w->theText.append(section);
+            w->topicsList->AddRow(name);
+        }
+        w->theStylesheet.append(newNormalStyle());
+        w->textHasChanged(false);
+        return w;
+    }
+
+    QString path(const QString &name) const { return dir.path() + QStringLiteral("/") + name; }
+
+    App application;
+    QTemporaryDir dir;
+};
