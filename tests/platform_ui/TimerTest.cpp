@@ -4,6 +4,7 @@
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/Timer.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
@@ -54,6 +55,10 @@ TEST(Timer, ApplicationRefusingToGoOnEndsTheLoop)
     QTimer::singleShot(3000, &loop, [&] { loop.exit(99); });
     EXPECT_EQ(loop.exec(), 1);
     EXPECT_EQ(app.errors, QStringList({"RuntimeException: fatal"}));
+    // The application's exit outside exec() would make every later loop of this process return
+    // at once; a short exec() clears that for the tests that follow.
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
 }
 
 TEST(Timer, SingleModeFiresOnceAndTurnsOff)
