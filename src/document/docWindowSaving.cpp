@@ -325,11 +325,15 @@ void docWindow::doAutoBackup()
     drawInfo(QStringLiteral("Automatically backing up the file..."));
     if (app())
         app()->setMouseCursor(MouseCursor(MouseCursor::Shape::Watch));
-    if (backup.Exists())
-        backup.Delete();
-    document.CopyFileTo(backup);
+    // The copy replaces the old backup only once it is complete, so a failed copy loses nothing.
+    const bool copied = writeBackupCopy(document, backup);
     if (app())
         app()->setMouseCursor(MouseCursor());
+    if (!copied) {
+        saveString.clear();
+        drawInfo(QStringLiteral("File was NOT backed up due to an unknown error."));
+        return;
+    }
     saveString.clear();
     resetAutobackTimer();
     drawInfo(QStringLiteral("File backed up to \u2018") + backup.Name() + QStringLiteral("\u2019"));

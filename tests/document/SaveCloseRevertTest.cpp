@@ -7,6 +7,8 @@
 
 #include "platform/ui/StaticText.h"
 
+#include "platform/ui/Canvas.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -318,4 +320,33 @@ TEST_F(DocumentTest, SavingOverAFileLeavesNoSafetyCopyBehind)
     docWindow *reread = newWindow<docWindow>();
     ASSERT_EQ(fileModule::loadTheDocumentXML(reread, GetFolderItem(file), false), QString());
     EXPECT_EQ(reread->theText[1].text, "Second version");
+}
+
+TEST_F(DocumentTest, AutomaticBackupCopiesTheFileAndAFailedCopyLosesNoBackup)
+{
+    TestResponder responder;
+    GlobalsModule::isActive = true;
+    docWindow *w = newDocument();
+    w->infoDisplay->setWidth(2000); // room for the whole message
+    const QString file = path(QStringLiteral("Novel.ovx"));
+    responder.choosePath(file);
+    w->doSaveAs();
+    ASSERT_TRUE(QFile::exists(file));
+    QDir(dir.path()).mkdir(QStringLiteral("backups"));
+    GlobalsModule::gAutoBackupLocation = GetFolderItem(path(QStringLiteral("backups")));
+    GlobalsModule::gMaxAutoBackup = 1;
+
+    w->doAutoBackup();
+    const QString backup = path(QStringLiteral("backups/Novel 001.ovx"));
+    ASSERT_TRUE(QFile::exists(backup));
+    EXPECT_EQ(contentsOf(backup), contentsOf(file));
+    EXPECT_TRUE(w->infoText().contains(QStringLiteral("Novel 001.ovx")));
+
+    // The document's file is gone: the copy fails, which is said, and the old backup stays.
+    const QByteArray before = contentsOf(backup);
+    QFile::remove(file);
+    w->doAutoBackup();
+    EXPECT_EQ(w->infoText(), QStringLiteral("File was NOT backed up due to an unknown error."));
+    EXPECT_EQ(contentsOf(backup), before);
+    GlobalsModule::gAutoBackupLocation = FolderItem();
 }
