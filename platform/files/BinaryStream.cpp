@@ -1,9 +1,10 @@
 #include "platform/files/BinaryStream.h"
 
+#include "platform/files/StreamDevice.h"
+
 #include "platform/core/TextEncoding.h"
 
 #include <QBuffer>
-#include <QFileDevice>
 
 #include <bit>
 #include <cstring>
@@ -176,23 +177,11 @@ void BinaryStream::WritePString(const QString &text, const TextEncoding &encodin
 
 void BinaryStream::Flush()
 {
-    if (auto *file = qobject_cast<QFileDevice *>(device_.get()))
-        file->flush();
+    StreamDevice::flush(device_.get());
 }
 
 void BinaryStream::Close()
 {
-    if (!device_)
-        return;
-    if (commit_) {
-        if (auto *buffer = qobject_cast<QBuffer *>(device_.get()))
-            commit_(buffer->data());
-        commit_ = {};
-    }
-    if (auto *file = qobject_cast<QFileDevice *>(device_.get())) {
-        if (writable_ && !file->flush())
-            writeError_ = true;
-    }
-    device_->close();
-    device_.reset();
+    if (!StreamDevice::close(device_, commit_, writable_))
+        writeError_ = true;
 }

@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <algorithm>
@@ -447,6 +448,22 @@ FolderItem FolderItem::Item(int index) const
 
 // ---- properties ---------------------------------------------------------------------------
 
+namespace {
+
+// Changes the virtual member through change and marks the volume changed; the item's error code.
+int changeMember(VirtualVolumeData &volume, const QStringList &members,
+                 const std::function<void(VirtualNode &)> &change)
+{
+    VirtualNode *node = volume.resolve(members);
+    if (!node)
+        return FolderItem::FileNotFound;
+    change(*node);
+    volume.dirty = true;
+    return FolderItem::NoError;
+}
+
+} // namespace
+
 bool FolderItem::Exists() const
 {
     Impl &d = impl();
@@ -557,12 +574,7 @@ void FolderItem::setCreationDate(const Date &date)
     Impl &d = impl();
     if (!d.volume)
         return setError(InvalidOperation);
-    VirtualNode *node = d.volume->resolve(d.members);
-    if (!node)
-        return setError(FileNotFound);
-    node->created = msFromDate(date);
-    d.volume->dirty = true;
-    setError(NoError);
+    setError(changeMember(*d.volume, d.members, [&](VirtualNode &node) { node.created = msFromDate(date); }));
 }
 
 Date FolderItem::ModificationDate() const
@@ -582,14 +594,8 @@ void FolderItem::setModificationDate(const Date &date)
 {
     Impl &d = impl();
     const qint64 ms = msFromDate(date);
-    if (d.volume) {
-        VirtualNode *node = d.volume->resolve(d.members);
-        if (!node)
-            return setError(FileNotFound);
-        node->modified = ms;
-        d.volume->dirty = true;
-        return setError(NoError);
-    }
+    if (d.volume)
+        return setError(changeMember(*d.volume, d.members, [ms](VirtualNode &node) { node.modified = ms; }));
     struct timespec times[2];
     times[0].tv_sec = 0;
     times[0].tv_nsec = UTIME_OMIT;
@@ -639,12 +645,7 @@ void FolderItem::setMacType(const QString &code)
     Impl &d = impl();
     if (!d.volume)
         return setError(NoError);
-    VirtualNode *node = d.volume->resolve(d.members);
-    if (!node)
-        return setError(FileNotFound);
-    node->macType = code;
-    d.volume->dirty = true;
-    setError(NoError);
+    setError(changeMember(*d.volume, d.members, [&code](VirtualNode &node) { node.macType = code; }));
 }
 
 void FolderItem::setMacCreator(const QString &code)
@@ -652,12 +653,7 @@ void FolderItem::setMacCreator(const QString &code)
     Impl &d = impl();
     if (!d.volume)
         return setError(NoError);
-    VirtualNode *node = d.volume->resolve(d.members);
-    if (!node)
-        return setError(FileNotFound);
-    node->macCreator = code;
-    d.volume->dirty = true;
-    setError(NoError);
+    setError(changeMember(*d.volume, d.members, [&code](VirtualNode &node) { node.macCreator = code; }));
 }
 
 // ---- changing the file system -------------------------------------------------------------
@@ -706,6 +702,24 @@ void FolderItem::CreateAsFolder()
 
 namespace {
 
+// Whether target names a place inside the folder (a copy or move there would take itself along
+// without end).
+bool insideMembers(const QStringList &folder, const QStringList &target)
+{
+    return target.size() > folder.size() && target.mid(0, folder.size()) == folder;
+}
+
+bool insideNativeFolder(const QString &folder, const QString &target)
+{
+    // Through the real paths, so that a link on the way to target does not hide where it is.
+    const QString real = QFileInfo(folder).canonicalFilePath();
+    const QString targetParent = QFileInfo(QFileInfo(target).path()).canonicalFilePath();
+    if (real.isEmpty() || targetParent.isEmpty())
+        return false;
+    return targetParent == real
+        || targetParent.startsWith(real == QLatin1String("/") ? real : real + QLatin1Char('/'));
+}
+
 // A copy where one side is a virtual member: through the FolderItem operations.
 int copyThroughStreams(FolderItem &from, FolderItem to)
 {
@@ -744,21 +758,39 @@ int copyThroughStreams(FolderItem &from, FolderItem to)
     return 0;
 }
 
+// Where a copy or move of item to dest lands: dest itself, or item's name inside a folder dest.
+// *err is set when item is missing, the name is not one or the place is taken.
+FolderItem destinationFor(const FolderItem &item, const FolderItem &dest, int *err)
+{
+    if (!item.Exists()) {
+        *err = FolderItem::FileNotFound;
+        return {};
+    }
+    FolderItem target = dest.Directory() ? dest.Child(item.Name()) : dest;
+    if (!target)
+        *err = FolderItem::BadName;
+    else if (target.Exists())
+        *err = FolderItem::DestinationExists;
+    return target;
+}
+
 } // namespace
 
 void FolderItem::CopyFileTo(const FolderItem &dest)
 {
     Impl &d = impl();
     dest.impl();
-    if (!Exists())
-        return setError(FileNotFound);
-    FolderItem target = dest.Directory() ? dest.Child(Name()) : dest;
-    if (!target)
-        return setError(BadName);
-    if (target.Exists())
-        return setError(DestinationExists);
-    if (!d.volume && !target.d_->volume)
-        return setError(codeForErrno(copyNativeTree(d.path, target.d_->path)));
+    int err = 0;
+    FolderItem target = destinationFor(*this, dest, &err);
+    if (err)
+        return setError(err);
+    const Impl &t = *target.d_;
+    if (d.volume && d.volume == t.volume && insideMembers(d.members, t.members))
+        return setError(InvalidOperation);
+    if (!d.volume && !t.volume && !IsAlias() && Directory() && insideNativeFolder(d.path, t.path))
+        return setError(InvalidOperation);
+    if (!d.volume && !t.volume)
+        return setError(codeForErrno(copyNativeTree(d.path, t.path)));
     FolderItem self = *this;
     setError(copyThroughStreams(self, target));
     if (target.d_->volume)
@@ -769,13 +801,10 @@ void FolderItem::MoveFileTo(const FolderItem &dest)
 {
     Impl &d = impl();
     dest.impl();
-    if (!Exists())
-        return setError(FileNotFound);
-    FolderItem target = dest.Directory() ? dest.Child(Name()) : dest;
-    if (!target)
-        return setError(BadName);
-    if (target.Exists())
-        return setError(DestinationExists);
+    int err = 0;
+    FolderItem target = destinationFor(*this, dest, &err);
+    if (err)
+        return setError(err);
     Impl &t = *target.d_;
     if (!d.volume && !t.volume) {
         if (::renameat2(AT_FDCWD, fsPath(d.path).constData(), AT_FDCWD, fsPath(t.path).constData(), RENAME_NOREPLACE) == 0) {
@@ -786,8 +815,8 @@ void FolderItem::MoveFileTo(const FolderItem &dest)
         if (errno != EXDEV)
             return setError(codeForErrno(errno));
     } else if (d.volume && d.volume == t.volume) {
-        if (t.members.mid(0, d.members.size()) == d.members)
-            return setError(InvalidOperation); // into itself
+        if (insideMembers(d.members, t.members))
+            return setError(InvalidOperation);
         VirtualNode *from = d.volume->resolve(d.members.mid(0, d.members.size() - 1));
         VirtualNode *to = d.volume->resolve(t.members.mid(0, t.members.size() - 1));
         if (!to || !to->folder)
@@ -860,6 +889,48 @@ std::function<void(const QByteArray &)> commitTo(std::shared_ptr<VirtualVolumeDa
     };
 }
 
+// The member a Create*File call writes (made or emptied), given the file type's codes when it has
+// any; nullptr with *err set when it cannot be written.
+VirtualNode *memberForCreating(VirtualVolumeData &volume, const QStringList &members, const QString &fileType,
+                               int *err)
+{
+    VirtualNode *node = memberForWriting(volume, members, err);
+    if (!node)
+        return nullptr;
+    const TypeCodes codes = codesFor(fileType);
+    if (!codes.type.isEmpty() || !codes.creator.isEmpty()) {
+        node->macType = codes.type;
+        node->macCreator = codes.creator;
+    }
+    return node;
+}
+
+// The member a stream reads; nullptr with *err set when it is missing or a folder.
+const VirtualNode *memberForReading(VirtualVolumeData &volume, const QStringList &members, int *err)
+{
+    const VirtualNode *node = volume.resolve(members);
+    if (!node || node->folder) {
+        *err = node ? FolderItem::InvalidOperation : FolderItem::FileNotFound;
+        return nullptr;
+    }
+    *err = FolderItem::NoError;
+    return node;
+}
+
+// The native file a Create*File call writes, made or emptied; *err is the item's error code.
+std::unique_ptr<QFile> createNative(const FolderItem &item, const QString &path, int accessFlags,
+                                    QIODevice::OpenMode mode, int *err)
+{
+    if (item.Exists() && item.Locked()) {
+        *err = FolderItem::AccessDenied;
+        return nullptr;
+    }
+    int errnoValue = 0;
+    auto file = openNative(path, accessFlags | O_CREAT | O_TRUNC, mode, &errnoValue);
+    *err = codeForErrno(errnoValue);
+    return file;
+}
+
 std::unique_ptr<QBuffer> bufferWith(const QByteArray &bytes, QIODevice::OpenMode mode)
 {
     auto buffer = std::make_unique<QBuffer>();
@@ -876,24 +947,15 @@ std::shared_ptr<BinaryStream> FolderItem::CreateBinaryFile(const QString &fileTy
     d.listed = false;
     if (d.volume) {
         int err = 0;
-        VirtualNode *node = memberForWriting(*d.volume, d.members, &err);
+        const bool writable = memberForCreating(*d.volume, d.members, fileType, &err) != nullptr;
         setError(err);
-        if (!node)
+        if (!writable)
             return nullptr;
-        const TypeCodes codes = codesFor(fileType);
-        if (!codes.type.isEmpty() || !codes.creator.isEmpty()) {
-            node->macType = codes.type;
-            node->macCreator = codes.creator;
-        }
         return std::make_shared<BinaryStream>(bufferWith({}, QIODevice::ReadWrite), true, commitTo(d.volume, d.members));
     }
-    if (Exists() && Locked()) {
-        setError(AccessDenied);
-        return nullptr;
-    }
     int err = 0;
-    auto file = openNative(d.path, O_RDWR | O_CREAT | O_TRUNC, QIODevice::ReadWrite, &err);
-    setError(codeForErrno(err));
+    auto file = createNative(*this, d.path, O_RDWR, QIODevice::ReadWrite, &err);
+    setError(err);
     return file ? std::make_shared<BinaryStream>(std::move(file), true) : nullptr;
 }
 
@@ -903,24 +965,15 @@ std::shared_ptr<TextOutputStream> FolderItem::CreateTextFile(const QString &file
     d.listed = false;
     if (d.volume) {
         int err = 0;
-        VirtualNode *node = memberForWriting(*d.volume, d.members, &err);
+        const bool writable = memberForCreating(*d.volume, d.members, fileType, &err) != nullptr;
         setError(err);
-        if (!node)
+        if (!writable)
             return nullptr;
-        const TypeCodes codes = codesFor(fileType);
-        if (!codes.type.isEmpty() || !codes.creator.isEmpty()) {
-            node->macType = codes.type;
-            node->macCreator = codes.creator;
-        }
         return std::make_shared<TextOutputStream>(bufferWith({}, QIODevice::WriteOnly), commitTo(d.volume, d.members));
     }
-    if (Exists() && Locked()) {
-        setError(AccessDenied);
-        return nullptr;
-    }
     int err = 0;
-    auto file = openNative(d.path, O_WRONLY | O_CREAT | O_TRUNC, QIODevice::WriteOnly, &err);
-    setError(codeForErrno(err));
+    auto file = createNative(*this, d.path, O_WRONLY, QIODevice::WriteOnly, &err);
+    setError(err);
     return file ? std::make_shared<TextOutputStream>(std::move(file)) : nullptr;
 }
 
@@ -928,12 +981,11 @@ std::shared_ptr<BinaryStream> FolderItem::OpenAsBinaryFile(bool readWrite)
 {
     Impl &d = impl();
     if (d.volume) {
-        VirtualNode *node = d.volume->resolve(d.members);
-        if (!node || node->folder) {
-            setError(node ? InvalidOperation : FileNotFound);
+        int err = 0;
+        const VirtualNode *node = memberForReading(*d.volume, d.members, &err);
+        setError(err);
+        if (!node)
             return nullptr;
-        }
-        setError(NoError);
         if (!readWrite)
             return std::make_shared<BinaryStream>(node->bytes);
         return std::make_shared<BinaryStream>(bufferWith(node->bytes, QIODevice::ReadWrite), true, commitTo(d.volume, d.members));
@@ -957,12 +1009,11 @@ std::shared_ptr<TextInputStream> FolderItem::OpenAsTextFile()
 {
     Impl &d = impl();
     if (d.volume) {
-        VirtualNode *node = d.volume->resolve(d.members);
-        if (!node || node->folder) {
-            setError(node ? InvalidOperation : FileNotFound);
+        int err = 0;
+        const VirtualNode *node = memberForReading(*d.volume, d.members, &err);
+        setError(err);
+        if (!node)
             return nullptr;
-        }
-        setError(NoError);
         return std::make_shared<TextInputStream>(node->bytes);
     }
     if (Directory()) {

@@ -1,7 +1,6 @@
 #include "platform/files/TextOutputStream.h"
 
-#include <QBuffer>
-#include <QFileDevice>
+#include "platform/files/StreamDevice.h"
 
 TextOutputStream::TextOutputStream(std::unique_ptr<QIODevice> device, Commit commit)
     : device_(std::move(device)), commit_(std::move(commit))
@@ -38,23 +37,11 @@ void TextOutputStream::WriteLine(const QString &text)
 
 void TextOutputStream::Flush()
 {
-    if (auto *file = qobject_cast<QFileDevice *>(device_.get()))
-        file->flush();
+    StreamDevice::flush(device_.get());
 }
 
 void TextOutputStream::Close()
 {
-    if (!device_)
-        return;
-    if (commit_) {
-        if (auto *buffer = qobject_cast<QBuffer *>(device_.get()))
-            commit_(buffer->data());
-        commit_ = {};
-    }
-    if (auto *file = qobject_cast<QFileDevice *>(device_.get())) {
-        if (!file->flush())
-            writeError_ = true;
-    }
-    device_->close();
-    device_.reset();
+    if (!StreamDevice::close(device_, commit_, true))
+        writeError_ = true;
 }

@@ -300,24 +300,24 @@ void Graphics::DrawRect(int x, int y, int width, int height)
     FillRect(x + width - pw, y, pw, height);
 }
 
-void Graphics::FillRect(int x, int y, int width, int height)
+void Graphics::fillRectWith(int x, int y, int width, int height, Color colour)
 {
     if (width <= 0 || height <= 0)
         return;
     if (QPainter *p = begin()) {
-        p->fillRect(QRect(x, y, width, height), qcolor(foreColor_));
+        p->fillRect(QRect(x, y, width, height), qcolor(colour));
         end();
     }
 }
 
+void Graphics::FillRect(int x, int y, int width, int height)
+{
+    fillRectWith(x, y, width, height, foreColor_);
+}
+
 void Graphics::ClearRect(int x, int y, int width, int height)
 {
-    if (width <= 0 || height <= 0)
-        return;
-    if (QPainter *p = begin()) {
-        p->fillRect(QRect(x, y, width, height), qcolor(clearColor_));
-        end();
-    }
+    fillRectWith(x, y, width, height, clearColor_);
 }
 
 namespace {

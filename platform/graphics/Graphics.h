@@ -142,6 +142,7 @@ private:
     QPainter *begin();
     void end();
     void fillPath(const class QPainterPath &path);
+    void fillRectWith(int x, int y, int width, int height, Color colour);
     void fillFrame(const QPainterPath &outer, const QPainterPath &inner);
     QStringList wrappedLines(const QString &text, double wrapWidth) const;
     const QFontMetricsF &metrics() const;

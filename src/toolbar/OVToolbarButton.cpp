@@ -2,17 +2,10 @@
 
 #include "src/toolbar/AppearanceModule.h"
 #include "src/toolbar/OVToolbarController.h"
-#include "src/toolbar/OVToolbarMenuButton.h"
 #include "src/toolbar/ToolbarSupport.h"
 
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Picture.h"
-#include "platform/ui/Window.h"
-
-namespace {
-constexpr int kPressedMaskGrey = 135;
-constexpr int kDisabledMaskGrey = 150;
-}
 
 double OVToolbarButton::captionWidth()
 {
@@ -70,19 +63,11 @@ void OVToolbarButton::ItemEvent_Open()
             "A toolbar button's icon is not specified, please set it in the open event and try again."));
         return;
     }
-    if (iconDepth == 0)
-        iconDepth = ToolbarSupport::mainScreenDepth();
-    icon = ToolbarSupport::copyOf(*icon, iconDepth);
-    if (iconMask)
-        iconMask = ToolbarSupport::copyOf(*iconMask, iconDepth);
-    iconDown = ToolbarSupport::copyOf(*icon, iconDepth);
-    ToolbarSupport::overlay(*iconDown, Color(0, 0, 0), kPressedMaskGrey, iconDepth);
-    iconDisabled = ToolbarSupport::copyOf(*icon, iconDepth);
-    ToolbarSupport::overlay(*iconDisabled, Color(255, 255, 255), kDisabledMaskGrey, iconDepth);
+    prepareButtonIcons();
     if (isMOEnabled && iconMouse) {
         iconMouseDown = ToolbarSupport::newPicture(icon->Width(), icon->Height(), iconDepth);
         iconMouseDown->Graphics()->DrawPicture(iconMouse.get(), 0, 0);
-        ToolbarSupport::overlay(*iconMouseDown, Color(0, 0, 0), kPressedMaskGrey, iconDepth);
+        shadePressed(*iconMouseDown, iconDepth);
     }
 }
 
@@ -98,38 +83,24 @@ void OVToolbarButton::ItemEvent_Enable(bool enabled) { enable(enabled); }
 
 std::shared_ptr<Picture> OVToolbarButton::drawIcon()
 {
-    std::shared_ptr<Picture> chosen = icon;
-    if (Enabled() && state == 2)
-        chosen = isMDEnabled ? iconMouseDown : iconDown;
+    // The disabled look follows the icon shown now (the hover icon may have replaced it).
     if (!Enabled() && icon) {
         iconDisabled = ToolbarSupport::copyOf(*icon, iconDepth ? iconDepth : ToolbarSupport::mainScreenDepth());
-        ToolbarSupport::overlay(*iconDisabled, Color(255, 255, 255), kDisabledMaskGrey,
-                                iconDisabled->Depth());
-        chosen = iconDisabled;
+        shadeDisabled(*iconDisabled, iconDisabled->Depth());
     }
-    if (chosen && iconMask) {
-        const auto &mask = (isMDEnabled && state == 2 && iconMouseDownMask) ? iconMouseDownMask : iconMask;
-        chosen->Mask()->Graphics()->DrawPicture(mask.get(), 0, 0);
-    }
-    return chosen;
+    return stateIcon(icon ? iconDisabled : nullptr);
 }
 
-void OVToolbarButton::drawLook(const std::function<void()> &drawCaption, bool withSelection)
+void OVToolbarButton::drawLook(const std::function<void()> &drawText, bool withSelection)
 {
-    newBuffer();
-    g->setTextFont(textFont);
-    g->setTextSize(textSize);
-    drawCaption();
-    if (withSelection && PSSelected)
-        drawSelected(*g);
-    drawPattern();
-    Graphics &cg = ControlGraphics();
-    cg.DrawPicture(buffer.get(), 0, 0);
-    if (view == 0 || view == 1) {
+    drawButtonLook(rect, [&] {
+        drawText();
+        if (withSelection && PSSelected)
+            drawSelected(*g);
+    }, [this](Graphics &cg) {
         if (std::shared_ptr<Picture> picture = drawIcon())
             cg.DrawPicture(picture.get(), getPictX(), getPictY());
-    }
-    present();
+    });
 }
 
 void OVToolbarButton::normal()
@@ -139,13 +110,7 @@ void OVToolbarButton::normal()
         return;
     }
     setVisible(IsVisible);
-    drawLook([this] {
-        g->setForeColor(AppearanceModule::ThemeTextColorActive);
-        if (view == 0)
-            g->DrawString(caption, getX(), 50);
-        else if (view == 2)
-            g->DrawString(caption, getX(), 15);
-    }, true);
+    drawLook([this] { drawCaption(*g, AppearanceModule::ThemeTextColorActive, getX()); }, true);
 }
 
 void OVToolbarButton::up() { normal(); }
@@ -156,63 +121,17 @@ void OVToolbarButton::down()
         enable(false);
         return;
     }
-    drawLook([this] {
-        const bool aqua = AppearanceModule::HasAqua();
-        if (view == 0) {
-            if (aqua) {
-                g->setForeColor(ToolbarSupport::greyOfValue(0.46));
-                g->DrawString(caption, getX(), 51);
-            }
-            g->setForeColor(AppearanceModule::ThemeTextColorActive);
-            g->DrawString(caption, getX(), 50);
-        } else if (view == 2) {
-            if (aqua) {
-                g->setForeColor(ToolbarSupport::greyOfValue(0.46));
-                g->DrawString(caption, getX(), 16);
-            } else {
-                g->setForeColor(AppearanceModule::ThemeTextColorPressed);
-                g->DrawString(caption, getX() + 1, 16);
-            }
-            g->setForeColor(AppearanceModule::ThemeTextColorActive);
-            g->DrawString(caption, getX(), 15);
-        }
-    }, true);
+    drawLook([this] { drawPressedCaption(*g, getX()); }, true);
 }
 
 void OVToolbarButton::enable(bool enabled)
 {
-    if (!Visible())
-        return;
-    if (enabled) {
-        setEnabled(true);
-        state = 0;
-        normal();
-        return;
-    }
-    setEnabled(false);
-    drawLook([this] {
-        g->setForeColor(AppearanceModule::ThemeTextColorInactive);
-        if (view == 0)
-            g->DrawString(caption, getX(), 50);
-        else if (view == 2)
-            g->DrawString(caption, getX(), 15);
-    }, false);
+    switchEnabled(enabled, [this] { normal(); }, [this] {
+        drawLook([this] { drawCaption(*g, AppearanceModule::ThemeTextColorInactive, getX()); }, false);
+    });
 }
 
-void OVToolbarButton::drawSelected(Graphics &target)
-{
-    target.setForeColor(ToolbarSupport::greyOfValue(0.58));
-    target.DrawRect(0, 0, Width(), Height());
-    target.setForeColor(ToolbarSupport::greyOfValue(0.82));
-    target.FillRect(1, 0, Width() - 2, Height());
-    target.setForeColor(AppearanceModule::ThemeTextColorActive);
-    target.setTextFont(textFont);
-    target.setTextSize(textSize);
-    if (view == 0)
-        target.DrawString(caption, getX(), 50);
-    else if (view == 2)
-        target.DrawString(caption, getX(), 15);
-}
+void OVToolbarButton::drawSelected(Graphics &target) { drawSelectionWithCaption(target, getX()); }
 
 void OVToolbarButton::drawPattern() { drawPatternOn(rect); }
 
@@ -248,16 +167,7 @@ bool OVToolbarButton::Event_MouseDown(int x, int y)
 
 void OVToolbarButton::Event_MouseDrag(int x, int y)
 {
-    const bool in = inside(x, y);
-    if (in && state == 1) {
-        state = 2;
-        down();
-    } else if (!in && state == 2) {
-        state = 1;
-        up();
-    } else if (onMouseDrag) {
-        onMouseDrag(x, y);
-    }
+    trackPress(x, y, [this] { down(); }, [this] { up(); });
 }
 
 void OVToolbarButton::Event_MouseUp(int x, int y)
@@ -271,20 +181,7 @@ void OVToolbarButton::Event_MouseUp(int x, int y)
         if (parentController && parentController->PrefsStyle) {
             PSSelected = true;
             normal();
-            if (::Window *w = Window()) {
-                for (int i = 0; i < w->ControlCount(); ++i) {
-                    Control *c = w->ControlAt(i);
-                    if (c == this)
-                        continue;
-                    if (auto *b = dynamic_cast<OVToolbarButton *>(c)) {
-                        b->PSSelected = false;
-                        b->normal();
-                    } else if (auto *m = dynamic_cast<OVToolbarMenuButton *>(c)) {
-                        m->PSSelected = false;
-                        m->normal();
-                    }
-                }
-            }
+            deselectOtherButtons();
         }
         up();
     } else {

@@ -45,6 +45,6 @@ public:
 private:
     double captionWidth();
     bool inside(int x, int y) const;
-    // The frame every look is drawn in; drawCaption draws the look's caption into g.
-    void drawLook(const std::function<void()> &drawCaption, bool withSelection);
+    // The frame every look is drawn in; drawText draws the look's caption into g.
+    void drawLook(const std::function<void()> &drawText, bool withSelection);
 };

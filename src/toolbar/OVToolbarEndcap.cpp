@@ -136,16 +136,7 @@ void OVToolbarEndcap::up() { normal(); }
 
 void OVToolbarEndcap::enable(bool enabled)
 {
-    if (!Visible())
-        return;
-    if (enabled) {
-        setEnabled(true);
-        state = 0;
-        normal();
-        return;
-    }
-    setEnabled(false);
-    drawFrame();
+    switchEnabled(enabled, [this] { normal(); }, [this] { drawFrame(); });
 }
 
 void OVToolbarEndcap::drawPattern() { drawPatternOn(rect); }
@@ -170,12 +161,8 @@ bool OVToolbarEndcap::onArrow(int x, int y) const
 
 bool OVToolbarEndcap::Event_MouseDown(int x, int y)
 {
-    contextualPress_ = IsContextualClick();
-    if (contextualPress_) {
-        if (onMouseDown)
-            onMouseDown(x, y);
-        return parentController ? parentController->ShowViewCM(x, y) : false;
-    }
+    if (bool handled = false; contextualPress(x, y, &handled))
+        return handled;
     if (onArrow(x, y) && menu) {
         state = 2;
         down();
@@ -194,27 +181,12 @@ bool OVToolbarEndcap::Event_MouseDown(int x, int y)
 
 void OVToolbarEndcap::Event_MouseDrag(int x, int y)
 {
-    const bool over = x > 0 && x < Width() && y > 0 && y < Height();
-    if (over && state == 1) {
-        state = 2;
-        down();
-    } else if (!over && state == 2) {
-        state = 1;
-        up();
-    } else if (onMouseDrag) {
-        onMouseDrag(x, y);
-    }
+    trackPress(x, y, [this] { down(); }, [this] { up(); });
 }
 
 void OVToolbarEndcap::Event_MouseUp(int x, int y)
 {
-    // The release of a contextual click belongs to the view menu it showed.
-    if (contextualPress_)
-        return;
-    state = 0;
-    normal();
-    if (onMouseUp)
-        onMouseUp(x, y);
+    releaseToNormal(x, y, [this] { normal(); });
 }
 
 void OVToolbarEndcap::Event_Paint(Graphics &paintContext)

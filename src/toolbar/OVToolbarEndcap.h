@@ -46,7 +46,6 @@ public:
     void Event_Paint(Graphics &g) override;
 
 private:
-    bool contextualPress_ = false;
     void drawFrame();
     bool onArrow(int x, int y) const;
 };

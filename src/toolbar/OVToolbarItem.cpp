@@ -1,13 +1,21 @@
 #include "src/toolbar/OVToolbarItem.h"
 
 #include "src/toolbar/AppearanceModule.h"
+#include "src/toolbar/OVToolbarButton.h"
 #include "src/toolbar/OVToolbarController.h"
+#include "src/toolbar/OVToolbarMenuButton.h"
 #include "src/toolbar/ToolbarSupport.h"
 
 #include "platform/carbon/Appearance.h"
 #include "platform/carbon/QuickDraw.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Picture.h"
+#include "platform/ui/Window.h"
+
+namespace {
+constexpr int kPressedMaskGrey = 135;
+constexpr int kDisabledMaskGrey = 150;
+} // namespace
 
 OVToolbarItem::OVToolbarItem() = default;
 
@@ -54,7 +62,7 @@ void OVToolbarItem::RevertIcon()
     Refresh(true);
 }
 
-void OVToolbarItem::SaveState()
+void OVToolbarItem::forEachKeptItem(const std::function<void(OVToolbarItem &)> &step)
 {
     if (!parentController)
         return;
@@ -62,20 +70,18 @@ void OVToolbarItem::SaveState()
     const int last = int(parentController->lastButtonState.size()) - 1;
     for (int i = 1; i <= last && i < int(items.size()); ++i) {
         if (items[size_t(i)])
-            items[size_t(i)]->isEnabled = items[size_t(i)]->Enabled();
+            step(*items[size_t(i)]);
     }
+}
+
+void OVToolbarItem::SaveState()
+{
+    forEachKeptItem([](OVToolbarItem &item) { item.isEnabled = item.Enabled(); });
 }
 
 void OVToolbarItem::RevertState()
 {
-    if (!parentController)
-        return;
-    auto &items = parentController->ButtonArray;
-    const int last = int(parentController->lastButtonState.size()) - 1;
-    for (int i = 1; i <= last && i < int(items.size()); ++i) {
-        if (items[size_t(i)])
-            items[size_t(i)]->setEnabled(items[size_t(i)]->isEnabled);
-    }
+    forEachKeptItem([](OVToolbarItem &item) { item.setEnabled(item.isEnabled); });
 }
 
 Graphics &OVToolbarItem::ControlGraphics() { return *surface()->Graphics(); }
@@ -110,25 +116,27 @@ void OVToolbarItem::Event_Close()
     dropItemPictures();
 }
 
+void OVToolbarItem::showIcons(const std::shared_ptr<Picture> &face,
+                              const std::shared_ptr<Picture> &mask,
+                              const std::shared_ptr<Picture> &pressed)
+{
+    icon = face;
+    iconMask = mask;
+    iconDown = pressed;
+    Refresh(true);
+}
+
 void OVToolbarItem::Event_MouseEnter()
 {
-    if (isMOEnabled && Enabled()) {
-        icon = iconMouse;
-        iconMask = iconMouseMask;
-        iconDown = iconMouseDown;
-        Refresh(true);
-    }
+    if (isMOEnabled && Enabled())
+        showIcons(iconMouse, iconMouseMask, iconMouseDown);
     ItemEvent_MouseEnter();
 }
 
 void OVToolbarItem::Event_MouseExit()
 {
-    if (isMOEnabled && Enabled()) {
-        icon = iconNormal;
-        iconMask = iconNormalMask;
-        iconDown = iconNormal;
-        Refresh(true);
-    }
+    if (isMOEnabled && Enabled())
+        showIcons(iconNormal, iconNormalMask, iconNormal);
     ItemEvent_MouseExit();
 }
 
@@ -243,4 +251,169 @@ void OVToolbarItem::dropItemPictures()
     iconNormal.reset();
     iconNormalMask.reset();
     parentController = nullptr;
+}
+
+void OVToolbarItem::switchEnabled(bool enabled, const std::function<void()> &normalLook,
+                                  const std::function<void()> &disabledLook)
+{
+    if (!Visible())
+        return;
+    if (enabled) {
+        setEnabled(true);
+        state = 0;
+        normalLook();
+        return;
+    }
+    setEnabled(false);
+    disabledLook();
+}
+
+void OVToolbarItem::trackPress(int x, int y, const std::function<void()> &pressedLook,
+                               const std::function<void()> &releasedLook)
+{
+    const bool inside = x > 0 && x < Width() && y > 0 && y < Height();
+    if (inside && state == 1) {
+        state = 2;
+        pressedLook();
+    } else if (!inside && state == 2) {
+        state = 1;
+        releasedLook();
+    } else if (onMouseDrag) {
+        onMouseDrag(x, y);
+    }
+}
+
+void OVToolbarItem::deselectOtherButtons()
+{
+    ::Window *w = Window();
+    if (!w)
+        return;
+    for (int i = 0; i < w->ControlCount(); ++i) {
+        Control *c = w->ControlAt(i);
+        if (c == this)
+            continue;
+        if (auto *b = dynamic_cast<OVToolbarButton *>(c)) {
+            b->PSSelected = false;
+            b->normal();
+        } else if (auto *m = dynamic_cast<OVToolbarMenuButton *>(c)) {
+            m->PSSelected = false;
+            m->normal();
+        }
+    }
+}
+
+void OVToolbarItem::drawButtonLook(Carbon::Rect &rect, const std::function<void()> &drawIntoBuffer,
+                                   const std::function<void(Graphics &)> &drawIconOn)
+{
+    newBuffer();
+    g->setTextFont(textFont);
+    g->setTextSize(textSize);
+    drawIntoBuffer();
+    drawPatternOn(rect);
+    Graphics &cg = ControlGraphics();
+    cg.DrawPicture(buffer.get(), 0, 0);
+    if (view == 0 || view == 1)
+        drawIconOn(cg);
+    present();
+}
+
+void OVToolbarItem::drawCaption(Graphics &target, const Color &colour, int x)
+{
+    target.setForeColor(colour);
+    if (view == 0)
+        target.DrawString(caption, x, 50);
+    else if (view == 2)
+        target.DrawString(caption, x, 15);
+}
+
+void OVToolbarItem::drawPressedCaption(Graphics &target, int x)
+{
+    const bool aqua = AppearanceModule::HasAqua();
+    if (view == 0) {
+        if (aqua) {
+            target.setForeColor(ToolbarSupport::greyOfValue(0.46));
+            target.DrawString(caption, x, 51);
+        }
+        target.setForeColor(AppearanceModule::ThemeTextColorActive);
+        target.DrawString(caption, x, 50);
+    } else if (view == 2) {
+        if (aqua) {
+            target.setForeColor(ToolbarSupport::greyOfValue(0.46));
+            target.DrawString(caption, x, 16);
+        } else {
+            target.setForeColor(AppearanceModule::ThemeTextColorPressed);
+            target.DrawString(caption, x + 1, 16);
+        }
+        target.setForeColor(AppearanceModule::ThemeTextColorActive);
+        target.DrawString(caption, x, 15);
+    }
+}
+
+void OVToolbarItem::drawSelectionWithCaption(Graphics &target, int x)
+{
+    target.setForeColor(ToolbarSupport::greyOfValue(0.58));
+    target.DrawRect(0, 0, Width(), Height());
+    target.setForeColor(ToolbarSupport::greyOfValue(0.82));
+    target.FillRect(1, 0, Width() - 2, Height());
+    target.setTextFont(textFont);
+    target.setTextSize(textSize);
+    drawCaption(target, AppearanceModule::ThemeTextColorActive, x);
+}
+
+void OVToolbarItem::prepareButtonIcons()
+{
+    if (iconDepth == 0)
+        iconDepth = ToolbarSupport::mainScreenDepth();
+    icon = ToolbarSupport::copyOf(*icon, iconDepth);
+    if (iconMask)
+        iconMask = ToolbarSupport::copyOf(*iconMask, iconDepth);
+    iconDown = ToolbarSupport::copyOf(*icon, iconDepth);
+    shadePressed(*iconDown, iconDepth);
+    iconDisabled = ToolbarSupport::copyOf(*icon, iconDepth);
+    shadeDisabled(*iconDisabled, iconDepth);
+}
+
+std::shared_ptr<Picture> OVToolbarItem::stateIcon(const std::shared_ptr<Picture> &disabledLook)
+{
+    std::shared_ptr<Picture> chosen = icon;
+    if (Enabled() && state == 2)
+        chosen = isMDEnabled ? iconMouseDown : iconDown;
+    if (!Enabled())
+        chosen = disabledLook;
+    if (chosen && iconMask) {
+        const auto &mask = (isMDEnabled && state == 2 && iconMouseDownMask) ? iconMouseDownMask : iconMask;
+        chosen->Mask()->Graphics()->DrawPicture(mask.get(), 0, 0);
+    }
+    return chosen;
+}
+
+void OVToolbarItem::shadePressed(Picture &picture, int depth)
+{
+    ToolbarSupport::overlay(picture, Color(0, 0, 0), kPressedMaskGrey, depth);
+}
+
+void OVToolbarItem::shadeDisabled(Picture &picture, int depth)
+{
+    ToolbarSupport::overlay(picture, Color(255, 255, 255), kDisabledMaskGrey, depth);
+}
+
+bool OVToolbarItem::contextualPress(int x, int y, bool *handled)
+{
+    contextualPress_ = IsContextualClick();
+    if (!contextualPress_)
+        return false;
+    if (onMouseDown)
+        onMouseDown(x, y);
+    *handled = parentController ? parentController->ShowViewCM(x, y) : false;
+    return true;
+}
+
+void OVToolbarItem::releaseToNormal(int x, int y, const std::function<void()> &normalLook)
+{
+    if (contextualPress_)
+        return;
+    state = 0;
+    normalLook();
+    if (onMouseUp)
+        onMouseUp(x, y);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/carbon/CarbonTypes.h"
+#include "platform/core/Color.h"
 #include "platform/ui/Canvas.h"
 
 #include <QString>
@@ -124,7 +125,55 @@ protected:
     // Drops the pictures, the buffer and the link to the bar.
     void dropItemPictures();
 
+    // The shared steps of the items' looks and presses.
+    //
+    // enable: nothing while hidden; enabling clears the press and shows normalLook, disabling
+    // shows disabledLook.
+    void switchEnabled(bool enabled, const std::function<void()> &normalLook,
+                       const std::function<void()> &disabledLook);
+    // A drag with the button held: back inside after leaving shows pressedLook, leaving shows
+    // releasedLook, anything else goes to the window's handler.
+    void trackPress(int x, int y, const std::function<void()> &pressedLook,
+                    const std::function<void()> &releasedLook);
+    // The press and release of the items that pop up a menu. A contextual press shows the bar's
+    // view menu after the window's handler, and its release belongs to that menu: true when the
+    // press was contextual, with *handled what the press returns.
+    bool contextualPress(int x, int y, bool *handled);
+    // Any other release ends the press with normalLook and then the window's handler.
+    void releaseToNormal(int x, int y, const std::function<void()> &normalLook);
+    // Preferences style, after this item took the selection: every other push or menu button of
+    // the window loses it and is drawn again.
+    void deselectOtherButtons();
+
+    // The push and menu buttons' common drawing. A look: a new buffer with the caption's font,
+    // drawIntoBuffer, the background (rect's), the buffer over it and, in the views with an icon,
+    // drawIconOn on the control's context.
+    void drawButtonLook(Carbon::Rect &rect, const std::function<void()> &drawIntoBuffer,
+                        const std::function<void(Graphics &)> &drawIconOn);
+    // The caption in colour at x where the view shows one: below the icon or alone.
+    void drawCaption(Graphics &target, const Color &colour, int x);
+    // The pressed caption: with Aqua over a grey shadow a pixel lower; without Aqua, alone, over
+    // the pressed colour a pixel lower and to the right.
+    void drawPressedCaption(Graphics &target, int x);
+    // The selection background of the preferences style, with the caption at x.
+    void drawSelectionWithCaption(Graphics &target, int x);
+    // The icon and its mask copied at iconDepth (the main screen's when unset), with the pressed
+    // (iconDown) and disabled (iconDisabled) looks made from the icon.
+    void prepareButtonIcons();
+    // The icon of the state: pressed while held, disabledLook when disabled; the mask (the
+    // pressed one while held, when set) laid on.
+    std::shared_ptr<Picture> stateIcon(const std::shared_ptr<Picture> &disabledLook);
+    // The buttons' pressed (darkened) and disabled (lightened) looks of a picture.
+    static void shadePressed(Picture &picture, int depth);
+    static void shadeDisabled(Picture &picture, int depth);
+
 private:
+    bool contextualPress_ = false;
+    void showIcons(const std::shared_ptr<Picture> &face, const std::shared_ptr<Picture> &mask,
+                   const std::shared_ptr<Picture> &pressed);
+    // Runs step on every item of the bar whose state SaveState keeps.
+    void forEachKeptItem(const std::function<void(OVToolbarItem &)> &step);
+
     std::shared_ptr<Picture> surface_;
     bool painting_ = false;
 };

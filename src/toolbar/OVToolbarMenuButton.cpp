@@ -1,7 +1,6 @@
 #include "src/toolbar/OVToolbarMenuButton.h"
 
 #include "src/toolbar/AppearanceModule.h"
-#include "src/toolbar/OVToolbarButton.h"
 #include "src/toolbar/OVToolbarController.h"
 #include "src/toolbar/ToolbarSupport.h"
 
@@ -11,8 +10,6 @@
 #include "platform/ui/menus/MenuItem.h"
 
 namespace {
-constexpr int kPressedMaskGrey = 135;
-constexpr int kDisabledMaskGrey = 150;
 constexpr int kArrowWidth = 7;
 constexpr int kArrowHeight = 5;
 } // namespace
@@ -77,11 +74,7 @@ void OVToolbarMenuButton::ItemEvent_Open()
             "A toolbar menu button's icon is not specified, please set it in the open event and try again."));
         return;
     }
-    if (iconDepth == 0)
-        iconDepth = ToolbarSupport::mainScreenDepth();
-    icon = ToolbarSupport::copyOf(*icon, iconDepth);
-    if (iconMask)
-        iconMask = ToolbarSupport::copyOf(*iconMask, iconDepth);
+    prepareButtonIcons();
 
     const std::shared_ptr<Picture> subarrow = ToolbarSupport::applicationPicture(QStringLiteral("subarrow"));
     const std::shared_ptr<Picture> subarrowmask =
@@ -97,13 +90,8 @@ void OVToolbarMenuButton::ItemEvent_Open()
     arrowNormal = makeArrow();
     arrowDown = makeArrow();
     arrowDisabled = makeArrow();
-    ToolbarSupport::overlay(*arrowDown, Color(0, 0, 0), kPressedMaskGrey, iconDepth);
-    ToolbarSupport::overlay(*arrowDisabled, Color(255, 255, 255), kDisabledMaskGrey, iconDepth);
-
-    iconDown = ToolbarSupport::copyOf(*icon, iconDepth);
-    ToolbarSupport::overlay(*iconDown, Color(0, 0, 0), kPressedMaskGrey, iconDepth);
-    iconDisabled = ToolbarSupport::copyOf(*icon, iconDepth);
-    ToolbarSupport::overlay(*iconDisabled, Color(255, 255, 255), kDisabledMaskGrey, iconDepth);
+    shadePressed(*arrowDown, iconDepth);
+    shadeDisabled(*arrowDisabled, iconDepth);
 }
 
 void OVToolbarMenuButton::ItemEvent_Close()
@@ -119,19 +107,7 @@ void OVToolbarMenuButton::ItemEvent_Close()
 
 void OVToolbarMenuButton::ItemEvent_Enable(bool enabled) { enable(enabled); }
 
-std::shared_ptr<Picture> OVToolbarMenuButton::drawIcon()
-{
-    std::shared_ptr<Picture> chosen = icon;
-    if (Enabled() && state == 2)
-        chosen = isMDEnabled ? iconMouseDown : iconDown;
-    if (!Enabled())
-        chosen = iconDisabled;
-    if (chosen && iconMask) {
-        const auto &mask = (isMDEnabled && state == 2 && iconMouseDownMask) ? iconMouseDownMask : iconMask;
-        chosen->Mask()->Graphics()->DrawPicture(mask.get(), 0, 0);
-    }
-    return chosen;
-}
+std::shared_ptr<Picture> OVToolbarMenuButton::drawIcon() { return stateIcon(iconDisabled); }
 
 void OVToolbarMenuButton::drawArrow(Graphics &target)
 {
@@ -151,23 +127,17 @@ void OVToolbarMenuButton::drawArrow(Graphics &target)
     }
 }
 
-void OVToolbarMenuButton::drawLook(const std::function<void()> &drawCaption, bool withSelection)
+void OVToolbarMenuButton::drawLook(const std::function<void()> &drawText, bool withSelection)
 {
-    newBuffer();
-    g->setTextFont(textFont);
-    g->setTextSize(textSize);
-    drawCaption();
-    if (withSelection && PSSelected)
-        drawSelected(*g);
-    drawArrow(*g);
-    drawPattern();
-    Graphics &cg = ControlGraphics();
-    cg.DrawPicture(buffer.get(), 0, 0);
-    if (view == 0 || view == 1) {
+    drawButtonLook(rect, [&] {
+        drawText();
+        if (withSelection && PSSelected)
+            drawSelected(*g);
+        drawArrow(*g);
+    }, [this](Graphics &cg) {
         if (std::shared_ptr<Picture> picture = drawIcon())
             cg.DrawPicture(picture.get(), getPictX(), getPictY());
-    }
-    present();
+    });
 }
 
 void OVToolbarMenuButton::normal()
@@ -176,13 +146,7 @@ void OVToolbarMenuButton::normal()
         enable(false);
         return;
     }
-    drawLook([this] {
-        g->setForeColor(AppearanceModule::ThemeTextColorActive);
-        if (view == 0)
-            g->DrawString(caption, getX(), 50);
-        else if (view == 2)
-            g->DrawString(caption, getX(), 15);
-    }, true);
+    drawLook([this] { drawCaption(*g, AppearanceModule::ThemeTextColorActive, getX()); }, true);
 }
 
 void OVToolbarMenuButton::up() { normal(); }
@@ -193,62 +157,19 @@ void OVToolbarMenuButton::down()
         enable(false);
         return;
     }
-    drawLook([this] {
-        const bool aqua = AppearanceModule::HasAqua();
-        if (view == 0) {
-            if (aqua) {
-                g->setForeColor(ToolbarSupport::greyOfValue(0.46));
-                g->DrawString(caption, getX(), 51);
-            }
-            g->setForeColor(AppearanceModule::ThemeTextColorActive);
-            g->DrawString(caption, getX(), 50);
-        } else if (view == 2) {
-            if (aqua) {
-                g->setForeColor(ToolbarSupport::greyOfValue(0.46));
-                g->DrawString(caption, getX(), 16);
-            } else {
-                g->setForeColor(AppearanceModule::ThemeTextColorPressed);
-                g->DrawString(caption, getX() + 1, 16);
-            }
-            g->setForeColor(AppearanceModule::ThemeTextColorActive);
-            g->DrawString(caption, getX(), 15);
-        }
-    }, true);
+    drawLook([this] { drawPressedCaption(*g, getX()); }, true);
 }
 
 void OVToolbarMenuButton::enable(bool enabled)
 {
-    if (!Visible())
-        return;
-    if (enabled) {
-        setEnabled(true);
-        state = 0;
-        normal();
-        return;
-    }
-    setEnabled(false);
-    drawLook([this] {
-        g->setForeColor(AppearanceModule::ThemeTextColorInactive);
-        if (view == 0)
-            g->DrawString(caption, getX(), 50);
-        else if (view == 2)
-            g->DrawString(caption, getX(), 15);
-    }, false);
+    switchEnabled(enabled, [this] { normal(); }, [this] {
+        drawLook([this] { drawCaption(*g, AppearanceModule::ThemeTextColorInactive, getX()); }, false);
+    });
 }
 
 void OVToolbarMenuButton::drawSelected(Graphics &target)
 {
-    target.setForeColor(ToolbarSupport::greyOfValue(0.58));
-    target.DrawRect(0, 0, Width(), Height());
-    target.setForeColor(ToolbarSupport::greyOfValue(0.82));
-    target.FillRect(1, 0, Width() - 2, Height());
-    target.setForeColor(AppearanceModule::ThemeTextColorActive);
-    target.setTextFont(textFont);
-    target.setTextSize(textSize);
-    if (view == 0)
-        target.DrawString(caption, getX(), 50);
-    else if (view == 2)
-        target.DrawString(caption, getX(), 15);
+    drawSelectionWithCaption(target, getX());
     drawArrow(target);
 }
 
@@ -272,12 +193,8 @@ void OVToolbarMenuButton::Event_EnableMenuItems()
 
 bool OVToolbarMenuButton::Event_MouseDown(int x, int y)
 {
-    contextualPress_ = IsContextualClick();
-    if (contextualPress_) {
-        if (onMouseDown)
-            onMouseDown(x, y);
-        return parentController ? parentController->ShowViewCM(x, y) : false;
-    }
+    if (bool handled = false; contextualPress(x, y, &handled))
+        return handled;
     state = 2;
     down();
     Event_EnableMenuItems();
@@ -304,20 +221,7 @@ bool OVToolbarMenuButton::Event_MouseDown(int x, int y)
             if (parentController && parentController->PrefsStyle) {
                 PSSelected = true;
                 normal();
-                if (w) {
-                    for (int i = 0; i < w->ControlCount(); ++i) {
-                        Control *c = w->ControlAt(i);
-                        if (c == this)
-                            continue;
-                        if (auto *b = dynamic_cast<OVToolbarButton *>(c)) {
-                            b->PSSelected = false;
-                            b->normal();
-                        } else if (auto *m = dynamic_cast<OVToolbarMenuButton *>(c)) {
-                            m->PSSelected = false;
-                            m->normal();
-                        }
-                    }
-                }
+                deselectOtherButtons();
             }
         }
     }
@@ -328,27 +232,12 @@ bool OVToolbarMenuButton::Event_MouseDown(int x, int y)
 
 void OVToolbarMenuButton::Event_MouseDrag(int x, int y)
 {
-    const bool in = x > 0 && x < Width() && y > 0 && y < Height();
-    if (in && state == 1) {
-        state = 2;
-        down();
-    } else if (!in && state == 2) {
-        state = 1;
-        up();
-    } else if (onMouseDrag) {
-        onMouseDrag(x, y);
-    }
+    trackPress(x, y, [this] { down(); }, [this] { up(); });
 }
 
 void OVToolbarMenuButton::Event_MouseUp(int x, int y)
 {
-    // The release of a contextual click belongs to the view menu it showed.
-    if (contextualPress_)
-        return;
-    state = 0;
-    normal();
-    if (onMouseUp)
-        onMouseUp(x, y);
+    releaseToNormal(x, y, [this] { normal(); });
 }
 
 void OVToolbarMenuButton::Event_Paint(Graphics &paintContext)

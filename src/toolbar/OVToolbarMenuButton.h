@@ -53,8 +53,7 @@ public:
     std::function<void()> onEnableMenuItems;
 
 private:
-    bool contextualPress_ = false;
     double captionWidth();
     double captionWidthOn(Graphics &target);
-    void drawLook(const std::function<void()> &drawCaption, bool withSelection);
+    void drawLook(const std::function<void()> &drawText, bool withSelection);
 };

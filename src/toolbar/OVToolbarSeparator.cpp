@@ -61,16 +61,7 @@ void OVToolbarSeparator::down() { normal(); }
 
 void OVToolbarSeparator::enable(bool enabled)
 {
-    if (!Visible())
-        return;
-    if (enabled) {
-        setEnabled(true);
-        state = 0;
-        normal();
-        return;
-    }
-    setEnabled(false);
-    drawFrame();
+    switchEnabled(enabled, [this] { normal(); }, [this] { drawFrame(); });
 }
 
 void OVToolbarSeparator::drawSeparator(Graphics &target) { separatorMac(target); }

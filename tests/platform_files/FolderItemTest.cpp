@@ -231,6 +231,26 @@ TEST_F(FolderItemTest, CopyFileToAFolderCopiesUnderTheSameName)
     EXPECT_EQ(missing.LastErrorCode(), FolderItem::FileNotFound);
 }
 
+TEST_F(FolderItemTest, CopyingAFolderIntoItselfIsRefusedAndLeavesNothingBehind)
+{
+    writeFile(QStringLiteral("tree/sub/inner.txt"), "inner");
+    FolderItem tree = root.Child(QStringLiteral("tree"));
+    for (const FolderItem &dest : {tree, tree.Child(QStringLiteral("sub"))}) {
+        tree.CopyFileTo(dest);
+        EXPECT_EQ(tree.LastErrorCode(), FolderItem::InvalidOperation) << dest.NativePath().toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("tree/tree"))));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("tree/sub/tree"))));
+    EXPECT_EQ(readFile(QStringLiteral("tree/sub/inner.txt")), "inner");
+
+    // A sibling whose name starts with the folder's is not inside it.
+    FolderItem sibling = root.Child(QStringLiteral("tree2"));
+    sibling.CreateAsFolder();
+    tree.CopyFileTo(sibling);
+    EXPECT_EQ(tree.LastErrorCode(), 0);
+    EXPECT_EQ(readFile(QStringLiteral("tree2/tree/sub/inner.txt")), "inner");
+}
+
 TEST_F(FolderItemTest, MoveFileToAndRename)
 {
     writeFile(QStringLiteral("a.txt"), "A");

@@ -190,6 +190,29 @@ TEST_F(VirtualVolumeTest, MembersCopyOutToNativeFolders)
     EXPECT_EQ(dir.LastErrorCode(), FolderItem::DestinationExists);
 }
 
+TEST_F(VirtualVolumeTest, CopyingAMemberFolderIntoItselfIsRefused)
+{
+    auto vv = file.CreateVirtualVolume();
+    ASSERT_TRUE(vv);
+    FolderItem root = vv->Root();
+    FolderItem dir = root.Child(QStringLiteral("dir"));
+    dir.CreateAsFolder();
+    dir.Child(QStringLiteral("sub")).CreateAsFolder();
+    writeMember(dir, QStringLiteral("f.txt"), "payload");
+    for (const FolderItem &dest : {dir, dir.Child(QStringLiteral("sub"))}) {
+        dir.CopyFileTo(dest);
+        EXPECT_EQ(dir.LastErrorCode(), FolderItem::InvalidOperation);
+    }
+    EXPECT_EQ(dir.Count(), 2);
+    EXPECT_EQ(dir.Child(QStringLiteral("sub")).Count(), 0);
+
+    root.Child(QStringLiteral("other")).CreateAsFolder();
+    dir.CopyFileTo(root.Child(QStringLiteral("other")));
+    EXPECT_EQ(dir.LastErrorCode(), 0);
+    EXPECT_EQ(readMember(root.Child(QStringLiteral("other")).Child(QStringLiteral("dir")).Child(QStringLiteral("f.txt"))),
+              QByteArray("payload"));
+}
+
 TEST_F(VirtualVolumeTest, MembersRenameMoveAndDelete)
 {
     auto vv = file.CreateVirtualVolume();
