@@ -481,7 +481,8 @@ bool Window::closeFor(bool appQuitting)
     if (closing_)
         return false;
     closing_ = true;
-    const bool keep = guarded(false, [&] { return Event_CancelClose(appQuitting); });
+    // A CancelClose that fails keeps the window: closing it could throw away unsaved work.
+    const bool keep = guarded(true, [&] { return Event_CancelClose(appQuitting); });
     closing_ = false;
     if (keep)
         return false;

@@ -14,27 +14,40 @@ App *App::current()
     return dynamic_cast<App *>(app());
 }
 
+namespace {
+
+// The open document window that holds the file, or nullptr.
+docWindow *windowHolding(const FolderItem &file)
+{
+    const QString path = file.AbsolutePath();
+    for (::Window *w : WindowList::all()) {
+        auto *doc = dynamic_cast<docWindow *>(w);
+        if (doc && !doc->isClosed() && doc->document && doc->document.AbsolutePath() == path)
+            return doc;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 bool App::docExists(const FolderItem &file)
 {
     if (amReverting) {
         amReverting = false;
         return false;
     }
-    const QString path = file.AbsolutePath();
-    for (::Window *w : WindowList::all()) {
-        auto *doc = dynamic_cast<docWindow *>(w);
-        if (doc && !doc->isClosed() && doc->document && doc->document.AbsolutePath() == path)
-            return true;
-    }
-    return false;
+    return windowHolding(file) != nullptr;
 }
 
 void App::openFile(const FolderItem &file)
 {
     if (!file)
         return;
-    if (docExists(file))
+    if (docExists(file)) {
+        if (docWindow *open = windowHolding(file))
+            open->Activate();
         return;
+    }
     const QString name = file.Name().toLower();
     const bool currentFormat = file.MacType() == QLatin1String("oXML") || name.endsWith(QLatin1String(".ovx"));
     if (!currentFormat) {

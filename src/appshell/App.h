@@ -15,8 +15,8 @@ public:
     QString theResult;        // the save question's answer: "Save", "Cancel" or "Nosave"
     bool amReverting = false; // lets the next opening of an already open file go ahead, once
 
-    // Opens the file in a new document window; a file already open in a window does nothing.
-    // Reports failures to the user; none does nothing.
+    // Opens the file in a new document window; the window of a file already open comes to the
+    // front instead. Reports failures to the user; none does nothing.
     void openFile(const FolderItem &file);
     // True when an open document window holds the file; false without looking while amReverting
     // is set (which it clears).

@@ -233,7 +233,10 @@ void docWindow::Event_Open()
     setWidth(Width());
     adjustColumns(oldColumn);
     textHasChanged(false);
+    WindowRef<docWindow> self(this);
     updateFontMenu(wpText->SelTextFont());
+    if (!self.isOpen())
+        return; // closed by an event that ran while the Font menu was marked
     if (document)
         addRecentFile(document.AbsolutePath());
     ToolbarCanvas->InitWithView(initialToolbarView);

@@ -183,7 +183,11 @@ void docWindow::updateFontMenu(const QString &fontName)
             item->setChecked(true);
             theCheckedFont = fontName;
         }
-        if (app())
+        if (app()) {
+            WindowRef<docWindow> self(this);
             app()->DoEvents();
+            if (!self.isOpen())
+                return;
+        }
     }
 }

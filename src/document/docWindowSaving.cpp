@@ -190,9 +190,12 @@ bool docWindow::_FileRevert_Action()
     ConfirmDialog &dialog = ConfirmDialog::get();
     dialog.question->setText(QStringLiteral("This will close the current file and lose all unsaved changes.")
                              + kCR + kCR + QStringLiteral("Are you sure you want to do this?"));
+    // The sheet is modal to this window only; other windows' events run meanwhile and may close
+    // this one, which then has nothing left to revert.
+    WindowRef<docWindow> self(this);
     dialog.ShowModalWithin(*this);
     showPalettes();
-    if (gTheResult != QLatin1String("OK"))
+    if (!self.isOpen() || gTheResult != QLatin1String("OK"))
         return false;
 
     App *application = App::current();
@@ -236,8 +239,13 @@ void docWindow::checkWindows()
         }
         if (!open)
             topicsList->setCellItalic(r, 0, false);
-        if (app())
+        if (app()) {
+            // The events let run here may close this window, and the layer then deletes it.
+            WindowRef<docWindow> self(this);
             app()->DoEvents();
+            if (!self.isOpen())
+                return;
+        }
     }
 }
 
@@ -275,13 +283,18 @@ void docWindow::suspendTimers(bool flag)
     clockTimer->setMode(Timer::ModeMultiple);
     if (gDisplayStyleinfo || gInfoDisplay)
         statsTimer->setMode(Timer::ModeMultiple);
-    AutoBackTimer->setMode(gAutoBackup != 0 ? Timer::ModeSingle : Timer::ModeOff);
-    autosaveTimer->setMode(gAutosave != 0 ? Timer::ModeSingle : Timer::ModeOff);
+    // Repeating at their full periods: a timer armed to fire once would stop for good at its
+    // first event that finds nothing to do (an unchanged or never-saved document), and automatic
+    // saving would then be off without anyone knowing.
+    resetAutobackTimer();
+    resetSaveTimer();
 }
 
+// A timer can come due while a closing window yields to the event loop; a closed window's
+// changes were kept or discarded by its close, so neither timer writes anything for it.
 void docWindow::autosaveTimer_Action()
 {
-    if (!document || !textHasChanged())
+    if (isClosed() || !document || !textHasChanged())
         return;
     if (Ticks() - typingTime <= 300) {
         autosaveTimer->setPeriod(60);
@@ -295,7 +308,7 @@ void docWindow::autosaveTimer_Action()
 
 void docWindow::AutoBackTimer_Action()
 {
-    if (!document)
+    if (isClosed() || !document)
         return;
     if (Ticks() - typingTime <= 300) {
         AutoBackTimer->setPeriod(1000);
@@ -331,6 +344,7 @@ void docWindow::doAutoBackup()
         app()->setMouseCursor(MouseCursor());
     if (!copied) {
         saveString.clear();
+        resetAutobackTimer();
         drawInfo(QStringLiteral("File was NOT backed up due to an unknown error."));
         return;
     }

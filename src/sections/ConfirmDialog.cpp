@@ -32,24 +32,28 @@ ConfirmDialog::ConfirmDialog()
     ON_EVENT(okButton, Action);
 }
 
-void ConfirmDialog::okButton_Action()
+void ConfirmDialog::answer(const QString &result)
 {
-    GlobalsModule::gTheResult = QStringLiteral("OK");
+    answered_ = true;
+    GlobalsModule::gTheResult = result;
     Close();
 }
 
-void ConfirmDialog::cancelButton_Action()
-{
-    GlobalsModule::gTheResult = QStringLiteral("Cancel");
-    Close();
-}
+void ConfirmDialog::okButton_Action() { answer(QStringLiteral("OK")); }
+
+void ConfirmDialog::cancelButton_Action() { answer(QStringLiteral("Cancel")); }
 
 bool ConfirmDialog::Event_KeyDown(const QString &key)
 {
     if (key.toUpper() == QLatin1String("D")) {
-        GlobalsModule::gTheResult = QStringLiteral("Nosave");
-        Close();
+        answer(QStringLiteral("Nosave"));
         return true;
     }
     return false;
+}
+
+void ConfirmDialog::Event_Close()
+{
+    if (!answered_)
+        GlobalsModule::gTheResult = QStringLiteral("Cancel");
 }

@@ -23,4 +23,12 @@ public:
     void okButton_Action();
     void cancelButton_Action();
     bool Event_KeyDown(const QString &key) override;
+    // Closed without an answer (its close box, the application quitting): "Cancel", so that a
+    // caller never acts on an "OK" left from an earlier question.
+    void Event_Close() override;
+
+private:
+    void answer(const QString &result);
+
+    bool answered_ = false;
 };

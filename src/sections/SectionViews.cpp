@@ -76,9 +76,16 @@ void docWindow::topicsList_Change()
     }
     const int row = topicsList->ListIndex();
     if (row < 0 || row + 1 >= theText.size()) {
+        // Showing no section: nothing typed now would be stored anywhere, so nothing can be typed.
         oldCategory = 0;
+        wpText->setEnabled(false);
+        wpText->setText(QString());
+        wpText->setSelStart(0);
+        wpText->setSelLength(0);
+        wpText->setScrollPosition(0);
         return;
     }
+    wpText->setEnabled(true);
     oldCategory = row + 1;
     const TextClass &shown = theText[oldCategory];
     const bool wasUndoing = doingUndo;

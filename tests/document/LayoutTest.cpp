@@ -298,7 +298,7 @@ TEST_F(DocumentTest, OpenArmsTheTimersFromThePreferences)
     w->suspendTimers(false);
     EXPECT_EQ(w->clockTimer->Mode(), Timer::ModeMultiple);
     EXPECT_EQ(w->statsTimer->Mode(), Timer::ModeMultiple);
-    EXPECT_EQ(w->AutoBackTimer->Mode(), Timer::ModeSingle);
+    EXPECT_EQ(w->AutoBackTimer->Mode(), Timer::ModeMultiple);
     EXPECT_EQ(w->AutoBackTimer->Period(), 420000);
     EXPECT_EQ(w->autosaveTimer->Mode(), Timer::ModeOff);
 }

@@ -8,6 +8,7 @@
 #include "platform/ui/StaticText.h"
 
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Timer.h"
 
 #include <QDir>
 #include <QFile>
@@ -349,4 +350,90 @@ TEST_F(DocumentTest, AutomaticBackupCopiesTheFileAndAFailedCopyLosesNoBackup)
     EXPECT_EQ(w->infoText(), QStringLiteral("File was NOT backed up due to an unknown error."));
     EXPECT_EQ(contentsOf(backup), before);
     GlobalsModule::gAutoBackupLocation = FolderItem();
+}
+
+// The confirmation closed without an answer (its close box, the application quitting) is no
+// "OK", even when an earlier question left "OK" behind.
+TEST_F(DocumentTest, RevertClosedWithoutAnAnswerChangesNothing)
+{
+    TestResponder responder;
+    docWindow *w = newDocument();
+    responder.choosePath(path(QStringLiteral("Kept.ovx")));
+    w->doSaveAs();
+    w->textHasChanged(true);
+    GlobalsModule::gTheResult = QStringLiteral("OK");
+    responder.onWindow([](Window &sheet) { sheet.Close(); });
+    EXPECT_FALSE(w->_FileRevert_Action());
+    EXPECT_EQ(GlobalsModule::gTheResult, "Cancel");
+    EXPECT_FALSE(w->isClosed());
+    EXPECT_TRUE(w->textHasChanged());
+    EXPECT_FALSE(w->dontSave);
+    int documentWindows = 0;
+    for (Window *open : WindowList::all())
+        documentWindows += dynamic_cast<docWindow *>(open) && !open->isClosed() ? 1 : 0;
+    EXPECT_EQ(documentWindows, 1);
+}
+
+// The sheet is modal to its window only: when that window closes meanwhile, nothing is reopened.
+TEST_F(DocumentTest, RevertOfAWindowThatClosedDuringTheQuestionOpensNothing)
+{
+    TestResponder responder;
+    docWindow *w = newDocument();
+    responder.choosePath(path(QStringLiteral("Gone meanwhile.ovx")));
+    w->doSaveAs();
+    w->textHasChanged(true);
+    responder.onWindow([w](Window &sheet) {
+        EXPECT_EQ(TestResponder::pressWindowButton(sheet, QStringLiteral("OK")), QString());
+        w->dontSave = true;
+        w->Close();
+    });
+    EXPECT_FALSE(w->_FileRevert_Action());
+    EXPECT_FALSE(application.amReverting);
+    int documentWindows = 0;
+    for (Window *open : WindowList::all())
+        documentWindows += dynamic_cast<docWindow *>(open) && !open->isClosed() ? 1 : 0;
+    EXPECT_EQ(documentWindows, 0);
+}
+
+// Make Backup File with the document's file gone says so and leaves the backup timer repeating.
+TEST_F(DocumentTest, AFailedBackupStillReArmsTheBackupTimer)
+{
+    TestResponder responder;
+    GlobalsModule::isActive = true;
+    GlobalsModule::gAutoBackup = 7;
+    docWindow *w = newDocument();
+    w->infoDisplay->setWidth(2000);
+    const QString file = path(QStringLiteral("Vanishing.ovx"));
+    responder.choosePath(file);
+    w->doSaveAs();
+    ASSERT_TRUE(QFile::exists(file));
+    w->AutoBackTimer->setPeriod(1000);
+    w->AutoBackTimer->setMode(Timer::ModeSingle);
+    QFile::remove(file);
+    EXPECT_FALSE(w->_FileMakeBackup_Action());
+    EXPECT_EQ(w->infoText(), QStringLiteral("File was NOT backed up due to an unknown error."));
+    EXPECT_EQ(w->AutoBackTimer->Mode(), Timer::ModeMultiple);
+    EXPECT_EQ(w->AutoBackTimer->Period(), 7 * 60000);
+    EXPECT_TRUE(w->saveString.isEmpty());
+}
+
+// Opening a file that is open already brings its window to the front and opens no second one.
+TEST_F(DocumentTest, OpeningAnOpenFileBringsItsWindowToTheFront)
+{
+    TestResponder responder;
+    docWindow *first = newDocument();
+    const QString file = path(QStringLiteral("Once.ovx"));
+    responder.choosePath(file);
+    first->doSaveAs();
+    ASSERT_TRUE(first->document);
+    docWindow *other = newDocument({QStringLiteral("Other")});
+    other->Show();
+    ASSERT_EQ(WindowList::at(0), other);
+
+    application.openFile(GetFolderItem(file));
+    EXPECT_EQ(WindowList::at(0), first);
+    int documentWindows = 0;
+    for (Window *open : WindowList::all())
+        documentWindows += dynamic_cast<docWindow *>(open) && !open->isClosed() ? 1 : 0;
+    EXPECT_EQ(documentWindows, 2);
 }

@@ -304,3 +304,56 @@ TEST_F(DocumentTest, ABookmarkRowJumpsToItsCode)
     EXPECT_EQ(w->namedBookmarks, QStringList{QString()});
     EXPECT_FALSE(w->bookmarkButton->Enabled());
 }
+
+// Back in the front, autosave repeats at its full period again, also when it was waiting for a
+// pause in typing; an event that then finds nothing to save leaves it running.
+TEST_F(DocumentTest, ReturningToTheFrontRestartsAutosaveAtItsFullPeriod)
+{
+    TestResponder responder;
+    GlobalsModule::gAutosave = 5;
+    GlobalsModule::gAutoBackup = 2;
+    docWindow *w = newDocument();
+    responder.choosePath(path(QStringLiteral("Resume.ovx")));
+    w->doSaveAs();
+    ASSERT_TRUE(w->document);
+    w->textHasChanged(true);
+    TickClock::instance().set(100000);
+    w->typingTime = 100000 - 10;
+    w->autosaveTimer_Action();
+    w->AutoBackTimer_Action();
+    ASSERT_EQ(w->autosaveTimer->Period(), 60);
+    ASSERT_EQ(w->AutoBackTimer->Period(), 1000);
+
+    w->suspendTimers(true);
+    w->suspendTimers(false);
+    EXPECT_EQ(w->autosaveTimer->Mode(), Timer::ModeMultiple);
+    EXPECT_EQ(w->autosaveTimer->Period(), 5 * 60000);
+    EXPECT_EQ(w->AutoBackTimer->Mode(), Timer::ModeMultiple);
+    EXPECT_EQ(w->AutoBackTimer->Period(), 2 * 60000);
+
+    w->textHasChanged(false);
+    w->autosaveTimer_Action();
+    EXPECT_EQ(w->autosaveTimer->Mode(), Timer::ModeMultiple);
+    TickClock::instance().resume();
+}
+
+// With no section selected the text area holds nothing and takes no typing: what it showed is
+// in its record, and nothing typed there could be stored anywhere.
+TEST_F(DocumentTest, WithNoSectionSelectedTheTextAreaIsEmptyAndDisabled)
+{
+    docWindow *w = newDocument({QStringLiteral("One"), QStringLiteral("Two")});
+    EXPECT_FALSE(w->wpText->Enabled());
+    w->topicsList->setListIndex(0);
+    EXPECT_TRUE(w->wpText->Enabled());
+    w->wpText->setText(QStringLiteral("Typed into one"));
+
+    w->topicsList->setListIndex(-1);
+    EXPECT_EQ(w->oldCategory, 0);
+    EXPECT_EQ(w->theText[1].text, "Typed into one");
+    EXPECT_FALSE(w->wpText->Enabled());
+    EXPECT_EQ(w->wpText->Text(), QString());
+
+    w->topicsList->setListIndex(0);
+    EXPECT_TRUE(w->wpText->Enabled());
+    EXPECT_EQ(w->wpText->Text(), "Typed into one");
+}

@@ -89,6 +89,38 @@ TEST(Responder, AnswersSaveAndOpenDialogs)
     EXPECT_EQ(responder.shown()[1].filter, "simpletext;exportrtf");
 }
 
+TEST(SaveDialog, AChosenNameGetsTheExtensionOfItsType)
+{
+    FileTypeRegistry::add(FileType("exportRTF", "rtf;rtfd", "RTF ", "MSWD"));
+    FileTypeRegistry::add(FileType("binary", "", "BINA", ""));
+    const QString dir = QDir::tempPath();
+    struct Case {
+        const char *type;
+        const char *chosen;
+        const char *saved;
+    };
+    const Case cases[] = {
+        {"ovx", "Draft", "Draft.ovx"},           // not in the registry: the name is the extension
+        {"ovx", "Draft.OVX", "Draft.OVX"},       // already there, in any case
+        {"ovx", "Draft.v2", "Draft.v2.ovx"},
+        {"exportRTF", "Notes", "Notes.rtf"},     // the type's first extension
+        {"exportRTF", "Notes.rtfd", "Notes.rtfd"},
+        {"binary", "Book", "Book"},              // a type without extensions adds nothing
+        {"", "Any", "Any"},
+        {"simpletext;exportrtf", "Two", "Two"},  // several types: no single extension
+    };
+    for (const Case &c : cases) {
+        TestResponder responder;
+        responder.choosePath(dir + "/" + c.chosen);
+        const FolderItem saved = GetSaveFolderItem(c.type, "x");
+        ASSERT_TRUE(saved) << c.type << " " << c.chosen;
+        EXPECT_EQ(saved.NativePath(), dir + "/" + c.saved) << c.type << " " << c.chosen;
+    }
+    TestResponder responder;
+    responder.cancel();
+    EXPECT_FALSE(GetSaveFolderItem("ovx", "x")); // a cancel stays none, with no extension added
+}
+
 TEST(Responder, MsgBoxColourPickerAndContextualMenu)
 {
     TestResponder responder;

@@ -27,11 +27,14 @@ public:
     bool Event_CancelClose(bool appQuitting) override
     {
         cancelAsked << appQuitting;
+        if (failInCancelClose)
+            throw RuntimeException("no answer");
         return refuseClose;
     }
     void Event_Close() override { ++closes; }
 
     bool refuseClose = false;
+    bool failInCancelClose = false;
     QList<bool> cancelAsked;
     int closes = 0;
 };
@@ -81,6 +84,20 @@ TEST(WindowClose, CancelCloseCanRefuseAndCloseRunsOnce)
     EXPECT_EQ(w.cancelAsked, QList<bool>({false, false}));
     EXPECT_FALSE(w.Visible());
     EXPECT_EQ(WindowList::indexOf(&w), -1);
+}
+
+TEST(WindowClose, ACancelCloseThatFailsKeepsTheWindowOpen)
+{
+    TestApplication app;
+    NamedWindow w("W");
+    w.Show();
+    w.failInCancelClose = true;
+    EXPECT_FALSE(w.Close());
+    EXPECT_FALSE(w.isClosed());
+    EXPECT_EQ(w.closes, 0);
+    EXPECT_EQ(app.errors, QStringList({"RuntimeException: no answer"}));
+    w.failInCancelClose = false;
+    EXPECT_TRUE(w.Close());
 }
 
 TEST(WindowClose, TheUsersCloseBoxGoesThroughCancelClose)

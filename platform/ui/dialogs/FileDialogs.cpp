@@ -37,6 +37,31 @@ QStringList fileDialogNameFilters(const QString &filter)
 
 namespace {
 
+// The extensions a save of fileType should end in: the registry row's, or the name itself when
+// the registry lacks it (as the filters take it); none for several types or an extension-less one.
+QStringList saveExtensions(const QString &fileType)
+{
+    const QString name = fileType.trimmed();
+    if (name.isEmpty() || name.contains(QLatin1Char(';')))
+        return {};
+    if (const FileType *type = FileTypeRegistry::byName(name))
+        return type->extensionList();
+    return {name};
+}
+
+// A chosen name that does not end in one of the type's extensions gets the first one, so the
+// file can be recognised when it is opened again.
+QString withTypeExtension(const QString &path, const QStringList &extensions)
+{
+    if (path.isEmpty() || extensions.isEmpty())
+        return path;
+    const QString fileName = path.section(QLatin1Char('/'), -1);
+    for (const QString &ext : extensions)
+        if (fileName.endsWith(QLatin1Char('.') + ext, Qt::CaseInsensitive))
+            return path;
+    return path + QLatin1Char('.') + extensions.first();
+}
+
 QString askPath(ModalRequest &request, const std::function<QString()> &real)
 {
     if (ModalHook::handleRequest(request))
@@ -62,16 +87,20 @@ FolderItem GetSaveFolderItem(const QString &fileType, const QString &defaultName
     ModalRequest request(ModalRequest::Kind::SaveFile);
     request.filter = fileType;
     request.proposedName = defaultName;
-    const QString path = askPath(request, [&] {
+    const QStringList extensions = saveExtensions(fileType);
+    const QString path = withTypeExtension(askPath(request, [&] {
         QFileDialog dialog(QApplication::activeWindow());
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setNameFilters(fileDialogNameFilters(fileType));
+        // Lets the dialog's own overwrite question see the name the file will really have.
+        if (!extensions.isEmpty())
+            dialog.setDefaultSuffix(extensions.first());
         dialog.selectFile(defaultName);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return QString();
         return dialog.selectedFiles().first();
-    });
+    }), extensions);
     return path.isEmpty() ? FolderItem() : GetFolderItem(path);
 }
 

@@ -13,7 +13,8 @@
 // The open-file dialog limited to the file types named in filter, ";"-joined
 // ("simpletext;binary;prc;exportrtf"); an empty filter offers every file.
 FolderItem GetOpenFolderItem(const QString &filter);
-// The save dialog for a file of fileType (empty: any), proposing defaultName.
+// The save dialog for a file of fileType (empty: any), proposing defaultName. A chosen name that
+// does not end in one of that type's extensions gets its first one ("Draft" saves as "Draft.ovx").
 FolderItem GetSaveFolderItem(const QString &fileType, const QString &defaultName);
 // The folder chooser, with an optional prompt.
 FolderItem SelectFolder(const QString &prompt = {});
