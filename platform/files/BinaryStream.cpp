@@ -182,6 +182,6 @@ void BinaryStream::Flush()
 
 void BinaryStream::Close()
 {
-    if (!StreamDevice::close(device_, commit_, writable_))
+    if (!StreamDevice::close(device_, commit_, writable_, writeError_))
         writeError_ = true;
 }

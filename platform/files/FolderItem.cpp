@@ -4,6 +4,7 @@
 #include "platform/files/AppleDouble.h"
 #include "platform/files/BinaryStream.h"
 #include "platform/files/FileType.h"
+#include "platform/files/ReplacingFile.h"
 #include "platform/files/ResourceFork.h"
 #include "platform/files/TextInputStream.h"
 #include "platform/files/TextOutputStream.h"
@@ -183,6 +184,10 @@ int copyRegularFile(const QString &from, const QString &to)
     if (!err) {
         const struct timespec times[2] = {st.st_atim, st.st_mtim};
         ::futimens(out, times);
+        // On disk before anyone relies on the copy: a move across file systems deletes the
+        // original next.
+        if (::fsync(out) != 0 && errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+            err = errno;
     }
     if (::close(out) != 0 && !err)
         err = errno;
@@ -846,7 +851,7 @@ void FolderItem::MoveFileTo(const FolderItem &dest)
 
 namespace {
 
-// The member to write, created at the end of its folder when missing.
+// The member to write, created (empty) at the end of its folder when missing.
 VirtualNode *memberForWriting(VirtualVolumeData &volume, const QStringList &members, int *err)
 {
     if (members.isEmpty()) {
@@ -870,7 +875,8 @@ VirtualNode *memberForWriting(VirtualVolumeData &volume, const QStringList &memb
         node = fresh.get();
         parent->children.push_back(std::move(fresh));
     }
-    node->bytes.clear();
+    // The old bytes stay until the stream closes and hands over the new ones, as for a native
+    // file: a volume written meanwhile keeps the member whole.
     node->modified = nowMs();
     volume.dirty = true;
     *err = 0;
@@ -917,16 +923,26 @@ const VirtualNode *memberForReading(VirtualVolumeData &volume, const QStringList
     return node;
 }
 
-// The native file a Create*File call writes, made or emptied; *err is the item's error code.
-std::unique_ptr<QFile> createNative(const FolderItem &item, const QString &path, int accessFlags,
-                                    QIODevice::OpenMode mode, int *err)
+// The native file a Create*File call writes: a replacement written beside it, which takes its
+// place only when the stream closes with every byte written, so the old content survives a
+// failed save. *err is the item's error code.
+std::unique_ptr<QIODevice> createNative(const FolderItem &item, const QString &path, QIODevice::OpenMode mode,
+                                        int *err)
 {
     if (item.Exists() && item.Locked()) {
         *err = FolderItem::AccessDenied;
         return nullptr;
     }
     int errnoValue = 0;
-    auto file = openNative(path, accessFlags | O_CREAT | O_TRUNC, mode, &errnoValue);
+    std::unique_ptr<QIODevice> file;
+    struct stat st {};
+    if (::stat(fsPath(path).constData(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+        // A device or a pipe is written in place: renaming a file over it would replace it.
+        const int access = (mode & QIODevice::ReadOnly) ? O_RDWR : O_WRONLY;
+        file = openNative(path, access | O_TRUNC, mode, &errnoValue);
+    } else {
+        file = ReplacingFile::create(path, mode, &errnoValue);
+    }
     *err = codeForErrno(errnoValue);
     return file;
 }
@@ -954,7 +970,7 @@ std::shared_ptr<BinaryStream> FolderItem::CreateBinaryFile(const QString &fileTy
         return std::make_shared<BinaryStream>(bufferWith({}, QIODevice::ReadWrite), true, commitTo(d.volume, d.members));
     }
     int err = 0;
-    auto file = createNative(*this, d.path, O_RDWR, QIODevice::ReadWrite, &err);
+    auto file = createNative(*this, d.path, QIODevice::ReadWrite, &err);
     setError(err);
     return file ? std::make_shared<BinaryStream>(std::move(file), true) : nullptr;
 }
@@ -972,7 +988,7 @@ std::shared_ptr<TextOutputStream> FolderItem::CreateTextFile(const QString &file
         return std::make_shared<TextOutputStream>(bufferWith({}, QIODevice::WriteOnly), commitTo(d.volume, d.members));
     }
     int err = 0;
-    auto file = createNative(*this, d.path, O_WRONLY, QIODevice::WriteOnly, &err);
+    auto file = createNative(*this, d.path, QIODevice::WriteOnly, &err);
     setError(err);
     return file ? std::make_shared<TextOutputStream>(std::move(file)) : nullptr;
 }

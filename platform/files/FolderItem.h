@@ -94,7 +94,10 @@ public:
     // As CopyFileTo, but moves; this item then refers to the new place.
     void MoveFileTo(const FolderItem &dest);
 
-    // Streams; none on failure (see LastErrorCode). Create* replace an existing file's content.
+    // Streams; none on failure (see LastErrorCode). Create* replace an existing file's content:
+    // on a native file the bytes go to a temporary file beside it, which replaces the file when
+    // the stream closes with no write failed, so until then, and after any failure, the file
+    // keeps its old content (the stream's WriteError tells of a failed write or replacement).
     // fileType is a file-type name of the table (its Mac codes go to a virtual member) or a
     // four-character Mac type.
     std::shared_ptr<TextOutputStream> CreateTextFile(const QString &fileType = {});
@@ -105,7 +108,8 @@ public:
     // The file read as a single-file virtual volume; none on failure (AccessDenied when the file
     // is locked, FileNotFound, IOError for an empty or damaged file, BadName for hostile members).
     std::shared_ptr<VirtualVolume> OpenAsVirtualVolume();
-    // A new, empty volume in this file (replacing what it held).
+    // A new, empty volume in this file, replacing what it held when the volume is first written
+    // (Save, or the last user letting go); until then an existing file keeps its old content.
     std::shared_ptr<VirtualVolume> CreateVirtualVolume();
 
     // The resource fork, kept beside the file in its AppleDouble sidecar "._name"; a Finder info

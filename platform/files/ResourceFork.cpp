@@ -49,6 +49,10 @@ std::shared_ptr<ResourceFork> ResourceFork::fromBytes(const QByteArray &b)
     if (!inside(b, typeList, 2))
         return nullptr;
     auto fork = std::make_shared<ResourceFork>();
+    // In a sound fork every resource has its own bytes of the data (a length and its content).
+    // Damaged or hostile counts and offsets may point many references at the same bytes; without
+    // this bound a small file could ask for gigabytes of copies.
+    quint64 dataUsed = 0;
     const int typeCount = qint16(be16(b, qsizetype(typeList))) + 1; // stored as count - 1
     for (int t = 0; t < typeCount; ++t) {
         const quint64 at = typeList + 2 + quint64(t) * 8;
@@ -74,6 +78,9 @@ std::shared_ptr<ResourceFork> ResourceFork::fromBytes(const QByteArray &b)
             }
             const quint64 d = dataOffset + (be32(b, qsizetype(ref + 4)) & 0x00FFFFFF);
             if (!inside(b, d, 4) || !inside(b, d + 4, be32(b, qsizetype(d))))
+                return nullptr;
+            dataUsed += 4 + quint64(be32(b, qsizetype(d)));
+            if (dataUsed > dataLength)
                 return nullptr;
             res.data = b.mid(qsizetype(d + 4), qsizetype(be32(b, qsizetype(d))));
             fork->resources_.append(res);

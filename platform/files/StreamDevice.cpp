@@ -1,5 +1,7 @@
 #include "platform/files/StreamDevice.h"
 
+#include "platform/files/ReplacingFile.h"
+
 #include <QBuffer>
 #include <QFileDevice>
 
@@ -12,10 +14,19 @@ void flush(QIODevice *device)
 }
 
 bool close(std::unique_ptr<QIODevice> &device, std::function<void(const QByteArray &)> &commit,
-           bool flushFile)
+           bool flushFile, bool writeFailed)
 {
     if (!device)
         return true;
+    if (auto *replacing = dynamic_cast<ReplacingFile *>(device.get())) {
+        bool committed = false;
+        if (writeFailed)
+            replacing->discard();
+        else
+            committed = replacing->commit();
+        device.reset();
+        return committed;
+    }
     if (commit) {
         if (auto *buffer = qobject_cast<QBuffer *>(device.get()))
             commit(buffer->data());

@@ -42,6 +42,6 @@ void TextOutputStream::Flush()
 
 void TextOutputStream::Close()
 {
-    if (!StreamDevice::close(device_, commit_, true))
+    if (!StreamDevice::close(device_, commit_, true, writeError_))
         writeError_ = true;
 }

@@ -1,12 +1,16 @@
 #include "platform/files/VirtualVolume.h"
 
+#include "platform/files/ReplacingFile.h"
 #include "platform/files/VirtualVolumeData.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <archive.h>
 #include <archive_entry.h>
+
+#include <cstring>
+
+#include <unistd.h>
 
 namespace {
 
@@ -225,9 +229,17 @@ QString VirtualVolumeData::save()
     if (!error.isEmpty())
         return error;
 
-    QSaveFile file(filePath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size() || !file.commit())
-        return file.errorString();
+    int err = 0;
+    auto file = ReplacingFile::create(filePath, QIODevice::WriteOnly, &err);
+    if (!file)
+        return QString::fromLocal8Bit(std::strerror(err));
+    if (file->write(out) != out.size()) {
+        const QString message = file->errorString();
+        file->discard();
+        return message;
+    }
+    if (!file->commit())
+        return QStringLiteral("The volume could not be written to \"%1\"").arg(filePath);
     dirty = false;
     return {};
 }
@@ -309,6 +321,17 @@ std::shared_ptr<VirtualVolume> FolderItem::CreateVirtualVolume()
     }
     auto data = std::make_shared<VirtualVolumeData>();
     data->filePath = NativePath();
+    if (Exists()) {
+        // The old content stays until the new tree is written (Save, or the last user letting
+        // go), so a failure or a crash before then loses nothing.
+        if (::access(QFile::encodeName(Parent().NativePath()).constData(), W_OK) != 0) {
+            setError(AccessDenied);
+            return nullptr;
+        }
+        data->dirty = true;
+        setError(NoError);
+        return std::make_shared<VirtualVolume>(std::move(data));
+    }
     if (!data->save().isEmpty()) {
         setError(Parent() && !Parent().Exists() ? FileNotFound : IOError);
         return nullptr;

@@ -6,6 +6,8 @@
 #include "platform/ui/EventGuard.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -250,9 +252,10 @@ void EditField::setSelText(const QString &text)
     QTextCursor c = edit_->textCursor();
     QTextCharFormat format = c.charFormat();
     if (c.hasSelection()) {
-        QTextCursor first(edit_->document());
-        first.setPosition(c.selectionStart() + 1);
-        format = first.charFormat();
+        // The first character's own format. A cursor after it would report the next character's
+        // when the first one is a paragraph separator.
+        forEachFormat(edit_->document(), c.selectionStart(), c.selectionStart() + 1,
+                      [&](const QTextCharFormat &first, int, int) { format = first; });
     }
     c.insertText(toDocument(text), format);
     edit_->setTextCursor(c);
@@ -587,6 +590,18 @@ void EditField::setBackColor(Color c)
 
 void EditField::ensureLaidOut() const
 {
+    // A field in a window that was never shown has its size but has not had its resize events, so
+    // neither the viewport, the wrap width nor the scroll bar's range are set yet. The field's own
+    // resize places the viewport; the viewport's sets the wrap width and the range.
+    if (edit_->parentWidget()) {
+        for (QWidget *w : {static_cast<QWidget *>(edit_), edit_->viewport()}) {
+            if (w->testAttribute(Qt::WA_PendingResizeEvent)) {
+                w->setAttribute(Qt::WA_PendingResizeEvent, false);
+                QResizeEvent resize(w->size(), QSize());
+                QCoreApplication::sendEvent(w, &resize);
+            }
+        }
+    }
     edit_->document()->documentLayout()->documentSize();
 }
 
@@ -638,6 +653,8 @@ int EditField::ScrollPosition() const
 
 void EditField::setScrollPosition(int line)
 {
+    if (!shownOnce_)
+        scrollLineAtShow_ = std::max(0, line);
     ensureLaidOut();
     const int position = CharPosAtLineNum(std::max(0, line));
     const QTextBlock block = edit_->document()->findBlock(position);

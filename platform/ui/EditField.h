@@ -21,8 +21,9 @@ class QTextCharFormat;
 // position means the same character on both sides.
 //
 // Lines (ScrollPosition, LineNumAtCharPos, CharPosAtLineNum) are display lines, 0-based: a
-// paragraph wrapped onto three lines counts three. A field that was never laid out at a width
-// (never shown) does not wrap, so there a line is a paragraph or a part ended by LF.
+// paragraph wrapped onto three lines counts three. A field in a window wraps at its width even
+// before the window is first shown; a field outside any window does not wrap, so there a line is a
+// paragraph or a part ended by LF.
 //
 // Styles: Font "" and Size 0 in a run mean the field's TextFont and TextSize. Reading gives the
 // effective values, so a run that inherits reads as the field's font and size. Font names are the
@@ -47,7 +48,8 @@ public:
     QString Text() const { return text_; }
     // Replaces the whole text, in the field's default style; the caret goes to the end.
     void setText(const QString &text);
-    // Inserts text at the end in the style of the last character; the selection stays.
+    // Inserts text at the end in the style of the last character. The selection stays, but a caret
+    // or selection end at the very end of the text moves on to the new end.
     void AppendText(const QString &text);
     // Values are clamped to the text. Setting SelStart puts the caret there (SelLength 0);
     // setting SelLength keeps SelStart and extends the selection after it.
@@ -117,7 +119,8 @@ public:
     // --- Lines and positions (see the class comment for what a line is)
     // The first visible line.
     int ScrollPosition() const;
-    // Scrolls so that the line is at the top (as far as the text allows); clamped.
+    // Scrolls so that the line is at the top (as far as the text allows); clamped. Set before the
+    // field is first shown, it also holds when the field appears.
     void setScrollPosition(int line);
     // The line holding the character at position (clamped to 0 .. text length).
     int LineNumAtCharPos(int position) const;
@@ -181,6 +184,10 @@ private:
     QString text_;
     int lastSelStart_ = 0;
     int lastSelLength_ = 0;
+    // The line setScrollPosition put at the top before the field was first shown (the first show
+    // scrolls to the caret); -1 when none.
+    int scrollLineAtShow_ = -1;
+    bool shownOnce_ = false;
 
     QString textFont_ = QStringLiteral("Monaco");
     int textSize_ = 12;

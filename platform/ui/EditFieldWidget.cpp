@@ -5,9 +5,12 @@
 #include "platform/ui/EditField.h"
 #include "platform/ui/clipboard/DataTypes.h"
 
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextCursor>
+
+#include <algorithm>
 
 EditFieldWidget::EditFieldWidget(EditField &owner) : owner_(owner) {}
 
@@ -52,6 +55,44 @@ void EditFieldWidget::keyPressEvent(QKeyEvent *event)
     QTextEdit::keyPressEvent(event);
 }
 
+void EditFieldWidget::inputMethodEvent(QInputMethodEvent *event)
+{
+    // Composed characters arrive here rather than as key presses.
+    const QString given = event->commitString();
+    QString commit = given;
+    if (!owner_.multiLine_) {
+        commit.replace(QLatin1Char('\r'), QLatin1Char(' '));
+        commit.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    }
+    int space = room();
+    if (space >= 0 && !commit.isEmpty()) {
+        space += std::max(0, event->replacementLength());
+        if (space < int(commit.size())) {
+            commit.truncate(space);
+            Beep();
+        }
+    }
+    if (commit == given) {
+        QTextEdit::inputMethodEvent(event);
+        return;
+    }
+    QInputMethodEvent adjusted(event->preeditString(), event->attributes());
+    adjusted.setCommitString(commit, event->replacementStart(), event->replacementLength());
+    QTextEdit::inputMethodEvent(&adjusted);
+    event->setAccepted(adjusted.isAccepted());
+}
+
+void EditFieldWidget::showEvent(QShowEvent *event)
+{
+    QTextEdit::showEvent(event);
+    owner_.shownOnce_ = true;
+    if (owner_.scrollLineAtShow_ >= 0) {
+        const int line = owner_.scrollLineAtShow_;
+        owner_.scrollLineAtShow_ = -1;
+        owner_.setScrollPosition(line);
+    }
+}
+
 QMimeData *EditFieldWidget::createMimeDataFromSelection() const
 {
     auto *mime = new QMimeData;
@@ -68,6 +109,9 @@ bool EditFieldWidget::canInsertFromMimeData(const QMimeData *source) const
 
 void EditFieldWidget::insertFromMimeData(const QMimeData *source)
 {
+    // QTextEdit's own version refuses a read-only field; paste() calls this override without asking.
+    if (isReadOnly())
+        return;
     const int space = room();
     const bool rich = owner_.styled_ && owner_.multiLine_ && space < 0;
     if (rich && source->hasText() && DataTypes::has(*source, QStringLiteral("styl"))) {

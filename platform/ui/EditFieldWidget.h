@@ -5,7 +5,7 @@
 class EditField;
 
 // The QTextEdit under an EditField: it applies the field's single-line, tab and length rules to
-// what the user types or pastes and leaves Command shortcuts to the menus. Copied text travels as
+// what the user types (keys and input methods) or pastes and leaves Command shortcuts to the menus. Copied text travels as
 // the Clipboard has it: the text as it stands (CR paragraphs) with its runs as 'styl'.
 class EditFieldWidget : public QTextEdit {
 public:
@@ -14,6 +14,8 @@ public:
 protected:
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     QMimeData *createMimeDataFromSelection() const override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;

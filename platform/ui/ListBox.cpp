@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -219,18 +220,29 @@ void ListBox::keepSelectionAround(QTreeWidgetItem *gone, const std::function<voi
         current = nullptr;
     quiet_ = true;
     change();
-    list_->clearSelection();
-    for (QTreeWidgetItem *item : std::as_const(selected))
-        item->setSelected(true);
-    list_->selectionModel()->setCurrentIndex(current ? list_->indexFromItem(current) : QModelIndex(),
-                                             QItemSelectionModel::NoUpdate);
+    // Selecting makes the view lay out every row again, so the selection is only put back when Qt
+    // moved it: removing or inserting rows one by one in a long list stays linear.
+    const QList<QTreeWidgetItem *> now = list_->selectedItems();
+    const QSet<QTreeWidgetItem *> wanted(selected.begin(), selected.end());
+    const bool kept = now.size() == wanted.size()
+        && std::all_of(now.begin(), now.end(), [&](QTreeWidgetItem *item) { return wanted.contains(item); });
+    if (!kept) {
+        list_->clearSelection();
+        for (QTreeWidgetItem *item : std::as_const(selected))
+            item->setSelected(true);
+    }
+    if (list_->currentItem() != current)
+        list_->selectionModel()->setCurrentIndex(current ? list_->indexFromItem(current) : QModelIndex(),
+                                                 QItemSelectionModel::NoUpdate);
     quiet_ = false;
 }
 
 void ListBox::RemoveRow(int row)
 {
-    QTreeWidgetItem *item = rowItem(row);
+    rowItem(row);
+    // Ending an edit raises CellAction, whose handler may change the rows: look the row up after.
     finishEdit();
+    QTreeWidgetItem *item = rowItem(row);
     const bool wasSelected = item->isSelected();
     keepSelectionAround(item, [item] { delete item; });
     if (wasSelected)
@@ -380,11 +392,14 @@ int ListBox::SelCount() const
 
 void ListBox::moveRow(int row, int newPosition)
 {
+    rowItem(row);
+    if (std::clamp(newPosition, 0, ListCount() - 1) == row)
+        return;
+    finishEdit(); // may change the rows (see RemoveRow)
     QTreeWidgetItem *item = rowItem(row);
     newPosition = std::clamp(newPosition, 0, ListCount() - 1);
     if (newPosition == row)
         return;
-    finishEdit();
     keepSelectionAround(nullptr, [&] {
         list_->takeTopLevelItem(row);
         list_->insertTopLevelItem(newPosition, item);
@@ -723,9 +738,10 @@ int ListBox::EditedRow() const
 
 void ListBox::EditCell(int row, int column)
 {
-    QTreeWidgetItem *item = rowItem(row);
+    rowItem(row);
     checkColumn(column);
-    finishEdit();
+    finishEdit(); // may change the rows (see RemoveRow)
+    QTreeWidgetItem *item = rowItem(row);
     editItem_ = item;
     editColumn_ = column;
     editOriginal_ = item->text(column);

@@ -219,7 +219,8 @@ void loadPrefs()
             gStylePaletteOpen = true;
     }
     gAutoBackup = qBound(0, integer(get("autobackup")), 10000);
-    gMaxAutoBackup = integer(get("maxautobackup"));
+    // Every backup looks at each number up to this one: a damaged value must not stall it.
+    gMaxAutoBackup = qMin(integer(get("maxautobackup")), 10000);
     {
         const QString path = get("autobackupfolder");
         const FolderItem f = path.isEmpty() ? FolderItem() : GetFolderItem(path);

@@ -6,6 +6,7 @@
 #include "platform/core/Strings.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace GlobalsModule {
@@ -23,7 +24,21 @@ bool passedOver(const FolderItem &folder, const QString &name, const FolderItem 
     if (!backup)
         return true;
     const QString path = backup.NativePath();
-    return backup == folder.Child(name) || avoid.contains(path);
+    const FolderItem own = folder.Child(name);
+    if (backup == own || avoid.contains(path))
+        return true;
+    // The same file under another spelling: the folder reached through a link, or a backup name
+    // that is itself a link to a document. Writing there would replace that document.
+    const QString real = QFileInfo(path).canonicalFilePath();
+    if (real.isEmpty())
+        return false;
+    if (own && QFileInfo(own.NativePath()).canonicalFilePath() == real)
+        return true;
+    for (const QString &p : avoid) {
+        if (QFileInfo(p).canonicalFilePath() == real)
+            return true;
+    }
+    return false;
 }
 
 } // namespace

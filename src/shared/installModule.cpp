@@ -10,7 +10,10 @@
 #include "platform/ui/dialogs/MsgBox.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
+
+#include <cstdio>
 
 namespace installModule {
 
@@ -30,6 +33,33 @@ QString failure(const QString &what, const FolderItem &item)
 QList<FolderItem> visibleItems(const FolderItem &folder)
 {
     return FileUtils::contents(folder, QString(), true).value_or(QList<FolderItem>());
+}
+
+// A "#" file takes the place of what is installed under its name. The copy is made beside it
+// first and renamed over it, so a copy that fails (a full disk) leaves the installed file.
+QString replaceFile(const FolderItem &source, const FolderItem &target)
+{
+    const FolderItem parent = target.Parent();
+    FolderItem copy = parent ? parent.Child(QLatin1Char('.') + target.Name() + QStringLiteral(".installing"))
+                             : FolderItem();
+    if (!copy)
+        return failure(QStringLiteral("Cannot install"), target);
+    FileUtils::deleteFolder(copy);
+    FolderItem from = source;
+    from.CopyFileTo(copy);
+    if (from.LastErrorCode() != 0 || !copy.Exists()) {
+        FileUtils::deleteFolder(copy);
+        return failure(QStringLiteral("Cannot install"), target);
+    }
+    // A folder of that name cannot be renamed over; it goes first.
+    if (target.Directory() && !target.IsAlias())
+        FileUtils::deleteFolder(target);
+    if (std::rename(QFile::encodeName(copy.NativePath()).constData(),
+                    QFile::encodeName(target.NativePath()).constData()) != 0) {
+        FileUtils::deleteFolder(copy);
+        return failure(QStringLiteral("Cannot install"), target);
+    }
+    return QString();
 }
 
 } // namespace
@@ -133,7 +163,7 @@ QString installFolder(const FolderItem &source, FolderItem destination, bool top
 QString installFile(const FolderItem &source, FolderItem target)
 {
     if (hasPrefix(source.Name()))
-        FileUtils::deleteFolder(target);
+        return replaceFile(source, target);
     if (target.Exists())
         return QString(); // a plain file never replaces the user's
     FolderItem from = source;

@@ -96,7 +96,10 @@ bool pSaveThePreferencesFile(const QString &fileName)
         const QString line = d.name == QLatin1String("!")
                                  ? QStringLiteral("!") + oneLine(d.text)
                                  : QStringLiteral("#") + d.name + QLatin1Char(' ') + oneLine(d.text);
-        if (file.write((line + QLatin1Char('\n')).toUtf8()) < 0) {
+        // A short count is a failure too: a disk that fills up midway ends the write without an
+        // error, and committing then would put a cut-off file in place of the whole one.
+        const QByteArray bytes = (line + QLatin1Char('\n')).toUtf8();
+        if (file.write(bytes) != bytes.size()) {
             file.cancelWriting();
             file.commit();
             return false;

@@ -121,7 +121,15 @@ QString saveTheDocumentXML(docWindow *doc, const FolderItem &file, const QString
         autoSave = false;
         return QStringLiteral("Error: Can't create/open XML file.");
     }
-    out.write(xml.ToString().toUtf8());
+    // A disk that fills up midway shows as a short count, not as an error: such a file must not
+    // replace the old one.
+    const QByteArray bytes = xml.ToString().toUtf8();
+    if (out.write(bytes) != bytes.size()) {
+        out.cancelWriting();
+        out.commit();
+        autoSave = false;
+        return QStringLiteral("Error: The file could not be written (") + out.errorString() + QStringLiteral(").");
+    }
     if (!out.commit()) {
         autoSave = false;
         return QStringLiteral("Error: The file could not be written (") + out.errorString() + QStringLiteral(").");

@@ -8,6 +8,7 @@
 #include "platform/ui/StaticText.h"
 
 #include "platform/ui/Canvas.h"
+#include "tests/platform_files/FileSizeLimit.h"
 #include "platform/ui/Timer.h"
 
 #include <QDir>
@@ -436,4 +437,26 @@ TEST_F(DocumentTest, OpeningAnOpenFileBringsItsWindowToTheFront)
     for (Window *open : WindowList::all())
         documentWindows += dynamic_cast<docWindow *>(open) && !open->isClosed() ? 1 : 0;
     EXPECT_EQ(documentWindows, 2);
+}
+
+TEST_F(DocumentTest, ASaveThatRunsOutOfDiskKeepsTheOldFileAndTheChanges)
+{
+    TestResponder responder;
+    docWindow *w = newDocument({QStringLiteral("One")});
+    const QString file = path(QStringLiteral("Full.ovx"));
+    responder.choosePath(file);
+    w->doSaveAs();
+    ASSERT_TRUE(w->theError.isEmpty());
+    const QByteArray saved = contentsOf(file);
+
+    w->theText[1].text = QString(300000, QLatin1Char('w'));
+    w->textHasChanged(true);
+    QString error;
+    {
+        FileSizeLimit full(64 * 1024); // the disk fills up partway through the new file
+        error = fileModule::saveTheDocumentXML(w, w->document, QString());
+    }
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(w->textHasChanged());
+    EXPECT_EQ(contentsOf(file), saved);
 }

@@ -4,12 +4,15 @@
 #include "platform/files/FolderItem.h"
 #include "platform/files/TextInputStream.h"
 #include "platform/files/TextOutputStream.h"
+#include "tests/platform_files/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -359,6 +362,134 @@ TEST_F(FolderItemTest, LaunchGoesThroughTheHook)
     EXPECT_EQ(missing.LastErrorCode(), FolderItem::FileNotFound);
     FolderItem::resetLaunchHook();
     EXPECT_EQ(launched, QStringList{path(QStringLiteral("doc.pdf"))});
+}
+
+// Create*File over an existing file: the old content stays until the new one is complete.
+class ReplacingStreamTest : public FolderItemTest {
+protected:
+    // Writes text through a text or a binary stream made over the item; whether no write failed.
+    static bool writeThrough(FolderItem &f, bool binary, const QByteArray &text,
+                             const std::function<void()> &beforeClose = {})
+    {
+        if (binary) {
+            auto out = f.CreateBinaryFile();
+            if (!out)
+                return false;
+            out->Write(text);
+            if (beforeClose)
+                beforeClose();
+            out->Close();
+            return !out->WriteError();
+        }
+        auto out = f.CreateTextFile();
+        if (!out)
+            return false;
+        out->Write(QString::fromUtf8(text));
+        if (beforeClose)
+            beforeClose();
+        out->Close();
+        return !out->WriteError();
+    }
+
+    QStringList names() const { return QDir(tmp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot); }
+};
+
+TEST_F(ReplacingStreamTest, TheOldContentStaysUntilTheStreamCloses)
+{
+    for (const bool binary : {false, true}) {
+        writeFile(QStringLiteral("doc.txt"), "old words");
+        FolderItem f = root.Child(QStringLiteral("doc.txt"));
+        QByteArray during;
+        EXPECT_TRUE(writeThrough(f, binary, "new words", [&] { during = readFile(QStringLiteral("doc.txt")); }));
+        EXPECT_EQ(during, "old words") << binary;
+        EXPECT_EQ(readFile(QStringLiteral("doc.txt")), "new words") << binary;
+        EXPECT_EQ(names(), QStringList{QStringLiteral("doc.txt")}) << binary;
+    }
+}
+
+TEST_F(ReplacingStreamTest, AFailedWriteLeavesTheOldFileAndNoTemporaryFile)
+{
+    const QByteArray big(256 * 1024, 'x');
+    for (const bool binary : {false, true}) {
+        writeFile(QStringLiteral("doc.txt"), "old words");
+        FolderItem f = root.Child(QStringLiteral("doc.txt"));
+        bool ok = true;
+        {
+            FileSizeLimit full(4096);
+            ok = writeThrough(f, binary, big);
+        }
+        EXPECT_FALSE(ok) << binary;
+        EXPECT_EQ(readFile(QStringLiteral("doc.txt")), "old words") << binary;
+        EXPECT_EQ(names(), QStringList{QStringLiteral("doc.txt")}) << binary;
+    }
+
+    // Many small writes: the failure shows only when the buffered bytes are flushed at Close.
+    FolderItem f = root.Child(QStringLiteral("doc.txt"));
+    bool failed = false;
+    {
+        FileSizeLimit full(4096);
+        auto out = f.CreateTextFile();
+        ASSERT_TRUE(out);
+        for (int i = 0; i < 100; ++i)
+            out->WriteLine(QString(100, QLatin1Char('y')));
+        out->Close();
+        failed = out->WriteError();
+    }
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(readFile(QStringLiteral("doc.txt")), "old words");
+    EXPECT_EQ(names(), QStringList{QStringLiteral("doc.txt")});
+}
+
+TEST_F(ReplacingStreamTest, AFailedRenameIsReportedAndRemovesTheTemporaryFile)
+{
+    writeFile(QStringLiteral("doc.txt"), "old words");
+    FolderItem f = root.Child(QStringLiteral("doc.txt"));
+    // The target turns into a folder that holds something before the stream closes: the rename
+    // over it must fail.
+    const bool ok = writeThrough(f, false, "new words", [&] {
+        QFile::remove(path(QStringLiteral("doc.txt")));
+        writeFile(QStringLiteral("doc.txt/inside"), "kept");
+    });
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(readFile(QStringLiteral("doc.txt/inside")), "kept");
+    EXPECT_EQ(names(), QStringList{QStringLiteral("doc.txt")});
+}
+
+TEST_F(ReplacingStreamTest, PermissionsAndSymlinksSurviveTheReplacement)
+{
+    writeFile(QStringLiteral("real.txt"), "old words");
+    ASSERT_TRUE(QFile::setPermissions(path(QStringLiteral("real.txt")), QFile::ReadOwner | QFile::WriteOwner));
+    ASSERT_EQ(::symlink("real.txt", QFile::encodeName(path(QStringLiteral("link.txt"))).constData()), 0);
+    FolderItem link = root.Child(QStringLiteral("link.txt"));
+    EXPECT_TRUE(writeThrough(link, true, "new words"));
+    EXPECT_TRUE(link.IsAlias());
+    EXPECT_EQ(readFile(QStringLiteral("real.txt")), "new words");
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path(QStringLiteral("real.txt"))).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("link.txt"), QStringLiteral("real.txt")}));
+}
+
+TEST_F(ReplacingStreamTest, AFolderOrAnOverlongNameIsNoFileToCreate)
+{
+    FolderItem dir = root.Child(QStringLiteral("dir"));
+    dir.CreateAsFolder();
+    EXPECT_FALSE(dir.CreateTextFile());
+    EXPECT_EQ(dir.LastErrorCode(), FolderItem::InvalidOperation);
+    EXPECT_TRUE(dir.Directory());
+    // A pipe (like a device) is written in place, never replaced by a file. Read-write, so the
+    // open does not wait for a reader.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path(QStringLiteral("pipe"))).constData(), 0600), 0);
+    FolderItem pipe = root.Child(QStringLiteral("pipe"));
+    EXPECT_TRUE(writeThrough(pipe, true, "gone"));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path(QStringLiteral("pipe"))).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    ::unlink(QFile::encodeName(path(QStringLiteral("pipe"))).constData());
+    FolderItem overlong = root.Child(QString(300, QLatin1Char('n')));
+    EXPECT_FALSE(overlong.CreateBinaryFile());
+    EXPECT_EQ(overlong.LastErrorCode(), FolderItem::BadName);
+    EXPECT_EQ(names(), QStringList{QStringLiteral("dir")});
 }
 
 } // namespace

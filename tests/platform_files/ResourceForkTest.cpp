@@ -136,6 +136,21 @@ TEST(ResourceFork, DamagedForksGiveNone)
     QByteArray badOffset = good;
     qToBigEndian<quint32>(0x7FFFFFFF, badOffset.data() + 4);
     EXPECT_FALSE(ResourceFork::fromBytes(badOffset));
+
+    // References pointed at one another's bytes would multiply a small file into huge copies.
+    const QList<Res> three = {{"TEXT", 1, "", QByteArray(1000, 'a')}, {"TEXT", 2, "", "b"}, {"TEXT", 3, "", "c"}};
+    ASSERT_TRUE(ResourceFork::fromBytes(buildFork(three)));
+    QByteArray sharedData = buildFork(three);
+    const quint32 refs = qFromBigEndian<quint32>(sharedData.constData() + 4) + 28 + 10;
+    for (int r = 1; r < 3; ++r)
+        qToBigEndian<quint32>(0, sharedData.data() + refs + r * 12 + 4);
+    EXPECT_FALSE(ResourceFork::fromBytes(sharedData)) << "three references to one resource's data";
+    // A count far beyond the references there are, over padding that reads as references to
+    // the first resource.
+    QByteArray manyRefs = buildFork(three);
+    qToBigEndian<quint16>(0xFFFE, manyRefs.data() + qFromBigEndian<quint32>(manyRefs.constData() + 4) + 28 + 2 + 4);
+    manyRefs += QByteArray(70000 * 12, '\0');
+    EXPECT_FALSE(ResourceFork::fromBytes(manyRefs)) << "65535 references over 1010 bytes of data";
 }
 
 TEST(ResourceFork, FolderItemReadsTheAppleDoubleSidecar)

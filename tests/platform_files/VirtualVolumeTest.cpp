@@ -171,6 +171,55 @@ TEST_F(VirtualVolumeTest, ChangesAreSavedWhenTheVolumeIsReleased)
     EXPECT_EQ(in->ReadLine(), QStringLiteral("kept"));
 }
 
+TEST_F(VirtualVolumeTest, ANewVolumeOverAnOldFileKeepsItUntilWritten)
+{
+    {
+        auto vv = file.CreateVirtualVolume();
+        ASSERT_TRUE(vv);
+        writeMember(vv->Root(), QStringLiteral("chapter"), "old words");
+    }
+    auto fresh = file.CreateVirtualVolume();
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(file.LastErrorCode(), 0);
+    EXPECT_EQ(fresh->Root().Count(), 0);
+    // Nothing is written yet: a crash now must not cost the old volume.
+    {
+        auto old = file.OpenAsVirtualVolume();
+        ASSERT_TRUE(old);
+        EXPECT_EQ(readMember(old->Root().Child(QStringLiteral("chapter"))), "old words");
+    }
+    writeMember(fresh->Root(), QStringLiteral("other"), "new words");
+    ASSERT_EQ(fresh->Save(), QString());
+    auto now = file.OpenAsVirtualVolume();
+    ASSERT_TRUE(now);
+    EXPECT_FALSE(now->Root().Child(QStringLiteral("chapter")).Exists());
+    EXPECT_EQ(readMember(now->Root().Child(QStringLiteral("other"))), "new words");
+}
+
+TEST_F(VirtualVolumeTest, AMemberBeingRewrittenIsSavedWholeMeanwhile)
+{
+    auto vv = file.CreateVirtualVolume();
+    ASSERT_TRUE(vv);
+    writeMember(vv->Root(), QStringLiteral("chapter"), "old words");
+    FolderItem chapter = vv->Root().Child(QStringLiteral("chapter"));
+    auto out = chapter.CreateBinaryFile();
+    ASSERT_TRUE(out);
+    out->Write("new");
+    ASSERT_EQ(vv->Save(), QString());
+    {
+        auto saved = file.OpenAsVirtualVolume();
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(readMember(saved->Root().Child(QStringLiteral("chapter"))), "old words");
+    }
+    out->Write(" words");
+    out->Close();
+    EXPECT_EQ(readMember(chapter), "new words");
+    ASSERT_EQ(vv->Save(), QString());
+    auto saved = file.OpenAsVirtualVolume();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(readMember(saved->Root().Child(QStringLiteral("chapter"))), "new words");
+}
+
 TEST_F(VirtualVolumeTest, MembersCopyOutToNativeFolders)
 {
     auto vv = file.CreateVirtualVolume();

@@ -1,12 +1,17 @@
 #include "platform/ui/EditField.h"
 
 #include "platform/text/StyleScrap.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QTextDocument>
 #include <QTextEdit>
+
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -14,14 +19,15 @@ namespace {
 
 class FieldWindow : public Window {
 public:
-    explicit FieldWindow(int fieldHeight = 150)
+    explicit FieldWindow(int fieldHeight = 150, bool show = true)
     {
         applyLayout({.Title = "Fields", .Width = 400, .Height = 300, .Visible = false});
         field = add<EditField>({.Name = "field", .Left = 10, .Top = 10, .Width = 380, .Height = fieldHeight});
         field->onTextChange = [this] { ++textChanges; };
         field->onSelChange = [this] { ++selChanges; };
         open();
-        Show();
+        if (show)
+            Show();
     }
 
     EditField *field = nullptr;
@@ -70,6 +76,15 @@ void type(QWidget *w, const QString &text)
 QTextEdit *editOf(EditField *field)
 {
     return static_cast<QTextEdit *>(field->qtWidget());
+}
+
+// What the document under the field holds, with its separators mapped as the field maps them.
+QString documentText(EditField *field)
+{
+    QString text = editOf(field)->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QChar(13));
+    text.replace(QChar::LineSeparator, QChar(10));
+    return text;
 }
 
 } // namespace
@@ -440,4 +455,241 @@ TEST(EditFieldText, LongTextStaysCheap)
     EXPECT_EQ(w.field->Text().mid(500000, 3), "xyz");
     EXPECT_EQ(w.textChanges, 4);
     EXPECT_LT(timer.elapsed(), 2000);
+}
+
+TEST(EditFieldSelection, SelTextTakesTheStyleOfTheFirstSelectedCharacter)
+{
+    const Color red(255, 0, 0);
+    const Color green(0, 160, 0);
+    const Color blue(0, 0, 255);
+    StyledText st;
+    st.AppendStyleRun(run("abc", "Times", 12, false, false, false, green));
+    st.AppendStyleRun(run("\r", "Times", 12, false, false, false, red));
+    st.AppendStyleRun(run("def", "Times", 12, false, false, false, blue));
+    struct Case {
+        const char *name;
+        int start;
+        int length;
+        Color color;
+    } cases[] = {
+        {"starts at the paragraph separator", 3, 2, red},
+        {"only the separator", 3, 1, red},
+        {"starts inside a run", 1, 3, green},
+        {"starts at a paragraph's first character", 4, 2, blue},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        FieldWindow w;
+        w.field->setStyledText(st);
+        w.field->setSelStart(c.start);
+        w.field->setSelLength(c.length);
+        EXPECT_EQ(w.field->SelTextColor(), c.color);
+        w.field->setSelText("X");
+        w.field->setSelStart(c.start);
+        w.field->setSelLength(1);
+        EXPECT_EQ(w.field->SelText(), "X");
+        EXPECT_EQ(w.field->SelTextColor(), c.color);
+    }
+}
+
+TEST(EditFieldSettings, ReadOnlyFieldRefusesTheUsersEditsButNotCode)
+{
+    struct Case {
+        const char *name;
+        bool styled;
+        std::function<void(EditField &)> act;
+    };
+    const Case cases[] = {
+        {"Paste", true, [](EditField &f) { f.Paste(); }},
+        {"Paste into a plain field", false, [](EditField &f) { f.Paste(); }},
+        {"Command-V", true, [](EditField &f) { press(f.qtWidget(), Qt::Key_V, "\x16", Qt::ControlModifier); }},
+        {"typing", true, [](EditField &f) { type(f.qtWidget(), "xy"); }},
+        {"Cut", true, [](EditField &f) { f.SelectAll(); f.Cut(); }},
+        {"Clear", true, [](EditField &f) { f.SelectAll(); f.Clear(); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        FieldWindow w;
+        w.field->setStyled(c.styled);
+        w.field->setText("clipboard");
+        w.field->SelectAll();
+        w.field->Copy();
+        w.field->setText("fixed");
+        w.field->setSelStart(5);
+        w.field->setReadOnly(true);
+        w.field->SetFocus();
+        const int before = w.textChanges;
+        c.act(*w.field);
+        EXPECT_EQ(w.field->Text(), "fixed");
+        EXPECT_EQ(w.textChanges, before);
+    }
+    FieldWindow w;
+    w.field->setReadOnly(true);
+    w.field->setText("by code");
+    w.field->setSelStart(2);
+    w.field->setSelText(" set");
+    EXPECT_EQ(w.field->Text(), "by set code");
+}
+
+// Random edits of every kind the field knows, each followed by the checks that the text callers see
+// is the document's, that the runs cover exactly that text, and that TextChange came once for a
+// change of characters and never for none.
+TEST(EditFieldText, TextStaysInStepWithTheDocumentThroughEveryKindOfEdit)
+{
+    FieldWindow w;
+    w.field->SetFocus();
+    std::mt19937 random(7);
+    const QString alphabet = QStringLiteral("ab \r\n\U0001F600\u00A0c");
+    auto below = [&](int n) { return n <= 0 ? 0 : int(random() % unsigned(n)); };
+    auto someText = [&](int most) {
+        QString text;
+        for (int n = below(most + 1); n > 0; --n)
+            text += alphabet.mid(below(int(alphabet.size())), 1);
+        return text;
+    };
+    struct Edit {
+        const char *name;
+        std::function<void()> act;
+        bool oneChange; // false: the edit may change the text more than once
+    };
+    const Edit edits[] = {
+        {"SelText", [&] { w.field->setSelText(someText(4)); }, true},
+        {"styled insert", [&] {
+             StyledText st;
+             st.AppendStyleRun(run(someText(3), "Times", 14, true));
+             st.AppendStyleRun(run(someText(3), "", 0, false, true));
+             w.field->InsertStyledText(st);
+         }, true},
+        {"bold", [&] { w.field->setSelBold(below(2)); }, true},
+        {"undo", [&] { editOf(w.field)->undo(); }, true},
+        {"redo", [&] { editOf(w.field)->redo(); }, true},
+        {"typing", [&] { type(w.field->qtWidget(), "x"); }, true},
+        {"backspace", [&] { press(w.field->qtWidget(), Qt::Key_Backspace, "\b"); }, true},
+        {"forward delete", [&] { press(w.field->qtWidget(), Qt::Key_Delete, "\x7f"); }, true},
+        {"return", [&] { press(w.field->qtWidget(), Qt::Key_Return, "\r"); }, true},
+        {"append", [&] { w.field->AppendText(someText(2)); }, true},
+        {"cut and paste", [&] {
+             w.field->Cut();
+             w.field->setSelStart(below(int(w.field->Text().size()) + 1));
+             w.field->Paste();
+         }, false},
+    };
+    w.field->setText("Start\rof the text");
+    for (int step = 0; step < 600; ++step) {
+        const Edit &edit = edits[below(int(std::size(edits)))];
+        const QString before = w.field->Text();
+        const int start = below(int(before.size()) + 1);
+        w.field->setSelStart(start);
+        w.field->setSelLength(below(int(before.size()) - start + 1));
+        const int changesBefore = w.textChanges;
+        edit.act();
+        const QString after = w.field->Text();
+        const int changes = w.textChanges - changesBefore;
+        ASSERT_EQ(after, documentText(w.field)) << "step " << step << ", " << edit.name;
+        ASSERT_EQ(w.field->StyledText().Text(), after) << "step " << step << ", " << edit.name;
+        if (edit.oneChange)
+            ASSERT_EQ(changes, after != before ? 1 : 0) << "step " << step << ", " << edit.name;
+        else if (after != before)
+            ASSERT_GE(changes, 1) << "step " << step << ", " << edit.name;
+    }
+    EditField copy;
+    copy.SetTextAndStyle(w.field->Text(), w.field->TextStyleData());
+    EXPECT_EQ(copy.StyledText(), w.field->StyledText());
+}
+
+TEST(EditFieldText, ManyRunsRoundTripAtExactOffsetsAndStayCheap)
+{
+    FieldWindow w;
+    StyledText st;
+    const QString sentence = QStringLiteral("It was a dark and stormy night; the rain fell in torrents. ");
+    for (int i = 0; st.Length() < 300000; ++i) {
+        // Neighbouring runs always differ (bold alternates; the separators alone are underlined).
+        st.AppendStyleRun(run(sentence.repeated(1 + i % 3), i % 3 ? "Times" : "Geneva", 10 + i % 5, i % 2, i % 7 == 0,
+                              false, Color(i % 256, 0, 0)));
+        if (i % 4 == 0)
+            st.AppendStyleRun(run(i % 8 ? "\r" : "\r\n", "Times", 12, false, false, true));
+    }
+    QElapsedTimer timer;
+    timer.start();
+    w.field->setStyledText(st);
+    const StyledText back = w.field->StyledText();
+    const QByteArray styleData = w.field->TextStyleData();
+    int lines = 0;
+    for (int i = 0; i < 1000; ++i)
+        lines += w.field->LineNumAtCharPos(i * 300) + w.field->CharPosAtLineNum(i * 3) % 2;
+    EXPECT_LT(timer.elapsed(), 1500);
+
+    EXPECT_EQ(w.field->Text(), st.Text());
+    ASSERT_EQ(back.StyleRunCount(), st.StyleRunCount());
+    for (int i = 0; i < st.StyleRunCount(); ++i) {
+        if (!(back.StyleRun(i) == st.StyleRun(i)) || !(back.StyleRunRange(i) == st.StyleRunRange(i))) {
+            ADD_FAILURE() << "run " << i << " differs";
+            break;
+        }
+    }
+    EXPECT_EQ(StyleScrap::read(w.field->Text(), styleData), back);
+    EXPECT_GT(lines, 0);
+}
+
+TEST(EditFieldLines, ScrollPositionSetBeforeTheWindowIsShown)
+{
+    QStringList lines;
+    for (int i = 0; i < 2000; ++i)
+        lines << QStringLiteral("line %1").arg(i);
+    struct Case {
+        const char *name;
+        bool shownBefore;
+    } cases[] = {{"never shown yet", false}, {"shown, then hidden", true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        FieldWindow w(60, c.shownBefore);
+        if (c.shownBefore)
+            w.Hide();
+        w.field->setText(lines.join(QChar(13))); // caret at the end
+        w.field->setScrollPosition(500);
+        EXPECT_EQ(w.field->ScrollPosition(), 500);
+        EXPECT_EQ(w.field->LineNumAtCharPos(w.field->CharPosAtLineNum(700)), 700);
+        w.Show();
+        EXPECT_EQ(w.field->ScrollPosition(), 500);
+        w.field->setScrollPosition(20);
+        EXPECT_EQ(w.field->ScrollPosition(), 20);
+    }
+}
+
+TEST(EditFieldSettings, InputMethodTextFollowsTheSingleLineAndLimitRules)
+{
+    FieldWindow w(22);
+    w.field->setMultiLine(false);
+    w.field->setLimitText(5);
+    w.field->SetFocus();
+    struct Step {
+        const char *commit;
+        const char *text;
+        bool beeps;
+    } steps[] = {
+        {"ab", "ab", false},
+        {"c\rd", "abc d", false}, // no paragraph in a single-line field
+        {"\xc3\xa9\xc3\xa8", "abc d", true}, // nothing fits any more
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.commit);
+        resetBeepCount();
+        QInputMethodEvent composing(QStringLiteral("x"), {});
+        QApplication::sendEvent(w.field->qtWidget(), &composing);
+        QInputMethodEvent commit;
+        commit.setCommitString(QString::fromUtf8(step.commit));
+        QApplication::sendEvent(w.field->qtWidget(), &commit);
+        EXPECT_EQ(w.field->Text(), QString::fromUtf8(step.text));
+        EXPECT_EQ(w.field->Text(), documentText(w.field));
+        EXPECT_EQ(beepCount() > 0, step.beeps);
+    }
+    // A limit cuts a longer commit to what fits.
+    w.field->setText("abc");
+    w.field->setSelStart(3);
+    resetBeepCount();
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("defg"));
+    QApplication::sendEvent(w.field->qtWidget(), &commit);
+    EXPECT_EQ(w.field->Text(), "abcde");
+    EXPECT_EQ(beepCount(), 1);
 }

@@ -7,6 +7,7 @@
 #include "platform/ui/drag/DragItem.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
@@ -537,4 +538,84 @@ TEST(ListBoxPaint, RowPictureSitsBeforeTheText)
     const QImage image = w.viewport()->grab().toImage();
     EXPECT_EQ(image.pixelColor(3 + 4, kRowHeight + kRowHeight / 2), QColor(0, 160, 0));
     EXPECT_GE(textX, 3 + 8);
+}
+
+TEST(ListBoxEditing, EndingTheEditBeforeARowChangeMayChangeTheRows)
+{
+    // The CellAction that ends the edit rebuilds the list; the change then applies to the new rows.
+    struct Case {
+        const char *name;
+        std::function<void(ListBox &)> act;
+        QStringList rows;
+        int editedRow;
+    };
+    const Case cases[] = {
+        {"RemoveRow", [](ListBox &l) { l.RemoveRow(2); }, {"x", "y"}, -1},
+        {"moveRow", [](ListBox &l) { l.moveRow(2, 0); }, {"z", "x", "y"}, -1},
+        {"EditCell", [](ListBox &l) { l.EditCell(2, 0); }, {"x", "y", "z"}, 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ListWindow w;
+        w.list->setColumnType(0, ListBox::TypeEditable);
+        w.list->onCellAction = [&](int, int) {
+            w.list->DeleteAllRows();
+            w.list->AddRow("x");
+            w.list->AddRow("y");
+            w.list->AddRow("z");
+        };
+        w.list->EditCell(1, 0);
+        QWidget *editor = cellEditor(w);
+        ASSERT_NE(editor, nullptr);
+        type(editor, "q");
+        c.act(*w.list);
+        EXPECT_EQ(rowsOf(*w.list), c.rows);
+        EXPECT_EQ(w.list->EditedRow(), c.editedRow);
+        if (c.editedRow >= 0)
+            EXPECT_EQ(w.list->Cell(c.editedRow, 0), "z");
+    }
+}
+
+TEST(ListBoxRows, RemovingRowsOneByOneFromALongListStaysFast)
+{
+    ListWindow w(QStringList{});
+    for (int i = 0; i < 20000; ++i)
+        w.list->AddRow(QString::number(i));
+    w.list->setListIndex(15000);
+    w.list->setRowTag(15000, "kept");
+    w.changes = 0;
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < 2000; ++i)
+        w.list->RemoveRow(0);
+    for (int i = 0; i < 2000; ++i)
+        w.list->InsertRow(i, "new");
+    EXPECT_LT(timer.elapsed(), 500);
+    EXPECT_EQ(w.list->ListIndex(), 15000);
+    EXPECT_EQ(w.list->List(15000), "15000");
+    EXPECT_EQ(w.list->RowTag(15000).toString(), "kept");
+    EXPECT_EQ(w.changes, 0);
+}
+
+TEST(ListBoxRows, TagsAndCellStylesTravelWithTheirRows)
+{
+    ListWindow w({"delta", "alpha", "charlie", "bravo"});
+    w.list->setColumnCount(2);
+    for (int i = 0; i < w.list->ListCount(); ++i) {
+        w.list->setRowTag(i, w.list->List(i));
+        w.list->setCellTag(i, 1, w.list->List(i).toUpper());
+        w.list->setCellBold(i, 1, w.list->List(i) == "charlie");
+    }
+    w.list->InsertRow(1, "echo");
+    w.list->moveRow(0, 3);
+    w.list->setSortedColumn(0);
+    w.list->Sort();
+    EXPECT_EQ(rowsOf(*w.list), QStringList({"alpha", "bravo", "charlie", "delta", "echo"}));
+    for (int i = 0; i < w.list->ListCount(); ++i) {
+        SCOPED_TRACE(i);
+        const QString name = w.list->List(i);
+        EXPECT_EQ(w.list->RowTag(i).toString(), name == "echo" ? QString() : name);
+        EXPECT_EQ(w.list->CellTag(i, 1).toString(), name == "echo" ? QString() : name.toUpper());
+        EXPECT_EQ(w.list->CellBold(i, 1), name == "charlie");
+    }
 }

@@ -146,6 +146,8 @@ TEST_F(Prefs, ValueFormsAndClamps)
         {"#autosave 99999999999", [] { return gAutosave; }, 10000},
         {"#autosave -5", [] { return gAutosave; }, 0},
         {"#autobackup 99999", [] { return gAutoBackup; }, 10000},
+        {"#maxautobackup 2147483647", [] { return gMaxAutoBackup; }, 10000},
+        {"#maxautobackup 100", [] { return gMaxAutoBackup; }, 100},
         {"#wordsperpage 0", [] { return gWordsPerPage; }, 250},
         {"#wordsperpage -7", [] { return gWordsPerPage; }, 1},
         {"#wordsperpage 300", [] { return gWordsPerPage; }, 300},

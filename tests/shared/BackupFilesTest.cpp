@@ -116,6 +116,29 @@ TEST_F(Backups, NeverTheDocumentsOwnFileNorAnOpenDocument)
     EXPECT_FALSE(returnBackupFile(folder, doc));
 }
 
+TEST_F(Backups, NeverAnOpenDocumentReachedThroughALink)
+{
+    // The backup folder is a link to the folder of the open documents.
+    QDir(dir.path()).mkdir("real");
+    const QString real = dir.path() + "/real";
+    ASSERT_TRUE(QFile::link(real, dir.path() + "/link"));
+    const FolderItem linked = folder.Child("link");
+    const QString other = real + "/Novel 001.ovx";
+    {
+        QFile f(other);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("another open document");
+    }
+    gMaxAutoBackup = 1;
+    EXPECT_FALSE(returnBackupFile(linked, "Novel.ovx", {real + "/Novel.ovx", other}))
+        << "number 1 is the open document";
+    EXPECT_FALSE(returnOldestBackupFile(linked, "Novel.ovx", {other}));
+
+    // A backup name that is a link to an open document is passed over too.
+    ASSERT_TRUE(QFile::link(other, real + "/Story 001.ovx"));
+    EXPECT_FALSE(returnBackupFile(GetFolderItem(real), "Story.ovx", {other}));
+}
+
 TEST_F(Backups, CopyReplacesTheOldBackupWhole)
 {
     FolderItem doc = folder.Child("Doc.ovx");

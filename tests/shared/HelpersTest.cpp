@@ -7,6 +7,7 @@
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Picture.h"
 
+#include "tests/platform_files/FileSizeLimit.h"
 #include "tests/shared/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -225,6 +226,28 @@ TEST_F(FileUtilsFiles, WriteText)
     EXPECT_TRUE(writeText(item("out.txt"), "ok"));
     EXPECT_EQ(lastError, 0);
     EXPECT_EQ(lastErrorMessage, "");
+}
+
+TEST_F(FileUtilsFiles, AWriteThatFailsMidwayKeepsTheOldFile)
+{
+    using namespace FileUtils;
+    writeBytes(dir.path() + "/doc.txt", "old words");
+    bool ok = true;
+    {
+        FileSizeLimit full(4096);
+        ok = writeText(item("doc.txt"), QString(256 * 1024, QLatin1Char('x')));
+    }
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(lastErrorMessage, "Unknown Exception. File not saved.");
+    EXPECT_EQ(readBytes(dir.path() + "/doc.txt"), QByteArray("old words"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"doc.txt"})
+        << "no temporary file left";
+
+    // Through a link: the file it points to is replaced, the link stays.
+    QFile::link(dir.path() + "/doc.txt", dir.path() + "/alias.txt");
+    EXPECT_TRUE(writeText(item("alias.txt"), "new words"));
+    EXPECT_TRUE(item("alias.txt").IsAlias());
+    EXPECT_EQ(readBytes(dir.path() + "/doc.txt"), QByteArray("new words"));
 }
 
 TEST_F(FileUtilsFiles, LinesAndFirstLine)

@@ -2,6 +2,7 @@
 
 #include "platform/files/SpecialFolder.h"
 
+#include "tests/platform_files/FileSizeLimit.h"
 #include "tests/shared/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -148,6 +149,24 @@ TEST_F(PrefsStore, FailedSaveLeavesTheOldFileIntact)
     // The failure is one-shot: the next save goes through.
     EXPECT_TRUE(pSaveThePreferencesFile("safe.txt"));
     EXPECT_NE(readFile(prefsPath("safe.txt")), before);
+}
+
+TEST_F(PrefsStore, ADiskThatFillsUpLeavesTheOldFileIntact)
+{
+    pAddDirective("a", "old");
+    ASSERT_TRUE(pSaveThePreferencesFile("full.txt"));
+    const QByteArray before = readFile(prefsPath("full.txt"));
+    pAddDirective("long", QString(256 * 1024, QLatin1Char('x')));
+    bool saved = true;
+    {
+        FileSizeLimit full(4096);
+        saved = pSaveThePreferencesFile("full.txt");
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(readFile(prefsPath("full.txt")), before);
+    const QStringList leftovers = QDir(SpecialFolder::Preferences().NativePath())
+                                      .entryList(QStringList{"*full.txt*"}, QDir::Files | QDir::Hidden);
+    EXPECT_EQ(leftovers, QStringList{"full.txt"});
 }
 
 TEST_F(PrefsStore, ReadOnlyFolderFailsWithoutTouchingTheFile)

@@ -10,6 +10,7 @@
 #include "platform/files/VirtualVolume.h"
 #include "platform/testing/TestResponder.h"
 
+#include "tests/platform_files/FileSizeLimit.h"
 #include "tests/shared/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -209,6 +210,36 @@ TEST_F(Support, FullInstallationOverAnExistingFolder)
     EXPECT_TRUE(QFile::exists(packageFile)) << "the package file stays";
     QStringList unpacked = QDir(temporary).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     EXPECT_TRUE(unpacked.isEmpty()) << unpacked.join(", ").toStdString();
+}
+
+TEST_F(Support, AReplacingFileThatCannotBeCopiedLeavesTheInstalledOne)
+{
+    writeBytes(path("Glossaries/Common.txt"), "user's old common");
+    QTemporaryDir work;
+    FolderItem file = GetFolderItem(work.path() + "/p.vv");
+    auto volume = file.CreateVirtualVolume();
+    ASSERT_TRUE(volume);
+    FolderItem member = volume->Root().Child("#Common.txt");
+    {
+        auto out = member.CreateBinaryFile("TEXT");
+        ASSERT_TRUE(out);
+        out->Write(QByteArray(256 * 1024, 'n'));
+    }
+    FolderItem target = GetFolderItem(path("Glossaries/Common.txt"));
+    QString error;
+    {
+        FileSizeLimit full(4096);
+        error = installModule::installFile(member, target);
+    }
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(readBytes(path("Glossaries/Common.txt")), "user's old common");
+    EXPECT_EQ(QDir(path("Glossaries")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"Common.txt"});
+
+    EXPECT_EQ(installModule::installFile(member, target), "");
+    EXPECT_EQ(readBytes(path("Glossaries/Common.txt")), QByteArray(256 * 1024, 'n'));
+    EXPECT_EQ(QDir(path("Glossaries")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"Common.txt"});
 }
 
 TEST_F(Support, MissingPiecesInstallationAddsOnlyTheMissingFolder)

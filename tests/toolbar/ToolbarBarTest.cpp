@@ -9,10 +9,10 @@
 namespace {
 
 // The width the bar must give an item in a view.
-int expectedWidth(const ItemSpec &spec, int view)
+int expectedWidth(const ItemSpec &entry, int view)
 {
-    const double w = captionWidth(spec.caption);
-    switch (spec.kind) {
+    const double w = captionWidth(entry.caption);
+    switch (entry.kind) {
     case ItemSpec::Button:
         return view == 0 ? std::max(42, int(w + 12)) : view == 1 ? 42 : int(w + 12);
     case ItemSpec::MenuButton:
@@ -36,8 +36,8 @@ class ToolbarLayout : public ::testing::TestWithParam<ViewCase> {};
 TEST_P(ToolbarLayout, LaysTheNumberedItemsOutForTheView)
 {
     const ViewCase vc = GetParam();
-    const QList<ItemSpec> specs = numberedItems();
-    ToolbarTestWindow w(specs, true, 700, vc.view);
+    const QList<ItemSpec> entries = numberedItems();
+    ToolbarTestWindow w(entries, true, 700, vc.view);
     w.open();
     OVToolbarController &bar = *w.ToolbarCanvas;
 
@@ -54,14 +54,14 @@ TEST_P(ToolbarLayout, LaysTheNumberedItemsOutForTheView)
 
     int expectedLeft = bar.Left() + 7;
     for (int i = 1; i <= 8; ++i) {
-        const ItemSpec spec = *std::find_if(specs.begin(), specs.end(),
+        const ItemSpec entry = *std::find_if(entries.begin(), entries.end(),
                                             [i](const ItemSpec &s) { return s.itemIndex == i; });
         OVToolbarItem *item = w.byIndex.value(i);
-        SCOPED_TRACE(QStringLiteral("item %1 \"%2\"").arg(i).arg(spec.caption).toStdString());
+        SCOPED_TRACE(QStringLiteral("item %1 \"%2\"").arg(i).arg(entry.caption).toStdString());
         EXPECT_EQ(item->view, vc.view);
         EXPECT_EQ(item->Top(), bar.Top());
         EXPECT_EQ(item->Height(), vc.barHeight - 2);
-        EXPECT_EQ(item->Width(), expectedWidth(spec, vc.view));
+        EXPECT_EQ(item->Width(), expectedWidth(entry, vc.view));
         EXPECT_EQ(item->Left(), expectedLeft);
         expectedLeft = item->Left() + item->Width() + 1;
         EXPECT_EQ(item->parentController, &bar);

@@ -42,48 +42,48 @@ public:
         ToolbarCanvas->onViewChanged = [this](int h) { viewChanges.append(h); };
         ToolbarCanvas->onToolbarHidden = [this](bool hidden, int h) { hiddenEvents.append({hidden, h}); };
         int k = 0;
-        for (const ItemSpec &spec : items) {
+        for (const ItemSpec &entry : items) {
             const QString name = QStringLiteral("item%1").arg(k++);
             const ControlSpec cs {.Name = name, .Left = 0, .Top = 0, .Width = 40, .Height = 55};
-            switch (spec.kind) {
+            switch (entry.kind) {
             case ItemSpec::Button: {
                 auto *b = add<OVToolbarButton>(cs);
-                b->onOpen = [b, spec] {
+                b->onOpen = [b, entry] {
                     b->icon = NewPicture(32, 32, 32);
-                    b->caption = spec.caption;
-                    b->itemIndex = spec.itemIndex;
+                    b->caption = entry.caption;
+                    b->itemIndex = entry.itemIndex;
                 };
                 b->onAction = [this, b] { actions.append(b); };
                 b->onMouseUp = [this](int, int) { ++mouseUps; };
-                byIndex[spec.itemIndex] = b;
+                byIndex[entry.itemIndex] = b;
                 break;
             }
             case ItemSpec::MenuButton: {
                 auto *m = add<OVToolbarMenuButton>(cs);
-                m->onOpen = [m, spec] {
+                m->onOpen = [m, entry] {
                     m->icon = NewPicture(32, 32, 32);
-                    m->caption = spec.caption;
-                    m->itemIndex = spec.itemIndex;
-                    for (const QString &e : spec.entries)
+                    m->caption = entry.caption;
+                    m->itemIndex = entry.itemIndex;
+                    for (const QString &e : entry.entries)
                         m->menu->Append(std::make_shared<MenuItem>(e));
                 };
                 m->onChange = [this, m](const QString &text, int index) {
                     changes.append({m, {text, index}});
                 };
                 m->onMouseDown = [this](int, int) { ++menuMouseDowns; return true; };
-                byIndex[spec.itemIndex] = m;
+                byIndex[entry.itemIndex] = m;
                 break;
             }
             case ItemSpec::Separator: {
                 auto *s = add<OVToolbarSeparator>(cs);
-                s->onOpen = [s, spec] { s->itemIndex = spec.itemIndex; };
-                byIndex[spec.itemIndex] = s;
+                s->onOpen = [s, entry] { s->itemIndex = entry.itemIndex; };
+                byIndex[entry.itemIndex] = s;
                 break;
             }
             case ItemSpec::Space: {
                 auto *f = add<OVToolbarFlexibleSpace>(cs);
-                f->onOpen = [f, spec] { f->itemIndex = spec.itemIndex; };
-                byIndex[spec.itemIndex] = f;
+                f->onOpen = [f, entry] { f->itemIndex = entry.itemIndex; };
+                byIndex[entry.itemIndex] = f;
                 break;
             }
             }

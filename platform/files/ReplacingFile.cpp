@@ -1,0 +1,124 @@
+#include "platform/files/ReplacingFile.h"
+
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <climits>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray fsPath(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+QString folderOf(const QString &path)
+{
+    const int slash = int(path.lastIndexOf(QLatin1Char('/')));
+    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
+}
+
+// Makes the rename itself durable; file systems that cannot sync a folder are no failure.
+void syncFolder(const QString &folder)
+{
+    const int fd = ::open(fsPath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+} // namespace
+
+std::unique_ptr<ReplacingFile> ReplacingFile::create(const QString &targetPath, QIODevice::OpenMode mode, int *err)
+{
+    QString target = targetPath;
+    struct stat st {};
+    if (::lstat(fsPath(target).constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        const QString resolved = QFileInfo(target).canonicalFilePath();
+        if (!resolved.isEmpty())
+            target = resolved;
+    }
+    const bool replacing = ::stat(fsPath(target).constData(), &st) == 0;
+    if (replacing && S_ISDIR(st.st_mode)) {
+        *err = EISDIR;
+        return nullptr;
+    }
+
+    // Found now rather than by the rename at the end, after all the writing.
+    if (QFile::encodeName(target.mid(target.lastIndexOf(QLatin1Char('/')) + 1)).size() > NAME_MAX) {
+        *err = ENAMETOOLONG;
+        return nullptr;
+    }
+    const QString folder = folderOf(target);
+    // Short enough that the longest file name still leaves room for the suffix.
+    const QString stem = QLatin1Char('.') + target.mid(target.lastIndexOf(QLatin1Char('/')) + 1).left(40);
+    const int access = (mode & QIODevice::ReadOnly) ? O_RDWR : O_WRONLY;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const QString temporary = folder + (folder == QLatin1String("/") ? QString() : QStringLiteral("/")) + stem
+            + QStringLiteral(".%1.tmp").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        // 0666 so that the umask decides a new file's permissions as it would for any file.
+        const int fd = ::open(fsPath(temporary).constData(), access | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            *err = errno;
+            return nullptr;
+        }
+        if (replacing)
+            ::fchmod(fd, st.st_mode & 07777);
+        std::unique_ptr<ReplacingFile> file(new ReplacingFile(target, temporary));
+        if (!file->open(fd, mode, QFileDevice::AutoCloseHandle)) {
+            ::close(fd);
+            ::unlink(fsPath(temporary).constData());
+            file->finished_ = true;
+            *err = EIO;
+            return nullptr;
+        }
+        *err = 0;
+        return file;
+    }
+    *err = EEXIST;
+    return nullptr;
+}
+
+ReplacingFile::~ReplacingFile()
+{
+    discard();
+}
+
+bool ReplacingFile::commit()
+{
+    if (finished_)
+        return false;
+    bool ok = isOpen() && error() == QFileDevice::NoError && flush();
+    // A file system that cannot sync says so with EINVAL or ENOSYS: that is no failed write.
+    if (ok && ::fsync(handle()) != 0 && errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        ok = false;
+    QFile::close();
+    if (ok && error() != QFileDevice::NoError)
+        ok = false;
+    if (ok && ::rename(fsPath(temporary_).constData(), fsPath(target_).constData()) != 0)
+        ok = false;
+    if (!ok) {
+        ::unlink(fsPath(temporary_).constData());
+    } else {
+        syncFolder(folderOf(target_));
+    }
+    finished_ = true;
+    return ok;
+}
+
+void ReplacingFile::discard()
+{
+    if (finished_)
+        return;
+    QFile::close();
+    ::unlink(fsPath(temporary_).constData());
+    finished_ = true;
+}
