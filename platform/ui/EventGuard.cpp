@@ -1,5 +1,7 @@
 #include "platform/ui/EventGuard.h"
 
+#include <vector>
+
 #include "platform/core/RuntimeException.h"
 #include "platform/ui/Application.h"
 
@@ -55,13 +57,49 @@ void reportUnhandledException(std::exception_ptr error)
     }
 }
 
+namespace {
+int depth = 0;
+std::vector<std::function<void()>> &pendingUntilIdle()
+{
+    static std::vector<std::function<void()>> pending;
+    return pending;
+}
+
+void runPendingUntilIdle()
+{
+    // A pending action may close windows in turn; those join the list and run here too.
+    while (depth == 0 && !pendingUntilIdle().empty()) {
+        std::vector<std::function<void()>> now;
+        now.swap(pendingUntilIdle());
+        for (auto &fn : now)
+            runGuarded(fn);
+    }
+}
+} // namespace
+
+int guardDepth() { return depth; }
+
+void whenNoHandlerRuns(std::function<void()> fn)
+{
+    if (depth == 0) {
+        runGuarded(fn);
+        return;
+    }
+    pendingUntilIdle().push_back(std::move(fn));
+}
+
 bool runGuarded(const std::function<void()> &fn)
 {
+    bool ok = true;
+    ++depth;
     try {
         fn();
-        return true;
     } catch (...) {
         reportUnhandledException(std::current_exception());
-        return false;
+        ok = false;
     }
+    --depth;
+    if (depth == 0)
+        runPendingUntilIdle();
+    return ok;
 }

@@ -21,5 +21,13 @@ template <class R, class F> R guarded(R fallback, F &&fn)
     return result;
 }
 
+// How many guarded handlers are running now: 0 when control is in Qt's own loop.
+int guardDepth();
+
+// Runs fn once no guarded handler is running: at once when none is, else as soon as the
+// outermost one returns. A handler that yields to the event loop (DoEvents, a progress update)
+// lets other events run inside it; what they tear down must outlive the handler.
+void whenNoHandlerRuns(std::function<void()> fn);
+
 // Hands a caught exception to the barrier's reporting, as runGuarded does.
 void reportUnhandledException(std::exception_ptr error);

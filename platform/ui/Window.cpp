@@ -505,8 +505,9 @@ void Window::finishClose()
         widget()->hide();
     if (modalLoop_)
         modalLoop_->quit();
+    // Not while a handler runs: one of this window's own handlers may be yielding further up.
     if (ownedByLayer_)
-        (new WindowDeleter(this))->deleteLater();
+        whenNoHandlerRuns([this] { (new WindowDeleter(this))->deleteLater(); });
 }
 
 void Window::ShowModal() { runModal(nullptr); }

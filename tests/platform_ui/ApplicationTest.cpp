@@ -1,6 +1,7 @@
 #include "TestApplication.h"
 #include "UiTestHelpers.h"
 
+#include "platform/ui/EventGuard.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/SingleInstance.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -111,6 +113,22 @@ TEST(WindowClose, TheUsersCloseBoxGoesThroughCancelClose)
     w.qtWidget()->close();
     EXPECT_EQ(w.closes, 1);
     EXPECT_TRUE(w.isClosed());
+}
+
+TEST(WindowClose, AWindowClosedWhileItsHandlerYieldsLivesUntilTheHandlerReturns)
+{
+    WindowRef<NamedWindow> ref = newWindow<NamedWindow>("Owned", WindowKind::Document, true);
+    bool aliveAfterYield = false;
+    runGuarded([&] {
+        // One of the window's handlers yields; an event that runs meanwhile closes the window.
+        QTimer::singleShot(0, [&] { runGuarded([&] { ref->Close(); }); });
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        aliveAfterYield = bool(ref) && ref->isClosed();
+    });
+    EXPECT_TRUE(aliveAfterYield);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(ref);
 }
 
 TEST(WindowClose, LayerOwnedWindowIsDeletedAfterItCloses)
