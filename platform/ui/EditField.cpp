@@ -133,8 +133,22 @@ void EditField::documentChanged(int position, int removed, int)
         if (changed)
             text_.replace(position, cut, fresh);
     }
-    if (changed)
+    if (!changed)
+        return;
+    // Qt reports no change made while it is reporting one, so text a TextChange handler puts in
+    // the field would go unseen: pick it up from the document and raise TextChange for it.
+    const int revision = doc->revision();
+    runGuarded([this] { Event_TextChange(); });
+    while (qtWidget() && edit_->document()->revision() != revision) {
+        const QString before = text_;
+        resyncText();
+        if (before == text_)
+            break;
+        const int again = edit_->document()->revision();
         runGuarded([this] { Event_TextChange(); });
+        if (edit_->document()->revision() == again)
+            break;
+    }
 }
 
 void EditField::selectionMoved()

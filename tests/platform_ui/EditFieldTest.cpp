@@ -11,6 +11,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
+#include <functional>
 #include <random>
 
 #include <gtest/gtest.h>
@@ -291,6 +292,41 @@ TEST(EditFieldEvents, TextChangeSeesTheNewText)
     w.field->setSelStart(5);
     w.field->setSelText(" second");
     EXPECT_EQ(seen, "first second");
+}
+
+TEST(EditFieldEvents, TextSetFromInsideTextChangeStands)
+{
+    // A TextChange handler may put other text in the field (the section list shows another
+    // section); that text must be what the field holds and shows afterwards.
+    struct Case {
+        const char *name;
+        std::function<void(EditField &)> change;
+    };
+    const Case cases[] = {
+        {"setText", [](EditField &f) { f.setText("typed"); }},
+        {"SelText", [](EditField &f) { f.setSelText("typed"); }},
+        {"typing", [](EditField &f) { type(f.qtWidget(), "t"); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        FieldWindow w;
+        w.field->setText("old");
+        w.field->setSelStart(3);
+        bool once = true;
+        QString lastSeen;
+        w.field->onTextChange = [&] {
+            lastSeen = w.field->Text();
+            if (once) {
+                once = false;
+                w.field->setText("other section");
+            }
+        };
+        c.change(*w.field);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w.field->Text(), "other section");
+        EXPECT_EQ(static_cast<QTextEdit *>(w.field->qtWidget())->toPlainText(), "other section");
+        EXPECT_EQ(lastSeen, "other section"); // the handler's own change raised TextChange too
+    }
 }
 
 TEST(EditFieldEvents, KeyDownTrueSwallowsTheKey)
