@@ -1,3 +1,5 @@
+#include "RecordTestSupport.h"
+
 #include "src/document/records/AttributesClass.h"
 #include "src/document/records/HTMLPrefsClass.h"
 #include "src/document/records/docPrintingClass.h"
@@ -12,23 +14,6 @@
 #include <QVariant>
 
 namespace {
-
-QVariant rgb(Color c)
-{
-    return (uint(c.Red) << 16) | (uint(c.Green) << 8) | uint(c.Blue);
-}
-
-struct FieldCase {
-    const char *field;
-    QVariant actual;
-    QVariant expected;
-};
-
-void expectFields(const std::vector<FieldCase> &cases)
-{
-    for (const FieldCase &c : cases)
-        EXPECT_EQ(c.actual, c.expected) << c.field;
-}
 
 StyleRun run(const QString &text, const QString &font, int size, Color color, bool bold,
              bool italic, bool underline)
