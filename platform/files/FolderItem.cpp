@@ -957,40 +957,37 @@ std::unique_ptr<QBuffer> bufferWith(const QByteArray &bytes, QIODevice::OpenMode
 
 } // namespace
 
-std::shared_ptr<BinaryStream> FolderItem::CreateBinaryFile(const QString &fileType)
+std::unique_ptr<QIODevice> FolderItem::newFileDevice(const QString &fileType, QIODevice::OpenMode mode,
+                                                     std::function<void(const QByteArray &)> *commit)
 {
     Impl &d = impl();
     d.listed = false;
+    int err = 0;
     if (d.volume) {
-        int err = 0;
         const bool writable = memberForCreating(*d.volume, d.members, fileType, &err) != nullptr;
         setError(err);
         if (!writable)
             return nullptr;
-        return std::make_shared<BinaryStream>(bufferWith({}, QIODevice::ReadWrite), true, commitTo(d.volume, d.members));
+        *commit = commitTo(d.volume, d.members);
+        return bufferWith({}, mode);
     }
-    int err = 0;
-    auto file = createNative(*this, d.path, QIODevice::ReadWrite, &err);
+    auto file = createNative(*this, d.path, mode, &err);
     setError(err);
-    return file ? std::make_shared<BinaryStream>(std::move(file), true) : nullptr;
+    return file;
+}
+
+std::shared_ptr<BinaryStream> FolderItem::CreateBinaryFile(const QString &fileType)
+{
+    BinaryStream::Commit commit;
+    auto device = newFileDevice(fileType, QIODevice::ReadWrite, &commit);
+    return device ? std::make_shared<BinaryStream>(std::move(device), true, std::move(commit)) : nullptr;
 }
 
 std::shared_ptr<TextOutputStream> FolderItem::CreateTextFile(const QString &fileType)
 {
-    Impl &d = impl();
-    d.listed = false;
-    if (d.volume) {
-        int err = 0;
-        const bool writable = memberForCreating(*d.volume, d.members, fileType, &err) != nullptr;
-        setError(err);
-        if (!writable)
-            return nullptr;
-        return std::make_shared<TextOutputStream>(bufferWith({}, QIODevice::WriteOnly), commitTo(d.volume, d.members));
-    }
-    int err = 0;
-    auto file = createNative(*this, d.path, QIODevice::WriteOnly, &err);
-    setError(err);
-    return file ? std::make_shared<TextOutputStream>(std::move(file)) : nullptr;
+    TextOutputStream::Commit commit;
+    auto device = newFileDevice(fileType, QIODevice::WriteOnly, &commit);
+    return device ? std::make_shared<TextOutputStream>(std::move(device), std::move(commit)) : nullptr;
 }
 
 std::shared_ptr<BinaryStream> FolderItem::OpenAsBinaryFile(bool readWrite)

@@ -2,6 +2,7 @@
 
 #include "platform/core/Date.h"
 
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
 
@@ -133,6 +134,11 @@ private:
     explicit FolderItem(std::shared_ptr<Impl> d) : d_(std::move(d)) {}
     Impl &impl() const;
     void setError(int code) const;
+    // The device a new file's stream writes to, opened with mode: a buffer whose bytes commit
+    // sets into the volume member, or the native file that replaces the old one on close. Null,
+    // with the error set, when the file cannot be made.
+    std::unique_ptr<QIODevice> newFileDevice(const QString &fileType, QIODevice::OpenMode mode,
+                                             std::function<void(const QByteArray &)> *commit);
     static FolderItem native(const QString &path);
     static FolderItem virtualMember(std::shared_ptr<VirtualVolumeData> volume, const QStringList &path);
 
