@@ -25,7 +25,9 @@ install_missing() {
 
 configure_and_build() {
     if [ ! -f "$build/build.ninja" ]; then
-        cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${ORVELLA_BUILD_TYPE:-RelWithDebInfo}"
+        launcher=""
+        if command -v ccache >/dev/null 2>&1; then launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache"; fi
+        cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${ORVELLA_BUILD_TYPE:-RelWithDebInfo}" $launcher
     fi
     cmake --build "$build" -j "$(nproc)"
 }
