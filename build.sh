@@ -3,11 +3,19 @@
 #   ./build.sh run     install what is missing, build, launch the application
 #   ./build.sh test    install what is missing, build, run every test
 #   ./build.sh build   install what is missing and build only
+#   ./build.sh sanitize  build with AddressSanitizer and UndefinedBehaviorSanitizer into its own
+#                        folder ($ORVELLA_SANITIZE_DIR, else build-sanitize) and run every test
+#                        so: any finding, a leak included, fails the run
 set -eu
 
 here=$(cd "$(dirname "$0")" && pwd)
 build="${ORVELLA_BUILD_DIR:-$here/build}"
 what="${1:-run}"
+sanitize=""
+if [ "$what" = sanitize ]; then
+    build="${ORVELLA_SANITIZE_DIR:-$here/build-sanitize}"
+    sanitize="-DORVELLA_SANITIZE=ON"
+fi
 
 install_missing() {
     missing=""
@@ -27,7 +35,7 @@ configure_and_build() {
     if [ ! -f "$build/build.ninja" ]; then
         launcher=""
         if command -v ccache >/dev/null 2>&1; then launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache"; fi
-        cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${ORVELLA_BUILD_TYPE:-RelWithDebInfo}" $launcher
+        cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${ORVELLA_BUILD_TYPE:-RelWithDebInfo}" $launcher $sanitize
     fi
     cmake --build "$build" -j "$(nproc)"
 }
@@ -47,6 +55,14 @@ test)
     cd "$build"
     QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" --timeout 600
     ;;
+sanitize)
+    cd "$build"
+    supp="$here/tools/sanitize"
+    ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1:check_initialization_order=1" \
+    LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0" \
+    UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$supp/ubsan.supp" \
+    QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" --timeout 1800
+    ;;
 build) ;;
-*) echo "usage: $0 run|test|build" >&2; exit 2 ;;
+*) echo "usage: $0 run|test|build|sanitize" >&2; exit 2 ;;
 esac

@@ -1,4 +1,5 @@
 #include "platform/carbon/Appearance.h"
+#include "platform/carbon/SystemColors.h"
 
 #include "platform/graphics/FontTable.h"
 #include "platform/graphics/Graphics.h"
@@ -88,11 +89,10 @@ void EraseRect(Graphics &g, const Rect &r)
 
 void themeSeparatorColors(ThemeDrawState state, Color &dark, Color &light)
 {
-    const QPalette p = palette();
-    dark = fromQColor(p.color(QPalette::Active, QPalette::Mid));
-    light = fromQColor(p.color(QPalette::Active, QPalette::Light));
+    dark = DarkBevelColor();
+    light = LightBevelColor();
     if (state == kThemeStateInactive) {
-        const Color window = fromQColor(p.color(QPalette::Active, QPalette::Window));
+        const Color window = fromQColor(palette().color(QPalette::Active, QPalette::Window));
         dark = mix(dark, window);
         light = mix(light, window);
     }

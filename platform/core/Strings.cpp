@@ -134,18 +134,50 @@ int CountFields(const QString &s, const QString &separator)
     return int(s.count(separator, Qt::CaseSensitive)) + 1;
 }
 
+namespace {
+
+// Where the last NthField of this thread found its field, so that asking for the fields of one
+// text in turn costs one pass over it, not one pass per field. The text is held (shared, not
+// copied): while it is, any change to the caller's string moves that string to new memory, so a
+// string at the same address with the same length holds the same characters.
+struct FieldCursor {
+    QString text;
+    QString separator;
+    int field = 0;
+    qsizetype from = 0;
+};
+
+thread_local FieldCursor lastField;
+
+} // namespace
+
 QString NthField(const QString &s, const QString &separator, int n)
 {
     if (n < 1)
         return QString();
     if (separator.isEmpty())
         return n == 1 ? s : QString();
+    int field = 1;
     qsizetype from = 0;
-    for (int field = 1; field < n; ++field) {
+    FieldCursor &cursor = lastField;
+    // Text backed by memory the string does not own (fromRawData) can change under it: not held.
+    const bool ownsItsText = s.data_ptr().isMutable();
+    if (ownsItsText && cursor.field > 1 && cursor.field <= n && cursor.text.constData() == s.constData()
+        && cursor.text.size() == s.size() && cursor.separator == separator) {
+        field = cursor.field;
+        from = cursor.from;
+    }
+    for (; field < n; ++field) {
         const qsizetype at = s.indexOf(separator, from, Qt::CaseSensitive);
         if (at < 0)
             return QString();
         from = at + separator.size();
+    }
+    if (n > 1 && ownsItsText) {
+        cursor.text = s;
+        cursor.separator = separator;
+        cursor.field = n;
+        cursor.from = from;
     }
     const qsizetype end = s.indexOf(separator, from, Qt::CaseSensitive);
     return s.mid(from, end < 0 ? -1 : end - from);

@@ -41,7 +41,9 @@ QString Right(const QString &s, int count); // count <= 0 gives ""
 // Fields separated by an exact (case-sensitive) separator, numbered from 1.
 // CountFields is the number of separators plus one, so the empty text has one (empty) field;
 // an empty separator makes the whole text one field.
-// NthField gives "" for n below 1 or past the last field.
+// NthField gives "" for n below 1 or past the last field. Asking for the fields of one text in
+// turn (n, then n + 1 or more) is linear overall: each thread remembers where its last look-up
+// ended, and holds that text (shared) until its next look-up of another.
 int CountFields(const QString &s, const QString &separator);
 QString NthField(const QString &s, const QString &separator, int n);
 // The fields as a list (with an empty separator: the whole text as its one element), and back.

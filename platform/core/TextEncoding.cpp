@@ -4,6 +4,10 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <iconv.h>
+
+#include <cerrno>
+
 namespace {
 
 // Characters of bytes 0x80..0xFF.
@@ -135,10 +139,207 @@ constexpr Name names[] = {
     {"x-mac-roman", TextEncoding::MacRoman},
 };
 
+// The code pages that go through iconv.
+struct CodePageEntry {
+    int number; // 0: none (Big5)
+    const char *iconvName;
+    const char *name;
+};
+
+constexpr CodePageEntry codePages[] = {
+    {437, "CP437", "IBM437"},   {737, "CP737", "IBM737"},   {775, "CP775", "IBM775"},
+    {850, "CP850", "IBM850"},   {852, "CP852", "IBM852"},   {855, "CP855", "IBM855"},
+    {857, "CP857", "IBM857"},   {858, "CP858", "IBM00858"}, {860, "CP860", "IBM860"},
+    {861, "CP861", "IBM861"},   {862, "CP862", "IBM862"},   {863, "CP863", "IBM863"},
+    {864, "CP864", "IBM864"},   {865, "CP865", "IBM865"},   {866, "CP866", "IBM866"},
+    {869, "CP869", "IBM869"},   {874, "CP874", "windows-874"},
+    {932, "CP932", "windows-31j"}, {936, "CP936", "GBK"},   {949, "CP949", "windows-949"},
+    {950, "CP950", "windows-950"},
+    {1250, "CP1250", "windows-1250"}, {1251, "CP1251", "windows-1251"},
+    {1253, "CP1253", "windows-1253"}, {1254, "CP1254", "windows-1254"},
+    {1255, "CP1255", "windows-1255"}, {1256, "CP1256", "windows-1256"},
+    {1257, "CP1257", "windows-1257"}, {1258, "CP1258", "windows-1258"},
+    {1361, "JOHAB", "JOHAB"},   {0, "BIG5", "Big5"},
+};
+constexpr int kBig5 = int(std::size(codePages)) - 1;
+
+// Further names of code pages, besides "cpN", "ibmN", "windows-N" and the names above.
+constexpr struct {
+    const char *name;
+    int number;
+} codePageAliases[] = {
+    {"Shift_JIS", 932}, {"SJIS", 932}, {"MS932", 932}, {"GB2312", 936}, {"EUC-KR", 949},
+    {"UHC", 949}, {"TIS-620", 874}, {"cp1361", 1361},
+};
+
+int tableOf(int number)
+{
+    for (int i = 0; i < int(std::size(codePages)); ++i)
+        if (codePages[i].number == number && number != 0)
+            return i;
+    return -1;
+}
+
+// The iconv converters, opened on first use and kept for the thread (a converter holds state
+// while it runs, so threads do not share one). Direction 0 decodes to UTF-8, 1 encodes from it.
+class Converters {
+public:
+    ~Converters()
+    {
+        for (iconv_t cd : std::as_const(open_))
+            iconv_close(cd);
+    }
+    iconv_t get(int table, int direction)
+    {
+        const int key = table * 2 + direction;
+        auto it = open_.constFind(key);
+        if (it != open_.constEnd())
+            return *it;
+        const char *name = codePages[table].iconvName;
+        iconv_t cd = direction == 0 ? iconv_open("UTF-8", name) : iconv_open(name, "UTF-8");
+        open_.insert(key, cd);
+        return cd;
+    }
+
+private:
+    QHash<int, iconv_t> open_;
+};
+
+iconv_t converter(int table, int direction)
+{
+    thread_local Converters converters;
+    iconv_t cd = converters.get(table, direction);
+    if (cd != iconv_t(-1))
+        iconv(cd, nullptr, nullptr, nullptr, nullptr); // back to the initial state
+    return cd;
+}
+
+// Decodes through iconv. A byte that starts no character becomes U+FFFD; a character cut off at
+// the end goes into *rest when rest is given, else becomes U+FFFD.
+QString iconvDecode(int table, const QByteArray &bytes, QByteArray *rest)
+{
+    if (rest)
+        rest->clear();
+    iconv_t cd = converter(table, 0);
+    if (cd == iconv_t(-1))
+        return QString(bytes.size(), QChar::ReplacementCharacter);
+    QByteArray out(bytes.size() * 3 + 16, Qt::Uninitialized);
+    char *in = const_cast<char *>(bytes.constData());
+    size_t inLeft = size_t(bytes.size());
+    char *to = out.data();
+    size_t toLeft = size_t(out.size());
+    static const char replacement[] = "\xEF\xBF\xBD";
+    // Appends n bytes (grow: makes room first in any case).
+    auto put = [&](const char *data, size_t n, bool grow = false) {
+        while (grow || toLeft < n) {
+            grow = false;
+            const qsizetype used = to - out.data();
+            out.resize(out.size() * 2);
+            to = out.data() + used;
+            toLeft = size_t(out.size() - used);
+        }
+        if (n > 0)
+            memcpy(to, data, n);
+        to += n;
+        toLeft -= n;
+    };
+    while (inLeft > 0) {
+        if (iconv(cd, &in, &inLeft, &to, &toLeft) != size_t(-1))
+            break;
+        if (errno == E2BIG) {
+            put(nullptr, 0, true);
+        } else if (errno == EINVAL) {
+            if (rest)
+                *rest = QByteArray(in, qsizetype(inLeft));
+            else
+                put(replacement, 3);
+            break;
+        } else {
+            put(replacement, 3); // EILSEQ: a byte no character starts with
+            ++in;
+            --inLeft;
+        }
+    }
+    // Some converters (1255, 1258) hold the last character back to combine it with a following
+    // mark: let it out.
+    while (iconv(cd, nullptr, nullptr, &to, &toLeft) == size_t(-1) && errno == E2BIG)
+        put(nullptr, 0, true);
+    out.truncate(to - out.data());
+    return QString::fromUtf8(out);
+}
+
+// Encodes through iconv; a character the code page lacks becomes "?".
+QByteArray iconvEncode(int table, const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    iconv_t cd = converter(table, 1);
+    if (cd == iconv_t(-1))
+        return QByteArray(text.size(), '?');
+    QByteArray out(utf8.size() * 2 + 16, Qt::Uninitialized);
+    char *in = const_cast<char *>(utf8.constData());
+    size_t inLeft = size_t(utf8.size());
+    char *to = out.data();
+    size_t toLeft = size_t(out.size());
+    auto grow = [&] {
+        const qsizetype used = to - out.data();
+        out.resize(out.size() * 2);
+        to = out.data() + used;
+        toLeft = size_t(out.size() - used);
+    };
+    while (inLeft > 0) {
+        if (iconv(cd, &in, &inLeft, &to, &toLeft) != size_t(-1))
+            break;
+        if (errno == E2BIG) {
+            grow();
+            continue;
+        }
+        // A character the code page lacks (or a broken sequence): "?" for the whole character.
+        if (toLeft < 1)
+            grow();
+        *to++ = '?';
+        --toLeft;
+        const auto lead = quint8(*in);
+        size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        length = std::min(length, inLeft);
+        in += length;
+        inLeft -= length;
+    }
+    while (iconv(cd, nullptr, nullptr, &to, &toLeft) == size_t(-1) && errno == E2BIG)
+        grow();
+    out.truncate(to - out.data());
+    return out;
+}
+
 } // namespace
+
+std::optional<TextEncoding> TextEncoding::fromCodePage(int number)
+{
+    if (number == 10000)
+        return TextEncoding(MacRoman);
+    if (number == 1252)
+        return TextEncoding(Windows1252);
+    const int table = tableOf(number);
+    if (table < 0)
+        return std::nullopt;
+    return TextEncoding(CodePage, table);
+}
+
+TextEncoding TextEncoding::big5() { return TextEncoding(CodePage, kBig5); }
+
+int TextEncoding::codePage() const
+{
+    switch (kind_) {
+    case MacRoman: return 10000;
+    case Windows1252: return 1252;
+    case CodePage: return codePages[table_].number;
+    default: return 0;
+    }
+}
 
 QString TextEncoding::name() const
 {
+    if (kind_ == CodePage)
+        return QString::fromLatin1(codePages[table_].name);
     for (const Name &n : names)
         if (n.kind == kind_)
             return QString::fromLatin1(n.name);
@@ -151,6 +352,24 @@ std::optional<TextEncoding> TextEncoding::fromName(const QString &name)
     for (const Name &n : names)
         if (wanted.compare(QLatin1StringView(n.name), Qt::CaseInsensitive) == 0)
             return TextEncoding(n.kind);
+    for (int i = 0; i < int(std::size(codePages)); ++i) {
+        if (wanted.compare(QLatin1StringView(codePages[i].name), Qt::CaseInsensitive) == 0
+            || wanted.compare(QLatin1StringView(codePages[i].iconvName), Qt::CaseInsensitive) == 0)
+            return TextEncoding(CodePage, i);
+    }
+    for (const auto &alias : codePageAliases)
+        if (wanted.compare(QLatin1StringView(alias.name), Qt::CaseInsensitive) == 0)
+            return fromCodePage(alias.number);
+    // "cp850", "ibm850", "windows-1251", "windows1251", "x-mac-..." is not among them
+    for (const char *prefix : {"windows-", "windows", "cp", "ibm"}) {
+        const QLatin1StringView p(prefix);
+        if (wanted.startsWith(p, Qt::CaseInsensitive)) {
+            bool ok = false;
+            const int number = wanted.mid(p.size()).toInt(&ok);
+            if (ok && number > 0)
+                return fromCodePage(number);
+        }
+    }
     return std::nullopt;
 }
 
@@ -161,6 +380,7 @@ QString TextEncoding::decode(const QByteArray &bytes) const
     case Latin1: return QString::fromLatin1(bytes);
     case Windows1252: return windows1252().decode(bytes);
     case MacRoman: return macRoman().decode(bytes);
+    case CodePage: return iconvDecode(table_, bytes, nullptr);
     default: {
         // Stateless: a sequence cut off at the end of the bytes becomes U+FFFD instead of being
         // held back for a next call that never comes.
@@ -177,6 +397,7 @@ QByteArray TextEncoding::encode(const QString &text) const
     case Latin1: return encodeNarrow(text, 0x100);
     case Windows1252: return windows1252().encode(text);
     case MacRoman: return macRoman().encode(text);
+    case CodePage: return iconvEncode(table_, text);
     case UTF16:
     case UTF32: {
         QStringEncoder encoder(qtEncoding(kind_), QStringConverter::Flag::WriteBom);
@@ -187,4 +408,48 @@ QByteArray TextEncoding::encode(const QString &text) const
         return encoder.encode(text);
     }
     }
+}
+
+// A stateful Qt decoder that tells whether it holds the start of a character.
+struct TextDecoder::Utf : QStringDecoder {
+    using QStringDecoder::QStringDecoder;
+    bool holdsPart() const { return state.remainingChars > 0; }
+};
+
+TextDecoder::TextDecoder(TextEncoding encoding) : encoding_(encoding)
+{
+    switch (encoding.kind()) {
+    case TextEncoding::UTF8:
+    case TextEncoding::UTF16:
+    case TextEncoding::UTF16BE:
+    case TextEncoding::UTF16LE:
+    case TextEncoding::UTF32:
+        utf_ = std::make_unique<Utf>(qtEncoding(encoding.kind()));
+        break;
+    default:
+        break;
+    }
+}
+
+TextDecoder::~TextDecoder() = default;
+
+QString TextDecoder::decode(const QByteArray &bytes)
+{
+    if (utf_)
+        return utf_->decode(bytes);
+    if (encoding_.kind() != TextEncoding::CodePage)
+        return encoding_.decode(bytes);
+    const QByteArray input = pending_ + bytes;
+    return iconvDecode(encoding_.table_, input, &pending_);
+}
+
+QString TextDecoder::finish()
+{
+    bool cutOff = !pending_.isEmpty();
+    pending_.clear();
+    if (utf_) {
+        cutOff = utf_->holdsPart();
+        utf_->resetState();
+    }
+    return cutOff ? QString(QChar::ReplacementCharacter) : QString();
 }

@@ -369,7 +369,7 @@ void FolderItem::setName(const QString &name)
             return setError(FileNotFound);
         if (name != node->name && parent->child(name))
             return setError(DestinationExists);
-        node->name = name;
+        parent->rename(node, name);
         d.members.last() = name;
         d.volume->dirty = true;
         return setError(NoError);
@@ -415,7 +415,7 @@ int FolderItem::Count() const
     Impl &d = impl();
     if (d.volume) {
         VirtualNode *node = d.volume->resolve(d.members);
-        return node && node->folder ? int(node->children.size()) : 0;
+        return node && node->folder ? int(node->children().size()) : 0;
     }
     d.listing.clear();
     d.listed = true;
@@ -440,9 +440,9 @@ FolderItem FolderItem::Item(int index) const
     Impl &d = impl();
     if (d.volume) {
         VirtualNode *node = d.volume->resolve(d.members);
-        if (!node || !node->folder || index < 1 || index > int(node->children.size()))
+        if (!node || !node->folder || index < 1 || index > int(node->children().size()))
             return {};
-        return virtualMember(d.volume, d.members + QStringList{node->children[size_t(index - 1)]->name});
+        return virtualMember(d.volume, d.members + QStringList{node->children()[size_t(index - 1)]->name});
     }
     if (!d.listed)
         Count();
@@ -670,10 +670,8 @@ void FolderItem::Delete()
         if (d.members.isEmpty())
             return setError(InvalidOperation);
         VirtualNode *parent = d.volume->resolve(d.members.mid(0, d.members.size() - 1));
-        const int i = parent ? parent->indexOf(d.members.last()) : -1;
-        if (i < 0)
+        if (!parent || !parent->take(d.members.last()))
             return setError(FileNotFound);
-        parent->children.erase(parent->children.begin() + i);
         d.volume->dirty = true;
         return setError(NoError);
     }
@@ -698,7 +696,7 @@ void FolderItem::CreateAsFolder()
         node->name = d.members.last();
         node->folder = true;
         node->modified = node->created = nowMs();
-        parent->children.push_back(std::move(node));
+        parent->add(std::move(node));
         d.volume->dirty = true;
         return setError(NoError);
     }
@@ -826,11 +824,11 @@ void FolderItem::MoveFileTo(const FolderItem &dest)
         VirtualNode *to = d.volume->resolve(t.members.mid(0, t.members.size() - 1));
         if (!to || !to->folder)
             return setError(FileNotFound);
-        const int i = from->indexOf(d.members.last());
-        std::unique_ptr<VirtualNode> node = std::move(from->children[size_t(i)]);
-        from->children.erase(from->children.begin() + i);
+        std::unique_ptr<VirtualNode> node = from ? from->take(d.members.last()) : nullptr;
+        if (!node)
+            return setError(FileNotFound);
         node->name = t.members.last();
-        to->children.push_back(std::move(node));
+        to->add(std::move(node));
         d.members = t.members;
         d.volume->dirty = true;
         return setError(NoError);
@@ -872,8 +870,7 @@ VirtualNode *memberForWriting(VirtualVolumeData &volume, const QStringList &memb
         auto fresh = std::make_unique<VirtualNode>();
         fresh->name = members.last();
         fresh->created = nowMs();
-        node = fresh.get();
-        parent->children.push_back(std::move(fresh));
+        node = parent->add(std::move(fresh));
     }
     // The old bytes stay until the stream closes and hands over the new ones, as for a native
     // file: a volume written meanwhile keeps the member whole.

@@ -3,14 +3,24 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+std::atomic<qint64> nextFailureAfter{-1};
+
+QString errnoText(int e)
+{
+    return QString::fromLocal8Bit(std::strerror(e));
+}
 
 QByteArray fsPath(const QString &path)
 {
@@ -73,6 +83,7 @@ std::unique_ptr<ReplacingFile> ReplacingFile::create(const QString &targetPath, 
         if (replacing)
             ::fchmod(fd, st.st_mode & 07777);
         std::unique_ptr<ReplacingFile> file(new ReplacingFile(target, temporary));
+        file->writeBudget_ = nextFailureAfter.exchange(-1);
         if (!file->open(fd, mode, QFileDevice::AutoCloseHandle)) {
             ::close(fd);
             ::unlink(fsPath(temporary).constData());
@@ -92,21 +103,63 @@ ReplacingFile::~ReplacingFile()
     discard();
 }
 
+void ReplacingFile::failNextAfter(qint64 bytes)
+{
+    nextFailureAfter = bytes < 0 ? -1 : bytes;
+}
+
+qint64 ReplacingFile::writeData(const char *data, qint64 length)
+{
+    if (writeFailed_)
+        return -1;
+    qint64 allowed = length;
+    if (writeBudget_ >= 0)
+        allowed = std::min(length, writeBudget_);
+    const qint64 written = allowed > 0 ? QFile::writeData(data, allowed) : 0;
+    if (written < 0) {
+        writeFailed_ = true;
+        return -1;
+    }
+    if (writeBudget_ >= 0) {
+        writeBudget_ -= written;
+        if (written < length) {
+            writeFailed_ = true;
+            setErrorString(errnoText(ENOSPC));
+            return written > 0 ? written : -1;
+        }
+    }
+    return written;
+}
+
 bool ReplacingFile::commit()
 {
     if (finished_)
         return false;
-    bool ok = isOpen() && error() == QFileDevice::NoError && flush();
+    QString why;
+    bool ok = isOpen() && !writeFailed_ && error() == QFileDevice::NoError;
+    if (!ok)
+        why = errorString();
+    if (ok && !flush()) {
+        ok = false;
+        why = errorString();
+    }
     // A file system that cannot sync says so with EINVAL or ENOSYS: that is no failed write.
-    if (ok && ::fsync(handle()) != 0 && errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+    if (ok && ::fsync(handle()) != 0 && errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
         ok = false;
+        why = errnoText(errno);
+    }
     QFile::close();
-    if (ok && error() != QFileDevice::NoError)
+    if (ok && error() != QFileDevice::NoError) {
         ok = false;
-    if (ok && ::rename(fsPath(temporary_).constData(), fsPath(target_).constData()) != 0)
+        why = errorString();
+    }
+    if (ok && ::rename(fsPath(temporary_).constData(), fsPath(target_).constData()) != 0) {
         ok = false;
+        why = errnoText(errno);
+    }
     if (!ok) {
         ::unlink(fsPath(temporary_).constData());
+        setErrorString(why.isEmpty() ? errnoText(EIO) : why);
     } else {
         syncFolder(folderOf(target_));
     }

@@ -19,7 +19,8 @@ public:
     ~ReplacingFile() override;
 
     // Flushes and syncs the bytes, then renames them over the target and syncs its folder. False,
-    // the target as it was and the temporary file gone, when any step fails. Closes the device.
+    // the target as it was and the temporary file gone, when any step fails (or a write failed
+    // before); errorString() then tells why. Closes the device.
     bool commit();
     // Closes the device and removes the temporary file; the target stays as it was.
     void discard();
@@ -27,10 +28,19 @@ public:
     const QString &targetPath() const { return target_; }
     const QString &temporaryPath() const { return temporary_; }
 
+    // Test seam: the next ReplacingFile created takes this many bytes, then every write fails as
+    // on a full disk. Once only; a negative count switches it off.
+    static void failNextAfter(qint64 bytes);
+
+protected:
+    qint64 writeData(const char *data, qint64 length) override;
+
 private:
     ReplacingFile(QString target, QString temporary) : target_(std::move(target)), temporary_(std::move(temporary)) {}
 
     QString target_;
     QString temporary_;
     bool finished_ = false;
+    bool writeFailed_ = false;
+    qint64 writeBudget_ = -1; // bytes the seam still lets through; -1 for no limit
 };

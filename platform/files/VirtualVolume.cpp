@@ -8,6 +8,7 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include <unistd.h>
@@ -54,7 +55,7 @@ bool writeNode(struct archive *a, const VirtualNode &node, const QString &path)
     archive_entry_free(entry);
     if (!ok)
         return false;
-    for (const auto &child : node.children) {
+    for (const auto &child : node.children()) {
         if (!writeNode(a, *child, path + QLatin1Char('/') + child->name))
             return false;
     }
@@ -115,8 +116,7 @@ int readTree(const QByteArray &bytes, VirtualNode &root)
                 auto folder = std::make_unique<VirtualNode>();
                 folder->name = steps[i];
                 folder->folder = true;
-                next = folder.get();
-                parent->children.push_back(std::move(folder));
+                next = parent->add(std::move(folder));
             }
             parent = next->folder ? next : nullptr;
         }
@@ -134,8 +134,7 @@ int readTree(const QByteArray &bytes, VirtualNode &root)
             auto fresh = std::make_unique<VirtualNode>();
             fresh->name = steps.last();
             fresh->folder = folder;
-            node = fresh.get();
-            parent->children.push_back(std::move(fresh));
+            node = parent->add(std::move(fresh));
         }
         node->modified = msOf(archive_entry_mtime(entry), archive_entry_mtime_nsec(entry));
         node->created = archive_entry_birthtime_is_set(entry)
@@ -183,17 +182,33 @@ int readTree(const QByteArray &bytes, VirtualNode &root)
 
 VirtualNode *VirtualNode::child(const QString &childName) const
 {
-    const int i = indexOf(childName);
-    return i < 0 ? nullptr : children[size_t(i)].get();
+    return byName_.value(childName, nullptr);
 }
 
-int VirtualNode::indexOf(const QString &childName) const
+VirtualNode *VirtualNode::add(std::unique_ptr<VirtualNode> member)
 {
-    for (size_t i = 0; i < children.size(); ++i) {
-        if (children[i]->name == childName)
-            return int(i);
-    }
-    return -1;
+    VirtualNode *added = member.get();
+    byName_.insert(added->name, added);
+    children_.push_back(std::move(member));
+    return added;
+}
+
+std::unique_ptr<VirtualNode> VirtualNode::take(const QString &childName)
+{
+    VirtualNode *member = byName_.take(childName);
+    if (!member)
+        return nullptr;
+    auto at = std::find_if(children_.begin(), children_.end(), [member](const auto &c) { return c.get() == member; });
+    std::unique_ptr<VirtualNode> taken = std::move(*at);
+    children_.erase(at);
+    return taken;
+}
+
+void VirtualNode::rename(VirtualNode *member, const QString &newName)
+{
+    byName_.remove(member->name);
+    member->name = newName;
+    byName_.insert(newName, member);
 }
 
 VirtualNode *VirtualVolumeData::resolve(const QStringList &path)
@@ -217,7 +232,7 @@ QString VirtualVolumeData::save()
     archive_write_add_filter_none(a);
     archive_write_set_bytes_in_last_block(a, 1);
     bool ok = archive_write_open2(a, &out, nullptr, appendToBuffer, nullptr, nullptr) == ARCHIVE_OK;
-    for (const auto &child : root.children) {
+    for (const auto &child : root.children()) {
         if (!ok)
             break;
         ok = writeNode(a, *child, child->name);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -18,10 +19,21 @@ struct VirtualNode {
     bool visible = true;
     qint64 modified = 0; // ms since the Unix epoch
     qint64 created = 0;  // ms since the Unix epoch
-    std::vector<std::unique_ptr<VirtualNode>> children;
 
+    const std::vector<std::unique_ptr<VirtualNode>> &children() const { return children_; }
+    // The member of that name (compared exactly), found in constant time; nullptr when none.
     VirtualNode *child(const QString &childName) const;
-    int indexOf(const QString &childName) const;
+    // Adds member at the end (its name must be free) and returns it.
+    VirtualNode *add(std::unique_ptr<VirtualNode> member);
+    // Removes the member of that name and hands it over; nullptr when none.
+    std::unique_ptr<VirtualNode> take(const QString &childName);
+    // Gives a member another name, which must be free.
+    void rename(VirtualNode *member, const QString &newName);
+
+private:
+    // Members change only through add, take and rename, which keep byName_ in step.
+    std::vector<std::unique_ptr<VirtualNode>> children_;
+    QHash<QString, VirtualNode *> byName_;
 };
 
 struct VirtualVolumeData {

@@ -367,6 +367,58 @@ void Graphics::FillOval(int x, int y, int width, int height)
     fillPath(ovalPath(x, y, width, height));
 }
 
+void Graphics::DrawCautionIcon(int x, int y) { drawAlertIcon(AlertIcon::Caution, x, y); }
+void Graphics::DrawNoteIcon(int x, int y) { drawAlertIcon(AlertIcon::Note, x, y); }
+void Graphics::DrawStopIcon(int x, int y) { drawAlertIcon(AlertIcon::Stop, x, y); }
+
+void Graphics::drawAlertIcon(AlertIcon icon, int x, int y)
+{
+    QPainter *p = begin();
+    if (!p)
+        return;
+    constexpr double s = AlertIconSize;
+    p->translate(x, y);
+    p->setRenderHint(QPainter::Antialiasing, true);
+    p->setPen(QPen(QColor(64, 64, 64), 1.0));
+    QColor mark = Qt::white;
+    switch (icon) {
+    case AlertIcon::Caution: {
+        QPainterPath triangle;
+        triangle.moveTo(s / 2, 1.5);
+        triangle.lineTo(s - 1.5, s - 2.5);
+        triangle.lineTo(1.5, s - 2.5);
+        triangle.closeSubpath();
+        p->setBrush(QColor(255, 204, 0));
+        p->drawPath(triangle);
+        mark = Qt::black;
+        break;
+    }
+    case AlertIcon::Note:
+        p->setBrush(QColor(40, 110, 220));
+        p->drawEllipse(QRectF(1.5, 1.5, s - 3, s - 3));
+        break;
+    case AlertIcon::Stop: {
+        QPolygonF octagon;
+        const double a = s * 0.29;
+        octagon << QPointF(a, 1.5) << QPointF(s - a, 1.5) << QPointF(s - 1.5, a) << QPointF(s - 1.5, s - a)
+                << QPointF(s - a, s - 1.5) << QPointF(a, s - 1.5) << QPointF(1.5, s - a) << QPointF(1.5, a);
+        p->setBrush(QColor(210, 30, 30));
+        p->drawPolygon(octagon);
+        break;
+    }
+    }
+    // The mark: a bar with a dot below it ("!"), or a dot with a bar below it ("i").
+    p->setPen(Qt::NoPen);
+    p->setBrush(mark);
+    const bool info = icon == AlertIcon::Note;
+    const double top = icon == AlertIcon::Caution ? 10 : 7;
+    const QRectF bar(s / 2 - 2, info ? 13 : top, 4, info ? 12 : 12);
+    const QRectF dot(s / 2 - 2.5, info ? 7 : top + 14, 5, 5);
+    p->drawRoundedRect(bar, 1.5, 1.5);
+    p->drawEllipse(dot);
+    end();
+}
+
 void Graphics::DrawPolygon(const QList<int> &points)
 {
     const QPolygonF polygon = polygonFrom(points);

@@ -108,6 +108,14 @@ public:
         DrawPicture(picture.get(), x, y, destWidth, destHeight, srcX, srcY, srcWidth, srcHeight);
     }
 
+    // The system's alert icons, AlertIconSize pixels square with their top-left corner at (x, y):
+    // caution (a yellow triangle with "!"), note (a blue disc with "i"), stop (a red octagon with
+    // "!"). They neither use nor change ForeColor and the pen.
+    static constexpr int AlertIconSize = 32;
+    virtual void DrawCautionIcon(int x, int y);
+    virtual void DrawNoteIcon(int x, int y);
+    virtual void DrawStopIcon(int x, int y);
+
     // A context for the rectangle (x, y, width, height) of this one: its origin is the
     // rectangle's corner and nothing it draws leaves the rectangle (nor this context's own clip).
     // It starts with this context's settings and must not outlive this context.
@@ -147,6 +155,8 @@ private:
     QStringList wrappedLines(const QString &text, double wrapWidth) const;
     const QFontMetricsF &metrics() const;
     void fontChanged();
+    enum class AlertIcon { Caution, Note, Stop };
+    void drawAlertIcon(AlertIcon icon, int x, int y);
 
     QPainter *painter_ = nullptr;  // borrowed, for contexts made on a painter
     Picture *picture_ = nullptr;   // target, for contexts made on a picture

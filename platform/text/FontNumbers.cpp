@@ -21,6 +21,13 @@ constexpr int firstHashed = 1024;
 constexpr int lastHashed = 32767;
 
 std::mutex rememberedLock;
+// The names numbered so far in this process, both ways: lower-case name to number, and number to
+// the name first given for it.
+QHash<QString, int> &numbered()
+{
+    static QHash<QString, int> numbers;
+    return numbers;
+}
 QHash<int, QString> &remembered()
 {
     static QHash<int, QString> names;
@@ -50,8 +57,20 @@ int numberOf(const QString &fontName)
         if (fontName.compare(QLatin1String(font.name), Qt::CaseInsensitive) == 0)
             return font.number;
     }
-    int number = hashedNumber(fontName.toLower());
+    const QString key = fontName.toLower();
     std::lock_guard guard(rememberedLock);
+    if (const auto found = numbered().constFind(key); found != numbered().constEnd())
+        return found.value();
+    // A number another name took first goes to the next free one, so that no two names share a
+    // number in this process. Only when every number is taken do two names meet.
+    const int hashed = hashedNumber(key);
+    int number = hashed;
+    while (remembered().contains(number)) {
+        number = number == lastHashed ? firstHashed : number + 1;
+        if (number == hashed)
+            break;
+    }
+    numbered().insert(key, number);
     if (!remembered().contains(number))
         remembered().insert(number, fontName);
     return number;
@@ -65,6 +84,17 @@ QString nameOf(int fontNumber)
     }
     std::lock_guard guard(rememberedLock);
     return remembered().value(fontNumber);
+}
+
+bool isClassic(const QString &fontName)
+{
+    if (fontName.isEmpty())
+        return true;
+    for (const KnownFont &font : knownFonts) {
+        if (fontName.compare(QLatin1String(font.name), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
 }
 
 } // namespace FontNumbers

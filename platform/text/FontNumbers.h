@@ -12,10 +12,13 @@
 // Any other name gets a number from a hash of its lower-case form, in 1024 .. 32767, the same on
 // every run. The names numbered so far in this process are remembered, so within the process such
 // a number reads back as the name first given for it; a number that is neither known nor
-// remembered (data from elsewhere) reads back as "", the field's default font.
+// remembered (data from elsewhere) reads back as "", the field's default font. Two names whose
+// hashes meet never share a number within one process: the later one takes the next free number.
 namespace FontNumbers {
 
 int numberOf(const QString &fontName);
 QString nameOf(int fontNumber);
+// True for the names a number names in every program: the eight classic families and "".
+bool isClassic(const QString &fontName);
 
 } // namespace FontNumbers

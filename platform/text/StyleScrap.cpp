@@ -39,6 +39,10 @@ void put32(QByteArray &out, qint64 value)
 quint16 get16(const char *at) { return qFromBigEndian<quint16>(at); }
 quint32 get32(const char *at) { return qFromBigEndian<quint32>(at); }
 
+} // namespace
+
+namespace StyleScrap {
+
 quint8 faceOf(const StyleRun &run)
 {
     return (run.Bold ? FaceBold : 0) | (run.Italic ? FaceItalic : 0)
@@ -58,12 +62,22 @@ void setFace(StyleRun &run, quint8 face)
     run.Extend = face & FaceExtend;
 }
 
-} // namespace
-
-namespace StyleScrap {
-
 QByteArray write(const StyledText &styled)
 {
+    return write(styled, nullptr);
+}
+
+QByteArray write(const StyledText &styled, Losses *losses)
+{
+    if (losses) {
+        *losses = Losses();
+        losses->droppedRuns = std::max(0, styled.StyleRunCount() - maxEntries);
+        for (int i = 0; i < styled.StyleRunCount(); ++i) {
+            const QString &font = styled.StyleRun(i).Font;
+            if (!FontNumbers::isClassic(font) && !losses->unnamedFonts.contains(font, Qt::CaseInsensitive))
+                losses->unnamedFonts.append(font);
+        }
+    }
     int count = std::min(styled.StyleRunCount(), maxEntries);
     QByteArray out;
     out.reserve(2 + count * entrySize);

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // The classic style scrap ('styl'): the style runs of a text, without the text. Big-endian:
 //
@@ -27,10 +28,26 @@ namespace StyleScrap {
 // At most 32767 entries are written: the text after the last one keeps its style.
 QByteArray write(const StyledText &styled);
 
+// What the scrap cannot carry to a reader in another program.
+struct Losses {
+    // Runs past the 32767th: their text takes the style of the last entry written.
+    int droppedRuns = 0;
+    // Fonts outside the classic table, once each: their numbers name them only in this process.
+    QStringList unnamedFonts;
+    bool any() const { return droppedRuns > 0 || !unnamedFonts.isEmpty(); }
+};
+// write, telling in *losses what the scrap could not keep.
+QByteArray write(const StyledText &styled, Losses *losses);
+
 // The runs of text as the scrap describes them. Never fails: entries past the end of the data are
 // ignored, a start below the previous one or past the text is taken as the previous start or the
 // text's end, and the first run always begins at 0. Text with no entry at all becomes one
 // unstyled run (no runs for an empty text). Font numbers become names through FontNumbers.
 StyledText read(const QString &text, const QByteArray &scrap);
+
+// A run's face as the scrap's bits, and back (Bold, Italic, Underline, Outline, Shadow, Condense,
+// Extend from the lowest bit up).
+quint8 faceOf(const StyleRun &run);
+void setFace(StyleRun &run, quint8 face);
 
 } // namespace StyleScrap

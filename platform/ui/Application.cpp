@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QThread>
+#include <QTimer>
 
 namespace {
 Application *gApp = nullptr;
@@ -83,9 +84,14 @@ int Application::Run()
     const QStringList files = commandLineFiles(QCoreApplication::arguments().mid(1), QDir::currentPath());
     if (!startSingleInstance(SingleInstance::defaultServerName(), files))
         return 0;
+    // Queued ahead of the launch: they arrive as soon as events run, while the launch lets events
+    // run or else right after it.
+    if (!files.isEmpty())
+        QTimer::singleShot(0, watcher_.get(), [this, files] {
+            if (!quitRequested_)
+                openDocuments(files);
+        });
     runGuarded([this] { Event_Open(); });
-    if (!quitRequested_)
-        openDocuments(files);
     if (quitRequested_)
         return 0;
     return QCoreApplication::exec();

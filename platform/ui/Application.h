@@ -30,8 +30,9 @@ public:
 
     // Starts the application: when another instance of the same user already runs, hands it the
     // files named on the command line and returns 0 at once. Otherwise starts listening for later
-    // launches, raises Event_Open, then Event_OpenDocument for each file on the command line, runs
-    // the event loop until Quit and returns its exit code.
+    // launches, queues Event_OpenDocument for each file on the command line, raises Event_Open
+    // (the queued files arrive during it when it lets events run, else right after it), runs the
+    // event loop until Quit and returns its exit code.
     int Run();
     // The command-line files, as absolute paths (the arguments after the program name that do not
     // start with "-"). Run reads these.

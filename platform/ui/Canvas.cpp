@@ -39,6 +39,7 @@ void Canvas::setAcceptFocus(bool b)
 
 void Canvas::RefreshRect(int x, int y, int width, int height, bool)
 {
+    discardImmediate(QRect(x, y, width, height));
     if (QWidget *w = qtWidget())
         w->repaint(x, y, width, height);
 }

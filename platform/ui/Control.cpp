@@ -2,6 +2,8 @@
 #include "platform/ui/menus/Menus.h"
 
 #include "platform/ui/EventGuard.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/ui/ImmediateLayer.h"
 #include "platform/ui/KeyMapping.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/drag/DropTarget.h"
@@ -12,6 +14,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QApplication>
 #include <QWidget>
 
@@ -40,6 +43,9 @@ private:
     bool contextualMenu(int x, int y, const QPoint &global);
 
     Control *control_;
+    // Wheel turns smaller than a notch (fine-grained wheels and touchpads), in eighths of a degree,
+    // kept until they make a whole notch.
+    QPoint wheelRest_;
     bool pressTaken_ = false;
     bool menuShownForPress_ = false;
 };
@@ -137,6 +143,19 @@ bool ControlEventFilter::eventFilter(QObject *watched, QEvent *event)
         if (key.isEmpty())
             return false;
         return guarded(false, [&] { return control_->Event_KeyDown(key); });
+    }
+    case QEvent::Wheel: {
+        auto *e = static_cast<QWheelEvent *>(event);
+        constexpr int kNotch = 120;
+        wheelRest_ += e->angleDelta();
+        const int notchesX = wheelRest_.x() / kNotch;
+        const int notchesY = wheelRest_.y() / kNotch;
+        wheelRest_ -= QPoint(notchesX, notchesY) * kNotch;
+        if (notchesX == 0 && notchesY == 0)
+            return false;
+        const QPoint p = toControl(watched, e->position());
+        // Qt counts a turn away from the user as positive; the event counts it as negative.
+        return guarded(false, [&] { return control_->Event_MouseWheel(p.x(), p.y(), -notchesX, -notchesY); });
     }
     case QEvent::FocusIn:
         if (isMain)
@@ -352,17 +371,43 @@ void Control::AcceptRawDataDrop(const QString &type) { DropTarget::acceptRawData
 
 void Control::Refresh(bool)
 {
+    if (immediate_)
+        immediate_->clear();
     if (widgetGuard_)
         widget_->repaint();
 }
 
 void Control::Invalidate(bool)
 {
+    if (immediate_)
+        immediate_->clear();
     if (widgetGuard_)
         widget_->update();
 }
 
+void Control::discardImmediate(const QRect &rect)
+{
+    if (immediate_)
+        immediate_->clear(rect);
+}
+
+std::unique_ptr<::Graphics> Control::ImmediateGraphics()
+{
+    if (!widgetGuard_ || !widget_->isVisible())
+        return nullptr;
+    if (!immediate_)
+        immediate_ = new ImmediateLayer(widget_);
+    return immediate_->graphics();
+}
+
 void Control::Event_Open() { if (onOpen) onOpen(); }
+bool Control::Event_MouseWheel(int x, int y, int dx, int dy) { return onMouseWheel ? onMouseWheel(x, y, dx, dy) : false; }
+bool Control::Event_DragEnter(DragItem &obj, int action) { return onDragEnter ? onDragEnter(obj, action) : false; }
+bool Control::Event_DragOver(int x, int y, DragItem &obj, int action)
+{
+    return onDragOver ? onDragOver(x, y, obj, action) : false;
+}
+void Control::Event_DragExit(DragItem &obj, int action) { if (onDragExit) onDragExit(obj, action); }
 void Control::Event_Close() { if (onClose) onClose(); }
 void Control::Event_MouseEnter() { if (onMouseEnter) onMouseEnter(); }
 void Control::Event_MouseExit() { if (onMouseExit) onMouseExit(); }

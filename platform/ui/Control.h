@@ -11,6 +11,8 @@
 #include <memory>
 
 class DragItem;
+class Graphics;
+class ImmediateLayer;
 class MenuItem;
 class QWidget;
 class Window;
@@ -102,6 +104,11 @@ public:
     // Schedules a redraw.
     void Invalidate(bool eraseBackground = true);
 
+    // A context that draws on the control at once, outside Paint (a guide line while dragging).
+    // What it draws lies over the control's own drawing until the next Refresh or Invalidate
+    // of the control. nullptr while the control is not on screen.
+    std::unique_ptr<::Graphics> ImmediateGraphics();
+
     // Platform-internal: the widget that shows the control.
     QWidget *qtWidget() const { return widgetGuard_ ? widget_ : nullptr; }
 
@@ -124,6 +131,16 @@ public:
     virtual bool Event_ConstructContextualMenu(MenuItem &base, int x, int y);
     virtual bool Event_ContextualMenuAction(MenuItem &hitItem);
     virtual void Event_DropObject(DragItem &obj, int action);
+    // The wheel turned over the control: x, y in control coordinates, deltaX and deltaY in
+    // notches (positive: towards the right, towards the user, the direction that scrolls down).
+    // True consumes it: the widget does not scroll.
+    virtual bool Event_MouseWheel(int x, int y, int deltaX, int deltaY);
+    // A drag the control accepts (see DropTarget) entered it, or moves over it at x, y. True
+    // refuses the drop (DragOver: at that point).
+    virtual bool Event_DragEnter(DragItem &obj, int action);
+    virtual bool Event_DragOver(int x, int y, DragItem &obj, int action);
+    // That drag left the control without being dropped.
+    virtual void Event_DragExit(DragItem &obj, int action);
     virtual void Event_GotFocus();
     virtual void Event_LostFocus();
 
@@ -140,6 +157,10 @@ public:
     std::function<bool(MenuItem &, int, int)> onConstructContextualMenu;
     std::function<bool(MenuItem &)> onContextualMenuAction;
     std::function<void(DragItem &, int)> onDropObject;
+    std::function<bool(int, int, int, int)> onMouseWheel;
+    std::function<bool(DragItem &, int)> onDragEnter;
+    std::function<bool(int, int, DragItem &, int)> onDragOver;
+    std::function<void(DragItem &, int)> onDragExit;
     std::function<void()> onGotFocus;
     std::function<void()> onLostFocus;
 
@@ -156,6 +177,8 @@ protected:
     void updateChildrenShown();
     // Called after the geometry changed (widget already moved and sized).
     virtual void geometryChanged() {}
+    // Forgets what ImmediateGraphics drew in the rectangle (control coordinates).
+    void discardImmediate(const QRect &rect);
 
 private:
     friend class ::Window;
@@ -171,6 +194,7 @@ private:
     QWidget *widget_;
     QPointer<QObject> widgetGuard_; // null once Qt deleted the widget
     std::unique_ptr<ControlEventFilter> filter_;
+    QPointer<ImmediateLayer> immediate_; // made on first use, owned by the widget
     ::Window *window_ = nullptr;
     Control *parent_ = nullptr;
     QString name_;

@@ -2,6 +2,7 @@
 
 #include "platform/graphics/FontTable.h"
 #include "platform/text/StyleScrap.h"
+#include "platform/ui/EditFieldLayout.h"
 #include "platform/ui/EditFieldWidget.h"
 #include "platform/ui/EventGuard.h"
 
@@ -12,7 +13,6 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -48,6 +48,13 @@ QColor toQColor(Color c)
     return QColor(c.Red, c.Green, c.Blue);
 }
 
+// Condensed and extended text: one pixel less or more between characters.
+void setSpacingOf(QTextCharFormat &format, int pixels)
+{
+    format.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+    format.setFontLetterSpacing(pixels);
+}
+
 // A piece of text with the format it is inserted in.
 struct Piece {
     QString text;
@@ -81,6 +88,9 @@ EditField::EditField()
     , edit_(static_cast<EditFieldWidget *>(qtWidget()))
 {
     QTextDocument *doc = edit_->document();
+    // Installed before the connections below, so that it has taken each change when TextChange runs.
+    layout_ = new EditFieldLayout(doc);
+    doc->setDocumentLayout(layout_);
     doc->setUndoRedoEnabled(true);
     edit_->setTabChangesFocus(true);
     edit_->setLineWrapMode(QTextEdit::WidgetWidth);
@@ -107,13 +117,13 @@ EditField::~EditField()
 
 void EditField::resyncText()
 {
-    text_ = fromDocument(edit_->document()->toRawText());
+    text_.assign(fromDocument(edit_->document()->toRawText()));
 }
 
 void EditField::documentChanged(int position, int removed, int)
 {
     const QTextDocument *doc = edit_->document();
-    const int oldLength = int(text_.size());
+    const int oldLength = text_.size();
     const int newLength = doc->characterCount() - 1;
     // Qt counts the document's final separator in some changes (a whole-text replacement); clip
     // the removed part to the text and derive the added part from the new length.
@@ -121,15 +131,15 @@ void EditField::documentChanged(int position, int removed, int)
     const int put = cut >= 0 ? newLength - (oldLength - cut) : -1;
     bool changed;
     if (cut < 0 || put < 0 || position + put > newLength) {
-        const QString before = text_;
+        const QString before = text_.String();
         resyncText();
-        changed = before != text_;
+        changed = before != text_.String();
     } else {
         QTextCursor range(edit_->document());
         range.setPosition(position);
         range.setPosition(position + put, QTextCursor::KeepAnchor);
         const QString fresh = fromDocument(range.selectedText());
-        changed = cut != put || QStringView(text_).mid(position, cut) != fresh;
+        changed = cut != put || !text_.matches(position, fresh);
         if (changed)
             text_.replace(position, cut, fresh);
     }
@@ -140,9 +150,9 @@ void EditField::documentChanged(int position, int removed, int)
     const int revision = doc->revision();
     runGuarded([this] { Event_TextChange(); });
     while (qtWidget() && edit_->document()->revision() != revision) {
-        const QString before = text_;
+        const QString before = text_.String();
         resyncText();
-        if (before == text_)
+        if (before == text_.String())
             break;
         const int again = edit_->document()->revision();
         runGuarded([this] { Event_TextChange(); });
@@ -242,7 +252,7 @@ int EditField::SelLength() const
 void EditField::setSelStart(int start)
 {
     QTextCursor c = edit_->textCursor();
-    c.setPosition(std::clamp(start, 0, int(text_.size())));
+    c.setPosition(std::clamp(start, 0, text_.size()));
     edit_->setTextCursor(c);
 }
 
@@ -251,7 +261,7 @@ void EditField::setSelLength(int length)
     const int start = SelStart();
     QTextCursor c = edit_->textCursor();
     c.setPosition(start);
-    c.setPosition(start + std::clamp(length, 0, int(text_.size()) - start), QTextCursor::KeepAnchor);
+    c.setPosition(start + std::clamp(length, 0, text_.size() - start), QTextCursor::KeepAnchor);
     edit_->setTextCursor(c);
 }
 
@@ -341,6 +351,8 @@ QTextCharFormat EditField::formatForRun(const ::StyleRun &run) const
         format.setProperty(kCondense, true);
     if (run.Extend)
         format.setProperty(kExtend, true);
+    if (run.Condense != run.Extend)
+        setSpacingOf(format, run.Condense ? -1 : 1);
     return format;
 }
 
@@ -349,10 +361,23 @@ QTextCharFormat EditField::formatForRun(const ::StyleRun &run) const
     ::StyledText styled;
     ::StyleRun pending;
     bool havePending = false;
+    // Paragraphs mostly repeat a few formats: reading a format's attributes once per format, not
+    // once per stretch, makes a long text's runs several times quicker.
+    std::vector<std::pair<QTextCharFormat, ::StyleRun>> recent;
+    auto attributes = [&](const QTextCharFormat &format) {
+        for (const auto &[known, run] : recent) {
+            if (known == format)
+                return run;
+        }
+        if (recent.size() == 8)
+            recent.erase(recent.begin());
+        recent.emplace_back(format, runForFormat(format));
+        return recent.back().second;
+    };
     forEachFormat(edit_->document(), start, end, [&](const QTextCharFormat &format, int from, int to) {
-        ::StyleRun run = runForFormat(format);
+        ::StyleRun run = attributes(format);
         if (havePending && pending.sameStyle(run)) {
-            pending.Text += QStringView(text_).mid(from, to - from);
+            text_.appendTo(pending.Text, from, to - from);
             return;
         }
         if (havePending)
@@ -368,12 +393,19 @@ QTextCharFormat EditField::formatForRun(const ::StyleRun &run) const
 
 ::StyledText EditField::StyledText() const
 {
-    return runsBetween(0, int(text_.size()));
+    return runsBetween(0, text_.size());
+}
+
+::StyledText EditField::StyledText(int start, int length) const
+{
+    if (!clip(start, length))
+        return {};
+    return runsBetween(start, start + length);
 }
 
 void EditField::setStyledText(const ::StyledText &styled)
 {
-    replaceRange(0, int(text_.size()), styled, true);
+    replaceRange(0, text_.size(), styled, true);
 }
 
 ::StyledText EditField::SelStyledText() const
@@ -547,6 +579,149 @@ void EditField::ToggleSelectionUnderline()
     setSelUnderline(!SelUnderline());
 }
 
+// --- Attributes over a range
+
+bool EditField::clip(int &start, int &length) const
+{
+    const qint64 from = std::clamp<qint64>(start, 0, text_.size());
+    const qint64 to = std::clamp<qint64>(qint64(start) + std::max(0, length), 0, text_.size());
+    start = int(from);
+    length = int(std::max<qint64>(0, to - from));
+    return length > 0;
+}
+
+void EditField::mergeRange(int start, int length, const QTextCharFormat &format)
+{
+    if (!clip(start, length))
+        return;
+    // A cursor of its own: the field's selection stays where it is.
+    QTextCursor c(edit_->document());
+    c.setPosition(start);
+    c.setPosition(start + length, QTextCursor::KeepAnchor);
+    c.mergeCharFormat(format);
+}
+
+void EditField::setFont(int start, int length, const QString &name)
+{
+    QTextCharFormat format;
+    format.setFontFamilies(QStringList{FontTable::family(name)});
+    format.setProperty(kFontName, name);
+    mergeRange(start, length, format);
+}
+
+void EditField::setSize(int start, int length, int size)
+{
+    if (size <= 0)
+        size = textSize_;
+    QTextCharFormat format;
+    format.setProperty(QTextFormat::FontPixelSize, FontTable::pixelSize(textFont_, size));
+    format.setProperty(kFontSize, size);
+    mergeRange(start, length, format);
+}
+
+void EditField::setTextColor(int start, int length, Color c)
+{
+    QTextCharFormat format;
+    format.setForeground(toQColor(c));
+    mergeRange(start, length, format);
+}
+
+void EditField::setBold(int start, int length, bool b)
+{
+    QTextCharFormat format;
+    format.setFontWeight(b ? QFont::Bold : QFont::Normal);
+    mergeRange(start, length, format);
+}
+
+void EditField::setItalic(int start, int length, bool b)
+{
+    QTextCharFormat format;
+    format.setFontItalic(b);
+    mergeRange(start, length, format);
+}
+
+void EditField::setUnderline(int start, int length, bool b)
+{
+    QTextCharFormat format;
+    format.setFontUnderline(b);
+    mergeRange(start, length, format);
+}
+
+void EditField::setOutline(int start, int length, bool b)
+{
+    QTextCharFormat format;
+    format.setProperty(kOutline, b);
+    mergeRange(start, length, format);
+}
+
+void EditField::setShadow(int start, int length, bool b)
+{
+    QTextCharFormat format;
+    format.setProperty(kShadow, b);
+    mergeRange(start, length, format);
+}
+
+// The spacing depends on both bits, so each stretch gets the spacing of its own pair.
+void EditField::setSpacing(int start, int length, bool condense, bool value)
+{
+    if (!clip(start, length))
+        return;
+    struct Stretch {
+        int from, to;
+        bool other;
+    };
+    std::vector<Stretch> stretches;
+    forEachFormat(edit_->document(), start, start + length, [&](const QTextCharFormat &format, int from, int to) {
+        const bool other = format.boolProperty(condense ? kExtend : kCondense);
+        if (!stretches.empty() && stretches.back().to == from && stretches.back().other == other)
+            stretches.back().to = to;
+        else
+            stretches.push_back({from, to, other});
+    });
+    for (const Stretch &stretch : stretches) {
+        QTextCharFormat format;
+        format.setProperty(condense ? kCondense : kExtend, value);
+        const bool condensed = condense ? value : stretch.other;
+        const bool extended = condense ? stretch.other : value;
+        setSpacingOf(format, condensed == extended ? 0 : condensed ? -1 : 1);
+        mergeRange(stretch.from, stretch.to - stretch.from, format);
+    }
+}
+
+void EditField::setCondense(int start, int length, bool b)
+{
+    setSpacing(start, length, true, b);
+}
+
+void EditField::setExtend(int start, int length, bool b)
+{
+    setSpacing(start, length, false, b);
+}
+
+void EditField::setParagraphAlignment(int start, int length, Alignment alignment)
+{
+    clip(start, length);
+    QTextBlockFormat format;
+    format.setAlignment(alignment == Alignment::Center  ? Qt::AlignHCenter
+                        : alignment == Alignment::Right ? Qt::AlignRight
+                                                        : Qt::AlignLeft);
+    QTextCursor c(edit_->document());
+    c.setPosition(start);
+    c.setPosition(start + length, QTextCursor::KeepAnchor);
+    c.mergeBlockFormat(format);
+}
+
+EditField::Alignment EditField::ParagraphAlignment(int position) const
+{
+    const QTextBlock block = edit_->document()->findBlock(std::clamp(position, 0, text_.size()));
+    const Qt::Alignment alignment = block.blockFormat().alignment();
+    if (alignment & Qt::AlignHCenter)
+        return Alignment::Center;
+    if (alignment & Qt::AlignRight)
+        return Alignment::Right;
+    return Alignment::Left;
+}
+
 // --- The field's default style
 
 void EditField::applyDefaultFont()
@@ -622,32 +797,13 @@ void EditField::ensureLaidOut() const
 int EditField::LineNumAtCharPos(int position) const
 {
     ensureLaidOut();
-    position = std::clamp(position, 0, int(text_.size()));
-    const QTextBlock block = edit_->document()->findBlock(position);
-    if (!block.isValid())
-        return 0;
-    int line = 0;
-    for (QTextBlock b = edit_->document()->begin(); b.isValid() && b != block; b = b.next())
-        line += std::max(1, b.layout()->lineCount());
-    const QTextLine textLine = block.layout()->lineForTextPosition(position - block.position());
-    return line + (textLine.isValid() ? textLine.lineNumber() : 0);
+    return layout_->lineAt(std::clamp(position, 0, text_.size()));
 }
 
 int EditField::CharPosAtLineNum(int line) const
 {
     ensureLaidOut();
-    if (line <= 0)
-        return 0;
-    int first = 0;
-    for (QTextBlock b = edit_->document()->begin(); b.isValid(); b = b.next()) {
-        const int count = std::max(1, b.layout()->lineCount());
-        if (line < first + count) {
-            const QTextLine textLine = b.layout()->lineAt(line - first);
-            return b.position() + (textLine.isValid() ? textLine.textStart() : 0);
-        }
-        first += count;
-    }
-    return int(text_.size());
+    return std::min(layout_->lineStart(line), text_.size());
 }
 
 int EditField::CharPosAtXY(int x, int y) const
@@ -660,9 +816,7 @@ int EditField::ScrollPosition() const
 {
     ensureLaidOut();
     // One pixel in, so that a line ending exactly at the top edge does not count as visible.
-    const int top = edit_->verticalScrollBar()->value() + 1;
-    const int position = edit_->document()->documentLayout()->hitTest(QPointF(0, top), Qt::FuzzyHit);
-    return LineNumAtCharPos(position < 0 ? 0 : position);
+    return layout_->lineAtY(edit_->verticalScrollBar()->value() + 1);
 }
 
 void EditField::setScrollPosition(int line)
@@ -670,14 +824,7 @@ void EditField::setScrollPosition(int line)
     if (!shownOnce_)
         scrollLineAtShow_ = std::max(0, line);
     ensureLaidOut();
-    const int position = CharPosAtLineNum(std::max(0, line));
-    const QTextBlock block = edit_->document()->findBlock(position);
-    if (!block.isValid())
-        return;
-    const QRectF rect = edit_->document()->documentLayout()->blockBoundingRect(block);
-    const QTextLine textLine = block.layout()->lineForTextPosition(position - block.position());
-    const qreal y = rect.top() + (textLine.isValid() ? textLine.y() : 0);
-    edit_->verticalScrollBar()->setValue(int(std::ceil(y)));
+    edit_->verticalScrollBar()->setValue(int(std::ceil(layout_->lineTop(std::max(0, line)))));
 }
 
 // --- Settings

@@ -3,6 +3,7 @@
 #include "platform/ui/Control.h"
 
 #include "platform/core/Color.h"
+#include "platform/text/ChunkedText.h"
 #include "platform/text/StyledText.h"
 
 #include <QByteArray>
@@ -10,10 +11,13 @@
 
 #include <functional>
 
+class EditFieldLayout;
 class EditFieldWidget;
 class QTextCharFormat;
 
-// A text field: multi-line or single-line, styled or plain, on a QTextEdit.
+// A text field: multi-line or single-line, styled or plain, on a QTextEdit with a layout of its own
+// (EditFieldLayout) that stays quick at a novel's length: an edit, a line number, the scroll
+// position or the runs of a range cost about the same in a text of a few words and of millions.
 //
 // Positions and lengths are 0-based and count QString (UTF-16) units. The text every caller sees
 // holds CR (13) between paragraphs and LF (10) for a line break inside one; inside the document
@@ -23,7 +27,9 @@ class QTextCharFormat;
 // Lines (ScrollPosition, LineNumAtCharPos, CharPosAtLineNum) are display lines, 0-based: a
 // paragraph wrapped onto three lines counts three. A field in a window wraps at its width even
 // before the window is first shown; a field outside any window does not wrap, so there a line is a
-// paragraph or a part ended by LF.
+// paragraph or a part ended by LF. A paragraph never drawn or asked about has its lines counted
+// from its characters' widths; once it is drawn or asked about they are Qt's, which seldom differ
+// by a line, and the lines after it follow.
 //
 // Styles: Font "" and Size 0 in a run mean the field's TextFont and TextSize. Reading gives the
 // effective values, so a run that inherits reads as the field's font and size. Font names are the
@@ -44,8 +50,9 @@ public:
     ~EditField() override;
 
     // --- Text and selection
-    // A copy that shares storage: cheap even for a long text.
-    QString Text() const { return text_; }
+    // The whole text, put together once after each change and shared by every caller until the
+    // next one (a caller who keeps it costs the next edit nothing).
+    QString Text() const { return text_.String(); }
     // Replaces the whole text, in the field's default style; the caret goes to the end.
     void setText(const QString &text);
     // Inserts text at the end in the style of the last character. The selection stays, but a caret
@@ -65,6 +72,8 @@ public:
 
     // --- Styled text
     ::StyledText StyledText() const;
+    // The runs of length characters from start, clipped to the text; costs the range, not the text.
+    ::StyledText StyledText(int start, int length) const;
     // Replaces the whole text and its runs; the caret goes to the end.
     void setStyledText(const ::StyledText &styled);
     // The selection's runs.
@@ -97,6 +106,28 @@ public:
     void ToggleSelectionBold();
     void ToggleSelectionItalic();
     void ToggleSelectionUnderline();
+
+    // --- Attributes over a range of length characters from start, clipped to the text (an empty
+    // range changes nothing). They change neither the characters nor the selection, and raise no
+    // TextChange. Size 0 means the field's TextSize. Condense and Extend draw the characters one
+    // pixel closer or farther apart; Outline and Shadow are kept and read back but drawn plain.
+    void setFont(int start, int length, const QString &name);
+    void setSize(int start, int length, int size);
+    void setTextColor(int start, int length, Color c);
+    void setBold(int start, int length, bool b);
+    void setItalic(int start, int length, bool b);
+    void setUnderline(int start, int length, bool b);
+    void setOutline(int start, int length, bool b);
+    void setShadow(int start, int length, bool b);
+    void setCondense(int start, int length, bool b);
+    void setExtend(int start, int length, bool b);
+
+    // --- Paragraph alignment. The setter changes every paragraph the range touches, the one holding
+    // start for an empty range; like the attributes, it moves no selection and raises no TextChange.
+    enum class Alignment { Left, Center, Right };
+    void setParagraphAlignment(int start, int length, Alignment alignment);
+    // The alignment of the paragraph holding position (clamped to the text).
+    Alignment ParagraphAlignment(int position) const;
 
     // --- The field's default style: what text without an attribute of its own shows in (all of a
     // plain field's text, runs with Font "" or Size 0, text set with setText). Defaults "Monaco"
@@ -175,13 +206,18 @@ private:
     QTextCharFormat formatForRun(const ::StyleRun &run) const;
     ::StyleRun runForFormat(const QTextCharFormat &format) const;
     ::StyledText runsBetween(int start, int end) const;
+    // Clips (start, length) to the text; false when nothing of it is left.
+    bool clip(int &start, int &length) const;
+    void mergeRange(int start, int length, const QTextCharFormat &format);
+    void setSpacing(int start, int length, bool condense, bool value);
     void replaceRange(int start, int end, const ::StyledText &styled, bool wholeText);
     void ensureLaidOut() const;
 
     EditFieldWidget *edit_;
+    EditFieldLayout *layout_;
     // The text as callers see it (CR and LF mapped), kept in step with the document on every
     // change: text_.size() == document characterCount() - 1.
-    QString text_;
+    ChunkedText text_;
     int lastSelStart_ = 0;
     int lastSelLength_ = 0;
     // The line setScrollPosition put at the top before the field was first shown (the first show

@@ -1,8 +1,10 @@
 #include "platform/ui/EditFieldWidget.h"
 
 #include "platform/text/StyleScrap.h"
+#include "platform/text/StyledTextData.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/EditField.h"
+#include "platform/ui/clipboard/Clipboard.h"
 #include "platform/ui/clipboard/DataTypes.h"
 
 #include <QInputMethodEvent>
@@ -97,8 +99,12 @@ QMimeData *EditFieldWidget::createMimeDataFromSelection() const
 {
     auto *mime = new QMimeData;
     mime->setText(owner_.SelText());
-    if (owner_.styled_)
-        DataTypes::put(*mime, QStringLiteral("styl"), StyleScrap::write(owner_.SelStyledText()));
+    if (owner_.styled_) {
+        const ::StyledText selected = owner_.SelStyledText();
+        DataTypes::put(*mime, QStringLiteral("styl"), StyleScrap::write(selected));
+        // Every font and run, for this program's own fields; 'styl' serves the others.
+        DataTypes::put(*mime, Clipboard::kStyledTextType, StyledTextData::write(selected));
+    }
     return mime;
 }
 
@@ -114,6 +120,13 @@ void EditFieldWidget::insertFromMimeData(const QMimeData *source)
         return;
     const int space = room();
     const bool rich = owner_.styled_ && owner_.multiLine_ && space < 0;
+    ::StyledText own;
+    if (rich && source->hasText() && DataTypes::has(*source, Clipboard::kStyledTextType)
+        && StyledTextData::read(DataTypes::get(*source, Clipboard::kStyledTextType), &own)
+        && own.Text() == source->text()) {
+        owner_.InsertStyledText(own);
+        return;
+    }
     if (rich && source->hasText() && DataTypes::has(*source, QStringLiteral("styl"))) {
         owner_.InsertStyledText(StyleScrap::read(source->text(), DataTypes::get(*source, QStringLiteral("styl"))));
         return;

@@ -26,7 +26,12 @@ enum : int {
     kCellTagRole,
     kRowTagRole,  // on column 0
     kPictureRole, // on column 0
+    kDepthRole,   // on column 0: 0 for a top-level row
+    kFolderRole,  // on column 0
+    kExpandedRole, // on column 0
 };
+
+constexpr int kLevelIndent = 16; // pixels per level of a hierarchical list
 
 // The private data type that marks a drag as a row of a list, for reordering.
 const QString kRowDragType = QStringLiteral("orvella.listbox.row");
@@ -47,6 +52,8 @@ ListBox::ListBox()
     QObject::connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, list_, [this] { placeEditor(); });
     watchWidget(list_->viewport());
     applyFont();
+    // Only now are the members the widget's event handling reads in place.
+    list_->ownerReady(true);
 }
 
 ListBox::~ListBox()
@@ -54,6 +61,7 @@ ListBox::~ListBox()
     // The widget outlives this object while the base tears down; it must not call back.
     quiet_ = true;
     if (qtWidget()) {
+        list_->ownerReady(false);
         delete editor_;
         QObject::disconnect(list_->header(), nullptr, list_, nullptr);
         QObject::disconnect(list_->verticalScrollBar(), nullptr, list_, nullptr);
@@ -127,6 +135,18 @@ bool ListBox::Event_DragReorderRows(int newPosition, int parentRow)
     return onDragReorderRows ? onDragReorderRows(newPosition, parentRow) : false;
 }
 
+void ListBox::Event_ExpandRow(int row)
+{
+    if (onExpandRow)
+        onExpandRow(row);
+}
+
+void ListBox::Event_CollapseRow(int row)
+{
+    if (onCollapseRow)
+        onCollapseRow(row);
+}
+
 void ListBox::raiseChange()
 {
     runGuarded([this] { Event_Change(); });
@@ -159,14 +179,19 @@ int ListBox::ListCount() const
     return list_->topLevelItemCount();
 }
 
+int ListBox::rowOf(const QTreeWidgetItem *item) const
+{
+    return item ? list_->indexFromItem(item).row() : -1;
+}
+
 int ListBox::ListIndex() const
 {
+    // The selection's ranges carry their rows: no search through the list.
     int first = -1;
-    const QList<QTreeWidgetItem *> selected = list_->selectedItems();
-    for (QTreeWidgetItem *item : selected) {
-        const int row = list_->indexOfTopLevelItem(item);
-        if (row >= 0 && (first < 0 || row < first))
-            first = row;
+    const QItemSelection selection = list_->selectionModel()->selection();
+    for (const QItemSelectionRange &range : selection) {
+        if (first < 0 || range.top() < first)
+            first = range.top();
     }
     return first;
 }
@@ -193,11 +218,37 @@ void ListBox::AddRow(const QString &text)
 
 void ListBox::AddRow(const QStringList &cells)
 {
+    addRow(cells, false);
+}
+
+void ListBox::AddFolder(const QString &text)
+{
+    hierarchical_ = true;
+    addRow(QStringList{text}, true);
+}
+
+void ListBox::addRow(const QStringList &cells, bool folder)
+{
     auto *item = new QTreeWidgetItem;
     for (int c = 0; c < std::min(int(cells.size()), columnCount_); ++c)
         item->setText(c, cells.at(c));
-    list_->addTopLevelItem(item);
-    lastIndex_ = ListCount() - 1;
+    if (folder)
+        item->setData(0, kFolderRole, true);
+    if (insertions_.isEmpty()) {
+        list_->addTopLevelItem(item);
+        lastIndex_ = ListCount() - 1;
+        return;
+    }
+    finishEdit();
+    const Insertion here = insertions_.last();
+    const int row = std::clamp(here.at, 0, ListCount());
+    item->setData(0, kDepthRole, here.depth);
+    keepSelectionAround({}, [&] { list_->insertTopLevelItem(row, item); });
+    for (Insertion &i : insertions_) {
+        if (i.at >= row)
+            ++i.at;
+    }
+    lastIndex_ = row;
 }
 
 void ListBox::InsertRow(int row, const QString &text)
@@ -206,17 +257,24 @@ void ListBox::InsertRow(int row, const QString &text)
     row = std::clamp(row, 0, ListCount());
     auto *item = new QTreeWidgetItem;
     item->setText(0, text);
-    keepSelectionAround(nullptr, [&] { list_->insertTopLevelItem(row, item); });
+    if (row < ListCount())
+        item->setData(0, kDepthRole, RowDepth(row));
+    keepSelectionAround({}, [&] { list_->insertTopLevelItem(row, item); });
+    for (Insertion &i : insertions_) {
+        if (i.at > row)
+            ++i.at;
+    }
     lastIndex_ = row;
 }
 
-void ListBox::keepSelectionAround(QTreeWidgetItem *gone, const std::function<void()> &change)
+void ListBox::keepSelectionAround(const QList<QTreeWidgetItem *> &gone, const std::function<void()> &change)
 {
     // Qt hands the selection of a removed current row to its neighbour; the framework does not.
+    const QSet<QTreeWidgetItem *> goneSet(gone.begin(), gone.end());
     QList<QTreeWidgetItem *> selected = list_->selectedItems();
-    selected.removeAll(gone);
+    selected.removeIf([&](QTreeWidgetItem *item) { return goneSet.contains(item); });
     QTreeWidgetItem *current = list_->currentItem();
-    if (current == gone)
+    if (goneSet.contains(current))
         current = nullptr;
     quiet_ = true;
     change();
@@ -242,21 +300,127 @@ void ListBox::RemoveRow(int row)
     rowItem(row);
     // Ending an edit raises CellAction, whose handler may change the rows: look the row up after.
     finishEdit();
-    QTreeWidgetItem *item = rowItem(row);
-    const bool wasSelected = item->isSelected();
-    keepSelectionAround(item, [item] { delete item; });
+    rowItem(row);
+    removeRows(row, 1 + descendantCount(row));
+}
+
+void ListBox::removeRows(int first, int count)
+{
+    if (count <= 0)
+        return;
+    QList<QTreeWidgetItem *> gone;
+    gone.reserve(count);
+    bool wasSelected = false;
+    for (int r = first; r < first + count; ++r) {
+        QTreeWidgetItem *item = list_->topLevelItem(r);
+        gone.append(item);
+        wasSelected = wasSelected || item->isSelected();
+    }
+    // Taken by position, from the last: deleting an item still in the list would search for it.
+    keepSelectionAround(gone, [&] {
+        for (int r = first + count - 1; r >= first; --r)
+            delete list_->takeTopLevelItem(r);
+    });
+    for (Insertion &i : insertions_) {
+        if (i.at > first)
+            i.at -= std::min(count, i.at - first);
+    }
     if (wasSelected)
         raiseChange();
+}
+
+int ListBox::descendantCount(int row) const
+{
+    const int depth = RowDepth(row);
+    int last = row;
+    while (last + 1 < ListCount() && list_->topLevelItem(last + 1)->data(0, kDepthRole).toInt() > depth)
+        ++last;
+    return last - row;
+}
+
+// --- Hierarchy
+
+void ListBox::setHierarchical(bool b)
+{
+    hierarchical_ = b;
+    list_->viewport()->update();
+}
+
+bool ListBox::RowIsFolder(int row) const
+{
+    return rowItem(row)->data(0, kFolderRole).toBool();
+}
+
+void ListBox::setRowIsFolder(int row, bool b)
+{
+    QTreeWidgetItem *item = rowItem(row);
+    if (!b && Expanded(row)) {
+        setExpanded(row, false);
+        row = rowOf(item);
+        if (row < 0)
+            return;
+    }
+    item->setData(0, kFolderRole, b);
+}
+
+bool ListBox::Expanded(int row) const
+{
+    QTreeWidgetItem *item = rowItem(row);
+    return item->data(0, kFolderRole).toBool() && item->data(0, kExpandedRole).toBool();
+}
+
+int ListBox::RowDepth(int row) const
+{
+    return rowItem(row)->data(0, kDepthRole).toInt();
+}
+
+void ListBox::setExpanded(int row, bool b)
+{
+    QTreeWidgetItem *item = rowItem(row);
+    if (!item->data(0, kFolderRole).toBool() || Expanded(row) == b)
+        return;
+    item->setData(0, kExpandedRole, b);
+    if (b) {
+        insertions_.append({row + 1, RowDepth(row) + 1});
+        runGuarded([&] { Event_ExpandRow(row); });
+        insertions_.removeLast();
+        return;
+    }
+    finishEdit(); // may change the rows (see RemoveRow)
+    row = rowOf(item);
+    if (row < 0)
+        return;
+    removeRows(row + 1, descendantCount(row));
+    row = rowOf(item); // a Change handler may have moved it
+    if (row >= 0)
+        runGuarded([&] { Event_CollapseRow(row); });
+}
+
+int ListBox::textIndent(int row) const
+{
+    if (!hierarchical_ || row < 0 || row >= ListCount())
+        return 0;
+    return (list_->topLevelItem(row)->data(0, kDepthRole).toInt() + 1) * kLevelIndent;
+}
+
+bool ListBox::inDisclosure(int row, int x) const
+{
+    if (!hierarchical_ || row < 0 || row >= ListCount() || !list_->topLevelItem(row)->data(0, kFolderRole).toBool())
+        return false;
+    const int left = textIndent(row) - kLevelIndent;
+    return x >= left && x < left + kLevelIndent;
 }
 
 void ListBox::DeleteAllRows()
 {
     finishEdit();
-    const bool hadSelection = !list_->selectedItems().isEmpty();
+    const bool hadSelection = list_->selectionModel()->hasSelection();
     quiet_ = true;
     list_->clear();
     quiet_ = false;
     lastIndex_ = -1;
+    for (Insertion &i : insertions_)
+        i.at = 0;
     if (hadSelection)
         raiseChange();
 }
@@ -387,7 +551,11 @@ void ListBox::setSelected(int row, bool b)
 
 int ListBox::SelCount() const
 {
-    return int(list_->selectedItems().size());
+    int count = 0;
+    const QItemSelection selection = list_->selectionModel()->selection();
+    for (const QItemSelectionRange &range : selection)
+        count += range.height();
+    return count;
 }
 
 void ListBox::moveRow(int row, int newPosition)
@@ -400,7 +568,7 @@ void ListBox::moveRow(int row, int newPosition)
     newPosition = std::clamp(newPosition, 0, ListCount() - 1);
     if (newPosition == row)
         return;
-    keepSelectionAround(nullptr, [&] {
+    keepSelectionAround({}, [&] {
         list_->takeTopLevelItem(row);
         list_->insertTopLevelItem(newPosition, item);
     });
@@ -595,8 +763,7 @@ int ListBox::RowFromXY(int x, int y) const
     const QPoint p = list_->viewport()->mapFrom(list_, QPoint(x, y));
     if (!list_->viewport()->rect().contains(p))
         return -1;
-    QTreeWidgetItem *item = list_->itemAt(p);
-    return item ? list_->indexOfTopLevelItem(item) : -1;
+    return list_->indexAt(p).row();
 }
 
 int ListBox::ColumnFromXY(int x, int y) const
@@ -720,12 +887,23 @@ void ListBox::Sort()
     finishEdit();
     const int column = sortedColumn_;
     const int direction = sortDirection_;
-    keepSelectionAround(nullptr, [&] {
-        QList<QTreeWidgetItem *> rows = list_->invisibleRootItem()->takeChildren();
-        std::stable_sort(rows.begin(), rows.end(), [&](QTreeWidgetItem *a, QTreeWidgetItem *b) {
-            return direction * a->text(column).compare(b->text(column), Qt::CaseInsensitive) < 0;
+    keepSelectionAround({}, [&] {
+        // Each top-level row with the deeper rows below it is one block.
+        const QList<QTreeWidgetItem *> rows = list_->invisibleRootItem()->takeChildren();
+        QList<QList<QTreeWidgetItem *>> blocks;
+        for (QTreeWidgetItem *item : rows) {
+            if (blocks.isEmpty() || item->data(0, kDepthRole).toInt() == 0)
+                blocks.append(QList<QTreeWidgetItem *>());
+            blocks.last().append(item);
+        }
+        std::stable_sort(blocks.begin(), blocks.end(), [&](const auto &a, const auto &b) {
+            return direction * a.first()->text(column).compare(b.first()->text(column), Qt::CaseInsensitive) < 0;
         });
-        list_->invisibleRootItem()->addChildren(rows);
+        QList<QTreeWidgetItem *> sorted;
+        sorted.reserve(rows.size());
+        for (const auto &block : std::as_const(blocks))
+            sorted += block;
+        list_->invisibleRootItem()->addChildren(sorted);
     });
 }
 
@@ -733,7 +911,7 @@ void ListBox::Sort()
 
 int ListBox::EditedRow() const
 {
-    return editor_ && editItem_ ? list_->indexOfTopLevelItem(editItem_) : -1;
+    return editor_ && editItem_ ? rowOf(editItem_) : -1;
 }
 
 void ListBox::EditCell(int row, int column)
@@ -786,7 +964,7 @@ void ListBox::finishEdit(bool restore)
     editor->deleteLater();
     item->setText(editColumn_, restore ? editOriginal_ : text);
     if (!restore && text != editOriginal_) {
-        const int row = list_->indexOfTopLevelItem(item);
+        const int row = rowOf(item);
         const int column = editColumn_;
         runGuarded([&] { Event_CellAction(row, column); });
     }

@@ -29,6 +29,17 @@ class QTreeWidgetItem;
 // row, and by every assignment to ListIndex, also of the row already selected (synchronously,
 // before the assignment returns). Inserting or moving rows keeps the selected rows selected and
 // raises nothing.
+//
+// A hierarchical list holds folder rows, shown with a disclosure triangle before their text. A
+// folder has no child rows while it is closed. Opening it (a click on its triangle, the Right key
+// on the selected folder, or setExpanded(row, true)) raises ExpandRow, and the rows that handler
+// adds (AddRow, AddFolder) become the folder's children, placed below it one level deeper, in the
+// order added. Closing it (the triangle, Left, setExpanded(row, false)) removes every row below
+// it that lies deeper (its children and theirs), then raises CollapseRow. Rows are numbered in the
+// order shown, children included.
+//
+// Looking a row up by number, RemoveRow and ListIndex take constant time (apart from moving the
+// row pointers that follow a removed row), so loops over a long list stay linear.
 class ListBox : public Control {
 public:
     // Horizontal grid lines between rows.
@@ -55,6 +66,7 @@ public:
     void AddRow(const QStringList &cells);
     // A new row at that position (clamped to 0 .. ListCount) with text in column 0.
     void InsertRow(int row, const QString &text);
+    // Removes the row; a folder's rows below it go with it.
     void RemoveRow(int row);
     void DeleteAllRows();
     // The text of column 0.
@@ -78,8 +90,25 @@ public:
     bool Selected(int row) const;
     void setSelected(int row, bool b);
     int SelCount() const;
-    // Moves a row (with its cells, tags and selection) so that it ends at newPosition.
+    // Moves a row (with its cells, tags and selection) so that it ends at newPosition. The row
+    // moves alone: in a hierarchical list, a folder's children stay where they are.
     void moveRow(int row, int newPosition);
+
+    // --- Hierarchy (see the class comment)
+    bool Hierarchical() const { return hierarchical_; }
+    void setHierarchical(bool b);
+    // A new closed folder row, where AddRow would put a row; makes the list hierarchical.
+    void AddFolder(const QString &text);
+    bool RowIsFolder(int row) const;
+    // Turning a folder into a plain row closes it first.
+    void setRowIsFolder(int row, bool b);
+    // Whether a folder row is open; false for a plain row.
+    bool Expanded(int row) const;
+    // Opens or closes a folder row (raising ExpandRow or CollapseRow); nothing for a plain row or
+    // a folder already in that state.
+    void setExpanded(int row, bool b);
+    // 0 for a top-level row, 1 for a child of one, and so on.
+    int RowDepth(int row) const;
 
     // --- Columns
     int ColumnCount() const { return columnCount_; }
@@ -112,7 +141,8 @@ public:
 
     // --- Sorting. A click on a heading raises HeaderPressed, then SortColumn; unless one returns
     // true the rows are sorted by that column's text (ignoring case), the direction turning on a
-    // second click of the same column. Sorting keeps the selected rows selected.
+    // second click of the same column. Sorting keeps the selected rows selected. In a
+    // hierarchical list the top-level rows are sorted, each taking its open folder's rows along.
     int SortedColumn() const { return sortedColumn_; }
     void setSortedColumn(int column) { sortedColumn_ = column; }
     int ColumnSortDirection() const { return sortDirection_; }
@@ -188,6 +218,10 @@ public:
     // A row was dropped elsewhere in the list; newPosition is the row it will have. parentRow is
     // -1 (the list is flat). False lets the list move the row itself.
     virtual bool Event_DragReorderRows(int newPosition, int parentRow);
+    // A folder row was opened; the handler adds its children.
+    virtual void Event_ExpandRow(int row);
+    // A folder row was closed; its children are already gone.
+    virtual void Event_CollapseRow(int row);
 
     std::function<void()> onChange;
     std::function<void()> onDoubleClick;
@@ -201,6 +235,8 @@ public:
     std::function<bool(int)> onSortColumn;
     std::function<bool(DragItem &, int)> onDragRow;
     std::function<bool(int, int)> onDragReorderRows;
+    std::function<void(int)> onExpandRow;
+    std::function<void(int)> onCollapseRow;
 
 protected:
     void geometryChanged() override;
@@ -210,6 +246,19 @@ private:
     friend class ListBoxDelegate;
 
     QTreeWidgetItem *rowItem(int row) const;
+    // The row an item of this list shows; -1 for none. Constant time while rows are only added
+    // and removed around it (Qt keeps each item's last row as a guess).
+    int rowOf(const QTreeWidgetItem *item) const;
+    // A new row with cells from column 0, where AddRow puts it.
+    void addRow(const QStringList &cells, bool folder);
+    // The number of rows below row that lie deeper than it.
+    int descendantCount(int row) const;
+    // Removes count rows from first on, keeping the selection of the others; raises Change when a
+    // removed row was selected.
+    void removeRows(int first, int count);
+    // The x offset of column 0's text and the disclosure triangle's area, in cell coordinates.
+    int textIndent(int row) const;
+    bool inDisclosure(int row, int x) const;
     void checkColumn(int column) const;
     void raiseChange();
     void selectionChangedByQt();
@@ -219,7 +268,7 @@ private:
     void setCellFlag(int row, int column, int role, bool b);
     // Runs change (which may delete gone) and gives the rows selected before it, but gone, their
     // selection back; raises nothing.
-    void keepSelectionAround(QTreeWidgetItem *gone, const std::function<void()> &change);
+    void keepSelectionAround(const QList<QTreeWidgetItem *> &gone, const std::function<void()> &change);
     void startRowDrag(int row);
     void headingClicked(int column);
     void placeEditor();
@@ -255,4 +304,12 @@ private:
     bool enableDragReorder_ = false;
     // The row being dragged while a row drag runs; -1 otherwise.
     int draggedRow_ = -1;
+    bool hierarchical_ = false;
+    // While ExpandRow handlers run (nested ones included, innermost last): where the next child
+    // row goes and its depth. Rows inserted or removed before a position move it along.
+    struct Insertion {
+        int at;
+        int depth;
+    };
+    QList<Insertion> insertions_;
 };

@@ -66,11 +66,33 @@ void ListBoxDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
     }
 
     int x = kTextPadding;
+    if (column == 0 && owner_.Hierarchical()) {
+        const int indent = owner_.textIndent(row);
+        if (row >= 0 && row < owner_.ListCount() && owner_.RowIsFolder(row)) {
+            // The disclosure triangle: pointing right when closed, down when open.
+            const QPointF centre(cell.left() + indent - 8.0, cell.top() + cell.height() / 2.0);
+            const double r = 4.0;
+            QPolygonF triangle;
+            if (owner_.Expanded(row))
+                triangle << centre + QPointF(-r, -r / 2) << centre + QPointF(r, -r / 2) << centre + QPointF(0, r);
+            else
+                triangle << centre + QPointF(-r / 2, -r) << centre + QPointF(-r / 2, r) << centre + QPointF(r, 0);
+            painter->save();
+            painter->setRenderHint(QPainter::Antialiasing);
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(selected ? option.palette.color(QPalette::HighlightedText)
+                                       : option.palette.color(QPalette::Text));
+            painter->drawPolygon(triangle);
+            painter->restore();
+        }
+        x += indent;
+    }
     if (column == 0 && row >= 0 && row < owner_.ListCount()) {
         if (const std::shared_ptr<Picture> picture = owner_.RowPicture(row)) {
             const int top = (cell.height() - picture->Height()) / 2;
+            const int left = x;
             drawInCell([&](Graphics &g) {
-                g.DrawPicture(picture, kTextPadding, top);
+                g.DrawPicture(picture, left, top);
                 return true;
             });
             x += picture->Width() + kTextPadding;
@@ -138,17 +160,25 @@ ListBoxWidget::ListBoxWidget(ListBox &owner) : owner_(owner)
     header()->setSectionsMovable(false);
     header()->setSectionsClickable(true);
     header()->setSectionResizeMode(QHeaderView::Fixed);
-    setItemDelegate(new ListBoxDelegate(owner));
-    watchDragsFirst();
+    setItemDelegate(new ListBoxDelegate(owner, this));
+}
+
+void ListBoxWidget::ownerReady(bool ready)
+{
+    ownerReady_ = ready;
+    if (ready)
+        watchDragsFirst();
+    else
+        viewport()->removeEventFilter(this);
 }
 
 int ListBoxWidget::gapAt(const QPoint &viewportPos) const
 {
-    QTreeWidgetItem *item = itemAt(viewportPos);
-    if (!item)
+    const QModelIndex index = indexAt(viewportPos);
+    if (!index.isValid())
         return viewportPos.y() < 0 ? 0 : topLevelItemCount();
-    const int row = indexOfTopLevelItem(item);
-    const QRect rect = visualItemRect(item);
+    const int row = index.row();
+    const QRect rect = visualRect(index);
     return viewportPos.y() < rect.center().y() ? row : row + 1;
 }
 
@@ -159,9 +189,13 @@ void ListBoxWidget::mousePressEvent(QMouseEvent *event)
         const QPoint pos = event->position().toPoint();
         QTreeWidgetItem *item = itemAt(pos);
         if (item) {
-            const int row = indexOfTopLevelItem(item);
+            const int row = indexFromItem(item).row();
             const int column = columnAt(pos.x());
             const QRect rect = visualRect(indexFromItem(item, std::max(0, column)));
+            if (column == 0 && owner_.inDisclosure(row, pos.x() - rect.left())) {
+                runGuarded([&] { owner_.setExpanded(row, !owner_.Expanded(row)); });
+                return;
+            }
             const bool taken = guarded(false, [&] {
                 return owner_.Event_CellClick(row, column, pos.x() - rect.left(), pos.y() - rect.top());
             });
@@ -206,6 +240,19 @@ void ListBoxWidget::mouseDoubleClickEvent(QMouseEvent *event)
         runGuarded([this] { owner_.Event_DoubleClick(); });
 }
 
+void ListBoxWidget::keyPressEvent(QKeyEvent *event)
+{
+    const int row = owner_.ListIndex();
+    const bool open = event->key() == Qt::Key_Right;
+    if (owner_.Hierarchical() && row >= 0 && (open || event->key() == Qt::Key_Left)
+        && event->modifiers() == Qt::NoModifier && owner_.RowIsFolder(row)) {
+        if (owner_.Expanded(row) != open)
+            runGuarded([&] { owner_.setExpanded(row, open); });
+        return;
+    }
+    QTreeWidget::keyPressEvent(event);
+}
+
 void ListBoxWidget::watchDragsFirst()
 {
     viewport()->removeEventFilter(this);
@@ -214,6 +261,8 @@ void ListBoxWidget::watchDragsFirst()
 
 bool ListBoxWidget::eventFilter(QObject *watched, QEvent *event)
 {
+    if (!ownerReady_)
+        return QTreeWidget::eventFilter(watched, event);
     if (watched == viewport() && ownRowDrag(event))
         return true;
     if (owner_.editor_ && watched == owner_.editor_) {
@@ -304,5 +353,6 @@ void ListBoxWidget::paintEvent(QPaintEvent *event)
 void ListBoxWidget::resizeEvent(QResizeEvent *event)
 {
     QTreeWidget::resizeEvent(event);
-    owner_.applyColumnWidths();
+    if (ownerReady_)
+        owner_.applyColumnWidths();
 }

@@ -10,15 +10,12 @@ class ListBox;
 // leave to the list, then the row's grid line.
 class ListBoxDelegate : public QStyledItemDelegate {
 public:
-    explicit ListBoxDelegate(ListBox &owner) : owner_(owner) {}
+    ListBoxDelegate(ListBox &owner, QObject *parent) : QStyledItemDelegate(parent), owner_(owner) {}
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
 private:
-    // A drag of one of this list's rows over the viewport; false for every other event.
-    bool ownRowDrag(QEvent *event);
-
     ListBox &owner_;
 };
 
@@ -34,6 +31,9 @@ public:
     // Puts the list's own watch on the viewport's drags in front of every other (drop targets
     // install theirs later), so that a row dragged within the list reorders it.
     void watchDragsFirst();
+    // The widget is made before its ListBox's members exist and deleted after they are gone; it
+    // reads none of them while the owner is not ready. Becoming ready installs the drag watch.
+    void ownerReady(bool ready);
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     // Typing does not select rows; the keys are the KeyDown event's.
@@ -44,6 +44,8 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    // In a hierarchical list, Right opens the selected folder and Left closes it.
+    void keyPressEvent(QKeyEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
@@ -55,6 +57,7 @@ private:
     bool ownRowDrag(QEvent *event);
 
     ListBox &owner_;
+    bool ownerReady_ = false;
     QPoint pressPos_;
     int pressRow_ = -1;
     int dropGap_ = -1; // where the reorder indicator is drawn; -1 none

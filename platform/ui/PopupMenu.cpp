@@ -5,15 +5,39 @@
 #include <QComboBox>
 #include <QRegularExpression>
 
-PopupMenu::PopupMenu() : TextControl(new QComboBox)
+PopupMenu::PopupMenu() : PopupMenu(false) {}
+
+PopupMenu::PopupMenu(bool editable) : TextControl(new QComboBox)
 {
-    box()->setEditable(false);
+    box()->setEditable(editable);
+    // Return in the text does not add it to the rows.
+    box()->setInsertPolicy(QComboBox::NoInsert);
     box()->setMaxVisibleItems(40);
     QObject::connect(box(), &QComboBox::currentIndexChanged, box(),
                      [this] { runGuarded([this] { Event_Change(); }); });
 }
 
 QComboBox *PopupMenu::box() const { return static_cast<QComboBox *>(qtWidget()); }
+
+void PopupMenu::keepingText(const std::function<void()> &change)
+{
+    if (!box()->isEditable()) {
+        change();
+        return;
+    }
+    // Qt would put the text of whatever row becomes current into the field: the text stays, and
+    // only the change of row is raised.
+    const QString text = box()->currentText();
+    const int index = box()->currentIndex();
+    {
+        const QSignalBlocker block(box());
+        change();
+        if (box()->currentText() != text)
+            box()->setEditText(text);
+    }
+    if (box()->currentIndex() != index && !box()->signalsBlocked())
+        runGuarded([this] { Event_Change(); });
+}
 
 void PopupMenu::AddRow(const QString &text) { InsertRow(ListCount(), text); }
 
@@ -35,23 +59,25 @@ void PopupMenu::InsertRow(int index, const QString &text)
         return;
     // Qt would select the first row added to an empty box; the framework selects nothing.
     const QSignalBlocker block(box());
-    const int before = box()->currentIndex();
-    index = qBound(0, index, ListCount());
-    box()->insertItem(index, text);
-    const int after = before < 0 ? -1 : (index <= before ? before + 1 : before);
-    box()->setCurrentIndex(after);
+    keepingText([&] {
+        const int before = box()->currentIndex();
+        index = qBound(0, index, ListCount());
+        box()->insertItem(index, text);
+        const int after = before < 0 ? -1 : (index <= before ? before + 1 : before);
+        box()->setCurrentIndex(after);
+    });
 }
 
 void PopupMenu::RemoveRow(int index)
 {
     if (box() && index >= 0 && index < ListCount())
-        box()->removeItem(index);
+        keepingText([&] { box()->removeItem(index); });
 }
 
 void PopupMenu::DeleteAllRows()
 {
     if (box())
-        box()->clear();
+        keepingText([&] { box()->clear(); });
 }
 
 void PopupMenu::setInitialValue(const QString &rows)

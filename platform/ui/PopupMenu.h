@@ -38,6 +38,12 @@ public:
     virtual void Event_Change();
     std::function<void()> onChange;
 
-private:
+protected:
+    // editable: the rows lie under a text field (ComboBox); changing the rows leaves its text.
+    explicit PopupMenu(bool editable);
     QComboBox *box() const;
+
+private:
+    // Runs a change of the rows; an editable box keeps its text through it.
+    void keepingText(const std::function<void()> &change);
 };

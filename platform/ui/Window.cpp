@@ -3,7 +3,10 @@
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Picture.h"
 #include "platform/ui/EventGuard.h"
+#include "platform/ui/GroupBox.h"
+#include "platform/ui/ImmediateLayer.h"
 #include "platform/ui/KeyMapping.h"
+#include "platform/ui/Placard.h"
 #include "platform/ui/PushButton.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/WindowList.h"
@@ -340,6 +343,14 @@ void Window::addControl(std::unique_ptr<::Control> control, const ControlSpec &s
     if (!settings.HelpTag.isEmpty())
         c->setHelpTag(settings.HelpTag);
     c->qtWidget()->raise();
+    // A frame (group box, placard) made after controls that lie within it stays behind them, so
+    // they still show and take clicks: a check box of a tab page inside a group box of that page.
+    if (dynamic_cast<GroupBox *>(c) || dynamic_cast<Placard *>(c)) {
+        for (const auto &other : controls_)
+            if (other.get() != c && other->parent_ == c->parent_ && c->rect_.contains(other->rect_)
+                && other->qtWidget())
+                other->qtWidget()->raise();
+    }
     if (opened_)
         runGuarded([&] { c->Event_Open(); });
 }
@@ -547,13 +558,26 @@ void Window::runModal(Window *parent)
 
 void Window::Refresh(bool)
 {
+    if (immediate_)
+        immediate_->clear();
     if (widget())
         widget()->repaint();
 }
 
 void Window::RefreshRect(int x, int y, int width, int height, bool)
 {
+    if (immediate_)
+        immediate_->clear(QRect(x, y, width, height));
     content_->repaint(x, y, width, height);
+}
+
+std::unique_ptr<::Graphics> Window::ImmediateGraphics()
+{
+    if (!widget() || !content_ || !content_->isVisible())
+        return nullptr;
+    if (!immediate_)
+        immediate_ = new ImmediateLayer(content_);
+    return immediate_->graphics();
 }
 
 bool Window::Modified() const { return widget() && widget()->isWindowModified(); }

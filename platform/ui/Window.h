@@ -18,6 +18,7 @@
 #include <vector>
 
 class Graphics;
+class ImmediateLayer;
 class Picture;
 class QEventLoop;
 class QMainWindow;
@@ -177,6 +178,10 @@ public:
     void Refresh(bool eraseBackground = true);
     // Redraws a rectangle of the content area now.
     void RefreshRect(int x, int y, int width, int height, bool eraseBackground = true);
+    // A context that draws on the content area at once, outside Paint and over the controls
+    // (a splitter's guide line). What it draws stays until a Refresh or RefreshRect of that part
+    // of the window. nullptr while the window is not shown.
+    std::unique_ptr<::Graphics> ImmediateGraphics();
 
     // The window's modified mark (a dot in the close box, an asterisk in the title on Linux).
     bool Modified() const;
@@ -285,6 +290,7 @@ private:
     WindowWidget *widget() const;
     WindowWidget *widget_ = nullptr;
     QPointer<QObject> widgetGuard_;
+    QPointer<ImmediateLayer> immediate_; // made on first use, owned by the content widget
     std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
     QWidget *content_ = nullptr;
     QString title_;

@@ -43,6 +43,48 @@ QString tagNameBefore(const QByteArray &text, qsizetype offset)
     return QString::fromUtf8(text.mid(start, end - start));
 }
 
+// The byte offset of the first NUL in the text, raw or as a character reference ("&#0;",
+// "&#x0;") outside comments, CDATA sections and processing instructions, where references are
+// taken literally; -1 when there is none. XML does not allow the character, and pugixml would
+// cut a text or attribute value short at it.
+qsizetype firstNul(const QByteArray &text)
+{
+    const qsizetype raw = text.indexOf('\0');
+    const qsizetype n = raw < 0 ? text.size() : raw;
+    static const struct {
+        QByteArrayView open, close;
+    } literal[] = {{"<!--", "-->"}, {"<![CDATA[", "]]>"}, {"<?", "?>"}};
+    for (qsizetype i = 0; i < n; ++i) {
+        if (text[i] == '<') {
+            for (const auto &l : literal) {
+                if (QByteArrayView(text).sliced(i).startsWith(l.open)) {
+                    const qsizetype close = text.indexOf(l.close, i + l.open.size());
+                    if (close < 0 || close >= n)
+                        return raw;
+                    i = close + l.close.size() - 1;
+                    break;
+                }
+            }
+        } else if (text[i] == '&' && i + 2 < n && text[i + 1] == '#') {
+            const bool hex = text[i + 2] == 'x';
+            qsizetype j = i + (hex ? 3 : 2);
+            const qsizetype digits = j;
+            bool zero = true;
+            for (; j < n; ++j) {
+                const char c = text[j];
+                const bool digit = (c >= '0' && c <= '9')
+                    || (hex && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')));
+                if (!digit)
+                    break;
+                zero = zero && c == '0';
+            }
+            if (j > digits && j < n && text[j] == ';' && zero)
+                return i;
+        }
+    }
+    return raw;
+}
+
 } // namespace
 
 XmlDocument::XmlDocument()
@@ -62,9 +104,20 @@ XmlElement XmlDocument::CreateElement(const QString &name)
 
 XmlTextNode XmlDocument::CreateTextNode(const QString &text)
 {
+    refuseNul(text, QStringLiteral("The text"), QStringLiteral("#text"));
     const auto &store = XmlNodeAccess::store(*this);
     pugi::xml_node node = store->limbo.append_child(pugi::node_pcdata);
     node.set_value(text.toUtf8().constData());
+    return XmlTextNode(XmlNodeAccess::wrap(store, node));
+}
+
+XmlTextNode XmlDocument::CreateTextNodeUtf8(const QByteArray &utf8)
+{
+    if (utf8.contains('\0'))
+        refuseNul(QString::fromUtf8(utf8), QStringLiteral("The text"), QStringLiteral("#text"));
+    const auto &store = XmlNodeAccess::store(*this);
+    pugi::xml_node node = store->limbo.append_child(pugi::node_pcdata);
+    node.set_value(utf8.constData(), size_t(utf8.size()));
     return XmlTextNode(XmlNodeAccess::wrap(store, node));
 }
 
@@ -80,8 +133,19 @@ XmlElement XmlDocument::DocumentElement() const
 
 void XmlDocument::LoadXml(const QString &text)
 {
+    LoadXmlUtf8(text.toUtf8());
+}
+
+void XmlDocument::LoadXmlUtf8(const QByteArray &utf8)
+{
     const auto &store = XmlNodeAccess::store(*this);
-    QByteArray utf8 = text.toUtf8();
+    if (const qsizetype nul = firstNul(utf8); nul >= 0) {
+        store->doc.reset();
+        store->treeReplaced();
+        const QString node = tagNameBefore(utf8, nul);
+        throw XmlException(QStringLiteral("The node \"%1\" holds a NUL character (U+0000), which XML cannot hold").arg(node),
+                           QString::number(lineAt(utf8, nul)), node);
+    }
     pugi::xml_parse_result result =
         store->doc.load_buffer(utf8.constData(), static_cast<size_t>(utf8.size()), parseOptions,
                                pugi::encoding_utf8);

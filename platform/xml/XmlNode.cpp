@@ -40,6 +40,15 @@ bool isXmlName(const QString &name)
     return true;
 }
 
+void refuseNul(const QString &text, const QString &what, const QString &nodeName)
+{
+    if (text.contains(QChar(0))) {
+        throw XmlException(QStringLiteral("%1 of the node \"%2\" holds a NUL character (U+0000), which XML cannot hold")
+                               .arg(what, nodeName),
+                           QString(), nodeName);
+    }
+}
+
 pugi::xml_node XmlNodeAccess::node(const XmlNode &handle)
 {
     if (!handle.store_)
@@ -92,11 +101,21 @@ QString XmlNode::Value() const
     return fromUtf8(n.value());
 }
 
+QByteArray XmlNode::ValueUtf8() const
+{
+    pugi::xml_node n = XmlNodeAccess::node(*this);
+    if (canHoldChildren(n))
+        return QByteArray();
+    return QByteArray(n.value());
+}
+
 void XmlNode::setValue(const QString &value)
 {
     pugi::xml_node n = XmlNodeAccess::node(*this);
-    if (!canHoldChildren(n))
-        n.set_value(value.toUtf8().constData());
+    if (canHoldChildren(n))
+        return;
+    refuseNul(value, QStringLiteral("The text"), Name());
+    n.set_value(value.toUtf8().constData());
 }
 
 QString XmlNode::GetAttribute(const QString &name) const
@@ -114,6 +133,7 @@ void XmlNode::SetAttribute(const QString &name, const QString &value)
         throw XmlException(QStringLiteral("Only elements have attributes"));
     if (!isXmlName(name))
         throw XmlException(QStringLiteral("Invalid attribute name \"%1\"").arg(name));
+    refuseNul(value, QStringLiteral("The attribute \"%1\"").arg(name), Name());
     QByteArray key = name.toUtf8();
     pugi::xml_attribute attribute = n.attribute(key.constData());
     if (!attribute)
@@ -124,34 +144,16 @@ void XmlNode::SetAttribute(const QString &name, const QString &value)
 int XmlNode::ChildCount() const
 {
     pugi::xml_node n = XmlNodeAccess::node(*this);
-    int count = 0;
-    for (pugi::xml_node c = firstShownChild(*store_, n); c; c = c.next_sibling())
-        ++count;
-    return count;
+    return int(store_->childrenOf(n).size());
 }
 
 XmlNode XmlNode::Child(int index) const
 {
     pugi::xml_node n = XmlNodeAccess::node(*this);
-    XmlStore &store = *store_;
-    pugi::xml_node child;
-    int at = 0;
-    if (index >= 0 && store.cacheParent == n && store.cacheIndex <= index) {
-        child = store.cacheChild;
-        at = store.cacheIndex;
-    } else {
-        child = firstShownChild(store, n);
-    }
-    while (child && at < index) {
-        child = child.next_sibling();
-        ++at;
-    }
-    if (index < 0 || !child)
+    const XmlStore::ChildList &children = store_->childrenOf(n);
+    if (index < 0 || size_t(index) >= children.size())
         throw OutOfBoundsException(QStringLiteral("XML child %1 does not exist").arg(index));
-    store.cacheParent = n;
-    store.cacheChild = child;
-    store.cacheIndex = index;
-    return XmlNodeAccess::wrap(store_, child);
+    return XmlNodeAccess::wrap(store_, pugi::xml_node(children[size_t(index)]));
 }
 
 XmlNode XmlNode::FirstChild() const
@@ -195,6 +197,7 @@ XmlNode XmlNode::Insert(const XmlNode &newChild, const XmlNode &refChild)
             }
         }
     }
+    const pugi::xml_node oldParent = moved.parent();
     pugi::xml_node placed;
     if (refChild.isNil()) {
         placed = parent.append_move(moved);
@@ -206,20 +209,40 @@ XmlNode XmlNode::Insert(const XmlNode &newChild, const XmlNode &refChild)
     }
     if (!placed)
         throw XmlException(QStringLiteral("A node cannot be placed inside itself"));
-    store_->treeChanged();
+    store_->childrenChanged(oldParent);
+    if (refChild.isNil() && oldParent != parent)
+        store_->childAppended(parent, placed);
+    else
+        store_->childrenChanged(parent);
     return XmlNodeAccess::wrap(store_, placed);
 }
 
-QString XmlNode::ToString() const
+namespace {
+
+template <typename Out>
+Out xmlText(const XmlStore &store, pugi::xml_node n)
 {
-    pugi::xml_node n = XmlNodeAccess::node(*this);
-    std::string out;
+    Out out;
     if (n.type() == pugi::node_document) {
         out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
-        for (pugi::xml_node c = firstShownChild(*store_, n); c; c = c.next_sibling())
+        for (pugi::xml_node c = firstShownChild(store, n); c; c = c.next_sibling())
             XmlWriter::writeTree(out, c);
     } else {
         XmlWriter::writeTree(out, n);
     }
-    return QString::fromStdString(out);
+    return out;
+}
+
+} // namespace
+
+QString XmlNode::ToString() const
+{
+    pugi::xml_node n = XmlNodeAccess::node(*this);
+    return QString::fromStdString(xmlText<std::string>(*store_, n));
+}
+
+QByteArray XmlNode::ToUtf8() const
+{
+    pugi::xml_node n = XmlNodeAccess::node(*this);
+    return xmlText<QByteArray>(*store_, n);
 }

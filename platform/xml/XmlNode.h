@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <memory>
@@ -39,8 +40,11 @@ public:
     // "#document" for the others.
     QString Name() const;
     // The content of a text, CDATA, comment or processing instruction node; "" for elements and
-    // documents, where setting it does nothing.
+    // documents, where setting it does nothing. XML cannot hold U+0000: a value or attribute
+    // value holding it is refused with an XmlException whose Node is this node's name.
     QString Value() const;
+    // Value as its UTF-8 bytes, for texts that are bytes already (base64, say).
+    QByteArray ValueUtf8() const;
     void setValue(const QString &value);
 
     // "" when absent, and for nodes other than elements. Setting keeps the attributes in the order
@@ -49,9 +53,10 @@ public:
     QString GetAttribute(const QString &name) const;
     void SetAttribute(const QString &name, const QString &value);
 
+    // Both take constant time, after a first look at the node's children that costs one step per
+    // child (again after a change among them other than an append at the end).
     int ChildCount() const;
-    // 0-based; throws OutOfBoundsException outside 0 .. ChildCount() - 1. Walking the children in
-    // order costs one step per child.
+    // 0-based; throws OutOfBoundsException outside 0 .. ChildCount() - 1.
     XmlNode Child(int index) const;
     XmlNode FirstChild() const;
     XmlNode NextSibling() const;
@@ -70,6 +75,8 @@ public:
     // attribute values as &#9; &#10; &#13;, other control characters written as they are.
     // A document gives the XML declaration for UTF-8, then its nodes.
     QString ToString() const;
+    // The same text as UTF-8, without the round trip through a QString.
+    QByteArray ToUtf8() const;
 
     friend bool operator==(const XmlNode &a, const XmlNode &b)
     {

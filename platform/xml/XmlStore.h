@@ -5,6 +5,8 @@
 #include <pugixml.hpp>
 
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 // The shared state behind the handles of one document (internal to this folder).
 //
@@ -17,10 +19,11 @@ struct XmlStore {
     pugi::xml_node limbo;
     unsigned long long generation = 0;
 
-    // Child(i) remembers where the last look-up ended, so walking the children in order is linear.
-    pugi::xml_node cacheParent;
-    pugi::xml_node cacheChild;
-    int cacheIndex = -1;
+    using ChildList = std::vector<pugi::xml_node_struct *>;
+    // The shown children of each parent that ChildCount or Child was asked about, in order, so
+    // that both take constant time after the first look at a parent. A change drops the lists of
+    // the parents it touches; an append at the end extends the list instead.
+    std::unordered_map<pugi::xml_node_struct *, ChildList> childLists;
 
     XmlStore() { limbo = doc.prepend_child(pugi::node_element); }
 
@@ -29,9 +32,27 @@ struct XmlStore {
     {
         ++generation;
         limbo = doc.prepend_child(pugi::node_element);
-        treeChanged();
+        childLists.clear();
     }
-    void treeChanged() { cacheParent = pugi::xml_node(); }
+
+    const ChildList &childrenOf(pugi::xml_node parent)
+    {
+        auto [at, fresh] = childLists.try_emplace(parent.internal_object());
+        if (fresh) {
+            for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
+                if (c != limbo)
+                    at->second.push_back(c.internal_object());
+            }
+        }
+        return at->second;
+    }
+    void childrenChanged(pugi::xml_node parent) { childLists.erase(parent.internal_object()); }
+    void childAppended(pugi::xml_node parent, pugi::xml_node child)
+    {
+        auto at = childLists.find(parent.internal_object());
+        if (at != childLists.end())
+            at->second.push_back(child.internal_object());
+    }
 };
 
 struct XmlNodeAccess {
@@ -57,3 +78,7 @@ struct XmlNodeAccess {
 // True for an XML name: a letter, "_" or ":" (or any character above 127), then also digits,
 // "-" and ".".
 bool isXmlName(const QString &name);
+
+// XML cannot hold U+0000, and pugixml keeps texts as C strings, where it would cut the text short:
+// throws XmlException naming the node (what: "The text", "The attribute \"id\"").
+void refuseNul(const QString &text, const QString &what, const QString &nodeName);

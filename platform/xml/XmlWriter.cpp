@@ -4,35 +4,52 @@
 
 namespace {
 
-void appendText(std::string &out, const char *text)
+// Appends text, each character of special (a set for strcspn) replaced by escape(c); the plain
+// stretches between them go in one piece.
+template <typename Out, typename Escape>
+void appendEscaped(Out &out, const char *text, const char *special, Escape escape)
 {
-    for (const char *c = text; *c; ++c) {
-        switch (*c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        default: out += *c;
-        }
+    for (;;) {
+        const size_t plain = std::strcspn(text, special);
+        out.append(text, static_cast<decltype(out.size())>(plain));
+        text += plain;
+        if (!*text)
+            return;
+        out += escape(*text);
+        ++text;
     }
 }
 
-void appendAttributeValue(std::string &out, const char *text)
+template <typename Out>
+void appendText(Out &out, const char *text)
 {
-    for (const char *c = text; *c; ++c) {
-        switch (*c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\t': out += "&#9;"; break;
-        case '\n': out += "&#10;"; break;
-        case '\r': out += "&#13;"; break;
-        default: out += *c;
+    appendEscaped(out, text, "&<>", [](char c) -> const char * {
+        switch (c) {
+        case '&': return "&amp;";
+        case '<': return "&lt;";
+        default: return "&gt;";
         }
-    }
+    });
+}
+
+template <typename Out>
+void appendAttributeValue(Out &out, const char *text)
+{
+    appendEscaped(out, text, "&<\"\t\n\r", [](char c) -> const char * {
+        switch (c) {
+        case '&': return "&amp;";
+        case '<': return "&lt;";
+        case '"': return "&quot;";
+        case '\t': return "&#9;";
+        case '\n': return "&#10;";
+        default: return "&#13;";
+        }
+    });
 }
 
 // "]]>" cannot stand inside a CDATA section: it is split across two sections.
-void appendCData(std::string &out, const char *text)
+template <typename Out>
+void appendCData(Out &out, const char *text)
 {
     out += "<![CDATA[";
     for (const char *c = text; *c; ++c) {
@@ -46,7 +63,8 @@ void appendCData(std::string &out, const char *text)
     out += "]]>";
 }
 
-void appendStartTag(std::string &out, pugi::xml_node element)
+template <typename Out>
+void appendStartTag(Out &out, pugi::xml_node element)
 {
     out += '<';
     out += element.name();
@@ -60,7 +78,8 @@ void appendStartTag(std::string &out, pugi::xml_node element)
     }
 }
 
-void appendLeaf(std::string &out, pugi::xml_node n)
+template <typename Out>
+void appendLeaf(Out &out, pugi::xml_node n)
 {
     switch (n.type()) {
     case pugi::node_pcdata: appendText(out, n.value()); break;
@@ -83,12 +102,36 @@ void appendLeaf(std::string &out, pugi::xml_node n)
     }
 }
 
+// The length of the subtree's text before escaping: names twice, values, attributes and the
+// marks around them. Reserved up front, it spares a large tree's text its regrowing.
+size_t unescapedSize(pugi::xml_node top)
+{
+    size_t size = 0;
+    pugi::xml_node n = top;
+    for (;;) {
+        size += 2 * std::strlen(n.name()) + std::strlen(n.value()) + 12;
+        for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
+            size += std::strlen(a.name()) + std::strlen(a.value()) + 4;
+        if (pugi::xml_node child = n.first_child()) {
+            n = child;
+            continue;
+        }
+        while (n != top && !n.next_sibling())
+            n = n.parent();
+        if (n == top)
+            return size;
+        n = n.next_sibling();
+    }
+}
+
 } // namespace
 
-namespace XmlWriter {
+namespace {
 
-void writeTree(std::string &out, pugi::xml_node top)
+template <typename Out>
+void write(Out &out, pugi::xml_node top)
 {
+    out.reserve(out.size() + unescapedSize(top));
     pugi::xml_node n = top;
     for (;;) {
         if (n.type() == pugi::node_element) {
@@ -114,5 +157,12 @@ void writeTree(std::string &out, pugi::xml_node top)
         n = n.next_sibling();
     }
 }
+
+} // namespace
+
+namespace XmlWriter {
+
+void writeTree(std::string &out, pugi::xml_node top) { write(out, top); }
+void writeTree(QByteArray &out, pugi::xml_node top) { write(out, top); }
 
 } // namespace XmlWriter

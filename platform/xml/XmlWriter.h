@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+
 #include <pugixml.hpp>
 
 #include <string>
@@ -11,5 +13,6 @@
 namespace XmlWriter {
 
 void writeTree(std::string &out, pugi::xml_node top);
+void writeTree(QByteArray &out, pugi::xml_node top);
 
 } // namespace XmlWriter

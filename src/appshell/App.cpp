@@ -1,80 +1,123 @@
 #include "src/appshell/App.h"
 
+#include "src/appshell/Menu.h"
 #include "src/document/docWindow.h"
+#include "src/shared/AppPrefs.h"
+#include "src/shared/GlobalsModule.h"
 #include "src/shared/RecentAndWindows.h"
-#include "src/storage/fileModule.h"
 
-#include "platform/ui/ListBox.h"
-#include "platform/ui/MouseCursor.h"
-#include "platform/ui/WindowList.h"
-#include "platform/ui/dialogs/MsgBox.h"
+#include "platform/ui/menus/Menus.h"
+
+using namespace GlobalsModule;
+
+App::App() = default;
+
+App::~App()
+{
+    Menus::removeApplicationMenuHandlers();
+}
 
 App *App::current()
 {
     return dynamic_cast<App *>(app());
 }
 
-namespace {
-
-// The open document window that holds the file, or nullptr.
-docWindow *windowHolding(const FolderItem &file)
+void App::install()
 {
-    const QString path = file.AbsolutePath();
-    for (::Window *w : WindowList::all()) {
-        auto *doc = dynamic_cast<docWindow *>(w);
-        if (doc && !doc->isClosed() && doc->document && doc->document.AbsolutePath() == path)
-            return doc;
-    }
-    return nullptr;
+    Menu::install();
+    Menus::removeApplicationMenuHandlers();
+    AddMenuHandlers();
 }
 
-} // namespace
-
-bool App::docExists(const FolderItem &file)
+void App::AddMenuHandlers()
 {
-    if (amReverting) {
-        amReverting = false;
-        return false;
-    }
-    return windowHolding(file) != nullptr;
+    Menus::addMenuHandler(QStringLiteral("AppleAbout"), [this] { return _AppleAbout_Action(); });
+    Menus::addMenuHandler(QStringLiteral("FileNew"), [this] { return _FileNew_Action(); });
+    Menus::addMenuHandler(QStringLiteral("FileOpen"), [this] { return _FileOpen_Action(); });
+    Menus::addMenuHandler(QStringLiteral("FileQuit"), [this] { return _FileQuit_Action(); });
+    Menus::addMenuHandler(QStringLiteral("FileOpenTemplate"), [this] { return _FileOpenTemplate_Action(); });
+    Menus::addMenuHandler(QStringLiteral("windowMenuItem"), [this](int index) { return _windowMenuItem_Action(index); });
+    Menus::addMenuHandler(QStringLiteral("ImportFile"), [this] { return _ImportFile_Action(); });
+    Menus::addMenuHandler(QStringLiteral("RecentMenuItem"), [this](int index) { return _RecentMenuItem_Action(index); });
+    Menus::addMenuHandler(QStringLiteral("helpEmailBugReport"), [this] { return _helpEmailBugReport_Action(); });
+    Menus::addMenuHandler(QStringLiteral("helpGotoCVWWebsite"), [this] { return _helpGotoCVWWebsite_Action(); });
+    Menus::addMenuHandler(QStringLiteral("WindowCycleThroughWindows"),
+                          [this] { return _WindowCycleThroughWindows_Action(); });
+    Menus::addMenuHandler(QStringLiteral("HelpShowSupportFolder"), [this] { return _HelpShowSupportFolder_Action(); });
+    Menus::addMenuHandler(QStringLiteral("filePreferences"), [this] { return _filePreferences_Action(); });
+    Menus::addMenuHandler(QStringLiteral("ImportFolder"), [this] { return _ImportFolder_Action(); });
+    Menus::addMenuHandler(QStringLiteral("WindowShowScriptsPalette"),
+                          [this] { return _WindowShowScriptsPalette_Action(); });
+    Menus::addMenuHandler(QStringLiteral("HelpCheckWebsiteforUpdates"),
+                          [this] { return _HelpCheckWebsiteforUpdates_Action(); });
+    Menus::addMenuHandler(QStringLiteral("HelpInstructions"), [this] { return _HelpInstructions_Action(); });
+    Menus::addMenuHandler(QStringLiteral("HelpOVScriptingManual"), [this] { return _HelpOVScriptingManual_Action(); });
 }
 
-void App::openFile(const FolderItem &file)
-{
-    if (!file)
-        return;
-    if (docExists(file)) {
-        if (docWindow *open = windowHolding(file))
-            open->Activate();
-        return;
-    }
-    const QString name = file.Name().toLower();
-    const bool currentFormat = file.MacType() == QLatin1String("oXML") || name.endsWith(QLatin1String(".ovx"));
-    if (!currentFormat) {
-        Beep();
-        MsgBox(QStringLiteral("Unknown file type. Can't open it."));
-        return;
-    }
+// --- Application events
 
-    auto *window = newWindow<docWindow>();
-    window->Hide();
-    setMouseCursor(MouseCursor::Watch());
-    const QString message = fileModule::loadTheDocumentXML(window, file, false);
-    setMouseCursor(MouseCursor());
-    if (!message.isEmpty()) {
-        Beep();
-        MsgBox(message);
-        if (!window->isClosed())
-            window->Close();
+void App::Event_Deactivate()
+{
+    isActive = false;
+    suspendDocTimers(true);
+}
+
+void App::Event_Activate()
+{
+    Menus::EnableMenuItems();
+    isActive = true;
+    suspendDocTimers(false);
+}
+
+void App::Event_OpenDocument(FolderItem item)
+{
+    if (gQuitting)
+        return;
+    if (splash) {
+        gOpenLater.append(item);
         return;
     }
-    window->textHasChanged(false);
-    window->document = file;
-    window->setTitle(file.Name());
-    GlobalsModule::addRecentFile(file.AbsolutePath());
-    window->oldCategory = 0;
-    window->topicsList->setListIndex(fileModule::defaultListIndex);
-    GlobalsModule::addWindowMenu(window);
-    window->textHasChanged(false);
-    window->Show();
+    openFile(item);
+}
+
+void App::Event_Close()
+{
+    if (launchFailed)
+        return;
+    if (gStylePaletteOpen && paletteServices.styles.savePosition)
+        paletteServices.styles.savePosition();
+    if (gStatsWindowOpen && paletteServices.stats.savePosition)
+        paletteServices.stats.savePosition();
+    savePrefs();
+}
+
+bool App::Event_HandleAppleEvent(const QString &eventClass, const QString &eventID)
+{
+    if (eventClass.compare(QLatin1String("reqd"), Qt::CaseInsensitive) == 0
+        && eventID.compare(QLatin1String("pdoc"), Qt::CaseInsensitive) == 0) {
+        Beep();
+        Beep();
+        Beep();
+        return true;
+    }
+    return false;
+}
+
+// --- Preferences
+
+void App::loadPrefs()
+{
+    AppPrefs::prefFilename = prefFilename;
+    AppPrefs::oldPrefName = oldPrefName;
+    AppPrefs::loadPrefs();
+}
+
+void App::savePrefs()
+{
+    AppPrefs::savePrefs();
+}
+
+void App::addWindow(const QString &)
+{
+    ++gNumWindowsOpen;
 }

@@ -2,6 +2,7 @@
 
 #include "src/appshell/App.h"
 
+#include "platform/graphics/Graphics.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/PushButton.h"
 #include "platform/ui/StaticText.h"
@@ -19,6 +20,7 @@ ConfirmSaveDialog::ConfirmSaveDialog()
     applyLayout({.Title = QStringLiteral("Confirm"), .Width = 360, .Height = 130, .Kind = WindowKind::Sheet,
                  .Visible = false, .Resizeable = false, .CloseButton = false});
     Canvas1 = add<Canvas>({.Name = QStringLiteral("Canvas1"), .Left = 20, .Top = 19, .Width = 50, .Height = 50});
+    ON_EVENT(Canvas1, Paint);
     question = add<StaticText>({.Name = QStringLiteral("question"), .Left = 89, .Top = 19, .Width = 244, .Height = 50});
     question->setMultiline(true);
     question->setText(QStringLiteral("File has been changed.") + QChar(13) + QStringLiteral("Save before closing?"));
@@ -41,6 +43,8 @@ void ConfirmSaveDialog::answer(const QString &result)
         application->theResult = result;
     Close();
 }
+
+void ConfirmSaveDialog::Canvas1_Paint(Graphics &g) { g.DrawCautionIcon(5, 5); }
 
 void ConfirmSaveDialog::saveButton_Action() { answer(QStringLiteral("Save")); }
 void ConfirmSaveDialog::cancelButton_Action() { answer(QStringLiteral("Cancel")); }

@@ -3,6 +3,7 @@
 #include "platform/ui/Window.h"
 
 class Canvas;
+class Graphics;
 class PushButton;
 class StaticText;
 
@@ -24,6 +25,7 @@ public:
     void saveButton_Action();
     void cancelButton_Action();
     void nosaveButton_Action();
+    void Canvas1_Paint(Graphics &g);
     // D in either case answers Don't Save; no key is reported as handled.
     bool Event_KeyDown(const QString &key) override;
 

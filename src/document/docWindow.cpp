@@ -4,6 +4,7 @@
 #include "src/document/myEditClass.h"
 #include "src/interchange/RtfEditField.h"
 #include "src/sections/EditWindow.h"
+#include "src/sections/Sections.h"
 #include "src/shared/GlobalsModule.h"
 #include "src/shared/RecentAndWindows.h"
 #include "src/spelling_help/EFSpellingClass.h"
@@ -51,6 +52,7 @@ docWindow::docWindow()
                  .CloseButton = true,
                  .MinimizeButton = true});
     createControls();
+    AddMenuHandlers();
 }
 
 docWindow::~docWindow() = default;
@@ -83,6 +85,11 @@ void docWindow::createControls()
     ON_EVENT(topicsList, MouseEnter);
     ON_EVENT(topicsList, Change);
     ON_EVENT(topicsList, MouseDown);
+    ON_EVENT(topicsList, CellTextPaint);
+    ON_EVENT(topicsList, DoubleClick);
+    ON_EVENT(topicsList, MouseMove);
+    ON_EVENT(topicsList, ConstructContextualMenu);
+    ON_EVENT(topicsList, ContextualMenuAction);
 
     wpText = add<EFSpellingClass>({.Name = QStringLiteral("wpText"), .Left = 150, .Top = 58, .Width = 485,
                                    .Height = 362, .LockLeft = true, .LockTop = true, .LockRight = true,
@@ -103,6 +110,9 @@ void docWindow::createControls()
     ON_EVENT(wpText, SelChange);
     ON_EVENT(wpText, TextChange);
     ON_EVENT(wpText, Open);
+    ON_EVENT(wpText, KeyDown);
+    ON_EVENT(wpText, ConstructContextualMenu);
+    ON_EVENT(wpText, ContextualMenuAction);
 
     Separator1 = add<::Separator>({.Name = QStringLiteral("Separator1"), .Left = -1, .Top = 420, .Width = 1000,
                                    .Height = 4, .LockLeft = true, .LockBottom = true});
@@ -133,6 +143,11 @@ void docWindow::createControls()
         ON_ARRAY_EVENT(sectionCanvas, i, MouseExit);
         ON_ARRAY_EVENT(sectionCanvas, i, MouseEnter);
         ON_ARRAY_EVENT(sectionCanvas, i, MouseDown);
+        ON_ARRAY_EVENT(sectionCanvas, i, Open);
+        ON_ARRAY_EVENT(sectionCanvas, i, Paint);
+        ON_ARRAY_EVENT(sectionCanvas, i, MouseDrag);
+        ON_ARRAY_EVENT(sectionCanvas, i, MouseUp);
+        ON_ARRAY_EVENT(sectionCanvas, i, DropObject);
     }
 
     moveBar = add<Canvas>({.Name = QStringLiteral("moveBar"), .Left = 139, .Top = 59, .Width = 12, .Height = 362,
@@ -141,6 +156,10 @@ void docWindow::createControls()
     ON_EVENT(moveBar, MouseExit);
     ON_EVENT(moveBar, MouseMove);
     ON_EVENT(moveBar, MouseDown);
+    ON_EVENT(moveBar, Open);
+    ON_EVENT(moveBar, Paint);
+    ON_EVENT(moveBar, MouseDrag);
+    ON_EVENT(moveBar, MouseUp);
 
     // Toolbar items: the bar orders and places them by itemIndex; these are their places before it
     // first lays them out.
@@ -173,15 +192,18 @@ void docWindow::createControls()
     ON_EVENT(timeDisplay, MouseExit);
     ON_EVENT(timeDisplay, MouseEnter);
     ON_EVENT(timeDisplay, Paint);
+    ON_EVENT(timeDisplay, MouseDown);
     dateDisplay = add<Canvas>({.Name = QStringLiteral("dateDisplay"), .Left = 468, .Top = 424, .Width = 75,
                                .Height = 16, .LockRight = true, .LockBottom = true});
     ON_EVENT(dateDisplay, MouseExit);
     ON_EVENT(dateDisplay, MouseEnter);
     ON_EVENT(dateDisplay, Paint);
+    ON_EVENT(dateDisplay, MouseDown);
     infoDisplay = add<Canvas>({.Name = QStringLiteral("infoDisplay"), .Left = 3, .Top = 424, .Width = 450,
                                .Height = 16, .LockLeft = true, .LockRight = true, .LockBottom = true});
     ON_EVENT(infoDisplay, MouseExit);
     ON_EVENT(infoDisplay, MouseEnter);
+    ON_EVENT(infoDisplay, MouseDown);
 
     auto timer = [this](const char *name, int period) {
         Timer *t = add<Timer>({.Name = QString::fromLatin1(name)});
@@ -231,7 +253,7 @@ void docWindow::Event_Open()
     topicsList->setGridLinesHorizontal(gDisplayLines);
     statsTimer->setMode(gInfoDisplay ? Timer::ModeMultiple : Timer::ModeOff);
     setWidth(Width());
-    adjustColumns(oldColumn);
+    Sections::adjustColumns(*this, oldColumn);
     textHasChanged(false);
     WindowRef<docWindow> self(this);
     updateFontMenu(wpText->SelTextFont());
@@ -251,6 +273,12 @@ void docWindow::Event_Activate()
     Menus::EnableMenuItems();
 }
 
+void docWindow::Event_EnableMenuItems()
+{
+    enableDocumentMenuItems();
+    Sections::enableMenuItems(*this);
+}
+
 void docWindow::Event_Deactivate()
 {
     gDragClassItem.theDoc = WindowRef<docWindow>();
@@ -266,7 +294,7 @@ void docWindow::Event_Close()
     if (document)
         addRecentFile(document.AbsolutePath());
     removeWindowMenu(this);
-    while (closeViewWindows(Title() + QStringLiteral(":"))) {
+    while (Sections::closeViewWindows(*this, Title() + QStringLiteral(":"))) {
         if (app())
             app()->DoEvents();
     }
@@ -290,5 +318,5 @@ void docWindow::Event_Resized()
 {
     if (wpText->Width() < topicsList->Width())
         oldColumn = wpText->Width();
-    adjustColumns(oldColumn);
+    Sections::adjustColumns(*this, oldColumn);
 }

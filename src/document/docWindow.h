@@ -18,10 +18,12 @@
 #include <optional>
 
 class Canvas;
+class DragItem;
 class EFSpellingClass;
 class EditWindow;
 class Graphics;
 class ListBox;
+class MenuItem;
 class OVToolbarButton;
 class OVToolbarController;
 class OVToolbarEndcap;
@@ -42,8 +44,10 @@ class myEditClass;
 // order, their settings and handler connections); open() then raises the controls' and the
 // window's Open events. The creating code fills the document only after that.
 //
-// Operations that belong to other subsystems (sections, editing, statistics, ...) are members of
-// this class defined in those subsystems' folders.
+// Operations that other subsystems define on a document (section commands, edits, counts, ...)
+// are free functions in those subsystems' namespaces, taking the window (Sections::addTopic,
+// Editing::saveUndo). The handlers of the controls are members; a handler's body may live in the
+// folder of the subsystem whose behaviour it is.
 class docWindow : public Window {
 public:
     docWindow();
@@ -60,7 +64,7 @@ public:
     int oldColumn = 0;                    // divider position from the window's left edge, >= 122 once laid out
     int oldX = 0;
     QList<TextClass> theText{TextClass()}; // 1-based: list row r shows element r + 1
-    int oldCategory = 0;                  // the section live in wpText, 0 for none
+    int oldCategory = 0;                  // the section live in wpText; 0 for none and during a switch
     StyledText undoStyle;
     bool notFound = false;
     int replaceCount = 0;
@@ -139,16 +143,33 @@ public:
     void topicsList_MouseEnter();                  // sections
     void topicsList_Change();                      // sections
     bool topicsList_MouseDown(int x, int y);       // sections
+    bool topicsList_CellTextPaint(Graphics &g, int row, int column, int x, int y); // sections
+    void topicsList_DoubleClick();                 // sections
+    void topicsList_MouseMove(int x, int y);       // sections
+    bool topicsList_ConstructContextualMenu(MenuItem &base, int x, int y); // sections
+    bool topicsList_ContextualMenuAction(MenuItem &hitItem); // sections
     void wpText_MouseEnter();                      // editing
     void sectionCanvas_MouseExit(int index);       // sections
     void sectionCanvas_MouseEnter(int index);      // sections
     bool sectionCanvas_MouseDown(int index, int x, int y); // sections
+    void sectionCanvas_Open(int index);            // sections
+    void sectionCanvas_Paint(int index, Graphics &g); // sections
+    void sectionCanvas_MouseDrag(int index, int x, int y); // sections
+    void sectionCanvas_MouseUp(int index, int x, int y); // sections
+    void sectionCanvas_DropObject(int index, DragItem &item, int action); // sections
     void moveBar_MouseEnter();                     // sections
     void moveBar_MouseExit();                      // sections
     void moveBar_MouseMove(int x, int y);          // sections
     bool moveBar_MouseDown(int x, int y);          // sections
+    void moveBar_Open();                           // sections
+    void moveBar_Paint(Graphics &g);               // sections
+    void moveBar_MouseDrag(int x, int y);          // sections
+    void moveBar_MouseUp(int x, int y);            // sections
     void wpText_SelChange();                       // editing
     void wpText_TextChange();                      // editing
+    bool wpText_KeyDown(const QString &key);       // editing
+    bool wpText_ConstructContextualMenu(MenuItem &base, int x, int y); // editing
+    bool wpText_ContextualMenuAction(MenuItem &item); // editing
     void wpText_Open();
     void timeDisplay_MouseExit();
     void timeDisplay_MouseEnter();
@@ -158,6 +179,9 @@ public:
     void dateDisplay_Paint(Graphics &g);
     void infoDisplay_MouseExit();
     void infoDisplay_MouseEnter();
+    bool infoDisplay_MouseDown(int x, int y);      // statistics
+    bool timeDisplay_MouseDown(int x, int y);      // editing
+    bool dateDisplay_MouseDown(int x, int y);      // editing
     void clockTimer_Action();
     void autosaveTimer_Action();
     void AutoBackTimer_Action();
@@ -173,18 +197,23 @@ public:
     void printButton_MouseExit();
     void printButton_MouseEnter();
     void printButton_Open();
+    void printButton_Action();
     void CaseButton_MouseExit();
     void CaseButton_MouseEnter();
     void CaseButton_Open();
+    void CaseButton_Change(const QString &text, int index);   // editing
     void bulletButton_MouseExit();
     void bulletButton_MouseEnter();
     void bulletButton_Open();
+    void bulletButton_Change(const QString &text, int index); // editing
     void infoButton_MouseEnter();
     void infoButton_MouseExit();
     void infoButton_Open();
+    void infoButton_Action();                      // statistics
     void findButton_MouseExit();
     void findButton_MouseEnter();
     void findButton_Open();
+    void findButton_Action();                      // findmarks
     void bookmarkButton_MouseExit();
     void bookmarkButton_MouseEnter();
     void bookmarkButton_Open();
@@ -212,13 +241,25 @@ public:
     bool Event_MouseDown(int x, int y) override;
     void Event_Resized() override;
     void Event_Open() override;
+    void Event_EnableMenuItems() override;
 
-    // --- Menu handlers of the File menu.
+    // --- Menu handlers. AddMenuHandlers fills the window's table once, while the window is made:
+    // every command name the window serves, each bound to this window. The handlers below are the
+    // window's own; the others call the commands of the subsystems that own them.
+    void AddMenuHandlers();
+    // The names in the window's table, in registration order.
+    static QStringList menuHandlerNames();
     bool _FileSave_Action();
     bool _FileSaveAs_Action();
     bool _FileClose_Action();
     bool _FileRevert_Action();
     bool _FileMakeBackup_Action();
+    bool _filePreferences_Action();
+    bool _fileDocumentPreferences_Action();
+    bool _EditShowButtonbar_Action();
+    bool _ToolbarIconText_Action();
+    bool _ToolbarIconOnly_Action();
+    bool _ToolbarTextOnly_Action();
 
     // --- The window's own services.
     void updateDisplay();
@@ -236,31 +277,25 @@ public:
     void suspendTimers(bool flag);
     void updateToolbar();
     void updateToolbar(int h);
+    // The toolbar's state as the document formats read and set it: its view mode, hiding the bar
+    // itself (neither gToolbar nor the other controls change), switching the view mode.
+    int toolbarCanvasView() const;
+    void toolbarCanvasHide(bool hidden);
+    void toolbarCanvasChangeView(int view);
     void checkWindows();
     void textHasChanged(bool changed);
     bool textHasChanged() const;
     void saveTheFile(const FolderItem &file);
-
-    // --- Operations of other subsystems, defined in their folders.
-    void saveUndo();                               // editing
-    void doStyleButton(int index);                 // editing
-    void adjustColumns(int x);                     // sections
-    bool closeViewWindows(const QString &prefix);  // sections
-    void doOpenViewWindow(int index);              // sections
-    void updateStats();                            // statistics
-    void buildNamedBookmarks();                    // findmarks
-    void buildGlossaryMenu();                      // findmarks
-    int returnGlossaryItem(const QString &name);   // findmarks
-    void doGlossaryItem(int index);                // findmarks
-    bool findNamedBookmark(const QString &code);   // findmarks
 
     // The text drawn last into each display (what a paint of the display shows).
     QString infoText() const { return infoText_; }
     QString timeText() const { return timeText_; }
     QString dateText() const { return dateText_; }
 
-private:
     void updateFontMenu(const QString &fontName);
+
+private:
+    void enableDocumentMenuItems();
     void drawDisplay(Canvas *display, const QString &text, int wrapWidth, bool shorten);
     void paintClocks(Canvas *display, Graphics &g);
     void createControls();

@@ -5,6 +5,7 @@
 #include "src/shared/ColorList.h"
 #include "src/shared/GlobalsModule.h"
 #include "src/spelling_help/EFSpellingClass.h"
+#include "src/statistics/Statistics.h"
 #include "src/toolbar/OVToolbarButton.h"
 #include "src/toolbar/OVToolbarController.h"
 #include "src/toolbar/OVToolbarMenuButton.h"
@@ -35,7 +36,9 @@ void docWindow::drawDisplay(Canvas *display, const QString &text, int wrapWidth,
         g->setTextSize(0);
         g->setForeColor(Color(0, 0, 0));
         if (shorten) {
-            while (display->Width() < g->StringWidth(shown) && shown != QLatin1String("..."))
+            // Each step drops five characters and adds three; a text of three characters or
+            // fewer ("..." itself) is as short as it gets.
+            while (shown.size() > 3 && display->Width() < g->StringWidth(shown))
                 shown = shown.left(qMax(0, int(shown.size()) - 5)) + QStringLiteral("...");
         }
     }
@@ -127,14 +130,14 @@ void docWindow::dateDisplay_MouseExit() { drawInfo(QString()); }
 void docWindow::infoDisplay_MouseEnter()
 {
     OkayToDrawInfo = true;
-    updateStats();
+    Statistics::updateStats(*this);
 }
 
 void docWindow::infoDisplay_MouseExit() {}
 
 void docWindow::updateDisplay()
 {
-    updateStats();
+    Statistics::updateStats(*this);
     if (!gToolbar)
         return;
     const bool rowSelected = topicsList->ListIndex() >= 0;
@@ -169,6 +172,21 @@ void docWindow::updateToolbar(int h)
 void docWindow::updateToolbar()
 {
     updateToolbar(gToolbar ? ToolbarCanvas->Height() : 0);
+}
+
+int docWindow::toolbarCanvasView() const
+{
+    return ToolbarCanvas->view;
+}
+
+void docWindow::toolbarCanvasHide(bool hidden)
+{
+    ToolbarCanvas->Hide(hidden);
+}
+
+void docWindow::toolbarCanvasChangeView(int view)
+{
+    ToolbarCanvas->ChangeView(view);
 }
 
 void docWindow::updateFontMenu(const QString &fontName)

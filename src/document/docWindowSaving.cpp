@@ -65,6 +65,13 @@ void docWindow::doFileSave(const FolderItem &file)
 void docWindow::saveTheFile(const FolderItem &file)
 {
     theError.clear();
+    // One load or save at a time: a command that comes while another runs is refused with a beep,
+    // leaving the running save's state alone.
+    if (fileModule::isBusy()) {
+        theError = fileModule::busyMessage();
+        Beep();
+        return;
+    }
     if (saveString == QLatin1String("Autosaving ")) {
         fileModule::autoSave = true;
         drawInfo(QStringLiteral("Automatically saving the file..."));
@@ -298,6 +305,13 @@ void docWindow::autosaveTimer_Action()
         return;
     if (Ticks() - typingTime <= 300) {
         autosaveTimer->setPeriod(60);
+        autosaveTimer->setMode(Timer::ModeSingle);
+        return;
+    }
+    // Another load or save is running (its progress window lets this timer fire): try again in
+    // a second rather than be refused.
+    if (fileModule::isBusy()) {
+        autosaveTimer->setPeriod(1000);
         autosaveTimer->setMode(Timer::ModeSingle);
         return;
     }

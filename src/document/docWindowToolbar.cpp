@@ -3,6 +3,8 @@
 #include "src/document/docWindow.h"
 
 #include "src/appshell/App.h"
+#include "src/findmarks/Findmarks.h"
+#include "src/printing/Printing.h"
 #include "src/shared/ColorList.h"
 #include "src/storage/FileTypes.h"
 #include "src/shared/GlobalsModule.h"
@@ -12,6 +14,7 @@
 #include "src/toolbar/ToolbarSupport.h"
 
 #include "platform/graphics/Picture.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/dialogs/FileDialogs.h"
 #include "platform/ui/menus/MenuItem.h"
 
@@ -69,18 +72,23 @@ void docWindow::connectToolbarEvents()
     ON_EVENT(printButton, MouseExit);
     ON_EVENT(printButton, MouseEnter);
     ON_EVENT(printButton, Open);
+    ON_EVENT(printButton, Action);
     ON_EVENT(CaseButton, MouseExit);
     ON_EVENT(CaseButton, MouseEnter);
     ON_EVENT(CaseButton, Open);
+    ON_EVENT(CaseButton, Change);
     ON_EVENT(bulletButton, MouseExit);
     ON_EVENT(bulletButton, MouseEnter);
     ON_EVENT(bulletButton, Open);
+    ON_EVENT(bulletButton, Change);
     ON_EVENT(infoButton, MouseEnter);
     ON_EVENT(infoButton, MouseExit);
     ON_EVENT(infoButton, Open);
+    ON_EVENT(infoButton, Action);
     ON_EVENT(findButton, MouseExit);
     ON_EVENT(findButton, MouseEnter);
     ON_EVENT(findButton, Open);
+    ON_EVENT(findButton, Action);
     ON_EVENT(bookmarkButton, MouseExit);
     ON_EVENT(bookmarkButton, MouseEnter);
     ON_EVENT(bookmarkButton, Open);
@@ -151,13 +159,13 @@ void docWindow::findButton_Open()
 void docWindow::bookmarkButton_Open()
 {
     setUp(*bookmarkButton, {"Bookmarks", "bookmarkIcon", "bookmarkIconMask", "Menu of document bookmarks", 10});
-    buildNamedBookmarks();
+    Findmarks::buildNamedBookmarks(*this);
 }
 
 void docWindow::glossaryButton_Open()
 {
     setUp(*glossaryButton, {"Glossary", "glossaryIcon", "glossaryIconMask", "Menu of glossary items", 11});
-    buildGlossaryMenu();
+    Findmarks::buildGlossaryMenu(*this);
 }
 
 void docWindow::separatorButton3_Open() { separatorButton3->itemIndex = 12; }
@@ -262,6 +270,14 @@ void docWindow::openButton_Action()
 {
     if (App *application = App::current())
         application->openFile(GetOpenFolderItem(FileTypes::All()));
+}
+
+void docWindow::printButton_Action()
+{
+    if (Keyboard::AsyncOptionKey())
+        Printing::menuPrintAllSections(*this);
+    else
+        Printing::menuPrintSection(*this);
 }
 
 // The bar itself moves the window's other controls when it hides or shows.

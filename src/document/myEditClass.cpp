@@ -1,6 +1,7 @@
 #include "src/document/myEditClass.h"
 
 #include "src/document/docWindow.h"
+#include "src/editing/Editing.h"
 #include "src/shared/GlobalsModule.h"
 #include "src/shared/styledTextModule.h"
 #include "src/spelling_help/EFSpellingClass.h"
@@ -17,7 +18,7 @@ myEditClass::myEditClass()
 bool myEditClass::_EditPaste_Action()
 {
     if (docWindow *owner = w.get()) {
-        owner->saveUndo();
+        Editing::saveUndo(*owner);
         owner->textHasChanged(true);
     }
     return false;

@@ -1,6 +1,10 @@
 // The bookmark and glossary menus of a document window's toolbar.
 
+#include "src/findmarks/Findmarks.h"
+
 #include "src/document/docWindow.h"
+#include "src/editing/Editing.h"
+#include "src/sections/Sections.h"
 #include "src/shared/GlobalsModule.h"
 #include "src/spelling_help/EFSpellingClass.h"
 #include "src/toolbar/OVToolbarMenuButton.h"
@@ -16,16 +20,16 @@ const QString kBookmarkCode = QStringLiteral("<bookmark ");
 
 } // namespace
 
-void docWindow::buildNamedBookmarks()
+namespace Findmarks {
+
+void buildNamedBookmarks(docWindow &doc)
 {
-    // Store the shown section first, so its latest text is scanned.
-    if (topicsList->ListIndex() >= 0)
-        topicsList->setListIndex(topicsList->ListIndex());
-    namedBookmarks = QStringList{QString()};
-    if (bookmarkButton->menu)
-        bookmarkButton->menu->removeAll();
-    for (int i = 1; i < theText.size(); ++i) {
-        const QString &text = theText[i].text;
+    Sections::storeShownSection(doc);
+    doc.namedBookmarks = QStringList{QString()};
+    if (doc.bookmarkButton->menu)
+        doc.bookmarkButton->menu->removeAll();
+    for (int i = 1; i < doc.theText.size(); ++i) {
+        const QString &text = doc.theText[i].text;
         for (qsizetype at = text.indexOf(kBookmarkCode, 0, Qt::CaseInsensitive); at >= 0;
              at = text.indexOf(kBookmarkCode, at + 1, Qt::CaseInsensitive)) {
             const qsizetype start = at + kBookmarkCode.size();
@@ -33,27 +37,27 @@ void docWindow::buildNamedBookmarks()
             if (end < 0)
                 break;
             const QString name = text.mid(start, end - start);
-            namedBookmarks.append(name);
-            if (bookmarkButton->menu)
-                bookmarkButton->menu->Append(std::make_shared<MenuItem>(name));
+            doc.namedBookmarks.append(name);
+            if (doc.bookmarkButton->menu)
+                doc.bookmarkButton->menu->Append(std::make_shared<MenuItem>(name));
         }
     }
-    bookmarkButton->setEnabled(namedBookmarks.size() > 1);
+    doc.bookmarkButton->setEnabled(doc.namedBookmarks.size() > 1);
 }
 
-void docWindow::buildGlossaryMenu()
+void buildGlossaryMenu(docWindow &doc)
 {
-    if (glossaryButton->menu)
-        glossaryButton->menu->removeAll();
+    if (doc.glossaryButton->menu)
+        doc.glossaryButton->menu->removeAll();
     const auto &items = GlobalsModule::gGlossaryItems;
     for (int i = 1; i < items.size(); ++i) {
-        if (glossaryButton->menu)
-            glossaryButton->menu->Append(std::make_shared<MenuItem>(items[i].name));
+        if (doc.glossaryButton->menu)
+            doc.glossaryButton->menu->Append(std::make_shared<MenuItem>(items[i].name));
     }
-    glossaryButton->setEnabled(items.size() > 1);
+    doc.glossaryButton->setEnabled(items.size() > 1);
 }
 
-int docWindow::returnGlossaryItem(const QString &name)
+int returnGlossaryItem(const docWindow & /*doc*/, const QString &name)
 {
     const auto &items = GlobalsModule::gGlossaryItems;
     for (int i = 1; i < items.size(); ++i) {
@@ -63,56 +67,63 @@ int docWindow::returnGlossaryItem(const QString &name)
     return 0;
 }
 
-void docWindow::doGlossaryItem(int index)
+void doGlossaryItem(docWindow &doc, int index)
 {
     const auto &items = GlobalsModule::gGlossaryItems;
     if (index < 1 || index >= items.size())
         return;
-    saveUndo();
+    Editing::saveUndo(doc);
     // Glossary texts keep their line ends as character 7.
     QString text = items[index].text;
     text.replace(QChar(7), QChar(13));
-    wpText->setSelText(text);
+    doc.wpText->setSelText(text);
 }
 
-void docWindow::glossaryButton_Change(const QString &text, int /*index*/)
+bool findNamedBookmark(docWindow &doc, const QString &code)
 {
-    if (!text.isEmpty())
-        doGlossaryItem(returnGlossaryItem(text));
-}
-
-bool docWindow::findNamedBookmark(const QString &code)
-{
-    const int count = int(theText.size()) - 1;
+    const int count = int(doc.theText.size()) - 1;
     if (count < 1)
         return false;
     // Store the shown section, then search from the selected section on, wrapping to the first.
-    const int first = qMax(0, topicsList->ListIndex());
-    if (topicsList->ListIndex() >= 0)
-        topicsList->setListIndex(topicsList->ListIndex());
+    Sections::storeShownSection(doc);
+    const int first = qMax(0, doc.topicsList->ListIndex());
     for (int step = 0; step < count; ++step) {
         const int row = (first + step) % count;
-        const int at = int(theText[row + 1].text.indexOf(code, 0, Qt::CaseInsensitive));
+        const int at = int(doc.theText[row + 1].text.indexOf(code, 0, Qt::CaseInsensitive));
         if (at < 0)
             continue;
-        if (topicsList->ListIndex() != row)
-            topicsList->setListIndex(row);
-        wpText->setSelStart(at);
-        wpText->setSelLength(int(code.size()));
-        wpText->setScrollPosition(wpText->LineNumAtCharPos(at));
+        if (doc.topicsList->ListIndex() != row)
+            doc.topicsList->setListIndex(row);
+        doc.wpText->setSelStart(at);
+        doc.wpText->setSelLength(int(code.size()));
+        doc.wpText->setScrollPosition(doc.wpText->LineNumAtCharPos(at));
         return true;
     }
     return false;
 }
 
-void docWindow::bookmarkButton_Change(const QString &text, int /*index*/)
+void chooseBookmark(docWindow &doc, const QString &name, bool insertLink)
 {
-    if (Keyboard::AsyncOptionKey()) {
-        wpText->setSelText(QStringLiteral("<link ") + text + QStringLiteral(">"));
+    if (insertLink) {
+        Editing::saveUndo(doc);
+        doc.wpText->setSelText(QStringLiteral("<link ") + name + QStringLiteral(">"));
         return;
     }
-    if (!findNamedBookmark(kBookmarkCode + text + QStringLiteral(">"))) {
+    if (!findNamedBookmark(doc, kBookmarkCode + name + QStringLiteral(">"))) {
         Beep();
-        buildNamedBookmarks();
+        buildNamedBookmarks(doc);
     }
+}
+
+} // namespace Findmarks
+
+void docWindow::glossaryButton_Change(const QString &text, int /*index*/)
+{
+    if (!text.isEmpty())
+        Findmarks::doGlossaryItem(*this, Findmarks::returnGlossaryItem(*this, text));
+}
+
+void docWindow::bookmarkButton_Change(const QString &text, int /*index*/)
+{
+    Findmarks::chooseBookmark(*this, text, Keyboard::AsyncOptionKey());
 }

@@ -2,6 +2,7 @@
 
 #include "src/shared/GlobalsModule.h"
 
+#include "platform/graphics/Graphics.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/PushButton.h"
 #include "platform/ui/StaticText.h"
@@ -19,6 +20,7 @@ ConfirmDialog::ConfirmDialog()
     applyLayout({.Title = QStringLiteral("Confirm"), .Width = 360, .Height = 150, .Kind = WindowKind::Sheet,
                  .Visible = false, .Resizeable = false});
     Canvas1 = add<Canvas>({.Name = QStringLiteral("Canvas1"), .Left = 20, .Top = 20, .Width = 50, .Height = 50});
+    ON_EVENT(Canvas1, Paint);
     question = add<StaticText>({.Name = QStringLiteral("question"), .Left = 82, .Top = 20, .Width = 253, .Height = 70});
     question->setMultiline(true);
     question->setText(QStringLiteral("Are you sure?"));
@@ -37,6 +39,11 @@ void ConfirmDialog::answer(const QString &result)
     answered_ = true;
     GlobalsModule::gTheResult = result;
     Close();
+}
+
+void ConfirmDialog::Canvas1_Paint(Graphics &g)
+{
+    g.DrawCautionIcon(5, 5);
 }
 
 void ConfirmDialog::okButton_Action() { answer(QStringLiteral("OK")); }

@@ -3,6 +3,7 @@
 #include "platform/ui/Window.h"
 
 class Canvas;
+class Graphics;
 class PushButton;
 class StaticText;
 
@@ -22,6 +23,7 @@ public:
 
     void okButton_Action();
     void cancelButton_Action();
+    void Canvas1_Paint(Graphics &g);
     bool Event_KeyDown(const QString &key) override;
     // Closed without an answer (its close box, the application quitting): "Cancel", so that a
     // caller never acts on an "OK" left from an earlier question.

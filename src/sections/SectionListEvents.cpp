@@ -1,25 +1,203 @@
-// The section list's own pointer events.
+// The section list's own events, its contextual menu and row colours.
+
+#include "src/sections/Sections.h"
 
 #include "src/document/canvasIconClass.h"
 #include "src/document/docWindow.h"
+#include "src/shared/ColorList.h"
 #include "src/shared/GlobalsModule.h"
 
-#include "platform/core/Ticks.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Canvas.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/MouseCursor.h"
+#include "platform/ui/dialogs/SelectColor.h"
+#include "platform/ui/menus/MenuItem.h"
+
+using namespace GlobalsModule;
+
+namespace {
+
+const QString kColorPrefix = QStringLiteral("Section Color: ");
+const QString kNone = QStringLiteral("Section Color: None");
+const QString kCustom = QStringLiteral("Section Color: Custom");
+
+bool is(const QString &title, const char *expected)
+{
+    return title.compare(QLatin1String(expected), Qt::CaseInsensitive) == 0;
+}
+
+void append(MenuItem &base, const QString &title, const QVariant &tag = {}, bool checked = false)
+{
+    auto item = std::make_shared<MenuItem>(title);
+    item->setTag(tag);
+    item->setChecked(checked);
+    base.Append(item);
+}
+
+bool rowIsItalic(const docWindow &doc, int row)
+{
+    return row >= 0 && row < doc.topicsList->ListCount() && doc.topicsList->CellItalic(row, 0);
+}
+
+} // namespace
+
+namespace Sections {
+
+void buildContextualMenu(docWindow &doc, MenuItem &base, int x, int y)
+{
+    ListBox *list = doc.topicsList;
+    const int selected = list->ListIndex();
+    if (selected >= 0 && !rowIsItalic(doc, selected)) {
+        append(base, QStringLiteral("Open View Window"));
+        append(base, QStringLiteral("-"));
+    }
+    append(base, QStringLiteral("New Section"));
+    if (selected >= 0) {
+        append(base, QStringLiteral("Rename Section"));
+        append(base, QStringLiteral("Duplicate Section"));
+    }
+    if (list->ListCount() > 1) {
+        append(base, QStringLiteral("Merge Sections"));
+        append(base, QStringLiteral("Rearrange Sections"));
+        if (selected >= 0)
+            append(base, QStringLiteral("Delete Section"));
+    }
+    // Below the last row there is no section for the colour items to act on.
+    const int row = list->RowFromXY(x, y);
+    if (row < 0 || row + 1 >= doc.theText.size())
+        return;
+    append(base, QStringLiteral("-"));
+    const QString current = returnColorName(doc.theText[row + 1].bgColor);
+    const int count = int(gColorByName.Count());
+    for (int i = 1; i <= count - 1; ++i) {
+        const QString name = returnColorName(i);
+        append(base, kColorPrefix + name, row, name.compare(current, Qt::CaseInsensitive) == 0);
+    }
+    append(base, kNone, row, current.compare(QLatin1String("Black"), Qt::CaseInsensitive) == 0);
+    append(base, kCustom, row, current.compare(QLatin1String("Custom Color"), Qt::CaseInsensitive) == 0);
+}
+
+void setSectionColor(docWindow &doc, int index, const Color &colour)
+{
+    if (index < 1 || index >= doc.theText.size())
+        return;
+    const bool changed = doc.theText[index].bgColor != colour;
+    doc.theText[index].bgColor = colour;
+    doc.topicsList->Refresh();
+    // The colour is stored in the document.
+    if (changed)
+        doc.textHasChanged(true);
+}
+
+void doContextualMenuItem(docWindow &doc, const MenuItem &item)
+{
+    const QString title = item.Text();
+    if (is(title, "New Section")) {
+        menuAddSection(doc);
+    } else if (is(title, "Rename Section")) {
+        doRenameSection(doc);
+    } else if (is(title, "Duplicate Section")) {
+        menuDuplicateSection(doc);
+    } else if (is(title, "Merge Sections")) {
+        menuMergeSections(doc);
+    } else if (is(title, "Rearrange Sections")) {
+        menuRearrangeSections(doc);
+    } else if (is(title, "Delete Section")) {
+        menuDeleteSection(doc, Keyboard::AsyncOptionKey());
+    } else if (is(title, "Open View Window")) {
+        doOpenViewWindow(doc, doc.topicsList->ListIndex() + 1);
+    } else if (item.Tag().isValid()) {
+        const int index = item.Tag().toInt() + 1;
+        if (index < 1 || index >= doc.theText.size())
+            return;
+        const Color current = doc.theText[index].bgColor;
+        if (is(title, "Section Color: None")) {
+            setSectionColor(doc, index, Color(0, 0, 0));
+        } else if (is(title, "Section Color: Custom")) {
+            Color chosen = current;
+            if (SelectColor(chosen, QStringLiteral("Choose a row color")))
+                setSectionColor(doc, index, chosen);
+        } else {
+            QString name = title;
+            const qsizetype at = name.indexOf(kColorPrefix, 0, Qt::CaseInsensitive);
+            if (at >= 0)
+                name.remove(at, kColorPrefix.size());
+            const Color start = current == Color(0, 0, 0) ? Color(255, 255, 255) : current;
+            setSectionColor(doc, index, chooseColor(name, start));
+        }
+    }
+}
+
+} // namespace Sections
+
+// --- The list's events
 
 void docWindow::topicsList_Open()
 {
     topicsList->setEnableDrag(true);
     topicsList->AcceptRawDataDrop(QStringLiteral("SCTN"));
+    topicsList->AcceptTextDrop();
     for (const char *type : {"exporttext", "exportrtf", "binary", "prc"})
         topicsList->AcceptFileDrop(QString::fromLatin1(type));
-    if (!GlobalsModule::gSectionListFont.isEmpty())
-        topicsList->setTextFont(GlobalsModule::gSectionListFont);
-    if (GlobalsModule::gSectionListFontSize > 0)
-        topicsList->setTextSize(GlobalsModule::gSectionListFontSize);
+    if (!gSectionListFont.isEmpty())
+        topicsList->setTextFont(gSectionListFont);
+    if (gSectionListFontSize > 0)
+        topicsList->setTextSize(gSectionListFontSize);
+}
+
+bool docWindow::topicsList_CellTextPaint(Graphics &g, int row, int /*column*/, int /*x*/, int /*y*/)
+{
+    const int w = g.Width();
+    const int h = g.Height();
+    if (row >= 0 && row + 1 < theText.size() && !theText[row + 1].hasNoRowColor()) {
+        g.setForeColor(theText[row + 1].bgColor);
+        g.FillRoundRect(w - 25, 0, 23, h, 5, 5);
+    }
+    if (row == topicsList->ListIndex()) {
+        g.setForeColor(Color(85, 85, 85));
+        g.DrawLine(0, 0, w, 0);
+        g.DrawLine(0, h - g.PenHeight(), w, h - g.PenHeight());
+    }
+    g.setForeColor(Color(0, 0, 0));
+    return false;
+}
+
+void docWindow::topicsList_DoubleClick()
+{
+    const int row = topicsList->ListIndex();
+    if (row < 0)
+        return;
+    if (Keyboard::AsyncCommandKey() || (Keyboard::AsyncOptionKey() && !topicsList->CellItalic(row, 0)))
+        Sections::doOpenViewWindow(*this, row + 1);
+    else
+        Sections::doRenameSection(*this);
+}
+
+void docWindow::topicsList_MouseMove(int /*x*/, int /*y*/)
+{
+    if (!dragging) {
+        theOriginalDragSection = topicsList->ListIndex();
+        return;
+    }
+    dragging = false;
+    topicsList->setListIndex(theOriginalDragSection);
+    for (int i : {2, 5}) {
+        if (canvasIconClass *button = sectionCanvas[i])
+            button->Refresh();
+    }
+}
+
+bool docWindow::topicsList_ConstructContextualMenu(MenuItem &base, int x, int y)
+{
+    Sections::buildContextualMenu(*this, base, x, y);
+    return true;
+}
+
+bool docWindow::topicsList_ContextualMenuAction(MenuItem &hitItem)
+{
+    Sections::doContextualMenuItem(*this, hitItem);
+    return true;
 }
 
 void docWindow::topicsList_MouseUp(int /*x*/, int /*y*/)
@@ -35,86 +213,11 @@ bool docWindow::topicsList_MouseDown(int /*x*/, int /*y*/)
 void docWindow::topicsList_MouseExit()
 {
     drawInfo(QString());
-    if (app())
-        app()->setMouseCursor(MouseCursor::Arrow());
+    topicsList->setMouseCursor(MouseCursor::Arrow());
 }
 
 void docWindow::topicsList_MouseEnter()
 {
     drawInfo(QStringLiteral("Section List. Doubleclick name to rename. Option-doubleclick to open View Window. "
                             "Drag name to document insert hyperlink."));
-}
-
-// --- The section buttons under the list
-
-namespace {
-
-struct ButtonSentences {
-    const char *enabled;
-    const char *disabled;
-};
-
-const ButtonSentences kButtonSentences[6] = {
-    {"Add a new Section.", "Add a new Section."},
-    {"Rename current Section.", "Rename current Section. Disabled because no Section is currently selected."},
-    {"Duplicate current Section.", "Duplicate current Section. Disabled because no Section is currently selected."},
-    {"Merge multiple Sections into one.",
-     "Merge multiple Sections into one. Disabled because there's only one Section in your document."},
-    {"Rearrange Section order.", "Rearrange Section order. Disabled because there's only one Section in your document."},
-    {"Deletes the selected Section. Option-click to delete without confirmation dialog.",
-     "Deletes the selected Section. Disabled because there's only one Section in your document."},
-};
-
-} // namespace
-
-void docWindow::sectionCanvas_MouseEnter(int index)
-{
-    canvasIconClass *button = sectionCanvas[index];
-    if (!button || index < 0 || index > 5)
-        return;
-    if (!button->disabled) {
-        drawInfo(QString::fromLatin1(kButtonSentences[index].enabled));
-    } else if (index == 5 && topicsList->ListIndex() == -1) {
-        drawInfo(QStringLiteral("Deletes the selected Section. Disabled because no Section is currently selected."));
-    } else {
-        drawInfo(QString::fromLatin1(kButtonSentences[index].disabled));
-    }
-}
-
-void docWindow::sectionCanvas_MouseExit(int /*index*/)
-{
-    drawInfo(QString());
-}
-
-bool docWindow::sectionCanvas_MouseDown(int index, int /*x*/, int /*y*/)
-{
-    canvasIconClass *button = sectionCanvas[index];
-    if (!button || button->disabled)
-        return false;
-    pressed = true;
-    button->Refresh();
-    return true;
-}
-
-// --- The splitter
-
-void docWindow::moveBar_MouseEnter()
-{
-    moveBar->setMouseCursor(MouseCursor(MouseCursor::Shape::SizeHorizontal));
-    drawInfo(listCollapsed ? QStringLiteral("Click to show the Section List.")
-                           : QStringLiteral("Drag to change width of section list. Click to hide the Section List."));
-}
-
-void docWindow::moveBar_MouseExit()
-{
-    if (app())
-        app()->setMouseCursor(MouseCursor::Arrow());
-}
-
-void docWindow::moveBar_MouseMove(int /*x*/, int /*y*/) {}
-
-bool docWindow::moveBar_MouseDown(int /*x*/, int /*y*/)
-{
-    clickTime = int(Ticks());
-    return true;
 }

@@ -1,102 +1,104 @@
-// The section list's columns, the view-only windows of sections and the list's section switch.
+// The view-only windows of sections.
+
+#include "src/sections/Sections.h"
 
 #include "src/document/docWindow.h"
-
 #include "src/sections/EditWindow.h"
 #include "src/shared/RecentAndWindows.h"
 #include "src/spelling_help/EFSpellingClass.h"
 
-#include "platform/ui/Canvas.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/EditField.h"
 #include "platform/ui/ListBox.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
-void docWindow::adjustColumns(int x)
+#include <new>
+
+namespace {
+
+const QString kColon = QStringLiteral(":");
+
+// Lets other events run between windows; false when one of them ended doc. A document that is
+// closing (its own close runs this) still counts.
+bool yieldFor(docWindow &doc)
 {
-    if (listCollapsed) {
-        wpText->setSelStart(wpText->SelStart());
-        Refresh();
-        return;
-    }
-    const int column = qMax(x, 122);
-    topicsList->setWidth(column - topicsList->Left() - 2);
-    moveBar->setLeft(column);
-    wpText->setLeft(column + 15);
-    wpText->setWidth(Width() - wpText->Left() - 5);
-    oldColumn = column;
-    wpText->setSelStart(wpText->SelStart());
-    Refresh();
+    WindowRef<docWindow> self(&doc);
+    if (app())
+        app()->DoEvents();
+    return bool(self);
 }
 
-// The view windows are found through this window's own list, so a document whose title is a
-// prefix of another's never closes the other's windows; prefix is what the titles begin with.
-bool docWindow::closeViewWindows(const QString & /*prefix*/)
+void forgetClosedViews(docWindow &doc)
 {
-    for (const WindowRef<EditWindow> &view : viewWindows) {
-        if (view.isOpen()) {
+    doc.viewWindows.removeIf([](const WindowRef<EditWindow> &view) { return !view.isOpen(); });
+}
+
+} // namespace
+
+namespace Sections {
+
+void doOpenViewWindow(docWindow &doc, int index)
+{
+    if (index < 1 || index >= doc.theText.size())
+        return;
+    if (index == doc.oldCategory)
+        storeShownSection(doc);
+    EditWindow *view = nullptr;
+    try {
+        view = newWindow<EditWindow>();
+    } catch (const std::bad_alloc &) {
+        Beep();
+        MsgBox(QStringLiteral("Sorry, there is not enough memory to open another window."));
+        return;
+    }
+    view->setWidth(doc.wpText->Width());
+    view->setHeight(doc.wpText->Height());
+    view->setLeft(doc.Left() + doc.wpText->Left() + 40);
+    view->setTop(doc.Top() + doc.wpText->Top() + 40);
+    const QString name = doc.theText[index].name;
+    view->sectionName = name;
+    view->setTitle(doc.Title() + kColon + name);
+    view->w = WindowRef<docWindow>(&doc);
+    view->showSection(index);
+    forgetClosedViews(doc);
+    doc.viewWindows.append(WindowRef<EditWindow>(view));
+    view->Show();
+    GlobalsModule::addWindowMenu(view);
+    if (index - 1 < doc.topicsList->ListCount())
+        doc.topicsList->setCellItalic(index - 1, 0, true);
+}
+
+void renameWindow(docWindow &doc, int index, const QString &name)
+{
+    if (index < 1 || index >= doc.theText.size())
+        return;
+    const QString oldName = doc.theText[index].name;
+    const QList<WindowRef<EditWindow>> views = doc.viewWindows;
+    for (const WindowRef<EditWindow> &view : views) {
+        if (view.isOpen() && view->sectionName.compare(oldName, Qt::CaseInsensitive) == 0) {
+            view->sectionName = name;
+            view->setTitle(doc.Title() + kColon + name);
+        }
+        if (!yieldFor(doc))
+            return;
+    }
+}
+
+bool closeViewWindows(docWindow &doc, const QString &prefix)
+{
+    const bool wholeDocument = prefix.compare(doc.Title() + kColon, Qt::CaseInsensitive) == 0;
+    const QList<WindowRef<EditWindow>> views = doc.viewWindows;
+    for (const WindowRef<EditWindow> &view : views) {
+        if (view.isOpen() && (wholeDocument || view->Title().startsWith(prefix, Qt::CaseInsensitive))) {
             view->Close();
+            forgetClosedViews(doc);
             return true;
         }
+        if (!yieldFor(doc))
+            return false;
     }
-    viewWindows.clear();
+    forgetClosedViews(doc);
     return false;
 }
 
-void docWindow::doOpenViewWindow(int index)
-{
-    if (index < 1 || index >= theText.size())
-        return;
-    if (index == oldCategory) {
-        theText[index].text = wpText->Text();
-        theText[index].sText = wpText->StyledText();
-    }
-    const TextClass &section = theText[index];
-    auto *view = newWindow<EditWindow>();
-    view->w = WindowRef<docWindow>(this);
-    view->sectionName = section.name;
-    view->setTitle(Title() + QStringLiteral(":") + section.name);
-    if (section.sText)
-        view->viewText->setStyledText(*section.sText);
-    else
-        view->viewText->setText(section.text);
-    viewWindows.append(WindowRef<EditWindow>(view));
-    GlobalsModule::addWindowMenu(view);
-    topicsList->setCellItalic(index - 1, 0, true);
-    view->Show();
-}
-
-void docWindow::topicsList_Change()
-{
-    if (oldCategory >= 1 && oldCategory < theText.size()) {
-        TextClass &leaving = theText[oldCategory];
-        leaving.text = wpText->Text();
-        leaving.sText = wpText->StyledText();
-        leaving.selStart = wpText->SelStart();
-        leaving.selLength = wpText->SelLength();
-        leaving.scrollPosition = wpText->ScrollPosition();
-    }
-    const int row = topicsList->ListIndex();
-    if (row < 0 || row + 1 >= theText.size()) {
-        // Showing no section: nothing typed now would be stored anywhere, so nothing can be typed.
-        oldCategory = 0;
-        wpText->setEnabled(false);
-        wpText->setText(QString());
-        wpText->setSelStart(0);
-        wpText->setSelLength(0);
-        wpText->setScrollPosition(0);
-        return;
-    }
-    wpText->setEnabled(true);
-    oldCategory = row + 1;
-    const TextClass &shown = theText[oldCategory];
-    const bool wasUndoing = doingUndo;
-    doingUndo = true;
-    if (shown.sText)
-        wpText->setStyledText(*shown.sText);
-    else
-        wpText->setText(shown.text);
-    wpText->setSelStart(shown.selStart);
-    wpText->setSelLength(shown.selLength);
-    wpText->setScrollPosition(shown.scrollPosition);
-    doingUndo = wasUndoing;
-    lastSection = row;
-}
+} // namespace Sections

@@ -4,10 +4,9 @@
 
 #include "platform/core/Date.h"
 #include "platform/core/Strings.h"
+#include "platform/files/AtomicSave.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace GlobalsModule {
 
@@ -95,24 +94,7 @@ bool writeBackupCopy(const FolderItem &document, const FolderItem &backup)
 {
     if (!document || !backup || !document.Exists() || document.Directory())
         return false;
-    QFile source(document.NativePath());
-    if (!source.open(QIODevice::ReadOnly))
-        return false;
-    QSaveFile target(backup.NativePath());
-    if (!target.open(QIODevice::WriteOnly))
-        return false;
-    while (!source.atEnd()) {
-        const QByteArray chunk = source.read(1 << 16);
-        if (chunk.isEmpty() && source.error() != QFileDevice::NoError) {
-            target.cancelWriting();
-            return false;
-        }
-        if (target.write(chunk) != chunk.size()) {
-            target.cancelWriting();
-            return false;
-        }
-    }
-    return target.commit();
+    return AtomicSave::copy(document, backup).isEmpty();
 }
 
 } // namespace GlobalsModule

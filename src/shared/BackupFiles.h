@@ -26,9 +26,8 @@ FolderItem returnBackupFile(const FolderItem &folder, const QString &name,
 FolderItem returnOldestBackupFile(const FolderItem &folder, const QString &name,
                                   const QStringList &avoid = {});
 
-// Copies the document's file to the backup: the bytes go to a temporary file in the backup's
-// folder, which then replaces the old backup in one rename. False, with the old backup left as
-// it was, when the copy fails.
+// Copies the document's file to the backup atomically (AtomicSave::copy). False, with the old
+// backup left as it was, when the copy fails, also when a full disk cuts it short.
 bool writeBackupCopy(const FolderItem &document, const FolderItem &backup);
 
 } // namespace GlobalsModule

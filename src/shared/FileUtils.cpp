@@ -1,6 +1,7 @@
 #include "src/shared/FileUtils.h"
 
 #include "platform/core/Strings.h"
+#include "platform/files/AtomicSave.h"
 #include "platform/files/TextInputStream.h"
 #include "platform/ui/Application.h"
 
@@ -8,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
-#include <QSaveFile>
 
 namespace FileUtils {
 
@@ -42,18 +42,11 @@ bool writeText(const FolderItem &file, const QString &text, std::optional<TextEn
         lastErrorMessage = QStringLiteral("Unknown Exception. File not saved.");
         return false;
     };
-    if (!file || file.IsVirtual() || (file.Exists() && file.Directory()))
+    if (!file || (file.Exists() && file.Directory()))
         return fail();
     const QString converted = ReplaceLineEndings(text, unixLineEnds ? QStringLiteral("\n") : EndOfLine);
     const QByteArray bytes = encoding.value_or(Encodings::UTF8).encode(converted);
-    QSaveFile out(file.NativePath());
-    if (!out.open(QIODevice::WriteOnly))
-        return fail();
-    if (out.write(bytes) != bytes.size()) {
-        out.cancelWriting();
-        return fail();
-    }
-    if (!out.commit())
+    if (!AtomicSave::write(file, bytes).isEmpty())
         return fail();
     return true;
 }

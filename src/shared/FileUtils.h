@@ -28,8 +28,8 @@ inline std::shared_ptr<CaseInsensitiveDictionary<bool>> fontTable;
 QString readText(const FolderItem &file, std::optional<TextEncoding> encoding = std::nullopt);
 
 // Writes the text, its line ends turned into LF (unixLineEnds) or CR, in the encoding (UTF-8
-// when none is given). The bytes go to a temporary file beside the target, which then replaces
-// it in one rename, so a failed write leaves the old file whole. Returns whether it succeeded;
+// when none is given), atomically (AtomicSave::write; a virtual volume's member is replaced in
+// its volume), so a failed write leaves the old file whole. Returns whether it succeeded;
 // lastError and lastErrorMessage tell the same.
 bool writeText(const FolderItem &file, const QString &text,
                std::optional<TextEncoding> encoding = std::nullopt, bool unixLineEnds = false);

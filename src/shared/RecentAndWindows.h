@@ -39,6 +39,8 @@ struct PaletteServices {
     struct Palette {
         std::function<void()> hide;
         std::function<void()> show;
+        // Stores the open palette's rectangle in its preference property.
+        std::function<void()> savePosition;
     };
     Palette styles;   // the stylesheet palette
     Palette stats;    // the statistics window

@@ -4,6 +4,7 @@
 #include "src/shared/ResourceText.h"
 
 #include "platform/core/Base64.h"
+#include "platform/files/AtomicSave.h"
 #include "platform/files/BinaryStream.h"
 #include "platform/files/SpecialFolder.h"
 #include "platform/files/VirtualVolume.h"
@@ -70,13 +71,9 @@ QString convertFromB64(const QString &text, FolderItem file)
         return QStringLiteral("No temporary folder for the package");
     if (file.Exists())
         FileUtils::deleteFolder(file);
-    auto stream = file.CreateBinaryFile(QStringLiteral(".bin"));
-    if (!stream)
-        return failure(QStringLiteral("Cannot create"), file);
-    stream->Write(DecodeBase64(text));
-    const bool failed = stream->WriteError();
-    stream->Close();
-    return failed ? failure(QStringLiteral("Cannot write"), file) : QString();
+    if (!AtomicSave::write(file, DecodeBase64(text), QStringLiteral(".bin")).isEmpty())
+        return failure(QStringLiteral("Cannot write"), file);
+    return QString();
 }
 
 QString restoreVV(FolderItem volumeFile, const FolderItem &destination)
@@ -118,17 +115,13 @@ QString vvRestoreFile(const FolderItem &source, const FolderItem &parent)
         return failure(QStringLiteral("Bad name"), source);
     if (target.Exists())
         FileUtils::deleteFolder(target);
-    auto out = target.CreateBinaryFile(source.MacType());
-    if (!out)
-        return failure(QStringLiteral("Cannot create"), target);
     FolderItem from = source;
     auto in = from.OpenAsBinaryFile(false);
     if (!in)
         return failure(QStringLiteral("Cannot read"), source);
-    out->Write(in->Read(in->Length()));
-    const bool failed = out->WriteError();
-    out->Close();
-    return failed ? failure(QStringLiteral("Cannot write"), target) : QString();
+    if (!AtomicSave::write(target, in->Read(in->Length()), source.MacType()).isEmpty())
+        return failure(QStringLiteral("Cannot write"), target);
+    return QString();
 }
 
 QString installFolder(const FolderItem &source, FolderItem destination, bool topLevel)

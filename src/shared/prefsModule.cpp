@@ -1,16 +1,14 @@
 #include "src/shared/prefsModule.h"
 
+#include "platform/files/AtomicSave.h"
 #include "platform/files/SpecialFolder.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 namespace prefsModule {
 
 namespace {
-
-int failAfterLines = -1;
 
 // The native path of the user's preferences folder; empty when there is none. Saving makes the
 // folder when it is missing (a fresh account may have no configuration folder yet).
@@ -80,39 +78,15 @@ bool pSaveThePreferencesFile(const QString &fileName)
     const QString folder = preferencesFolder(true);
     if (folder.isEmpty())
         return false;
-    QSaveFile file(folder + QLatin1Char('/') + fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const int failAt = failAfterLines;
-    failAfterLines = -1;
-    int written = 0;
+    QByteArray bytes;
     for (int i = 1; i < gPrefString.size(); ++i) {
-        if (failAt >= 0 && written == failAt) {
-            file.cancelWriting();
-            file.commit();
-            return false;
-        }
         const directiveClass &d = gPrefString.at(i);
         const QString line = d.name == QLatin1String("!")
                                  ? QStringLiteral("!") + oneLine(d.text)
                                  : QStringLiteral("#") + d.name + QLatin1Char(' ') + oneLine(d.text);
-        // A short count is a failure too: a disk that fills up midway ends the write without an
-        // error, and committing then would put a cut-off file in place of the whole one.
-        const QByteArray bytes = (line + QLatin1Char('\n')).toUtf8();
-        if (file.write(bytes) != bytes.size()) {
-            file.cancelWriting();
-            file.commit();
-            return false;
-        }
-        ++written;
+        bytes += (line + QLatin1Char('\n')).toUtf8();
     }
-    if (failAt >= 0) {
-        // The failure point lies past the last line: fail before the rename all the same.
-        file.cancelWriting();
-        file.commit();
-        return false;
-    }
-    return file.commit();
+    return AtomicSave::write(GetFolderItem(folder + QLatin1Char('/') + fileName), bytes).isEmpty();
 }
 
 QString pGetDirective(const QString &key)
@@ -186,11 +160,6 @@ QString bFullString(bool value)
 void clear()
 {
     gPrefString = QList<directiveClass>{directiveClass{}};
-}
-
-void failNextSaveAfterLines(int lines)
-{
-    failAfterLines = lines;
 }
 
 } // namespace prefsModule

@@ -21,9 +21,8 @@ inline QList<directiveClass> gPrefString{directiveClass{}};
 // when the file cannot be opened.
 bool pLoadThePreferencesFile(const QString &fileName);
 
-// Writes every directive to the named file of the preferences folder. The text goes to a
-// temporary file beside it, which is flushed and renamed over the old file, so a failed save
-// leaves the old file as it was. A value can never start a new line: line ends in it are written
+// Writes every directive to the named file of the preferences folder, atomically
+// (AtomicSave::write), so a failed save leaves the old file as it was. A value can never start a new line: line ends in it are written
 // as blanks. False when the file could not be written.
 bool pSaveThePreferencesFile(const QString &fileName);
 
@@ -46,9 +45,5 @@ QString bFullString(bool value);
 
 // Empties the list back to its element 0.
 void clear();
-
-// Test seam: the next save fails after writing this many lines, as when the disk fills up
-// (a negative count switches the failure off).
-void failNextSaveAfterLines(int lines);
 
 } // namespace prefsModule

@@ -1,8 +1,10 @@
 #include "src/spelling_help/EFSpellingClass.h"
 
 #include "src/document/docWindow.h"
+#include "src/editing/Editing.h"
 #include "src/shared/GlobalsModule.h"
 
+#include "platform/ui/menus/MenuItem.h"
 #include "platform/ui/menus/Menus.h"
 
 EFSpellingClass::EFSpellingClass()
@@ -25,7 +27,7 @@ bool EFSpellingClass::_EditCopy_Action()
 void EFSpellingClass::beforeChange()
 {
     if (docWindow *owner = w.get()) {
-        owner->saveUndo();
+        Editing::saveUndo(*owner);
         owner->textHasChanged(true);
     }
 }
@@ -46,4 +48,29 @@ bool EFSpellingClass::_EditCut_Action()
 {
     beforeChange();
     return false;
+}
+
+namespace {
+
+bool isWordCharacter(QChar c) { return c.isLetterOrNumber() || c == u'\'' || c == QChar(0x2019) || c.isMark(); }
+
+} // namespace
+
+bool EFSpellingClass::Event_ConstructContextualMenu(MenuItem &base, int x, int y)
+{
+    setSelLength(0);
+    const QString all = Text();
+    const int at = SelStart();
+    int start = at;
+    int end = at;
+    while (start > 0 && isWordCharacter(all.at(start - 1)))
+        --start;
+    while (end < all.size() && isWordCharacter(all.at(end)))
+        ++end;
+    if (end > start) {
+        setSelStart(start);
+        setSelLength(end - start);
+    }
+    EditField::Event_ConstructContextualMenu(base, x, y);
+    return base.Count() > 0;
 }

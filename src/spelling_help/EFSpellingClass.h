@@ -22,6 +22,10 @@ public:
     bool _EditClear_Action();
     bool _EditCut_Action();
 
+    // Collapses the selection to its start and selects the word there, if any, before the
+    // window's handler adds its items; shows the menu when it holds any.
+    bool Event_ConstructContextualMenu(MenuItem &base, int x, int y) override;
+
 private:
     void beforeChange();
 };

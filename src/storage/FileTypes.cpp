@@ -1,10 +1,90 @@
 #include "src/storage/FileTypes.h"
 
+#include <array>
+
 namespace FileTypes {
+
+namespace {
+
+struct Row {
+    const char *name;
+    const char *extensions;
+    const char *macType; // trailing blanks belong to the code
+    const char *macCreator;
+};
+
+constexpr Row kRows[] = {
+    {"Orvella Classic", "oart", "Oart", "OVRT"},
+    {"exporttext", "ascii;text", "TEXT", "ttxt"},
+    {"exportRTF", "rtf;rtfd", "RTF ", "MSWD"},
+    {"simpletext", "txt", "TEXT", "ttxt"},
+    {"dragSection", "", "SCTN", "OVRT"},
+    {"exportPalmDOC", "doc", "TEXT", "OVRT"},
+    {"binary", "", "BINA", ""},
+    {"prc", "", "PRC ", ""},
+    {"Orvella 1.5 (VV)", "ov", "OVv1", "OV15"},
+    {"Orvella 1.5 (XML)", "ovx", "oXML", "OV15"},
+    {"Orvella Light", "ovl", "oXML", "OVL1"},
+};
+constexpr int kRowCount = int(std::size(kRows));
+
+std::array<FileType, kRowCount> &table()
+{
+    static std::array<FileType, kRowCount> rows;
+    return rows;
+}
+
+// Accessors work before _Initialize too, so nothing sees an empty row.
+const FileType &row(int index)
+{
+    FileType &type = table()[size_t(index)];
+    if (type.Name().isEmpty()) {
+        const Row &r = kRows[index];
+        type = FileType(QString::fromLatin1(r.name), QString::fromLatin1(r.extensions), QString::fromLatin1(r.macType),
+                        QString::fromLatin1(r.macCreator));
+    }
+    return type;
+}
+
+} // namespace
+
+void _Initialize()
+{
+    for (int i = 0; i < kRowCount; ++i) {
+        FileType type;
+        type.setName(QString::fromLatin1(kRows[i].name));
+        type.setExtensions(QString::fromLatin1(kRows[i].extensions));
+        type.setMacType(QString::fromLatin1(kRows[i].macType));
+        type.setMacCreator(QString::fromLatin1(kRows[i].macCreator));
+        table()[size_t(i)] = type;
+        FileTypeRegistry::add(type);
+    }
+}
+
+const FileType &Orvella() { return row(0); }
+const FileType &ExportRTF() { return row(2); }
+const FileType &Simpletext() { return row(3); }
+const FileType &Binary() { return row(6); }
+const FileType &Prc() { return row(7); }
+const FileType &Orvella15() { return row(8); }
+const FileType &ovx() { return row(9); }
 
 QString All()
 {
-    return QStringLiteral("ovx");
+    QString all;
+    for (int i = 0; i < kRowCount; ++i)
+        all += row(i).Name() + QLatin1Char(';');
+    return all;
+}
+
+QString join(const QString &left, const QString &right)
+{
+    return left + QLatin1Char(';') + right;
+}
+
+QString join(const FileType &left, const FileType &right)
+{
+    return join(left.Name(), right.Name());
 }
 
 } // namespace FileTypes

@@ -1,138 +1,170 @@
 #include "src/storage/fileModule.h"
 
 #include "src/document/docWindow.h"
-#include "src/document/records/PrintGlobals.h"
 #include "src/shared/GlobalsModule.h"
-#include "src/spelling_help/EFSpellingClass.h"
+#include "src/shared/progressWindow.h"
+#include "src/legacy_import/light/ovFileFormatOVLight_1p0.h"
+#include "src/storage/ovFileFormatXML_1p3.h"
 
-#include "platform/core/Base64.h"
-#include "platform/text/StyleScrap.h"
-#include "platform/ui/ListBox.h"
-#include "platform/xml/XmlDocument.h"
-#include "platform/xml/XmlElement.h"
+#include "platform/core/Random.h"
+#include "platform/core/Ticks.h"
+#include "platform/files/ReplacingFile.h"
+#include "platform/ui/Application.h"
 #include "platform/xml/XmlException.h"
 
 #include <QFile>
-#include <QRandomGenerator>
-#include <QSaveFile>
 
-#include <cmath>
+#include <cstring>
+#include <memory>
+
+namespace fileModule {
 
 namespace {
 
-const QString kRoot = QStringLiteral("root");
-const QString kVersion = QStringLiteral("1.3");
+const QChar kOpenQuote(0x201C);
+const QChar kCloseQuote(0x201D);
+const QString kLineEnd = QStringLiteral("\r");
 
-QString b64(const QString &text) { return EncodeBase64(text.toUtf8()); }
-QString unb64(const QString &text) { return QString::fromUtf8(DecodeBase64(text)); }
+constexpr int kSaveProgressCharacters = 300000;
+constexpr qint64 kLoadProgressBytes = 300000;
+constexpr int kProgressMaximum = 10;
+constexpr double kLateProgressTicks = 120;
+constexpr int kSafetyNameLength = 24;
+constexpr int kRandomSafetyNames = 64;
 
-// Colours as six hexadecimal digits RRGGBB.
-QString hexOf(const Color &c) { return QString::asprintf("%02X%02X%02X", c.Red, c.Green, c.Blue); }
-Color colorOf(const QString &hex)
+bool busy = false;
+
+void closeProgress()
 {
-    const uint v = hex.toUInt(nullptr, 16);
-    return Color(int((v >> 16) & 0xFF), int((v >> 8) & 0xFF), int(v & 0xFF));
+    if (doTheProgress && progressWindow::get().inited)
+        progressWindow::get().stopProgress();
+}
+
+QString quotedName(const QString &prefix, const FolderItem &file)
+{
+    return prefix + kOpenQuote + file.Name() + kCloseQuote;
+}
+
+bool isBadControl(unsigned char c) { return c < 32 && c != 9 && c != 10 && c != 13; }
+
+// A failed save: the progress window closed, the automatic state cleared so the next save is an
+// ordinary one, and the error text.
+QString saveFailed(docWindow *doc, const QString &message)
+{
+    closeProgress();
+    autoSave = false;
+    if (doc)
+        doc->saveString.clear();
+    return message;
+}
+
+QString badXMLMessage(const XmlException &e)
+{
+    const QString version = app() ? app()->LongVersion() : QString();
+    return QStringLiteral("Sorry, can't open this file. Bad XML in Line (") + e.Line() + QStringLiteral(") Node (")
+        + e.Node() + QStringLiteral(")") + kLineEnd + QStringLiteral("Error Message: ") + kOpenQuote
+        + e.Message() + kCloseQuote + kLineEnd + QStringLiteral("Orvella Version: ") + version;
+}
+
+LoadResult loadFailed(LoadFailure failure, const QString &message)
+{
+    closeProgress();
+    return LoadResult{failure, message};
 }
 
 } // namespace
 
-namespace fileModule {
+BusyGuard::BusyGuard() { busy = true; }
+BusyGuard::~BusyGuard() { busy = false; }
 
-FolderItem returnTempFile(const FolderItem &file)
+bool isBusy() { return busy; }
+
+QString busyMessage()
 {
-    if (!file)
-        return FolderItem();
-    const FolderItem folder = file.Parent();
-    if (!folder)
-        return FolderItem();
-    for (;;) {
-        const int number = int(std::lround(QRandomGenerator::global()->generateDouble() * 9999)) + 1000;
-        FolderItem candidate = folder.Child(file.Name().left(24) + QStringLiteral(" ") + QString::number(number));
-        if (!candidate.Exists())
-            return candidate;
-    }
+    return QStringLiteral("Another document is being opened or saved. Please try again when it has finished.");
 }
 
-QString saveTheDocumentXML(docWindow *doc, const FolderItem &file, const QString & /*format*/)
+// --- Saving
+
+QString saveTheDocumentXML(docWindow *doc, const FolderItem &file, const QString &format)
 {
-    if (!doc || !file)
-        return QStringLiteral("Error: There is no file to save to.");
-    if (doc->oldCategory >= 1 && doc->oldCategory < doc->theText.size()) {
-        TextClass &shown = doc->theText[doc->oldCategory];
-        shown.text = doc->wpText->Text();
-        shown.sText = doc->wpText->StyledText();
-        shown.selStart = doc->wpText->SelStart();
-        shown.selLength = doc->wpText->SelLength();
-        shown.scrollPosition = doc->wpText->ScrollPosition();
-    }
-
-    XmlDocument xml;
-    XmlElement root = xml.CreateElement(kRoot);
-    root.SetAttribute(QStringLiteral("version"), kVersion);
-    xml.AppendChild(root);
-    XmlElement sections = xml.CreateElement(QStringLiteral("sections"));
-    sections.SetAttribute(QStringLiteral("selected"), QString::number(qMax(0, doc->topicsList->ListIndex())));
-    root.AppendChild(sections);
-    for (int i = 1; i < doc->theText.size(); ++i) {
-        const TextClass &section = doc->theText[i];
-        XmlElement node = xml.CreateElement(QStringLiteral("section"));
-        node.SetAttribute(QStringLiteral("name"), b64(section.name));
-        node.SetAttribute(QStringLiteral("selStart"), QString::number(section.selStart));
-        node.SetAttribute(QStringLiteral("selLength"), QString::number(section.selLength));
-        node.SetAttribute(QStringLiteral("scroll"), QString::number(section.scrollPosition));
-        if (section.sText)
-            node.SetAttribute(QStringLiteral("styles"), EncodeBase64(StyleScrap::write(*section.sText)));
-        node.AppendChild(xml.CreateTextNode(b64(section.text)));
-        sections.AppendChild(node);
-    }
-    XmlElement styles = xml.CreateElement(QStringLiteral("styles"));
-    styles.SetAttribute(QStringLiteral("default"), b64(doc->defaultStyle));
-    root.AppendChild(styles);
-    for (int i = 1; i < doc->theStylesheet.size(); ++i) {
-        const styleClass &style = doc->theStylesheet[i];
-        XmlElement node = xml.CreateElement(QStringLiteral("style"));
-        node.SetAttribute(QStringLiteral("name"), b64(style.name));
-        node.SetAttribute(QStringLiteral("font"), b64(style.textFont));
-        node.SetAttribute(QStringLiteral("size"), QString::number(style.textSize));
-        node.SetAttribute(QStringLiteral("color"), hexOf(style.textColor));
-        node.SetAttribute(QStringLiteral("bold"), style.bold ? QStringLiteral("T") : QStringLiteral("F"));
-        node.SetAttribute(QStringLiteral("italic"), style.italic ? QStringLiteral("T") : QStringLiteral("F"));
-        node.SetAttribute(QStringLiteral("underline"), style.underline ? QStringLiteral("T") : QStringLiteral("F"));
-        node.SetAttribute(QStringLiteral("fkey"), QString::number(style.fkey));
-        styles.AppendChild(node);
-    }
-
+    if (busy)
+        return busyMessage();
+    timeStatus = double(Ticks());
+    theErrorMsg.clear();
+    doTheProgress = false;
+    if (!doc)
+        return saveFailed(doc, QStringLiteral("Error: No docWindow."));
+    if (!file)
+        return saveFailed(doc, QStringLiteral("Error: Can't create/open XML file."));
+    BusyGuard guard;
+    theDoc = doc;
     if (doc->saveString.isEmpty())
         doc->saveString = QStringLiteral("Saving ");
-    FolderItem safetyCopy = returnTempFile(file);
-    if (GlobalsModule::gSaveCopyFirst && file.Exists() && safetyCopy) {
+
+    qint64 total = 0;
+    for (int i = 1; i < doc->theText.size(); ++i)
+        total += doc->theText[i].text.size();
+    doTheProgress = total > kSaveProgressCharacters && !autoSave;
+
+    // A locked file is never replaced, although its folder would allow the rename.
+    if (file.Exists() && file.Locked())
+        return saveFailed(doc, QStringLiteral("Error: Can't create/open XML file."));
+
+    const bool makeCopy = GlobalsModule::gSaveCopyFirst && file.Exists();
+    FolderItem safetyCopy;
+    if (makeCopy) {
+        safetyCopy = returnTempFile(file);
+        if (!safetyCopy)
+            return saveFailed(doc, QStringLiteral("Error: Couldn't duplicate temp file."));
+    }
+
+    saveString = quotedName(QStringLiteral("Saving file "), file);
+    if (doTheProgress)
+        progressWindow::get().startProgress(saveString, QString(), kProgressMaximum);
+    prog(QStringLiteral("Saving backup file..."), 1);
+    if (makeCopy) {
         FolderItem source = file;
         source.CopyFileTo(safetyCopy);
         if (source.LastErrorCode() != 0) {
-            autoSave = false;
-            return QStringLiteral("Error: Couldn't duplicate temp file.");
+            if (safetyCopy.Exists())
+                safetyCopy.Delete();
+            return saveFailed(doc, QStringLiteral("Error: Couldn't duplicate temp file."));
         }
     }
+    prog(QStringLiteral("Saving misc settings"), 1);
 
-    // The new text goes to a temporary file beside the target, which replaces the target only
-    // once it is complete.
-    QSaveFile out(file.AbsolutePath());
-    if (!out.open(QIODevice::WriteOnly)) {
-        autoSave = false;
-        return QStringLiteral("Error: Can't create/open XML file.");
+    QByteArray bytes;
+    try {
+        xmlDoc = XmlDocument();
+        XmlElement root = xmlDoc.CreateElement(QStringLiteral("root"));
+        xmlDoc.AppendChild(root);
+        std::unique_ptr<ovFileFormatInterface> writer;
+        if (format.compare(QLatin1String("OVL1.0"), Qt::CaseInsensitive) == 0)
+            writer = std::make_unique<ovFileFormatOVLight_1p0>();
+        else
+            writer = std::make_unique<ovFileFormatXML_1p3>();
+        writer->fileWriteSequence(*writer, root);
+        prog(QStringLiteral("Writing file..."), 1);
+        bytes = prettyXML(stripBadXMLChars(xmlDoc.ToUtf8()));
+    } catch (const XmlException &e) {
+        return saveFailed(doc, QStringLiteral("Error: The document could not be written. Line: ") + e.Line()
+                                   + kLineEnd + QStringLiteral("Node: ") + e.Node() + kLineEnd + e.Message());
+    } catch (const RuntimeException &e) {
+        return saveFailed(doc, QStringLiteral("Error: The document could not be written. ") + e.Message());
     }
-    // A disk that fills up midway shows as a short count, not as an error: such a file must not
-    // replace the old one.
-    const QByteArray bytes = xml.ToString().toUtf8();
-    if (out.write(bytes) != bytes.size()) {
-        out.cancelWriting();
-        out.commit();
-        autoSave = false;
-        return QStringLiteral("Error: The file could not be written (") + out.errorString() + QStringLiteral(").");
-    }
-    if (!out.commit()) {
-        autoSave = false;
-        return QStringLiteral("Error: The file could not be written (") + out.errorString() + QStringLiteral(").");
+
+    int err = 0;
+    std::unique_ptr<ReplacingFile> out = ReplacingFile::create(file.NativePath(), QIODevice::WriteOnly, &err);
+    if (!out)
+        return saveFailed(doc, QStringLiteral("Error: Can't create/open XML file."));
+    const bool written = out->write(bytes) == bytes.size();
+    prog(QStringLiteral("Cleaning up..."), 1);
+    if (!written || !out->commit()) {
+        const QString reason = out->errorString();
+        out->discard();
+        return saveFailed(doc, QStringLiteral("Error: The XML file could not be written (") + reason
+                                   + QStringLiteral("). The file on disk is unchanged."));
     }
     if (safetyCopy && safetyCopy.Exists())
         safetyCopy.Delete();
@@ -141,89 +173,311 @@ QString saveTheDocumentXML(docWindow *doc, const FolderItem &file, const QString
     doc->resetSaveTimer();
     doc->updateDisplay();
     doc->saveString.clear();
+    closeProgress();
     autoSave = false;
-    return QString();
+    return theErrorMsg;
 }
 
-QString loadTheDocumentXML(docWindow *doc, const FolderItem &file, bool /*isNew*/)
+FolderItem returnTempFile(const FolderItem &file)
 {
-    if (!doc || !file || !file.Exists())
-        return QStringLiteral("Couldn't open text file.");
-    QFile in(file.AbsolutePath());
-    if (!in.open(QIODevice::ReadOnly))
-        return QStringLiteral("Couldn't open text file.");
-    const QString text = QString::fromUtf8(in.readAll());
-
-    XmlDocument xml;
-    try {
-        xml.LoadXml(text);
-    } catch (const XmlException &) {
-        return QStringLiteral("This file is damaged and can't be read.");
+    if (!file)
+        return FolderItem();
+    const FolderItem folder = file.Parent();
+    if (!folder)
+        return FolderItem();
+    const QString stem = file.Name().left(kSafetyNameLength) + QStringLiteral(" ");
+    auto freeName = [&](int number) {
+        FolderItem candidate = folder.Child(stem + QString::number(number));
+        return candidate && !candidate.Exists() ? candidate : FolderItem();
+    };
+    // Random draws first, as the names have always been; then every number once, so that a
+    // folder full of safety copies ends the search instead of drawing for ever.
+    for (int attempt = 0; attempt < kRandomSafetyNames; ++attempt) {
+        if (FolderItem candidate = freeName(int(Round(Rnd() * 9999)) + 1000))
+            return candidate;
     }
-    XmlElement root = xml.DocumentElement();
-    if (!root || root.Name() != kRoot)
-        return QStringLiteral("This file is not an Orvella document.");
+    for (int number = 1000; number <= 10999; ++number) {
+        if (FolderItem candidate = freeName(number))
+            return candidate;
+    }
+    return FolderItem();
+}
 
-    QList<TextClass> sections{TextClass()};
-    QList<styleClass> stylesheet{styleClass()};
-    QString defaultStyle;
-    int selected = 0;
-    for (XmlNode part = root.FirstChild(); part; part = part.NextSibling()) {
-        if (part.Name() == QLatin1String("sections")) {
-            selected = part.GetAttribute(QStringLiteral("selected")).toInt();
-            for (XmlNode node = part.FirstChild(); node; node = node.NextSibling()) {
-                if (node.Name() != QLatin1String("section"))
-                    continue;
-                TextClass section;
-                section.name = unb64(node.GetAttribute(QStringLiteral("name")));
-                section.text = node.FirstChild() ? unb64(node.FirstChild().Value()) : QString();
-                section.selStart = node.GetAttribute(QStringLiteral("selStart")).toInt();
-                section.selLength = node.GetAttribute(QStringLiteral("selLength")).toInt();
-                section.scrollPosition = node.GetAttribute(QStringLiteral("scroll")).toInt();
-                const QString styles = node.GetAttribute(QStringLiteral("styles"));
-                if (!styles.isEmpty())
-                    section.sText = StyleScrap::read(section.text, DecodeBase64(styles));
-                sections.append(section);
-            }
-        } else if (part.Name() == QLatin1String("styles")) {
-            defaultStyle = unb64(part.GetAttribute(QStringLiteral("default")));
-            for (XmlNode node = part.FirstChild(); node; node = node.NextSibling()) {
-                if (node.Name() != QLatin1String("style"))
-                    continue;
-                styleClass style;
-                style.name = unb64(node.GetAttribute(QStringLiteral("name")));
-                style.textFont = unb64(node.GetAttribute(QStringLiteral("font")));
-                style.textSize = node.GetAttribute(QStringLiteral("size")).toInt();
-                style.textColor = colorOf(node.GetAttribute(QStringLiteral("color")));
-                style.bold = node.GetAttribute(QStringLiteral("bold")) == QLatin1String("T");
-                style.italic = node.GetAttribute(QStringLiteral("italic")) == QLatin1String("T");
-                style.underline = node.GetAttribute(QStringLiteral("underline")) == QLatin1String("T");
-                style.fkey = node.GetAttribute(QStringLiteral("fkey")).toInt();
-                stylesheet.append(style);
+// --- Loading
+
+std::unique_ptr<ovFileFormatInterface> formatFor(QString *refusal)
+{
+    auto same = [](const QString &a, const char *b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; };
+    if (same(product, "Orvella Light")) {
+        if (same(version, "1.0"))
+            return std::make_unique<ovFileFormatOVLight_1p0>();
+        *refusal = QStringLiteral("Sorry, this is an unknown version of a Orvella Light document. I cannot open it.");
+        return nullptr;
+    }
+    if (same(product, "Orvella")) {
+        if (same(version, "1.0") || same(version, "1.2"))
+            return std::make_unique<ovFileFormatXMLSuper>();
+        if (same(version, "1.3"))
+            return std::make_unique<ovFileFormatXML_1p3>();
+        *refusal = QStringLiteral("Sorry, this is an unknown version of a Orvella document. I cannot open it.");
+        return nullptr;
+    }
+    *refusal = QStringLiteral("Sorry, this is not a Orvella document. I cannot open it.");
+    return nullptr;
+}
+
+LoadResult loadDocument(docWindow *doc, const FolderItem &file, bool asTemplate)
+{
+    if (busy)
+        return LoadResult{LoadFailure::Busy, busyMessage()};
+    timeStatus = double(Ticks());
+    theErrorMsg.clear();
+    doTheProgress = false;
+    newFile = asTemplate;
+    isBase64 = false;
+    defaultListIndex = 0;
+    if (!doc)
+        return LoadResult{LoadFailure::NoWindow, QStringLiteral("Error: No docWindow.")};
+    BusyGuard guard;
+    theDoc = doc;
+
+    const QString cannotOpen = QStringLiteral("Couldn't open text file.");
+    if (!file || !file.Exists() || file.Directory())
+        return loadFailed(LoadFailure::Unreadable, cannotOpen);
+    if (!asTemplate && file.Locked())
+        return loadFailed(LoadFailure::Locked, cannotOpen);
+
+    doTheProgress = file.Length() > kLoadProgressBytes;
+    if (doTheProgress)
+        progressWindow::get().startProgress(quotedName(QStringLiteral("Opening file "), file), QString(), kProgressMaximum);
+    prog(QStringLiteral("Checking document version..."), 1);
+    xmlDoc = XmlDocument();
+
+    QByteArray bytes;
+    switch (readDocumentBytes(file, &bytes)) {
+    case LoadFailure::None:
+        break;
+    case LoadFailure::TooLarge:
+        return loadFailed(LoadFailure::TooLarge,
+                          QStringLiteral("Sorry, this file is too large to open. Orvella opens documents of up to 512 MB."));
+    default:
+        return loadFailed(LoadFailure::Unreadable, cannotOpen);
+    }
+
+    std::unique_ptr<ovFileFormatInterface> format;
+    try {
+        xmlDoc.LoadXmlUtf8(bytes);
+        bytes = QByteArray();
+        readVersionXML(findNode(QStringLiteral("Version"), true));
+        QString refusal;
+        format = formatFor(&refusal);
+        if (!format) {
+            Beep();
+            doc->Close();
+            return loadFailed(LoadFailure::Refused, refusal);
+        }
+        format->fileReadSequence(*format);
+        if (dynamic_cast<ovFileFormatOVLight_1p0 *>(format.get()))
+            ovFileFormatOVLight_1p0::giveSectionsStyledText(*doc);
+    } catch (const XmlException &e) {
+        Beep();
+        return loadFailed(LoadFailure::BadXML, badXMLMessage(e));
+    } catch (const RuntimeException &e) {
+        Beep();
+        return loadFailed(LoadFailure::BadXML, QStringLiteral("Sorry, can't open this file. Error Message: ")
+                                                   + kOpenQuote + e.Message() + kCloseQuote);
+    }
+
+    const int rows = int(doc->theText.size()) - 1;
+    // A document with sections always opens on one: no row or a row past the list selects the
+    // first or the last.
+    defaultListIndex = rows <= 0 ? -1 : qBound(0, defaultListIndex, rows - 1);
+    closeProgress();
+    if (!theErrorMsg.isEmpty())
+        return LoadResult{LoadFailure::Unreadable, theErrorMsg};
+    return LoadResult{};
+}
+
+LoadFailure readDocumentBytes(const FolderItem &file, QByteArray *bytes)
+{
+    bytes->clear();
+    if (!file || !file.Exists() || file.Directory())
+        return LoadFailure::Unreadable;
+    if (file.Length() > kMaxDocumentBytes)
+        return LoadFailure::TooLarge;
+    QFile in(file.NativePath());
+    if (!in.open(QIODevice::ReadOnly))
+        return LoadFailure::Unreadable;
+    QByteArray read = in.readAll();
+    if (in.error() != QFileDevice::NoError)
+        return LoadFailure::Unreadable;
+    *bytes = convertXML2Entity(stripBadXMLChars(std::move(read)));
+    return LoadFailure::None;
+}
+
+QString loadTheDocumentXML(docWindow *doc, const FolderItem &file, bool asTemplate)
+{
+    return loadDocument(doc, file, asTemplate).message;
+}
+
+// --- Progress
+
+void prog(const QString &text, int step)
+{
+    if (doTheProgress)
+        progressWindow::get().updateProgress(text, step);
+    progAmount += step;
+}
+
+void prog(const QString &text)
+{
+    checkProgress();
+    if (doTheProgress)
+        progressWindow::get().updateProgress(text, 0);
+}
+
+void checkProgress()
+{
+    if (!doTheProgress && autoSave && double(Ticks()) - timeStatus > kLateProgressTicks) {
+        Beep();
+        doTheProgress = true;
+    }
+    if (doTheProgress && !progressWindow::get().inited) {
+        progressWindow::get().startProgress(saveString, QString(), theMax);
+        prog(QString(), progAmount);
+    }
+}
+
+// --- File text
+
+QByteArray stripBadXMLChars(QByteArray bytes)
+{
+    const char *data = bytes.constData();
+    const qsizetype size = bytes.size();
+    qsizetype first = 0;
+    // Eight bytes at a time while none of them is below 32: a clean text is only scanned.
+    constexpr quint64 ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
+    while (first < size) {
+        if (first + 8 <= size) {
+            quint64 word;
+            std::memcpy(&word, data + first, 8);
+            if (((word - 32 * ones) & ~word & highs) == 0) {
+                first += 8;
+                continue;
             }
         }
+        if (isBadControl(static_cast<unsigned char>(data[first])))
+            break;
+        ++first;
     }
-    if (stylesheet.size() == 1)
-        stylesheet.append(newNormalStyle());
+    if (first == size)
+        return bytes;
+    char *out = bytes.data();
+    qsizetype kept = first;
+    for (qsizetype i = first; i < size; ++i) {
+        if (!isBadControl(static_cast<unsigned char>(out[i])))
+            out[kept++] = out[i];
+    }
+    bytes.truncate(kept);
+    return bytes;
+}
 
-    doc->oldCategory = 0;
-    doc->topicsList->setListIndex(-1);
-    doc->topicsList->DeleteAllRows();
-    doc->theText = sections;
-    for (int i = 1; i < sections.size(); ++i)
-        doc->topicsList->AddRow(sections[i].name);
-    doc->theStylesheet = stylesheet;
-    doc->defaultStyle = defaultStyle;
-    if (!doc->docPrint)
-        doc->docPrint = PrintGlobals::docPrintFromPrintSettings();
-    for (auto &slot : doc->docHeadFoot) {
-        if (!slot)
-            slot = pSnippetClass();
+QString stripBadXMLChars(const QString &text)
+{
+    qsizetype first = 0;
+    while (first < text.size() && !(text[first].unicode() < 128 && isBadControl(uchar(text[first].unicode()))))
+        ++first;
+    if (first == text.size())
+        return text;
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        if (!(c.unicode() < 128 && isBadControl(uchar(c.unicode()))))
+            out += c;
     }
-    if (!doc->HTMLPrefs)
-        doc->HTMLPrefs = newDocumentHTMLPrefs();
-    defaultListIndex = (selected >= 0 && selected < sections.size() - 1) ? selected : 0;
-    return QString();
+    return out;
+}
+
+QByteArray convertXML2Entity(QByteArray bytes)
+{
+    if (bytes.contains("&#013;"))
+        bytes.replace("&#013;", "\r");
+    return bytes;
+}
+
+QString convertXML2Entity(const QString &text)
+{
+    if (!text.contains(QLatin1String("&#013;")))
+        return text;
+    QString out = text;
+    return out.replace(QLatin1String("&#013;"), kLineEnd);
+}
+
+QByteArray prettyXML(const QByteArray &bytes)
+{
+    static const char *const tags[] = {"<root>", "<Version", "<Misc", "<SectionData", "<Section ",
+                                       "<Stylesheets", "<PrintPrefs", "<HeaderFooterInfo", "<InfoStats",
+                                       "</Section>"};
+    QByteArray out;
+    out.reserve(bytes.size() + bytes.size() / 64 + 64);
+    const char *data = bytes.constData();
+    const qsizetype size = bytes.size();
+    qsizetype done = 0;
+    for (;;) {
+        const void *found = std::memchr(data + done, '<', size_t(size - done));
+        if (!found)
+            break;
+        const qsizetype at = static_cast<const char *>(found) - data;
+        for (const char *tag : tags) {
+            const qsizetype length = qsizetype(std::strlen(tag));
+            if (at + length <= size && qstrnicmp(data + at, tag, size_t(length)) == 0) {
+                out.append(data + done, at - done);
+                out.append('\r');
+                done = at;
+                break;
+            }
+        }
+        out.append(data + done, at + 1 - done);
+        done = at + 1;
+    }
+    out.append(data + done, size - done);
+    return out;
+}
+
+QString prettyXML(const QString &text)
+{
+    return QString::fromUtf8(prettyXML(text.toUtf8()));
+}
+
+// --- The tree
+
+QList<XmlNode> findNode(const QString &name, bool firstOnly)
+{
+    QList<XmlNode> found;
+    const XmlElement root = xmlDoc.DocumentElement();
+    if (!root)
+        return found;
+    for (XmlNode child = root.FirstChild(); child; child = child.NextSibling()) {
+        if (child.Name().compare(name, Qt::CaseInsensitive) == 0) {
+            found.append(child);
+            if (firstOnly)
+                break;
+        }
+    }
+    return found;
+}
+
+void readVersionXML(const QList<XmlNode> &nodes)
+{
+    version.clear();
+    platform.clear();
+    product.clear();
+    if (nodes.isEmpty() || nodes.first().Name().compare(QLatin1String("Version"), Qt::CaseInsensitive) != 0)
+        return;
+    const XmlNode &node = nodes.first();
+    version = node.GetAttribute(QStringLiteral("version"));
+    platform = node.GetAttribute(QStringLiteral("platform"));
+    product = node.GetAttribute(QStringLiteral("product"));
 }
 
 } // namespace fileModule

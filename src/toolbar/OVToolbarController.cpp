@@ -9,6 +9,7 @@
 #include "src/toolbar/ToolbarSupport.h"
 
 #include "platform/carbon/Appearance.h"
+#include "platform/carbon/SystemColors.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/Window.h"
@@ -347,9 +348,9 @@ void OVToolbarController::paintMac(Graphics &g)
 
 void OVToolbarController::paintWindows(Graphics &g)
 {
-    g.setForeColor(ToolbarSupport::darkBevelColor());
+    g.setForeColor(DarkBevelColor());
     g.DrawLine(0, Height() - 3, Width() + 1, Height() - 3);
-    g.setForeColor(ToolbarSupport::lightBevelColor());
+    g.setForeColor(LightBevelColor());
     g.DrawLine(0, Height() - 2, Width() + 1, Height() - 2);
 }
 

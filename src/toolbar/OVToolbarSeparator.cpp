@@ -4,6 +4,7 @@
 #include "src/toolbar/ToolbarSupport.h"
 
 #include "platform/carbon/Appearance.h"
+#include "platform/carbon/SystemColors.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Picture.h"
 
@@ -93,9 +94,9 @@ void OVToolbarSeparator::separatorWindows(Graphics &target)
     Graphics *pg = groove->Graphics();
     pg->setForeColor(Color(255, 255, 255));
     pg->FillRect(0, 0, groove->Width(), groove->Height());
-    pg->setForeColor(notPureWhite(ToolbarSupport::darkBevelColor()));
+    pg->setForeColor(notPureWhite(DarkBevelColor()));
     pg->DrawLine(1, 3, 1, Height() - 3);
-    pg->setForeColor(notPureWhite(ToolbarSupport::lightBevelColor()));
+    pg->setForeColor(notPureWhite(LightBevelColor()));
     pg->DrawLine(2, 3, 2, Height() - 3);
     target.DrawPicture(groove.get(), lineColumn(), 0);
 }

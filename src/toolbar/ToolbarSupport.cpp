@@ -1,6 +1,5 @@
 #include "src/toolbar/ToolbarSupport.h"
 
-#include "platform/carbon/Appearance.h"
 #include "platform/core/RuntimeException.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Picture.h"
@@ -69,22 +68,6 @@ Color greyOfValue(double v)
 {
     const int level = int(std::lround(v * 255.0));
     return Color(level, level, level);
-}
-
-Color darkBevelColor()
-{
-    Color dark;
-    Color light;
-    Carbon::themeSeparatorColors(Carbon::kThemeStateActive, dark, light);
-    return dark;
-}
-
-Color lightBevelColor()
-{
-    Color dark;
-    Color light;
-    Carbon::themeSeparatorColors(Carbon::kThemeStateActive, dark, light);
-    return light;
 }
 
 void alertAndQuit(const QString &text)

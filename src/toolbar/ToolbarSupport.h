@@ -31,9 +31,6 @@ std::shared_ptr<Picture> applicationPicture(const QString &name);
 
 // A grey of hue 0 and saturation 0 with value v (0 .. 1), rounded to the nearest 8-bit level.
 Color greyOfValue(double v);
-// The framework's bevel colours: the dark and the light edge of a groove.
-Color darkBevelColor();
-Color lightBevelColor();
 
 // Shows the alert and asks the application to quit (nothing quits when there is no application
 // object, as in tests of single windows).

@@ -4,6 +4,7 @@
 #include "DocumentTestSupport.h"
 
 #include "src/sections/EditWindow.h"
+#include "src/sections/Sections.h"
 
 #include "platform/core/Ticks.h"
 #include "platform/ui/Timer.h"
@@ -84,8 +85,8 @@ TEST_F(DocumentTest, NoAutomaticSaveOrBackupOnceTheWindowIsClosing)
     ASSERT_TRUE(w->theError.isEmpty());
     const QByteArray saved = contentsOf(file);
 
-    w->doOpenViewWindow(1);
-    w->doOpenViewWindow(1);
+    Sections::doOpenViewWindow(*w, 1);
+    Sections::doOpenViewWindow(*w, 1);
     w->theText[1].text = QStringLiteral("Changes the user discards");
     w->textHasChanged(true);
     w->dontSave = true;

@@ -3,6 +3,7 @@
 #include "src/document/canvasIconClass.h"
 #include "src/document/myEditClass.h"
 #include "src/interchange/RtfEditField.h"
+#include "src/sections/Sections.h"
 #include "src/spelling_help/EFSpellingClass.h"
 #include "src/toolbar/OVToolbarButton.h"
 #include "src/toolbar/OVToolbarController.h"
@@ -224,8 +225,8 @@ TEST_F(DocumentTest, OpenSetsTheLaunchValuesOfTheFields)
     EXPECT_TRUE(w->undoText.isEmpty());
     EXPECT_EQ(w->undoSelStart, 0);
     EXPECT_EQ(w->undoSelLength, 0);
-    EXPECT_EQ(w->oldColumn, 122);
-    EXPECT_EQ(w->oldX, 0);
+    EXPECT_EQ(w->oldColumn, 139); // the splitter's place in the layout
+    EXPECT_EQ(w->oldX, 139);
     EXPECT_EQ(w->theText.size(), 1);
     EXPECT_EQ(w->oldCategory, 0);
     EXPECT_EQ(w->topicsList->ListIndex(), -1);
@@ -247,7 +248,7 @@ TEST_F(DocumentTest, OpenSetsTheLaunchValuesOfTheFields)
     EXPECT_FALSE(w->docPrint.has_value());
     EXPECT_EQ(w->theOriginalDragSection, 0);
     EXPECT_EQ(w->previousSection, -1);
-    EXPECT_EQ(w->lastSection, 0);
+    EXPECT_EQ(w->lastSection, -1); // the list's change handler ran with no row selected
     EXPECT_FALSE(w->listCollapsed);
     EXPECT_EQ(w->clickTime, 0);
     EXPECT_EQ(w->nestedCount, 0);
@@ -303,25 +304,26 @@ TEST_F(DocumentTest, OpenArmsTheTimersFromThePreferences)
     EXPECT_EQ(w->autosaveTimer->Mode(), Timer::ModeOff);
 }
 
-// The Open event lays out the columns (divider at 122) and the toolbar's first view places the
-// list and the text area under the 57-point bar; resizing then keeps the divider.
+// The Open event lays out the columns (divider at 139, the splitter's place in the layout) and the
+// toolbar's first view places the list and the text area under the 57-point bar; resizing then
+// keeps the divider.
 TEST_F(DocumentTest, OpenedWindowColumnsAndResize)
 {
     docWindow *w = newWindow<docWindow>();
     EXPECT_EQ(w->ToolbarCanvas->Height(), 57);
-    EXPECT_EQ(w->topicsList->Width(), 121);
-    EXPECT_EQ(w->moveBar->Left(), 122);
-    EXPECT_EQ(w->wpText->Left(), 137);
-    EXPECT_EQ(w->wpText->Width(), 630 - 137 - 5);
+    EXPECT_EQ(w->topicsList->Width(), 138);
+    EXPECT_EQ(w->moveBar->Left(), 139);
+    EXPECT_EQ(w->wpText->Left(), 154);
+    EXPECT_EQ(w->wpText->Width(), 630 - 154 - 5);
     EXPECT_EQ(w->wpText->Top(), 57);
     EXPECT_EQ(w->wpText->Height(), 420 - 2 - 57);
     EXPECT_EQ(w->topicsList->Height(), 420 - 2 - 57 - 24);
 
     w->setWidth(552);
     w->setHeight(200);
-    EXPECT_EQ(w->oldColumn, 122);
-    EXPECT_EQ(w->wpText->Left(), 137);
-    EXPECT_EQ(w->wpText->Width(), 552 - 137 - 5);
+    EXPECT_EQ(w->oldColumn, 139);
+    EXPECT_EQ(w->wpText->Left(), 154);
+    EXPECT_EQ(w->wpText->Width(), 552 - 154 - 5);
     EXPECT_EQ(w->wpText->Height(), 181 - 2 - 57);
     EXPECT_EQ(w->topicsList->Height(), 181 - 2 - 57 - 24);
 }
@@ -329,7 +331,7 @@ TEST_F(DocumentTest, OpenedWindowColumnsAndResize)
 TEST_F(DocumentTest, ShrinkingMovesTheDividerLeftButNotBelow122)
 {
     docWindow *w = newWindow<docWindow>();
-    w->adjustColumns(400);
+    Sections::adjustColumns(*w, 400);
     ASSERT_EQ(w->topicsList->Width(), 399);
     w->setWidth(552); // the text area, 132 wide, is now narrower than the list
     EXPECT_EQ(w->oldColumn, 132);
@@ -339,7 +341,7 @@ TEST_F(DocumentTest, ShrinkingMovesTheDividerLeftButNotBelow122)
     EXPECT_EQ(w->wpText->Width(), 552 - 147 - 5);
 
     w->setWidth(700);
-    w->adjustColumns(600);
+    Sections::adjustColumns(*w, 600);
     w->setWidth(600);
     EXPECT_EQ(w->oldColumn, 122);
     EXPECT_EQ(w->topicsList->Width(), 121);

@@ -5,6 +5,7 @@
 #include "src/spelling_help/EFSpellingClass.h"
 #include "src/storage/fileModule.h"
 
+#include "platform/files/ReplacingFile.h"
 #include "platform/ui/StaticText.h"
 
 #include "platform/ui/Canvas.h"
@@ -344,8 +345,16 @@ TEST_F(DocumentTest, AutomaticBackupCopiesTheFileAndAFailedCopyLosesNoBackup)
     EXPECT_EQ(contentsOf(backup), contentsOf(file));
     EXPECT_TRUE(w->infoText().contains(QStringLiteral("Novel 001.ovx")));
 
-    // The document's file is gone: the copy fails, which is said, and the old backup stays.
+    // A disk that fills up midway: the copy fails, which is said, and the old backup stays.
     const QByteArray before = contentsOf(backup);
+    ReplacingFile::failNextAfter(before.size() / 2);
+    w->doAutoBackup();
+    EXPECT_EQ(w->infoText(), QStringLiteral("File was NOT backed up due to an unknown error."));
+    EXPECT_EQ(contentsOf(backup), before);
+    EXPECT_EQ(QDir(path(QStringLiteral("backups"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("Novel 001.ovx")});
+
+    // The document's file is gone: the copy fails, which is said, and the old backup stays.
     QFile::remove(file);
     w->doAutoBackup();
     EXPECT_EQ(w->infoText(), QStringLiteral("File was NOT backed up due to an unknown error."));
@@ -418,8 +427,8 @@ TEST_F(DocumentTest, AFailedBackupStillReArmsTheBackupTimer)
     EXPECT_TRUE(w->saveString.isEmpty());
 }
 
-// Opening a file that is open already brings its window to the front and opens no second one.
-TEST_F(DocumentTest, OpeningAnOpenFileBringsItsWindowToTheFront)
+// Opening a file that is open already opens no second window and brings none forward.
+TEST_F(DocumentTest, OpeningAnOpenFileOpensNoSecondWindow)
 {
     TestResponder responder;
     docWindow *first = newDocument();
@@ -432,7 +441,7 @@ TEST_F(DocumentTest, OpeningAnOpenFileBringsItsWindowToTheFront)
     ASSERT_EQ(WindowList::at(0), other);
 
     application.openFile(GetFolderItem(file));
-    EXPECT_EQ(WindowList::at(0), first);
+    EXPECT_EQ(WindowList::at(0), other);
     int documentWindows = 0;
     for (Window *open : WindowList::all())
         documentWindows += dynamic_cast<docWindow *>(open) && !open->isClosed() ? 1 : 0;

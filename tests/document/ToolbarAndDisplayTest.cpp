@@ -1,6 +1,7 @@
 #include "DocumentTestSupport.h"
 
 #include "src/document/myEditClass.h"
+#include "src/findmarks/Findmarks.h"
 #include "src/interchange/RtfEditField.h"
 #include "src/shared/ColorList.h"
 #include "src/spelling_help/EFSpellingClass.h"
@@ -15,6 +16,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/menus/MenuItem.h"
+
+#include <QDir>
 
 namespace {
 
@@ -65,7 +68,7 @@ TEST_F(DocumentTest, BookmarkMenuListsTheBookmarksOfAllSections)
     docWindow *w = newDocument({QStringLiteral("One"), QStringLiteral("Two")});
     w->theText[1].text = QStringLiteral("a <bookmark First> b <bookmark Second>");
     w->theText[2].text = QStringLiteral("<bookmark Third> and a <link One>");
-    w->buildNamedBookmarks();
+    Findmarks::buildNamedBookmarks(*w);
     EXPECT_EQ(w->namedBookmarks, (QStringList{QString(), "First", "Second", "Third"}));
     EXPECT_EQ(rowsOf(w->bookmarkButton), (QStringList{"First", "Second", "Third"}));
     EXPECT_TRUE(w->bookmarkButton->Enabled());
@@ -106,6 +109,13 @@ TEST_F(DocumentTest, TheInfoLineShortensTextThatDoesNotFit)
     w->drawInfo(longText);
     EXPECT_TRUE(w->infoText().endsWith(QStringLiteral("...")));
     EXPECT_LT(w->infoText().size(), longText.size());
+
+    // However narrow the line, the shortening ends at "..." and never lengthens a short text.
+    w->infoDisplay->setWidth(1);
+    w->drawInfo(longText);
+    EXPECT_EQ(w->infoText(), QStringLiteral("..."));
+    w->drawInfo(QStringLiteral("ab"));
+    EXPECT_EQ(w->infoText(), QStringLiteral("ab"));
 
     // In the background the line is only cleared.
     GlobalsModule::isActive = false;
@@ -223,10 +233,13 @@ TEST_F(DocumentTest, ANeverSavedDocumentIsNotSavedAutomatically)
     w->textHasChanged(true);
     TickClock::instance().set(100000);
     w->typingTime = 0;
+    GlobalsModule::gAutoBackup = 1;
     w->autosaveTimer_Action();
     w->AutoBackTimer_Action();
+    w->_FileMakeBackup_Action();
     EXPECT_TRUE(w->textHasChanged());
     EXPECT_TRUE(responder.shown().isEmpty());
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty());
     TickClock::instance().resume();
 }
 
@@ -284,14 +297,14 @@ TEST_F(DocumentTest, AGlossaryRowInsertsItsItemAtTheSelection)
     w->glossaryButton_Change(QStringLiteral("SIG"), 0);
     EXPECT_TRUE(w->wpText->Text().startsWith(QStringLiteral("Yours") + QChar(13) + QStringLiteral("Ann")));
     EXPECT_TRUE(w->textHasChanged());
-    EXPECT_EQ(w->returnGlossaryItem(QStringLiteral("nothing")), 0);
+    EXPECT_EQ(Findmarks::returnGlossaryItem(*w, QStringLiteral("nothing")), 0);
 }
 
 TEST_F(DocumentTest, ABookmarkRowJumpsToItsCode)
 {
     docWindow *w = newDocument({QStringLiteral("One"), QStringLiteral("Two")});
     w->theText[2].text = QStringLiteral("Start <bookmark Here> end");
-    w->buildNamedBookmarks();
+    Findmarks::buildNamedBookmarks(*w);
     w->topicsList->setListIndex(0);
     w->bookmarkButton_Change(QStringLiteral("Here"), 0);
     EXPECT_EQ(w->topicsList->ListIndex(), 1);

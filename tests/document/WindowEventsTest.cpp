@@ -2,6 +2,7 @@
 
 #include "src/document/canvasIconClass.h"
 #include "src/sections/EditWindow.h"
+#include "src/sections/Sections.h"
 #include "src/shared/RecentAndWindows.h"
 #include "src/spelling_help/EFSpellingClass.h"
 
@@ -52,6 +53,8 @@ TEST_F(DocumentTest, CloseRecordsTheFileAndLeavesTheWindowMenu)
 {
     docWindow *w = newDocument();
     const FolderItem file = GetFolderItem(path(QStringLiteral("Notes.ovx")));
+    // The menu enabling that closing runs drops recent documents whose file is missing.
+    QFile(file.NativePath()).open(QIODevice::WriteOnly);
     w->document = file;
     GlobalsModule::addWindowMenu(w);
     ASSERT_EQ(GlobalsModule::gWindowMenuItems.size(), 2);
@@ -67,9 +70,9 @@ TEST_F(DocumentTest, ClosingADocumentClosesOnlyItsOwnViewWindows)
     notes->setTitle(QStringLiteral("Notes"));
     docWindow *notes2 = newDocument({QStringLiteral("One")});
     notes2->setTitle(QStringLiteral("Notes 2"));
-    notes->doOpenViewWindow(1);
-    notes->doOpenViewWindow(2);
-    notes2->doOpenViewWindow(1);
+    Sections::doOpenViewWindow(*notes, 1);
+    Sections::doOpenViewWindow(*notes, 2);
+    Sections::doOpenViewWindow(*notes2, 1);
     ASSERT_EQ(notes->viewWindows.size(), 2);
     WindowRef<EditWindow> ownView = notes->viewWindows[0];
     WindowRef<EditWindow> otherView = notes2->viewWindows[0];
@@ -85,8 +88,8 @@ TEST_F(DocumentTest, ClosingADocumentClosesOnlyItsOwnViewWindows)
 TEST_F(DocumentTest, ActivateClearsTheItalicsOfRowsWhoseViewWindowIsGone)
 {
     docWindow *w = newDocument({QStringLiteral("One"), QStringLiteral("Two")});
-    w->doOpenViewWindow(1);
-    w->doOpenViewWindow(2);
+    Sections::doOpenViewWindow(*w, 1);
+    Sections::doOpenViewWindow(*w, 2);
     ASSERT_TRUE(w->topicsList->CellItalic(0, 0));
     ASSERT_TRUE(w->topicsList->CellItalic(1, 0));
 

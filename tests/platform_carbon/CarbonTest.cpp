@@ -3,6 +3,7 @@
 #include "platform/carbon/DragImage.h"
 #include "platform/carbon/Gestalt.h"
 #include "platform/carbon/QuickDraw.h"
+#include "platform/carbon/SystemColors.h"
 #include "platform/carbon/WindowModified.h"
 #include "platform/graphics/FontTable.h"
 #include "platform/graphics/Graphics.h"
@@ -246,4 +247,25 @@ TEST(CarbonWindow, SetWindowModifiedSetsTheMark)
     EXPECT_EQ(SetWindowModified(&w, false), noErr);
     EXPECT_FALSE(w.Modified());
     EXPECT_EQ(SetWindowModified(nullptr, true), errInvalidWindowRef);
+}
+
+TEST(SystemColors, FollowThePaletteAndMatchTheGroove)
+{
+    const QPalette saved = QGuiApplication::palette();
+    EXPECT_EQ(DarkBevelColor(), paletteColor(QPalette::Active, QPalette::Mid));
+    EXPECT_EQ(LightBevelColor(), paletteColor(QPalette::Active, QPalette::Light));
+    EXPECT_EQ(HighlightColor(), paletteColor(QPalette::Active, QPalette::Highlight));
+    Color dark, light;
+    themeSeparatorColors(kThemeStateActive, dark, light);
+    EXPECT_EQ(dark, DarkBevelColor());
+    EXPECT_EQ(light, LightBevelColor());
+
+    // A change of theme shows at once.
+    QPalette changed = saved;
+    changed.setColor(QPalette::Active, QPalette::Highlight, QColor(1, 2, 3));
+    changed.setColor(QPalette::Active, QPalette::Mid, QColor(4, 5, 6));
+    QGuiApplication::setPalette(changed);
+    EXPECT_EQ(HighlightColor(), Color(1, 2, 3));
+    EXPECT_EQ(DarkBevelColor(), Color(4, 5, 6));
+    QGuiApplication::setPalette(saved);
 }

@@ -1,9 +1,12 @@
 #include "platform/core/Strings.h"
+#include "platform/testing/Growth.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <thread>
 
 namespace {
 
@@ -81,6 +84,69 @@ TEST(Strings, Utf8OffsetsConvertBothWays)
     QString lone = QStringLiteral("xy");
     lone.insert(1, QChar(0xD800));
     EXPECT_EQ(LenB(lone), lone.toUtf8().size()); // offsets agree with the bytes written
+}
+
+TEST(Strings, FieldsInTurnStayRightWhenTheTextChanges)
+{
+    QString text = QStringLiteral("a,b,c,d");
+    EXPECT_EQ(NthField(text, ",", 3), "c");
+    struct Step {
+        const char *what;
+        std::function<void()> change;
+        const char *sep;
+        int n;
+        const char *field;
+    } steps[] = {
+        {"the next field", [] {}, ",", 4, "d"},
+        {"backwards", [] {}, ",", 2, "b"},
+        {"a character changed in place", [&] { text[1] = QLatin1Char(';'); }, ",", 3, "d"},
+        {"the same length, other separators", [&] { text = QStringLiteral("a;b;c,d"); }, ",", 2, "d"},
+        {"appended to", [&] { text += QStringLiteral(",e"); }, ",", 3, "e"},
+        {"cut short", [&] { text.chop(4); }, ",", 3, ""},
+        {"another separator", [] {}, ";", 3, "c"},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        EXPECT_EQ(NthField(text, step.sep, step.n), step.field);
+    }
+
+    // Text the string does not own can change under it.
+    QChar raw[] = {u'x', u',', u'y', u',', u'z'};
+    const QString view = QString::fromRawData(raw, 5);
+    EXPECT_EQ(NthField(view, ",", 2), "y");
+    raw[2] = u'q';
+    EXPECT_EQ(NthField(view, ",", 3), "z");
+    EXPECT_EQ(NthField(view, ",", 2), "q");
+
+    // Each thread keeps its own place.
+    auto walk = [](QChar letter, QStringList *out) {
+        const QString t = QStringList(200, QString(letter)).join(QLatin1Char('|'));
+        for (int i = 1; i <= 200; ++i)
+            *out << NthField(t, "|", i);
+    };
+    QStringList first, second;
+    std::thread a(walk, QLatin1Char('a'), &first);
+    std::thread b(walk, QLatin1Char('b'), &second);
+    a.join();
+    b.join();
+    EXPECT_EQ(first, QStringList(200, "a"));
+    EXPECT_EQ(second, QStringList(200, "b"));
+}
+
+TEST(Strings, EveryFieldInTurnIsLinear)
+{
+    auto every = [](int n) {
+        QStringList fields;
+        for (int i = 0; i < n; ++i)
+            fields << QString::number(i);
+        const QString text = fields.join(QLatin1Char('\t'));
+        qsizetype total = 0;
+        for (int i = 1; i <= n; ++i)
+            total += NthField(text, "\t", i).size();
+        EXPECT_EQ(total, fields.join(QString()).size());
+    };
+    EXPECT_LT(growthRatio(every, 5000), 9.0) << "4x the fields should take about 4x the time";
 }
 
 TEST(Strings, FieldsAreOneBased)

@@ -89,3 +89,106 @@ TEST(TextEncoding, Names)
 }
 
 } // namespace
+
+namespace {
+
+TextEncoding codePage(int number)
+{
+    const std::optional<TextEncoding> e = TextEncoding::fromCodePage(number);
+    EXPECT_TRUE(e.has_value()) << number;
+    return e.value_or(Encodings::UTF8);
+}
+
+TEST(TextEncodingCodePages, EveryCodePageBothWays)
+{
+    struct Case { int number; QByteArray bytes; QString text; };
+    const Case cases[] = {
+        {437, bytes({0x82, 0xB0, 0x41}), u"\u00E9\u2591A"_qs},
+        {737, bytes({0x80}), u"\u0391"_qs},
+        {775, bytes({0x80}), u"\u0106"_qs},
+        {850, bytes({0x82, 0xD5}), u"\u00E9\u0131"_qs},
+        {852, bytes({0x85}), u"\u016F"_qs},
+        {855, bytes({0x80}), u"\u0452"_qs},
+        {857, bytes({0x8D}), u"\u0131"_qs},
+        {858, bytes({0xD5}), u"\u20AC"_qs},
+        {860, bytes({0x84}), u"\u00E3"_qs},
+        {861, bytes({0x8B}), u"\u00D0"_qs},
+        {862, bytes({0x80}), u"\u05D0"_qs},
+        {863, bytes({0x84}), u"\u00C2"_qs},
+        {864, bytes({0x80}), u"\u00B0"_qs},
+        {865, bytes({0x9B}), u"\u00F8"_qs},
+        {866, bytes({0x80}), u"\u0410"_qs},
+        {869, bytes({0xA4}), u"\u0391"_qs},
+        {874, bytes({0xA1}), u"\u0E01"_qs},
+        {932, bytes({0x82, 0xA0, 0x41}), u"\u3042A"_qs},
+        {936, bytes({0xC4, 0xE3}), u"\u4F60"_qs},
+        {949, bytes({0xB0, 0xA1}), u"\uAC00"_qs},
+        {950, bytes({0xA4, 0xA4}), u"\u4E2D"_qs},
+        {1250, bytes({0x8A}), u"\u0160"_qs},
+        {1251, bytes({0xC0}), u"\u0410"_qs},
+        {1252, bytes({0x80}), u"\u20AC"_qs},
+        {1253, bytes({0xC1}), u"\u0391"_qs},
+        {1254, bytes({0xD0}), u"\u011E"_qs},
+        {1255, bytes({0xE0}), u"\u05D0"_qs},
+        {1256, bytes({0xC7}), u"\u0627"_qs},
+        {1257, bytes({0xC0}), u"\u0104"_qs},
+        {1258, bytes({0xC3}), u"\u0102"_qs},
+        {1361, bytes({0x88, 0x61}), u"\uAC00"_qs},
+        {10000, bytes({0x8E}), u"\u00E9"_qs},
+    };
+    for (const Case &c : cases) {
+        const TextEncoding e = codePage(c.number);
+        EXPECT_EQ(e.codePage(), c.number);
+        EXPECT_EQ(e.decode(c.bytes), c.text) << c.number;
+        EXPECT_EQ(e.encode(c.text), c.bytes) << c.number;
+        EXPECT_EQ(TextEncoding::fromName(e.name()), e) << c.number;
+    }
+    const TextEncoding big5 = TextEncoding::big5();
+    EXPECT_EQ(big5.decode(bytes({0xA4, 0xA4, 0x41})), u"\u4E2DA"_qs);
+    EXPECT_EQ(big5.encode(u"\u4E2D"_qs), bytes({0xA4, 0xA4}));
+    EXPECT_EQ(big5.name(), "Big5");
+    EXPECT_EQ(big5.codePage(), 0);
+}
+
+TEST(TextEncodingCodePages, UnknownNumbersAndBadBytes)
+{
+    EXPECT_FALSE(TextEncoding::fromCodePage(1234).has_value());
+    EXPECT_FALSE(TextEncoding::fromCodePage(0).has_value());
+    EXPECT_FALSE(TextEncoding::fromName("cp9999").has_value());
+    EXPECT_EQ(TextEncoding::fromName("Shift_JIS"), TextEncoding::fromCodePage(932));
+    EXPECT_EQ(TextEncoding::fromName("windows-1251"), TextEncoding::fromCodePage(1251));
+    EXPECT_EQ(TextEncoding::fromName(" ibm850 "), TextEncoding::fromCodePage(850));
+    EXPECT_EQ(TextEncoding::fromName("cp1252"), Encodings::WindowsLatin1);
+
+    const TextEncoding sjis = codePage(932);
+    // A byte no character starts with, and a lead byte cut off at the end.
+    EXPECT_EQ(sjis.decode(bytes({0x41, 0xFF, 0x42})), u"A\uFFFDB"_qs);
+    EXPECT_EQ(sjis.decode(bytes({0x41, 0x82})), u"A\uFFFD"_qs);
+    // Characters the code page lacks become one "?" each, an astral one included.
+    EXPECT_EQ(codePage(437).encode(u"a\u20AC\U0001F600b"_qs), QByteArray("a??b"));
+    EXPECT_EQ(codePage(1251).encode(u"\u4E2D"_qs), QByteArray("?"));
+}
+
+TEST(TextEncodingCodePages, DecoderJoinsTheBytesOfACharacterSplitBetweenPieces)
+{
+    TextDecoder decoder(codePage(932));
+    EXPECT_EQ(decoder.decode(bytes({0x41, 0x82})), "A");
+    EXPECT_EQ(decoder.decode(bytes({0xA0})), u"\u3042"_qs);
+    EXPECT_EQ(decoder.decode(bytes({0x82})), "");
+    EXPECT_EQ(decoder.finish(), u"\uFFFD"_qs); // the lead byte never got its trail
+    EXPECT_EQ(decoder.decode(bytes({0x42})), "B");
+    EXPECT_EQ(decoder.finish(), "");
+
+    TextDecoder utf8(Encodings::UTF8);
+    const QByteArray e = u"\u00E9"_qs.toUtf8();
+    EXPECT_EQ(utf8.decode(e.left(1)), "");
+    EXPECT_EQ(utf8.decode(e.mid(1)), u"\u00E9"_qs);
+    EXPECT_EQ(utf8.decode(e.left(1)), "");
+    EXPECT_EQ(utf8.finish(), u"\uFFFD"_qs);
+
+    TextDecoder mac(Encodings::MacRoman);
+    EXPECT_EQ(mac.decode(bytes({0x8E})), u"\u00E9"_qs);
+    EXPECT_EQ(mac.finish(), "");
+}
+
+} // namespace

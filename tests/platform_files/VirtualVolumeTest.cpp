@@ -4,6 +4,7 @@
 #include "platform/files/TextInputStream.h"
 #include "platform/files/TextOutputStream.h"
 #include "platform/files/VirtualVolume.h"
+#include "platform/testing/Growth.h"
 
 #include <QFile>
 #include <QProcess>
@@ -280,6 +281,53 @@ TEST_F(VirtualVolumeTest, MembersRenameMoveAndDelete)
     root.Child(QStringLiteral("dir")).Delete();
     EXPECT_EQ(root.Count(), 1);
     EXPECT_EQ(root.Item(1).Name(), QStringLiteral("b"));
+}
+
+TEST_F(VirtualVolumeTest, MembersAreFoundByNameAfterEveryChange)
+{
+    {
+        auto vv = file.CreateVirtualVolume();
+        FolderItem root = vv->Root();
+        writeMember(root, QStringLiteral("a"), "A");
+        writeMember(root, QStringLiteral("b"), "B");
+        FolderItem b = root.Child(QStringLiteral("b"));
+        b.setName(QStringLiteral("renamed"));
+        EXPECT_FALSE(root.Child(QStringLiteral("b")).Exists());
+        EXPECT_EQ(readMember(root.Child(QStringLiteral("renamed"))), QByteArray("B"));
+        writeMember(root, QStringLiteral("b"), "new B"); // the old name is free again
+        FolderItem a = root.Child(QStringLiteral("a"));
+        a.MoveFileTo(root.Child(QStringLiteral("moved"))); // a new name in the same folder
+        EXPECT_EQ(a.LastErrorCode(), 0);
+        EXPECT_FALSE(root.Child(QStringLiteral("a")).Exists());
+        root.Child(QStringLiteral("renamed")).Delete();
+        EXPECT_FALSE(root.Child(QStringLiteral("renamed")).Exists());
+        EXPECT_EQ(root.Count(), 2);
+        EXPECT_EQ(root.Item(1).Name(), QStringLiteral("b"));
+        EXPECT_EQ(root.Item(2).Name(), QStringLiteral("moved"));
+    }
+    // Read back from the file, the members are found by name again.
+    auto again = file.OpenAsVirtualVolume();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(readMember(again->Root().Child(QStringLiteral("b"))), QByteArray("new B"));
+    EXPECT_EQ(readMember(again->Root().Child(QStringLiteral("moved"))), QByteArray("A"));
+    EXPECT_FALSE(again->Root().Child(QStringLiteral("a")).Exists());
+}
+
+TEST_F(VirtualVolumeTest, CreatingAndFindingMembersIsLinear)
+{
+    int round = 0;
+    auto fill = [&](int n) {
+        FolderItem target = GetFolderItem(tmp.path() + QStringLiteral("/grow%1.ov").arg(round++));
+        auto vv = target.CreateVirtualVolume();
+        FolderItem root = vv->Root();
+        for (int i = 0; i < n; ++i)
+            root.Child(QStringLiteral("member %1").arg(i)).CreateBinaryFile()->WriteByte(1);
+        qint64 bytes = 0;
+        for (int i = 0; i < n; ++i)
+            bytes += root.Child(QStringLiteral("member %1").arg(i)).Length();
+        EXPECT_EQ(bytes, n);
+    };
+    EXPECT_LT(growthRatio(fill, 1500, 3), 9.0) << "4x the members should take about 4x the time";
 }
 
 TEST_F(VirtualVolumeTest, HostileMemberNamesAreRejected)

@@ -409,3 +409,29 @@ TEST(Graphics, DrawPictureUnscaledScaledAndMasked)
     EXPECT_THROW(p->Graphics()->DrawPicture(static_cast<const Picture *>(nullptr), 0, 0),
                  NilObjectException);
 }
+
+TEST(Graphics, AlertIconsDrawTheirColoursInTheirSquareOnly)
+{
+    struct Case { const char *name; void (Graphics::*draw)(int, int); Color body; };
+    const Case cases[] = {
+        {"caution", &Graphics::DrawCautionIcon, Color(255, 204, 0)},
+        {"note", &Graphics::DrawNoteIcon, Color(40, 110, 220)},
+        {"stop", &Graphics::DrawStopIcon, Color(210, 30, 30)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto p = NewPicture(64, 64, 32);
+        Graphics *g = p->Graphics();
+        g->setForeColor(kBlue);
+        (g->*c.draw)(10, 20);
+        const QRect square(10, 20, Graphics::AlertIconSize, Graphics::AlertIconSize);
+        EXPECT_TRUE(onlyInside(*p, square));
+        EXPECT_GT(countColor(*p, c.body, square), 100);
+        EXPECT_EQ(g->ForeColor(), kBlue); // the context's colour is left alone
+        // A clip that cuts the square keeps the icon inside it.
+        auto clipped = NewPicture(64, 64, 32);
+        std::unique_ptr<Graphics> inner = clipped->Graphics()->Clip(0, 0, 20, 64);
+        (inner.get()->*c.draw)(10, 20);
+        EXPECT_TRUE(onlyInside(*clipped, QRect(10, 20, 10, Graphics::AlertIconSize)));
+    }
+}

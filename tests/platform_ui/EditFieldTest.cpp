@@ -1,17 +1,23 @@
 #include "platform/ui/EditField.h"
 
+#include "platform/testing/Growth.h"
 #include "platform/text/StyleScrap.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <random>
 
 #include <gtest/gtest.h>
@@ -263,6 +269,12 @@ TEST(EditFieldEvents, TextChangeForCharactersNotForFormatting)
         {"colour", [](EditField &f) { f.setSelTextColor(Color(0, 0, 255)); }, 0},
         {"font and size", [](EditField &f) { f.setSelTextFont("Times"); f.setSelTextSize(20); }, 0},
         {"field default font", [](EditField &f) { f.setTextFont("Geneva"); }, 0},
+        {"range attributes", [](EditField &f) {
+             f.setBold(0, 5, true);
+             f.setFont(2, 20, "Times");
+             f.setCondense(0, 3, true);
+         }, 0},
+        {"paragraph alignment", [](EditField &f) { f.setParagraphAlignment(0, 0, EditField::Alignment::Right); }, 0},
         {"SelText", [](EditField &f) { f.setSelText("there"); }, 1},
         {"AppendText", [](EditField &f) { f.AppendText("!"); }, 1},
         {"styled text", [](EditField &f) { f.setStyledText(sample()); }, 1},
@@ -474,23 +486,38 @@ TEST(EditFieldSettings, TabsMoveTheFocusUnlessAccepted)
     EXPECT_EQ(w.field->Text(), "\t");
 }
 
-TEST(EditFieldText, LongTextStaysCheap)
+TEST(EditFieldText, TypingAndReadingTheTextDoNotGrowWithItsLength)
 {
-    FieldWindow w;
-    QString novel;
+    // Paragraphs of prose, CR between them, in fields shown in a window: typing in the middle and
+    // reading Text() over and over must cost about the same at 4x the length.
     const QString paragraph = QStringLiteral("It was a dark and stormy night; the rain fell in torrents. ").repeated(8);
-    while (novel.size() < 1000000)
-        novel += paragraph + QChar(13);
-    w.field->setText(novel);
-    QElapsedTimer timer;
-    timer.start();
-    for (int i = 0; i < 1000; ++i)
-        ASSERT_EQ(w.field->Text().size(), novel.size());
-    w.field->setSelStart(500000);
-    type(w.field->qtWidget(), "xyz");
-    EXPECT_EQ(w.field->Text().mid(500000, 3), "xyz");
-    EXPECT_EQ(w.textChanges, 4);
-    EXPECT_LT(timer.elapsed(), 2000);
+    std::map<int, std::unique_ptr<FieldWindow>> windows;
+    auto work = [&](int length) {
+        auto &w = windows[length];
+        if (!w) {
+            w = std::make_unique<FieldWindow>();
+            QString novel;
+            while (novel.size() < length)
+                novel += paragraph + QChar(13);
+            w->field->setText(novel);
+            w->field->SetFocus();
+        }
+        const int middle = int(w->field->Text().size() / 2);
+        w->field->setSelStart(middle);
+        type(w->field->qtWidget(), "xyz");
+        QCoreApplication::processEvents();
+        ASSERT_EQ(w->field->Text().mid(middle, 3), "xyz");
+        for (int i = 0; i < 3; ++i)
+            press(w->field->qtWidget(), Qt::Key_Backspace, "\b");
+        QCoreApplication::processEvents();
+        // Read again and again, the text is put together once and then shared.
+        const QString first = w->field->Text();
+        for (int i = 0; i < 1000; ++i)
+            ASSERT_EQ(w->field->Text().constData(), first.constData());
+    };
+    EXPECT_LT(growthRatio(work, 250000), 2.5);
+    for (auto &[length, w] : windows)
+        EXPECT_EQ(w->textChanges, 6 * 5 + 1) << length; // setText once, then 6 edits in each run
 }
 
 TEST(EditFieldSelection, SelTextTakesTheStyleOfTheFirstSelectedCharacter)
@@ -597,6 +624,11 @@ TEST(EditFieldText, TextStaysInStepWithTheDocumentThroughEveryKindOfEdit)
              w.field->InsertStyledText(st);
          }, true},
         {"bold", [&] { w.field->setSelBold(below(2)); }, true},
+        {"range attributes", [&] {
+             const int at = below(int(w.field->Text().size()) + 1);
+             w.field->setItalic(at, below(20), below(2));
+             w.field->setParagraphAlignment(at, below(20), EditField::Alignment(below(3)));
+         }, true},
         {"undo", [&] { editOf(w.field)->undo(); }, true},
         {"redo", [&] { editOf(w.field)->redo(); }, true},
         {"typing", [&] { type(w.field->qtWidget(), "x"); }, true},
@@ -633,28 +665,26 @@ TEST(EditFieldText, TextStaysInStepWithTheDocumentThroughEveryKindOfEdit)
     EXPECT_EQ(copy.StyledText(), w.field->StyledText());
 }
 
-TEST(EditFieldText, ManyRunsRoundTripAtExactOffsetsAndStayCheap)
+// Neighbouring runs always differ (bold alternates; the separators alone are underlined).
+StyledText manyRuns(int length)
 {
-    FieldWindow w;
     StyledText st;
     const QString sentence = QStringLiteral("It was a dark and stormy night; the rain fell in torrents. ");
-    for (int i = 0; st.Length() < 300000; ++i) {
-        // Neighbouring runs always differ (bold alternates; the separators alone are underlined).
+    for (int i = 0; st.Length() < length; ++i) {
         st.AppendStyleRun(run(sentence.repeated(1 + i % 3), i % 3 ? "Times" : "Geneva", 10 + i % 5, i % 2, i % 7 == 0,
                               false, Color(i % 256, 0, 0)));
         if (i % 4 == 0)
             st.AppendStyleRun(run(i % 8 ? "\r" : "\r\n", "Times", 12, false, false, true));
     }
-    QElapsedTimer timer;
-    timer.start();
+    return st;
+}
+
+TEST(EditFieldText, ManyRunsRoundTripAtExactOffsets)
+{
+    FieldWindow w;
+    const StyledText st = manyRuns(300000);
     w.field->setStyledText(st);
     const StyledText back = w.field->StyledText();
-    const QByteArray styleData = w.field->TextStyleData();
-    int lines = 0;
-    for (int i = 0; i < 1000; ++i)
-        lines += w.field->LineNumAtCharPos(i * 300) + w.field->CharPosAtLineNum(i * 3) % 2;
-    EXPECT_LT(timer.elapsed(), 1500);
-
     EXPECT_EQ(w.field->Text(), st.Text());
     ASSERT_EQ(back.StyleRunCount(), st.StyleRunCount());
     for (int i = 0; i < st.StyleRunCount(); ++i) {
@@ -663,8 +693,33 @@ TEST(EditFieldText, ManyRunsRoundTripAtExactOffsetsAndStayCheap)
             break;
         }
     }
-    EXPECT_EQ(StyleScrap::read(w.field->Text(), styleData), back);
-    EXPECT_GT(lines, 0);
+    EXPECT_EQ(StyleScrap::read(w.field->Text(), w.field->TextStyleData()), back);
+    // A range in the middle reads as the same slice of the runs.
+    const int from = st.StyleRunRange(101).StartPos + 7;
+    const StyledText slice = w.field->StyledText(from, 500);
+    EXPECT_EQ(slice.Text(), st.Text().mid(from, 500));
+    for (int at : {0, 250, 499}) {
+        SCOPED_TRACE(at);
+        EXPECT_TRUE(slice.StyleAt(at).sameStyle(st.StyleAt(from + at)));
+    }
+}
+
+TEST(EditFieldText, ManyRunsCostInProportionToTheirLength)
+{
+    // Filling and reading the runs is linear; the line queries do not depend on the length.
+    auto work = [](int length) {
+        FieldWindow w;
+        w.field->setStyledText(manyRuns(length));
+        const StyledText back = w.field->StyledText();
+        const QByteArray styleData = w.field->TextStyleData();
+        int lines = 0;
+        for (int i = 0; i < 200; ++i)
+            lines += w.field->LineNumAtCharPos(i * 300) + w.field->CharPosAtLineNum(i * 3) % 2;
+        ASSERT_GT(lines, 0);
+        ASSERT_EQ(back.Length(), w.field->Text().size());
+        ASSERT_FALSE(styleData.isEmpty());
+    };
+    EXPECT_LT(growthRatio(work, 75000, 3), 8); // about 4; quadratic work gives 16
 }
 
 TEST(EditFieldLines, ScrollPositionSetBeforeTheWindowIsShown)
@@ -728,4 +783,325 @@ TEST(EditFieldSettings, InputMethodTextFollowsTheSingleLineAndLimitRules)
     QApplication::sendEvent(w.field->qtWidget(), &commit);
     EXPECT_EQ(w.field->Text(), "abcde");
     EXPECT_EQ(beepCount(), 1);
+}
+
+namespace {
+
+// Three runs over two paragraphs: "Hello " "bold" "\rsecond end" in other fonts and sizes.
+StyledText threeRuns()
+{
+    StyledText st;
+    st.AppendStyleRun(run("Hello ", "Monaco", 12));
+    st.AppendStyleRun(run("bold", "Geneva", 14, true));
+    st.AppendStyleRun(run("\rsecond end", "Times", 9, false, true, false, Color(200, 0, 0)));
+    return st;
+}
+
+struct Span {
+    const char *name;
+    int start;
+    int length;
+};
+
+// Inside a run, across runs, at both ends, the whole text, empty, and partly or wholly outside.
+const Span kSpans[] = {
+    {"inside a run", 1, 3},   {"across runs", 4, 8},     {"at the start", 0, 2},
+    {"at the end", 17, 4},    {"the whole text", 0, 21}, {"empty", 7, 0},
+    {"before the start", -3, 5}, {"past the end", 19, 40}, {"wholly outside", 30, 5},
+};
+
+} // namespace
+
+TEST(EditFieldRanges, AttributeSettersChangeOnlyTheirRange)
+{
+    struct Setter {
+        const char *name;
+        std::function<void(EditField &, int, int)> set;
+        std::function<bool(const StyleRun &)> has;
+    };
+    const Setter setters[] = {
+        {"font", [](EditField &f, int s, int l) { f.setFont(s, l, "Courier"); }, [](const StyleRun &r) { return r.Font == "Courier"; }},
+        {"size", [](EditField &f, int s, int l) { f.setSize(s, l, 24); }, [](const StyleRun &r) { return r.Size == 24; }},
+        {"colour", [](EditField &f, int s, int l) { f.setTextColor(s, l, Color(1, 2, 3)); },
+         [](const StyleRun &r) { return r.TextColor == Color(1, 2, 3); }},
+        {"bold", [](EditField &f, int s, int l) { f.setBold(s, l, true); }, [](const StyleRun &r) { return r.Bold; }},
+        {"not bold", [](EditField &f, int s, int l) { f.setBold(s, l, false); }, [](const StyleRun &r) { return !r.Bold; }},
+        {"italic", [](EditField &f, int s, int l) { f.setItalic(s, l, true); }, [](const StyleRun &r) { return r.Italic; }},
+        {"underline", [](EditField &f, int s, int l) { f.setUnderline(s, l, true); }, [](const StyleRun &r) { return r.Underline; }},
+        {"outline", [](EditField &f, int s, int l) { f.setOutline(s, l, true); }, [](const StyleRun &r) { return r.Outline; }},
+        {"shadow", [](EditField &f, int s, int l) { f.setShadow(s, l, true); }, [](const StyleRun &r) { return r.Shadow; }},
+        {"condense", [](EditField &f, int s, int l) { f.setCondense(s, l, true); }, [](const StyleRun &r) { return r.Condense; }},
+        {"extend", [](EditField &f, int s, int l) { f.setExtend(s, l, true); }, [](const StyleRun &r) { return r.Extend; }},
+    };
+    const StyledText original = threeRuns();
+    const int length = original.Length();
+    for (const Setter &setter : setters) {
+        for (const Span &span : kSpans) {
+            SCOPED_TRACE(std::string(setter.name) + ", " + span.name);
+            FieldWindow w;
+            w.field->setStyledText(original);
+            w.field->setSelStart(3);
+            w.field->setSelLength(9);
+            const int textChanges = w.textChanges;
+            const int selChanges = w.selChanges;
+            setter.set(*w.field, span.start, span.length);
+            EXPECT_EQ(w.field->Text(), original.Text());
+            EXPECT_EQ(w.field->SelStart(), 3);
+            EXPECT_EQ(w.field->SelLength(), 9);
+            EXPECT_EQ(w.textChanges, textChanges);
+            EXPECT_EQ(w.selChanges, selChanges);
+            const StyledText after = w.field->StyledText();
+            ASSERT_EQ(after.Length(), length);
+            for (int at = 0; at < length; ++at) {
+                const bool inside = at >= span.start && at < span.start + span.length;
+                const StyleRun now = after.StyleAt(at);
+                const StyleRun before = original.StyleAt(at);
+                if (inside) {
+                    EXPECT_TRUE(setter.has(now)) << "at " << at;
+                } else {
+                    EXPECT_TRUE(now.sameStyle(before)) << "at " << at;
+                }
+            }
+            // The style data carries the new attributes.
+            EXPECT_EQ(StyleScrap::read(w.field->Text(), w.field->TextStyleData()), after);
+        }
+    }
+}
+
+TEST(EditFieldRanges, CondenseAndExtendTogetherCancelOut)
+{
+    FieldWindow w;
+    w.field->setText("spacing");
+    const auto advanceTo = [&](int position) {
+        QTextCursor c(editOf(w.field)->document());
+        c.setPosition(position);
+        return editOf(w.field)->cursorRect(c).x();
+    };
+    const int plain = advanceTo(7);
+    w.field->setCondense(0, 7, true);
+    const int condensed = advanceTo(7);
+    w.field->setExtend(0, 7, true);
+    const int both = advanceTo(7);
+    w.field->setCondense(0, 7, false);
+    const int extended = advanceTo(7);
+    EXPECT_LT(condensed, plain);
+    EXPECT_EQ(both, plain);
+    EXPECT_GT(extended, plain);
+    const StyleRun r = w.field->StyledText().StyleAt(0);
+    EXPECT_FALSE(r.Condense);
+    EXPECT_TRUE(r.Extend);
+}
+
+TEST(EditFieldRanges, ParagraphAlignmentOverARange)
+{
+    using A = EditField::Alignment;
+    // Paragraphs start at 0, 4, 8 and 14: "one", "two", "three", "four".
+    const QString text = QStringLiteral("one\rtwo\rthree\rfour");
+    struct Case {
+        const char *name;
+        int start;
+        int length;
+        std::vector<A> expected;
+    } cases[] = {
+        {"inside a paragraph", 5, 1, {A::Left, A::Right, A::Left, A::Left}},
+        {"across paragraphs", 2, 7, {A::Right, A::Right, A::Right, A::Left}},
+        {"a caret", 10, 0, {A::Left, A::Left, A::Right, A::Left}},
+        {"at the end", 18, 0, {A::Left, A::Left, A::Left, A::Right}},
+        {"the whole text", 0, 18, {A::Right, A::Right, A::Right, A::Right}},
+        {"past the end", 16, 99, {A::Left, A::Left, A::Left, A::Right}},
+    };
+    const int starts[] = {0, 4, 8, 14};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        FieldWindow w;
+        w.field->setText(text);
+        w.field->setSelStart(1);
+        w.field->setSelLength(2);
+        const int textChanges = w.textChanges;
+        const int selChanges = w.selChanges;
+        w.field->setParagraphAlignment(c.start, c.length, A::Right);
+        EXPECT_EQ(w.field->Text(), text);
+        EXPECT_EQ(w.field->SelStart(), 1);
+        EXPECT_EQ(w.field->SelLength(), 2);
+        EXPECT_EQ(w.textChanges, textChanges);
+        EXPECT_EQ(w.selChanges, selChanges);
+        for (int p = 0; p < 4; ++p)
+            EXPECT_EQ(w.field->ParagraphAlignment(starts[p] + 1), c.expected[size_t(p)]) << "paragraph " << p;
+    }
+}
+
+TEST(EditFieldRanges, AlignedParagraphsAreDrawnWhereTheirAlignmentSays)
+{
+    using A = EditField::Alignment;
+    FieldWindow w;
+    w.field->setText("left\rcentre\rright");
+    w.field->setParagraphAlignment(5, 0, A::Center);
+    w.field->setParagraphAlignment(12, 0, A::Right);
+    QCoreApplication::processEvents();
+    const auto xOf = [&](int position) {
+        QTextCursor c(editOf(w.field)->document());
+        c.setPosition(position);
+        return editOf(w.field)->cursorRect(c).x();
+    };
+    const int width = editOf(w.field)->viewport()->width();
+    EXPECT_LT(xOf(0), width / 10);
+    EXPECT_GT(xOf(5), width / 4);
+    EXPECT_LT(xOf(11), width * 3 / 4);
+    EXPECT_GT(xOf(17), width * 9 / 10); // the end of "right" at the right edge
+    // Clicking where a centred word is drawn puts the caret in it.
+    const QRect centre = editOf(w.field)->cursorRect([&] {
+        QTextCursor c(editOf(w.field)->document());
+        c.setPosition(8);
+        return c;
+    }());
+    const QPoint inField = editOf(w.field)->viewport()->mapTo(editOf(w.field), centre.center());
+    EXPECT_EQ(w.field->CharPosAtXY(inField.x(), inField.y()), 8);
+    EXPECT_EQ(w.field->LineNumAtCharPos(8), 1);
+}
+
+TEST(EditFieldLines, LineNumbersStayConsistentInALongWrappedTextThroughEdits)
+{
+    // Paragraphs of many lengths in a window-wide field; a line's first position and the line of a
+    // position must agree everywhere, also after paragraphs are split, joined and restyled.
+    FieldWindow w;
+    std::mt19937 random(11);
+    QString text;
+    for (int p = 0; p < 400; ++p) {
+        const int words = int(random() % 120);
+        for (int i = 0; i < words; ++i)
+            text += QStringLiteral("word%1 ").arg(random() % 1000);
+        text += QChar(13);
+    }
+    w.field->setText(text);
+    QCoreApplication::processEvents();
+    auto check = [&](const char *when) {
+        SCOPED_TRACE(when);
+        const int length = int(w.field->Text().size());
+        int previous = 0;
+        for (int at = 0; at <= length; at += 1 + int(random() % 997)) {
+            const int line = w.field->LineNumAtCharPos(at);
+            ASSERT_GE(line, previous) << "at " << at;
+            ASSERT_LE(w.field->CharPosAtLineNum(line), at) << "at " << at;
+            ASSERT_GT(w.field->CharPosAtLineNum(line + 1), at < length ? at : at - 1) << "at " << at;
+            previous = line;
+        }
+        const int last = w.field->LineNumAtCharPos(length);
+        EXPECT_EQ(w.field->CharPosAtLineNum(last + 1), length);
+        w.field->setScrollPosition(last / 2);
+        EXPECT_EQ(w.field->ScrollPosition(), last / 2);
+    };
+    check("as set");
+    const int before = w.field->LineNumAtCharPos(int(text.size()));
+    w.field->setSelStart(int(text.size() / 3));
+    w.field->setSelText("\r\r");
+    EXPECT_EQ(w.field->LineNumAtCharPos(int(text.size()) + 2), before + 2);
+    check("after splitting paragraphs");
+    w.field->setSelStart(int(text.size() / 2));
+    w.field->setSelLength(5000);
+    w.field->setSelText("");
+    check("after joining paragraphs");
+    w.field->setSize(1000, 20000, 30);
+    check("after a bigger size over a range");
+}
+
+TEST(EditFieldLines, AParagraphWithNoBreakOpportunityIsBrokenAtTheWidthInLinearTime)
+{
+    std::map<int, std::unique_ptr<FieldWindow>> windows;
+    auto work = [&](int length) {
+        auto &w = windows[length];
+        if (!w)
+            w = std::make_unique<FieldWindow>();
+        w->field->setText(QString(length, QLatin1Char('x')));
+        QCoreApplication::processEvents();
+        // Broken where it must be: every line as wide as the field allows.
+        const int lines = w->field->LineNumAtCharPos(length) + 1;
+        ASSERT_GT(lines, length / 200);
+        ASSERT_LT(lines, length / 20);
+        w->field->setText(QString());
+    };
+    EXPECT_LT(growthRatio(work, 40000, 3), 8); // about 4; Qt's own line breaking gives about 16
+}
+
+TEST(EditFieldText, LongTextEditsKeepTheTextInStepAcrossItsPieces)
+{
+    // Edits of every size at random places in a text of many thousand characters: the text the
+    // field gives and its pieces of the runs stay those of the document.
+    FieldWindow w;
+    std::mt19937 random(5);
+    QString expected;
+    for (int i = 0; i < 3000; ++i)
+        expected += QStringLiteral("line %1 of the text\r").arg(i);
+    w.field->setText(expected);
+    for (int step = 0; step < 300; ++step) {
+        const int at = int(random() % unsigned(expected.size() + 1));
+        const int cut = std::min(int(random() % (step % 10 == 0 ? 20000 : 30)), int(expected.size()) - at);
+        QString put;
+        for (int n = int(random() % (step % 7 == 0 ? 9000 : 12)); n > 0; --n)
+            put += QChar(int('a' + random() % 26));
+        w.field->setSelStart(at);
+        w.field->setSelLength(cut);
+        w.field->setSelText(put);
+        expected.replace(at, cut, put);
+        ASSERT_EQ(w.field->Text().size(), expected.size()) << "step " << step;
+        const int from = int(random() % unsigned(expected.size() + 1));
+        ASSERT_EQ(w.field->StyledText(from, 5000).Text(), expected.mid(from, 5000)) << "step " << step;
+    }
+    EXPECT_EQ(w.field->Text(), expected);
+    EXPECT_EQ(w.field->Text(), documentText(w.field));
+}
+
+TEST(EditFieldLines, CursorKeysMoveByDisplayLines)
+{
+    FieldWindow w;
+    QStringList paragraphs;
+    for (int i = 0; i < 60; ++i)
+        paragraphs << QStringLiteral("paragraph %1").arg(i);
+    const QString wrapped = QStringLiteral("word ").repeated(400);
+    paragraphs.insert(30, wrapped);
+    const QString text = paragraphs.join(QChar(13));
+    w.field->setText(text);
+    w.field->SetFocus();
+    QWidget *edit = w.field->qtWidget();
+
+    w.field->setSelStart(0);
+    for (int i = 0; i < 5; ++i)
+        press(edit, Qt::Key_Down);
+    EXPECT_EQ(w.field->SelStart(), w.field->CharPosAtLineNum(5));
+
+    const int start = int(text.indexOf(wrapped));
+    const int firstLine = w.field->LineNumAtCharPos(start);
+    ASSERT_GT(w.field->LineNumAtCharPos(start + int(wrapped.size())), firstLine + 5);
+    w.field->setSelStart(start);
+    press(edit, Qt::Key_Down);
+    EXPECT_EQ(w.field->LineNumAtCharPos(w.field->SelStart()), firstLine + 1);
+    press(edit, Qt::Key_End);
+    EXPECT_GT(w.field->SelStart(), w.field->CharPosAtLineNum(firstLine + 1));
+    EXPECT_LT(w.field->SelStart(), w.field->CharPosAtLineNum(firstLine + 2));
+    press(edit, Qt::Key_Up);
+    EXPECT_EQ(w.field->LineNumAtCharPos(w.field->SelStart()), firstLine);
+    press(edit, Qt::Key_PageDown);
+    EXPECT_GT(w.field->LineNumAtCharPos(w.field->SelStart()), firstLine + 3);
+}
+
+TEST(EditFieldSettings, TextBeingComposedIsLaidOutAndDrawn)
+{
+    FieldWindow w;
+    w.field->setText("ab");
+    w.field->setSelStart(1);
+    w.field->SetFocus();
+    QTextDocument *doc = editOf(w.field)->document();
+    auto lineWidth = [&] {
+        doc->documentLayout()->blockBoundingRect(doc->firstBlock());
+        return doc->firstBlock().layout()->lineAt(0).naturalTextWidth();
+    };
+    const qreal plain = lineWidth();
+    QInputMethodEvent composing(QStringLiteral("composing"), {});
+    QApplication::sendEvent(w.field->qtWidget(), &composing);
+    EXPECT_GT(lineWidth(), plain * 3);
+    EXPECT_EQ(w.field->Text(), "ab");
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("c"));
+    QApplication::sendEvent(w.field->qtWidget(), &commit);
+    EXPECT_EQ(w.field->Text(), "acb");
+    EXPECT_LT(lineWidth(), plain * 2);
 }

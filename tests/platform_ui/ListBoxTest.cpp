@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 constexpr int kRowHeight = 20;
@@ -576,25 +578,44 @@ TEST(ListBoxEditing, EndingTheEditBeforeARowChangeMayChangeTheRows)
     }
 }
 
-TEST(ListBoxRows, RemovingRowsOneByOneFromALongListStaysFast)
+// Nanoseconds for count removals and insertions near the end of a list of size rows, with a row
+// in the middle selected and read back each time; the best of three runs.
+qint64 editNearTheEnd(int size, int count)
 {
-    ListWindow w(QStringList{});
-    for (int i = 0; i < 20000; ++i)
-        w.list->AddRow(QString::number(i));
-    w.list->setListIndex(15000);
-    w.list->setRowTag(15000, "kept");
-    w.changes = 0;
-    QElapsedTimer timer;
-    timer.start();
-    for (int i = 0; i < 2000; ++i)
-        w.list->RemoveRow(0);
-    for (int i = 0; i < 2000; ++i)
-        w.list->InsertRow(i, "new");
-    EXPECT_LT(timer.elapsed(), 500);
-    EXPECT_EQ(w.list->ListIndex(), 15000);
-    EXPECT_EQ(w.list->List(15000), "15000");
-    EXPECT_EQ(w.list->RowTag(15000).toString(), "kept");
-    EXPECT_EQ(w.changes, 0);
+    qint64 best = std::numeric_limits<qint64>::max();
+    for (int run = 0; run < 3; ++run) {
+        ListWindow w(QStringList{});
+        for (int i = 0; i < size; ++i)
+            w.list->AddRow(QString::number(i));
+        const int selected = size / 2;
+        w.list->setListIndex(selected);
+        w.list->setRowTag(selected, "kept");
+        w.changes = 0;
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < count; ++i) {
+            w.list->RemoveRow(w.list->ListCount() - 2);
+            EXPECT_EQ(w.list->ListIndex(), selected);
+        }
+        for (int i = 0; i < count; ++i) {
+            w.list->InsertRow(w.list->ListCount() - 1, "new");
+            EXPECT_EQ(w.list->ListIndex(), selected);
+        }
+        best = std::min(best, timer.nsecsElapsed());
+        EXPECT_EQ(w.list->List(selected), QString::number(selected));
+        EXPECT_EQ(w.list->RowTag(selected).toString(), "kept");
+        EXPECT_EQ(w.list->ListCount(), size);
+        EXPECT_EQ(w.changes, 0);
+    }
+    return best;
+}
+
+TEST(ListBoxRows, RemoveRowAndListIndexDoNotGrowWithTheList)
+{
+    // Searching for the row on each call made a 4x longer list about 4x slower per call.
+    const qint64 small = editNearTheEnd(10000, 1000);
+    const qint64 large = editNearTheEnd(40000, 1000);
+    EXPECT_LT(double(large) / double(small), 2.5) << small << " ns vs " << large << " ns";
 }
 
 TEST(ListBoxRows, TagsAndCellStylesTravelWithTheirRows)
@@ -618,4 +639,149 @@ TEST(ListBoxRows, TagsAndCellStylesTravelWithTheirRows)
         EXPECT_EQ(w.list->CellTag(i, 1).toString(), name == "echo" ? QString() : name.toUpper());
         EXPECT_EQ(w.list->CellBold(i, 1), name == "charlie");
     }
+}
+
+namespace {
+
+// A hierarchical list whose folder "X" holds X.1, X.2 and the folder "X.3", and so on, three
+// levels deep; opening a folder named in autoOpen opens it from inside its parent's ExpandRow.
+class TreeWindow : public ListWindow {
+public:
+    TreeWindow() : ListWindow(QStringList{})
+    {
+        list->onExpandRow = [this](int row) {
+            expanded << list->List(row);
+            const QString name = list->List(row);
+            const int depth = list->RowDepth(row);
+            list->AddRow(name + ".1");
+            list->AddRow(name + ".2");
+            if (depth < 2) {
+                list->AddFolder(name + ".3");
+                if (autoOpen.contains(name + ".3"))
+                    list->setExpanded(list->LastIndex(), true);
+            }
+            list->AddRow(name + ".4");
+        };
+        list->onCollapseRow = [this](int row) { collapsed << list->List(row); };
+        list->AddFolder("A");
+        list->AddRow("plain");
+        list->AddFolder("B");
+    }
+
+    QStringList autoOpen;
+    QStringList expanded;
+    QStringList collapsed;
+};
+
+QList<int> depthsOf(const ListBox &list)
+{
+    QList<int> depths;
+    for (int i = 0; i < list.ListCount(); ++i)
+        depths << list.RowDepth(i);
+    return depths;
+}
+
+} // namespace
+
+TEST(ListBoxHierarchy, OpeningAFolderPutsTheRowsItsHandlerAddsBelowIt)
+{
+    TreeWindow w;
+    EXPECT_TRUE(w.list->Hierarchical());
+    EXPECT_TRUE(w.list->RowIsFolder(0));
+    EXPECT_FALSE(w.list->RowIsFolder(1));
+    EXPECT_FALSE(w.list->Expanded(0));
+
+    w.autoOpen = QStringList{"A.3"};
+    w.list->setExpanded(0, true);
+    EXPECT_EQ(w.expanded, QStringList({"A", "A.3"}));
+    EXPECT_EQ(rowsOf(*w.list), QStringList({"A", "A.1", "A.2", "A.3", "A.3.1", "A.3.2", "A.3.3", "A.3.4",
+                                            "A.4", "plain", "B"}));
+    EXPECT_EQ(depthsOf(*w.list), QList<int>({0, 1, 1, 1, 2, 2, 2, 2, 1, 0, 0}));
+    EXPECT_TRUE(w.list->Expanded(0));
+    EXPECT_TRUE(w.list->Expanded(3));
+    EXPECT_FALSE(w.list->Expanded(6)); // A.3.3, a folder left closed
+    EXPECT_EQ(w.list->LastIndex(), 8);
+
+    // Opening an open folder, or a plain row, does nothing.
+    w.list->setExpanded(0, true);
+    w.list->setExpanded(9, true);
+    EXPECT_EQ(w.expanded.size(), 2);
+    EXPECT_FALSE(w.list->Expanded(9));
+
+    // Outside ExpandRow rows go to the end, at the top level.
+    w.list->AddRow("last");
+    EXPECT_EQ(w.list->RowDepth(w.list->ListCount() - 1), 0);
+    EXPECT_THROW(w.list->Expanded(99), OutOfBoundsException);
+    EXPECT_THROW(w.list->setExpanded(-1, true), OutOfBoundsException);
+}
+
+TEST(ListBoxHierarchy, ClosingRemovesEveryDeeperRowBelowAndRaisesCollapseRow)
+{
+    TreeWindow w;
+    w.autoOpen = QStringList{"A.3"};
+    w.list->setExpanded(0, true);
+    w.list->setListIndex(5); // A.3.2
+    w.changes = 0;
+    w.list->setExpanded(0, false);
+    EXPECT_EQ(rowsOf(*w.list), QStringList({"A", "plain", "B"}));
+    EXPECT_EQ(w.collapsed, QStringList({"A"}));
+    EXPECT_EQ(w.changes, 1); // the selected row went
+    EXPECT_EQ(w.list->ListIndex(), -1);
+
+    // Opened again, the handler fills it again; removing the folder takes its rows along.
+    w.autoOpen.clear();
+    w.list->setExpanded(0, true);
+    EXPECT_EQ(w.list->ListCount(), 7);
+    w.list->setListIndex(w.list->ListCount() - 1); // B
+    w.list->RemoveRow(0);
+    EXPECT_EQ(rowsOf(*w.list), QStringList({"plain", "B"}));
+    EXPECT_EQ(w.list->ListIndex(), 1);
+
+    // A folder made a plain row is closed first.
+    w.list->setExpanded(1, true);
+    w.list->setRowIsFolder(1, false);
+    EXPECT_EQ(rowsOf(*w.list), QStringList({"plain", "B"}));
+    EXPECT_FALSE(w.list->RowIsFolder(1));
+    EXPECT_EQ(w.collapsed, QStringList({"A", "B"}));
+}
+
+TEST(ListBoxHierarchy, ATriangleClickTogglesAndSortingKeepsChildrenWithTheirFolder)
+{
+    TreeWindow w;
+    // The triangle of a top-level folder lies at the row's left edge; a click on the text selects.
+    click(w.viewport(), QPoint(8, w.rowPoint(2).y()));
+    EXPECT_TRUE(w.list->Expanded(2));
+    EXPECT_EQ(w.list->ListIndex(), -1);
+    EXPECT_EQ(rowsOf(*w.list), QStringList({"A", "plain", "B", "B.1", "B.2", "B.3", "B.4"}));
+    click(w.viewport(), QPoint(60, w.rowPoint(1).y()));
+    EXPECT_EQ(w.list->ListIndex(), 1);
+    EXPECT_FALSE(w.list->Expanded(1));
+
+    w.list->setSortedColumn(0);
+    w.list->setColumnSortDirection(ListBox::SortDescending);
+    w.list->Sort();
+    EXPECT_EQ(rowsOf(*w.list), QStringList({"plain", "B", "B.1", "B.2", "B.3", "B.4", "A"}));
+    EXPECT_EQ(w.list->ListIndex(), 0);
+
+    click(w.viewport(), QPoint(8, w.rowPoint(1).y()));
+    EXPECT_FALSE(w.list->Expanded(1));
+    EXPECT_EQ(w.collapsed, QStringList({"B"}));
+    EXPECT_EQ(rowsOf(*w.list), QStringList({"plain", "B", "A"}));
+
+    // Right opens the selected folder, Left closes it; on a plain row they do nothing.
+    w.list->setListIndex(2);
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QApplication::sendEvent(w.list->qtWidget(), &right);
+    EXPECT_TRUE(w.list->Expanded(2));
+    QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+    QApplication::sendEvent(w.list->qtWidget(), &left);
+    EXPECT_FALSE(w.list->Expanded(2));
+    EXPECT_EQ(w.list->ListIndex(), 2);
+}
+
+TEST(ListBoxOwnership, TheItemDelegateBelongsToTheList)
+{
+    ListWindow w;
+    auto *tree = static_cast<QTreeWidget *>(w.list->qtWidget());
+    EXPECT_EQ(tree->itemDelegate()->parent(), tree);
 }

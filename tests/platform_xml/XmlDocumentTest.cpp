@@ -1,8 +1,14 @@
 #include "platform/xml/XmlDocument.h"
 
 #include "platform/core/RuntimeException.h"
+#include "platform/testing/Growth.h"
+
+#include <QList>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
 
 namespace {
 
@@ -282,6 +288,129 @@ TEST(XmlDocument, NonAsciiTextRoundTrips)
     EXPECT_EQ(back.DocumentElement().Name(), root.Name());
     EXPECT_EQ(back.DocumentElement().GetAttribute("name"), value);
     EXPECT_EQ(back.DocumentElement().FirstChild().Value(), value);
+}
+
+
+// The children as ChildCount and Child give them, and as the sibling links give them.
+QList<XmlNode> byIndex(const XmlNode &parent)
+{
+    QList<XmlNode> nodes;
+    for (int i = 0; i < parent.ChildCount(); ++i)
+        nodes << parent.Child(i);
+    return nodes;
+}
+
+QList<XmlNode> bySiblings(const XmlNode &parent)
+{
+    QList<XmlNode> nodes;
+    for (XmlNode c = parent.FirstChild(); c; c = c.NextSibling())
+        nodes << c;
+    return nodes;
+}
+
+TEST(XmlDocument, ChildIndexFollowsEveryChangeOfTheTree)
+{
+    XmlDocument doc = parsed("<r><a/><b/><c/></r>");
+    XmlElement r = doc.DocumentElement();
+    XmlElement b(r.Child(1));
+    XmlElement other = doc.CreateElement("other");
+    r.AppendChild(other);
+    struct Step {
+        const char *what;
+        std::function<void()> change;
+        const char *r;
+    } steps[] = {
+        {"read only", [] {}, "<r><a/><b/><c/><other/></r>"},
+        {"append a new node", [&] { r.AppendChild(doc.CreateElement("d")); }, "<r><a/><b/><c/><other/><d/></r>"},
+        {"insert before the first", [&] { r.Insert(doc.CreateTextNode("t"), r.Child(0)); },
+         "<r>t<a/><b/><c/><other/><d/></r>"},
+        {"move a child to the end", [&] { r.AppendChild(r.Child(1)); }, "<r>t<b/><c/><other/><d/><a/></r>"},
+        {"move a child into a sibling", [&] { b.AppendChild(r.Child(2)); }, "<r>t<b><c/></b><other/><d/><a/></r>"},
+        {"move it back before the last", [&] { r.Insert(b.Child(0), r.Child(4)); },
+         "<r>t<b/><other/><d/><c/><a/></r>"},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        EXPECT_EQ(r.ToString(), step.r);
+        EXPECT_EQ(byIndex(r), bySiblings(r));
+        EXPECT_EQ(byIndex(b), bySiblings(b));
+        EXPECT_EQ(byIndex(doc), QList<XmlNode>{r});
+        EXPECT_THROW(r.Child(r.ChildCount()), OutOfBoundsException);
+    }
+    doc.LoadXml("<s><x/></s>");
+    EXPECT_EQ(doc.DocumentElement().ChildCount(), 1);
+    EXPECT_EQ(doc.DocumentElement().Child(0).Name(), "x");
+}
+
+TEST(XmlDocument, WalkingChildrenByIndexIsLinear)
+{
+    // One append between the walks, as a loop that builds and reads would do.
+    std::map<int, std::pair<XmlDocument, XmlElement>> trees;
+    auto walk = [&](int n) {
+        auto &[doc, root] = trees[n];
+        if (root.isNil()) {
+            root = doc.CreateElement("root");
+            doc.AppendChild(root);
+            for (int i = 0; i < n; ++i)
+                root.AppendChild(doc.CreateElement("section"));
+        }
+        root.AppendChild(doc.CreateElement("section"));
+        int elements = 0;
+        for (int i = 0; i < root.ChildCount(); ++i)
+            elements += root.Child(i).Type() == XmlNode::ElementNode;
+        EXPECT_EQ(elements, root.ChildCount());
+    };
+    walk(10000);
+    walk(40000); // the trees are built outside the timed runs
+    EXPECT_LT(growthRatio(walk, 10000), 9.0) << "4x the children should take about 4x the time";
+}
+
+TEST(XmlDocument, ANulCharacterIsRefusedNamingItsNode)
+{
+    const QString nul = QStringLiteral("ab") + QChar(0) + QStringLiteral("cd");
+    XmlDocument doc;
+    XmlElement root = doc.CreateElement("root");
+    doc.AppendChild(root);
+    XmlElement section = doc.CreateElement("Section");
+    root.AppendChild(section);
+    XmlNode text = section.AppendChild(doc.CreateTextNode("kept"));
+    struct Case {
+        const char *what;
+        std::function<void()> act;
+        const char *node;
+    } cases[] = {
+        {"new text node", [&] { doc.CreateTextNode(nul); }, "#text"},
+        {"text value", [&] { text.setValue(nul); }, "#text"},
+        {"attribute value", [&] { section.SetAttribute("title", nul); }, "Section"},
+        {"character reference in text", [&] { XmlDocument().LoadXml("<r>\n<Run>ab&#0;cd</Run></r>"); }, "Run"},
+        {"hex reference in an attribute", [&] { XmlDocument().LoadXml("<r><Misc v=\"x&#x000;\"/></r>"); }, "Misc"},
+        {"raw NUL in the text", [&] { XmlDocument().LoadXml("<r><Run>" + nul + "</Run></r>"); }, "Run"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            c.act();
+            ADD_FAILURE() << "no exception";
+        } catch (const XmlException &e) {
+            EXPECT_EQ(e.Node(), c.node);
+            EXPECT_TRUE(e.Message().contains(c.node)) << e.Message().toStdString();
+        }
+    }
+    EXPECT_EQ(text.Value(), "kept");
+    EXPECT_EQ(section.GetAttribute("title"), "");
+    EXPECT_EQ(doc.ToString(), declaration + "<root><Section>kept</Section></root>");
+
+    try {
+        XmlDocument().LoadXml("<r>\n<Run>&#0;</Run></r>");
+    } catch (const XmlException &e) {
+        EXPECT_EQ(e.Line(), "2");
+    }
+    // Inside comments and CDATA sections a reference is text, not a character.
+    XmlDocument literal = parsed("<r><!--&#0;--><![CDATA[&#x0;]]>&#10;&#48;</r>");
+    EXPECT_EQ(literal.DocumentElement().Child(0).Value(), "&#0;");
+    EXPECT_EQ(literal.DocumentElement().Child(1).Value(), "&#x0;");
+    EXPECT_EQ(literal.DocumentElement().Child(2).Value(), "\n0");
 }
 
 } // namespace

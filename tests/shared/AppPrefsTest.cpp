@@ -4,6 +4,7 @@
 #include "src/shared/RunningVersion.h"
 #include "src/shared/prefsModule.h"
 
+#include "platform/files/ReplacingFile.h"
 #include "platform/files/SpecialFolder.h"
 #include "platform/testing/TestResponder.h"
 
@@ -310,9 +311,9 @@ TEST_F(Prefs, AFailedSaveIsReportedOncePerRun)
     resetFailureReport();
     TestResponder responder;
     responder.press("OK");
-    prefsModule::failNextSaveAfterLines(0);
+    ReplacingFile::failNextAfter(0);
     EXPECT_FALSE(savePrefs());
-    prefsModule::failNextSaveAfterLines(0);
+    ReplacingFile::failNextAfter(0);
     EXPECT_FALSE(savePrefs());
     ASSERT_EQ(responder.messages().size(), 1);
     EXPECT_TRUE(responder.messages().at(0).contains("preferences"));

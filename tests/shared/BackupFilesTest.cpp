@@ -1,6 +1,9 @@
 #include "src/shared/BackupFiles.h"
 #include "src/shared/GlobalsModule.h"
 
+#include "platform/files/ReplacingFile.h"
+
+#include "tests/platform_files/FileSizeLimit.h"
 #include "tests/shared/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
 
 using namespace GlobalsModule;
 
@@ -172,4 +178,41 @@ TEST_F(Backups, FailedCopyKeepsTheOldBackup)
     QFile f(backup.NativePath());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("old backup"));
+}
+
+TEST_F(Backups, ACopyCutShortByAFullDiskKeepsTheOldBackup)
+{
+    FolderItem doc = folder.Child("Doc.ovx");
+    {
+        QFile f(doc.NativePath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(300 * 1024, 'n')); // several chunks of the copy
+    }
+    FolderItem backup = folder.Child("Doc 001.ovx");
+    struct Case {
+        const char *what;
+        std::function<std::shared_ptr<void>()> fillTheDisk;
+    } cases[] = {
+        {"writes fail midway", [] { ReplacingFile::failNextAfter(100 * 1024); return nullptr; }},
+        {"the file may grow no further", [] { return std::make_shared<FileSizeLimit>(4096); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            QFile f(backup.NativePath());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("old backup");
+        }
+        bool copied = true;
+        {
+            auto full = c.fillTheDisk();
+            copied = writeBackupCopy(doc, backup);
+        }
+        EXPECT_FALSE(copied) << "the failure is reported";
+        QFile f(backup.NativePath());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("old backup"));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2) << "no temporary file left";
+    }
+    EXPECT_TRUE(writeBackupCopy(doc, backup)) << "the seam fails one copy only";
 }

@@ -5,6 +5,8 @@
 
 #include "platform/core/Date.h"
 #include "platform/graphics/Graphics.h"
+#include "platform/files/ReplacingFile.h"
+#include "platform/files/VirtualVolume.h"
 #include "platform/graphics/Picture.h"
 
 #include "tests/platform_files/FileSizeLimit.h"
@@ -248,6 +250,35 @@ TEST_F(FileUtilsFiles, AWriteThatFailsMidwayKeepsTheOldFile)
     EXPECT_TRUE(writeText(item("alias.txt"), "new words"));
     EXPECT_TRUE(item("alias.txt").IsAlias());
     EXPECT_EQ(readBytes(dir.path() + "/doc.txt"), QByteArray("new words"));
+}
+
+TEST_F(FileUtilsFiles, AWriteTheLayerFailsMidwayKeepsTheOldFile)
+{
+    using namespace FileUtils;
+    writeBytes(dir.path() + "/doc.txt", "old words");
+    ReplacingFile::failNextAfter(3);
+    EXPECT_FALSE(writeText(item("doc.txt"), "new words, longer"));
+    EXPECT_EQ(lastError, -1);
+    EXPECT_EQ(readBytes(dir.path() + "/doc.txt"), QByteArray("old words"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"doc.txt"});
+}
+
+TEST_F(FileUtilsFiles, WritingIntoAVolumeMemberGoesThroughTheVolume)
+{
+    using namespace FileUtils;
+    FolderItem file = item("box.ov");
+    {
+        auto volume = file.CreateVirtualVolume();
+        ASSERT_TRUE(volume);
+        const FolderItem notes = volume->Root().Child("notes.txt");
+        EXPECT_TRUE(writeText(notes, "one\rtwo", std::nullopt, true));
+        EXPECT_EQ(readText(notes), "one\rtwo");
+        EXPECT_TRUE(writeText(notes, "replaced"));
+        EXPECT_EQ(volume->Root().Count(), 1);
+    }
+    auto reopened = file.OpenAsVirtualVolume();
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(readText(reopened->Root().Child("notes.txt")), "replaced");
 }
 
 TEST_F(FileUtilsFiles, LinesAndFirstLine)

@@ -1,5 +1,6 @@
 #include "src/shared/prefsModule.h"
 
+#include "platform/files/ReplacingFile.h"
 #include "platform/files/SpecialFolder.h"
 
 #include "tests/platform_files/FileSizeLimit.h"
@@ -139,7 +140,7 @@ TEST_F(PrefsStore, FailedSaveLeavesTheOldFileIntact)
     clear();
     for (int i = 0; i < 20; ++i)
         pAddDirective("n", QString::number(i));
-    failNextSaveAfterLines(7);
+    ReplacingFile::failNextAfter(40); // midway through the lines
     EXPECT_FALSE(pSaveThePreferencesFile("safe.txt"));
     EXPECT_EQ(readFile(prefsPath("safe.txt")), before);
     const QStringList leftovers = QDir(SpecialFolder::Preferences().NativePath())

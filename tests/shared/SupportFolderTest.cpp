@@ -19,7 +19,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <cstdlib>
+#include <archive.h>
+#include <archive_entry.h>
 
 using namespace GlobalsModule;
 
@@ -242,6 +243,38 @@ TEST_F(Support, AReplacingFileThatCannotBeCopiedLeavesTheInstalledOne)
               QStringList{"Common.txt"});
 }
 
+TEST_F(Support, AnUnpackedFileTheDiskCannotHoldIsReported)
+{
+    // Small enough to sit in the file's buffer until it is closed: the failure shows only then.
+    QTemporaryDir work;
+    const QByteArray bytes(8000, 'p');
+    FolderItem file = GetFolderItem(work.path() + "/package.vv");
+    QString error;
+    {
+        FileSizeLimit full(1024);
+        error = installModule::convertFromB64(EncodeBase64(bytes, 76), file);
+    }
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(QDir(work.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+
+    FolderItem volumeFile = GetFolderItem(work.path() + "/member.vv");
+    auto volume = volumeFile.CreateVirtualVolume();
+    ASSERT_TRUE(volume);
+    {
+        auto out = volume->Root().Child("notes.txt").CreateBinaryFile("TEXT");
+        ASSERT_TRUE(out);
+        out->Write(bytes);
+    }
+    {
+        FileSizeLimit full(1024);
+        error = installModule::vvRestoreFile(volume->Root().Child("notes.txt"), GetFolderItem(work.path()));
+    }
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(QFile::exists(work.path() + "/notes.txt"));
+    EXPECT_EQ(installModule::vvRestoreFile(volume->Root().Child("notes.txt"), GetFolderItem(work.path())), "");
+    EXPECT_EQ(readBytes(work.path() + "/notes.txt"), bytes);
+}
+
 TEST_F(Support, MissingPiecesInstallationAddsOnlyTheMissingFolder)
 {
     writeBytes(path("Glossaries/Mine.txt"), "user's own");
@@ -279,22 +312,45 @@ TEST_F(Support, ACorruptPackageIsReportedAndChangesNothing)
     }
 }
 
+// A pax archive, made in memory, with one member of that path holding "x".
+QByteArray packageWithMember(const char *memberPath)
+{
+    QByteArray out;
+    struct archive *a = archive_write_new();
+    archive_write_set_format_pax(a);
+    archive_write_add_filter_none(a);
+    auto append = [](struct archive *, void *client, const void *buffer, size_t length) -> la_ssize_t {
+        static_cast<QByteArray *>(client)->append(static_cast<const char *>(buffer), qsizetype(length));
+        return la_ssize_t(length);
+    };
+    archive_write_open2(a, &out, nullptr, append, nullptr, nullptr);
+    struct archive_entry *entry = archive_entry_new();
+    archive_entry_set_pathname(entry, memberPath);
+    archive_entry_set_filetype(entry, AE_IFREG);
+    archive_entry_set_perm(entry, 0644);
+    archive_entry_set_size(entry, 1);
+    archive_write_header(a, entry);
+    archive_write_data(a, "x", 1);
+    archive_entry_free(entry);
+    archive_write_close(a);
+    archive_write_free(a);
+    return out;
+}
+
 TEST_F(Support, AHostileMemberNameIsRefused)
 {
-    // A member that would climb out of the unpacked folder.
-    QTemporaryDir work;
-    const QString tar = work.path() + "/evil.tar";
+    // Members that would climb out of the unpacked folder.
     const QString outside = SpecialFolder::Temporary().NativePath() + "/escaped.txt";
-    QDir(work.path()).mkpath("a");
-    writeBytes(work.path() + "/a/escaped.txt", "x");
-    const int rc = system(qPrintable(QString("cd '%1' && tar --format=pax -cf evil.tar --transform 's,^a/,../,' a/escaped.txt 2>/dev/null").arg(work.path())));
-    if (rc != 0)
-        GTEST_SKIP() << "no tar to make the hostile package";
-    TestResponder responder;
-    responder.press("OK");
-    EXPECT_FALSE(installModule::runInstaller(EncodeBase64(readBytes(tar), 76), QString(), true).isEmpty());
-    EXPECT_FALSE(QFile::exists(outside));
-    EXPECT_FALSE(QFile::exists(supportPath() + "/../escaped.txt"));
+    for (const char *member : {"../escaped.txt", "Glossaries/../../escaped.txt"}) {
+        SCOPED_TRACE(member);
+        const QByteArray package = packageWithMember(member);
+        ASSERT_GT(package.size(), 512);
+        TestResponder responder;
+        responder.press("OK");
+        EXPECT_FALSE(installModule::runInstaller(EncodeBase64(package, 76), QString(), true).isEmpty());
+        EXPECT_FALSE(QFile::exists(outside));
+        EXPECT_FALSE(QFile::exists(supportPath() + "/../escaped.txt"));
+    }
 }
 
 TEST_F(Support, ThePackagedSupportFolderInstalls)

@@ -1,6 +1,7 @@
 #include "platform/ui/clipboard/Clipboard.h"
 
 #include "platform/text/StyleScrap.h"
+#include "platform/text/StyledTextData.h"
 #include "platform/ui/clipboard/DataTypes.h"
 
 #include <QClipboard>
@@ -63,9 +64,14 @@ bool Clipboard::RawDataAvailable(const QString &macType) const
     return m && DataTypes::has(*m, macType);
 }
 
+const QString Clipboard::kStyledTextType = QStringLiteral("OrvellaStyledText");
+
 StyledText Clipboard::StyledText() const
 {
     const QString text = Text();
+    ::StyledText own;
+    if (RawDataAvailable(kStyledTextType) && StyledTextData::read(RawData(kStyledTextType), &own) && own.Text() == text)
+        return own;
     if (RawDataAvailable(kStyl))
         return StyleScrap::read(text, RawData(kStyl));
     ::StyledText plain;
@@ -75,11 +81,20 @@ StyledText Clipboard::StyledText() const
 
 void Clipboard::setStyledText(const ::StyledText &styled)
 {
-    setText(styled.Text());
-    AddRawData(StyleScrap::write(styled), kStyl);
+    setStyledText(styled, nullptr);
 }
 
-bool Clipboard::StyledTextAvailable() const { return TextAvailable() && RawDataAvailable(kStyl); }
+void Clipboard::setStyledText(const ::StyledText &styled, StyleScrap::Losses *lossesForOtherPrograms)
+{
+    setText(styled.Text());
+    AddRawData(StyleScrap::write(styled, lossesForOtherPrograms), kStyl);
+    AddRawData(StyledTextData::write(styled), kStyledTextType);
+}
+
+bool Clipboard::StyledTextAvailable() const
+{
+    return TextAvailable() && (RawDataAvailable(kStyl) || RawDataAvailable(kStyledTextType));
+}
 
 void Clipboard::Clear()
 {

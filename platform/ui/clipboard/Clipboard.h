@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/text/StyleScrap.h"
 #include "platform/text/StyledText.h"
 
 #include <QByteArray>
@@ -36,11 +37,18 @@ public:
     QByteArray RawData(const QString &macType) const;
     bool RawDataAvailable(const QString &macType) const;
 
-    // Text plus its style runs ('styl'). A clipboard with text but no 'styl' gives the text as one
-    // unstyled run.
+    // Text plus its style runs. Written three ways: the text, the classic 'styl' scrap for other
+    // programs, and the whole styled text in this program's own form (kStyledTextType), which
+    // keeps every font name and run that the scrap cannot. Reading takes the own form when it
+    // matches the text, else 'styl'; a clipboard with text and neither gives one unstyled run.
     ::StyledText StyledText() const;
     void setStyledText(const ::StyledText &styled);
+    // setStyledText, telling in *lossesForOtherPrograms what the 'styl' scrap could not keep.
+    void setStyledText(const ::StyledText &styled, StyleScrap::Losses *lossesForOtherPrograms);
     bool StyledTextAvailable() const;
+
+    // The type of the own form (application/x-orvella-OrvellaStyledText).
+    static const QString kStyledTextType;
 
     // Empties the clipboard at once.
     void Clear();

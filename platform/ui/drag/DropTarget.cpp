@@ -102,19 +102,36 @@ protected:
             DragItem item = DragItem::fromMimeData(*e->mimeData());
             if (!accepts(control_, item))
                 return false;
-            e->acceptProposedAction();
+            const int action = DragItem::actionFor(e->proposedAction());
+            bool refused = false;
+            if (event->type() == QEvent::DragEnter) {
+                inside_ = true;
+                refused = guarded(false, [&] { return control_.Event_DragEnter(item, action); });
+            } else {
+                const QPoint at = toControl(watched, e->position().toPoint());
+                refused = guarded(false, [&] { return control_.Event_DragOver(at.x(), at.y(), item, action); });
+            }
+            lastItem_ = item;
+            lastAction_ = action;
+            if (refused)
+                e->ignore();
+            else
+                e->acceptProposedAction();
             return true;
         }
+        case QEvent::DragLeave:
+            if (inside_) {
+                inside_ = false;
+                runGuarded([&] { control_.Event_DragExit(lastItem_, lastAction_); });
+            }
+            return false;
         case QEvent::Drop: {
             auto *e = static_cast<QDropEvent *>(event);
             DragItem item = DragItem::fromMimeData(*e->mimeData());
             if (!accepts(control_, item))
                 return false;
-            QWidget *w = qobject_cast<QWidget *>(watched);
-            QWidget *base = control_.qtWidget();
-            QPoint at = e->position().toPoint();
-            if (w && base && w != base)
-                at = w->mapTo(base, at);
+            inside_ = false;
+            const QPoint at = toControl(watched, e->position().toPoint());
             item.setDropPosition(at.x(), at.y());
             const int action = DragItem::actionFor(e->dropAction());
             e->acceptProposedAction();
@@ -127,8 +144,20 @@ protected:
     }
 
 private:
+    // A point of the watched widget (the control's or its viewport) in control coordinates.
+    QPoint toControl(QObject *watched, QPoint at) const
+    {
+        QWidget *w = qobject_cast<QWidget *>(watched);
+        QWidget *base = control_.qtWidget();
+        return w && base && w != base ? w->mapTo(base, at) : at;
+    }
+
     Control &control_;
     QPointer<QWidget> widget_;
+    // The drag over the control since DragEnter, for DragExit.
+    bool inside_ = false;
+    DragItem lastItem_;
+    int lastAction_ = 0;
 };
 
 void watch(Control &control)

@@ -336,8 +336,11 @@ bool pressShortcut(const KeyShortcut &shortcut)
     if (!item)
         return false;
     EnableMenuItems();
-    // The pass may have rebuilt a run-time list and closed the item.
-    if (item->Enabled() && item->Parent())
+    // The pass may have rebuilt a run-time list and closed the item; its successor (the same
+    // shortcut in the rebuilt list, a stylesheet's Command-digit) is the one to choose.
+    if (!item->Parent())
+        item = itemForShortcut(shortcut);
+    if (item && item->Enabled() && item->Parent())
         choose(*item);
     return true;
 }

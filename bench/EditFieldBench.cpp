@@ -1,0 +1,258 @@
+// The text area at a novel's size: a shown EditField holding 1M and 4M words (7.2 and 28.8 M
+// characters, 500 style runs, CR paragraphs). Each figure is milliseconds per operation, and the
+// table at the end gives the ratio 4M/1M: about 1 means the operation does not grow with the text.
+// Unbreakable is a paragraph of n characters with no break opportunity, at n and 4n.
+//
+//   bench_edit_field [--benchmark_filter=Key]
+//
+// A key typed is timed from the key event to the end of the repaint it causes.
+
+#include "bench/GrowthReport.h"
+
+#include "platform/ui/EditField.h"
+#include "platform/ui/Window.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+
+namespace {
+
+constexpr int kRuns = 500;
+
+// Deterministic prose: words of 2 to 11 letters (7.2 characters a word with its blank), paragraphs
+// of 20 to 220 words ended by CR, and kRuns style runs of equal length.
+StyledText novel(int words)
+{
+    std::mt19937 random(1);
+    QString text;
+    text.reserve(qsizetype(words) * 8);
+    int left = 0;
+    for (int w = 0; w < words; ++w) {
+        if (left == 0)
+            left = 20 + int(random() % 200);
+        const int letters = 2 + int(random() % 10);
+        for (int i = 0; i < letters; ++i)
+            text += QChar('a' + int(random() % 26));
+        text += --left == 0 ? QChar(13) : QChar(' ');
+    }
+    StyledText styled;
+    const qsizetype step = text.size() / kRuns;
+    for (int i = 0; i < kRuns; ++i) {
+        StyleRun run;
+        run.Text = text.mid(i * step, i == kRuns - 1 ? -1 : step);
+        run.Font = i % 3 ? QStringLiteral("Times") : QStringLiteral("Geneva");
+        run.Size = 10 + i % 5;
+        run.Bold = i % 2;
+        run.Italic = i % 7 == 0;
+        run.TextColor = Color(i % 256, 0, 0);
+        styled.AppendStyleRun(run);
+    }
+    return styled;
+}
+
+class FieldWindow : public Window {
+public:
+    FieldWindow()
+    {
+        applyLayout({.Title = "Novel", .Width = 700, .Height = 900, .Visible = false});
+        field = add<EditField>({.Name = "text", .Left = 10, .Top = 10, .Width = 680, .Height = 880});
+        open();
+    }
+    EditField *field = nullptr;
+};
+
+void settle()
+{
+    QApplication::processEvents();
+    QApplication::sendPostedEvents();
+    QApplication::processEvents();
+}
+
+// One shown window per size, filled once; emptied before the application goes.
+std::map<int, std::unique_ptr<FieldWindow>> windows;
+
+FieldWindow &shownNovel(int words)
+{
+    auto &w = windows[words];
+    if (!w) {
+        windows.clear(); // one novel in memory at a time
+        auto &fresh = windows[words];
+        fresh = std::make_unique<FieldWindow>();
+        fresh->field->setStyledText(novel(words));
+        fresh->Show();
+        settle();
+        return *fresh;
+    }
+    return *w;
+}
+
+void press(QWidget *w, int key, const QString &text)
+{
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &up);
+}
+
+void Key(benchmark::State &state)
+{
+    FieldWindow &w = shownNovel(int(state.range(1)));
+    const int at = int(w.field->Text().size() * state.range(0) / 100);
+    w.field->setSelStart(at);
+    w.field->SetFocus();
+    settle();
+    QWidget *target = w.field->qtWidget();
+    bool type = true;
+    for (auto _ : state) {
+        // Typing and rubbing out in turn keeps the text as it was.
+        if (type)
+            press(target, Qt::Key_X, QStringLiteral("x"));
+        else
+            press(target, Qt::Key_Backspace, QStringLiteral("\b"));
+        settle();
+        type = !type;
+    }
+}
+
+// The same with a TextChange handler that reads the whole text, as a word count does.
+void KeyReadingText(benchmark::State &state)
+{
+    FieldWindow &w = shownNovel(int(state.range(1)));
+    qsizetype seen = 0;
+    w.field->onTextChange = [&] { seen += w.field->Text().size(); };
+    Key(state);
+    w.field->onTextChange = nullptr;
+    benchmark::DoNotOptimize(seen);
+}
+
+void Show(benchmark::State &state)
+{
+    const StyledText text = novel(int(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto w = std::make_unique<FieldWindow>();
+        w->field->setStyledText(text);
+        state.ResumeTiming();
+        w->Show();
+        settle();
+        state.PauseTiming();
+        w.reset();
+        settle();
+        state.ResumeTiming();
+    }
+}
+
+void Fill(benchmark::State &state)
+{
+    FieldWindow &w = shownNovel(int(state.range(0)));
+    const StyledText text = novel(int(state.range(0)));
+    for (auto _ : state) {
+        w.field->setStyledText(text);
+        settle();
+    }
+}
+
+void LineIndex(benchmark::State &state)
+{
+    FieldWindow &w = shownNovel(int(state.range(0)));
+    const int length = int(w.field->Text().size());
+    // Scattered positions, so that most queries land in a paragraph not laid out before.
+    unsigned step = 0;
+    for (auto _ : state) {
+        const int at = int((++step * 2654435761u) % unsigned(length));
+        benchmark::DoNotOptimize(w.field->LineNumAtCharPos(at));
+    }
+}
+
+void ScrollPosition(benchmark::State &state)
+{
+    FieldWindow &w = shownNovel(int(state.range(0)));
+    w.field->setScrollPosition(w.field->LineNumAtCharPos(int(w.field->Text().size() / 2)));
+    settle();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(w.field->ScrollPosition());
+    }
+}
+
+// The runs of the whole text, for comparison with a range.
+void StyledTextWhole(benchmark::State &state)
+{
+    FieldWindow &w = shownNovel(int(state.range(0)));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(w.field->StyledText());
+    }
+}
+
+// The runs of 2000 characters in the middle.
+void StyledRange(benchmark::State &state)
+{
+    FieldWindow &w = shownNovel(int(state.range(0)));
+    const int middle = int(w.field->Text().size() / 2);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(w.field->StyledText(middle, 2000));
+    }
+}
+
+// Bold on and off over 1000 characters in the middle, selection elsewhere.
+void RangeStyle(benchmark::State &state)
+{
+    FieldWindow &w = shownNovel(int(state.range(0)));
+    const int middle = int(w.field->Text().size() / 2);
+    w.field->setSelStart(middle);
+    settle();
+    bool bold = true;
+    for (auto _ : state) {
+        w.field->setBold(middle - 500, 1000, bold);
+        settle();
+        bold = !bold;
+    }
+}
+
+// A paragraph with no break opportunity, put into a shown field and painted.
+void Unbreakable(benchmark::State &state)
+{
+    FieldWindow &w = shownNovel(1000000);
+    const QString text(int(state.range(0)), QLatin1Char('x'));
+    for (auto _ : state) {
+        w.field->setText(text);
+        settle();
+        state.PauseTiming();
+        w.field->setText(QString());
+        settle();
+        state.ResumeTiming();
+    }
+}
+
+BENCHMARK(Key)->ArgsProduct({{1, 50, 99}, {1000000, 4000000}})->Unit(benchmark::kMillisecond);
+BENCHMARK(KeyReadingText)->ArgsProduct({{50}, {1000000, 4000000}})->Unit(benchmark::kMillisecond);
+BENCHMARK(Show)->Arg(1000000)->Arg(4000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(Fill)->Arg(1000000)->Arg(4000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(LineIndex)->Arg(1000000)->Arg(4000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ScrollPosition)->Arg(1000000)->Arg(4000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(StyledTextWhole)->Arg(1000000)->Arg(4000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(StyledRange)->Arg(1000000)->Arg(4000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(RangeStyle)->Arg(1000000)->Arg(4000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(Unbreakable)->Arg(62500)->Arg(250000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    GrowthReport reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    windows.clear();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,154 @@
+// Switching a document window between two sections of 1 MB with 20,000 style runs each, the way a
+// click in the section list does. The figure is milliseconds per switch (store the section left,
+// load the section chosen); the parts below it show where the time goes.
+//
+//   bench_section_switch [--benchmark_filter=Switch]
+
+#include "src/document/docWindow.h"
+#include "src/sections/Sections.h"
+#include "src/shared/GlobalsModule.h"
+#include "src/spelling_help/EFSpellingClass.h"
+
+#include "platform/ui/ListBox.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kRuns = 20000;
+constexpr int kCharacters = 1000000;
+
+// kRuns runs of 50 characters: words and blanks, a CR ending every fourth run, and alternating
+// fonts, sizes, bold and colour.
+StyledText section(const QString &word)
+{
+    StyledText styled;
+    const int perRun = kCharacters / kRuns;
+    for (int i = 0; i < kRuns; ++i) {
+        QString text;
+        while (text.size() < perRun - 1)
+            text += word + QChar(' ');
+        text.truncate(perRun - 1);
+        text += i % 4 == 3 ? QChar(13) : QChar(' ');
+        StyleRun run;
+        run.Text = text;
+        run.Font = i % 3 ? QStringLiteral("Times") : QStringLiteral("Geneva");
+        run.Size = 10 + i % 5;
+        run.Bold = i % 2;
+        run.TextColor = Color(i % 256, 0, 0);
+        styled.AppendStyleRun(run);
+    }
+    return styled;
+}
+
+docWindow *twoSectionDocument()
+{
+    static docWindow *w = [] {
+        GlobalsModule::setLaunchValues();
+        auto *doc = newWindow<docWindow>();
+        for (const char *name : {"First", "Second"}) {
+            TextClass record;
+            record.name = QString::fromLatin1(name);
+            record.sText = section(record.name.toLower());
+            record.text = record.sText->Text();
+            doc->theText.append(record);
+            doc->topicsList->AddRow(record.name);
+        }
+        doc->theStylesheet.append(newNormalStyle());
+        doc->topicsList->setListIndex(0);
+        QApplication::processEvents();
+        return doc;
+    }();
+    return w;
+}
+
+void Switch(benchmark::State &state)
+{
+    docWindow *w = twoSectionDocument();
+    int row = w->topicsList->ListIndex();
+    for (auto _ : state) {
+        row = 1 - row;
+        w->topicsList->setListIndex(row);
+    }
+    state.counters["runs_shown"] = w->wpText->StyledText().StyleRunCount();
+}
+BENCHMARK(Switch)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The parts of one switch that are the text area's own work.
+void ReadStyledText(benchmark::State &state)
+{
+    docWindow *w = twoSectionDocument();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(w->wpText->StyledText());
+}
+BENCHMARK(ReadStyledText)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void FillStyledText(benchmark::State &state)
+{
+    docWindow *w = twoSectionDocument();
+    const StyledText content = *w->theText[2].sText;
+    for (auto _ : state)
+        w->wpText->setStyledText(content);
+    w->topicsList->setListIndex(-1);
+    w->topicsList->setListIndex(0);
+}
+BENCHMARK(FillStyledText)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// Storing the shown section into its record: text, styled text, selection, scroll position.
+void StoreShownSection(benchmark::State &state)
+{
+    docWindow *w = twoSectionDocument();
+    for (auto _ : state)
+        Sections::storeShownSection(*w);
+}
+BENCHMARK(StoreShownSection)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// Emptying the text area that holds a section, then filling it, as a load does.
+void EmptyAndFill(benchmark::State &state)
+{
+    docWindow *w = twoSectionDocument();
+    const StyledText content = *w->theText[w->oldCategory].sText;
+    for (auto _ : state) {
+        w->wpText->setText(QString());
+        w->wpText->setStyledText(content);
+    }
+}
+BENCHMARK(EmptyAndFill)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The same, then placing the selection and the first visible line, which lays the text out.
+void EmptyFillAndScroll(benchmark::State &state)
+{
+    docWindow *w = twoSectionDocument();
+    const StyledText content = *w->theText[w->oldCategory].sText;
+    for (auto _ : state) {
+        w->wpText->setText(QString());
+        w->wpText->setStyledText(content);
+        w->wpText->setSelStart(0);
+        w->wpText->setScrollPosition(w->wpText->LineNumAtCharPos(0));
+    }
+}
+BENCHMARK(EmptyFillAndScroll)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// Re-selecting the shown row with nothing edited: compared, nothing reloaded.
+void Reselect(benchmark::State &state)
+{
+    docWindow *w = twoSectionDocument();
+    for (auto _ : state)
+        w->topicsList->setListIndex(w->topicsList->ListIndex());
+}
+BENCHMARK(Reselect)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

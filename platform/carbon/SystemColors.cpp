@@ -1,0 +1,18 @@
+#include "platform/carbon/SystemColors.h"
+
+#include <QGuiApplication>
+#include <QPalette>
+
+namespace {
+
+Color paletteColor(QPalette::ColorRole role)
+{
+    const QColor c = QGuiApplication::palette().color(QPalette::Active, role);
+    return Color(c.red(), c.green(), c.blue());
+}
+
+} // namespace
+
+Color DarkBevelColor() { return paletteColor(QPalette::Mid); }
+Color LightBevelColor() { return paletteColor(QPalette::Light); }
+Color HighlightColor() { return paletteColor(QPalette::Highlight); }

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/files/FolderItem.h"
+
+#include <QByteArray>
+#include <QString>
+
+// Saving a file's whole content so that nobody ever sees it half-written: the one way the
+// application saves files. A native file is replaced through a ReplacingFile (a temporary file
+// beside it, every write checked, synced to disk, renamed over the file, its folder synced); a
+// member of a virtual volume is replaced whole inside its volume, which writes its own file the
+// same way. On any failure the file keeps its old content and no temporary file stays behind.
+// Both return the error text, empty on success.
+namespace AtomicSave {
+
+// bytes as the file's new content. fileType (a file-type name or a Mac type) gives a new volume
+// member its codes, as FolderItem::CreateBinaryFile does.
+QString write(const FolderItem &file, const QByteArray &bytes, const QString &fileType = {});
+
+// A copy of source's bytes as target's new content (target may exist: it is replaced). A copy
+// cut short, by a full disk or a read error, leaves target as it was.
+QString copy(const FolderItem &source, const FolderItem &target);
+
+} // namespace AtomicSave

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+// The fonts installed on this system, by index in the system's order (the font database's
+// family list). A system without fonts gives a count of 0.
+namespace InstalledFonts {
+
+int FontCount();
+// The family at index 0 .. FontCount() - 1; empty outside that range.
+QString Font(int index);
+
+// Test seam: while set, these names stand for the installed families.
+void setTestFonts(std::optional<QStringList> families);
+
+} // namespace InstalledFonts

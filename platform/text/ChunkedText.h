@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <vector>
+
+// A long text kept in pieces of a few thousand characters, so that replacing a few characters costs
+// the size of one piece, not of the whole text, and a caller who holds a copy of the whole text
+// (String()) is never copied on the next edit. Positions count QString (UTF-16) units.
+class ChunkedText {
+public:
+    int size() const { return size_; }
+    void assign(const QString &text);
+    // Replaces length characters at position (both clamped to the text) by text.
+    void replace(int position, int length, QStringView text);
+    QString mid(int position, int length) const;
+    // Appends what mid(position, length) gives to out.
+    void appendTo(QString &out, int position, int length) const;
+    // True when the characters at position are text.
+    bool matches(int position, QStringView text) const;
+    // The whole text, joined once after each change and shared by the callers until the next one
+    // (while a caller reads it after every change, a change patches it in place instead).
+    QString String() const;
+
+private:
+    // The piece holding position (the last piece for the end of the text).
+    int pieceAt(int position) const;
+    void recount(int fromPiece);
+
+    std::vector<QString> pieces_;
+    std::vector<int> starts_; // starts_[i]: the position of pieces_[i]'s first character
+    int size_ = 0;
+    mutable QString joined_;
+    mutable bool joinedValid_ = true;
+    mutable bool readSinceChange_ = false;
+};

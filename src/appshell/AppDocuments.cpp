@@ -1,0 +1,390 @@
+#include "src/appshell/App.h"
+
+#include "src/document/docWindow.h"
+#include "src/document/records/PrintGlobals.h"
+#include "src/findmarks/Findmarks.h"
+#include "src/spelling_help/EFSpellingClass.h"
+#include "src/shared/GlobalsModule.h"
+#include "src/shared/RecentAndWindows.h"
+#include "src/shared/SupportFolder.h"
+#include "src/storage/FileTypes.h"
+#include "src/storage/fileModule.h"
+
+#include "platform/ui/ListBox.h"
+#include "platform/ui/MouseCursor.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/dialogs/FileDialogs.h"
+#include "platform/ui/dialogs/MessageDialog.h"
+#include "platform/ui/dialogs/MsgBox.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+using namespace GlobalsModule;
+
+namespace {
+
+const QString kTemplateRefusal =
+    QStringLiteral("Unable to open template. Either it's an unknown format or there's an unknown problem.");
+
+bool endsWith(const QString &name, const char *ending)
+{
+    return name.endsWith(QLatin1String(ending), Qt::CaseInsensitive);
+}
+
+bool macTypeIs(const FolderItem &file, const char *code)
+{
+    return file.MacType().compare(QLatin1String(code), Qt::CaseInsensitive) == 0;
+}
+
+bool isCurrentFormat(const FolderItem &file)
+{
+    return macTypeIs(file, "oXML") || endsWith(file.Name(), ".ovx");
+}
+
+QString untitledTitle(int number)
+{
+    return QStringLiteral("Untitled ") + QString::number(number);
+}
+
+} // namespace
+
+// --- New documents
+
+void App::newDoc()
+{
+    if (!openAsText && !gImportFolder) {
+        const FolderItem item = GetFolderItem(gTemplate);
+        // A template that cannot be read has been reported; File > New then still gives a
+        // document, a blank one.
+        if (item && item.Exists() && !gTemplate.isEmpty()) {
+            if (openTemplateDocument(item))
+                return;
+        } else if (item && !item.Exists()) {
+            const QString answer = noDefaultTemplate();
+            if (!answer.isEmpty()) {
+                gTemplate = answer;
+                const FolderItem chosen = GetFolderItem(answer);
+                if (chosen && chosen.Exists() && openTemplateDocument(chosen))
+                    return;
+            }
+        }
+    }
+
+    gIsOpening = true;
+    gFontSize = gDefaultSize;
+    ++numUntitleds;
+    const QString title = untitledTitle(numUntitleds);
+    addWindow(title);
+
+    auto *window = newWindow<docWindow>();
+    window->Hide();
+    window->setTitle(title);
+
+    window->theStylesheet = {styleClass(), newNormalStyle()};
+    const bool folderImport = !openAsText && gImportFolder;
+    if (!folderImport) {
+        TextClass section;
+        section.name = gDefaultSectionName;
+        window->theText = {TextClass(), section};
+        window->topicsList->AddRow(section.name);
+        window->wpText->setText(section.text);
+    }
+    window->oldCategory = 0;
+    window->topicsList->setListIndex(-1);
+    window->wpText->setTextFont(gDefaultFont);
+    window->wpText->setTextSize(gDefaultSize);
+    window->textHasChanged(false);
+
+    window->gToolbar = gDefaultToolbar;
+    window->theSectionRange.clear();
+    if (!gDefaultToolbar)
+        window->updateToolbar();
+
+    window->docPrint = PrintGlobals::docPrintFromPrintSettings();
+    for (int i = 0; i < 2; ++i) {
+        pSnippetClass record;
+        if (PrintGlobals::gPrintHeadFoot[i])
+            copyHeadFootValues(record, *PrintGlobals::gPrintHeadFoot[i]);
+        window->docHeadFoot[i] = record;
+    }
+    window->HTMLPrefs = newDocumentHTMLPrefs();
+
+    openAsText = FolderItem();
+    // A one-shot input, cleared also when the folder held nothing to import.
+    if (folderImport)
+        gImportFolder = FolderItem();
+    addWindowMenu(window);
+    Findmarks::buildNamedBookmarks(*window);
+    adjustWindowSize(*window);
+    gIsOpening = false;
+    window->Show();
+}
+
+QString App::checkNameMatch(docWindow &window, const QString &name)
+{
+    auto taken = [&window](const QString &candidate) {
+        for (int i = 1; i < window.theText.size(); ++i)
+            if (window.theText.at(i).name.compare(candidate, Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    };
+    if (!taken(name))
+        return name;
+    for (int n = 1;; ++n) {
+        const QString candidate = name + QLatin1Char(' ') + QString::number(n);
+        if (!taken(candidate))
+            return candidate;
+    }
+}
+
+// --- Opening files
+
+QString App::canonicalPath(const FolderItem &file)
+{
+    const QString path = file.AbsolutePath();
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(path) : canonical;
+}
+
+bool App::docExists(const FolderItem &file)
+{
+    if (amReverting) {
+        amReverting = false;
+        return false;
+    }
+    const QString path = canonicalPath(file);
+    for (int i = 0; i < WindowCount(); ++i) {
+        auto *doc = dynamic_cast<docWindow *>(Window(i));
+        if (doc && !doc->isClosed() && doc->document && canonicalPath(doc->document) == path)
+            return true;
+    }
+    return false;
+}
+
+docWindow *App::loadIntoNewWindow(const FolderItem &file, LoadRoad road)
+{
+    // The window made for the load becomes the current document while it opens; a failed load
+    // hands that role back.
+    const WindowRef<docWindow> previous = gCurrentDoc;
+    auto *window = newWindow<docWindow>();
+    window->Hide();
+    WindowRef<docWindow> made(window);
+
+    const bool asDocument = road == LoadRoad::Document;
+    if (asDocument)
+        setMouseCursor(MouseCursor::Watch());
+    const fileModule::LoadResult result = fileModule::loadDocument(window, file, !asDocument);
+    if (asDocument)
+        setMouseCursor(MouseCursor());
+    if (result.ok())
+        return window;
+
+    if (made.isOpen())
+        made->Close();
+    gCurrentDoc = previous;
+    if (asDocument && result.failure == fileModule::LoadFailure::Locked) {
+        openLockedFile(file);
+        return nullptr;
+    }
+    Beep();
+    MsgBox(result.message);
+    return nullptr;
+}
+
+void App::finishOpening(docWindow &window)
+{
+    window.oldCategory = 0;
+    window.topicsList->setListIndex(fileModule::defaultListIndex);
+    addWindowMenu(&window);
+    Findmarks::buildNamedBookmarks(window);
+    adjustWindowSize(window);
+    window.textHasChanged(false);
+    window.Show();
+}
+
+namespace {
+
+// The kinds of file the program opens, in the order they are tested: the first that matches
+// decides, and a Mac type or a name ending suffices.
+enum class FileKind { VirtualVolume, Light, Current, PalmDOC, Classic, RTF, Unknown };
+
+FileKind kindOf(const FolderItem &file)
+{
+    const QString name = file.Name();
+    if (macTypeIs(file, "OVv1") || endsWith(name, ".ov"))
+        return FileKind::VirtualVolume;
+    if (endsWith(name, ".ovl"))
+        return FileKind::Light;
+    if (isCurrentFormat(file))
+        return FileKind::Current;
+    if (endsWith(name, ".pdb") || endsWith(name, ".doc"))
+        return FileKind::PalmDOC;
+    if (macTypeIs(file, "Oart") || endsWith(name, ".oart"))
+        return FileKind::Classic;
+    if (macTypeIs(file, "RTF ") || endsWith(name, ".rtf") || endsWith(name, ".rtfd"))
+        return FileKind::RTF;
+    return FileKind::Unknown;
+}
+
+} // namespace
+
+void App::openFile(const FolderItem &file)
+{
+    if (!file)
+        return;
+    if (docExists(file))
+        return;
+    const FileKind kind = kindOf(file);
+    if (kind != FileKind::Current && kind != FileKind::Light) {
+        // Older documents, Palm DOC and RTF files open through their readers once those exist;
+        // until then they are refused like every other kind this program does not read.
+        Beep();
+        MsgBox(QStringLiteral("Unknown file type. Can't open it."));
+        return;
+    }
+
+    docWindow *window = loadIntoNewWindow(file, LoadRoad::Document);
+    if (!window)
+        return;
+    window->textHasChanged(false);
+    const QString name = file.Name();
+    if (kind == FileKind::Light) {
+        // A converted document has no file: its first save asks for one.
+        window->document = FolderItem();
+        QString title = name;
+        title.remove(QStringLiteral(".ovl"), Qt::CaseInsensitive);
+        window->setTitle(title + QStringLiteral(" (converted)"));
+    } else {
+        window->document = file;
+        window->setTitle(name);
+    }
+    addWindow(file.AbsolutePath());
+    addRecentFile(file.AbsolutePath());
+    finishOpening(*window);
+}
+
+void App::openLockedFile(const FolderItem &file)
+{
+    MessageDialog dialog;
+    dialog.setIcon(MessageDialog::GraphicQuestion);
+    dialog.setTitle(QStringLiteral("Locked File!"));
+    dialog.setMessage(QStringLiteral(
+        "The file you chose has been locked in the Finder. Would you like to open it as a copy?"));
+    dialog.setExplanation(QStringLiteral("Orvella cannot open locked files. You may unlock the file in the Finder "
+                                         "and reopen it, or you can have Orvella open a copy of the file."));
+    dialog.ActionButton().setCaption(QStringLiteral("Open a duplicate of the file"));
+    dialog.CancelButton().setVisible(true);
+    dialog.CancelButton().setCaption(QStringLiteral("Cancel"));
+    if (dialog.ShowModal() != &dialog.ActionButton())
+        return;
+    // The copy is read as the file stands; the file itself, and its permissions, stay untouched.
+    openTemplate(file);
+}
+
+// --- Templates and the sample document
+
+void App::openTemplate(const FolderItem &file)
+{
+    openTemplateDocument(file);
+}
+
+bool App::openTemplateDocument(const FolderItem &file)
+{
+    if (!file || docExists(file) || !isCurrentFormat(file)) {
+        MsgBox(kTemplateRefusal);
+        return false;
+    }
+    docWindow *window = loadIntoNewWindow(file, LoadRoad::Template);
+    if (!window)
+        return false;
+    window->textHasChanged(false);
+    window->document = FolderItem();
+    ++numUntitleds;
+    const QString title = untitledTitle(numUntitleds);
+    window->setTitle(title);
+    addWindow(title);
+    finishOpening(*window);
+    return true;
+}
+
+QString App::noDefaultTemplate()
+{
+    MessageDialog dialog;
+    dialog.setIcon(MessageDialog::GraphicQuestion);
+    dialog.setTitle(QStringLiteral("Default Template Error!"));
+    dialog.setMessage(QStringLiteral(
+        "Orvella couldn't find the Default Template file. Would you like to select a new one?"));
+    dialog.setExplanation(QStringLiteral(
+        "Orvella uses the Default Template file as the basis for new documents. Any document settings in the "
+        "Default Template document used for all new documents you create. The Default Template file is usually "
+        "located in the Templates folder inside the Orvella folder, but any Orvella 1.5 document can be your "
+        "Default Template file."));
+    dialog.ActionButton().setCaption(QStringLiteral("Select a Default Template File..."));
+    dialog.CancelButton().setVisible(true);
+    dialog.CancelButton().setCaption(QStringLiteral("Cancel"));
+    if (dialog.ShowModal() != &dialog.ActionButton())
+        return QString();
+    const FolderItem chosen = GetOpenFolderItem(FileTypes::join(FileTypes::ovx(), FileTypes::Orvella15()));
+    return chosen ? chosen.AbsolutePath() : QString();
+}
+
+void App::openSampleDoc()
+{
+    const FolderItem extras = returnSupportFileLocation(QStringLiteral("Extras"));
+    if (!extras || !extras.Exists())
+        return;
+    const FolderItem sample = extras.Child(QStringLiteral("The Great American Novel (Sample Document).ovx"));
+    if (!sample || !sample.Exists())
+        return;
+    openFile(sample);
+}
+
+// --- Windows
+
+void App::adjustWindowSize(::Window &window)
+{
+    const int count = ScreenCount();
+    std::optional<Screen> chosen;
+    for (int i = 0; i < count; ++i) {
+        const Screen screen(i);
+        const bool holdsLeft = screen.Left() <= window.Left() && window.Left() <= screen.Left() + screen.AvailableWidth();
+        const bool holdsTop = screen.Top() + 25 <= window.Top()
+                              && window.Top() <= screen.Top() + 25 + screen.AvailableHeight();
+        if (holdsLeft && holdsTop)
+            chosen = screen;
+    }
+    if (!chosen) {
+        const Screen first(0);
+        window.setLeft(first.Left() + 10);
+        window.setTop(first.Top() + 50);
+        chosen = first;
+    }
+    if (chosen->AvailableWidth() < window.Width())
+        window.setWidth(chosen->AvailableWidth() - 20);
+    if (chosen->AvailableHeight() - 30 < window.Height())
+        window.setHeight(chosen->AvailableHeight() - 50);
+}
+
+docWindow *App::returnFrontDoc() const
+{
+    for (int i = 0; i < WindowCount(); ++i)
+        if (auto *doc = dynamic_cast<docWindow *>(Window(i)))
+            return doc;
+    return nullptr;
+}
+
+QList<docWindow *> App::returnDocWindows() const
+{
+    QList<docWindow *> windows;
+    for (int i = 0; i < WindowCount(); ++i)
+        if (auto *doc = dynamic_cast<docWindow *>(Window(i)))
+            windows.append(doc);
+    return windows;
+}
+
+void App::suspendDocTimers(bool suspend)
+{
+    for (docWindow *doc : returnDocWindows())
+        doc->suspendTimers(suspend);
+}

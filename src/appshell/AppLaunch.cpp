@@ -1,0 +1,235 @@
+#include "src/appshell/AboutBox.h"
+#include "src/appshell/App.h"
+#include "src/appshell/Menu.h"
+#include "src/app_preferences/AppPreferences.h"
+#include "src/document/records/PrintGlobals.h"
+#include "src/shared/GlobalsModule.h"
+#include "src/shared/RecentAndWindows.h"
+#include "src/shared/SupportFolder.h"
+#include "src/shared/installModule.h"
+
+#include "platform/files/TextInputStream.h"
+#include "platform/graphics/InstalledFonts.h"
+#include "platform/ui/Keyboard.h"
+
+using namespace GlobalsModule;
+
+namespace {
+
+const QChar kTab(9);
+
+void setHeadFootDefaults()
+{
+    PrintGlobals::gHeadFoot = {pSnippetClass(), pSnippetClass()};
+    PrintGlobals::gPrintHeadFoot = {pSnippetClass(), pSnippetClass()};
+    pSnippetClass &header = *PrintGlobals::gHeadFoot[0];
+    header.fontBold[0] = false;
+    header.fontColor[0] = Color(0, 0, 0);
+    header.fontItalic[0] = false;
+    header.fontName[0] = QStringLiteral("Geneva");
+    header.fontSize[0] = 9;
+    header.fontUnderline[0] = false;
+    header.s[0] = QStringLiteral("A Orvella Document") + kTab + QStringLiteral("Section: #s") + kTab
+                  + QStringLiteral("#d at #t");
+    header.line = true;
+    header.lineWeight = 1;
+    pSnippetClass &footer = *PrintGlobals::gHeadFoot[1];
+    footer.fontBold[0] = true;
+    footer.fontColor[0] = Color(0, 0, 0);
+    footer.fontItalic[0] = false;
+    footer.fontName[0] = QStringLiteral("Geneva");
+    footer.fontSize[0] = 12;
+    footer.fontUnderline[0] = false;
+    footer.s[0] = QString(kTab) + kTab + QStringLiteral("Page #p of ##");
+    footer.line = false;
+    footer.lineWeight = 1;
+}
+
+} // namespace
+
+void App::showStatus(const QString &text)
+{
+    launchStatus.append(text);
+    AboutBox::get().updateStatus(text);
+}
+
+void App::Event_Open()
+{
+    splash = true;
+    prefFilename = QStringLiteral("Orvella Prefs.txt");
+    oldPrefName = QStringLiteral("Orvella Prefs");
+    Version = ShortVersion();
+    const QString credits = QStringLiteral(
+        "Thanks to everyone who wrote, tested, translated and suggested: this program is yours as much as ours.");
+
+    AboutBox &about = AboutBox::get();
+    about.Show();
+    showStatus(QStringLiteral("Loading defaults..."));
+
+    // The defaults stand wherever no preferences file says otherwise. Files the system asked to
+    // open while the splash came up stay queued.
+    const QList<FolderItem> openLater = gOpenLater;
+    setLaunchValues();
+    PrintGlobals::setLaunchValues();
+    gOpenLater = openLater;
+    creditsLine = credits;
+    numUntitleds = 0;
+    setHeadFootDefaults();
+    // Lets the splash paint, and lets files handed over at start-up arrive while it is up.
+    DoEvents();
+
+    showStatus(QStringLiteral("Building font menu..."));
+    fillFontMenu();
+
+    if (!initPictureButtons() || !initHTMLSpecialChars()) {
+        about.Close();
+        return;
+    }
+
+    showStatus(QStringLiteral("Loading preferences..."));
+    loadPrefs();
+
+    if (gHTMLCreatorList.size() <= 1) {
+        gHTMLCreatorList.append(gHTMLCreator);
+        gHTMLCreatorList.append(QStringLiteral("Netscape (MOSS)"));
+        gHTMLCreatorList.append(QStringLiteral("iCab (iCAB)"));
+        gHTMLCreatorList.append(QStringLiteral("Adobe GoLive 4.0 (GoMk)"));
+    }
+    gStats = QList<StatsClass>(4);
+
+    showStatus(QStringLiteral("Loading glossaries..."));
+    loadGlossaries();
+
+    const FolderItem support = returnSupportFileLocation(QString());
+    const bool firstInstallation = !support || !support.Exists();
+    bool fullInstallation = Keyboard::AsyncOptionKey();
+    if (!fullInstallation)
+        fullInstallation = isNewerVersion() || firstInstallation;
+    if (fullInstallation) {
+        showStatus(QStringLiteral("Installing critical resources..."));
+        installModule::runInstaller(QString(), QString(), true);
+    } else if (isMissingSupport()) {
+        showStatus(QStringLiteral("Installing critical resources..."));
+        installModule::runInstaller(QString(), QString(), false);
+    }
+
+    showStatus(QStringLiteral("Loading spelling dictionaries..."));
+    initSpelling();
+
+    if (gTemplate.isEmpty()) {
+        const FolderItem templates = returnSupportFileLocation(QStringLiteral("templates"));
+        if (templates) {
+            const FolderItem defaultTemplate = templates.Child(QStringLiteral("Default Template.ovx"));
+            if (defaultTemplate)
+                gTemplate = defaultTemplate.AbsolutePath();
+        }
+    }
+
+    about.Close();
+    splash = false;
+
+    // Quiet when the running version is current.
+    if (gAutomaticUpdate)
+        AppPreferences::checkForUpdates(true);
+
+    // The palettes open at the last quit open again. The stylesheet palette belongs to its own
+    // subsystem, which installs how it is shown.
+    if (gStylePaletteOpen && paletteServices.styles.show)
+        paletteServices.styles.show();
+    if (gScriptPalette)
+        showScriptPalette();
+
+    if (firstInstallation)
+        openSampleDoc();
+    if (gOpenLater.size() > 1) {
+        for (int i = 1; i < gOpenLater.size(); ++i)
+            openFile(gOpenLater.at(i));
+    } else {
+        openAtLaunch();
+    }
+    launched = true;
+}
+
+void App::openAtLaunch()
+{
+    auto is = [](const char *word) { return gDefaultOpen.compare(QLatin1String(word), Qt::CaseInsensitive) == 0; };
+    if (is("Nothing"))
+        return;
+    if (is("Blank")) {
+        newDoc();
+        return;
+    }
+    if (is("Last")) {
+        if (gRememberPath.size() > 1) {
+            if (FolderItem last = GetFolderItem(gRememberPath.last()))
+                openFile(last);
+        }
+        return;
+    }
+    if (is("All")) {
+        for (int i = 1; i < gRememberPath.size(); ++i) {
+            if (FolderItem item = GetFolderItem(gRememberPath.at(i)))
+                openFile(item);
+        }
+    }
+}
+
+void App::fillFontMenu()
+{
+    // With no fonts installed the list keeps its one empty entry.
+    const int count = InstalledFonts::FontCount();
+    if (count == 0)
+        return;
+    if (auto first = menuItem(QStringLiteral("TypeFontFont"), 0))
+        first->setText(InstalledFonts::Font(0));
+    for (int i = 1; i < count; ++i) {
+        if (auto member = newListMember(QStringLiteral("TypeFontFont")))
+            member->setText(InstalledFonts::Font(i));
+    }
+}
+
+// --- Glossary files
+
+void App::loadGlossaries()
+{
+    gGlobalGlossaryDictionary.Clear();
+    gDirectives = {directiveClass()};
+    const FolderItem folder = returnSupportFileLocation(QStringLiteral("Glossaries"));
+    if (!folder || !folder.Exists())
+        return;
+    const int count = folder.Count();
+    for (int i = 1; i <= count; ++i) {
+        const FolderItem item = folder.Item(i);
+        if (item && item.MacType() == QLatin1String("TEXT"))
+            extractDirectives(item.AbsolutePath());
+    }
+    for (int i = 1; i < gDirectives.size(); ++i) {
+        const directiveClass &d = gDirectives.at(i);
+        if (d.name != QLatin1String("glossaryitem"))
+            continue;
+        const QStringList fields = d.text.split(kTab);
+        gGlobalGlossaryDictionary.setValue(fields.value(0), fields.value(1));
+    }
+}
+
+bool App::extractDirectives(const QString &path)
+{
+    FolderItem file = GetFolderItem(path);
+    if (!file || file.MacType() != QLatin1String("TEXT"))
+        return false;
+    const auto stream = file.OpenAsTextFile();
+    if (!stream)
+        return false;
+    while (!stream->EndOfFile()) {
+        const QString line = stream->ReadLine();
+        if (line.startsWith(QLatin1Char('#'))) {
+            const int space = int(line.indexOf(QLatin1Char(' ')));
+            if (space > 0)
+                gDirectives.append({line.mid(1, space - 1).toLower(), line.mid(space + 1)});
+        } else if (!line.startsWith(QLatin1Char('!'))) {
+            break;
+        }
+    }
+    stream->Close();
+    return true;
+}

@@ -1,0 +1,112 @@
+#include "src/appshell/App.h"
+
+#include "src/shared/GlobalsModule.h"
+#include "src/shared/ResourceText.h"
+#include "src/shared/TextHelpers.h"
+
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/Picture.h"
+#include "platform/ui/dialogs/MsgBox.h"
+
+#include <QFileInfo>
+
+using namespace GlobalsModule;
+
+namespace {
+
+// Section buttons are composed at this size, 32 bits deep.
+constexpr int kButtonWidth = 21;
+constexpr int kButtonHeight = 22;
+
+// The HTML character table's text resource.
+constexpr int kHTMLCharTable = 300;
+
+// The application's own resources, compiled in (or the folder a test points them at).
+bool ownResourcesAvailable()
+{
+    return QFileInfo(Picture::resourceRoot() + QStringLiteral("/pictures")).isDir();
+}
+
+std::shared_ptr<Picture> named(const char *name)
+{
+    return Picture::fromResource(QString::fromLatin1(name));
+}
+
+std::shared_ptr<Picture> composed(const std::shared_ptr<Picture> &icon, const std::shared_ptr<Picture> &mask)
+{
+    auto picture = NewPicture(kButtonWidth, kButtonHeight, 32);
+    if (!picture)
+        return picture;
+    if (icon)
+        picture->Graphics()->DrawPicture(icon.get(), 0, 0);
+    if (mask)
+        picture->Mask()->Graphics()->DrawPicture(mask.get(), 0, 0);
+    return picture;
+}
+
+} // namespace
+
+void App::refuseToRunWithoutResources()
+{
+    launchFailed = true;
+    Beep();
+    MsgBox(QStringLiteral("Severe error! Can't read my own Resource file. Must quit."));
+    Quit();
+}
+
+bool App::initPictureButtons()
+{
+    if (!ownResourcesAvailable()) {
+        refuseToRunWithoutResources();
+        return false;
+    }
+    iCantEdit = Picture::fromResource(137);
+    iDragButton = Picture::fromResource(140);
+    iFirst = Picture::fromResource(150);
+    iPrevious = Picture::fromResource(151);
+    iNext = Picture::fromResource(152);
+    iLast = Picture::fromResource(153);
+
+    const std::shared_ptr<Picture> icons[6] = {named("section1icon"), named("section2icon"), named("section3icon"),
+                                               named("section4icon"), named("section5icon"), named("section6icon")};
+    const std::shared_ptr<Picture> mask = named("sectionIconMask");
+    const std::shared_ptr<Picture> pressedMask = named("sectionBlueIconMask");
+    std::shared_ptr<Picture> *normal[6] = {&iSectionNew, &iSectionName, &iSectionDup,
+                                           &iSectionMerge, &iSectionMove, &iSectionTrash};
+    std::shared_ptr<Picture> *disabled[6] = {&iSectionNewDisabled, &iSectionNameDisabled, &iSectionDupDisabled,
+                                             &iSectionMergeDisabled, &iSectionMoveDisabled, &iSectionTrashDisabled};
+    for (int k = 0; k < 6; ++k)
+        *normal[k] = composed(icons[k], mask);
+    iSectionIconPushed = QList<std::shared_ptr<Picture>>(6);
+    for (int k = 0; k < 6; ++k)
+        iSectionIconPushed[k] = composed(icons[k], pressedMask);
+    for (int k = 0; k < 6; ++k)
+        *disabled[k] = MakeGrayIcon(*normal[k]);
+
+    iRightTriangle = Picture::fromResource(180);
+    iStylePict = Picture::fromResource(181);
+    return true;
+}
+
+bool App::initHTMLSpecialChars()
+{
+    if (!ownResourcesAvailable()) {
+        refuseToRunWithoutResources();
+        return false;
+    }
+    readHTMLSpecialChars(ResourceText::text(kHTMLCharTable));
+    return true;
+}
+
+void App::readHTMLSpecialChars(const QString &table)
+{
+    if (table.isEmpty())
+        return;
+    const QStringList lines = table.split(QChar(13));
+    gHTMLSpecialCharTable = QList<HTMLSpecialCharClass>(lines.size() + 1);
+    for (int i = 1; i <= lines.size(); ++i) {
+        const QStringList fields = lines.at(i - 1).split(QChar(9));
+        gHTMLSpecialCharTable[i].HTMLChar = fields.value(1);
+        gHTMLSpecialCharTable[i].macChar = fields.value(2);
+    }
+}

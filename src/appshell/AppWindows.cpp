@@ -1,0 +1,77 @@
+#include "src/appshell/App.h"
+
+#include "src/document/docWindow.h"
+#include "src/scripting/ovsClass.h"
+#include "src/scripting/scriptModule.h"
+#include "src/scripting/scriptPalette.h"
+#include "src/shared/GlobalsModule.h"
+#include "src/shared/SupportFolder.h"
+#include "src/spelling_help/HelpWindows.h"
+
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/dialogs/MsgBox.h"
+
+using namespace GlobalsModule;
+
+namespace {
+
+// The number a field starts with; 0 for an empty field or one that starts otherwise.
+int leadingNumber(const QString &field)
+{
+    const QString text = field.trimmed();
+    int end = 0;
+    if (end < text.size() && (text.at(end) == QLatin1Char('-') || text.at(end) == QLatin1Char('+')))
+        ++end;
+    while (end < text.size() && text.at(end).isDigit())
+        ++end;
+    return text.left(end).toInt();
+}
+
+} // namespace
+
+bool App::scriptsWindowIsOpen() const
+{
+    for (int i = 0; i < WindowCount(); ++i)
+        if (dynamic_cast<scriptPalette *>(Window(i)))
+            return true;
+    return false;
+}
+
+void App::showScriptPalette()
+{
+    scriptPalette &palette = scriptPalette::get();
+    if (gScriptPaletteLocation.isEmpty() || Keyboard::AsyncOptionKey()) {
+        const Screen main(0);
+        const int top = main.AvailableHeight() - palette.Height() - 25;
+        const int left = main.AvailableWidth() - palette.Width() - 5;
+        gScriptPaletteLocation = QStringLiteral("%1 %2 200 300").arg(top).arg(left);
+    }
+    // The palette rewrites the location as it moves; read it before placing it.
+    const QStringList fields = gScriptPaletteLocation.split(QLatin1Char(' '));
+    palette.init(scriptModule::scriptsLocation());
+    palette.setTop(leadingNumber(fields.value(0)));
+    palette.setLeft(leadingNumber(fields.value(1)));
+    palette.setWidth(leadingNumber(fields.value(2)));
+    palette.setHeight(leadingNumber(fields.value(3)));
+    palette.Show();
+}
+
+void App::runScript(const QString &title, const QString &source)
+{
+    ovsClass::executeScript(source, title, false);
+}
+
+void App::showHelp(bool scripting)
+{
+    const FolderItem folder =
+        returnSupportFileLocation(scripting ? QStringLiteral("ovscripting_html") : QStringLiteral("ovmanual_html"));
+    if (!folder || !folder.Exists()) {
+        MsgBox(QStringLiteral("Sorry, I couldn't find the help files."));
+        return;
+    }
+    if (scripting)
+        helpWindowWebScriptHelp::get().helpShow(folder);
+    else
+        helpWindowWebOVHelp::get().helpShow(folder);
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/ui/menus/MenuItem.h"
+
+#include <QString>
+
+#include <memory>
+
+// The application's one menu bar: File, Edit, Type, Section Tools, Utilities, Window and Help.
+// Every item carries its command name; the application object, the windows and some controls
+// register their handlers under those names. Only the script editor shows a bar of its own.
+class Menu : public MenuBar {
+public:
+    // The application's bar; made and installed on first use.
+    static std::shared_ptr<Menu> get();
+    // A new bar installed as the application's, replacing any earlier one.
+    static std::shared_ptr<Menu> install();
+
+    // Builds the seven menus in order.
+    Menu();
+
+    void Untitled1(); // File
+    void Untitled2(); // Edit
+    void Untitled3(); // Type
+    void Untitled4(); // Section Tools
+    void Untitled5(); // Utilities
+    void Untitled6(); // Window
+    void Untitled7(); // Help
+};
+
+// The item of the application's bar of that name (any depth), or of that name and family index;
+// nullptr when there is none.
+std::shared_ptr<MenuItem> menuItem(const QString &name);
+std::shared_ptr<MenuItem> menuItem(const QString &name, int index);
+
+// A new member of one of the bar's run-time lists ("RecentMenuItem", "windowMenuItem",
+// "TypeFontFont", "ColorItem", "stylesheetItem", "glossaryMenuItem", "bookmarkMenuItem"): it
+// takes the list's name, its first member's auto-enable flag and title and no shortcut, and is
+// placed after the list's last member with the next index. nullptr when the bar has no such list.
+std::shared_ptr<MenuItem> newListMember(const QString &listName);

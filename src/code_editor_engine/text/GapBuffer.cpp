@@ -1,0 +1,170 @@
+#include "src/code_editor_engine/text/GapBuffer.h"
+
+#include "src/code_editor_engine/text/MemoryBlockStorageWide.h"
+
+#include "platform/core/RuntimeException.h"
+
+#include <algorithm>
+
+namespace {
+
+// The gap is grown to at least this many characters, and never left below the minimum.
+constexpr int kGrowStep = 256;
+constexpr int kMinimumGap = 32;
+
+} // namespace
+
+GapBuffer::GapBuffer() = default;
+
+std::unique_ptr<IBufferStorage> GapBuffer::getBufferStorage(int size) const
+{
+    return std::make_unique<MemoryBlockStorageWide>(size);
+}
+
+IBufferStorage &GapBuffer::storage() const
+{
+    // Made lazily so that a derived buffer's factory serves from the first storage on.
+    if (!buffer)
+        adopt(getBufferStorage(0));
+    return *buffer;
+}
+
+void GapBuffer::adopt(std::unique_ptr<IBufferStorage> storage) const
+{
+    buffer = std::move(storage);
+    wide = dynamic_cast<const MemoryBlockStorageWide *>(buffer.get());
+}
+
+void GapBuffer::setGapEnd(int value) { mgapEnd = std::min(value, storage().Size()); }
+
+QString GapBuffer::Stats() const
+{
+    return QStringLiteral("buffer physical: %1, logical: %2, gap: %3, lastOp µs: %4")
+        .arg(storage().Size())
+        .arg(Length())
+        .arg(GapLength())
+        .arg(lastOpMicros);
+}
+
+void GapBuffer::checkBounds(int offset) const
+{
+    if (offset < 0 || offset > Length())
+        throw OutOfBoundsException(QStringLiteral("Tried to access the buffer at invalid index.\n"
+                                                  "Logic length = %1, index = %2")
+                                       .arg(Length())
+                                       .arg(offset));
+}
+
+void GapBuffer::replace(int offset, int length, const std::u32string &text)
+{
+    checkBounds(offset);
+    if (length < 0)
+        throw OutOfBoundsException(QStringLiteral("Tried to access the buffer with a negative length.\n"
+                                                  "Logic length = %1, length = %2")
+                                       .arg(Length())
+                                       .arg(length));
+    const int n = int(text.size());
+    placeGap(offset);
+    ensureBufferSize(n);
+    // The characters after the gap join it, which removes them; the clamp cuts at the end.
+    setGapEnd(mgapEnd + length);
+    storage().setStringValue(offset, n, text);
+    gapStart += n;
+}
+
+bool GapBuffer::remove(int offset, int length)
+{
+    if (offset < 0 || offset > Length() || Length() == 0)
+        return false;
+    replace(offset, length, std::u32string());
+    return true;
+}
+
+void GapBuffer::placeGap(int position)
+{
+    IBufferStorage &s = storage();
+    if ((position == gapStart && GapLength() > 0) || s.Size() == 0)
+        return;
+    const int gap = GapLength();
+    if (gap == 0) {
+        // Nothing lies between: only the indices move.
+        gapStart = mgapEnd = position;
+        return;
+    }
+    if (position < gapStart) {
+        const int k = gapStart - position;
+        s.Copy(s, position, position + gap, k);
+        gapStart -= k;
+        mgapEnd -= k;
+    } else {
+        const int k = position - gapStart;
+        s.Copy(s, mgapEnd, gapStart, k);
+        gapStart += k;
+        mgapEnd += k;
+    }
+}
+
+void GapBuffer::ensureBufferSize(int n)
+{
+    const int g = GapLength();
+    int delta = 0;
+    if (g < n || g < kMinimumGap)
+        delta = std::max(n, kGrowStep) - g;
+    else if (g > kGrowStep)
+        delta = std::max(n, kMinimumGap) - g;
+    else
+        return;
+
+    IBufferStorage &old = storage();
+    const int newSize = old.Size() + delta;
+    const int tail = old.Size() - mgapEnd;
+    std::unique_ptr<IBufferStorage> fresh = getBufferStorage(newSize);
+    fresh->Copy(old, 0, 0, gapStart);
+    fresh->Copy(old, mgapEnd, newSize - tail, tail);
+    adopt(std::move(fresh));
+    mgapEnd += delta;
+}
+
+std::u32string GapBuffer::getText(int offset, int length) const
+{
+    if (length <= 0 || Length() == 0)
+        return {};
+    checkBounds(offset);
+    length = std::min(length, Length() - offset);
+    const int end = offset + length;
+    const IBufferStorage &s = storage();
+    if (end < gapStart)
+        return s.StringValue(offset, length);
+    if (gapStart < offset)
+        return s.StringValue(offset + GapLength(), length);
+    std::unique_ptr<IBufferStorage> scratch = getBufferStorage(length);
+    scratch->Copy(s, offset, 0, gapStart - offset);
+    scratch->Copy(s, mgapEnd, gapStart - offset, end - gapStart);
+    return scratch->StringValue(0, scratch->Size());
+}
+
+char32_t GapBuffer::charAt(int offset) const
+{
+    if (offset < 0 || offset >= Length())
+        return U'\0';
+    const int physical = offset < gapStart ? offset : offset + GapLength();
+    if (wide)
+        return wide->at(physical);
+    return storage().StringValue(physical, 1)[0];
+}
+
+std::u32string GapBuffer::getCharAt(int offset) const
+{
+    if (offset < 0 || offset >= Length())
+        return {};
+    return std::u32string(1, charAt(offset));
+}
+
+void GapBuffer::setText(const std::u32string &text)
+{
+    const int n = int(text.size());
+    IBufferStorage &s = storage();
+    s.setSize(n);
+    s.setStringValue(0, n, text);
+    gapStart = mgapEnd = n / 2;
+}

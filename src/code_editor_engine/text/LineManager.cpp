@@ -1,0 +1,490 @@
+#include "src/code_editor_engine/text/LineManager.h"
+
+#include "src/code_editor_engine/messages/MessageCenter.h"
+#include "src/code_editor_engine/text/GapBuffer.h"
+
+#include "platform/core/RuntimeException.h"
+
+#include <QSet>
+#include <QStringList>
+
+#include <algorithm>
+#include <exception>
+
+namespace {
+
+constexpr char32_t kLF = U'\n';
+constexpr char32_t kCR = U'\r';
+
+bool isLineEndChar(char32_t c) { return c == kLF || c == kCR; }
+
+} // namespace
+
+// Holds announcements back while an edit runs; the outermost scope's owner sends them.
+class LineManager::EditScope {
+public:
+    explicit EditScope(LineManager &table) : table(table), exceptions(std::uncaught_exceptions()) { ++table.editDepth; }
+    ~EditScope()
+    {
+        --table.editDepth;
+        if (std::uncaught_exceptions() > exceptions && table.editDepth == 0)
+            table.pending.clear();
+    }
+
+private:
+    LineManager &table;
+    int exceptions;
+};
+
+LineManager::LineManager(GapBuffer &buffer, int tabWidth)
+    : TextStorage(buffer), mLineEnding(1, kCR)
+{
+    setTabWidth(tabWidth);
+}
+
+int LineManager::TextLength() const { return TextStorage.Length(); }
+
+void LineManager::setTabWidth(int tabWidth)
+{
+    mTabwidth = tabWidth;
+    for (const TextLinePtr &line : lines)
+        line->setTabWidth(tabWidth);
+}
+
+TextLinePtr LineManager::getLine(int index) const
+{
+    if (index < 0 || index >= Count())
+        return nullptr;
+    return lines[size_t(index)];
+}
+
+// --- Announcements ---------------------------------------------------------------------------
+
+void LineManager::announce(Message m, bool queued)
+{
+    if (editDepth > 0) {
+        pending.push_back({std::move(m), queued});
+        return;
+    }
+    if (queued)
+        MessageCenter::queueMessage(m);
+    else
+        MessageCenter::sendMessage(m);
+}
+
+void LineManager::flushAnnouncements()
+{
+    if (editDepth > 0)
+        return;
+    std::vector<Announcement> out;
+    out.swap(pending);
+    for (Announcement &a : out) {
+        if (a.queued)
+            MessageCenter::queueMessage(a.message);
+        else
+            MessageCenter::sendMessage(a.message);
+    }
+}
+
+void LineManager::NotifyLineCountChanged()
+{
+    if (!MessageCenter::hasReceivers(*this))
+        return;
+    Message m(*this);
+    m.addInfo(1, LineTableMessage::LineCountChanged);
+    m.addInfo(2, Count());
+    announce(std::move(m));
+}
+
+void LineManager::NotifyLineChanged(int index, const TextLinePtr &line)
+{
+    if (!MessageCenter::hasReceivers(*this))
+        return;
+    Message m(*this);
+    m.addInfo(1, LineTableMessage::LineChanged);
+    m.addInfo(2, index);
+    m.addInfo(3, QVariant::fromValue(line));
+    announce(std::move(m));
+}
+
+void LineManager::NotifyMaxLineLengthChanged(int index)
+{
+    if (!MessageCenter::hasReceivers(*this))
+        return;
+    Message m(*this);
+    m.addInfo(1, LineTableMessage::MaxLineLengthChanged);
+    m.addInfo(2, index);
+    announce(std::move(m));
+}
+
+void LineManager::RemoveLineSymbols(int fromLine, int toLine)
+{
+    QStringList names;
+    QSet<QString> seen;
+    for (int i = std::max(fromLine, 0); i <= toLine && i < Count(); ++i) {
+        const auto &symbols = lines[size_t(i)]->LineSymbols;
+        if (!symbols)
+            continue;
+        for (const QString &name : symbols->Keys())
+            if (!seen.contains(name.toCaseFolded())) {
+                seen.insert(name.toCaseFolded());
+                names.append(name);
+            }
+    }
+    if (names.isEmpty() || !MessageCenter::hasReceivers(*this))
+        return;
+    Message m(*this);
+    m.addInfo(1, LineTableMessage::LineSymbolsRemoved);
+    m.addInfo(2, names);
+    // Large removals go through the queue, so they do not wait for the field's symbol handling.
+    announce(std::move(m), toLine - fromLine >= 3);
+}
+
+// --- Scanning --------------------------------------------------------------------------------
+
+const TextSegment *LineManager::nextEOL(const std::u32string &text, bool first)
+{
+    if (first)
+        eolScanFrom = 0;
+    const int n = int(text.size());
+    for (int i = eolScanFrom; i < n; ++i) {
+        const char32_t c = text[size_t(i)];
+        if (!isLineEndChar(c))
+            continue;
+        const int len = (c == kCR && i + 1 < n && text[size_t(i + 1)] == kLF) ? 2 : 1;
+        mLineEnding = text.substr(size_t(i), size_t(len));
+        EOLSegment.offset = i;
+        EOLSegment.setLength(len);
+        eolScanFrom = i + len;
+        return &EOLSegment;
+    }
+    eolScanFrom = n;
+    return nullptr;
+}
+
+int LineManager::createLines(const std::u32string &text, int startLine, int startOffset)
+{
+    int pos = 0;
+    int made = 0;
+    auto atEnd = [&] { return Count() - 1 < startLine + made; };
+    for (const TextSegment *eol = nextEOL(text, true); eol; eol = nextEOL(text, false)) {
+        auto line = std::make_shared<TextLine>(startOffset + pos, eol->EndOffset() - pos, eol->length(), mTabwidth);
+        if (atEnd())
+            appendLine(line);
+        else
+            insertLine(startLine + made, line);
+        ++made;
+        pos = eol->EndOffset();
+    }
+    // In the middle of the table the text always ends with a line end (the region an edit
+    // re-splits ends where an untouched line begins), so only the end of the table gets a rest.
+    if (atEnd()) {
+        appendLine(std::make_shared<TextLine>(startOffset + pos, int(text.size()) - pos, 0, mTabwidth));
+        ++made;
+    }
+    return made;
+}
+
+// --- Whole text ------------------------------------------------------------------------------
+
+void LineManager::clear()
+{
+    RemoveLineSymbols(0, Count() - 1);
+    lines.clear();
+    longestLineIndex = -1;
+    longestLineLength = 0;
+    mLineEnding = std::u32string(1, kCR);
+    currentInvisibleLines = -1;
+}
+
+void LineManager::setText(const std::u32string &text)
+{
+    {
+        EditScope scope(*this);
+        clear();
+        createLines(text, 0, 0);
+        NotifyLineCountChanged();
+        NotifyMaxLineLengthChanged(longestLineIndex);
+    }
+    flushAnnouncements();
+}
+
+// --- Offsets to lines ------------------------------------------------------------------------
+
+int LineManager::findLineNumberForOffset(int offset) const
+{
+    if (lines.empty())
+        return -1;
+    int low = 0;
+    int high = Count() - 1;
+    while (low < high) {
+        const int mid = (low + high) / 2;
+        const int at = lines[size_t(mid)]->offset;
+        if (offset < at) {
+            high = mid - 1;
+        } else if (offset == at) {
+            low = mid;
+            break;
+        } else {
+            low = mid + 1;
+        }
+    }
+    return offset < lines[size_t(low)]->offset ? low - 1 : low;
+}
+
+int LineManager::getLineNumberForOffset(int offset, int removedLength) const
+{
+    if (offset == 0)
+        return 0;
+    if (offset == TextLength() + removedLength) {
+        if (lines.empty())
+            return 0;
+        return lines.back()->delimiterLength == 0 ? Count() - 1 : Count();
+    }
+    return findLineNumberForOffset(offset);
+}
+
+int LineManager::getNumberOfAffectedLines(int lineIndex, int offset, int length) const
+{
+    const TextLinePtr line = getLine(lineIndex);
+    if (!line)
+        return 1;
+    const int end = offset + length;
+    const int lineEnd = line->EndOffset();
+    if (length == 0 || line->delimiterLength == 0 || end < lineEnd)
+        return 1;
+    if (end == lineEnd)
+        return 2;
+    const int last = std::clamp(findLineNumberForOffset(end), lineIndex, Count() - 1);
+    return last - lineIndex + 1;
+}
+
+// --- Keeping the array in step ---------------------------------------------------------------
+
+void LineManager::fixOffsets(int startLine, int startOffset)
+{
+    for (size_t i = size_t(std::max(startLine, 0)); i < lines.size(); ++i) {
+        TextLine &line = *lines[i];
+        line.offset = startOffset;
+        startOffset += line.length();
+    }
+}
+
+void LineManager::noteLongerLine(int index, const TextLine &line)
+{
+    if (longestLineLength < line.length()) {
+        longestLineIndex = index;
+        longestLineLength = line.length();
+        NotifyMaxLineLengthChanged(index);
+    }
+}
+
+void LineManager::appendLine(const TextLinePtr &line)
+{
+    lines.push_back(line);
+    const int index = Count() - 1;
+    NotifyLineChanged(index, line);
+    noteLongerLine(index, *line);
+}
+
+void LineManager::insertLine(int index, const TextLinePtr &line)
+{
+    lines.insert(lines.begin() + index, line);
+    if (longestLineIndex >= index)
+        ++longestLineIndex; // the longest line follows its move
+    NotifyLineChanged(index, line);
+    noteLongerLine(index, *line);
+}
+
+void LineManager::removeLine(int index)
+{
+    RemoveLineSymbols(index, index);
+    lines.erase(lines.begin() + index);
+    if (index == longestLineIndex)
+        needsLongestRescan = true;
+    else if (index < longestLineIndex)
+        --longestLineIndex;
+}
+
+void LineManager::RemoveLineSlice(int fromIndex, int toIndex)
+{
+    const int n = Count();
+    if (fromIndex < 0)
+        fromIndex += n;
+    if (toIndex < 1)
+        toIndex += n;
+    fromIndex = std::max(fromIndex, 0);
+    toIndex = std::min(toIndex, n);
+    if (fromIndex >= toIndex)
+        return;
+    RemoveLineSymbols(fromIndex, toIndex - 1);
+    if (fromIndex <= longestLineIndex && longestLineIndex <= toIndex)
+        needsLongestRescan = true;
+    else if (longestLineIndex > toIndex)
+        longestLineIndex -= toIndex - fromIndex;
+    lines.erase(lines.begin() + fromIndex, lines.begin() + toIndex);
+}
+
+void LineManager::rescanLenghts()
+{
+    longestLineIndex = -1;
+    longestLineLength = -1;
+    for (int i = 0; i < Count(); ++i) {
+        if (longestLineLength < lines[size_t(i)]->length()) {
+            longestLineIndex = i;
+            longestLineLength = lines[size_t(i)]->length();
+        }
+    }
+    needsLongestRescan = false;
+    if (longestLineIndex >= 0)
+        NotifyMaxLineLengthChanged(longestLineIndex);
+    else
+        longestLineLength = 0;
+}
+
+// --- Edits -----------------------------------------------------------------------------------
+
+bool LineManager::joinsLoneCR(int lineIndex) const
+{
+    // The line before ends in a CR alone and the (already edited) text at this line's start is
+    // an LF: a fresh scan sees one CR LF there.
+    if (lineIndex <= 0 || lineIndex >= Count())
+        return false;
+    const TextLine &before = *lines[size_t(lineIndex - 1)];
+    return before.delimiterLength == 1 && TextStorage.charAt(before.EndOffset() - 1) == kCR
+        && TextStorage.charAt(lines[size_t(lineIndex)]->offset) == kLF;
+}
+
+bool LineManager::revealFoldsIn(int fromLine, int toLine)
+{
+    auto touches = [&] {
+        for (int i = fromLine; i <= toLine; ++i)
+            if (lines[size_t(i)]->folded || !lines[size_t(i)]->visible)
+                return true;
+        return false;
+    };
+    if (!touches())
+        return false;
+    for (int i = fromLine; i <= toLine; ++i) {
+        if (!lines[size_t(i)]->visible)
+            revealLine(i);
+        if (lines[size_t(i)]->folded)
+            toggleLineFolding(i);
+    }
+    // A folded line whose block markers are gone cannot be toggled open; then open everything
+    // rather than leave lines hidden that no fold would ever show again.
+    if (touches())
+        unfoldAll();
+    return true;
+}
+
+void LineManager::replace(int offset, int length, const std::u32string &text)
+{
+    if (lines.empty()) {
+        setText(TextStorage.getText(0, TextStorage.Length()));
+        return;
+    }
+    const int oldTextLength = lines.back()->EndOffset();
+    if (offset < 0 || offset > oldTextLength || length < 0)
+        throw OutOfBoundsException(QStringLiteral("Tried to change the lines at invalid range.\n"
+                                                  "Logic length = %1, index = %2, length = %3")
+                                       .arg(oldTextLength)
+                                       .arg(offset)
+                                       .arg(length));
+    length = std::min(length, oldTextLength - offset); // the buffer cut the range at the end
+    if (length == 0 && text.empty())
+        return;
+
+    {
+        EditScope scope(*this);
+        const int oldCount = Count();
+        const int textLength = int(text.size());
+        int first = std::clamp(getLineNumberForOffset(offset, length), 0, Count() - 1);
+        TextLinePtr line = lines[size_t(first)];
+        const int n = getNumberOfAffectedLines(first, offset, length);
+        const bool joinsPrevious = joinsLoneCR(first);
+        const int textEnd = line->EndOffset() - line->delimiterLength;
+        bool foldsTouched = false;
+
+        if (length == 0 && textLength == 1 && !isLineEndChar(text[0]) && offset <= textEnd && !joinsPrevious) {
+            // One character typed inside a line's text: the line only grows.
+            RemoveLineSymbols(first, first);
+            line->setLength(line->length() + 1);
+            fixOffsets(first + 1, line->EndOffset());
+            NotifyLineChanged(first, line);
+            noteLongerLine(first, *line);
+            foldsTouched = !line->visible;
+        } else if (length == 1 && textLength == 0 && offset < textEnd && !joinsPrevious) {
+            // One character of a line's text deleted: the line only shrinks.
+            RemoveLineSymbols(first, first);
+            line->setLength(line->length() - 1);
+            fixOffsets(first + 1, line->EndOffset());
+            NotifyLineChanged(first, line);
+            if (first == longestLineIndex)
+                needsLongestRescan = true;
+            foldsTouched = !line->visible;
+        } else {
+            // Everything else, line ends and delimiters included: the touched lines are merged
+            // into one region and split again from the buffer's text.
+            foldsTouched = revealFoldsIn(first - (joinsPrevious ? 1 : 0), first + n - 1);
+            std::shared_ptr<HighlightContext> savedContext;
+            if (length > 0) {
+                const TextLinePtr last = lines[size_t(first + n - 1)];
+                savedContext = last->Context;
+                line->setLength(last->EndOffset() - line->offset);
+                line->delimiterLength = last->delimiterLength;
+                RemoveLineSlice(first + 1, first + n);
+            }
+            int oldSpan = n;
+            if (joinsPrevious) {
+                const TextLinePtr before = lines[size_t(first - 1)];
+                before->setLength(before->length() + line->length());
+                before->delimiterLength = line->delimiterLength;
+                RemoveLineSlice(first, first + 1);
+                --first;
+                line = before;
+                ++oldSpan;
+            }
+            const int regionOffset = line->offset;
+            const int newLength = line->length() - length + textLength;
+            const std::u32string region = TextStorage.getText(regionOffset, newLength);
+            removeLine(first);
+            const size_t replacedAt = pending.size();
+            const int made = createLines(region, first, regionOffset);
+            if (made != oldSpan && MessageCenter::hasReceivers(*this)) {
+                Message m(*this);
+                m.addInfo(1, LineTableMessage::LinesReplaced);
+                m.addInfo(2, first);
+                m.addInfo(3, oldSpan);
+                m.addInfo(4, made);
+                pending.insert(pending.begin() + qsizetype(replacedAt), Announcement{std::move(m), false});
+            }
+            const TextLinePtr lastMade = lines[size_t(std::max(first + made - 1, 0))];
+            if (newLength != 0)
+                fixOffsets(first + made, lastMade->EndOffset());
+            if (savedContext) {
+                lines[size_t(first)]->Context = savedContext;
+                NotifyLineChanged(first, lines[size_t(first)]);
+            }
+        }
+        if (needsLongestRescan)
+            rescanLenghts();
+        if (Count() != oldCount || foldsTouched)
+            currentInvisibleLines = -1;
+        if (Count() != oldCount)
+            NotifyLineCountChanged();
+    }
+    flushAnnouncements();
+}
+
+void LineManager::MarkAllLinesAsChanged()
+{
+    for (int i = 0; i < Count(); ++i)
+        NotifyLineChanged(i, lines[size_t(i)]);
+}
+
+void LineManager::clearDirtyLines()
+{
+    for (const TextLinePtr &line : lines)
+        line->isDirty = false;
+}

@@ -1,0 +1,63 @@
+#include "src/document_settings/DocumentSettings.h"
+
+#include "src/appshell/App.h"
+#include "src/document/docWindow.h"
+#include "src/document/records/PrintGlobals.h"
+#include "src/document_settings/documentPrefs.h"
+#include "src/shared/GlobalsModule.h"
+#include "src/spelling_help/EFSpellingClass.h"
+
+#include "platform/ui/menus/Menus.h"
+
+namespace DocumentSettings {
+
+void copyHeadFootPair(HeadFootPair &target, const HeadFootPair &source)
+{
+    for (size_t i = 0; i < 2; ++i) {
+        if (!target[i])
+            target[i].emplace();
+        copyHeadFootValues(*target[i], source[i] ? *source[i] : pSnippetClass());
+    }
+}
+
+void showDocumentSettings(docWindow &doc)
+{
+    using namespace GlobalsModule;
+    // What Don't Save puts back, so a cancelled dialog leaves the application-wide print
+    // settings and the print-time pair as they were.
+    const docPrintingClass savedPrint = PrintGlobals::docPrintFromPrintSettings();
+    const MarginClass savedMargins = gPrintMargins;
+    const HeadFootPair savedPrintHeadFoot = PrintGlobals::gPrintHeadFoot;
+
+    copyHeadFootPair(PrintGlobals::gPrintHeadFoot, doc.docHeadFoot);
+    editingDefaultHeader = false;
+    if (doc.docPrint)
+        PrintGlobals::docPrintToPrintSettings(*doc.docPrint);
+    if (doc.wpText)
+        gReturnColor = doc.wpText->BackColor();
+
+    documentPrefs::get().ShowModal();
+
+    if (gDialogReturn) {
+        if (doc.wpText) {
+            doc.wpText->setBackColor(gReturnColor);
+            doc.wpText->Refresh(true);
+        }
+        copyHeadFootPair(doc.docHeadFoot, PrintGlobals::gPrintHeadFoot);
+        doc.textHasChanged(true);
+        doc.docPrint = PrintGlobals::docPrintFromPrintSettings();
+        if (App *app = App::current())
+            app->savePrefs();
+        doc.resetAutobackTimer();
+        doc.resetSaveTimer();
+        doc.drawClocks();
+        doc.updateDisplay();
+    } else {
+        PrintGlobals::docPrintToPrintSettings(savedPrint);
+        gPrintMargins = savedMargins;
+        PrintGlobals::gPrintHeadFoot = savedPrintHeadFoot;
+    }
+    Menus::EnableMenuItems();
+}
+
+} // namespace DocumentSettings

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <QString>
+
+class MenuItem;
+class StyledText;
+class docWindow;
+
+// The text editing commands a document window's other parts call.
+namespace Editing {
+
+// The one-level undo snapshot: the text area's text, selection and styled text. Does nothing
+// while doingUndo is set (a section is being loaded).
+void saveUndo(docWindow &doc);
+// The same when the caller holds the text area's styled text already (it has just filled the
+// text area with it), which spares reading it back out of a long text.
+void saveUndo(docWindow &doc, const StyledText &shown);
+
+// The toolbar's style buttons: 0 plain (and black), 1 bold, 2 italic, 3 underline.
+void doStyleButton(docWindow &doc, int index);
+
+// The 1-based index of the first style whose name is the document's default style name, letter
+// case ignored; 0 when none has it.
+int returnDefaultStyle(const docWindow &doc);
+
+// Gives the selection (the paragraph around the insertion point when nothing is selected) the
+// style of that 1-based index; 0 and indexes outside the stylesheet mean the default style, and
+// with no default style the application's default font and size, black and plain.
+void applyStyle(docWindow &doc, int index);
+
+// With nothing selected, makes the style of that 1-based index (with the fallbacks of applyStyle)
+// the text area's typing style; no character changes. Does nothing while text is selected.
+void applyTypingStyle(docWindow &doc, int index);
+
+// --- Menu commands. Each takes the undo snapshot before it changes the text, marks the document
+// changed and refreshes the display.
+
+// Exchanges the text area with the undo snapshot, so a second Undo redoes.
+void doUndo(docWindow &doc);
+// Keeps the selection's colour, font, size, bold, italic and underline in theAttributes (nothing
+// counts as copied while its font is empty); pastes them on the selection, marking the document
+// changed but taking no snapshot.
+void menuDoCopyAttributes(docWindow &doc);
+void menuDoPasteAttributes(docWindow &doc);
+// Swaps the two whole characters around the insertion point (around the second character of a
+// longer selection; the first or last two at the text's ends). A one-character selection moves
+// left with its character. The formatting stays where it was: only the characters change places.
+void twiddle(docWindow &doc);
+// The selection's font, size, or colour by its colour name ("Custom Color" asks with the picker).
+void setSelectionFont(docWindow &doc, const QString &font);
+void setSelectionSize(docWindow &doc, int size);
+void setSelectionColor(docWindow &doc, const QString &colourName);
+// Case of the selection: 0 upper, 1 lower, 2 capitalised words, 3 sentence case; or by the
+// toolbar's row text ("Uppercase", ... ignoring case).
+void doCase(docWindow &doc, int kind);
+void doCase(docWindow &doc, const QString &rowText);
+// The selected paragraphs: 0 bullets, 1 numbers, 2 sorted, 3 sorted in reverse; or by row text.
+void doParagraph(docWindow &doc, int kind);
+void doParagraph(docWindow &doc, const QString &rowText);
+// The Convert menu's conversions of the selection (the whole text when nothing is selected):
+// "indent", "unindent", "form paragraphs", "return", "double return", "line feed",
+// "line feed delete", "space runs", "email quotes", "strip HTML".
+void conversionFunctions(docWindow &doc, const QString &kind);
+void convertSmartQuotes(docWindow &doc);
+void convertDumbQuotes(docWindow &doc);
+// Field 1 to 4 of gDefaultDateFormats as an insertion kind; a missing or non-numeric field is 0.
+int dateFormat(int field);
+// Replaces the selection by the date or time in that format: 0 abbreviated date, 1 long date,
+// 2 short date, 3 long time, 4 short time; 5 and 7 insert the glossary item named in the first
+// field of gDateTimeGlossaryItem, 6 and 8 the second. Other codes insert nothing.
+void insertDateOrTime(docWindow &doc, int format);
+// Takes the undo snapshot, collapses the selection and inserts a code ("<N>", "<C>") at its
+// start; the caret ends after the code.
+void insertCode(docWindow &doc, const QString &code);
+// Wraps the selection in a "<h>" line before it and a "</h>" line after it.
+void markAsHTML(docWindow &doc);
+// Sets all text of every section to the default style, after a confirmation the Option key
+// skips. False when the question was cancelled.
+bool setAllTextToDefault(docWindow &doc);
+// Speaks the selection, or the whole text when nothing is selected, interrupting speech.
+void speakText(docWindow &doc);
+
+// --- Look-ups in the online dictionary and thesaurus. The servers (scheme and host) are the
+// preferences "dictionaryserver" and "thesaurusserver", these defaults when unset.
+inline const char *const kDefaultDictionaryServer = "https://dictionary.example.org";
+inline const char *const kDefaultThesaurusServer = "https://thesaurus.example.org";
+// The term looked up for a text: what follows its last blank (only the blank separates).
+QString lookupTerm(const QString &text);
+// The page addresses for the term of text.
+QString definitionAddress(const QString &text);
+QString synonymAddress(const QString &text);
+// Open those pages in the browser.
+void lookupDef(const QString &text);
+void lookupSyn(const QString &text);
+
+// --- The text area's cursor moves and Select All.
+
+// A new insertion point from position: "startline", "endline", "wordforward", "wordbackward"
+// (letter case ignored); any other direction gives the text area's selection start. Only
+// computes: neither the text nor the selection changes. Steps over whole characters.
+int moveCursor(const docWindow &doc, const QString &direction, int position);
+void selectAll(docWindow &doc);
+
+// --- The text area's contextual menu: the editing items appended after the spelling items, and
+// what choosing one of them does (by its text).
+void buildContextualMenu(docWindow &doc, MenuItem &base);
+void doContextualMenuItem(docWindow &doc, const QString &itemText);
+
+// The text the hidden phrase shows (the text resource "laugh"); at least 88 characters.
+QString laughText();
+
+} // namespace Editing

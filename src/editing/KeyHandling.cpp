@@ -1,0 +1,291 @@
+// The text area's keys and the word and line moves they use.
+
+#include "src/editing/CharacterSteps.h"
+#include "src/editing/Editing.h"
+
+#include "src/appshell/App.h"
+#include "src/document/docWindow.h"
+#include "src/findmarks/Findmarks.h"
+#include "src/sections/Sections.h"
+#include "src/shared/GlobalsModule.h"
+#include "src/spelling_help/EFSpellingClass.h"
+
+#include "platform/ui/KeyMapping.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/ListBox.h"
+
+#include <QFile>
+
+using namespace GlobalsModule;
+
+namespace {
+
+const QChar kCR(13);
+const QChar kOpenDouble(0x201C);
+const QChar kCloseDouble(0x201D);
+const QChar kOpenSingle(0x2018);
+const QChar kCloseSingle(0x2019);
+
+bool isDelimiter(const QString &c)
+{
+    return c == QLatin1String(" ") || c == QLatin1String(".") || c == QLatin1String("?")
+        || c == QLatin1String("!") || c == QString(kCR);
+}
+
+bool isBlank(const QString &c) { return c == QLatin1String(" "); }
+
+// The whole character that ends at position; empty at the start.
+QString characterBefore(const QString &text, int position)
+{
+    if (position <= 0)
+        return {};
+    const int start = Editing::previousCharacter(text, position);
+    return text.mid(start, position - start);
+}
+
+void select(EditField &text, int start, int length)
+{
+    text.setSelStart(start);
+    text.setSelLength(length);
+}
+
+bool isArrow(char16_t code) { return code >= KeyCode::Left && code <= KeyCode::Down; }
+
+} // namespace
+
+namespace Editing {
+
+QString laughText()
+{
+    static const QString text = [] {
+        QFile file(QStringLiteral(":/text/laugh.txt"));
+        QString t;
+        if (file.open(QIODevice::ReadOnly))
+            t = QString::fromUtf8(file.readAll()).trimmed();
+        t.replace(QChar(10), kCR);
+        return t;
+    }();
+    return text;
+}
+
+int moveCursor(const docWindow &doc, const QString &direction, int position)
+{
+    const QString text = doc.wpText->Text();
+    const int length = int(text.size());
+    position = qBound(0, position, length);
+    if (direction.compare(QLatin1String("startline"), Qt::CaseInsensitive) == 0)
+        return position == 0 ? 0 : int(text.lastIndexOf(kCR, position - 1)) + 1;
+    if (direction.compare(QLatin1String("endline"), Qt::CaseInsensitive) == 0) {
+        const qsizetype end = text.indexOf(kCR, position);
+        return end < 0 ? length : int(end);
+    }
+    if (direction.compare(QLatin1String("wordforward"), Qt::CaseInsensitive) == 0) {
+        if (position >= length)
+            return length;
+        // q stands after c, the character just passed.
+        int q = nextCharacter(text, position);
+        QString c = text.mid(position, q - position);
+        auto step = [&] {
+            if (q >= length) {
+                c.clear();
+                return;
+            }
+            const int next = nextCharacter(text, q);
+            c = text.mid(q, next - q);
+            q = next;
+        };
+        while (isBlank(c))
+            step();
+        while (q < length && !isDelimiter(c))
+            step();
+        return qMin(q, length);
+    }
+    if (direction.compare(QLatin1String("wordbackward"), Qt::CaseInsensitive) == 0) {
+        if (position <= 0)
+            return 0;
+        // The character just before the position is always passed; c is the one before q.
+        int q = previousCharacter(text, position);
+        QString c = characterBefore(text, q);
+        auto step = [&] {
+            q = previousCharacter(text, q);
+            c = characterBefore(text, q);
+        };
+        while (isBlank(c))
+            step();
+        while (q >= 1 && !isDelimiter(c))
+            step();
+        return qMax(q, 0);
+    }
+    return doc.wpText->SelStart();
+}
+
+} // namespace Editing
+
+bool docWindow::wpText_KeyDown(const QString &key)
+{
+    using namespace Keyboard;
+    EFSpellingClass &text = *wpText;
+    const char16_t code = key.isEmpty() ? 0 : key.at(0).unicode();
+    const bool isQuote = code == u'"' || code == u'\'';
+
+    if (code > 32 && !AsyncControlKey() && !isQuote) {
+        text.changed = true;
+        return false;
+    }
+    if (code == KeyCode::Return && text.Text().compare(QLatin1String("Plum fable"), Qt::CaseInsensitive) == 0) {
+        // The range setters clip, so a shorter story would only lose the styles past its end.
+        text.setVisible(false);
+        text.setText(Editing::laughText());
+        text.setSize(0, 59, 18);
+        text.setBold(0, 59, true);
+        text.setItalic(1, 59, true);
+        text.setItalic(60, 28, true);
+        text.setVisible(true);
+        return true;
+    }
+    text.changed = false;
+    if (AsyncCommandKey() && code == KeyCode::Backspace) {
+        if (topicsList->ListIndex() >= 0)
+            Sections::menuDeleteSection(*this, false);
+        return true;
+    }
+    if (code == KeyCode::Escape && previousSection != -1) {
+        Sections::showPreviousSection(*this);
+        return true;
+    }
+    if (code == KeyCode::Help) {
+        if (App *application = App::current())
+            application->showHelp(false);
+        return true;
+    }
+    if (gAutoExpandGlossary && (code == KeyCode::Return || code == u' ') && !AsyncShiftKey())
+        Findmarks::processGlossaryItem(*this);
+    if (isArrow(code))
+        OkayToDrawInfo = true;
+
+    if (AsyncOptionKey()) {
+        if (code == KeyCode::Backspace && text.SelLength() == 0) {
+            const int s = text.SelStart();
+            if (AsyncShiftKey())
+                select(text, s, Editing::moveCursor(*this, QStringLiteral("wordforward"), s) - s);
+            else {
+                const int b = Editing::moveCursor(*this, QStringLiteral("wordbackward"), s);
+                select(text, b, s - b);
+            }
+            text.setSelText(QString());
+            return true;
+        }
+        if (code == KeyCode::Up || code == KeyCode::Down) {
+            const int rows = topicsList->ListCount();
+            int row = topicsList->ListIndex() + (code == KeyCode::Up ? -1 : 1);
+            if (row < 0)
+                row = rows - 1;
+            else if (row >= rows)
+                row = 0;
+            topicsList->setListIndex(row);
+            return true;
+        }
+        if (code == KeyCode::Tab) {
+            Findmarks::processGlossaryItem(*this);
+            return true;
+        }
+    }
+
+    if (AsyncShiftKey() && text.SelLength() == 0 && code == KeyCode::Backspace) {
+        const int s = text.SelStart();
+        select(text, s, Editing::nextCharacter(text.Text(), s) - s);
+        text.setSelText(QString());
+        return true;
+    }
+
+    if (gSmartQuotes && AsyncControlKey()) {
+        const int s = text.SelStart();
+        const QString before = characterBefore(text.Text(), s);
+        if (before == kOpenDouble || before == kCloseDouble || before == kOpenSingle || before == kCloseSingle) {
+            const bool isDouble = before == kOpenDouble || before == kCloseDouble;
+            select(text, s - 1, 1);
+            text.setSelText(isDouble ? QStringLiteral("\"") : QStringLiteral("'"));
+            return true;
+        }
+    }
+
+    if (AsyncControlKey()) {
+        const int start = text.SelStart();
+        const int length = text.SelLength();
+        const int end = start + length;
+        const int textLength = int(text.Text().size());
+        switch (code) {
+        case KeyCode::Left: {
+            const int anchor = length > 0 ? end : start;
+            const int lineStart = Editing::moveCursor(*this, QStringLiteral("startline"), start);
+            if (AsyncShiftKey())
+                select(text, lineStart, anchor - lineStart);
+            else
+                text.setSelStart(lineStart);
+            return true;
+        }
+        case KeyCode::Right: {
+            int p = start;
+            if (length > 0) {
+                p = end;
+                text.setSelLength(0);
+            }
+            const int lineEnd = Editing::moveCursor(*this, QStringLiteral("endline"), p);
+            if (AsyncShiftKey())
+                select(text, start, lineEnd - start);
+            else
+                text.setSelStart(lineEnd);
+            return true;
+        }
+        case KeyCode::Up:
+            if (AsyncShiftKey())
+                select(text, 0, start);
+            else
+                text.setSelStart(0);
+            return true;
+        case KeyCode::Down:
+            if (AsyncShiftKey())
+                select(text, start, textLength - start);
+            else
+                text.setSelStart(textLength);
+            return true;
+        default:
+            if (code >= u'0' && code <= u'9') {
+                Findmarks::doGlossaryItem(*this, code == u'0' ? 10 : code - u'0');
+                return true;
+            }
+            break;
+        }
+    }
+
+    if (code == KeyCode::Tab) {
+        text.setSelText(gTabWidth);
+        return true;
+    }
+    if (isArrow(code))
+        updateDisplay();
+
+    if (gSmartQuotes && isQuote) {
+        const int s = text.SelStart();
+        const QString before = characterBefore(text.Text(), s);
+        const bool isDouble = code == u'"';
+        const QChar opening = isDouble ? kOpenDouble : kOpenSingle;
+        const QChar closing = isDouble ? kCloseDouble : kCloseSingle;
+        const QString straight = isDouble ? QStringLiteral("\"") : QStringLiteral("'");
+        if (before == opening || before == straight) {
+            select(text, s - 1, 1);
+            text.setSelText(closing);
+        } else if (before == closing) {
+            select(text, s - 1, 1);
+            text.setSelText(opening);
+        } else if (before.isEmpty() || before == QLatin1String(" ") || before == kCR) {
+            text.setSelText(opening);
+        } else {
+            text.setSelText(closing);
+        }
+        return true;
+    }
+
+    text.changed = true;
+    return false;
+}

@@ -1,0 +1,174 @@
+#include "src/findmarks/FindDialog.h"
+
+#include "src/shared/GlobalsModule.h"
+
+#include "platform/ui/Application.h"
+#include "platform/ui/BevelButton.h"
+#include "platform/ui/CheckBox.h"
+#include "platform/ui/EditField.h"
+#include "platform/ui/GroupBox.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/PushButton.h"
+#include "platform/ui/RadioButton.h"
+#include "platform/ui/StaticText.h"
+
+using namespace GlobalsModule;
+
+FindDialog &FindDialog::get()
+{
+    static WindowRef<FindDialog> instance;
+    if (!instance.isOpen())
+        instance = WindowRef<FindDialog>(newWindow<FindDialog>());
+    return *instance.get();
+}
+
+FindDialog::FindDialog()
+{
+    applyLayout({.Title = QStringLiteral("Find"), .Width = 400, .Height = 225, .Kind = WindowKind::MovableModal,
+                 .Visible = false, .Resizeable = false});
+    GroupBox1 = add<GroupBox>({.Name = QStringLiteral("GroupBox1"), .Left = 13, .Top = 112, .Width = 367, .Height = 65});
+    GroupBox1->setCaption(QStringLiteral("Search Within:"));
+
+    FindEdit = add<EditField>({.Name = QStringLiteral("FindEdit"), .Left = 79, .Top = 14, .Width = 230, .Height = 22});
+    StaticText *findLabel = add(Label, {.Name = QStringLiteral("Label"), .Index = 0, .Left = 10, .Top = 17,
+                                        .Width = 60, .Height = 16});
+    ReplaceEdit = add<EditField>({.Name = QStringLiteral("ReplaceEdit"), .Left = 79, .Top = 45, .Width = 230,
+                                  .Height = 22});
+    StaticText *replaceLabel = add(Label, {.Name = QStringLiteral("Label"), .Index = 1, .Left = 10, .Top = 48,
+                                           .Width = 60, .Height = 16});
+    findLabel->setText(QStringLiteral("Find:"));
+    replaceLabel->setText(QStringLiteral("Replace:"));
+    for (StaticText *label : {findLabel, replaceLabel})
+        label->setTextAlign(StaticText::AlignRight);
+    for (EditField *field : {FindEdit, ReplaceEdit}) {
+        field->setMultiLine(false);
+        field->setStyled(false);
+    }
+    ON_EVENT(FindEdit, Open);
+    ON_EVENT(ReplaceEdit, Open);
+
+    ButtonOK = add<PushButton>({.Name = QStringLiteral("ButtonOK"), .Left = 308, .Top = 190, .Width = 72, .Height = 20});
+    ButtonOK->setCaption(QStringLiteral("Find"));
+    ButtonOK->setDefault(true);
+    ON_EVENT(ButtonOK, Action);
+    ButtonCancel = add<PushButton>({.Name = QStringLiteral("ButtonCancel"), .Left = 13, .Top = 190, .Width = 72,
+                                    .Height = 20});
+    ButtonCancel->setCaption(QStringLiteral("Cancel"));
+    ButtonCancel->setCancel(true);
+    ON_EVENT(ButtonCancel, Action);
+
+    RadioLimit = add<RadioButton>({.Name = QStringLiteral("RadioLimit"), .Left = 29, .Top = 142, .Width = 130,
+                                   .Height = 20, .Parent = GroupBox1});
+    RadioLimit->setCaption(QStringLiteral("Current section"));
+    ON_EVENT(RadioLimit, Open);
+    RadioAll = add<RadioButton>({.Name = QStringLiteral("RadioAll"), .Left = 182, .Top = 142, .Width = 100,
+                                 .Height = 20, .Parent = GroupBox1});
+    RadioAll->setCaption(QStringLiteral("All sections"));
+
+    for (int i = 0; i < 2; ++i) {
+        BevelButton *insert = add(InsertMenu, {.Name = QStringLiteral("InsertMenu"), .Index = i, .Left = 325,
+                                               .Top = 14 + 31 * i, .Width = 55, .Height = 22});
+        insert->setCaption(QStringLiteral("Insert"));
+        insert->setTextFont(QStringLiteral("SmallSystem"));
+        insert->setHasMenu(BevelButton::NormalMenu);
+        ON_ARRAY_EVENT(InsertMenu, i, Open);
+        ON_ARRAY_EVENT(InsertMenu, i, Action);
+    }
+
+    ButtonReplaceAll = add<PushButton>({.Name = QStringLiteral("ButtonReplaceAll"), .Left = 108, .Top = 190,
+                                        .Width = 100, .Height = 20});
+    ButtonReplaceAll->setCaption(QStringLiteral("Replace All"));
+    ON_EVENT(ButtonReplaceAll, Action);
+    ButtonReplace = add<PushButton>({.Name = QStringLiteral("ButtonReplace"), .Left = 222, .Top = 190, .Width = 72,
+                                     .Height = 20});
+    ButtonReplace->setCaption(QStringLiteral("Replace"));
+    ON_EVENT(ButtonReplace, Action);
+    caseCheck = add<CheckBox>({.Name = QStringLiteral("caseCheck"), .Left = 79, .Top = 79, .Width = 180, .Height = 20});
+    caseCheck->setCaption(QStringLiteral("Case sensitive search"));
+    ON_EVENT(caseCheck, Open);
+}
+
+void FindDialog::FindEdit_Open()
+{
+    FindEdit->setText(gFind);
+    FindEdit->SelectAll();
+}
+
+void FindDialog::ReplaceEdit_Open()
+{
+    ReplaceEdit->setText(gReplace);
+    ReplaceEdit->SelectAll();
+}
+
+void FindDialog::RadioLimit_Open()
+{
+    if (gFindLimit)
+        RadioLimit->setValue(true);
+    else
+        RadioAll->setValue(true);
+}
+
+void FindDialog::caseCheck_Open() { caseCheck->setValue(gCaseSensitive); }
+
+void FindDialog::InsertMenu_Open(int index)
+{
+    BevelButton *insert = InsertMenu[index];
+    insert->DeleteAllRows();
+    insert->AddRow(QStringLiteral("Tab"));
+    insert->AddRow(QStringLiteral("Paragraph"));
+}
+
+void FindDialog::InsertMenu_Action(int index)
+{
+    EditField *field = index == 0 ? FindEdit : ReplaceEdit;
+    switch (InsertMenu[index]->MenuValue()) {
+    case 0:
+        field->setSelText(QStringLiteral("^t"));
+        break;
+    case 1:
+        field->setSelText(QStringLiteral("^p"));
+        break;
+    default:
+        break;
+    }
+}
+
+void FindDialog::storeAndClose(const QString &pressed, bool replaceAll)
+{
+    answered_ = true;
+    gFind = FindEdit->Text();
+    gReplace = ReplaceEdit->Text();
+    gFindLimit = RadioLimit->Value();
+    gReplaceAll = replaceAll;
+    gFindPressed = pressed;
+    gCaseSensitive = caseCheck->Value();
+    Close();
+}
+
+void FindDialog::ButtonOK_Action() { storeAndClose(QStringLiteral("Find"), false); }
+
+void FindDialog::ButtonReplace_Action() { storeAndClose(QStringLiteral("Replace"), false); }
+
+void FindDialog::ButtonReplaceAll_Action()
+{
+    if (Keyboard::AsyncOptionKey()) {
+        Beep();
+        gFindFast = false;
+    } else {
+        gFindFast = true;
+    }
+    storeAndClose(QStringLiteral("Replace All"), true);
+}
+
+void FindDialog::ButtonCancel_Action()
+{
+    answered_ = true;
+    gFindPressed = QStringLiteral("Cancel");
+    Close();
+}
+
+void FindDialog::Event_Close()
+{
+    if (!answered_)
+        gFindPressed = QStringLiteral("Cancel");
+}

@@ -1,0 +1,143 @@
+// The single find and replace steps of a document window's text area, and Find over sections.
+
+#include "src/findmarks/Findmarks.h"
+
+#include "src/findmarks/FindReplaceModule.h"
+#include "src/findmarks/FindSupport.h"
+#include "src/shared/GlobalsModule.h"
+#include "src/spelling_help/EFSpellingClass.h"
+
+#include "platform/ui/ListBox.h"
+#include "platform/ui/dialogs/MsgBox.h"
+
+using namespace GlobalsModule;
+using FindReplaceModule::doInStr;
+
+namespace {
+
+const QString kNotFound = QStringLiteral("Sorry, the text was not found.");
+const QString kNotInDocument = QStringLiteral("Sorry, the text wasn't found in the document.");
+
+void convert(const QString &from, const QString &to)
+{
+    gFind.replace(from, to, Qt::CaseInsensitive);
+    gReplace.replace(from, to, Qt::CaseInsensitive);
+}
+
+// The find step from a 1-based start position; wraps to the first character only in the
+// shown-section scope.
+void findFrom(docWindow &doc, int start)
+{
+    Findmarks::support::WaitCursor wait;
+    EditField &area = *doc.wpText;
+    const QString text = area.Text();
+    int p = doInStr(start, text, gFind);
+    if (p == 0) {
+        p = doInStr(text, gFind);
+        if (!gFindLimit) {
+            doc.notFound = true;
+            p = 0;
+        }
+    }
+    if (p > 0) {
+        area.setSelStart(p - 1);
+        area.setSelLength(int(gFind.size()));
+        area.setScrollPosition(area.LineNumAtCharPos(p - 1));
+    } else if (gFindLimit) {
+        MsgBox(kNotFound);
+    }
+}
+
+// Shows row and puts the caret at its start.
+void enterRow(docWindow &doc, int row)
+{
+    doc.topicsList->setListIndex(row);
+    doc.wpText->setSelStart(0);
+}
+
+} // namespace
+
+namespace Findmarks {
+
+void ConvertFind(bool toCharacters)
+{
+    if (toCharacters) {
+        convert(QStringLiteral("^p"), QString(QChar(13)));
+        convert(QStringLiteral("^t"), QString(QChar(9)));
+    } else {
+        convert(QString(QChar(13)), QStringLiteral("^p"));
+        convert(QString(QChar(9)), QStringLiteral("^t"));
+    }
+}
+
+void FindCurrent(docWindow &doc)
+{
+    // One character after the selection start: the occurrence found last is passed over, one
+    // overlapping it is still found.
+    findFrom(doc, doc.wpText->SelStart() + 2);
+}
+
+void ReplaceCurrent(docWindow &doc)
+{
+    support::WaitCursor wait;
+    EditField &area = *doc.wpText;
+    const QString text = area.Text();
+    int p = doInStr(area.SelStart() + 1, text, gFind);
+    if (p == 0) {
+        p = doInStr(text, gFind);
+        if (!gFindLimit) {
+            doc.notFound = true;
+            p = 0;
+        }
+    }
+    if (p > 0) {
+        area.setSelStart(p - 1);
+        area.setSelLength(int(gFind.size()));
+        area.setSelText(gReplace);
+        ++doc.replaceCount;
+    } else if (gFindLimit) {
+        if (gReplaceAll)
+            doc.notFound = true;
+        else
+            MsgBox(kNotFound);
+    }
+}
+
+void FindIt(docWindow &doc)
+{
+    const int rows = doc.topicsList->ListCount();
+    if (rows < 1) {
+        Beep();
+        return;
+    }
+    ConvertFind(true);
+    int start = doc.topicsList->ListIndex();
+    doc.notFound = false;
+    if (start < 0) {
+        // No section shown: the search starts at the first character of the first one.
+        start = 0;
+        enterRow(doc, start);
+        findFrom(doc, 1);
+    } else {
+        FindCurrent(doc);
+    }
+    if (!gFindLimit) {
+        int row = start;
+        while (doc.notFound) {
+            row = row + 1 > rows - 1 ? 0 : row + 1;
+            enterRow(doc, row);
+            doc.notFound = false;
+            findFrom(doc, 1);
+            if (row == start) {
+                if (doc.notFound)
+                    MsgBox(kNotInDocument);
+                break;
+            }
+            if (!support::yieldFor(doc))
+                break;
+        }
+    }
+    ConvertFind(false);
+}
+
+} // namespace Findmarks

@@ -1,0 +1,216 @@
+#include "src/interchange/DOCModule.h"
+
+#include "platform/core/TextEncoding.h"
+#include "platform/files/AtomicSave.h"
+#include "platform/files/BinaryStream.h"
+#include "platform/files/FolderItem.h"
+
+#include <QDateTime>
+#include <QtEndian>
+
+namespace DOCModule {
+
+namespace {
+
+constexpr int kHeaderSize = 78;
+constexpr int kListEntrySize = 8;
+constexpr int kRecord0Size = 16;
+constexpr int kNameField = 32;
+constexpr int kNameTestBytes = 34;
+
+void put16(QByteArray &out, quint16 v)
+{
+    char b[2];
+    qToBigEndian(v, b);
+    out.append(b, 2);
+}
+
+void put32(QByteArray &out, quint32 v)
+{
+    char b[4];
+    qToBigEndian(v, b);
+    out.append(b, 4);
+}
+
+quint16 get16(const QByteArray &in, qint64 at) { return qFromBigEndian<quint16>(in.constData() + at); }
+quint32 get32(const QByteArray &in, qint64 at) { return qFromBigEndian<quint32>(in.constData() + at); }
+
+quint32 nowSince1904()
+{
+    const QDateTime epoch(QDate(1904, 1, 1), QTime(0, 0), Qt::UTC);
+    return quint32(epoch.secsTo(QDateTime::currentDateTimeUtc()));
+}
+
+} // namespace
+
+QByteArray makePalmDOC(const QByteArray &text, const QString &name, quint32 secondsSince1904)
+{
+    const qint64 length = text.size();
+    const qint64 records = (length + kRecordSize - 1) / kRecordSize;
+    if (records > kMostTextRecords)
+        return {};
+    const int n = int(records);
+    const int N = n + 1;
+    const qint64 record0 = kHeaderSize + qint64(kListEntrySize) * N;
+    const qint64 firstText = record0 + kRecord0Size + 2 * std::max(n, 1);
+
+    QByteArray out;
+    out.reserve(firstText + length);
+    QByteArray nameField(kNameField, '\0');
+    for (int i = 0; i < name.size() && i < kNameField - 1; ++i)
+        nameField[i] = char(name[i].unicode() & 0xFF);
+    out += nameField;
+    put16(out, 0);                 // attributes
+    put16(out, 0);                 // version
+    put32(out, secondsSince1904);  // created
+    put32(out, secondsSince1904);  // modified
+    put32(out, 0);                 // last backup
+    put32(out, 0);                 // modification number
+    put32(out, 0);                 // application info
+    put32(out, 0);                 // sort info
+    out += "TEXt";
+    out += "REAd";
+    put32(out, 0);                 // unique ID seed
+    put32(out, 0);                 // next record list
+    put16(out, quint16(N));
+
+    put32(out, quint32(record0));
+    put32(out, 0);
+    for (int k = 1; k <= n; ++k) {
+        put32(out, quint32(firstText + qint64(k - 1) * kRecordSize));
+        put32(out, 0);
+    }
+
+    put16(out, 1); // no compression
+    put16(out, 0);
+    put32(out, quint32(length));
+    put16(out, quint16(n));
+    put16(out, kRecordSize);
+    put32(out, 0);
+    if (n == 0) {
+        put16(out, 0);
+    } else {
+        for (int k = 1; k < n; ++k)
+            put16(out, kRecordSize);
+        put16(out, quint16(length - qint64(n - 1) * kRecordSize));
+    }
+    out += text;
+    return out;
+}
+
+QString savePalmDOCFile(const FolderItem &file, const QString &text)
+{
+    const QByteArray bytes = Encodings::WindowsLatin1.encode(text);
+    const QByteArray contents = makePalmDOC(bytes, file.Name(), nowSince1904());
+    if (contents.isEmpty()) {
+        return QStringLiteral("The text is too long for a Palm DOC file, which holds at most ")
+            + QString::number(qint64(kMostTextRecords) * kRecordSize / (1024 * 1024))
+            + QStringLiteral(" MB. Export fewer sections.");
+    }
+    return AtomicSave::write(file, contents, QStringLiteral("binary"));
+}
+
+QByteArray readDocBytes(const QByteArray &file)
+{
+    const qint64 size = file.size();
+    if (size < kHeaderSize)
+        return {};
+    if (file.left(kNameTestBytes).indexOf('\0') < 0)
+        return {};
+    if (file.mid(60, 4) != "TEXt")
+        return {};
+    const int N = get16(file, 76);
+    if (N < 1 || kHeaderSize + qint64(kListEntrySize) * N > size)
+        return {};
+    std::vector<qint64> offsets(N);
+    qint64 previous = kHeaderSize + qint64(kListEntrySize) * N - 1;
+    for (int k = 0; k < N; ++k) {
+        offsets[k] = get32(file, kHeaderSize + qint64(kListEntrySize) * k);
+        if (offsets[k] <= previous || offsets[k] >= size)
+            return {};
+        previous = offsets[k];
+    }
+    const qint64 record0End = N > 1 ? offsets[1] : size;
+    if (offsets[0] + 10 > record0End)
+        return {};
+    const int compression = get16(file, offsets[0]);
+    if (compression != 1 && compression != 2)
+        return {};
+    const int textRecords = std::min<int>(get16(file, offsets[0] + 8), N - 1);
+    QByteArray text;
+    for (int k = 1; k <= textRecords; ++k) {
+        const qint64 end = k + 1 < N ? offsets[k + 1] : size;
+        QByteArray record = file.mid(offsets[k], std::min<qint64>(end - offsets[k], kMostRecordBytes));
+        if (compression == 2)
+            record = decompress(record);
+        text += record.left(kMostRecordBytes);
+    }
+    text.replace('\n', '\r');
+    return text;
+}
+
+QString readDocFile(const FolderItem &file)
+{
+    if (!file || !file.Exists() || file.Directory())
+        return {};
+    FolderItem item = file;
+    const std::shared_ptr<BinaryStream> stream = item.OpenAsBinaryFile(false);
+    if (!stream)
+        return {};
+    const QByteArray bytes = stream->Read(stream->Length());
+    stream->Close();
+    return Encodings::WindowsLatin1.decode(readDocBytes(bytes));
+}
+
+QByteArray decompress(const QByteArray &record)
+{
+    QByteArray out;
+    out.reserve(record.size() * 2);
+    const auto *in = reinterpret_cast<const unsigned char *>(record.constData());
+    const qsizetype size = record.size();
+    qsizetype i = 0;
+    while (i < size) {
+        const unsigned char c = in[i++];
+        if (c >= 1 && c <= 8) {
+            const qsizetype count = std::min<qsizetype>(c, size - i);
+            out.append(reinterpret_cast<const char *>(in + i), count);
+            i += count;
+        } else if (c < 128) {
+            out.append(char(c));
+        } else if (c >= 192) {
+            out.append(' ');
+            out.append(char(c ^ 0x80));
+        } else {
+            if (i >= size)
+                break;
+            const int pair = ((c << 8) | in[i++]) & 0x3FFF;
+            const int distance = pair >> 3;
+            const int count = (pair & 7) + 3;
+            if (distance == 0 || distance > out.size())
+                continue;
+            for (int k = 0; k < count; ++k)
+                out.append(out.at(out.size() - distance));
+        }
+    }
+    return out;
+}
+
+QString makeBinary(int value, int width)
+{
+    QString digits(width, u'0');
+    for (int i = 0; i < width; ++i) {
+        if (value & (1 << (width - 1 - i)))
+            digits[i] = u'1';
+    }
+    return digits;
+}
+
+int makeDecimal(const QString &digits)
+{
+    int value = 0;
+    for (const QChar d : digits)
+        value = value * 2 + (d == u'1' ? 1 : 0);
+    return value;
+}
+
+} // namespace DOCModule

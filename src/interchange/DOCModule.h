@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class FolderItem;
+
+// Palm DOC e-books: Palm databases of type "TEXt" and creator "REAd" whose records hold plain
+// text. All numbers big-endian. Written uncompressed in records of 4096 bytes; read compressed
+// (scheme 2) or not (1). Text goes to and from bytes as Windows-1252, the Palm's own character
+// set; the writer changes no line end, the reader turns LF into CR.
+namespace DOCModule {
+
+// The most text records a file can count (its record count is 16 bits, record 0 included).
+constexpr int kMostTextRecords = 65534;
+constexpr int kRecordSize = 4096;
+
+// The whole file for text, named name (at most 31 bytes of it are kept); the dates are
+// secondsSince1904. Empty when the text needs more than kMostTextRecords records.
+QByteArray makePalmDOC(const QByteArray &text, const QString &name, quint32 secondsSince1904);
+
+// Writes text to file, replacing it whole or not at all. Returns the error text, empty on success.
+QString savePalmDOCFile(const FolderItem &file, const QString &text);
+
+// The text of a Palm DOC file, LF turned into CR; "" when the bytes are not a Palm DOC database:
+// a zero byte among the first 34, type "TEXt" at offset 60, at least one record, every record
+// offset inside the file and beyond the one before, compression 1 or 2. Only the text records
+// that record 0 counts are read, and each gives at most kMostRecordBytes.
+QByteArray readDocBytes(const QByteArray &file);
+QString readDocFile(const FolderItem &file);
+constexpr int kMostRecordBytes = 65536;
+
+// One record of PalmDOC compression expanded. A copy reaching before the start of the output
+// appends nothing.
+QByteArray decompress(const QByteArray &record);
+
+// value as width binary digits, most significant first; and back (any digit but "1" is 0).
+QString makeBinary(int value, int width);
+int makeDecimal(const QString &digits);
+
+} // namespace DOCModule

@@ -1,0 +1,168 @@
+// File > Export as Text, as RTF and as Palm DOC.
+
+#include "src/interchange/Interchange.h"
+
+#include "src/document/docWindow.h"
+#include "src/document/myEditClass.h"
+#include "src/interchange/DOCModule.h"
+#include "src/interchange/OutputCodes.h"
+#include "src/interchange/RTFexporter.h"
+#include "src/interchange/SectionOutput.h"
+#include "src/sections/Sections.h"
+#include "src/shared/GlobalsModule.h"
+#include "src/shared/progressWindow.h"
+#include "src/shared/styledTextModule.h"
+
+#include "platform/files/AtomicSave.h"
+#include "platform/files/FolderItem.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/dialogs/FileDialogs.h"
+#include "platform/ui/dialogs/MsgBox.h"
+
+using namespace GlobalsModule;
+
+namespace {
+
+const QChar kTab(9);
+// A one-section text export of more characters than this shows the progress window.
+constexpr int kTextProgressAbove = 30000;
+// Several-section and Palm DOC default names are cut to this many characters.
+constexpr int kShortName = 31;
+
+enum class Kind { Text, RTF, PalmDOC };
+
+int chosenCount() { return gSectionRange.isEmpty() ? 0 : int(gSectionRange.count(kTab)) + 1; }
+
+QString selectedRowName(const docWindow &doc)
+{
+    const int row = doc.topicsList->ListIndex();
+    return row >= 0 ? doc.topicsList->List(row) : QString();
+}
+
+QString shortName(const docWindow &doc, const QString &ending) { return (doc.Title() + ending).left(kShortName); }
+
+// Fills hiddenEdit4 with the chosen sections and expands their inserts. False when the window
+// closed meanwhile.
+bool prepareBuffer(docWindow &doc, Kind kind)
+{
+    if (doc.theText.size() < 2)
+        return false;
+    if (chosenCount() == 1) {
+        const TextClass &section = doc.theText[Sections::returnSectionNumber(doc, gSectionRange)];
+        if (kind == Kind::Text || !section.sText)
+            doc.hiddenEdit4->setText(section.text);
+        else
+            styledTextModule::assignStyledText(*doc.hiddenEdit4, section.sText);
+    } else {
+        doc.exportKind = kind == Kind::RTF ? QStringLiteral("RTF") : QStringLiteral("TEXT");
+        Interchange::combineSections(doc);
+    }
+    doc.nestedCount = 0;
+    return Interchange::HTMLHandleInsert(doc) != Interchange::ExpandResult::WindowClosed;
+}
+
+bool removeAllCodes(docWindow &doc)
+{
+    return Interchange::removeCodes(doc) && Interchange::removeBookmarkCodes(doc)
+        && Interchange::removeInsertCodes(doc) && Interchange::removeHCodes(doc);
+}
+
+void reportFailure(const FolderItem &file, const QString &error)
+{
+    Beep();
+    MsgBox(QStringLiteral("The file \u201C") + file.Name() + QStringLiteral("\u201D could not be written. ") + error);
+}
+
+void writeFile(const FolderItem &file, const QByteArray &bytes, const QString &fileType)
+{
+    const QString error = AtomicSave::write(file, bytes, fileType);
+    if (!error.isEmpty())
+        reportFailure(file, error);
+}
+
+void textExport(docWindow &doc, const QString &defaultName, bool progressWhenLong)
+{
+    WindowRef<docWindow> alive(&doc);
+    const FolderItem file = GetSaveFolderItem(QStringLiteral("exporttext"), defaultName);
+    if (!file || !alive.isOpen())
+        return;
+    const bool progress = progressWhenLong && doc.hiddenEdit4->Text().size() > kTextProgressAbove;
+    if (progress)
+        progressWindow::get().startProgress(QStringLiteral("Saving file \"") + file.Name() + QStringLiteral("\"..."),
+                                            QString(), 0);
+    if (removeAllCodes(doc))
+        writeFile(file, doc.hiddenEdit4->Text().toUtf8(), QStringLiteral("exporttext"));
+    if (progress)
+        progressWindow::get().stopProgress();
+}
+
+void rtfExport(docWindow &doc, const QString &defaultName, bool flag)
+{
+    WindowRef<docWindow> alive(&doc);
+    const FolderItem file = GetSaveFolderItem(QStringLiteral("exportRTF"), defaultName);
+    if (!file || !alive.isOpen() || !removeAllCodes(doc))
+        return;
+    const QString rtf = RTFexporter::convertToRTF(doc.hiddenEdit4->Text(), doc.hiddenEdit4->StyledText(), flag);
+    // Every character of the RTF is ASCII: the writer escapes the others.
+    writeFile(file, rtf.toLatin1(), QStringLiteral("exportRTF"));
+}
+
+} // namespace
+
+namespace Interchange {
+
+void textExportSection(docWindow &doc) { textExport(doc, selectedRowName(doc) + QStringLiteral(" Exported Text"), true); }
+
+void textExportAll(docWindow &doc) { textExport(doc, shortName(doc, QStringLiteral(" Exported Text")), false); }
+
+void RTFExportSection(docWindow &doc, bool flag) { rtfExport(doc, selectedRowName(doc) + QStringLiteral(".rtf"), flag); }
+
+void RTFExportAll(docWindow &doc, bool flag) { rtfExport(doc, shortName(doc, QStringLiteral(".rtf")), flag); }
+
+void menuExportText(docWindow &doc)
+{
+    Sections::storeShownSection(doc);
+    loadSelectionRange(doc);
+    const int count = chosenCount();
+    if (count == 0 || !prepareBuffer(doc, Kind::Text))
+        return;
+    if (count == 1)
+        textExportSection(doc);
+    else
+        textExportAll(doc);
+}
+
+void menuExportRTF(docWindow &doc)
+{
+    Sections::storeShownSection(doc);
+    loadSelectionRange(doc);
+    const int count = chosenCount();
+    if (count == 0)
+        return;
+    progressWindow::get().startProgress(QStringLiteral("Convert to RTF"), QStringLiteral("Preparing..."), 0);
+    if (prepareBuffer(doc, Kind::RTF)) {
+        if (count == 1)
+            RTFExportSection(doc, true);
+        else
+            RTFExportAll(doc, true);
+    }
+    progressWindow::get().stopProgress();
+}
+
+void menuExportPalmDOC(docWindow &doc)
+{
+    WindowRef<docWindow> alive(&doc);
+    Sections::storeShownSection(doc);
+    loadSelectionRange(doc);
+    const FolderItem file = GetSaveFolderItem(QStringLiteral("exportPalmDOC"), shortName(doc, QStringLiteral(".DOC")));
+    if (!file || chosenCount() == 0 || !alive.isOpen())
+        return;
+    if (!prepareBuffer(doc, Kind::PalmDOC) || !removeAllCodes(doc))
+        return;
+    const QString error = DOCModule::savePalmDOCFile(file, doc.hiddenEdit4->Text());
+    if (!error.isEmpty())
+        reportFailure(file, error);
+}
+
+} // namespace Interchange

@@ -1,0 +1,353 @@
+#include "src/interchange/OutputCodes.h"
+
+#include "src/document/docWindow.h"
+#include "src/document/myEditClass.h"
+#include "src/interchange/OutputYield.h"
+
+#include "platform/ui/Application.h"
+#include "platform/ui/dialogs/MsgBox.h"
+
+#include <QHash>
+
+#include <vector>
+
+namespace Interchange {
+
+namespace codes {
+
+namespace {
+
+char16_t foldAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; }
+
+// Builds a styled text from pieces, joining a piece to the last run when their styles agree, so
+// that cutting codes out of one run leaves one run.
+class RunBuilder {
+public:
+    void append(const StyleRun &style, const QString &text)
+    {
+        if (text.isEmpty())
+            return;
+        if (!runs_.empty() && runs_.back().sameStyle(style)) {
+            runs_.back().Text += text;
+        } else {
+            runs_.push_back(style);
+            runs_.back().Text = text;
+        }
+        length_ += text.size();
+    }
+    qint64 length() const { return length_; }
+    StyledText take()
+    {
+        StyledText out;
+        for (const StyleRun &run : runs_)
+            out.AppendStyleRun(run);
+        runs_.clear();
+        length_ = 0;
+        return out;
+    }
+
+private:
+    std::vector<StyleRun> runs_;
+    qint64 length_ = 0;
+};
+
+// Walks the runs of one styled text forwards, copying ranges of it into a builder. Ranges asked
+// for must not go backwards.
+class RunReader {
+public:
+    explicit RunReader(const StyledText &source) : source_(source) {}
+
+    void copy(RunBuilder &out, int from, int to)
+    {
+        const int count = source_.StyleRunCount();
+        while (from < to && run_ < count) {
+            const StyledText::Range range = source_.StyleRunRange(run_);
+            if (range.EndPos() <= from) {
+                ++run_;
+                continue;
+            }
+            const int end = std::min(to, range.EndPos());
+            const StyleRun &run = source_.StyleRun(run_);
+            out.append(run, run.Text.mid(from - range.StartPos, end - from));
+            from = end;
+        }
+    }
+
+    // The style of the character at position (the last run's at the end).
+    StyleRun styleAt(int position)
+    {
+        const int count = source_.StyleRunCount();
+        while (run_ + 1 < count && source_.StyleRunRange(run_).EndPos() <= position)
+            ++run_;
+        if (count == 0)
+            return StyleRun();
+        StyleRun style = source_.StyleRun(run_);
+        style.Text.clear();
+        return style;
+    }
+
+private:
+    const StyledText &source_;
+    int run_ = 0;
+};
+
+enum class FrameEnd { Done, Unfinished, Capped, Closed };
+
+const QString kInsert = QStringLiteral("<insert ");
+
+struct Expander {
+    const SectionLookup &lookup;
+    const Yield &yield;
+    qint64 budget;
+    qint64 used = 0;
+    std::vector<int> chain; // the sections being expanded around the current position
+    RunBuilder out;
+
+    FrameEnd frame(const StyledText &source)
+    {
+        const QString text = source.Text();
+        RunReader reader(source);
+        int pos = 0;
+        for (;;) {
+            const qsizetype open = findCode(text, kInsert, pos);
+            if (open < 0)
+                break;
+            const qsizetype close = text.indexOf(u'>', open + kInsert.size());
+            if (close < 0) {
+                reader.copy(out, pos, int(text.size()));
+                return FrameEnd::Unfinished;
+            }
+            reader.copy(out, pos, int(open));
+            pos = int(close) + 1;
+            const QString name = text.mid(open + kInsert.size(), close - open - kInsert.size());
+            int index = 0;
+            const StyledText *inserted = lookup(name, index);
+            used += 1;
+            const bool onChain = std::find(chain.begin(), chain.end(), index) != chain.end();
+            if (inserted && !onChain) {
+                used += inserted->Length();
+                if (used > budget) {
+                    reader.copy(out, pos, int(text.size()));
+                    return FrameEnd::Capped;
+                }
+                chain.push_back(index);
+                const FrameEnd inner = frame(*inserted);
+                chain.pop_back();
+                if (inner == FrameEnd::Closed)
+                    return inner;
+                if (inner != FrameEnd::Done) {
+                    reader.copy(out, pos, int(text.size()));
+                    return inner;
+                }
+            }
+            if (yield && !yield())
+                return FrameEnd::Closed;
+        }
+        reader.copy(out, pos, int(text.size()));
+        return FrameEnd::Done;
+    }
+};
+
+} // namespace
+
+qsizetype findCode(const QString &haystack, const QString &needle, qsizetype from)
+{
+    if (needle.isEmpty())
+        return from <= haystack.size() ? from : -1;
+    const char16_t *h = reinterpret_cast<const char16_t *>(haystack.constData());
+    const char16_t *n = reinterpret_cast<const char16_t *>(needle.constData());
+    const qsizetype hs = haystack.size();
+    const qsizetype ns = needle.size();
+    const char16_t first = foldAscii(n[0]);
+    const bool firstIsLetter = first >= u'a' && first <= u'z';
+    for (qsizetype i = std::max<qsizetype>(from, 0); i + ns <= hs; ++i) {
+        if (!firstIsLetter) {
+            i = haystack.indexOf(QChar(first), i);
+            if (i < 0 || i + ns > hs)
+                return -1;
+        } else if (foldAscii(h[i]) != first) {
+            continue;
+        }
+        qsizetype k = 1;
+        while (k < ns && foldAscii(h[i + k]) == foldAscii(n[k]))
+            ++k;
+        if (k == ns)
+            return i;
+    }
+    return -1;
+}
+
+Expansion expandInserts(const StyledText &source, const SectionLookup &lookup, const Yield &yield, qint64 budget)
+{
+    Expander expander{lookup, yield, budget};
+    const FrameEnd end = expander.frame(source);
+    Expansion result;
+    if (end == FrameEnd::Closed) {
+        result.result = ExpandResult::WindowClosed;
+        result.text = source;
+        return result;
+    }
+    result.result = end == FrameEnd::Capped ? ExpandResult::Capped : ExpandResult::Complete;
+    result.text = expander.out.take();
+    return result;
+}
+
+StyledText removeClosedCodes(const StyledText &source, const QString &opening, const Yield &yield, bool *stopped)
+{
+    const QString text = source.Text();
+    qsizetype open = findCode(text, opening, 0);
+    if (open < 0)
+        return source;
+    RunBuilder out;
+    RunReader reader(source);
+    int pos = 0;
+    while (open >= 0) {
+        const qsizetype close = text.indexOf(u'>', open + opening.size());
+        if (close < 0)
+            break; // no ">" after this opening, so none after any later one either
+        reader.copy(out, pos, int(open));
+        pos = int(close) + 1;
+        if (yield && !yield()) {
+            *stopped = true;
+            return source;
+        }
+        open = findCode(text, opening, pos);
+    }
+    reader.copy(out, pos, int(text.size()));
+    return out.take();
+}
+
+StyledText replaceFixedCode(const StyledText &source, const QString &code, const QString &replacement,
+                            const Yield &yield, bool *stopped)
+{
+    const QString text = source.Text();
+    qsizetype found = findCode(text, code, 0);
+    if (found < 0)
+        return source;
+    RunBuilder out;
+    RunReader reader(source);
+    int pos = 0;
+    while (found >= 0) {
+        reader.copy(out, pos, int(found));
+        if (!replacement.isEmpty())
+            out.append(reader.styleAt(int(found)), replacement);
+        pos = int(found + code.size());
+        if (yield && !yield()) {
+            *stopped = true;
+            return source;
+        }
+        found = findCode(text, code, pos);
+    }
+    reader.copy(out, pos, int(text.size()));
+    return out.take();
+}
+
+} // namespace codes
+
+namespace {
+
+// Runs the steps over the buffer's styled text and puts the result back once; false, with the
+// buffer unchanged, when the window closed meanwhile.
+bool rewriteBuffer(docWindow &doc, const std::function<StyledText(const StyledText &, const codes::Yield &, bool *)> &step)
+{
+    OutputYield yield(doc);
+    const codes::Yield keepGoing = [&yield] { return yield(); };
+    const StyledText before = doc.hiddenEdit4->StyledText();
+    bool stopped = false;
+    const StyledText after = step(before, keepGoing, &stopped);
+    if (stopped || !yield.windowOpen())
+        return false;
+    if (!(after == before))
+        doc.hiddenEdit4->setStyledText(after);
+    return true;
+}
+
+// Deletes every occurrence of each code in turn.
+bool removeFixed(docWindow &doc, const QStringList &codesInOrder)
+{
+    return rewriteBuffer(doc, [&](const StyledText &text, const codes::Yield &yield, bool *stopped) {
+        StyledText t = text;
+        for (const QString &code : codesInOrder) {
+            t = codes::replaceFixedCode(t, code, QString(), yield, stopped);
+            if (*stopped)
+                return text;
+        }
+        return t;
+    });
+}
+
+} // namespace
+
+ExpandResult HTMLHandleInsert(docWindow &doc, qint64 budget)
+{
+    QHash<QString, int> firstOfName;
+    for (int i = int(doc.theText.size()) - 1; i >= 1; --i)
+        firstOfName.insert(doc.theText[i].name.toCaseFolded(), i);
+    // A section stored before its styled text was made holds its plain text only.
+    QHash<int, StyledText> plainSections;
+    const codes::SectionLookup lookup = [&](const QString &name, int &index) -> const StyledText * {
+        index = firstOfName.value(name.toCaseFolded(), 0);
+        if (index == 0)
+            return nullptr;
+        const TextClass &section = doc.theText[index];
+        if (section.sText)
+            return &*section.sText;
+        auto it = plainSections.find(index);
+        if (it == plainSections.end()) {
+            StyledText plain;
+            if (!section.text.isEmpty()) {
+                StyleRun run;
+                run.Text = section.text;
+                plain.AppendStyleRun(run);
+            }
+            it = plainSections.insert(index, plain);
+        }
+        return &*it;
+    };
+    OutputYield yield(doc);
+    const codes::Expansion expanded =
+        codes::expandInserts(doc.hiddenEdit4->StyledText(), lookup, [&yield] { return yield(); }, budget);
+    if (expanded.result == ExpandResult::WindowClosed || !yield.windowOpen())
+        return ExpandResult::WindowClosed;
+    doc.hiddenEdit4->setStyledText(expanded.text);
+    if (expanded.result == ExpandResult::Capped) {
+        Beep();
+        MsgBox(QStringLiteral("The sections inserted into one another make a text of more than 64 million "
+                              "characters. Inserting stopped there; the inserts after it were left out."));
+    }
+    return expanded.result;
+}
+
+bool removeCodes(docWindow &doc)
+{
+    return removeFixed(doc, {QStringLiteral("<N>"), QStringLiteral("<C>")});
+}
+
+bool removeBookmarkCodes(docWindow &doc)
+{
+    return rewriteBuffer(doc, [](const StyledText &text, const codes::Yield &yield, bool *stopped) {
+        StyledText t = codes::removeClosedCodes(text, QStringLiteral("<bookmark "), yield, stopped);
+        if (!*stopped)
+            t = codes::replaceFixedCode(t, QStringLiteral("<bookmark>"), QString(), yield, stopped);
+        if (!*stopped)
+            t = codes::replaceFixedCode(t, QStringLiteral("<tab>"), QString(QChar(9)), yield, stopped);
+        return t;
+    });
+}
+
+bool removeInsertCodes(docWindow &doc)
+{
+    return rewriteBuffer(doc, [](const StyledText &text, const codes::Yield &yield, bool *stopped) {
+        StyledText t = codes::removeClosedCodes(text, QStringLiteral("<link "), yield, stopped);
+        if (!*stopped)
+            t = codes::removeClosedCodes(t, QStringLiteral("<insert "), yield, stopped);
+        return t;
+    });
+}
+
+bool removeHCodes(docWindow &doc)
+{
+    return removeFixed(doc, {QStringLiteral("<H>"), QStringLiteral("</H>")});
+}
+
+} // namespace Interchange

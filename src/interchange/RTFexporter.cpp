@@ -1,0 +1,159 @@
+#include "src/interchange/RTFexporter.h"
+
+#include "src/shared/GlobalsModule.h"
+
+#include "platform/core/TextEncoding.h"
+
+#include <QHash>
+
+#include <array>
+#include <vector>
+
+namespace RTFexporter {
+
+namespace {
+
+constexpr char16_t kCR = 13;
+constexpr char16_t kLF = 10;
+
+// The Mac Roman byte of each character from 128 up that Mac Roman has, 0 for the others.
+const QHash<char16_t, quint8> &macRomanBytes()
+{
+    static const QHash<char16_t, quint8> table = [] {
+        QHash<char16_t, quint8> t;
+        QByteArray high;
+        for (int b = 128; b < 256; ++b)
+            high.append(char(b));
+        const QString chars = Encodings::MacRoman.decode(high);
+        for (int i = 0; i < chars.size() && i < 128; ++i)
+            t.insert(chars[i].unicode(), quint8(128 + i));
+        return t;
+    }();
+    return table;
+}
+
+const char kHex[] = "0123456789abcdef";
+
+// Appends text[from, to) escaped. A LF straight after a CR (also one ending the previous run)
+// belongs to that CR's paragraph end.
+void appendEscaped(QString &out, const QString &text, qsizetype from, qsizetype to)
+{
+    const QHash<char16_t, quint8> &mac = macRomanBytes();
+    const char16_t *c = reinterpret_cast<const char16_t *>(text.constData());
+    for (qsizetype i = from; i < to; ++i) {
+        const char16_t ch = c[i];
+        if (ch == kCR) {
+            out += QLatin1String("\\par ");
+        } else if (ch == kLF) {
+            if (i == 0 || c[i - 1] != kCR)
+                out += QLatin1String("\\par ");
+        } else if (ch >= 128) {
+            const auto it = mac.constFind(ch);
+            if (it != mac.constEnd()) {
+                out += QLatin1String("\\'");
+                out += QLatin1Char(kHex[*it >> 4]);
+                out += QLatin1Char(kHex[*it & 15]);
+            } else {
+                out += QLatin1String("\\u");
+                out += QString::number(qint16(ch));
+                out += QLatin1Char('?');
+            }
+        } else if (ch == u'\\' || ch == u'{' || ch == u'}') {
+            out += QLatin1Char('\\');
+            out += QChar(ch);
+        } else {
+            out += QChar(ch);
+        }
+    }
+}
+
+QString escaped(const QString &text)
+{
+    QString out;
+    appendEscaped(out, text, 0, text.size());
+    return out;
+}
+
+} // namespace
+
+QString convertToRTF(const QString &text, const StyledText &styles, bool /*flag*/)
+{
+    const int n = styles.StyleRunCount();
+    std::vector<int> fontNumber(n), colourIndex(n), size(n), start(n);
+    QHash<QString, int> fonts;   // case-folded name -> number
+    QStringList fontNames;       // in number order, as first written
+    QHash<quint32, int> colours; // 0xRRGGBB -> index
+    std::vector<Color> colourList;
+    for (int i = 0; i < n; ++i) {
+        const StyleRun &run = styles.StyleRun(i);
+        start[i] = styles.StyleRunRange(i).StartPos;
+        size[i] = run.Size + GlobalsModule::gAutoReduce;
+        const QString key = run.Font.toCaseFolded();
+        auto f = fonts.constFind(key);
+        if (f == fonts.constEnd()) {
+            fontNames.append(run.Font);
+            f = fonts.insert(key, int(fontNames.size()));
+        }
+        fontNumber[i] = *f;
+        const quint32 rgb = (quint32(run.TextColor.Red) << 16) | (quint32(run.TextColor.Green) << 8) | run.TextColor.Blue;
+        auto c = colours.constFind(rgb);
+        if (c == colours.constEnd()) {
+            c = colours.insert(rgb, int(colourList.size()));
+            colourList.push_back(run.TextColor);
+        }
+        colourIndex[i] = *c;
+    }
+
+    QString out;
+    out.reserve(text.size() + text.size() / 8 + 512 + n * 40);
+    out += QLatin1String("{\\rtf0\\mac\\deff21{\\fonttbl");
+    for (int f = 0; f < fontNames.size(); ++f) {
+        out += QLatin1String("{\\f") + QString::number(f + 1) + QLatin1String(" \\fnil ") + escaped(fontNames[f])
+            + QLatin1String(";}");
+    }
+    out += QLatin1String("}\r{\\colortbl");
+    for (const Color &c : colourList) {
+        out += QLatin1String("\\red") + QString::number(c.Red) + QLatin1String("\\green") + QString::number(c.Green)
+            + QLatin1String("\\blue") + QString::number(c.Blue) + QLatin1Char(';');
+    }
+    out += QLatin1String("}\r{\\stylesheet{\\sbasedon222\\snext Normal;}}\r"
+                         "\\paperw12240\\paperh15840\\margt1160\\margb1160\\"
+                         "margl1160\\margr1160\\widowctrl\\ftnbj\\ftnrestart\\ftnstart1\\pgnstart1"
+                         "\\deftab720\\sectd\\linemod0\\linex0\\cols1\\colsx0\r"
+                         "\\pard\\plain");
+    if (n == 0) {
+        out += QLatin1Char('}');
+        return out;
+    }
+    const qsizetype length = text.size();
+    for (int i = 0; i < n; ++i) {
+        const StyleRun &run = styles.StyleRun(i);
+        out += QLatin1String("\\pard\\ql{\\plain\\f") + QString::number(fontNumber[i]) + QLatin1String("\\fs")
+            + QString::number(2 * size[i]) + QLatin1String("\\cf") + QString::number(colourIndex[i]);
+        if (run.Bold)
+            out += QLatin1String("\\b");
+        if (run.Italic)
+            out += QLatin1String("\\i");
+        if (run.Underline)
+            out += QLatin1String("\\ul");
+        out += QLatin1Char(' ');
+        const qsizetype from = std::clamp<qsizetype>(start[i], 0, length);
+        const qsizetype to = i + 1 < n ? std::clamp<qsizetype>(start[i + 1], from, length) : length;
+        appendEscaped(out, text, from, to);
+        if (i + 1 < n)
+            out += QLatin1Char('}');
+        out += QLatin1Char('\r');
+    }
+    out += QLatin1String("}}");
+    return out;
+}
+
+int normalizeColor(int component)
+{
+    const int u = component >= 0 ? component : component + 65536;
+    return int(double(u) / 65536.0 * 256.0);
+}
+
+QString NumToFont2(int /*fontNumber*/) { return QString(); }
+
+} // namespace RTFexporter

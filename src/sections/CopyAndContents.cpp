@@ -1,0 +1,88 @@
+// Copying chosen sections to the clipboard and inserting a table of contents.
+
+#include "src/sections/Sections.h"
+
+#include "src/document/docWindow.h"
+#include "src/document/myEditClass.h"
+#include "src/interchange/OutputCodes.h"
+#include "src/interchange/SectionOutput.h"
+#include "src/shared/GlobalsModule.h"
+#include "src/shared/styledTextModule.h"
+#include "src/spelling_help/EFSpellingClass.h"
+
+#include "platform/ui/Application.h"
+#include "platform/ui/clipboard/Clipboard.h"
+#include "platform/ui/dialogs/MessageDialog.h"
+#include "platform/ui/dialogs/MsgBox.h"
+
+namespace Sections {
+
+void copySections(docWindow &doc)
+{
+    using namespace GlobalsModule;
+    WindowRef<docWindow> alive(&doc);
+    storeShownSection(doc);
+    Interchange::loadSelectionRange(doc);
+    if (gSectionRange.isEmpty() || doc.theText.size() < 2)
+        return;
+    const int count = int(gSectionRange.count(QChar(9))) + 1;
+    Application *application = app();
+    const MouseCursor before = application ? application->MouseCursor() : MouseCursor();
+    if (application)
+        application->setMouseCursor(MouseCursor::Watch());
+    if (count == 1) {
+        const TextClass &section = doc.theText[returnSectionNumber(doc, gSectionRange)];
+        if (section.sText)
+            styledTextModule::assignStyledText(*doc.hiddenEdit4, section.sText);
+        else
+            doc.hiddenEdit4->setText(section.text);
+    } else {
+        doc.exportKind = QStringLiteral("TEXT");
+        Interchange::combineSections(doc);
+    }
+    doc.nestedCount = 0;
+    const bool cleaned = Interchange::HTMLHandleInsert(doc) != Interchange::ExpandResult::WindowClosed
+        && Interchange::removeBookmarkCodes(doc) && Interchange::removeInsertCodes(doc)
+        && Interchange::removeHCodes(doc);
+    if (application)
+        application->setMouseCursor(before);
+    if (!cleaned || !alive.isOpen())
+        return;
+    gLastCopyText = doc.hiddenEdit4->Text();
+    {
+        // The text, its runs as 'styl' for other programs and in this program's own form.
+        Clipboard clipboard;
+        clipboard.setStyledText(doc.hiddenEdit4->StyledText());
+    }
+    gLastCopyStyle.reset();
+    MsgBox(QString::number(count) + QStringLiteral(" Sections placed on clipboard."));
+}
+
+void insertTableOfContents(docWindow &doc)
+{
+    MessageDialog dialog;
+    dialog.setIcon(MessageDialog::GraphicQuestion);
+    dialog.setMessage(QStringLiteral("This feature will generate a Table of Contents of the current document and "
+                                     "insert it at the current cursor position."));
+    dialog.setExplanation(QStringLiteral("The 'Numbered List' option will put a number before each Section name in "
+                                         "the Table of Contents."));
+    dialog.ActionButton().setCaption(QStringLiteral("Insert Numbered List"));
+    dialog.AlternateActionButton().setCaption(QStringLiteral("Insert Plain List"));
+    dialog.AlternateActionButton().setVisible(true);
+    dialog.CancelButton().setVisible(true);
+    MessageDialogButton *pressed = dialog.ShowModal();
+    const bool numbered = pressed == &dialog.ActionButton();
+    if (!numbered && pressed != &dialog.AlternateActionButton())
+        return;
+    QString list;
+    for (int i = 1; i < doc.theText.size(); ++i) {
+        if (numbered)
+            list += QString::number(i) + QStringLiteral(". ");
+        list += doc.theText[i].name + QChar(13); // the text area's line end
+    }
+    // No undo snapshot of its own: the text area's change handling marks the document changed.
+    doc.wpText->setSelLength(0);
+    doc.wpText->setSelText(list);
+}
+
+} // namespace Sections

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "platform/ui/Window.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+class Canvas;
+class Graphics;
+class GroupBox;
+class ListBox;
+class PushButton;
+class Separator;
+
+// "Select Sections": the user ticks the sections an operation works on. The caller adds one row
+// per section with addSection, shows the dialog modally and reads gDialogReturn (true when
+// cancelled) and gSectionRange (the ticked names, tab-separated, in row order).
+class RangeDialog : public Window {
+public:
+    // The one instance, made when none is open; each close ends it.
+    static RangeDialog &get();
+
+    RangeDialog();
+
+    // The mark each section had when the caller filled the dialog, in row order. A list rather
+    // than a dictionary, so that Revert brings back every row even of a document whose names
+    // clash.
+    QList<QPair<QString, bool>> originalList;
+    QString helpText;
+
+    ListBox *ListBox1 = nullptr;
+    PushButton *CheckAllButton = nullptr;
+    PushButton *UncheckAllButton = nullptr;
+    PushButton *InvertButton = nullptr;
+    ::Separator *Separator1 = nullptr;
+    PushButton *revertButton = nullptr;
+    PushButton *cancelButton = nullptr;
+    PushButton *OKButton = nullptr;
+    GroupBox *nullGroup = nullptr;
+    Canvas *hotHelp = nullptr;
+
+    // A row for the next section, and its mark in originalList.
+    void addSection(const QString &name, bool checked);
+    void checkAll();
+    void unCheckAll();
+    void invertAll();
+    // The rows again as addSection made them.
+    void revert();
+    bool isChecked(int row) const;
+
+    void ListBox1_Change();
+    void ListBox1_DoubleClick();
+    void CheckAllButton_Action() { checkAll(); }
+    void UncheckAllButton_Action() { unCheckAll(); }
+    void InvertButton_Action() { invertAll(); }
+    void revertButton_Action() { revert(); }
+    void OKButton_Action();
+    void cancelButton_Action();
+    // A, U and I (either case): Check All, Uncheck All, Invert Selection.
+    bool Event_KeyDown(const QString &key) override;
+    void Event_Close() override;
+    void hotHelp_MouseEnter();
+    void hotHelp_MouseMove(int x, int y);
+    void hotHelp_MouseExit();
+    void hotHelp_Paint(Graphics &g);
+
+private:
+    void toggleSelected();
+    bool answered_ = false;
+};

@@ -1,0 +1,165 @@
+// The section commands: add, duplicate, merge, remove, rename and exchange.
+
+#include "src/sections/Sections.h"
+
+#include "src/document/docWindow.h"
+#include "src/document/myEditClass.h"
+#include "src/interchange/SectionOutput.h"
+#include "src/sections/ConfirmDialog.h"
+#include "src/sections/EditWindow.h"
+#include "src/sections/NameSectionDialog.h"
+#include "src/shared/GlobalsModule.h"
+#include "src/shared/RecentAndWindows.h"
+#include "src/spelling_help/EFSpellingClass.h"
+
+#include "platform/ui/EditField.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/StaticText.h"
+
+using namespace GlobalsModule;
+
+namespace {
+
+const QChar kCR(13);
+const QChar kTab(9);
+const QChar kDoubleQuote(34);
+
+} // namespace
+
+namespace Sections {
+
+void menuAddSection(docWindow &doc)
+{
+    if (gAutoName) {
+        if (gDragClassItem.theDoc.isOpen()) {
+            addDroppedText(doc);
+            return;
+        }
+        gSectionName = returnValidName(doc, gDefaultSectionName);
+    } else {
+        gSectionName = askSectionName(doc, gDefaultSectionName);
+    }
+    if (!gSectionName.isEmpty())
+        addTopic(doc, gSectionName);
+}
+
+void menuDuplicateSection(docWindow &doc)
+{
+    const int r = doc.topicsList->ListIndex();
+    if (r < 0 || r + 1 >= doc.theText.size())
+        return;
+    const QString sourceName = doc.theText[r + 1].name;
+    QString name = returnValidName(doc, sourceName + QStringLiteral(" copy"));
+    if (!gAutoName) {
+        name = askSectionName(doc, sourceName);
+        if (name.isEmpty())
+            return;
+    }
+    const int n = addTopic(doc, name);
+    if (n == 0)
+        return;
+    // The switch into the new section stored the text area into the source's record first.
+    doc.theText[n] = doc.theText[r + 1].duplicate();
+    doc.theText[n].name = name;
+    doc.oldCategory = 0;
+    doc.topicsList->setListIndex(r);
+}
+
+void menuMergeSections(docWindow &doc)
+{
+    Interchange::loadSelectionRange(doc);
+    const QStringList names = gSectionRange.split(kTab, Qt::SkipEmptyParts);
+    if (names.size() < 2)
+        return;
+    ListBox *list = doc.topicsList;
+    list->setListIndex(list->ListIndex());
+    list->setListIndex(-1);
+
+    doc.exportKind = QStringLiteral("COMBINE");
+    Interchange::combineSections(doc);
+    TextClass &first = doc.theText[returnSectionNumber(doc, names[0])];
+    first.text = doc.hiddenEdit4->Text();
+    first.sText = doc.hiddenEdit4->StyledText();
+
+    // Each later name is looked up afresh: every removal moves the records after it.
+    for (int i = 1; i < names.size(); ++i) {
+        const int index = returnSectionNumber(doc, names[i]);
+        if (index == returnSectionNumber(doc, names[0])
+            || doc.theText[index].name.compare(names[i], Qt::CaseInsensitive) != 0)
+            continue;
+        list->setListIndex(index - 1);
+        menuDeleteSection(doc, true);
+    }
+    list->setListIndex(returnSectionNumber(doc, names[0]) - 1);
+}
+
+QString deleteQuestion(const QString &name)
+{
+    return QStringLiteral("This will remove all text associated with ") + kCR + kDoubleQuote + name + kDoubleQuote
+           + kCR + kCR + QStringLiteral("Are you sure you want to delete it?");
+}
+
+void menuDeleteSection(docWindow &doc, bool withoutAsking)
+{
+    const int r = doc.topicsList->ListIndex();
+    if (r < 0)
+        return;
+    if (doc.wpText->Text().isEmpty() || withoutAsking) {
+        delTopic(doc);
+        return;
+    }
+    hidePalettes();
+    ConfirmDialog &dialog = ConfirmDialog::get();
+    dialog.question->setText(deleteQuestion(doc.topicsList->List(r)));
+    // Other windows' events run while the sheet is up, and one of them may close this window.
+    WindowRef<docWindow> self(&doc);
+    dialog.ShowModalWithin(doc);
+    if (self.isOpen() && gTheResult == QLatin1String("OK") && doc.topicsList->ListIndex() == r)
+        delTopic(doc);
+    showPalettes();
+}
+
+void doRenameSection(docWindow &doc)
+{
+    const int r = doc.topicsList->ListIndex();
+    if (r < 0 || r + 1 >= doc.theText.size())
+        return;
+    NameSectionDialog &dialog = NameSectionDialog::get();
+    dialog.theSections = QStringList{QString()};
+    for (int i = 1; i < doc.theText.size(); ++i) {
+        if (i != r + 1)
+            dialog.theSections.append(doc.theText[i].name);
+    }
+    dialog.setTitle(QStringLiteral("Rename Section"));
+    dialog.Label[0]->setText(QStringLiteral("Rename Section:"));
+    dialog.NameEdit->setText(doc.theText[r + 1].name);
+    dialog.NameEdit->SelectAll();
+    WindowRef<docWindow> self(&doc);
+    dialog.ShowModal();
+    if (self.isOpen())
+        doRenameSection2(doc, r + 1, gSectionName);
+}
+
+void doRenameSection2(docWindow &doc, int index, const QString &name)
+{
+    if (name.isEmpty() || index < 1 || index >= doc.theText.size())
+        return;
+    renameWindow(doc, index, name);
+    const bool changed = doc.theText[index].name != name;
+    doc.theText[index].name = name;
+    doc.topicsList->setList(index - 1, name);
+    // The name is stored in the document.
+    if (changed)
+        doc.textHasChanged(true);
+}
+
+void swap(docWindow &doc, int a, int b)
+{
+    if (a < 1 || b < 1 || a >= doc.theText.size() || b >= doc.theText.size())
+        return;
+    const TextClass atA = doc.theText[a].duplicate();
+    doc.theText[a] = doc.theText[b].duplicate();
+    doc.theText[b] = atA;
+}
+
+} // namespace Sections

@@ -1,0 +1,170 @@
+// The splitter between the section list and the text area: dragging it sets the list's width, a
+// short click hides the list or shows it again.
+
+#include "src/sections/Sections.h"
+
+#include "src/document/canvasIconClass.h"
+#include "src/document/docWindow.h"
+#include "src/shared/GlobalsModule.h"
+#include "src/spelling_help/EFSpellingClass.h"
+
+#include "platform/carbon/SystemColors.h"
+#include "platform/core/Ticks.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/Picture.h"
+#include "platform/system/Sound.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/MouseCursor.h"
+
+using namespace GlobalsModule;
+
+namespace {
+
+// Column positions are the splitter's left edge in window coordinates.
+const int kSmallestColumn = 122;
+const int kListGap = 2;           // between the list's right edge and the column
+const int kTextOffset = 15;       // from the column to the text area's left edge
+const int kTextRightGap = 5;      // between the text area and the window's right edge
+const int kLongestClick = 10;     // ticks
+const int kGuideLeft = -6;        // guide lines, relative to the column
+const int kGuideRight = 10;
+const int kDragStripWidth = 18;   // strip repainted to erase the guides while dragging
+const int kReleaseStripWidth = 16; // and at the release
+
+// Sets SelStart to 0 and back, which makes the text area lay out its lines again for its new
+// width and bring the insertion point into view; the selection keeps its length.
+void touchTextArea(docWindow &doc)
+{
+    EFSpellingClass *text = doc.wpText;
+    const int start = text->SelStart();
+    const int length = text->SelLength();
+    text->setSelStart(0);
+    text->setSelStart(start);
+    text->setSelLength(length);
+}
+
+void eraseGuides(docWindow &doc, int stripWidth)
+{
+    doc.RefreshRect(doc.oldX + kGuideLeft, doc.moveBar->Top(), stripWidth, doc.moveBar->Height(), true);
+}
+
+// A cursor resource, or the standard shape that stands for it when the resources lack it.
+MouseCursor cursorNamed(const char *name, MouseCursor::Shape fallback)
+{
+    MouseCursor cursor = MouseCursor::fromResource(QString::fromLatin1(name));
+    return cursor.shape() == MouseCursor::Shape::Arrow ? MouseCursor(fallback) : cursor;
+}
+
+} // namespace
+
+namespace Sections {
+
+void adjustColumns(docWindow &doc, int x)
+{
+    if (!doc.listCollapsed) {
+        const int column = qMax(x, kSmallestColumn);
+        doc.topicsList->setWidth(column - doc.topicsList->Left() - kListGap);
+        doc.moveBar->setLeft(column);
+        doc.wpText->setLeft(column + kTextOffset);
+        doc.wpText->setWidth(doc.Width() - doc.wpText->Left() - kTextRightGap);
+        doc.oldColumn = column;
+    }
+    touchTextArea(doc);
+    doc.Refresh(true);
+}
+
+void changeCollapsedState(docWindow &doc)
+{
+    const int shift = doc.listCollapsed ? -doc.topicsList->Width() : doc.topicsList->Width();
+    if (gClickSound) {
+        if (std::shared_ptr<Sound> click = Sound::named(QStringLiteral("Click")))
+            click->Play();
+    }
+    doc.topicsList->setLeft(doc.topicsList->Left() + shift);
+    for (int i = 0; i <= 5; ++i) {
+        if (canvasIconClass *button = doc.sectionCanvas[i])
+            button->setLeft(button->Left() + shift);
+    }
+    doc.moveBar->setLeft(doc.moveBar->Left() + shift);
+    doc.wpText->setLeft(doc.wpText->Left() + shift);
+    doc.wpText->setWidth(doc.wpText->Width() - shift);
+    touchTextArea(doc);
+}
+
+} // namespace Sections
+
+void docWindow::moveBar_Open()
+{
+    oldColumn = moveBar->Left();
+    oldX = oldColumn;
+}
+
+void docWindow::moveBar_Paint(Graphics &g)
+{
+    if (iDragButton)
+        g.DrawPicture(iDragButton, -2, (moveBar->Height() - iDragButton->Height()) / 2);
+}
+
+void docWindow::moveBar_MouseEnter()
+{
+    if (listCollapsed) {
+        moveBar->setMouseCursor(cursorNamed("fingerCursor", MouseCursor::Shape::PointingHand));
+        drawInfo(QStringLiteral("Click to show the Section List."));
+    } else {
+        moveBar->setMouseCursor(cursorNamed("moveColumnCursor", MouseCursor::Shape::SizeHorizontal));
+        drawInfo(QStringLiteral("Drag to change width of section list. Click to hide the Section List."));
+    }
+}
+
+void docWindow::moveBar_MouseExit()
+{
+    moveBar->setMouseCursor(MouseCursor::Arrow());
+    drawInfo(QString());
+}
+
+void docWindow::moveBar_MouseMove(int /*x*/, int /*y*/) {}
+
+bool docWindow::moveBar_MouseDown(int /*x*/, int /*y*/)
+{
+    clickTime = int(Ticks());
+    return true;
+}
+
+void docWindow::moveBar_MouseDrag(int x, int /*y*/)
+{
+    if (listCollapsed || x + moveBar->Left() == oldX)
+        return;
+    eraseGuides(*this, kDragStripWidth);
+    int column = qMax(x + moveBar->Left(), kSmallestColumn);
+    // The half pixel of an odd width is dropped.
+    if (column > Width() / 2.0)
+        column = Width() / 2;
+    if (std::unique_ptr<Graphics> g = ImmediateGraphics()) {
+        const int top = moveBar->Top();
+        const int bottom = top + moveBar->Height() - 2;
+        g->setForeColor(DarkBevelColor());
+        g->setPenWidth(2);
+        g->DrawLine(column + kGuideLeft, top, column + kGuideLeft, bottom);
+        g->DrawLine(column + kGuideRight, top, column + kGuideRight, bottom);
+        g->setPenWidth(1);
+    }
+    oldColumn = column;
+    oldX = column;
+}
+
+void docWindow::moveBar_MouseUp(int /*x*/, int /*y*/)
+{
+    if (int(Ticks()) - clickTime < kLongestClick) {
+        // Guides drawn by a short drag would otherwise stay on screen.
+        eraseGuides(*this, kDragStripWidth);
+        listCollapsed = !listCollapsed;
+        Sections::changeCollapsedState(*this);
+        return;
+    }
+    if (listCollapsed)
+        return;
+    eraseGuides(*this, kReleaseStripWidth);
+    Sections::adjustColumns(*this, oldColumn);
+}

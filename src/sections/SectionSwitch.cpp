@@ -1,0 +1,178 @@
+// The section switch: the one place where the text area and the section records trade contents.
+
+#include "src/sections/Sections.h"
+
+#include "src/document/docWindow.h"
+#include "src/editing/Editing.h"
+#include "src/shared/styledTextModule.h"
+#include "src/spelling_help/EFSpellingClass.h"
+#include "src/statistics/Statistics.h"
+
+#include "platform/ui/Application.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/MouseCursor.h"
+
+namespace {
+
+void setCursor(const MouseCursor &cursor)
+{
+    if (app())
+        app()->setMouseCursor(cursor);
+}
+
+void storeInto(docWindow &doc, TextClass &record, StyledText styled)
+{
+    record.text = doc.wpText->Text();
+    record.sText = std::move(styled);
+    record.selStart = doc.wpText->SelStart();
+    record.selLength = doc.wpText->SelLength();
+    record.scrollPosition = doc.wpText->ScrollPosition();
+    Statistics::loadInfo(doc, doc.oldCategory);
+}
+
+bool showsRecord(const docWindow &doc, int index)
+{
+    return index >= 1 && index < doc.theText.size();
+}
+
+// The runs a record loads as: its styled text, or, for a record that has text but no styled
+// text, that text in one run of the document's default style.
+StyledText runsToLoad(const docWindow &doc, const TextClass &record)
+{
+    if (record.sText)
+        return *record.sText;
+    StyledText plain;
+    if (record.text.isEmpty())
+        return plain;
+    StyleRun run;
+    run.Text = record.text;
+    const int style = Editing::returnDefaultStyle(doc);
+    if (style >= 1) {
+        const styleClass &s = doc.theStylesheet[style];
+        run.Font = s.textFont;
+        run.Size = s.textSize;
+        run.TextColor = s.textColor;
+        run.Bold = s.bold;
+        run.Italic = s.italic;
+        run.Underline = s.underline;
+    }
+    plain.AppendStyleRun(run);
+    return plain;
+}
+
+void showNoSection(docWindow &doc)
+{
+    Sections::storeShownSection(doc);
+    doc.oldCategory = 0;
+    EFSpellingClass *text = doc.wpText;
+    text->setEnabled(false);
+    text->setText(QString());
+    text->setSelStart(0);
+    text->setSelLength(0);
+    text->setScrollPosition(0);
+}
+
+// Keeps previousSection for the Escape key when row is selected.
+void notePreviousSection(docWindow &doc, int row)
+{
+    if (doc.previousSection == -1)
+        doc.previousSection = row;
+    else if (doc.previousSection != row && doc.previousSection != doc.lastSection && doc.lastSection != row)
+        doc.previousSection = doc.lastSection;
+}
+
+void loadSection(docWindow &doc, int n)
+{
+    EFSpellingClass *text = doc.wpText;
+    doc.doingUndo = true;
+    Sections::storeShownSection(doc);
+    // From here until the load is complete the text area shows no record.
+    doc.oldCategory = 0;
+
+    // Taken before the fill: the text area's change events run inside it.
+    const TextClass &record = doc.theText[n];
+    const StyledText runs = runsToLoad(doc, record);
+    const int selStart = record.selStart;
+    const int selLength = record.selLength;
+    const int scrollPosition = record.scrollPosition;
+    // Filling the field never hands control to the event loop, so no timer or other event can
+    // run while the text area holds half a section.
+    styledTextModule::assignStyledText(*text, runs);
+    if (runs.Length() == 0) {
+        // An empty section is typed in the document's default style.
+        Editing::applyTypingStyle(doc, Editing::returnDefaultStyle(doc));
+        doc.textHasChanged(true);
+    }
+    text->setSelStart(selStart);
+    text->setSelLength(selLength);
+    text->setScrollPosition(scrollPosition != 0 ? scrollPosition : text->LineNumAtCharPos(selStart));
+    text->changed = true;
+    doc.oldCategory = n;
+    text->SetFocus();
+    doc.doingUndo = false;
+    Editing::saveUndo(doc, runs);
+}
+
+} // namespace
+
+namespace Sections {
+
+void storeShownSection(docWindow &doc)
+{
+    if (!showsRecord(doc, doc.oldCategory))
+        return;
+    storeInto(doc, doc.theText[doc.oldCategory], doc.wpText->StyledText());
+}
+
+void switchToSelectedRow(docWindow &doc)
+{
+    setCursor(MouseCursor(MouseCursor::Shape::Watch));
+    updateSectionIcons(doc, false);
+    const int row = doc.topicsList->ListIndex();
+    const int n = row + 1;
+    if (row < 0 || !showsRecord(doc, n)) {
+        showNoSection(doc);
+    } else {
+        notePreviousSection(doc, row);
+        doc.wpText->setEnabled(true);
+        if (doc.oldCategory == n) {
+            TextClass &record = doc.theText[n];
+            StyledText shown = doc.wpText->StyledText();
+            if (record.text == doc.wpText->Text() && record.sText == shown) {
+                storeInto(doc, record, std::move(shown));
+                doc.lastSection = row;
+                setCursor(MouseCursor::Arrow());
+                return;
+            }
+        }
+        loadSection(doc, n);
+    }
+    doc.updateDisplay();
+    setCursor(MouseCursor::Arrow());
+    doc.lastSection = doc.topicsList->ListIndex();
+}
+
+void showPreviousSection(docWindow &doc)
+{
+    if (doc.previousSection < 0 || doc.previousSection >= doc.topicsList->ListCount())
+        return;
+    const int leaving = doc.topicsList->ListIndex();
+    doc.topicsList->setListIndex(doc.previousSection);
+    doc.previousSection = leaving;
+}
+
+int returnSectionNumber(const docWindow &doc, const QString &name)
+{
+    for (int i = 1; i < doc.theText.size(); ++i) {
+        if (doc.theText[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return 1;
+}
+
+} // namespace Sections
+
+void docWindow::topicsList_Change()
+{
+    Sections::switchToSelectedRow(*this);
+}

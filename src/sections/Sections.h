@@ -1,0 +1,150 @@
+#pragma once
+
+#include "platform/text/StyledText.h"
+
+#include <QString>
+
+#include <optional>
+
+class DragItem;
+class MenuItem;
+class docWindow;
+
+// The sections of a document window: switching the text area between them, adding, removing,
+// renaming, duplicating and merging them, the buttons under the section list, its contextual
+// menu and the view-only windows.
+//
+// The text area and the records trade contents only here. Invariant: doc.oldCategory names the
+// record whose section the text area shows, or is 0; while a switch replaces the text area's
+// contents it is 0, so nothing that runs meanwhile (a save, an autosave, a backup, a script) can
+// store the text area into a record.
+namespace Sections {
+
+// --- The section switch
+
+// Stores the text area into the record of the section it shows: text, styled text, selection,
+// scroll position, and the section's counts. Does nothing when it shows none. Everything that
+// reads section records (saving, find, bookmarks, exports, scripts, statistics) calls this first.
+void storeShownSection(docWindow &doc);
+
+// The section list's change: stores the section being left and loads the one now selected, or
+// empties and disables the text area when no row is selected. Re-selecting the shown row stores
+// it and loads it again unless its record already holds exactly the text area's text and style
+// runs; then only the selection and scroll position are stored.
+void switchToSelectedRow(docWindow &doc);
+
+// The Escape key of the text area: back to the section shown before the current one; pressed
+// again it comes back here.
+void showPreviousSection(docWindow &doc);
+
+// The 1-based index of the first section of that name (letter case ignored); 1 when none.
+int returnSectionNumber(const docWindow &doc, const QString &name);
+
+// --- Adding and removing
+
+// Adds an empty section called name after the selected row (at the end when new sections go at
+// the end, when no row or the last row is selected), selects it and returns its index; 0 and
+// nothing added for an empty name. The name is not checked for uniqueness.
+int addTopic(docWindow &doc, const QString &name);
+// Removes the selected section (a row must be selected) and selects the row above it, or no row
+// when it was the first. Edits not yet stored go with it.
+void delTopic(docWindow &doc);
+// The first of name, "name 1", "name 2", ... that no section has, letter case ignored.
+QString returnValidName(const docWindow &doc, const QString &name);
+// The section name dialog proposing the unique form of name + " copy"; the confirmed name, or ""
+// when cancelled.
+QString askSectionName(docWindow &doc, const QString &name);
+// Adds a section with that content, named by the unique form of name (asking first unless
+// automatic naming is on), and shows it. Styled text none: plain text in the default style.
+void addDroppedSection(docWindow &doc, const QString &name, const QString &text,
+                       const std::optional<StyledText> &styled);
+// A new section from the text selected in the window recorded in gDragClassItem; beeps when none.
+void addDroppedText(docWindow &doc);
+
+// --- Section commands
+
+void menuAddSection(docWindow &doc);
+// A copy of the selected section, named "<name> copy" made unique; the source stays selected.
+void menuDuplicateSection(docWindow &doc);
+// Joins the sections chosen in the section range dialog into the first chosen one, one line end
+// between texts (none before an empty text), and removes the others.
+void menuMergeSections(docWindow &doc);
+// Removes the selected section, asking first unless withoutAsking or the text area is empty.
+void menuDeleteSection(docWindow &doc, bool withoutAsking);
+// The question menuDeleteSection asks about a section of that name.
+QString deleteQuestion(const QString &name);
+void doRenameSection(docWindow &doc);
+// Renames section index (view windows, record and row); an empty name changes nothing.
+void doRenameSection2(docWindow &doc, int index, const QString &name);
+// Exchanges records a and b (deep copies); rows, selection and oldCategory are the caller's.
+void swap(docWindow &doc, int a, int b);
+
+// --- The section buttons (0 Add, 1 Rename, 2 Duplicate, 3 Merge, 4 Rearrange, 5 Delete)
+
+// Clears pressed and dragging and enables the buttons from the selection and the row count;
+// without force only buttons whose state changes are set and repainted, and Add is left alone.
+void updateSectionIcons(docWindow &doc, bool force);
+void updateSectionIcons2(docWindow &doc);
+void sectionIconDisable(docWindow &doc, int index, bool disable, bool force);
+// The info line's sentence for the button in its present state.
+QString sectionButtonHelp(const docWindow &doc, int index);
+// The command of a button.
+void runSectionButton(docWindow &doc, int index);
+// A drop on a button; counts only for a row dragged out of this window's list onto an enabled
+// Duplicate or Delete button, and then acts on the dragged row.
+void dropOnSectionButton(docWindow &doc, int index, DragItem &item);
+
+// --- The section list's contextual menu
+
+void buildContextualMenu(docWindow &doc, MenuItem &base, int x, int y);
+void doContextualMenuItem(docWindow &doc, const MenuItem &item);
+// Sets section index's row colour; the document is changed when the colour is.
+void setSectionColor(docWindow &doc, int index, const Color &colour);
+
+// --- Copying sections and the table of contents
+
+// Copy Sections: the sections chosen in the section range dialog (one by itself, several joined
+// as for a text export), inserts expanded and codes removed but "<N>" and "<C>", go to the
+// clipboard as text and styled text; a message says how many.
+void copySections(docWindow &doc);
+// Asks for a numbered list, a plain list or nothing, and inserts the section names one a line at
+// the insertion point.
+void insertTableOfContents(docWindow &doc);
+
+// --- Menu bar items of the Section Tools menu
+
+void addMenuHandlers(docWindow &doc);
+void enableMenuItems(docWindow &doc);
+
+// --- Reordering
+
+// Rearrange Sections: the order chosen in the rearranging dialog is applied, and the section that
+// was current is current again.
+void menuRearrangeSections(docWindow &doc);
+// Puts the sections into the order of gMoveSectionList (names separated by tabs, letter case
+// ignored; a name no section has leaves its place as it is), then selects the first row called
+// name, or none.
+void menuRearrangeSections2(docWindow &doc, const QString &name);
+
+// --- The splitter
+
+// Lays out list, splitter and text area for column x, the splitter's left edge (at least 122);
+// with the list collapsed only the text area is laid out again.
+void adjustColumns(docWindow &doc, int x);
+// Slides list, section buttons, splitter and text area by the list's width after listCollapsed
+// was toggled: out of the window to the left when collapsed, back when shown.
+void changeCollapsedState(docWindow &doc);
+
+// --- View windows
+
+// Closes one open view window of this document whose title begins with prefix (letter case
+// ignored) and returns true; false when none is left. Given the document's own title and ":",
+// every view window of the document counts, also one still titled after a name the document had
+// before Save As. Another document's view windows never count, whatever their titles.
+bool closeViewWindows(docWindow &doc, const QString &prefix);
+// Opens a view-only window of section index.
+void doOpenViewWindow(docWindow &doc, int index);
+// Retitles the view windows of section index for its new name.
+void renameWindow(docWindow &doc, int index, const QString &name);
+
+} // namespace Sections

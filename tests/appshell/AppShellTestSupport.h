@@ -1,0 +1,103 @@
+#pragma once
+
+#include "src/appshell/App.h"
+#include "src/appshell/Menu.h"
+#include "src/document/docWindow.h"
+#include "src/document/records/PrintGlobals.h"
+#include "src/shared/AppPrefs.h"
+#include "src/shared/FileUtils.h"
+#include "src/shared/GlobalsModule.h"
+#include "src/storage/FileTypes.h"
+
+#include "platform/files/SpecialFolder.h"
+#include "platform/testing/TestResponder.h"
+#include "platform/ui/EventGuard.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/WindowList.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// Each test starts as a new user would: no preferences file, no support folder, the values the
+// program entry gives; launch() then starts the application the way the program entry does.
+// Windows a test leaves open are closed without questions afterwards.
+class AppShellTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!keepSupportFolder)
+            QDir(supportPath()).removeRecursively();
+        QFile::remove(prefsPath());
+        GlobalsModule::setLaunchValues();
+        PrintGlobals::setLaunchValues();
+        PrintGlobals::installPrefsBindings();
+        FileTypes::_Initialize();
+        Keyboard::setTestModifiers(std::nullopt);
+        resetBeepCount();
+    }
+
+    void TearDown() override
+    {
+        closeEverything();
+        application.reset();
+        Keyboard::setTestModifiers(std::nullopt);
+    }
+
+    // A new application object, installed and launched (its Open event run).
+    App &launch()
+    {
+        closeEverything();
+        application.reset();
+        application = std::make_unique<App>();
+        application->install();
+        // As the program's event loop raises it: inside the exception barrier.
+        runGuarded([this] { application->Event_Open(); });
+        return *application;
+    }
+
+    static void closeEverything()
+    {
+        for (Window *w : WindowList::all()) {
+            if (auto *doc = dynamic_cast<docWindow *>(w))
+                doc->dontSave = true;
+        }
+        for (Window *w : WindowList::all()) {
+            if (!w->isClosed())
+                w->Close();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    static QString supportPath()
+    {
+        return SpecialFolder::ApplicationData().NativePath() + QStringLiteral("/") + FileUtils::returnAppName();
+    }
+    static QString prefsPath()
+    {
+        return SpecialFolder::Preferences().NativePath() + QStringLiteral("/Orvella Prefs.txt");
+    }
+    QString path(const QString &name) const { return dir.path() + QStringLiteral("/") + name; }
+
+    // The visible document windows, front to back.
+    QList<docWindow *> documents() const
+    {
+        QList<docWindow *> docs;
+        for (docWindow *d : application->returnDocWindows())
+            if (d->Visible())
+                docs.append(d);
+        return docs;
+    }
+
+    std::unique_ptr<App> application;
+    QTemporaryDir dir;
+    // Set before SetUp by tests that need an installed support folder but not a first run.
+    bool keepSupportFolder = false;
+};

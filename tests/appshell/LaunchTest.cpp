@@ -1,0 +1,217 @@
+#include "AppShellTestSupport.h"
+
+#include "src/shared/SupportFolder.h"
+#include "src/shared/prefsModule.h"
+
+#include "platform/files/TextInputStream.h"
+#include "platform/graphics/InstalledFonts.h"
+#include "src/spelling_help/EFSpellingClass.h"
+
+#include <QFileInfo>
+#include <QTimer>
+
+using namespace GlobalsModule;
+
+namespace {
+
+QString readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+const QString kSample = QStringLiteral("The Great American Novel (Sample Document).ovx");
+
+} // namespace
+
+TEST_F(AppShellTest, FirstRunInstallsTheSupportFolderOpensTheSampleAndWritesPrefsAtQuit)
+{
+    App &app = launch();
+
+    EXPECT_EQ(app.launchStatus,
+              (QStringList{"Loading defaults...", "Building font menu...", "Loading preferences...",
+                           "Loading glossaries...", "Installing critical resources...",
+                           "Loading spelling dictionaries..."}));
+    EXPECT_FALSE(app.splash);
+    for (const char *folder : {"templates", "Extras", "Scripts", "Glossaries", "HTML Templates", "Documentation",
+                               "Dictionaries"})
+        EXPECT_TRUE(QFileInfo(supportPath() + "/" + folder).isDir()) << folder;
+    // The package's "#" marks replacement; the installed name has none.
+    EXPECT_FALSE(QFileInfo::exists(supportPath() + "/#Documentation"));
+
+    EXPECT_EQ(gTemplate, supportPath() + "/templates/Default Template.ovx");
+    EXPECT_TRUE(QFileInfo::exists(gTemplate));
+
+    const QList<docWindow *> docs = documents();
+    ASSERT_EQ(docs.size(), 1);
+    EXPECT_EQ(docs[0]->Title(), kSample);
+    EXPECT_EQ(docs[0]->document.AbsolutePath(), supportPath() + "/Extras/" + kSample);
+    EXPECT_FALSE(docs[0]->textHasChanged());
+    ASSERT_EQ(docs[0]->theText.size(), 6);
+    EXPECT_EQ(docs[0]->theText[1].name, "Read Me First");
+    EXPECT_EQ(docs[0]->theText[5].name, "Notes");
+    EXPECT_TRUE(docs[0]->wpText->Text().startsWith("Welcome to Orvella"));
+    EXPECT_EQ(gRecentDocs.value(1), docs[0]->document.AbsolutePath());
+    // The launch defaults hold where no preferences file was read.
+    EXPECT_TRUE(gDefaultOpen.isEmpty());
+    EXPECT_EQ(gDefaultFont, "Monaco");
+    EXPECT_EQ(gHTMLCreatorList, (QStringList{"", "Safari.app (MACS)", "Netscape (MOSS)", "iCab (iCAB)",
+                                             "Adobe GoLive 4.0 (GoMk)"}));
+    ASSERT_TRUE(PrintGlobals::gHeadFoot[1]);
+    EXPECT_EQ(PrintGlobals::gHeadFoot[1]->s[0], "\t\tPage #p of ##");
+
+    QFile::remove(prefsPath());
+    app._FileQuit_Action();
+    const QString prefs = readFile(prefsPath());
+    EXPECT_TRUE(prefs.contains("#rememberpath " + supportPath() + "/Extras/" + kSample)) << prefs.toStdString();
+    EXPECT_TRUE(prefs.contains("#defaulttemplate " + gTemplate));
+    EXPECT_TRUE(documents().isEmpty());
+}
+
+TEST_F(AppShellTest, LaterLaunchesInstallOnlyWhatIsMissing)
+{
+    launch();
+    application->_FileQuit_Action();
+    const QString marker = supportPath() + "/Glossaries/mine.txt";
+    QFile f(marker);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#glossaryitem sig\tYours truly\n");
+    f.close();
+
+    // Everything present and current: no installation, no sample document.
+    App &second = launch();
+    EXPECT_FALSE(second.launchStatus.contains("Installing critical resources..."));
+    EXPECT_EQ(second.launchStatus.indexOf("Loading spelling dictionaries..."),
+              second.launchStatus.indexOf("Loading glossaries...") + 1);
+    EXPECT_TRUE(documents().isEmpty());
+    EXPECT_EQ(gGlobalGlossaryDictionary.Lookup("sig", QString()), "Yours truly");
+
+    // A deleted "Scripts" folder is installed again; the other folders keep what they hold.
+    QDir(supportPath() + "/Scripts").removeRecursively();
+    App &third = launch();
+    EXPECT_TRUE(third.launchStatus.contains("Installing critical resources..."));
+    EXPECT_TRUE(QFileInfo(supportPath() + "/Scripts").isDir());
+    EXPECT_TRUE(QFileInfo::exists(marker));
+    EXPECT_TRUE(documents().isEmpty());
+}
+
+TEST_F(AppShellTest, OptionHeldForcesAFullInstallationWithoutTheSample)
+{
+    launch();
+    application->_FileQuit_Action();
+    // A replaced package item ("#Documentation") comes back whole; the user's own files stay.
+    const QString mine = supportPath() + "/templates/Mine.ovx";
+    QFile::copy(supportPath() + "/templates/Default Template.ovx", mine);
+    QFile::remove(supportPath() + "/templates/Default Template.ovx");
+
+    Keyboard::setTestModifiers(Keyboard::Option);
+    App &app = launch();
+    EXPECT_TRUE(app.launchStatus.contains("Installing critical resources..."));
+    EXPECT_TRUE(QFileInfo::exists(supportPath() + "/templates/Default Template.ovx"));
+    EXPECT_TRUE(QFileInfo::exists(mine));
+    EXPECT_TRUE(documents().isEmpty());
+}
+
+TEST_F(AppShellTest, TheFontListCopesWithNoFonts)
+{
+    InstalledFonts::setTestFonts(QStringList{});
+    launch();
+    auto first = menuItem("TypeFontFont", 0);
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->Text().isEmpty());
+    EXPECT_EQ(menuItem("TypeFontFont", 1), nullptr);
+
+    InstalledFonts::setTestFonts(QStringList{"Alpha", "Beta", "Gamma"});
+    launch();
+    EXPECT_EQ(menuItem("TypeFontFont", 0)->Text(), "Alpha");
+    EXPECT_EQ(menuItem("TypeFontFont", 2)->Text(), "Gamma");
+    EXPECT_EQ(menuItem("TypeFontFont", 3), nullptr);
+    InstalledFonts::setTestFonts(std::nullopt);
+}
+
+// The open-at-launch choices with the remembered documents of the last quit.
+class OpenAtLaunchTest : public AppShellTest {
+protected:
+    // Three saved documents A, B, C (C in front at the quit), then C's neighbour B deleted.
+    void quitWithThreeDocuments(const QString &choice)
+    {
+        launch();
+        closeEverything();
+        for (const char *name : {"A.ovx", "B.ovx", "C.ovx"}) {
+            QFile::copy(supportPath() + "/templates/Default Template.ovx", path(name));
+            application->openFile(GetFolderItem(path(name)));
+        }
+        ASSERT_EQ(documents().size(), 3);
+        gDefaultOpen = choice;
+        application->_FileQuit_Action();
+        QFile::remove(path("B.ovx"));
+    }
+
+    QStringList openTitles() const
+    {
+        QStringList titles;
+        for (docWindow *d : documents())
+            titles.prepend(d->Title()); // back to front
+        return titles;
+    }
+};
+
+TEST_F(OpenAtLaunchTest, EachChoiceOpensWhatItSays)
+{
+    struct Case {
+        QString choice;
+        QStringList backToFront;
+    };
+    const QList<Case> cases = {
+        {"Nothing", {}},
+        {"Blank", {"Untitled 1"}},
+        {"Last", {"C.ovx"}},
+        {"All", {"A.ovx", "C.ovx"}},
+        {"Sometimes", {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.choice.toStdString());
+        quitWithThreeDocuments(c.choice);
+        resetBeepCount();
+        launch();
+        EXPECT_EQ(gRememberPath, (QStringList{"", path("A.ovx"), path("C.ovx")}));
+        EXPECT_EQ(openTitles(), c.backToFront);
+        EXPECT_EQ(beepCount(), 0);
+    }
+}
+
+TEST_F(OpenAtLaunchTest, LastWithNothingRememberedOpensNothing)
+{
+    launch();
+    closeEverything();
+    gDefaultOpen = "Last";
+    application->_FileQuit_Action();
+    launch();
+    EXPECT_TRUE(documents().isEmpty());
+}
+
+TEST_F(OpenAtLaunchTest, FilesAskedForDuringTheSplashOpenInOrderAndSkipTheChoice)
+{
+    quitWithThreeDocuments("Blank");
+    QFile::copy(path("A.ovx"), path("B.ovx"));
+    closeEverything();
+    application.reset();
+    application = std::make_unique<App>();
+    application->install();
+    // Handed over the way the command line and a second launch hand files over: as events that
+    // arrive once the launch lets events run.
+    QTimer::singleShot(0, [this] {
+        application->openDocuments({path("C.ovx"), path("B.ovx")});
+    });
+    runGuarded([this] { application->Event_Open(); });
+    EXPECT_EQ(gOpenLater.size(), 3);
+    EXPECT_EQ(openTitles(), (QStringList{"C.ovx", "B.ovx"}));
+
+    // After the splash, a file opens at once; after Quit, none does.
+    application->Event_OpenDocument(GetFolderItem(path("A.ovx")));
+    EXPECT_EQ(documents().size(), 3);
+    closeEverything();
+    gQuitting = true;
+    application->Event_OpenDocument(GetFolderItem(path("A.ovx")));
+    EXPECT_TRUE(documents().isEmpty());
+}

@@ -1,0 +1,198 @@
+#include "EngineTestSupport.h"
+
+#include "src/code_editor_engine/text/MemoryBlockStorageWide.h"
+
+#include "platform/core/RuntimeException.h"
+
+namespace {
+
+// Counts the storages a buffer makes, to see growth, shrinking and scratch copies.
+class CountingBuffer : public GapBuffer {
+public:
+    mutable int made = 0;
+
+protected:
+    std::unique_ptr<IBufferStorage> getBufferStorage(int size) const override
+    {
+        ++made;
+        return GapBuffer::getBufferStorage(size);
+    }
+};
+
+QString outOfBoundsMessage(const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (const OutOfBoundsException &e) {
+        return e.Message();
+    }
+    return QStringLiteral("no exception");
+}
+
+} // namespace
+
+TEST(GapBuffer, NewBufferIsEmptyAndReadsHarmlessly)
+{
+    GapBuffer b;
+    EXPECT_EQ(b.Length(), 0);
+    EXPECT_TRUE(b.getText(0, 5).empty());
+    EXPECT_TRUE(b.getCharAt(0).empty());
+    EXPECT_TRUE(b.getCharAt(-1).empty());
+    EXPECT_FALSE(b.remove(0, 1));
+    EXPECT_EQ(b.Stats(), QStringLiteral("buffer physical: 0, logical: 0, gap: 0, lastOp µs: 0"));
+}
+
+TEST(GapBuffer, GapGrowsAndShrinksByItsSteps)
+{
+    GapBuffer b;
+    b.insert(0, U("abcde"));
+    EXPECT_EQ(b.Capacity(), 256);
+    EXPECT_EQ(b.GapLength(), 251);
+    EXPECT_EQ(b.Stats(), QStringLiteral("buffer physical: 256, logical: 5, gap: 251, lastOp µs: 0"));
+
+    b.setText(U("hello world"));
+    EXPECT_EQ(b.Capacity(), 11);
+    EXPECT_EQ(b.GapLength(), 0);
+    b.insert(11, U("!"));
+    EXPECT_EQ(b.Capacity(), 267);
+    EXPECT_EQ(b.Length(), 12);
+    EXPECT_EQ(b.GapLength(), 255);
+    EXPECT_EQ(Q(b.getText(0, 12)), QStringLiteral("hello world!"));
+
+    // A large removal leaves a large gap, which the next edit gives back down to 32.
+    b.setText(std::u32string(1000, U'x'));
+    b.remove(300, 300);
+    EXPECT_GE(b.GapLength(), 300);
+    b.insert(300, U("0123456789"));
+    EXPECT_EQ(b.GapLength(), 22);
+    EXPECT_EQ(b.Capacity(), 700 + 32);
+}
+
+TEST(GapBuffer, GapLimitsAreStrict)
+{
+    CountingBuffer b;
+    b.insert(0, std::u32string(1, U'a')); // gap 255
+    const int afterFirst = b.made;
+    b.insert(1, U"b"); // gap 254: no new storage
+    EXPECT_EQ(b.made, afterFirst);
+
+    // Fill the gap down to 31, then one more character grows it back to 256.
+    b.insert(2, std::u32string(254 - 31, U'c'));
+    ASSERT_EQ(b.GapLength(), 31);
+    const int before = b.made;
+    b.insert(b.Length(), U"d");
+    EXPECT_EQ(b.made, before + 1);
+    EXPECT_EQ(b.GapLength(), 255);
+
+    // Exactly 256: neither grows nor shrinks.
+    GapBuffer c;
+    c.insert(0, U"");
+    ASSERT_EQ(c.GapLength(), 256);
+    const int cap = c.Capacity();
+    c.insert(0, U"y");
+    EXPECT_EQ(c.Capacity(), cap);
+    EXPECT_EQ(c.GapLength(), 255);
+}
+
+TEST(GapBuffer, TypingReallocatesOncePer225Characters)
+{
+    CountingBuffer b;
+    for (int i = 0; i < 2250; ++i)
+        b.insert(b.Length(), U"x");
+    EXPECT_EQ(b.made, 1 + 10); // the first storage, then one growth every 225 characters
+}
+
+TEST(GapBuffer, ReplaceAndRemoveCases)
+{
+    struct Case {
+        const char *name;
+        int offset;
+        int length;
+        const char *text;
+        const char *expect;
+    } cases[] = {
+        {"replace in the middle", 2, 3, "XY", "abXYfg"},
+        {"insert at the start", 0, 0, "_", "_abcdefg"},
+        {"insert at the end", 7, 0, "!", "abcdefg!"},
+        {"replace cut at the end", 5, 100, "", "abcde"},
+        {"replace the whole", 0, 7, "z", "z"},
+    };
+    for (const Case &c : cases) {
+        GapBuffer b;
+        b.setText(U("abcdefg"));
+        b.replace(c.offset, c.length, U(QString::fromUtf8(c.text)));
+        EXPECT_EQ(Q(b.getText(0, b.Length())), QString::fromUtf8(c.expect)) << c.name;
+    }
+
+    GapBuffer b;
+    b.setText(U("abcdefg"));
+    EXPECT_TRUE(b.remove(7, 3));
+    EXPECT_EQ(b.Length(), 7);
+    EXPECT_FALSE(b.remove(8, 1));
+    EXPECT_FALSE(b.remove(-1, 1));
+    EXPECT_TRUE(b.remove(2, 0));
+    EXPECT_TRUE(b.remove(1, 2));
+    EXPECT_EQ(Q(b.getText(0, 10)), QStringLiteral("adefg"));
+}
+
+TEST(GapBuffer, BadOffsetsAndNegativeLengthsAreRefusedBeforeAnyChange)
+{
+    GapBuffer b;
+    b.setText(U("abcdefg"));
+    EXPECT_EQ(outOfBoundsMessage([&] { b.insert(8, U"x"); }),
+              QStringLiteral("Tried to access the buffer at invalid index.\nLogic length = 7, index = 8"));
+    EXPECT_EQ(outOfBoundsMessage([&] { b.insert(-1, U"x"); }),
+              QStringLiteral("Tried to access the buffer at invalid index.\nLogic length = 7, index = -1"));
+    EXPECT_EQ(outOfBoundsMessage([&] { b.getText(8, 1); }),
+              QStringLiteral("Tried to access the buffer at invalid index.\nLogic length = 7, index = 8"));
+    EXPECT_EQ(outOfBoundsMessage([&] { b.replace(2, -1, U"x"); }),
+              QStringLiteral("Tried to access the buffer with a negative length.\nLogic length = 7, length = -1"));
+    EXPECT_NE(outOfBoundsMessage([&] { b.remove(2, -3); }), QStringLiteral("no exception"));
+    EXPECT_EQ(Q(b.getText(0, 7)), QStringLiteral("abcdefg"));
+    // Reading outside the text is harmless.
+    EXPECT_TRUE(b.getCharAt(7).empty());
+    EXPECT_TRUE(b.getCharAt(-5).empty());
+    EXPECT_TRUE(b.getText(3, -2).empty());
+    EXPECT_EQ(Q(b.getText(5, 10)), QStringLiteral("fg"));
+}
+
+TEST(GapBuffer, ReadsAcrossTheGapWherePlaced)
+{
+    for (int gapAt : {0, 3, 5, 7}) {
+        GapBuffer b;
+        b.setText(U("abcdefg"));
+        b.insert(gapAt, U""); // places the gap and opens it
+        b.insert(gapAt, U"#");
+        b.remove(gapAt, 1);
+        EXPECT_EQ(b.GapStart(), gapAt);
+        EXPECT_EQ(Q(b.getText(3, 4)), QStringLiteral("defg")) << gapAt;
+        EXPECT_EQ(Q(b.getText(0, 7)), QStringLiteral("abcdefg")) << gapAt;
+        for (int i = 0; i < 7; ++i)
+            EXPECT_EQ(Q(b.getCharAt(i)), QString(QChar(u'a' + i))) << gapAt;
+    }
+}
+
+TEST(GapBuffer, CountsCodePointsAndKeepsEveryCharacter)
+{
+    GapBuffer b;
+    const QString text = QStringLiteral("a\u00E9") + QString::fromUcs4(U"\U0001F600") + QStringLiteral("b");
+    b.setText(U(text));
+    EXPECT_EQ(b.Length(), 4); // one character each, also outside the basic plane
+    EXPECT_EQ(Q(b.getCharAt(2)), QString::fromUcs4(U"\U0001F600"));
+    b.insert(2, std::u32string(1, U'\0'));
+    EXPECT_EQ(b.Length(), 5);
+    EXPECT_EQ(b.getText(0, 5), (std::u32string{U'a', U'\u00E9', U'\0', U'\U0001F600', U'b'}));
+}
+
+TEST(CodePoints, ConvertsTextAndPositionsAtTheQStringBoundary)
+{
+    const QString text = QStringLiteral("x") + QString::fromUcs4(U"\U0001F600") + QStringLiteral("\u00E9y");
+    const std::u32string cps = CodePoints::fromQString(text);
+    ASSERT_EQ(cps.size(), 4u);
+    EXPECT_EQ(CodePoints::toQString(cps), text);
+    EXPECT_EQ(CodePoints::unitsForCharacters(cps, 2), 3);
+    EXPECT_EQ(CodePoints::unitsForCharacters(cps, 99), 5);
+    EXPECT_EQ(CodePoints::charactersForUnits(text, 3), 2);
+    EXPECT_EQ(CodePoints::charactersForUnits(text, 2), 2); // inside the pair: the pair counts
+    EXPECT_EQ(CodePoints::charactersForUnits(text, -4), 0);
+}

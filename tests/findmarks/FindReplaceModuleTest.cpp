@@ -1,0 +1,229 @@
+#include "src/findmarks/FindReplaceModule.h"
+
+#include "src/shared/GlobalsModule.h"
+#include "src/shared/progressWindow.h"
+
+#include "platform/text/StyledText.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/StaticText.h"
+#include "platform/ui/WindowList.h"
+
+#include "tests/shared/QtPrinters.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+using FindReplaceModule::doInStr;
+using FindReplaceModule::fastFindReplace;
+using FindReplaceModule::inStrCaseSensitive;
+
+namespace {
+
+struct Piece {
+    QString text;
+    bool bold = false;
+    int size = 12;
+};
+
+StyledText styled(const std::vector<Piece> &runs)
+{
+    StyledText result;
+    for (const Piece &r : runs) {
+        StyleRun run;
+        run.Text = r.text;
+        run.Bold = r.bold;
+        run.Size = r.size;
+        run.Font = QStringLiteral("Geneva");
+        result.AppendStyleRun(run);
+    }
+    return result;
+}
+
+// The runs as "text/B" (bold) or "text/-" (plain), joined by "|".
+QString runsOf(const StyledText &s)
+{
+    QStringList parts;
+    for (int i = 0; i < s.StyleRunCount(); ++i)
+        parts.append(s.StyleRun(i).Text + (s.StyleRun(i).Bold ? QStringLiteral("/B") : QStringLiteral("/-")));
+    return parts.join(u'|');
+}
+
+// Many runs, alternating plain and bold, each "cat n ".
+StyledText manyRuns(int count)
+{
+    std::vector<Piece> runs;
+    for (int i = 0; i < count; ++i)
+        runs.push_back({QStringLiteral("cat ") + QString::number(i) + QStringLiteral(" "), i % 2 == 1});
+    return styled(runs);
+}
+
+bool progressWindowOpen()
+{
+    for (Window *w : WindowList::all()) {
+        if (dynamic_cast<progressWindow *>(w) && !w->isClosed())
+            return true;
+    }
+    return false;
+}
+
+void closeProgress()
+{
+    for (int i = 0; i < 10 && progressWindow::get().depth() > 0; ++i)
+        progressWindow::get().stopProgress();
+    progressWindow::get().Close();
+    QCoreApplication::processEvents();
+}
+
+class FastFindReplace : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        GlobalsModule::setLaunchValues();
+        closeProgress();
+    }
+    void TearDown() override
+    {
+        closeProgress();
+        application.UserCancelled(); // no Command-period left for the next test
+    }
+    Application application;
+};
+
+} // namespace
+
+TEST_F(FastFindReplace, StyleRunsFollowTheReplacedText)
+{
+    struct Case {
+        const char *what;
+        std::vector<Piece> runs;
+        const char *find;
+        const char *replacement;
+        int result;
+        const char *after;
+    };
+    const std::vector<Case> cases = {
+        {"inside a run", {{"The "}, {"cat", true}, {" sat"}}, "cat", "kitten", 1, "The /-|kitten/B| sat/-"},
+        {"across two runs: the run where it starts grows", {{"ab"}, {"cd", true}}, "bc", "XYZ", 1, "aXY/-|Zd/B"},
+        {"at a run's first character it belongs to that run", {{"ab"}, {"cd", true}}, "cd", "X", 1, "ab/-|X/B"},
+        {"same length keeps every boundary", {{"one "}, {"two", true}, {" one"}}, "one", "ONE", 2,
+         "ONE /-|two/B| ONE/-"},
+        {"empty replacement deletes", {{"a-b-"}, {"c-", true}}, "-", "", 3, "ab/-|c/B"},
+        {"inserted text is not searched again", {{"banana"}}, "a", "aa", 3, "baanaanaa/-"},
+        // 'c' lies wholly inside the occurrence: its start moves before the end of the first run,
+        // which is clipped away; nothing is lost and no run is empty.
+        {"covering a short run, replaced by a shorter text", {{"ab"}, {"c", true}, {"de"}}, "bcd", "X", 1,
+         "a/B|Xe/-"},
+        {"everything deleted keeps one empty run", {{"aa"}, {"a", true}}, "a", "", 3, "/-"},
+        {"no occurrence leaves it untouched", {{"ab"}, {"cd", true}}, "zz", "y", 0, "ab/-|cd/B"},
+        {"empty find text finds nothing", {{"ab"}}, "", "y", 0, "ab/-"},
+    };
+    for (const Case &c : cases) {
+        StyledText text = styled(c.runs);
+        const QString source = text.Text();
+        EXPECT_EQ(fastFindReplace(text, QString::fromUtf8(c.find), QString::fromUtf8(c.replacement), source, false),
+                  c.result)
+            << c.what;
+        EXPECT_EQ(runsOf(text), QString::fromUtf8(c.after)) << c.what;
+        int covered = 0;
+        for (int i = 0; i < text.StyleRunCount(); ++i) {
+            EXPECT_EQ(text.StyleRunRange(i).StartPos, covered) << c.what;
+            covered += text.StyleRunRange(i).Length;
+        }
+        EXPECT_EQ(covered, text.Text().size()) << c.what;
+    }
+}
+
+TEST_F(FastFindReplace, KeepsEveryAttributeOfARun)
+{
+    StyledText text;
+    StyleRun a;
+    a.Text = QStringLiteral("red cat ");
+    a.TextColor = Color(255, 0, 0);
+    a.Italic = true;
+    a.Size = 18;
+    a.Font = QStringLiteral("Times");
+    StyleRun b;
+    b.Text = QStringLiteral("blue cat");
+    b.Underline = true;
+    b.Font = QStringLiteral("Monaco");
+    text.AppendStyleRun(a);
+    text.AppendStyleRun(b);
+    EXPECT_EQ(fastFindReplace(text, QStringLiteral("cat"), QStringLiteral("dog"), false), 2);
+    ASSERT_EQ(text.StyleRunCount(), 2);
+    a.Text = QStringLiteral("red dog ");
+    b.Text = QStringLiteral("blue dog");
+    EXPECT_EQ(text.StyleRun(0), a);
+    EXPECT_EQ(text.StyleRun(1), b);
+}
+
+TEST_F(FastFindReplace, CaseBlindOrExact)
+{
+    StyledText text = styled({{"Cat cat "}, {"CAT", true}});
+    StyledText exact = text;
+    EXPECT_EQ(fastFindReplace(text, QStringLiteral("cat"), QStringLiteral("dog"), false), 3);
+    EXPECT_EQ(runsOf(text), "dog dog /-|dog/B");
+
+    GlobalsModule::gCaseSensitive = true;
+    EXPECT_EQ(fastFindReplace(exact, QStringLiteral("cat"), QStringLiteral("dog"), false), 1);
+    EXPECT_EQ(runsOf(exact), "Cat dog /-|CAT/B");
+}
+
+TEST_F(FastFindReplace, SearchPositionsAreOneBased)
+{
+    struct Case {
+        bool exact;
+        int start;
+        const char *source;
+        const char *find;
+        int at;
+    };
+    const Case cases[] = {
+        {false, 1, "a cat", "CAT", 3}, {false, 4, "a cat", "cat", 0}, {false, 0, "cat", "cat", 1},
+        {true, 1, "a cat", "CAT", 0},  {true, 1, "aAa", "Aa", 2},     {true, 1, "AAaa", "Aa", 2},
+        {false, 1, "x", "", 0},        {false, 9, "a cat", "cat", 0},
+    };
+    for (const Case &c : cases) {
+        GlobalsModule::gCaseSensitive = c.exact;
+        EXPECT_EQ(doInStr(c.start, QString::fromUtf8(c.source), QString::fromUtf8(c.find)), c.at)
+            << c.source << " / " << c.find << (c.exact ? " exact" : " blind");
+    }
+    EXPECT_EQ(inStrCaseSensitive(1, QStringLiteral("aAa"), QStringLiteral("Aa")), 2);
+}
+
+TEST_F(FastFindReplace, ProgressShowsFrom102RunsOrWhenAskedFor)
+{
+    struct Case {
+        int runs;
+        bool asked;
+        bool shown;
+    };
+    for (const Case &c : {Case{101, false, false}, Case{102, false, true}, Case{3, true, true}}) {
+        StyledText text = manyRuns(c.runs);
+        bool seen = false;
+        // Runs at the first event pump; only the progress window's updates pump events.
+        QTimer::singleShot(0, [&seen] { seen = seen || progressWindowOpen(); });
+        EXPECT_EQ(fastFindReplace(text, QStringLiteral("cat"), QStringLiteral("dog"), false || c.asked), c.runs);
+        EXPECT_EQ(seen, c.shown) << c.runs << " runs";
+        EXPECT_FALSE(progressWindowOpen()) << "stopped at the end";
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(text.Text().contains(QStringLiteral("cat")));
+    }
+}
+
+TEST_F(FastFindReplace, CommandPeriodCancelsAndLeavesTheTextAsItWas)
+{
+    StyledText text = manyRuns(120);
+    const StyledText before = text;
+    QWidget *target = progressWindow::get().qtWidget();
+    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, Qt::Key_Period, Qt::ControlModifier,
+                                                      QStringLiteral(".")));
+    EXPECT_EQ(fastFindReplace(text, QStringLiteral("cat"), QStringLiteral("dog"), false), -1);
+    EXPECT_EQ(text, before);
+    EXPECT_TRUE(progressWindowOpen()) << "left for the caller to close";
+    EXPECT_TRUE(progressWindow::get().gPleaseStop);
+    EXPECT_TRUE(application.MouseCursor().shape() == MouseCursor::Shape::Arrow);
+}

@@ -1,0 +1,180 @@
+#include "InterchangeTestSupport.h"
+
+#include "src/interchange/DOCModule.h"
+#include "src/interchange/Interchange.h"
+#include "src/sections/Sections.h"
+#include "src/shared/progressWindow.h"
+#include "src/spelling_help/EFSpellingClass.h"
+
+#include "platform/ui/clipboard/Clipboard.h"
+
+#include <QFile>
+
+using namespace GlobalsModule;
+
+namespace {
+
+class ExportCommandsTest : public InterchangeTest {
+protected:
+    void SetUp() override
+    {
+        InterchangeTest::SetUp();
+        gSectionDividerText = QStringLiteral("<r>== <name> ==<r>");
+        gAutoReduce = 0;
+    }
+
+    // A document whose sections use every code an export removes, section A shown.
+    docWindow *codedDocument()
+    {
+        docWindow *w = documentWith({{"A", "a<N>1<tab>2<bookmark m>3<insert B>4<link C>5<h>6</h>"},
+                                     {"B", "[b]"},
+                                     {"C", "c{}"}});
+        w->topicsList->setListIndex(0);
+        return w;
+    }
+
+    QByteArray read(const QString &name)
+    {
+        QFile f(path(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+} // namespace
+
+TEST_F(ExportCommandsTest, TextExportWritesTheCleanedSectionsUnderTheDefaultNames)
+{
+    docWindow *w = codedDocument();
+    {
+        TestResponder responder;
+        chooseSections(responder, {"A"});
+        responder.choosePath(path("one.text"));
+        Interchange::menuExportText(*w);
+        EXPECT_EQ(responder.shown().value(1).proposedName, "A Exported Text");
+    }
+    EXPECT_EQ(read("one.text"), "a1\t23[b]456");
+
+    // The text area's unstored edits are exported too.
+    w->wpText->setText("a edited <insert c>");
+    {
+        TestResponder responder;
+        chooseSections(responder, {"A", "C"});
+        responder.choosePath(path("two.text"));
+        Interchange::menuExportText(*w);
+        EXPECT_EQ(responder.shown().value(1).proposedName, (w->Title() + " Exported Text").left(31));
+    }
+    EXPECT_EQ(read("two.text"), "\r== A ==\ra edited c{}\r== C ==\rc{}");
+
+    // Cancel in the range dialog: no save dialog, nothing written.
+    TestResponder responder;
+    chooseSections(responder, {}, true);
+    Interchange::menuExportText(*w);
+    EXPECT_EQ(responder.shown().size(), 1);
+}
+
+TEST_F(ExportCommandsTest, RTFExportWritesTheWritersDocument)
+{
+    docWindow *w = codedDocument();
+    {
+        TestResponder responder;
+        chooseSections(responder, {"C"});
+        responder.choosePath(path("c.rtf"));
+        Interchange::menuExportRTF(*w);
+        EXPECT_EQ(responder.shown().value(1).proposedName, "A.rtf"); // the shown section names it
+    }
+    const QByteArray rtf = read("c.rtf");
+    EXPECT_TRUE(rtf.startsWith("{\\rtf0\\mac"));
+    EXPECT_TRUE(rtf.endsWith("\\pard\\ql{\\plain\\f1\\fs24\\cf0 c\\{\\}\r}}")) << rtf.toStdString();
+    // The progress window closes also when the save dialog is cancelled.
+    TestResponder responder;
+    chooseSections(responder, {"A", "B"});
+    responder.cancel();
+    Interchange::menuExportRTF(*w);
+    EXPECT_FALSE(progressWindow::get().inited);
+}
+
+TEST_F(ExportCommandsTest, PalmDOCExportAsksForTheFileEvenAfterCancel)
+{
+    docWindow *w = codedDocument();
+    {
+        TestResponder responder;
+        chooseSections(responder, {"A"});
+        responder.choosePath(path("a.doc"));
+        Interchange::menuExportPalmDOC(*w);
+        EXPECT_EQ(responder.shown().value(1).proposedName, (w->Title() + ".DOC").left(31));
+    }
+    EXPECT_EQ(DOCModule::readDocFile(GetFolderItem(path("a.doc"))), "a1\t23[b]456");
+    {
+        TestResponder responder;
+        chooseSections(responder, {}, true);
+        responder.choosePath(path("never.doc"));
+        Interchange::menuExportPalmDOC(*w);
+        EXPECT_EQ(responder.shown().size(), 2);
+    }
+    EXPECT_FALSE(QFile::exists(path("never.doc")));
+}
+
+TEST_F(ExportCommandsTest, AFailedWriteBeepsExplainsAndLeavesNoFile)
+{
+    docWindow *w = codedDocument();
+    const QString target = path("missing folder/out.text");
+    TestResponder responder;
+    chooseSections(responder, {"A"});
+    responder.choosePath(target);
+    responder.press("OK");
+    Interchange::menuExportText(*w);
+    EXPECT_EQ(beepCount(), 1);
+    EXPECT_TRUE(responder.messages().last().contains("could not be written")) << responder.messages().join("|").toStdString();
+    EXPECT_FALSE(QFile::exists(target));
+}
+
+TEST_F(ExportCommandsTest, CopySectionsPutsTheCleanedTextOnTheClipboardAndSaysHowMany)
+{
+    docWindow *w = codedDocument();
+    {
+        TestResponder responder;
+        chooseSections(responder, {"A"});
+        responder.press("OK");
+        Sections::copySections(*w);
+        EXPECT_EQ(responder.messages().last(), "1 Sections placed on clipboard.");
+    }
+    // Page breaks stay for a copy; no divider for one section.
+    EXPECT_EQ(Clipboard().Text(), "a<N>1\t23[b]456");
+    EXPECT_EQ(gLastCopyText, "a<N>1\t23[b]456");
+    EXPECT_FALSE(gLastCopyStyle.has_value());
+    {
+        TestResponder responder;
+        chooseSections(responder, {"A", "B", "C"});
+        responder.press("OK");
+        Sections::copySections(*w);
+        EXPECT_EQ(responder.messages().last(), "3 Sections placed on clipboard.");
+    }
+    EXPECT_EQ(Clipboard().Text(), "\r== A ==\ra<N>1\t23[b]456\r== B ==\r[b]\r== C ==\rc{}");
+    // Cancel: the clipboard stays and no message.
+    TestResponder responder;
+    chooseSections(responder, {}, true);
+    Sections::copySections(*w);
+    EXPECT_EQ(responder.shown().size(), 1);
+    EXPECT_EQ(Clipboard().Text(), "\r== A ==\ra<N>1\t23[b]456\r== B ==\r[b]\r== C ==\rc{}");
+}
+
+TEST_F(ExportCommandsTest, TableOfContentsGoesBeforeTheSelection)
+{
+    docWindow *w = documentWith({{"A", "x"}, {"B<link C>", "y"}});
+    w->topicsList->setListIndex(0);
+    w->wpText->setText("hello");
+    w->wpText->setSelStart(1);
+    w->wpText->setSelLength(2);
+    {
+        TestResponder responder;
+        responder.press("Insert Numbered List");
+        Sections::insertTableOfContents(*w);
+        EXPECT_EQ(responder.shown().value(0).message.left(44), "This feature will generate a Table of Conten");
+    }
+    EXPECT_EQ(w->wpText->Text(), cr("h1. A|2. B<link C>|ello"));
+    TestResponder responder;
+    responder.press("Insert Plain List");
+    w->wpText->setSelStart(0);
+    Sections::insertTableOfContents(*w);
+    EXPECT_TRUE(w->wpText->Text().startsWith(cr("A|B<link C>|h1.")));
+}

@@ -1,0 +1,139 @@
+#include "InterchangeTestSupport.h"
+
+#include "src/interchange/SectionOutput.h"
+#include "src/shared/GlobalsModule.h"
+
+using namespace GlobalsModule;
+
+namespace {
+
+class JoinTest : public InterchangeTest {
+protected:
+    QString join(docWindow *w, const QString &kind, const QString &range)
+    {
+        w->exportKind = kind;
+        gSectionRange = range;
+        Interchange::combineSections(*w);
+        return w->hiddenEdit4->Text();
+    }
+};
+
+} // namespace
+
+TEST_F(JoinTest, EveryKindPutsItsSeparatorsBetweenTheSections)
+{
+    docWindow *w = documentWith({{"A", "aa"}, {"B", "bb"}, {"C", "cc"}});
+    const QString divider = QStringLiteral("||Section: %1||");
+    struct Case {
+        const char *kind;
+        bool newPage;
+        QString expected;
+    };
+    const QList<Case> cases = {
+        {"TEXT", true, cr(divider.arg("A") + "aa" + divider.arg("B") + "bb" + divider.arg("C") + "cc")},
+        {"RTF", true, cr(divider.arg("A") + "aa" + divider.arg("B") + "bb" + divider.arg("C") + "cc")},
+        {"HTML", true, cr(divider.arg("A") + "aa" + divider.arg("B") + "bb" + divider.arg("C") + "cc")},
+        {"COMBINE", true, cr("aa|bb|cc")},
+        {"PRINT", true, QString(QChar(0)) + "aa" + QChar(13) + QChar(0) + "<N>bb" + QChar(13) + QChar(0) + "<N>cc"},
+        {"PRINT", false, QString(QChar(0)) + "aa" + QChar(13) + QChar(0) + "bb" + QChar(13) + QChar(0) + "cc"},
+    };
+    for (const Case &c : cases) {
+        gNewPageForSection = c.newPage;
+        EXPECT_EQ(join(w, QString::fromLatin1(c.kind), "A\tB\tC"), c.expected) << c.kind << " " << c.newPage;
+    }
+    // A single section still gets its divider.
+    EXPECT_EQ(join(w, "TEXT", "B"), cr(divider.arg("B") + "bb"));
+}
+
+TEST_F(JoinTest, EmptyAndUnknownSectionsAndNamesHoldingLineEndCodes)
+{
+    docWindow *w = documentWith({{"Empty", ""}, {"B", "bb"}, {"Blank", ""}, {"Two<r>Lines", "x"}, {"D", "dd"}});
+    gSectionDividerText = QStringLiteral("[<name>]");
+    // An empty first section keeps its divider, an empty later one adds nothing at all.
+    EXPECT_EQ(join(w, "TEXT", "Empty\tB\tBlank\tD"), "[Empty][B]bb[D]dd");
+    // The name goes in before "<r>" is replaced, so a name holding "<r>" gets a line end.
+    EXPECT_EQ(join(w, "TEXT", "Two<r>Lines"), cr("[Two|Lines]x"));
+    // A first name no section has joins section 1 under its own name; a later one ends the join.
+    EXPECT_EQ(join(w, "TEXT", "Nobody\tB"), "[Empty][B]bb");
+    EXPECT_EQ(join(w, "TEXT", "B\tNobody\tD"), "[B]bb");
+    // Names are matched ignoring case; the divider shows the section's own name.
+    EXPECT_EQ(join(w, "TEXT", "b\td"), "[B]bb[D]dd");
+}
+
+TEST_F(JoinTest, SectionsKeepTheirRunsAndDividersTakeTheDividerStyle)
+{
+    docWindow *w = documentWith({{"A", ""}, {"B", ""}});
+    setSection(w, 1, styled({run("a1", "Times", 14, true), run("a2", "Courier", 9, false, Color(255, 0, 0))}));
+    setSection(w, 2, styled({run("b1", "Helvetica", 18)}));
+    styleClass heading;
+    heading.name = QStringLiteral("Heading");
+    heading.textFont = QStringLiteral("Palatino");
+    heading.textSize = 20;
+    heading.italic = true;
+    heading.textColor = Color(0, 0, 200);
+    w->theStylesheet.append(heading);
+    w->defaultStyle = w->theStylesheet[1].name;
+    gSectionDividerText = QStringLiteral("<name>:");
+
+    gDefaultDividerStyle = QStringLiteral("heading");
+    join(w, "TEXT", "A\tB");
+    StyledText s = w->hiddenEdit4->StyledText();
+    ASSERT_EQ(s.Text(), "A:a1a2B:b1");
+    const auto at = [&s](int offset) { return s.StyleAt(offset); };
+    EXPECT_EQ(at(0).Font, "Palatino");
+    EXPECT_TRUE(at(0).Italic);
+    EXPECT_EQ(at(0).Size, 20);
+    EXPECT_EQ(at(0).TextColor, Color(0, 0, 200));
+    EXPECT_EQ(at(2).Font, "Times");
+    EXPECT_TRUE(at(2).Bold);
+    EXPECT_EQ(at(4).Font, "Courier");
+    EXPECT_EQ(at(4).TextColor, Color(255, 0, 0));
+    EXPECT_EQ(at(6).Font, "Palatino");
+    EXPECT_EQ(at(8).Font, "Helvetica");
+
+    // A divider style no longer in the stylesheet falls back to the document's default style.
+    gDefaultDividerStyle = QStringLiteral("Gone");
+    join(w, "TEXT", "A\tB");
+    EXPECT_EQ(w->hiddenEdit4->StyledText().StyleAt(0).Font, w->theStylesheet[1].textFont);
+    EXPECT_FALSE(w->hiddenEdit4->StyledText().StyleAt(0).Italic);
+
+    // "<None>" in any case gives plain dividers.
+    const StyleRun plain = [&] {
+        gDefaultDividerStyle = QStringLiteral("<nOnE>");
+        return Interchange::createSectionDividerStyleRun(*w, "x");
+    }();
+    EXPECT_EQ(plain.Font, "");
+    EXPECT_EQ(plain.Size, 0);
+    EXPECT_FALSE(plain.Italic);
+}
+
+TEST_F(JoinTest, TheRangeDialogOffersTheLastChoiceAndCancelEmptiesTheRange)
+{
+    docWindow *w = documentWith({{"A", "a"}, {"B", "b"}, {"C", "c"}});
+    {
+        TestResponder responder;
+        chooseSections(responder, {"A", "C"});
+        Interchange::loadSelectionRange(*w);
+    }
+    EXPECT_EQ(gSectionRange, "A\tC");
+    EXPECT_EQ(w->theSectionRange, "A\tC");
+    {
+        TestResponder responder;
+        responder.onWindow([](Window &window) {
+            auto &dialog = dynamic_cast<RangeDialog &>(window);
+            EXPECT_TRUE(dialog.isChecked(0));
+            EXPECT_FALSE(dialog.isChecked(1));
+            EXPECT_TRUE(dialog.isChecked(2));
+            dialog.cancelButton_Action();
+        });
+        Interchange::loadSelectionRange(*w);
+    }
+    EXPECT_EQ(gSectionRange, "");
+    EXPECT_EQ(w->theSectionRange, "A\tC");
+}
+
+TEST_F(JoinTest, TotalBytesCountsCharactersOfEverySection)
+{
+    docWindow *w = documentWith({{"A", QStringLiteral("d\u00E9j\u00E0")}, {"B", "xyz"}});
+    EXPECT_EQ(Interchange::returnTotalBytes(*w), 7);
+}

@@ -1,0 +1,200 @@
+#include "SectionsTestSupport.h"
+
+#include "src/sections/EditWindow.h"
+#include "src/sections/NameSectionDialog.h"
+#include "src/sections/RangeDialog.h"
+
+#include "platform/ui/EditField.h"
+#include "platform/ui/StaticText.h"
+#include "platform/ui/PushButton.h"
+
+namespace {
+
+// Answers the section range dialog by ticking the rows of these names, then OK.
+void tickAndConfirm(TestResponder &responder, const QStringList &names)
+{
+    responder.onWindow([names](Window &window) {
+        auto &dialog = dynamic_cast<RangeDialog &>(window);
+        for (int r = 0; r < dialog.ListBox1->ListCount(); ++r) {
+            if (names.contains(dialog.ListBox1->Cell(r, 1)))
+                dialog.ListBox1->setListIndex(r); // a click toggles the row's mark
+        }
+        dialog.OKButton_Action();
+    });
+}
+
+} // namespace
+
+TEST_F(SectionsTest, MergingACAndDJoinsTheirTextsIntoAWithLineEnds)
+{
+    docWindow *w = documentOf({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"),
+                               QStringLiteral("E")});
+    w->theText[1].bgColor = Color(0, 128, 0);
+    w->topicsList->setListIndex(0);
+    w->wpText->setSelText(QStringLiteral("fresh ")); // stored before the join
+    const QString a = QStringLiteral("fresh ") + w->theText[1].text;
+    const QString c = w->theText[3].text;
+    const QString d = w->theText[4].text;
+    {
+        TestResponder responder;
+        tickAndConfirm(responder, {"A", "C", "D"});
+        Sections::menuMergeSections(*w);
+    }
+    EXPECT_EQ(rowNames(w), (QStringList{"A", "B", "E"}));
+    const QString merged = a + QChar(13) + c + QChar(13) + d;
+    EXPECT_EQ(w->theText[1].text, merged);
+    EXPECT_EQ(w->theText[1].bgColor, Color(0, 128, 0));
+    EXPECT_EQ(w->topicsList->ListIndex(), 0);
+    EXPECT_EQ(w->wpText->Text(), merged);
+    // The runs come along: C's second run is bold as it was.
+    const int cAt = int(merged.indexOf(c));
+    EXPECT_TRUE(w->wpText->StyledText().StyleAt(cAt + int(w->theText[2].sText->StyleRun(0).Text.size()) + 1).Bold);
+    EXPECT_EQ(w->theSectionRange, QStringLiteral("A\tC\tD"));
+}
+
+TEST_F(SectionsTest, MergingSkipsTheLineEndOfAnEmptySectionAndNeedsTwoSections)
+{
+    docWindow *w = documentOf({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")});
+    w->theText[3].text.clear();
+    w->theText[3].sText = StyledText();
+    const QString a = w->theText[1].text;
+    const QString d = w->theText[4].text;
+    {
+        TestResponder responder;
+        tickAndConfirm(responder, {"B"});
+        Sections::menuMergeSections(*w);
+        EXPECT_EQ(w->topicsList->ListCount(), 4);
+    }
+    {
+        TestResponder responder;
+        responder.cancel();
+        Sections::menuMergeSections(*w);
+        EXPECT_EQ(w->topicsList->ListCount(), 4);
+    }
+    {
+        TestResponder responder;
+        // B stays ticked from the choice before.
+        tickAndConfirm(responder, {"A", "B", "C", "D"});
+        Sections::menuMergeSections(*w);
+    }
+    EXPECT_EQ(rowNames(w), (QStringList{"A", "B"}));
+    EXPECT_EQ(w->theText[1].text, a + QChar(13) + d);
+}
+
+TEST_F(SectionsTest, DuplicatingNotesGivesNotesCopyThenNotesCopyOne)
+{
+    docWindow *w = documentOf({QStringLiteral("Notes"), QStringLiteral("Other")});
+    w->theText[1].bgColor = Color(10, 20, 30);
+    w->topicsList->setListIndex(0);
+    w->wpText->setSelText(QStringLiteral("just typed "));
+    Sections::menuDuplicateSection(*w);
+    Sections::menuDuplicateSection(*w);
+    EXPECT_EQ(rowNames(w), (QStringList{"Notes", "Notes copy 1", "Notes copy", "Other"}));
+    EXPECT_EQ(w->topicsList->ListIndex(), 0);
+    const TextClass &source = w->theText[1];
+    for (int i : {2, 3}) {
+        EXPECT_EQ(w->theText[i].text, source.text);
+        EXPECT_EQ(w->theText[i].sText, source.sText);
+        EXPECT_EQ(w->theText[i].bgColor, source.bgColor);
+    }
+    EXPECT_TRUE(source.text.startsWith(QStringLiteral("just typed ")));
+}
+
+TEST_F(SectionsTest, WithoutAutomaticNamingDuplicateProposesTheCopyNameAndCancelAddsNothing)
+{
+    GlobalsModule::gAutoName = false;
+    docWindow *w = documentOf({QStringLiteral("Notes")});
+    w->topicsList->setListIndex(0);
+    QString proposed;
+    {
+        TestResponder responder;
+        responder.onWindow([&](Window &window) {
+            auto &dialog = dynamic_cast<NameSectionDialog &>(window);
+            proposed = dialog.NameEdit->Text();
+            dialog.ButtonCancel_Action();
+        });
+        Sections::menuDuplicateSection(*w);
+    }
+    EXPECT_EQ(proposed, QStringLiteral("Notes copy"));
+    EXPECT_EQ(w->topicsList->ListCount(), 1);
+    {
+        TestResponder responder;
+        responder.setFieldAndPress(QStringLiteral("NameEdit"), QStringLiteral("  Second  "), QStringLiteral("OK"));
+        Sections::menuAddSection(*w);
+    }
+    EXPECT_EQ(rowNames(w), (QStringList{"Notes", "Second"}));
+}
+
+TEST_F(SectionsTest, AutomaticNamingNumbersTheDefaultName)
+{
+    docWindow *w = documentOf({QStringLiteral("Untitled"), QStringLiteral("Untitled 1")});
+    Sections::menuAddSection(*w);
+    EXPECT_EQ(rowNames(w).last(), QStringLiteral("Untitled 2"));
+}
+
+TEST_F(SectionsTest, TheNameDialogEnablesOKOnlyForAFreeNonBlankName)
+{
+    docWindow *w = documentOf({QStringLiteral("Intro"), QStringLiteral("Notes"), QStringLiteral("End")});
+    w->topicsList->setListIndex(1);
+    struct Case {
+        QString typed;
+        bool enabled;
+    };
+    const QList<Case> cases = {
+        {"", false},     {"   ", false},  {"intro", false}, {" END ", false},
+        {"NOTES", true}, {"notes", true}, {"Fresh", true},
+    };
+    QList<bool> seen;
+    QString title;
+    QString label;
+    {
+        TestResponder responder;
+        responder.onWindow([&](Window &window) {
+            auto &dialog = dynamic_cast<NameSectionDialog &>(window);
+            title = dialog.Title();
+            label = dialog.Label[0]->Text();
+            for (const Case &c : cases) {
+                dialog.NameEdit->setText(c.typed);
+                seen.append(dialog.ButtonOK->Enabled());
+            }
+            dialog.NameEdit->setText(QStringLiteral("  notes "));
+            dialog.ButtonOK_Action();
+        });
+        Sections::doRenameSection(*w);
+    }
+    for (int i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(seen.value(i), cases[i].enabled) << cases[i].typed.toStdString();
+    EXPECT_EQ(title, QStringLiteral("Rename Section"));
+    EXPECT_EQ(label, QStringLiteral("Rename Section:"));
+    EXPECT_EQ(w->theText[2].name, QStringLiteral("notes"));
+    EXPECT_EQ(w->topicsList->List(1), QStringLiteral("notes"));
+}
+
+TEST_F(SectionsTest, RenamingMarksTheDocumentChangedAndRetitlesItsViewWindows)
+{
+    docWindow *w = documentOf({QStringLiteral("One"), QStringLiteral("Two")});
+    w->setTitle(QStringLiteral("Book"));
+    Sections::doOpenViewWindow(*w, 2);
+    w->textHasChanged(false);
+    Sections::doRenameSection2(*w, 2, QString());
+    EXPECT_FALSE(w->textHasChanged());
+    Sections::doRenameSection2(*w, 2, QStringLiteral("Second"));
+    EXPECT_TRUE(w->textHasChanged());
+    EXPECT_EQ(w->topicsList->List(1), QStringLiteral("Second"));
+    ASSERT_EQ(w->viewWindows.size(), 1);
+    EXPECT_EQ(w->viewWindows[0]->Title(), QStringLiteral("Book:Second"));
+}
+
+TEST_F(SectionsTest, SwapExchangesTheRecordsAndLeavesTheRows)
+{
+    docWindow *w = documentOf({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"),
+                               QStringLiteral("E")});
+    const TextClass b = w->theText[2];
+    const TextClass e = w->theText[5];
+    Sections::swap(*w, 2, 5);
+    EXPECT_EQ(w->theText[2].name, e.name);
+    EXPECT_EQ(w->theText[2].sText, e.sText);
+    EXPECT_EQ(w->theText[5].name, b.name);
+    EXPECT_EQ(w->theText[5].sText, b.sText);
+    EXPECT_EQ(w->topicsList->List(1), QStringLiteral("B"));
+}

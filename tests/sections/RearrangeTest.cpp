@@ -1,0 +1,263 @@
+#include "SectionsTestSupport.h"
+
+#include "src/sections/MoveSectionsDialog.h"
+
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/Picture.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/PushButton.h"
+
+namespace {
+
+const QChar kTab(9);
+
+class RearrangeTest : public SectionsTest {
+protected:
+    void TearDown() override
+    {
+        Keyboard::setTestModifiers(std::nullopt);
+        SectionsTest::TearDown();
+    }
+
+    // The dialog as its caller fills it, with rows named 1 to 5.
+    static MoveSectionsDialog &dialogOf(const QStringList &names)
+    {
+        MoveSectionsDialog &dialog = MoveSectionsDialog::get();
+        dialog.ListBox1->DeleteAllRows();
+        for (const QString &name : names)
+            dialog.ListBox1->AddRow(name);
+        GlobalsModule::gMoveSectionList = names.join(kTab);
+        return dialog;
+    }
+
+    static QStringList rows(const MoveSectionsDialog &dialog)
+    {
+        QStringList texts;
+        for (int r = 0; r < dialog.ListBox1->ListCount(); ++r)
+            texts.append(dialog.ListBox1->List(r));
+        return texts;
+    }
+
+    static QStringList selected(const MoveSectionsDialog &dialog)
+    {
+        QStringList texts;
+        for (int r = 0; r < dialog.ListBox1->ListCount(); ++r) {
+            if (dialog.ListBox1->Selected(r))
+                texts.append(dialog.ListBox1->List(r));
+        }
+        return texts;
+    }
+
+    // Up, Top, Down, Bottom as enabled.
+    static QList<bool> enabling(const MoveSectionsDialog &dialog)
+    {
+        return {dialog.UpButton->Enabled(), dialog.topButton->Enabled(), dialog.DownButton->Enabled(),
+                dialog.botButton->Enabled()};
+    }
+
+    static void select(MoveSectionsDialog &dialog, std::initializer_list<int> rowsToSelect)
+    {
+        for (int r : rowsToSelect)
+            dialog.ListBox1->setSelected(r, true);
+    }
+
+    const QStringList five{"1", "2", "3", "4", "5"};
+};
+
+} // namespace
+
+TEST_F(RearrangeTest, MovesOfRowsTwoAndFourOfFive)
+{
+    struct Case {
+        const char *button;
+        void (MoveSectionsDialog::*step)();
+        QStringList order;
+    };
+    const QList<Case> cases = {
+        {"Move Up", &MoveSectionsDialog::doMoveUp, {"2", "1", "4", "3", "5"}},
+        {"Move Down", &MoveSectionsDialog::doMoveDown, {"1", "3", "2", "5", "4"}},
+        {"Top", &MoveSectionsDialog::doTop, {"2", "4", "1", "3", "5"}},
+        {"Bottom", &MoveSectionsDialog::doBottom, {"1", "3", "5", "2", "4"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.button);
+        MoveSectionsDialog &dialog = dialogOf(five);
+        select(dialog, {1, 3});
+        (dialog.*c.step)();
+        EXPECT_EQ(rows(dialog), c.order);
+        EXPECT_EQ(selected(dialog), (QStringList{"2", "4"}));
+        dialog.Close();
+    }
+}
+
+TEST_F(RearrangeTest, TheMoveButtonsFollowTheSelection)
+{
+    MoveSectionsDialog &dialog = dialogOf(five);
+    using Enabling = QList<bool>;
+    EXPECT_EQ(enabling(dialog), (Enabling{false, false, false, false}));
+    dialog.ListBox1->setSelected(0, true);
+    EXPECT_EQ(enabling(dialog), (Enabling{false, false, true, true}));
+    dialog.ListBox1->setSelected(4, true);
+    EXPECT_EQ(enabling(dialog), (Enabling{false, false, false, false}));
+    dialog.ListBox1->setSelected(0, false);
+    EXPECT_EQ(enabling(dialog), (Enabling{true, true, false, false}));
+    dialog.ListBox1->setSelected(4, false);
+    dialog.ListBox1->setSelected(2, true);
+    EXPECT_EQ(enabling(dialog), (Enabling{true, true, true, true}));
+    // Moving the middle row to the top leaves it first, so Up and Top go off.
+    dialog.doTop();
+    EXPECT_EQ(rows(dialog), (QStringList{"3", "1", "2", "4", "5"}));
+    EXPECT_EQ(enabling(dialog), (Enabling{false, false, true, true}));
+}
+
+TEST_F(RearrangeTest, ArrowKeysMoveTheSelectionAndBeepAtTheEdges)
+{
+    MoveSectionsDialog &dialog = dialogOf(five);
+    const QString up(QChar(30));
+    const QString down(QChar(31));
+    EXPECT_TRUE(dialog.ListBox1_KeyDown(up)); // nothing selected: consumed, nothing moves
+    EXPECT_EQ(rows(dialog), five);
+
+    select(dialog, {0});
+    resetBeepCount();
+    Keyboard::setTestModifiers(Keyboard::Option);
+    EXPECT_TRUE(dialog.ListBox1_KeyDown(up));
+    EXPECT_EQ(beepCount(), 1);
+    EXPECT_TRUE(dialog.ListBox1_KeyDown(down)); // Option: to the bottom
+    EXPECT_EQ(rows(dialog), (QStringList{"2", "3", "4", "5", "1"}));
+    Keyboard::setTestModifiers(std::nullopt);
+    EXPECT_TRUE(dialog.ListBox1_KeyDown(up));
+    EXPECT_EQ(rows(dialog), (QStringList{"2", "3", "4", "1", "5"}));
+    EXPECT_FALSE(dialog.ListBox1_KeyDown(QStringLiteral("x")));
+}
+
+TEST_F(RearrangeTest, SortRevertAndDone)
+{
+    MoveSectionsDialog &dialog = dialogOf({"banana", "Cherry", "apple", "Date"});
+    select(dialog, {1});
+    Keyboard::setTestModifiers(Keyboard::Option);
+    dialog.sortButton_Action();
+    EXPECT_EQ(rows(dialog), (QStringList{"Date", "Cherry", "banana", "apple"}));
+    EXPECT_TRUE(selected(dialog).isEmpty());
+    Keyboard::setTestModifiers(std::nullopt);
+    dialog.sortButton_Action();
+    EXPECT_EQ(rows(dialog), (QStringList{"apple", "banana", "Cherry", "Date"}));
+
+    select(dialog, {3});
+    dialog.doTop();
+    dialog.revertButton_Action();
+    EXPECT_EQ(rows(dialog), (QStringList{"banana", "Cherry", "apple", "Date"}));
+    EXPECT_TRUE(selected(dialog).isEmpty());
+    EXPECT_EQ(enabling(dialog), (QList<bool>{false, false, false, false}));
+
+    // The heading sorts nothing.
+    EXPECT_TRUE(dialog.ListBox1_SortColumn(0));
+    EXPECT_EQ(dialog.ListBox1->SortedColumn(), -1);
+
+    WindowRef<MoveSectionsDialog> ref(&dialog);
+    dialog.OKButton_Action();
+    EXPECT_EQ(GlobalsModule::gMoveSectionList, "banana\tCherry\tapple\tDate\t");
+    EXPECT_FALSE(ref.isOpen());
+}
+
+TEST_F(RearrangeTest, RowsArePaintedInTheirSectionColourButNotInBlack)
+{
+    MoveSectionsDialog &dialog = dialogOf({"A", "B"});
+    dialog.bgColorList = QHash<QString, Color>{{"A", Color(0, 0, 0)}, {"B", Color(200, 10, 10)}};
+    Picture cell(60, 16);
+    cell.Graphics()->setForeColor(Color(255, 255, 255));
+    cell.Graphics()->FillRect(0, 0, 60, 16);
+    // The list's own drawing of the row is never suppressed.
+    EXPECT_FALSE(dialog.ListBox1_CellBackgroundPaint(*cell.Graphics(), 0, 0));
+    EXPECT_EQ(cell.Pixel(30, 8), Color(255, 255, 255));
+    EXPECT_FALSE(dialog.ListBox1_CellBackgroundPaint(*cell.Graphics(), 1, 0));
+    EXPECT_EQ(cell.Pixel(30, 8), Color(200, 10, 10));
+    EXPECT_FALSE(dialog.ListBox1_CellBackgroundPaint(*cell.Graphics(), 2, 0));
+}
+
+TEST_F(RearrangeTest, HoverHelpShowsTheSentenceOfThePointedControl)
+{
+    MoveSectionsDialog &dialog = dialogOf(five);
+    dialog.sortButton->onMouseEnter();
+    EXPECT_EQ(dialog.helpText, "Sorts the Sections alphabetically. Option-click for reverse sort.");
+    dialog.sortButton->onMouseExit();
+    EXPECT_EQ(dialog.helpText, "");
+    dialog.hotHelp->onMouseEnter();
+    EXPECT_EQ(dialog.helpText, "Point at buttons to learn what they do.");
+    dialog.OKButton->onMouseEnter();
+    EXPECT_EQ(dialog.helpText, QString::fromUtf8("Rearranges the Sections as you\u2019ve indicated. Leave them in the "
+                                                 "original order to do nothing."));
+}
+
+TEST_F(RearrangeTest, ApplyingAnOrderOfNamesExchangesRecordsAndRows)
+{
+    struct Case {
+        QStringList sections;
+        QString order;
+        QStringList result;
+    };
+    const QList<Case> cases = {
+        {{"A", "B", "C"}, "C\tA\tB", {"C", "A", "B"}},
+        {{"A", "B", "C"}, "C\tA\tB\t", {"C", "A", "B"}},
+        {{"A", "B"}, "b\ta", {"B", "A"}},
+        {{"A", "B", "C"}, "B\tB\tA", {"C", "B", "A"}},
+        {{"A", "B", "C"}, "", {"A", "B", "C"}},
+        {{"A", "B", "C"}, "X\tC", {"A", "C", "B"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.order.toStdString());
+        docWindow *w = documentOf(c.sections);
+        const QString textOfA = w->theText[1].text;
+        w->topicsList->setListIndex(0);
+        GlobalsModule::gMoveSectionList = c.order;
+        Sections::menuRearrangeSections2(*w, QStringLiteral("A"));
+        EXPECT_EQ(rowNames(w), c.result);
+        EXPECT_EQ(recordNames(w), c.result);
+        ASSERT_EQ(w->topicsList->ListIndex(), c.result.indexOf("A"));
+        EXPECT_EQ(w->wpText->Text(), textOfA);
+        w->dontSave = true;
+        w->Close();
+    }
+}
+
+TEST_F(RearrangeTest, RearrangeStoresTheEditsAndSelectsTheCurrentSectionAgain)
+{
+    docWindow *w = documentOf({"A", "B", "C"});
+    w->theText[3].bgColor = Color(0, 0, 200);
+    w->topicsList->setListIndex(1);
+    w->wpText->setSelStart(0);
+    w->wpText->setSelText(QStringLiteral("edited "));
+    w->wpText->setSelStart(3);
+    w->wpText->setSelLength(2);
+    const QString edited = w->wpText->Text();
+    {
+        TestResponder responder;
+        responder.onWindow([](Window &window) {
+            auto &dialog = dynamic_cast<MoveSectionsDialog &>(window);
+            EXPECT_EQ(GlobalsModule::gMoveSectionList, "A\tB\tC");
+            ASSERT_TRUE(dialog.bgColorList);
+            EXPECT_EQ(dialog.bgColorList->value("C"), Color(0, 0, 200));
+            dialog.ListBox1->setSelected(2, true);
+            dialog.doTop();
+            dialog.OKButton_Action();
+        });
+        Sections::menuRearrangeSections(*w);
+    }
+    EXPECT_EQ(recordNames(w), (QStringList{"C", "A", "B"}));
+    EXPECT_EQ(w->theText[1].bgColor, Color(0, 0, 200));
+    EXPECT_EQ(w->topicsList->ListIndex(), 2);
+    EXPECT_EQ(w->wpText->Text(), edited);
+    EXPECT_EQ(w->wpText->SelStart(), 3);
+    EXPECT_EQ(w->wpText->SelLength(), 2);
+    EXPECT_EQ(w->theText[3].text, edited);
+
+    // The Rearrange button runs the same command; Done with the order unchanged changes nothing.
+    {
+        TestResponder responder;
+        responder.onWindow([](Window &window) { dynamic_cast<MoveSectionsDialog &>(window).OKButton_Action(); });
+        Sections::runSectionButton(*w, 4);
+    }
+    EXPECT_EQ(recordNames(w), (QStringList{"C", "A", "B"}));
+    EXPECT_EQ(w->topicsList->ListIndex(), 2);
+}

@@ -1,0 +1,61 @@
+// The program's file-type table and the dialogs built from it.
+
+#include "src/storage/FileTypes.h"
+
+#include "platform/ui/dialogs/FileDialogs.h"
+
+#include <gtest/gtest.h>
+
+TEST(FileTypesTest, TheTableRegistersElevenRowsInOrderWithTheirCodes)
+{
+    FileTypeRegistry::clear();
+    FileTypes::_Initialize();
+    const QList<FileType> expected{
+        {"Orvella Classic", "oart", "Oart", "OVRT"},   {"exporttext", "ascii;text", "TEXT", "ttxt"},
+        {"exportRTF", "rtf;rtfd", "RTF ", "MSWD"},      {"simpletext", "txt", "TEXT", "ttxt"},
+        {"dragSection", "", "SCTN", "OVRT"},            {"exportPalmDOC", "doc", "TEXT", "OVRT"},
+        {"binary", "", "BINA", ""},                     {"prc", "", "PRC ", ""},
+        {"Orvella 1.5 (VV)", "ov", "OVv1", "OV15"},     {"Orvella 1.5 (XML)", "ovx", "oXML", "OV15"},
+        {"Orvella Light", "ovl", "oXML", "OVL1"},
+    };
+    EXPECT_EQ(FileTypeRegistry::rows(), expected);
+    EXPECT_EQ(FileTypes::ExportRTF().MacType().size(), 4);
+    EXPECT_EQ(FileTypes::Prc().MacType(), "PRC ");
+
+    EXPECT_EQ(FileTypes::All(), "Orvella Classic;exporttext;exportRTF;simpletext;dragSection;exportPalmDOC;binary;prc;"
+                                "Orvella 1.5 (VV);Orvella 1.5 (XML);Orvella Light;");
+    struct Accessor {
+        const FileType &(*get)();
+        const char *name;
+    } accessors[] = {{FileTypes::Orvella, "Orvella Classic"}, {FileTypes::ExportRTF, "exportRTF"},
+                     {FileTypes::Simpletext, "simpletext"},   {FileTypes::Binary, "binary"},
+                     {FileTypes::Prc, "prc"},                 {FileTypes::Orvella15, "Orvella 1.5 (VV)"},
+                     {FileTypes::ovx, "Orvella 1.5 (XML)"}};
+    for (const Accessor &a : accessors) {
+        EXPECT_EQ(a.get().Name(), a.name);
+        EXPECT_EQ(&a.get(), &a.get()); // the same stored row every time
+    }
+    EXPECT_EQ(FileTypes::join(FileTypes::ovx(), FileTypes::Orvella15()), "Orvella 1.5 (XML);Orvella 1.5 (VV)");
+
+    // The save type "ovx" names the XML row by its extension.
+    const FileType *ovx = FileTypeRegistry::forFileName(QStringLiteral("Draft.OVX"));
+    ASSERT_TRUE(ovx);
+    EXPECT_EQ(ovx->Name(), "Orvella 1.5 (XML)");
+    EXPECT_EQ(ovx->MacCreator(), "OV15");
+}
+
+TEST(FileTypesTest, TheOpenDialogOffersTheExtensionsOfTheTable)
+{
+    FileTypeRegistry::clear();
+    FileTypes::_Initialize();
+    const QStringList filters = fileDialogNameFilters(FileTypes::All());
+    EXPECT_TRUE(filters.contains(QStringLiteral("Orvella 1.5 (XML) (*.ovx)")));
+    EXPECT_TRUE(filters.contains(QStringLiteral("exporttext (*.ascii *.text)")));
+    EXPECT_TRUE(filters.contains(QStringLiteral("exportRTF (*.rtf *.rtfd)")));
+    EXPECT_TRUE(filters.contains(QStringLiteral("Orvella Light (*.ovl)")));
+    // Types known by Mac type only ("binary", "prc") let every file be chosen.
+    EXPECT_EQ(filters.last(), "All Files (*)");
+
+    const QStringList templates = fileDialogNameFilters(FileTypes::join(FileTypes::ovx(), FileTypes::Orvella15()));
+    EXPECT_EQ(templates, (QStringList{"Orvella 1.5 (XML) (*.ovx)", "Orvella 1.5 (VV) (*.ov)"}));
+}

@@ -1,0 +1,323 @@
+// A save never costs the old file: failures midway, a process killed while it saves, safety
+// copies and their names, locked files, the busy guard and the size limit.
+
+#include "tests/storage/StorageTestSupport.h"
+#include "tests/platform_files/FileSizeLimit.h"
+
+#include "src/shared/progressWindow.h"
+
+#include "platform/core/Random.h"
+#include "platform/core/Ticks.h"
+#include "platform/ui/Timer.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QThread>
+#include <QTimer>
+
+#include <csignal>
+#include <random>
+
+#include <sys/stat.h>
+
+namespace {
+
+const char *kSaverVariable = "ORVELLA_STORAGE_SAVER";
+
+// A document of one section whose text is the letter repeated: big enough that a save takes a
+// while, and easy to tell apart when read back.
+docWindow *letterDocument(QChar letter, int length)
+{
+    auto *w = newWindow<docWindow>();
+    w->Hide();
+    TextClass section;
+    section.name = QStringLiteral("Body");
+    section.text = QString(length, letter);
+    w->theText.append(section);
+    w->topicsList->AddRow(section.name);
+    return w;
+}
+
+QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+mode_t modeOf(const QString &path)
+{
+    struct stat st {};
+    ::stat(QFile::encodeName(path).constData(), &st);
+    return st.st_mode & 07777;
+}
+
+} // namespace
+
+TEST_F(StorageTest, AFailedWriteKeepsTheOldFileByteForByteAndSaysSo)
+{
+    GlobalsModule::gSaveCopyFirst = true;
+    docWindow *w = letterDocument(u'a', 10);
+    const QString file = path(QStringLiteral("Novel.ovx"));
+    ASSERT_EQ(save(w, file), QString());
+    ::chmod(QFile::encodeName(file).constData(), 0640);
+    const QByteArray old = contentsOf(file);
+
+    w->theText[1].text = QString(400000, u'b');
+    w->textHasChanged(true);
+    fileModule::autoSave = true;
+    w->saveString = QStringLiteral("Autosaving ");
+    QString error;
+    {
+        FileSizeLimit full(64 * 1024); // the disk fills up partway through the new file
+        error = save(w, file);
+    }
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Error: "))) << error.toStdString();
+    EXPECT_EQ(contentsOf(file), old);
+    EXPECT_EQ(modeOf(file), mode_t(0640));
+    EXPECT_TRUE(w->textHasChanged());
+    // The failed automatic save leaves no automatic state behind: the next save is ordinary.
+    EXPECT_FALSE(fileModule::autoSave);
+    EXPECT_TRUE(w->saveString.isEmpty());
+    EXPECT_FALSE(fileModule::isBusy());
+    // The safety copy of the old file stays beside it; no temporary file is left.
+    const QStringList files = filesIn(dir.path());
+    ASSERT_EQ(files.size(), 2) << files.join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(files.contains(QStringLiteral("Novel.ovx")));
+    const QString copy = files[0] == QLatin1String("Novel.ovx") ? files[1] : files[0];
+    EXPECT_TRUE(copy.startsWith(QStringLiteral("Novel.ovx "))) << copy.toStdString();
+    EXPECT_EQ(contentsOf(path(copy)), old);
+
+    // Saved again with room, the new text replaces the old, keeps the file's permissions, and the
+    // new safety copy is gone.
+    QFile::remove(path(copy));
+    ASSERT_EQ(save(w, file), QString());
+    EXPECT_EQ(filesIn(dir.path()), QStringList{QStringLiteral("Novel.ovx")});
+    EXPECT_EQ(modeOf(file), mode_t(0640));
+    EXPECT_FALSE(w->textHasChanged());
+    docWindow *back = freshWindow();
+    ASSERT_EQ(fileModule::loadTheDocumentXML(back, GetFolderItem(file), false), QString());
+    EXPECT_EQ(back->theText[1].text, QString(400000, u'b'));
+}
+
+TEST_F(StorageTest, ALockedFileIsNeitherReplacedNorOpenedForWritingButOpensAsACopy)
+{
+    docWindow *w = letterDocument(u'a', 10);
+    const QString file = path(QStringLiteral("Locked.ovx"));
+    ASSERT_EQ(save(w, file), QString());
+    FolderItem item = GetFolderItem(file);
+    item.setLocked(true);
+    const QByteArray old = contentsOf(file);
+    const Date modified = item.ModificationDate();
+
+    w->theText[1].text = QStringLiteral("changed");
+    EXPECT_EQ(save(w, file), "Error: Can't create/open XML file.");
+    EXPECT_EQ(contentsOf(file), old);
+
+    const fileModule::LoadResult refused = fileModule::loadDocument(freshWindow(), item, false);
+    EXPECT_EQ(refused.failure, fileModule::LoadFailure::Locked);
+    EXPECT_FALSE(refused.message.isEmpty());
+    docWindow *copy = freshWindow();
+    EXPECT_TRUE(fileModule::loadDocument(copy, item, true).ok());
+    EXPECT_EQ(copy->theText[1].text, QString(10, u'a'));
+    EXPECT_TRUE(GetFolderItem(file).Locked());
+    EXPECT_EQ(contentsOf(file), old);
+    EXPECT_EQ(GetFolderItem(file).ModificationDate().TotalSeconds(), modified.TotalSeconds());
+}
+
+TEST_F(StorageTest, TheSafetyCopyNameIsDrawnAgainWhenTakenAndTheSearchEnds)
+{
+    docWindow *w = letterDocument(u'a', 10);
+    const QString file = path(QStringLiteral("A document with a long name.ovx"));
+    ASSERT_EQ(save(w, file), QString());
+    const QString stem = QStringLiteral("A document with a long n "); // the first 24 characters and a blank
+    ASSERT_TRUE(writeBytes(path(stem + QStringLiteral("1000")), "taken"));
+
+    // Round(0 * 9999) + 1000 is taken, so is it again; Round(0.5 * 9999) + 1000 is free.
+    ASSERT_TRUE(RandomSource::instance().setValues({0.0, 0.0, 0.5}));
+    const FolderItem drawn = fileModule::returnTempFile(GetFolderItem(file));
+    RandomSource::instance().reset();
+    ASSERT_TRUE(drawn);
+    EXPECT_EQ(drawn.Name(), stem + QStringLiteral("6000"));
+    EXPECT_FALSE(drawn.Exists());
+    EXPECT_FALSE(fileModule::returnTempFile(FolderItem()));
+
+    // Every name taken: with safety copies off the save goes ahead, with them on it says so and
+    // writes nothing.
+    for (int n = 1000; n <= 10999; ++n)
+        ASSERT_TRUE(writeBytes(path(stem + QString::number(n)), QByteArray()));
+    EXPECT_FALSE(fileModule::returnTempFile(GetFolderItem(file)));
+    GlobalsModule::gSaveCopyFirst = false;
+    w->theText[1].text = QStringLiteral("second");
+    EXPECT_EQ(save(w, file), QString());
+    const QByteArray second = contentsOf(file);
+    GlobalsModule::gSaveCopyFirst = true;
+    w->theText[1].text = QStringLiteral("third");
+    EXPECT_EQ(save(w, file), "Error: Couldn't duplicate temp file.");
+    EXPECT_EQ(contentsOf(file), second);
+}
+
+TEST_F(StorageTest, ASecondLoadOrSaveWhileOneRunsIsRefused)
+{
+    docWindow *big = letterDocument(u'a', 400000); // large enough for the progress window
+    const QString file = path(QStringLiteral("Big.ovx"));
+    ASSERT_EQ(save(big, file), QString());
+
+    QString saveMeanwhile;
+    fileModule::LoadFailure loadMeanwhile = fileModule::LoadFailure::None;
+    bool busyMeanwhile = false;
+    docWindow *other = letterDocument(u'z', 5);
+    QTimer::singleShot(0, [&] {
+        busyMeanwhile = fileModule::isBusy();
+        saveMeanwhile = save(other, path(QStringLiteral("Other.ovx")));
+        loadMeanwhile = fileModule::loadDocument(freshWindow(), GetFolderItem(file), false).failure;
+    });
+    ASSERT_EQ(fileModule::loadTheDocumentXML(freshWindow(), GetFolderItem(file), false), QString());
+    EXPECT_TRUE(busyMeanwhile);
+    EXPECT_EQ(saveMeanwhile, fileModule::busyMessage());
+    EXPECT_EQ(loadMeanwhile, fileModule::LoadFailure::Busy);
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("Other.ovx"))));
+    EXPECT_FALSE(fileModule::isBusy());
+    EXPECT_EQ(save(other, path(QStringLiteral("Other.ovx"))), QString());
+}
+
+TEST_F(StorageTest, AFileOverTheSizeLimitIsRefusedBeforeItIsRead)
+{
+    const QString file = path(QStringLiteral("Huge.ovx"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(fileModule::kMaxDocumentBytes + 1)); // sparse: no disk is used
+    }
+    const fileModule::LoadResult result = fileModule::loadDocument(freshWindow(), GetFolderItem(file), false);
+    EXPECT_EQ(result.failure, fileModule::LoadFailure::TooLarge);
+    EXPECT_TRUE(result.message.contains(QStringLiteral("512 MB")));
+}
+
+// A process killed at any moment of a save leaves the old file or the new one, whole.
+TEST_F(StorageTest, AProcessKilledWhileSavingLeavesTheOldOrTheNewFile)
+{
+    const QString file = path(QStringLiteral("Killed.ovx"));
+    ASSERT_EQ(save(letterDocument(u'a', 1500000), file), QString());
+    std::mt19937 random(7);
+    int sawNewText = 0;
+    for (int round = 0; round < 8; ++round) {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kSaverVariable), file);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_also_run_disabled_tests"),
+                     QStringLiteral("--gtest_filter=SaverProcess.DISABLED_SavesUntilKilled")});
+        ASSERT_TRUE(child.waitForStarted());
+        ASSERT_TRUE(child.waitForReadyRead(60000)); // the child says when it begins saving
+        QThread::msleep(20 + random() % 400);
+        ::kill(pid_t(child.processId()), SIGKILL);
+        child.waitForFinished();
+
+        docWindow *w = freshWindow();
+        ASSERT_EQ(fileModule::loadTheDocumentXML(w, GetFolderItem(file), false), QString()) << "round " << round;
+        ASSERT_EQ(w->theText.size(), 2);
+        const QString text = w->theText[1].text;
+        ASSERT_EQ(text.size(), 1500000);
+        ASSERT_TRUE(text == QString(1500000, text[0]) && (text[0] == u'a' || text[0] == u'b' || text[0] == u'c'));
+        sawNewText += text[0] != u'a' ? 1 : 0;
+        w->Close();
+    }
+    EXPECT_GT(sawNewText, 0); // the kills did land after whole saves too
+}
+
+class SaverProcess : public StorageTest {};
+
+// Run only by the test above, in a process of its own: saves the file again and again, the text
+// alternating between two letters, until it is killed.
+TEST_F(SaverProcess, DISABLED_SavesUntilKilled)
+{
+    const QString file = qEnvironmentVariable(kSaverVariable);
+    ASSERT_FALSE(file.isEmpty()) << "run by the kill test only";
+    docWindow *b = letterDocument(u'b', 1500000);
+    docWindow *c = letterDocument(u'c', 1500000);
+    std::fputs("saving\n", stdout);
+    std::fflush(stdout);
+    for (int i = 0; i < 100000; ++i)
+        ASSERT_EQ(save(i % 2 ? b : c, file), QString());
+}
+
+// The progress window, and with it the event loop, runs only for large documents: a timer can
+// fire during the save exactly when the window is shown.
+TEST_F(StorageTest, OnlyALargeSaveOrLoadShowsTheProgressWindow)
+{
+    struct Case {
+        int characters;
+        bool automatic;
+        bool shown;
+    } cases[] = {{300000, false, false}, {300001, false, true}, {300001, true, false}};
+    TickClock::instance().set(1000); // an automatic save never runs long enough to turn it on late
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.characters);
+        docWindow *w = letterDocument(u'a', c.characters);
+        const QString file = path(QStringLiteral("Progress.ovx"));
+        QString title;
+        bool firedDuringSave = false;
+        QTimer::singleShot(0, [&] {
+            firedDuringSave = fileModule::isBusy();
+            if (firedDuringSave)
+                title = progressWindow::get().Title();
+        });
+        fileModule::autoSave = c.automatic;
+        ASSERT_EQ(save(w, file), QString());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(firedDuringSave, c.shown);
+        if (c.shown)
+            EXPECT_EQ(title, QStringLiteral("Saving file \u201cProgress.ovx\u201d"));
+        EXPECT_FALSE(progressWindow::get().inited);
+
+        QTimer::singleShot(0, [&] {
+            firedDuringSave = fileModule::isBusy();
+            if (firedDuringSave)
+                title = progressWindow::get().Title();
+        });
+        ASSERT_EQ(fileModule::loadTheDocumentXML(freshWindow(), GetFolderItem(file), false), QString());
+        QCoreApplication::processEvents();
+        const bool longFile = QFile(file).size() > 300000;
+        EXPECT_EQ(firedDuringSave, longFile);
+        if (longFile)
+            EXPECT_EQ(title, QStringLiteral("Opening file \u201cProgress.ovx\u201d"));
+        w->Close();
+    }
+    TickClock::instance().resume();
+}
+
+// While a load runs, the autosave timer waits a second and tries again, and File > Save is
+// refused with a beep; neither touches the file.
+TEST_F(StorageTest, AutosaveAndSaveCommandsWaitForTheRunningLoad)
+{
+    const QString big = path(QStringLiteral("Big.ovx"));
+    ASSERT_EQ(save(letterDocument(u'a', 400000), big), QString());
+    docWindow *w = letterDocument(u'x', 10);
+    const QString file = path(QStringLiteral("Edited.ovx"));
+    ASSERT_EQ(save(w, file), QString());
+    w->document = GetFolderItem(file);
+    const QByteArray saved = contentsOf(file);
+    w->theText[1].text = QStringLiteral("changed");
+    w->textHasChanged(true);
+    TickClock::instance().set(100000);
+    w->typingTime = 0;
+
+    int beepsMeanwhile = 0;
+    QTimer::singleShot(0, [&] {
+        resetBeepCount();
+        w->autosaveTimer_Action();
+        w->_FileSave_Action();
+        beepsMeanwhile = beepCount();
+    });
+    ASSERT_EQ(fileModule::loadTheDocumentXML(freshWindow(), GetFolderItem(big), false), QString());
+    TickClock::instance().resume();
+    EXPECT_EQ(contentsOf(file), saved);
+    EXPECT_TRUE(w->textHasChanged());
+    EXPECT_EQ(beepsMeanwhile, 1);
+    EXPECT_EQ(w->theError, fileModule::busyMessage());
+    EXPECT_EQ(w->autosaveTimer->Mode(), int(Timer::ModeSingle));
+    EXPECT_EQ(w->autosaveTimer->Period(), 1000);
+}
