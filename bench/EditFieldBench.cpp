@@ -7,7 +7,9 @@
 //
 // A key typed is timed from the key event to the end of the repaint it causes.
 
+#include "bench/BenchMain.h"
 #include "bench/GrowthReport.h"
+#include "bench/StyledProse.h"
 
 #include "platform/ui/EditField.h"
 #include "platform/ui/Window.h"
@@ -43,19 +45,7 @@ StyledText novel(int words)
             text += QChar('a' + int(random() % 26));
         text += --left == 0 ? QChar(13) : QChar(' ');
     }
-    StyledText styled;
-    const qsizetype step = text.size() / kRuns;
-    for (int i = 0; i < kRuns; ++i) {
-        StyleRun run;
-        run.Text = text.mid(i * step, i == kRuns - 1 ? -1 : step);
-        run.Font = i % 3 ? QStringLiteral("Times") : QStringLiteral("Geneva");
-        run.Size = 10 + i % 5;
-        run.Bold = i % 2;
-        run.Italic = i % 7 == 0;
-        run.TextColor = Color(i % 256, 0, 0);
-        styled.AppendStyleRun(run);
-    }
-    return styled;
+    return inVariedRuns(text, kRuns, 7);
 }
 
 class FieldWindow : public Window {
@@ -246,13 +236,6 @@ BENCHMARK(Unbreakable)->Arg(62500)->Arg(250000)->Arg(1000000)->Unit(benchmark::k
 
 int main(int argc, char **argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
     GrowthReport reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    windows.clear();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksInApp(argc, argv, &reporter, [] { windows.clear(); });
 }

@@ -7,30 +7,26 @@
 //
 // The shown section is reloaded once at the end of each round, as the command does.
 
-#include "src/document/docWindow.h"
+#include "bench/BenchDocument.h"
+#include "bench/BenchMain.h"
+#include "bench/BenchSupport.h"
+#include "bench/PeerTiming.h"
+
 #include "src/findmarks/FindReplaceModule.h"
 #include "src/findmarks/Findmarks.h"
-#include "src/shared/GlobalsModule.h"
 #include "src/shared/progressWindow.h"
 
-#include "platform/ui/ListBox.h"
-
-#include <QApplication>
-#include <QFile>
 #include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 
 namespace {
 
-constexpr int kSections = 500;
-constexpr int kWords = 1000000;
+constexpr int kSections = kNovelSections;
+constexpr int kWords = kNovelWords;
 constexpr int kWordsPerRun = 25; // 80 style runs a section
 
 const char *const kVocabulary[] = {"the", "writer", "keeps", "one", "long", "work", "in", "a", "document",
@@ -64,20 +60,10 @@ StyledText sectionText(int section, int words)
 docWindow *document()
 {
     static docWindow *w = [] {
-        GlobalsModule::setLaunchValues();
-        auto *doc = newWindow<docWindow>();
-        for (int i = 0; i < kSections; ++i) {
-            TextClass record;
-            record.name = QStringLiteral("Section %1").arg(i + 1);
-            record.sText = sectionText(i, kWords / kSections);
-            record.text = record.sText->Text();
-            doc->theText.append(record);
-            doc->topicsList->AddRow(record.name);
-        }
-        doc->theStylesheet.append(newNormalStyle());
-        doc->topicsList->setListIndex(0);
-        QApplication::processEvents();
-        return doc;
+        QList<TextClass> sections;
+        for (int i = 0; i < kSections; ++i)
+            sections.append(sectionRecord(QStringLiteral("Section %1").arg(i + 1), sectionText(i, kWords / kSections)));
+        return benchDocument(sections);
     }();
     return w;
 }
@@ -120,32 +106,20 @@ void FastFindReplaceOnly(benchmark::State &state)
 }
 BENCHMARK(FastFindReplaceOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-QTemporaryDir &folder()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
-
 // sed on the same plain text, one line per paragraph, the sections one after the other.
 void SedPlainText(benchmark::State &state)
 {
-    const QString sed = QStandardPaths::findExecutable(QStringLiteral("sed"));
-    if (sed.isEmpty()) {
-        state.SkipWithError("sed is not installed");
+    const QString sed = toolOrSkip(state, QStringLiteral("sed"));
+    if (sed.isEmpty())
         return;
-    }
-    const QString input = folder().path() + QStringLiteral("/plain.txt");
-    const QString output = folder().path() + QStringLiteral("/replaced.txt");
+    const QString input = inBenchFolder(QStringLiteral("plain.txt"));
+    const QString output = inBenchFolder(QStringLiteral("replaced.txt"));
     {
         docWindow *w = document();
-        QFile file(input);
-        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        for (int i = 1; i < w->theText.size(); ++i) {
-            QString text = w->theText[i].text;
-            text.replace(QChar(13), QChar(10));
-            file.write(text.toUtf8());
-            file.write("\n");
-        }
+        QString text;
+        for (int i = 1; i < w->theText.size(); ++i)
+            text += w->theText[i].text + QChar(10);
+        writeLfText(input, text);
     }
     for (auto _ : state) {
         QProcess process;
@@ -156,24 +130,16 @@ void SedPlainText(benchmark::State &state)
 }
 BENCHMARK(SedPlainText)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-class Comparison : public benchmark::ConsoleReporter {
+class Comparison : public KeepTimes {
 public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-        }
-    }
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        const double ours = find("ReplaceAllSections");
-        const double sed = find("SedPlainText");
+        const double ours = timeStartingWith("ReplaceAllSections");
+        const double sed = timeStartingWith("SedPlainText");
         std::printf("\nReplace All over %d sections, %d words: %.1f ms (%d occurrences)\n", kSections, kWords, ours,
                     replacedLastRound);
-        const double engine = find("FastFindReplaceOnly");
+        const double engine = timeStartingWith("FastFindReplaceOnly");
         std::printf("the style-keeping replace alone: %.1f ms\n", engine);
         if (sed > 0)
             std::printf("sed on the plain text: %.1f ms; ratio Replace All / sed: %.2f, replace alone / sed: %.2f\n",
@@ -181,29 +147,12 @@ public:
         else
             std::printf("sed: not timed\n");
     }
-
-private:
-    double find(const std::string &prefix) const
-    {
-        for (const auto &[name, time] : times_) {
-            if (name.rfind(prefix, 0) == 0)
-                return time;
-        }
-        return 0;
-    }
-    std::map<std::string, double> times_;
 };
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
     Comparison reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksInApp(argc, argv, &reporter);
 }

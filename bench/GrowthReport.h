@@ -1,30 +1,19 @@
 #pragma once
 
-#include <benchmark/benchmark.h>
+#include "PeerTiming.h"
 
 #include <cstdio>
-#include <map>
 #include <string>
-#include <vector>
 
 // The console report, then one line per benchmark run at two sizes n and 4n ("Name/1000" and
 // "Name/4000"): both times and the ratio 4n/n. Linear work gives about 4, quadratic about 16.
-class GrowthReport : public benchmark::ConsoleReporter {
+class GrowthReport : public KeepTimes {
 public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-        }
-    }
-
     void Finalize() override
     {
         ConsoleReporter::Finalize();
         std::printf("\n%-32s %12s %12s %8s\n", "benchmark (n)", "n", "4n", "4n/n");
-        for (const auto &[name, time] : times_) {
+        for (const auto &[name, time] : times) {
             const std::string::size_type slash = name.rfind('/');
             if (slash == std::string::npos)
                 continue;
@@ -35,15 +24,12 @@ public:
             } catch (...) {
                 continue;
             }
-            const auto four = times_.find(base + "/" + std::to_string(4 * n));
-            if (four == times_.end())
+            const auto four = times.find(base + "/" + std::to_string(4 * n));
+            if (four == times.end())
                 continue;
             const std::string label = base + " (" + std::to_string(n) + ")";
             std::printf("%-32s %12.3f %12.3f %8.2f\n", label.c_str(), time, four->second,
                         time > 0 ? four->second / time : 0.0);
         }
     }
-
-private:
-    std::map<std::string, double> times_;
 };

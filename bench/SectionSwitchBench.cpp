@@ -4,12 +4,12 @@
 //
 //   bench_section_switch [--benchmark_filter=Switch]
 
-#include "src/document/docWindow.h"
-#include "src/sections/Sections.h"
-#include "src/shared/GlobalsModule.h"
-#include "src/spelling_help/EFSpellingClass.h"
+#include "bench/BenchDocument.h"
+#include "bench/BenchMain.h"
+#include "bench/StyledProse.h"
 
-#include "platform/ui/ListBox.h"
+#include "src/sections/Sections.h"
+#include "src/spelling_help/EFSpellingClass.h"
 
 #include <QApplication>
 
@@ -32,13 +32,7 @@ StyledText section(const QString &word)
             text += word + QChar(' ');
         text.truncate(perRun - 1);
         text += i % 4 == 3 ? QChar(13) : QChar(' ');
-        StyleRun run;
-        run.Text = text;
-        run.Font = i % 3 ? QStringLiteral("Times") : QStringLiteral("Geneva");
-        run.Size = 10 + i % 5;
-        run.Bold = i % 2;
-        run.TextColor = Color(i % 256, 0, 0);
-        styled.AppendStyleRun(run);
+        styled.AppendStyleRun(variedRun(i, text));
     }
     return styled;
 }
@@ -46,20 +40,10 @@ StyledText section(const QString &word)
 docWindow *twoSectionDocument()
 {
     static docWindow *w = [] {
-        GlobalsModule::setLaunchValues();
-        auto *doc = newWindow<docWindow>();
-        for (const char *name : {"First", "Second"}) {
-            TextClass record;
-            record.name = QString::fromLatin1(name);
-            record.sText = section(record.name.toLower());
-            record.text = record.sText->Text();
-            doc->theText.append(record);
-            doc->topicsList->AddRow(record.name);
-        }
-        doc->theStylesheet.append(newNormalStyle());
-        doc->topicsList->setListIndex(0);
-        QApplication::processEvents();
-        return doc;
+        QList<TextClass> sections;
+        for (const QString &name : {QStringLiteral("First"), QStringLiteral("Second")})
+            sections.append(sectionRecord(name, section(name.toLower())));
+        return benchDocument(sections);
     }();
     return w;
 }
@@ -142,13 +126,4 @@ BENCHMARK(Reselect)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return runBenchmarksInApp(argc, argv); }

@@ -2,6 +2,9 @@
 // runs each, beside the time to write and read the same file's bytes raw, so the ratio shows how
 // much of a save or an open is the format code and how much the disk.
 
+#include "bench/BenchMain.h"
+#include "bench/BenchSupport.h"
+
 #include "src/document/docWindow.h"
 #include "src/storage/fileModule.h"
 
@@ -14,7 +17,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -25,8 +27,8 @@
 
 namespace {
 
-constexpr int kSections = 500;
-constexpr int kWordsPerSection = 2000; // one million words in all
+constexpr int kSections = kNovelSections;
+constexpr int kWordsPerSection = kNovelWordsPerSection; // one million words in all
 
 std::map<std::string, double> &milliseconds()
 {
@@ -34,13 +36,7 @@ std::map<std::string, double> &milliseconds()
     return times;
 }
 
-QTemporaryDir &folder()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
-
-QString documentPath() { return folder().path() + QStringLiteral("/Novel.ovx"); }
+QString documentPath() { return inBenchFolder(QStringLiteral("Novel.ovx")); }
 
 // Words of 1 to 9 letters, some accented, a paragraph end every 120 words, and four style runs
 // per section: plain, bold, italic in another font, and coloured.
@@ -125,7 +121,7 @@ void RawWrite(benchmark::State &state)
     const QByteArray bytes = in.readAll();
     for (auto _ : state) {
         int err = 0;
-        auto out = ReplacingFile::create(folder().path() + QStringLiteral("/Raw.ovx"), QIODevice::WriteOnly, &err);
+        auto out = ReplacingFile::create(inBenchFolder(QStringLiteral("Raw.ovx")), QIODevice::WriteOnly, &err);
         if (!out || out->write(bytes) != bytes.size() || !out->commit())
             state.SkipWithError("the raw write failed");
     }
@@ -164,7 +160,7 @@ void timePeerTool()
         std::printf("LibreOffice (soffice) is not installed: no peer figure.\n");
         return;
     }
-    const QString text = folder().path() + QStringLiteral("/Novel.txt");
+    const QString text = inBenchFolder(QStringLiteral("Novel.txt"));
     QFile out(text);
     out.open(QIODevice::WriteOnly);
     for (int i = 1; i < novel()->theText.size(); ++i)
@@ -173,7 +169,7 @@ void timePeerTool()
     QElapsedTimer timer;
     timer.start();
     QProcess::execute(office, {QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("odt"),
-                               QStringLiteral("--outdir"), folder().path(), text});
+                               QStringLiteral("--outdir"), benchFolder().path(), text});
     std::printf("LibreOffice converting the novel's text: %lld ms\n", static_cast<long long>(timer.elapsed()));
 }
 
@@ -181,8 +177,7 @@ void timePeerTool()
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    offscreenUnlessSet();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     Summary summary;

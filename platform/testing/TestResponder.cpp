@@ -36,6 +36,10 @@ QString kindName(ModalRequest::Kind kind)
         return QStringLiteral("colour picker");
     case ModalRequest::Kind::ContextualMenu:
         return QStringLiteral("contextual menu");
+    case ModalRequest::Kind::PageSetup:
+        return QStringLiteral("page set-up dialog");
+    case ModalRequest::Kind::Printer:
+        return QStringLiteral("printer dialog");
     }
     return QStringLiteral("modal");
 }
@@ -155,6 +159,23 @@ TestResponder &TestResponder::cancel()
     return *this;
 }
 
+TestResponder &TestResponder::confirmPageSetup(const QString &setupString)
+{
+    Answer a{AnswerKind::PageSetup, setupString, {}, {}, {}, {}, {}};
+    answers_.append(a);
+    return *this;
+}
+
+TestResponder &TestResponder::choosePrinter(int firstPage, int lastPage, int copies, const QString &pdfPath)
+{
+    Answer a{AnswerKind::Printer, pdfPath, {}, {}, {}, {}, {}};
+    a.firstPage = firstPage;
+    a.lastPage = lastPage;
+    a.copies = copies;
+    answers_.append(a);
+    return *this;
+}
+
 TestResponder &TestResponder::setFieldAndPress(const QString &field, const QString &value,
                                                const QString &caption)
 {
@@ -253,6 +274,26 @@ bool TestResponder::answerRequest(ModalRequest &request)
             request.confirmed = true;
         } else {
             fail(QStringLiteral("Answer chooseColor given to %1").arg(describe(s)));
+        }
+        break;
+    case AnswerKind::PageSetup:
+        if (kind == K::PageSetup) {
+            request.confirmed = true;
+            if (!a.text.isEmpty())
+                request.setupString = a.text;
+        } else {
+            fail(QStringLiteral("Answer confirmPageSetup given to %1").arg(describe(s)));
+        }
+        break;
+    case AnswerKind::Printer:
+        if (kind == K::Printer) {
+            request.confirmed = true;
+            request.path = a.text;
+            request.firstPage = a.firstPage;
+            request.lastPage = a.lastPage;
+            request.copies = a.copies;
+        } else {
+            fail(QStringLiteral("Answer choosePrinter given to %1").arg(describe(s)));
         }
         break;
     case AnswerKind::RequestCallback:

@@ -55,6 +55,11 @@ public:
     TestResponder &choosePath(const QString &path);
     // The colour a colour picker returns, confirmed.
     TestResponder &chooseColor(Color colour);
+    // The page set-up dialog, confirmed; a non-empty setupString becomes the set-up's string.
+    TestResponder &confirmPageSetup(const QString &setupString = QString());
+    // The printer dialog, confirmed with that page range (1-based; lastPage 0: to the end) and
+    // copy count; the job is written as a PDF file to pdfPath.
+    TestResponder &choosePrinter(int firstPage, int lastPage, int copies, const QString &pdfPath);
     // Any modal, cancelled: the cancel button, no file, no colour, no row, the window closed.
     TestResponder &cancel();
     // A modal window: sets the text of the control named field (an edit field), then presses the
@@ -91,7 +96,9 @@ public:
     };
 
 private:
-    enum class AnswerKind { Press, Path, Colour, Cancel, FieldAndPress, RequestCallback, WindowCallback };
+    enum class AnswerKind {
+        Press, Path, Colour, Cancel, FieldAndPress, RequestCallback, WindowCallback, PageSetup, Printer
+    };
     struct Answer {
         AnswerKind kind;
         QString text;
@@ -100,6 +107,9 @@ private:
         Color colour;
         std::function<void(ModalRequest &)> request;
         std::function<void(Window &)> window;
+        int firstPage = 1;
+        int lastPage = 0;
+        int copies = 1;
     };
 
     bool answerRequest(ModalRequest &request);

@@ -525,6 +525,22 @@ void Window::ShowModal() { runModal(nullptr); }
 
 void Window::ShowModalWithin(Window &parent) { runModal(&parent); }
 
+void Window::setBlocksOtherWindows(bool block)
+{
+    if (!widget() || modalLoop_)
+        return;
+    const Qt::WindowModality modality = block ? Qt::ApplicationModal : Qt::NonModal;
+    if (widget()->windowModality() == modality)
+        return;
+    // Modality only takes effect when the window is shown with it.
+    const bool visible = widget()->isVisible();
+    if (visible)
+        widget()->hide();
+    widget()->setWindowModality(modality);
+    if (visible)
+        widget()->show();
+}
+
 void Window::runModal(Window *parent)
 {
     open();

@@ -171,6 +171,10 @@ public:
     void ShowModal();
     // Modal to parent only (a sheet in the framework's terms).
     void ShowModalWithin(Window &parent);
+    // While true the window, when shown, takes the input of every other window of the application
+    // as a modal one does, but runs no event loop of its own: for a progress window in front of
+    // work that lets events run. False gives the other windows their input back.
+    void setBlocksOtherWindows(bool block);
     // Brings the window to the front and gives it the focus.
     void Activate();
 

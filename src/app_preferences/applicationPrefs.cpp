@@ -186,12 +186,12 @@ void applicationPrefs::_CreateControls0()
     };
     auto checkBox = [this, &onPage](const QString &name, int page, const QString &caption, int left, int top,
                                      int width, int height, Control *parent = nullptr) {
-        ControlSpec spec = onPage(name, page, left, top, width, height);
+        ControlSpec placement = onPage(name, page, left, top, width, height);
         if (parent) {
-            spec.Parent = parent;
-            spec.PanelIndex = -1;
+            placement.Parent = parent;
+            placement.PanelIndex = -1;
         }
-        CheckBox *box = add<CheckBox>(spec);
+        CheckBox *box = add<CheckBox>(placement);
         box->setCaption(caption);
         box->setTextFont(kSmallSystem);
         return box;

@@ -1,4 +1,5 @@
 #include "src/appshell/App.h"
+#include "src/stylesheets/Stylesheets.h"
 
 #include "src/appshell/Menu.h"
 #include "src/document/docWindow.h"
@@ -27,6 +28,7 @@ void App::install()
     Menu::install();
     Menus::removeApplicationMenuHandlers();
     AddMenuHandlers();
+    Stylesheets::installPaletteServices();
 }
 
 void App::AddMenuHandlers()

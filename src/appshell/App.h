@@ -99,6 +99,12 @@ public:
     // name, else the first of "name 1", "name 2", ... that no section of the window has (letter
     // case ignored).
     QString checkNameMatch(docWindow &window, const QString &name);
+    // The buffer's (hiddenEdit4's) tabs become the Tab-key text, unless that is "<tab>".
+    void replaceTabs(docWindow &window);
+    // The new document's import: openAsText into section 1, or each usable item of
+    // gImportFolder as a section (AppImport.cpp).
+    void importSingleFile(docWindow &window);
+    void importFolder(docWindow &window);
     // The glossary of the support folder's "Glossaries" files, from their "glossaryitem" directives.
     void loadGlossaries();
     // Appends the directives of the glossary file at path to gDirectives; false when there is no

@@ -3,6 +3,7 @@
 #include "src/document/docWindow.h"
 #include "src/document/records/PrintGlobals.h"
 #include "src/findmarks/Findmarks.h"
+#include "src/interchange/DOCModule.h"
 #include "src/spelling_help/EFSpellingClass.h"
 #include "src/shared/GlobalsModule.h"
 #include "src/shared/RecentAndWindows.h"
@@ -109,6 +110,11 @@ void App::newDoc()
         window->docHeadFoot[i] = record;
     }
     window->HTMLPrefs = newDocumentHTMLPrefs();
+
+    if (folderImport)
+        importFolder(*window);
+    else if (openAsText)
+        importSingleFile(*window);
 
     openAsText = FolderItem();
     // A one-shot input, cleared also when the folder held nothing to import.
@@ -236,9 +242,17 @@ void App::openFile(const FolderItem &file)
     if (docExists(file))
         return;
     const FileKind kind = kindOf(file);
+    if (kind == FileKind::PalmDOC || kind == FileKind::RTF) {
+        // Imported into a new untitled document.
+        palmText = kind == FileKind::PalmDOC ? DOCModule::readDocFile(file) : QString();
+        openAsText = file;
+        newDoc();
+        palmText.clear();
+        return;
+    }
     if (kind != FileKind::Current && kind != FileKind::Light) {
-        // Older documents, Palm DOC and RTF files open through their readers once those exist;
-        // until then they are refused like every other kind this program does not read.
+        // Older documents open through their readers once those exist; until then they are
+        // refused like every other kind this program does not read.
         Beep();
         MsgBox(QStringLiteral("Unknown file type. Can't open it."));
         return;

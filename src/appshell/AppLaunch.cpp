@@ -3,12 +3,12 @@
 #include "src/appshell/Menu.h"
 #include "src/app_preferences/AppPreferences.h"
 #include "src/document/records/PrintGlobals.h"
+#include "src/findmarks/Findmarks.h"
 #include "src/shared/GlobalsModule.h"
 #include "src/shared/RecentAndWindows.h"
 #include "src/shared/SupportFolder.h"
 #include "src/shared/installModule.h"
 
-#include "platform/files/TextInputStream.h"
 #include "platform/graphics/InstalledFonts.h"
 #include "platform/ui/Keyboard.h"
 
@@ -192,44 +192,10 @@ void App::fillFontMenu()
 
 void App::loadGlossaries()
 {
-    gGlobalGlossaryDictionary.Clear();
-    gDirectives = {directiveClass()};
-    const FolderItem folder = returnSupportFileLocation(QStringLiteral("Glossaries"));
-    if (!folder || !folder.Exists())
-        return;
-    const int count = folder.Count();
-    for (int i = 1; i <= count; ++i) {
-        const FolderItem item = folder.Item(i);
-        if (item && item.MacType() == QLatin1String("TEXT"))
-            extractDirectives(item.AbsolutePath());
-    }
-    for (int i = 1; i < gDirectives.size(); ++i) {
-        const directiveClass &d = gDirectives.at(i);
-        if (d.name != QLatin1String("glossaryitem"))
-            continue;
-        const QStringList fields = d.text.split(kTab);
-        gGlobalGlossaryDictionary.setValue(fields.value(0), fields.value(1));
-    }
+    Findmarks::loadGlobalGlossary(returnSupportFileLocation(QStringLiteral("Glossaries")), gDirectives);
 }
 
 bool App::extractDirectives(const QString &path)
 {
-    FolderItem file = GetFolderItem(path);
-    if (!file || file.MacType() != QLatin1String("TEXT"))
-        return false;
-    const auto stream = file.OpenAsTextFile();
-    if (!stream)
-        return false;
-    while (!stream->EndOfFile()) {
-        const QString line = stream->ReadLine();
-        if (line.startsWith(QLatin1Char('#'))) {
-            const int space = int(line.indexOf(QLatin1Char(' ')));
-            if (space > 0)
-                gDirectives.append({line.mid(1, space - 1).toLower(), line.mid(space + 1)});
-        } else if (!line.startsWith(QLatin1Char('!'))) {
-            break;
-        }
-    }
-    stream->Close();
-    return true;
+    return Findmarks::readDirectives(GetFolderItem(path), gDirectives);
 }

@@ -89,6 +89,9 @@ void docWindow::createControls()
     ON_EVENT(topicsList, DoubleClick);
     ON_EVENT(topicsList, MouseMove);
     ON_EVENT(topicsList, ConstructContextualMenu);
+    ON_EVENT(topicsList, DragReorderRows);
+    ON_EVENT(topicsList, DragRow);
+    ON_EVENT(topicsList, DropObject);
     ON_EVENT(topicsList, ContextualMenuAction);
 
     wpText = add<EFSpellingClass>({.Name = QStringLiteral("wpText"), .Left = 150, .Top = 58, .Width = 485,
@@ -111,6 +114,7 @@ void docWindow::createControls()
     ON_EVENT(wpText, TextChange);
     ON_EVENT(wpText, Open);
     ON_EVENT(wpText, KeyDown);
+    ON_EVENT(wpText, MouseDown);
     ON_EVENT(wpText, ConstructContextualMenu);
     ON_EVENT(wpText, ContextualMenuAction);
 
@@ -255,10 +259,7 @@ void docWindow::Event_Open()
     setWidth(Width());
     Sections::adjustColumns(*this, oldColumn);
     textHasChanged(false);
-    WindowRef<docWindow> self(this);
     updateFontMenu(wpText->SelTextFont());
-    if (!self.isOpen())
-        return; // closed by an event that ran while the Font menu was marked
     if (document)
         addRecentFile(document.AbsolutePath());
     ToolbarCanvas->InitWithView(initialToolbarView);

@@ -148,6 +148,9 @@ public:
     void topicsList_MouseMove(int x, int y);       // sections
     bool topicsList_ConstructContextualMenu(MenuItem &base, int x, int y); // sections
     bool topicsList_ContextualMenuAction(MenuItem &hitItem); // sections
+    bool topicsList_DragReorderRows(int newPosition, int parentRow); // sections
+    bool topicsList_DragRow(DragItem &drag, int row); // sections
+    void topicsList_DropObject(DragItem &obj, int action); // sections
     void wpText_MouseEnter();                      // editing
     void sectionCanvas_MouseExit(int index);       // sections
     void sectionCanvas_MouseEnter(int index);      // sections
@@ -168,6 +171,7 @@ public:
     void wpText_SelChange();                       // editing
     void wpText_TextChange();                      // editing
     bool wpText_KeyDown(const QString &key);       // editing
+    bool wpText_MouseDown(int x, int y);           // findmarks
     bool wpText_ConstructContextualMenu(MenuItem &base, int x, int y); // editing
     bool wpText_ContextualMenuAction(MenuItem &item); // editing
     void wpText_Open();

@@ -201,11 +201,5 @@ void docWindow::updateFontMenu(const QString &fontName)
             item->setChecked(true);
             theCheckedFont = fontName;
         }
-        if (app()) {
-            WindowRef<docWindow> self(this);
-            app()->DoEvents();
-            if (!self.isOpen())
-                return;
-        }
     }
 }

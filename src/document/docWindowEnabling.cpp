@@ -140,12 +140,8 @@ void docWindow::enableDocumentMenuItems()
     // Font: only when the selection's font is not the one checked already; the menu holds one
     // item per installed font.
     const QString font = wpText->SelTextFont();
-    if (font != theCheckedFont && !qEnvironmentVariableIsSet("XXSKIP")) {
-        WindowRef<docWindow> self(this);
+    if (font != theCheckedFont)
         updateFontMenu(font);
-        if (!self.isOpen())
-            return;
-    }
 
     bool sizeMatched = false;
     const int size = wpText->SelTextSize();

@@ -19,13 +19,20 @@ void saveUndo(docWindow &doc, const StyledText &shown);
 // The toolbar's style buttons: 0 plain (and black), 1 bold, 2 italic, 3 underline.
 void doStyleButton(docWindow &doc, int index);
 
-// The 1-based index of the first style whose name is the document's default style name, letter
-// case ignored; 0 when none has it.
+// The 1-based index of the first style whose name is name, letter case ignored; 0 when none has
+// it.
+int returnStyleIndex(const docWindow &doc, const QString &name);
+// The same for the document's default style name.
 int returnDefaultStyle(const docWindow &doc);
 
-// Gives the selection (the paragraph around the insertion point when nothing is selected) the
-// style of that 1-based index; 0 and indexes outside the stylesheet mean the default style, and
-// with no default style the application's default font and size, black and plain.
+// Selects the paragraph that holds the insertion point, without its closing CR (an empty
+// selection in an empty paragraph).
+void selectCurrentParagraph(docWindow &doc);
+
+// Gives the selection (the paragraph around the insertion point when nothing is selected, which
+// stays selected) the style of that 1-based index; 0 and indexes outside the stylesheet mean the
+// default style, and with no default style the application's default font and size, black and
+// plain. One undo snapshot before any change.
 void applyStyle(docWindow &doc, int index);
 
 // With nothing selected, makes the style of that 1-based index (with the fallbacks of applyStyle)
@@ -47,20 +54,32 @@ void menuDoPasteAttributes(docWindow &doc);
 // left with its character. The formatting stays where it was: only the characters change places.
 void twiddle(docWindow &doc);
 // The selection's font, size, or colour by its colour name ("Custom Color" asks with the picker).
+// Each takes the undo snapshot and marks the document changed; an empty font or name, or a size
+// below 1, does nothing.
 void setSelectionFont(docWindow &doc, const QString &font);
 void setSelectionSize(docWindow &doc, int size);
 void setSelectionColor(docWindow &doc, const QString &colourName);
-// Case of the selection: 0 upper, 1 lower, 2 capitalised words, 3 sentence case; or by the
-// toolbar's row text ("Uppercase", ... ignoring case).
-void doCase(docWindow &doc, int kind);
-void doCase(docWindow &doc, const QString &rowText);
-// The selected paragraphs: 0 bullets, 1 numbers, 2 sorted, 3 sorted in reverse; or by row text.
-void doParagraph(docWindow &doc, int kind);
-void doParagraph(docWindow &doc, const QString &rowText);
-// The Convert menu's conversions of the selection (the whole text when nothing is selected):
-// "indent", "unindent", "form paragraphs", "return", "double return", "line feed",
-// "line feed delete", "space runs", "email quotes", "strip HTML".
+// Case of the selection, which is replaced and selected again: 0 upper, 1 lower, 2 capitalised
+// words, 3 sentence case, any other index nothing; or by the toolbar's row text ("Uppercase",
+// "Lowercase", "Wordcase", "Sentencecase", letter case ignored; any other text is 0). One undo
+// snapshot.
+void doCase(docWindow &doc, int index);
+void doCase(docWindow &doc, const QString &name);
+// The paragraphs from the start of the one the selection begins in to the selection's end: 0
+// bullets, 1 numbers, 2 sorted, 3 sorted in reverse, any other index nothing; or by the toolbar's
+// row text ("Bullet Paragraphs", "Number Paragraphs", "Sort Paragraphs", "Reverse Sort
+// Paragraphs"; any other text is 0). The result is selected. The callers take the undo snapshot.
+void doParagraph(docWindow &doc, int index);
+void doParagraph(docWindow &doc, const QString &name);
+// Bullets ("#" numbers) the paragraphs with gTabWidth after the mark; sorts them.
+void bulletReplace(docWindow &doc, const QString &kind);
+void paragraphSort(docWindow &doc, bool descending);
+// The Convert menu's conversions, widened to whole paragraphs (the whole text when nothing is
+// selected): "indent", "unindent", "form paragraphs", "return", "double return", "line feed",
+// "line feed delete", "space runs", "email quotes", "strip HTML". One undo step.
 void conversionFunctions(docWindow &doc, const QString &kind);
+// Straight quotes to curly ones and back, in the selection or, when nothing or everything is
+// selected, in the whole text; every character keeps its attributes. One undo step.
 void convertSmartQuotes(docWindow &doc);
 void convertDumbQuotes(docWindow &doc);
 // Field 1 to 4 of gDefaultDateFormats as an insertion kind; a missing or non-numeric field is 0.
@@ -75,8 +94,10 @@ void insertCode(docWindow &doc, const QString &code);
 // Wraps the selection in a "<h>" line before it and a "</h>" line after it.
 void markAsHTML(docWindow &doc);
 // Sets all text of every section to the default style, after a confirmation the Option key
-// skips. False when the question was cancelled.
+// skips; no undo. Returns false, like the window's other menu handlers.
 bool setAllTextToDefault(docWindow &doc);
+// The question it asks for the default style of that name.
+QString setAllToDefaultQuestion(const QString &styleName);
 // Speaks the selection, or the whole text when nothing is selected, interrupting speech.
 void speakText(docWindow &doc);
 

@@ -1,4 +1,5 @@
-// The toolbar's style buttons and colour menu, and applying stylesheet styles.
+// Character formatting of the selection: the Type menu's fonts, sizes, styles and colours and the
+// toolbar's style buttons and colour menu. Only attributes change, never a character.
 
 #include "src/editing/Editing.h"
 
@@ -6,33 +7,6 @@
 #include "src/shared/ColorList.h"
 #include "src/shared/GlobalsModule.h"
 #include "src/spelling_help/EFSpellingClass.h"
-
-namespace {
-
-// The style applyStyle gives for an index, with its fallbacks.
-styleClass styleFor(const docWindow &doc, int index)
-{
-    if (index < 1 || index >= doc.theStylesheet.size())
-        index = Editing::returnDefaultStyle(doc);
-    if (index >= 1)
-        return doc.theStylesheet[index];
-    styleClass fallback;
-    fallback.textFont = GlobalsModule::gDefaultFont;
-    fallback.textSize = GlobalsModule::gDefaultSize;
-    return fallback;
-}
-
-void setSelectionStyle(EditField &field, const styleClass &style)
-{
-    field.setSelTextFont(style.textFont);
-    field.setSelTextSize(style.textSize);
-    field.setSelTextColor(style.textColor);
-    field.setSelBold(style.bold);
-    field.setSelItalic(style.italic);
-    field.setSelUnderline(style.underline);
-}
-
-} // namespace
 
 namespace Editing {
 
@@ -56,50 +30,40 @@ void doStyleButton(docWindow &doc, int index)
         text->ToggleSelectionUnderline();
         break;
     default:
-        return;
+        break;
     }
     doc.textHasChanged(true);
     doc.updateDisplay();
 }
 
-int returnDefaultStyle(const docWindow &doc)
+void setSelectionFont(docWindow &doc, const QString &font)
 {
-    for (int i = 1; i < doc.theStylesheet.size(); ++i) {
-        if (doc.theStylesheet[i].name.compare(doc.defaultStyle, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return 0;
-}
-
-void applyStyle(docWindow &doc, int index)
-{
+    if (font.isEmpty())
+        return;
     saveUndo(doc);
-    const bool wasUndoing = doc.doingUndo;
-    doc.doingUndo = true;
-    EditField *text = doc.wpText;
-    if (text->SelLength() == 0 && !text->Text().isEmpty()) {
-        // The paragraph around the insertion point: from after the previous CR to the next one.
-        const QString all = text->Text();
-        const int caret = text->SelStart();
-        const int start = caret > 0 ? int(all.lastIndexOf(QChar(13), caret - 1)) + 1 : 0;
-        int end = int(all.indexOf(QChar(13), caret));
-        if (end < 0)
-            end = int(all.size());
-        text->setSelStart(start);
-        text->setSelLength(end - start);
-    }
-    setSelectionStyle(*text, styleFor(doc, index));
     doc.textHasChanged(true);
+    doc.wpText->setSelTextFont(font);
     doc.updateDisplay();
-    doc.doingUndo = wasUndoing;
 }
 
-void applyTypingStyle(docWindow &doc, int index)
+void setSelectionSize(docWindow &doc, int size)
 {
-    EditField *text = doc.wpText;
-    if (text->SelLength() != 0)
+    if (size <= 0)
         return;
-    setSelectionStyle(*text, styleFor(doc, index));
+    saveUndo(doc);
+    doc.textHasChanged(true);
+    doc.wpText->setSelTextSize(size);
+    doc.updateDisplay();
+}
+
+void setSelectionColor(docWindow &doc, const QString &colourName)
+{
+    if (colourName.isEmpty())
+        return;
+    saveUndo(doc);
+    doc.textHasChanged(true);
+    doc.wpText->setSelTextColor(GlobalsModule::chooseColor(colourName, doc.wpText->SelTextColor()));
+    doc.updateDisplay();
 }
 
 } // namespace Editing

@@ -1,35 +1,88 @@
 #pragma once
 
+#include "src/shared/directiveClass.h"
+
+#include <QList>
 #include <QString>
 
+class EditField;
+class FolderItem;
 class docWindow;
 
-// Named bookmarks and the glossary menu of a document window.
+// Find and replace, named bookmarks, links and the glossary of a document window.
 namespace Findmarks {
 
-// Stores the shown section, then rebuilds the document's named bookmarks (1-based) and the
-// bookmark menu from every "<bookmark name>" code in the stored text of every section.
-void buildNamedBookmarks(docWindow &doc);
-// The glossary menu: one item per glossary entry.
-void buildGlossaryMenu(docWindow &doc);
-// The 1-based glossary entry of that name, letter case ignored; 0 when none.
+// --- Glossary. The user's glossary gGlossaryItems (names compared ignoring case) comes before
+// the global glossary gGlobalGlossaryDictionary (names matched as spelt). Expansions keep their
+// line ends as character 7.
+
+// Expands the selected text, or else the word before the insertion point, when it names a
+// glossary item (the global glossary too while gGlobalGlossaryExpand). An empty word never
+// expands.
+void processGlossaryItem(docWindow &doc);
+// The word processGlossaryItem looks up before caret: sought in the 51 characters before it,
+// blanks before the caret skipped, ended by a blank or a line end (not by a tab). start becomes
+// the word's offset in text; the blanks between it and the caret belong to the expansion.
+QString glossaryWordBefore(const QString &text, int caret, int &start);
+// The 1-based user glossary item of that name, letter case ignored; 0 when none.
 int returnGlossaryItem(const docWindow &doc, const QString &name);
-// Replaces the text area's selection by the text of glossary entry index.
+// Replaces the text area's selection by the expansion of user item index (after an undo
+// snapshot); an index outside the glossary does nothing.
 void doGlossaryItem(docWindow &doc, int index);
+// The 0-based key position of the global item of exactly that name; -1 when none.
+int returnGlobalGlossaryItem(const QString &name);
+void doGlobalGlossaryItem(docWindow &doc, int index);
+// The text with its date and time placeholders filled in from gDefaultDateFormats: "#dd"/"#DD"
+// the second date format, "#tt"/"#TT" the second time format, "#d"/"#D" the first date format,
+// "#t"/"#T" the first time format.
+QString doGlossaryReplace(const QString &text);
+
+// Glossary files: directive lines at the top of a text file. A line "#key value" is a directive
+// (key in lower case; a "#" line without a blank is skipped), a line starting with "!" a comment;
+// any other line, an empty one too, ends the directives. Lines end with CR, LF or CR LF.
+void readDirectiveLines(const QString &text, QList<directiveClass> &into);
+// The same for a file of Mac type "TEXT", read as UTF-8 when it is valid UTF-8, else as Mac
+// Roman. False when there is no such file or it cannot be read.
+bool readDirectives(const FolderItem &file, QList<directiveClass> &into);
+// Empties directives (keeping element 0) and the global glossary, reads the folder's files in
+// name order and makes an item of every "glossaryitem" directive: name TAB expansion, anything
+// after a second TAB dropped. A later file's item replaces an earlier one of the same name.
+void loadGlobalGlossary(const FolderItem &folder, QList<directiveClass> &directives);
+
+// The toolbar glossary menu: one item per user glossary item; the button is disabled when there
+// is none.
+void buildGlossaryMenu(docWindow &doc);
+// The glossary editor, then this window's glossary menu rebuilt.
+void editGlossary(docWindow &doc);
+
+// --- Bookmarks: codes "<bookmark " + name + ">" in section text, the prefix in any letter case.
+
+// The 0-based offset of the first bookmark code at or after from, with end the offset of its
+// ">"; -1 when none. A "<bookmark " with no ">" after it is no code.
+qsizetype findBookmarkCode(const QString &text, qsizetype from, qsizetype &end);
+// Stores the shown section, then rebuilds the document's named bookmarks (1-based) and the
+// toolbar bookmark menu from the codes of every section, in order.
+void buildNamedBookmarks(docWindow &doc);
 // Shows and selects the first occurrence of the code (letter case ignored), searching from the
 // selected section on and wrapping round to the first; false when no section holds it.
 bool findNamedBookmark(docWindow &doc, const QString &code);
-
-// Expands the selected text, or else the word before the insertion point, when it is the name
-// of a glossary entry.
-void processGlossaryItem(docWindow &doc);
-// A selected link or insert code, section name or bookmark name: shows that section or jumps to
-// that bookmark; false when it names neither.
-bool isHotLink(docWindow &doc, const QString &text);
-
 // A bookmark of the menu chosen: jumps to its code, or with insertLink replaces the selection by
 // a link to it. A bookmark whose code is gone beeps and rebuilds the list.
 void chooseBookmark(docWindow &doc, const QString &name, bool insertLink);
+
+// --- Links: "<link name>" and "<insert name>".
+
+// A link or insert code, section name or bookmark name: shows that section or jumps to that
+// bookmark; false when it names neither.
+bool isHotLink(docWindow &doc, const QString &text);
+// Selects the word around the field's insertion point: from after the last blank or line end
+// before it to after the first ">" or line end from the character before it. False when that is
+// empty.
+bool selectCurrentWord(EditField *field);
+// The address a Command-clicked word opens: cut at its first blank, "mailto:" before a word with
+// "@", "<" and ">" removed, "http://" before "www."; "" unless it is then an http, https or
+// mailto address.
+QString addressFor(const QString &word);
 
 // --- Find and replace. The find dialog leaves its settings in the find properties of
 // GlobalsModule: gFind and gReplace (holding the escapes "^p" and "^t" outside a run), gFindLimit
@@ -75,10 +128,8 @@ void menuJumpToBookmark(docWindow &doc);
 // Removes every bookmark code from the shown section, or from every section.
 void clearSectionBookmarks(docWindow &doc);
 void clearAllBookmarks(docWindow &doc);
-// Offers the sections in a menu and inserts a link to the chosen one (an insert code with
-// asInsert) at the insertion point.
+// The insert link dialog (its "Insert tag" chosen with asInsert), then the chosen code inserted
+// at the start of the selection.
 void insertLink(docWindow &doc, bool asInsert);
-// The glossary editor, then the glossary menu rebuilt. The editor is not part of this build yet.
-void editGlossary(docWindow &doc);
 
 } // namespace Findmarks

@@ -2,49 +2,168 @@
 
 #include "src/document/docWindow.h"
 #include "src/document/myEditClass.h"
+#include "src/htmlexport/HTMLExportWindow.h"
+#include "src/htmlexport/HtmlPages.h"
+#include "src/interchange/OutputCodes.h"
 #include "src/interchange/SectionOutput.h"
-#include "src/shared/FileUtils.h"
+#include "src/sections/Sections.h"
 #include "src/shared/GlobalsModule.h"
+#include "src/shared/progressWindow.h"
+#include "src/shared/styledTextModule.h"
 
+#include "platform/files/AtomicSave.h"
 #include "platform/files/FolderItem.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/dialogs/FileDialogs.h"
 #include "platform/ui/dialogs/MsgBox.h"
 
+#include <QFileInfo>
+
+using namespace GlobalsModule;
+
 namespace HtmlExport {
+
+namespace {
+
+const QChar kTab(9);
+constexpr int kOneSectionProgressAbove = 4000;
+constexpr int kSeveralProgressAbove = 2000;
+constexpr int kCharactersPerUnit = 500;
+
+QString progressTitle(const QString &fileName) { return QStringLiteral("Saving file \"") + fileName + QStringLiteral("\"..."); }
+
+// The section's text with its insert codes expanded, through the output buffer. None when the
+// window closed meanwhile.
+std::optional<StyledText> expanded(docWindow &doc, const TextClass &section, bool styled)
+{
+    if (styled && section.sText) {
+        styledTextModule::assignStyledText(*doc.hiddenEdit4, section.sText);
+    } else {
+        doc.hiddenEdit4->setText(section.text);
+    }
+    doc.nestedCount = 0;
+    if (Interchange::HTMLHandleInsert(doc) == Interchange::ExpandResult::WindowClosed)
+        return std::nullopt;
+    return withoutLinkMarks(doc.hiddenEdit4->StyledText());
+}
+
+// True when file lies directly in folder (both resolved).
+bool isInside(const FolderItem &file, const FolderItem &folder)
+{
+    const QString resolvedFolder = QFileInfo(folder.NativePath()).canonicalFilePath();
+    const QFileInfo info(file.NativePath());
+    return !resolvedFolder.isEmpty() && !info.isSymLink()
+        && QFileInfo(info.path()).canonicalFilePath() == resolvedFolder;
+}
+
+void writePage(FolderItem file, const QString &html, QStringList &failures)
+{
+    const QString error = AtomicSave::write(file, fileText(html).toUtf8());
+    if (!error.isEmpty()) {
+        failures.append(QStringLiteral("\u201C") + file.Name() + QStringLiteral("\u201D: ") + error);
+        return;
+    }
+    file.setMacCreator(creatorCode(gHTMLCreator));
+}
+
+} // namespace
+
+QString creatorCode(const QString &creator)
+{
+    const qsizetype open = creator.indexOf(u'(');
+    return open < 0 ? creator.left(4) : creator.mid(open + 1, 4);
+}
 
 void menuExportHTML(docWindow &doc)
 {
     if (Keyboard::AsyncOptionKey())
         return;
+    WindowRef<docWindow> alive(&doc);
+    Sections::storeShownSection(doc);
     Interchange::loadSelectionRange(doc);
-    if (GlobalsModule::gSectionRange.isEmpty())
+    if (gSectionRange.isEmpty() || !alive.isOpen())
         return;
-    doc.exportKind = QStringLiteral("HTML");
-    Interchange::combineSections(doc);
-    const FolderItem file = GetSaveFolderItem(QStringLiteral("html"), doc.Title() + QStringLiteral(".html"));
-    if (!file)
-        return;
-    if (!FileUtils::writeText(file, plainPage(doc.Title(), doc.hiddenEdit4->Text()), std::nullopt, true)) {
-        Beep();
-        MsgBox(QStringLiteral("The file could not be written: ") + FileUtils::lastErrorMessage);
-    }
+    const HTMLPrefsClass prefs = doc.HTMLPrefs.value_or(newDocumentHTMLPrefs());
+    gHTMLExport = optionsString({prefs.oneFile, prefs.generateTOC, prefs.keepFonts, prefs.lcase, prefs.templateName});
+    gDialogReturn = false; // closing the window by its frame is a Cancel
+    HTMLExportWindow::get().ShowModal();
+    if (gDialogReturn && alive.isOpen())
+        exportHTMLRoutine(doc);
 }
 
-QString plainPage(const QString &title, const QString &text)
+void exportHTMLRoutine(docWindow &doc)
 {
-    QString page = QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>")
-                   + title.toHtmlEscaped() + QStringLiteral("</title>\n</head>\n<body>\n");
-    QString normalised = text;
-    normalised.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
-    normalised.replace(QChar(10), QChar(13));
-    for (const QString &line : normalised.split(QChar(13))) {
-        if (!line.isEmpty())
-            page += QStringLiteral("<p>") + line.toHtmlEscaped() + QStringLiteral("</p>\n");
+    WindowRef<docWindow> alive(&doc);
+    const QStringList range = gSectionRange.split(kTab);
+    const int count = int(range.size());
+    const HtmlOptions options = parseOptions(gHTMLExport);
+    doc.HTMLPrefs = HTMLPrefsClass{options.oneFile, options.generateTOC, options.keepFonts, options.lcase,
+                                   options.templateName};
+
+    PageContext context;
+    context.encode = {options.keepFonts, options.lcase, gAutoReduce};
+    context.table = EntityTable::current();
+    context.templates = HTMLreturnTemplates(options.templateName);
+    context.windowTitle = doc.Title();
+    const bool withTOC = context.templates.document.contains(QLatin1String("{TOCfilename}"), Qt::CaseInsensitive);
+    const bool onePerSection = count > 1 && !options.oneFile;
+    if (!onePerSection)
+        context.templates = HTMLreturnTemplates(QStringLiteral("default"));
+    QStringList failures;
+    context.failures = &failures;
+
+    QList<int> indexes;
+    qint64 total = 0;
+    for (const QString &name : range) {
+        indexes.append(Sections::returnSectionNumber(doc, name));
+        total += doc.theText[indexes.last()].text.size();
     }
-    page += QStringLiteral("</body>\n</html>\n");
-    return page;
+    const QString proposed = htmlFileName(count == 1 ? doc.theText[indexes[0]].name : doc.Title());
+    const FolderItem file = GetSaveFolderItem(QString(), proposed);
+    if (!file || !alive.isOpen())
+        return;
+
+    bool progress = count == 1 ? total > kOneSectionProgressAbove : total > kSeveralProgressAbove;
+    progressWindow *bar = progress ? &progressWindow::get() : nullptr;
+    if (bar) {
+        context.step = [bar] { bar->updateProgress(QString(), 1); };
+        if (!onePerSection)
+            bar->startProgress(progressTitle(file.Name()), QString(), int(total / kCharactersPerUnit));
+    }
+
+    QList<ExportSection> sections;
+    for (int index : indexes) {
+        const auto text = expanded(doc, doc.theText[index], options.oneFile && count > 1);
+        if (!text)
+            return;
+        sections.append({doc.theText[index].name, *text});
+    }
+
+    if (count == 1) {
+        writePage(file, singleSectionPage(sections[0], context), failures);
+    } else if (options.oneFile) {
+        writePage(file, oneFilePage(sections, context), failures);
+    } else {
+        const FolderItem folder = file.Parent();
+        for (const Page &page : perSectionPages(sections, file.Name(), withTOC, context)) {
+            const FolderItem target = page.fileName == file.Name() && withTOC ? file : folder.Child(page.fileName);
+            if (!target || !isInside(target, folder)) {
+                failures.append(QStringLiteral("\u201C") + page.fileName
+                                + QStringLiteral("\u201D would not be inside the chosen folder."));
+                continue;
+            }
+            if (bar)
+                bar->startProgress(progressTitle(page.fileName), QString(), 0);
+            writePage(target, page.html, failures);
+        }
+    }
+    if (bar)
+        bar->stopProgress();
+    if (!failures.isEmpty()) {
+        Beep();
+        MsgBox(QStringLiteral("The HTML export could not write everything:\n") + failures.join(u'\n'));
+    }
 }
 
 } // namespace HtmlExport

@@ -4,15 +4,22 @@
 
 class docWindow;
 
-// HTML export. The export options window and the templates are not part of this build yet: the
-// chosen sections are written as one page, a paragraph per line.
+// File > Export > "as HTML...": the chosen sections as one page, all in one page, or one page per
+// section with navigation and a table of contents, made from the HTML templates. The text side
+// is HtmlText.h, the pages HtmlPages.h, the options window HTMLExportWindow.h.
 namespace HtmlExport {
 
-// File > Export > as HTML: nothing while the Option key is held; otherwise the section range,
-// then the page written to a file the user names.
+// The menu command: nothing while the Option key is held; the section range, then the options
+// window (from the document's HTML settings), then exportHTMLRoutine.
 void menuExportHTML(docWindow &doc);
 
-// The text as an HTML page titled title: the HTML specials escaped, one paragraph per line.
-QString plainPage(const QString &title, const QString &text);
+// Reads gHTMLExport and gSectionRange, stores the options in the document (not marking it
+// changed), asks for a file and writes the pages. Failures to convert or write are gathered and
+// told after the export.
+void exportHTMLRoutine(docWindow &doc);
+
+// The four-character creator code named in gHTMLCreator ("Safari.app (MACS)" gives "MACS"); the
+// first four characters when it holds no "(".
+QString creatorCode(const QString &creator);
 
 } // namespace HtmlExport

@@ -8,6 +8,8 @@
 #include <QDateTime>
 #include <QtEndian>
 
+#include <cstring>
+
 namespace DOCModule {
 
 namespace {
@@ -164,8 +166,10 @@ QString readDocFile(const FolderItem &file)
 
 QByteArray decompress(const QByteArray &record)
 {
-    QByteArray out;
-    out.reserve(record.size() * 2);
+    // Each input byte gives at most 5 output bytes (a 2-byte copy of 10).
+    QByteArray out(record.size() * 5, Qt::Uninitialized);
+    char *o = out.data();
+    qsizetype produced = 0;
     const auto *in = reinterpret_cast<const unsigned char *>(record.constData());
     const qsizetype size = record.size();
     qsizetype i = 0;
@@ -173,25 +177,27 @@ QByteArray decompress(const QByteArray &record)
         const unsigned char c = in[i++];
         if (c >= 1 && c <= 8) {
             const qsizetype count = std::min<qsizetype>(c, size - i);
-            out.append(reinterpret_cast<const char *>(in + i), count);
+            std::memcpy(o + produced, in + i, size_t(count));
+            produced += count;
             i += count;
         } else if (c < 128) {
-            out.append(char(c));
+            o[produced++] = char(c);
         } else if (c >= 192) {
-            out.append(' ');
-            out.append(char(c ^ 0x80));
+            o[produced++] = ' ';
+            o[produced++] = char(c ^ 0x80);
         } else {
             if (i >= size)
                 break;
             const int pair = ((c << 8) | in[i++]) & 0x3FFF;
             const int distance = pair >> 3;
             const int count = (pair & 7) + 3;
-            if (distance == 0 || distance > out.size())
+            if (distance == 0 || distance > produced)
                 continue;
-            for (int k = 0; k < count; ++k)
-                out.append(out.at(out.size() - distance));
+            for (int k = 0; k < count; ++k, ++produced)
+                o[produced] = o[produced - distance];
         }
     }
+    out.truncate(produced);
     return out;
 }
 

@@ -20,6 +20,8 @@
 #include "platform/ui/dialogs/FileDialogs.h"
 #include "platform/ui/dialogs/MsgBox.h"
 
+#include <optional>
+
 using namespace GlobalsModule;
 
 namespace {
@@ -31,6 +33,20 @@ constexpr int kTextProgressAbove = 30000;
 constexpr int kShortName = 31;
 
 enum class Kind { Text, RTF, PalmDOC };
+
+// The progress window for the length of an export, in front of every other window.
+class ExportProgress {
+public:
+    ExportProgress(const QString &title, const QString &label)
+    {
+        progressWindow &progress = progressWindow::get();
+        progress.startProgress(title, label, 0);
+        progress.setBlocksOtherWindows(true);
+    }
+    ~ExportProgress() { progressWindow::get().stopProgress(); }
+    ExportProgress(const ExportProgress &) = delete;
+    ExportProgress &operator=(const ExportProgress &) = delete;
+};
 
 int chosenCount() { return gSectionRange.isEmpty() ? 0 : int(gSectionRange.count(kTab)) + 1; }
 
@@ -87,14 +103,11 @@ void textExport(docWindow &doc, const QString &defaultName, bool progressWhenLon
     const FolderItem file = GetSaveFolderItem(QStringLiteral("exporttext"), defaultName);
     if (!file || !alive.isOpen())
         return;
-    const bool progress = progressWhenLong && doc.hiddenEdit4->Text().size() > kTextProgressAbove;
-    if (progress)
-        progressWindow::get().startProgress(QStringLiteral("Saving file \"") + file.Name() + QStringLiteral("\"..."),
-                                            QString(), 0);
+    std::optional<ExportProgress> progress;
+    if (progressWhenLong && doc.hiddenEdit4->Text().size() > kTextProgressAbove)
+        progress.emplace(QStringLiteral("Saving file \"") + file.Name() + QStringLiteral("\"..."), QString());
     if (removeAllCodes(doc))
         writeFile(file, doc.hiddenEdit4->Text().toUtf8(), QStringLiteral("exporttext"));
-    if (progress)
-        progressWindow::get().stopProgress();
 }
 
 void rtfExport(docWindow &doc, const QString &defaultName, bool flag)
@@ -140,14 +153,14 @@ void menuExportRTF(docWindow &doc)
     const int count = chosenCount();
     if (count == 0)
         return;
-    progressWindow::get().startProgress(QStringLiteral("Convert to RTF"), QStringLiteral("Preparing..."), 0);
-    if (prepareBuffer(doc, Kind::RTF)) {
-        if (count == 1)
-            RTFExportSection(doc, true);
-        else
-            RTFExportAll(doc, true);
-    }
-    progressWindow::get().stopProgress();
+    // Open through the save dialog and the writing, closed also when nothing is written.
+    const ExportProgress progress(QStringLiteral("Convert to RTF"), QStringLiteral("Preparing..."));
+    if (!prepareBuffer(doc, Kind::RTF))
+        return;
+    if (count == 1)
+        RTFExportSection(doc, true);
+    else
+        RTFExportAll(doc, true);
 }
 
 void menuExportPalmDOC(docWindow &doc)

@@ -1,20 +1,106 @@
 #include "src/interchange/Interchange.h"
 
+#include "src/interchange/DOCModule.h"
+#include "src/interchange/RtfEditField.h"
+#include "src/interchange/rtf/RtfImport.h"
+#include "src/interchange/rtf/RtfStyledTarget.h"
+
 #include "src/document/docWindow.h"
-#include "src/sections/Sections.h"
-#include "src/shared/FileUtils.h"
-#include "src/shared/GlobalsModule.h"
-
-#include "platform/files/FolderItem.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/dialogs/FileDialogs.h"
-#include "platform/ui/dialogs/MsgBox.h"
-
 #include "src/document/myEditClass.h"
+#include "src/findmarks/Findmarks.h"
+#include "src/sections/Sections.h"
+#include "src/shared/GlobalsModule.h"
+#include "src/shared/progressWindow.h"
+
+#include "platform/core/TextEncoding.h"
+#include "platform/files/AppleDouble.h"
+#include "platform/files/BinaryStream.h"
+#include "platform/files/FolderItem.h"
+#include "platform/files/ResourceFork.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/dialogs/FileDialogs.h"
 
 using namespace GlobalsModule;
 
 namespace Interchange {
+
+std::optional<QByteArray> readFileBytes(const FolderItem &file)
+{
+    if (file.Directory())
+        return std::nullopt;
+    FolderItem item = file;
+    const std::shared_ptr<BinaryStream> stream = item.OpenAsBinaryFile(false);
+    if (!stream)
+        return std::nullopt;
+    const QByteArray bytes = stream->Read(stream->Length());
+    stream->Close();
+    return bytes;
+}
+
+bool readRtfFile(const FolderItem &file, EditField &field)
+{
+    const std::optional<QByteArray> bytes = readFileBytes(file);
+    if (!bytes)
+        return false;
+    RtfStyledTarget target;
+    RtfImport::readRtf(*bytes, target);
+    target.copyInto(field);
+    return true;
+}
+
+bool loadStyledText(const FolderItem &file, EditField &field)
+{
+    const auto sidecar = AppleDouble::readFor(file.NativePath());
+    if (!sidecar || sidecar->resourceFork.isEmpty())
+        return false;
+    const auto fork = ResourceFork::fromBytes(sidecar->resourceFork);
+    const QByteArray styl = fork ? fork->GetResource(QStringLiteral("styl"), 128) : QByteArray();
+    if (styl.isEmpty())
+        return false;
+    field.SetTextAndStyle(Encodings::MacRoman.decode(readFileBytes(file).value_or(QByteArray())), styl);
+    return true;
+}
+
+namespace {
+
+// Files here carry Mac types only through their name's file-type row or a sidecar. RTF files
+// get the RTF row's type, and a file of no known type (a Palm database, a name without an
+// extension) has none; both are taken too, and the content decides.
+bool importedType(const FolderItem &item)
+{
+    const QString type = item.MacType();
+    return type.isEmpty() || type.compare(u"TEXT", Qt::CaseInsensitive) == 0
+        || type.compare(u"PRC ", Qt::CaseInsensitive) == 0
+        || type.compare(u"BINA", Qt::CaseInsensitive) == 0
+        || type.compare(u"RTF ", Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+void replaceTabs(EditField &buffer)
+{
+    if (gTabWidth == QLatin1String("<tab>") || !buffer.Text().contains(u'\t'))
+        return;
+    // Run by run, so the replacement takes the style of the tab it replaces.
+    const StyledText styled = buffer.StyledText();
+    StyledText replaced;
+    for (int i = 0; i < styled.StyleRunCount(); ++i) {
+        StyleRun run = styled.StyleRun(i);
+        run.Text.replace(u'\t', gTabWidth);
+        replaced.AppendStyleRun(run);
+    }
+    buffer.setStyledText(replaced);
+}
+
+QString decodePlainText(const QByteArray &bytes)
+{
+    QString text = Encodings::UTF8.decode(bytes);
+    if (text.contains(QChar::ReplacementCharacter))
+        text = Encodings::WindowsLatin1.decode(bytes);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
+    text.replace(u'\n', u'\r');
+    return text;
+}
 
 void menuImportFolder(docWindow &doc)
 {
@@ -26,7 +112,6 @@ void menuImportFolder(docWindow &doc)
 void menuImportFile(docWindow &doc)
 {
     const FolderItem file = GetOpenFolderItem(QStringLiteral("simpletext;binary;prc;exportrtf"));
-    gImportFolder = file;
     if (file)
         importFile(doc, file);
 }
@@ -34,24 +119,60 @@ void menuImportFile(docWindow &doc)
 void importDoc(docWindow &doc)
 {
     const FolderItem folder = gImportFolder;
-    for (int i = 1; i <= folder.Count(); ++i) {
-        const FolderItem item = folder.Item(i);
-        if (item && item.Visible() && !item.Directory())
-            importFile(doc, item);
+    const int count = folder ? folder.Count() : 0;
+    if (count >= 1) {
+        progressWindow &progress = progressWindow::get();
+        progress.startProgress(QStringLiteral("Importing files..."), QString(), count);
+        for (int i = 1; i <= count; ++i) {
+            const FolderItem item = folder.Item(i);
+            progress.updateProgress(
+                QStringLiteral("Importing file \"%1\"...").arg(item ? item.Name() : QString()), 1);
+            if (item && !item.Directory() && item.Visible() && importedType(item))
+                importFile(doc, item);
+        }
+        progress.stopProgress();
     }
+    gImportFolder = FolderItem();
+    Findmarks::buildNamedBookmarks(doc);
 }
 
 void importFile(docWindow &doc, const FolderItem &file)
 {
-    if (!file.Exists() || file.Directory()) {
-        Beep();
+    if (!file || !file.Exists() || file.Directory())
+        return;
+    myEditClass &buffer = *doc.hiddenEdit4;
+    buffer.setText(QString());
+    buffer.setTextFont(gDefaultFont);
+    buffer.setTextSize(gDefaultSize);
+
+    const QString name = file.Name();
+    if (RtfImport::isRtfName(name)) {
+        if (!readRtfFile(file, *doc.hiddenEdit))
+            return;
+        Sections::addDroppedSection(doc, name, doc.hiddenEdit->Text(), doc.hiddenEdit->StyledText());
         return;
     }
-    QString name = file.Name();
-    const int dot = int(name.lastIndexOf(u'.'));
-    if (dot > 0)
-        name = name.left(dot);
-    Sections::addDroppedSection(doc, name, FileUtils::readText(file), std::nullopt);
+
+    const QString docText = DOCModule::readDocFile(file);
+    if (!docText.isEmpty()) {
+        buffer.setText(docText);
+    } else if (file.MacCreator().compare(u"ttxt", Qt::CaseInsensitive) != 0
+               || !loadStyledText(file, buffer)) {
+        // A file of no known type holding zero bytes is binary data, not text.
+        const QByteArray bytes = readFileBytes(file).value_or(QByteArray());
+        if (!file.MacType().isEmpty() || !bytes.contains('\0'))
+            buffer.setText(decodePlainText(bytes));
+    }
+    if (buffer.Text().isEmpty())
+        return;
+    replaceTabs(buffer);
+
+    TextClass record;
+    record.name = Sections::returnValidName(doc, name);
+    record.text = buffer.Text();
+    record.sText = buffer.StyledText();
+    doc.theText.append(record);
+    doc.topicsList->AddRow(record.name);
 }
 
 } // namespace Interchange

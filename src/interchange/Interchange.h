@@ -1,23 +1,47 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
+#include <optional>
+
+class EditField;
 class FolderItem;
 class docWindow;
 
 // The import and export commands of a document window.
-//
-// In this build imported files are read as plain text.
 namespace Interchange {
 
 // Import > Folder: asks for a folder, keeps it in gImportFolder and imports its files.
 void menuImportFolder(docWindow &doc);
-// Import > File: asks for a text, RTF or Palm DOC file, keeps it in gImportFolder and imports it.
+// Import > File: asks for a text, RTF or Palm DOC file and imports it.
 void menuImportFile(docWindow &doc);
-// Every visible file of gImportFolder, in folder order, through importFile.
+// Every visible file of Mac type TEXT, PRC or BINA in gImportFolder, in folder order, through
+// importFile, under the progress window; then clears gImportFolder and rebuilds the bookmarks.
 void importDoc(docWindow &doc);
-// The file as a new section named after it; a file that cannot be read beeps and adds nothing.
+// The file as a new section named after it. An RTF file (".rtf", ".rtfd") goes through the RTF
+// reader and is added as a dropped section, tabs kept; any other is read as Palm DOC, else as
+// styled text (creator ttxt), else as plain text, its tabs replaced by the Tab-key setting, and
+// appended under a unique name without changing the selection. A file that yields no text adds
+// nothing.
 void importFile(docWindow &doc, const FolderItem &file);
+
+// The import helpers that the new-document import and the section list's drops share.
+// The whole file; nothing when it cannot be opened as one byte stream (a folder, say).
+std::optional<QByteArray> readFileBytes(const FolderItem &file);
+// An RTF file through the RTF reader (under its progress window) into the field, text and
+// runs. False, the field untouched, when the file cannot be opened as one byte stream.
+bool readRtfFile(const FolderItem &file, EditField &field);
+// Replaces the buffer's tabs by the Tab-key setting's text (kept when it is "<tab>"); the runs
+// stay, the replacement taking the style of its tab.
+void replaceTabs(EditField &buffer);
+// A plain text file's bytes: UTF-8 when they are valid UTF-8, else Windows Latin 1; line ends
+// become CR.
+QString decodePlainText(const QByteArray &bytes);
+// A classic styled text file into the field: its text in Mac Roman, its runs from the 'styl'
+// resource 128 of its resource fork (an AppleDouble sidecar here). False, the field untouched,
+// when the file has no runs.
+bool loadStyledText(const FolderItem &file, EditField &field);
 
 // File > Export: the sections chosen in the section range dialog, one by itself or several
 // joined, with insert codes expanded and markup codes removed, written to a file the user names:

@@ -280,29 +280,25 @@ bool removeFixed(docWindow &doc, const QStringList &codesInOrder)
 
 ExpandResult HTMLHandleInsert(docWindow &doc, qint64 budget)
 {
+    // The sections as they are now: events run during the expansion, and nothing they do to the
+    // records can reach the texts being inserted.
     QHash<QString, int> firstOfName;
-    for (int i = int(doc.theText.size()) - 1; i >= 1; --i)
-        firstOfName.insert(doc.theText[i].name.toCaseFolded(), i);
-    // A section stored before its styled text was made holds its plain text only.
-    QHash<int, StyledText> plainSections;
+    QList<StyledText> sections(doc.theText.size());
+    for (int i = int(doc.theText.size()) - 1; i >= 1; --i) {
+        const TextClass &section = doc.theText[i];
+        firstOfName.insert(section.name.toCaseFolded(), i);
+        if (section.sText) {
+            sections[i] = *section.sText;
+        } else if (!section.text.isEmpty()) {
+            // A section stored before its styled text was made holds its plain text only.
+            StyleRun run;
+            run.Text = section.text;
+            sections[i].AppendStyleRun(run);
+        }
+    }
     const codes::SectionLookup lookup = [&](const QString &name, int &index) -> const StyledText * {
         index = firstOfName.value(name.toCaseFolded(), 0);
-        if (index == 0)
-            return nullptr;
-        const TextClass &section = doc.theText[index];
-        if (section.sText)
-            return &*section.sText;
-        auto it = plainSections.find(index);
-        if (it == plainSections.end()) {
-            StyledText plain;
-            if (!section.text.isEmpty()) {
-                StyleRun run;
-                run.Text = section.text;
-                plain.AppendStyleRun(run);
-            }
-            it = plainSections.insert(index, plain);
-        }
-        return &*it;
+        return index == 0 ? nullptr : &sections[index];
     };
     OutputYield yield(doc);
     const codes::Expansion expanded =

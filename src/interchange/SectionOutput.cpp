@@ -2,6 +2,7 @@
 
 #include "src/document/docWindow.h"
 #include "src/document/myEditClass.h"
+#include "src/editing/Editing.h"
 #include "src/sections/RangeDialog.h"
 #include "src/sections/Sections.h"
 #include "src/shared/GlobalsModule.h"
@@ -41,15 +42,6 @@ StyledText sectionText(const TextClass &section)
 
 namespace Interchange {
 
-int returnStyleIndex(const docWindow &doc, const QString &name)
-{
-    for (int i = 1; i < doc.theStylesheet.size(); ++i) {
-        if (doc.theStylesheet[i].name.compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return 0;
-}
-
 void loadSelectionRange(docWindow &doc)
 {
     QSet<QString> previous;
@@ -78,9 +70,9 @@ StyleRun createSectionDividerStyleRun(const docWindow &doc, const QString &text)
     StyleRun run;
     if (gDefaultDividerStyle.compare(QLatin1String("<None>"), Qt::CaseInsensitive) != 0) {
         QString name = doc.defaultStyle;
-        if (!gDefaultDividerStyle.isEmpty() && returnStyleIndex(doc, gDefaultDividerStyle) >= 1)
+        if (!gDefaultDividerStyle.isEmpty() && Editing::returnStyleIndex(doc, gDefaultDividerStyle) >= 1)
             name = gDefaultDividerStyle;
-        const int index = returnStyleIndex(doc, name);
+        const int index = Editing::returnStyleIndex(doc, name);
         // With neither style in the stylesheet the divider stays unstyled.
         if (index >= 1) {
             const styleClass &style = doc.theStylesheet[index];
@@ -108,8 +100,10 @@ void combineSections(docWindow &doc)
         return;
     }
     const bool showProgress = count > kProgressAbove;
-    if (showProgress)
+    if (showProgress) {
         progressWindow::get().startProgress(QStringLiteral("Combining Sections..."), QString(), count);
+        progressWindow::get().setBlocksOtherWindows(true);
+    }
 
     auto dividerText = [&](const TextClass &section) { return returnSectionDivider(section.name); };
     QString firstSeparator;
@@ -119,15 +113,18 @@ void combineSections(docWindow &doc)
         firstSeparator = QString(kNul);
     else
         firstSeparator = dividerText(doc.theText[first]);
+    const StyleRun firstDivider = createSectionDividerStyleRun(doc, firstSeparator);
+    styledTextModule::appendStyledText(joined, sectionText(doc.theText[first]), firstDivider);
     if (showProgress)
         progressWindow::get().updateProgress(doc.theText[first].name, 1);
-    styledTextModule::appendStyledText(joined, sectionText(doc.theText[first]),
-                                       createSectionDividerStyleRun(doc, firstSeparator));
 
     for (int i = 2; i <= count; ++i) {
         const int index = Sections::returnSectionNumber(doc, nthFieldFast(rest, kTab));
-        if (showProgress && i % 5 == 0)
+        if (showProgress && i % 5 == 0) {
             progressWindow::get().updateProgress(doc.theText[index].name + QStringLiteral("..."), 5);
+            if (index >= doc.theText.size())
+                break; // sections went while events ran
+        }
         if (index == 1)
             break; // a name no section has, or section 1 named again
         const TextClass &section = doc.theText[index];

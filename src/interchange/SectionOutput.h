@@ -36,8 +36,4 @@ StyleRun createSectionDividerStyleRun(const docWindow &doc, const QString &text)
 // The characters of every section's plain text together.
 qint64 returnTotalBytes(const docWindow &doc);
 
-// The 1-based index of the first style of that name in the document's stylesheet, letter case
-// ignored; 0 when none.
-int returnStyleIndex(const docWindow &doc, const QString &name);
-
 } // namespace Interchange

@@ -1,22 +1,176 @@
 #include "src/printing/Printing.h"
 
-#include "platform/ui/Application.h"
+#include "src/document/docWindow.h"
+#include "src/document/myEditClass.h"
+#include "src/document/records/PrintGlobals.h"
+#include "src/document_settings/DocumentSettings.h"
+#include "src/interchange/OutputCodes.h"
+#include "src/interchange/SectionOutput.h"
+#include "src/printing/PrintDialog.h"
+#include "src/sections/Sections.h"
+#include "src/shared/GlobalsModule.h"
+#include "src/shared/progressWindow.h"
+#include "src/shared/styledTextModule.h"
+
+#include "platform/print/PageContext.h"
+#include "platform/print/PrinterSetup.h"
+#include "platform/ui/EditField.h"
+#include "platform/ui/ListBox.h"
+
+using namespace GlobalsModule;
+using namespace PrintGlobals;
 
 namespace Printing {
 
+namespace {
+
+// Texts longer than this in all (every section, chosen or not) show "Processing...".
+constexpr qint64 kProcessingAbove = 100000;
+
+bool headFootTextEmpty(const HeadFootPair &pair, int which)
+{
+    return !pair[which] || pair[which]->s.isEmpty() || pair[which]->s[0].isEmpty();
+}
+
+// The printed document's own settings: margins, spacing, size change, new page per section,
+// header and footer use.
+void loadPrintSettings(const docWindow &doc)
+{
+    if (doc.docPrint)
+        docPrintToPrintSettings(*doc.docPrint);
+}
+
+// Line feeds become carriage returns, the only line end printing knows (one for one, so the
+// style runs keep their ranges).
+QString crOnly(QString text)
+{
+    return text.replace(QLatin1Char('\n'), QChar(13));
+}
+
+// The expansion and removals printing needs; "<N>" and "<C>" stay. False when the window closed.
+bool prepareCodes(docWindow &doc)
+{
+    doc.nestedCount = 0;
+    if (Interchange::HTMLHandleInsert(doc) == Interchange::ExpandResult::WindowClosed)
+        return false;
+    return Interchange::removeBookmarkCodes(doc) && Interchange::removeInsertCodes(doc)
+        && Interchange::removeHCodes(doc);
+}
+
+void takePrintText(docWindow &doc)
+{
+    gTheText = crOnly(doc.hiddenEdit4->Text());
+    StyledText styled = doc.hiddenEdit4->StyledText();
+    StyledText normalised;
+    for (int i = 0; i < styled.StyleRunCount(); ++i) {
+        StyleRun run = styled.StyleRun(i);
+        run.Text = crOnly(run.Text);
+        normalised.AppendStyleRun(run);
+    }
+    gTheStyledText = normalised;
+}
+
+void closePrintWindow()
+{
+    if (PrintDialog *w = PrintDialog::openInstance())
+        w->Close();
+}
+
+// The last step of both commands: the printer set-up, then the print window.
+void openPrintWindow()
+{
+    printer = std::make_shared<PrinterSetup>();
+    if (!gPrinterSettings.isEmpty()) {
+        printer->setSetupString(gPrinterSettings);
+    } else {
+        if (!PageSetupDialog(*printer))
+            return;
+        gPrinterSettings = printer->SetupString();
+    }
+    PrintDialog &window = PrintDialog::get();
+    if (gPrintPreview) {
+        if (PrintDialog::openInstance() == &window)
+            window.ShowModal();
+        return;
+    }
+    if (PrintDialog::openInstance() == &window)
+        window.Hide();
+}
+
+} // namespace
+
+void chooseHeadFoot(const docWindow &doc)
+{
+    if (headFootTextEmpty(doc.docHeadFoot, 0) && headFootTextEmpty(doc.docHeadFoot, 1))
+        DocumentSettings::copyHeadFootPair(gPrintHeadFoot, gHeadFoot);
+    else
+        DocumentSettings::copyHeadFootPair(gPrintHeadFoot, doc.docHeadFoot);
+}
+
 void menuPageSetup()
 {
-    Beep();
+    PrinterSetup setup;
+    if (!gPrinterSettings.isEmpty())
+        setup.setSetupString(gPrinterSettings);
+    if (PageSetupDialog(setup))
+        gPrinterSettings = setup.SetupString();
 }
 
-void menuPrintSection(docWindow & /*doc*/)
+void printOneSection(docWindow &doc, int index)
 {
-    Beep();
+    if (index < 1 || index >= doc.theText.size())
+        return;
+    const TextClass &section = doc.theText[index];
+    if (section.sText)
+        styledTextModule::assignStyledText(*doc.hiddenEdit4, section.sText);
+    else
+        doc.hiddenEdit4->setText(section.text);
+    if (!prepareCodes(doc))
+        return;
+    takePrintText(doc);
+    gSectionRange = section.name;
+    openPrintWindow();
 }
 
-void menuPrintAllSections(docWindow & /*doc*/)
+void menuPrintSection(docWindow &doc)
 {
-    Beep();
+    const int row = doc.topicsList->ListIndex();
+    if (row < 0)
+        return;
+    Sections::storeShownSection(doc);
+    loadPrintSettings(doc);
+    chooseHeadFoot(doc);
+    const QString kept = gSectionRange;
+    gSectionRange = doc.topicsList->List(row);
+    printOneSection(doc, row + 1);
+    gSectionRange = kept;
+    if (!gPrintPreview)
+        closePrintWindow();
+}
+
+void menuPrintAllSections(docWindow &doc)
+{
+    Sections::storeShownSection(doc);
+    loadPrintSettings(doc);
+    chooseHeadFoot(doc);
+    Interchange::loadSelectionRange(doc);
+    if (gSectionRange.split(QLatin1Char('\t'), Qt::SkipEmptyParts).isEmpty())
+        return;
+    doc.exportKind = QStringLiteral("PRINT");
+    Interchange::combineSections(doc);
+    const bool processing = Interchange::returnTotalBytes(doc) > kProcessingAbove;
+    if (processing)
+        progressWindow::get().startProgress(QStringLiteral("Processing..."), QString(), 0);
+    const bool ready = prepareCodes(doc);
+    if (ready)
+        takePrintText(doc);
+    if (processing)
+        progressWindow::get().stopProgress();
+    if (!ready)
+        return;
+    openPrintWindow();
+    if (!gPrintPreview)
+        closePrintWindow();
 }
 
 } // namespace Printing

@@ -2,15 +2,24 @@
 
 class docWindow;
 
-// Printing the sections of a document. The page layout and the print dialogs are not part of
-// this build yet: the commands answer with a beep and print nothing.
+// The print commands of the document window. Each loads the document's own print settings and
+// header and footer, builds the print text in the hidden buffer (the output join: sections
+// joined with section marks, inserts expanded, codes printing cannot carry removed) and opens the
+// print window: a modal preview when gPrintPreview is set, else the printer dialog and a print
+// straight to the printer.
 namespace Printing {
 
-// The page set-up dialog, its settings string kept in gPrinterSettings.
+// The page set-up dialog; on OK its setup string becomes gPrinterSettings.
 void menuPageSetup();
-// Prints the section selected in the section list; gPrintPreview asks for the preview instead.
+// Prints (or previews) the section selected in the section list; nothing without a selection.
 void menuPrintSection(docWindow &doc);
-// Lets the user choose sections and prints them joined.
+// Asks for the sections and prints (or previews) them joined.
 void menuPrintAllSections(docWindow &doc);
+// Prepares section index of theText as the print text and opens the print window.
+void printOneSection(docWindow &doc, int index);
+
+// The print-time header and footer: the document's pair, or the default pair when both of the
+// document's texts are empty.
+void chooseHeadFoot(const docWindow &doc);
 
 } // namespace Printing

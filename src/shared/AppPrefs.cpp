@@ -234,10 +234,8 @@ void loadPrefs()
     gDateClockOn = flagFullMissingTrue(get("displaydateclock"));
     gDefaultDividerStyle = get("defaultdividerstylesheet");
     gWordsPerPage = integer(get("wordsperpage"));
-    if (gWordsPerPage == 0)
+    if (gWordsPerPage < 1)
         gWordsPerPage = 250;
-    else if (gWordsPerPage < 1)
-        gWordsPerPage = 1;
     gAutoName = flagFull(get("autoname"));
     gSpellingWindowPosition = get("spellingwindowposition");
     gSpellingPaletteOpen = flagFull(get("spellingpaletteopen"));

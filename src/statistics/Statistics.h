@@ -2,32 +2,96 @@
 
 #include "src/shared/StatsClass.h"
 
+#include "platform/core/Color.h"
+
 #include <QString>
+#include <QStringView>
 
 class docWindow;
 
-// Counting sections and the counts part of the info line.
+// Counting text, the counts kept in each section's information record, the info line's status,
+// and gathering the rows of the statistics window.
 namespace Statistics {
 
-// Brings the counts of section index up to date: makes its information record when it has none
-// and recounts words, paragraphs and sentences when its stored text's length differs from the
-// length counted last; the page count follows the words in every case. An index naming no
-// section does nothing.
+// --- Counting
+
+// The line and paragraph break of section text.
+inline constexpr char16_t kEOL = 13;
+
+// The four counts of one text that depend on its trimmed form, taken in one pass. Trimming drops
+// blanks, tabs, returns and line feeds at both ends. Characters are code points.
+struct TextCounts {
+    int chars = 0;      // "C": characters of the trimmed text
+    int paragraphs = 0; // "L": return-separated fields
+    int words = 0;      // "W": blank- and return-separated fields, runs of blanks and returns thinned
+    int sentences = 0;  // "S": fields separated by stops, ellipses thinned
+};
+TextCounts countAll(QStringView text);
+
+// The characters of the text as it stands (untrimmed), in code points.
+int characterCount(QStringView text);
+
+// One count by its kind code, compared without regard to letter case: "C" characters, "L"
+// paragraphs, "QW" the quick word estimate (untrimmed characters divided by 6), "W" words, "S"
+// sentences. Any other kind gives 0; the empty text gives 0 for every kind. The results, including
+// their over- and under-counts, are stored in documents: they must not change.
+int countEm(const QString &kind, QStringView text);
+
+// The words per page of every page count: gWordsPerPage, or 250 when that is 0 or less.
+int wordsPerPage();
+// Pages for a word count: rounded up, or with the fraction dropped.
+int pagesUp(int words);
+int pagesDown(int words);
+
+// --- Section information counts
+
+// Brings the information record of section index (1-based) up to date from its stored text:
+// makes the record when it has none, recounts words, paragraphs and sentences unless the text is
+// the one they were last counted from in this run (so a record read from a file is recounted at
+// its first update, and an edit that keeps the length is recounted too), and sets the character
+// count and, in every case, the page count. An index naming no section does nothing.
 void loadInfo(docWindow &doc, int index);
-// The same for every section.
+// The same for every section, in order.
 void loadInfo(docWindow &doc);
 
-// The counts of the shown section (or of its selection) on the info line, when a section is
-// shown, the info display is on and the window may draw it.
+// --- The info line
+
+// What the text area reports of the selection's character style.
+struct SelectionStyle {
+    QString font;   // empty: several fonts
+    int size = 0;   // negative: several sizes
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    QString colorName;
+};
+// The style summary in front of the counts ("Monaco, 12 pt, Bold, Black").
+QString styleSummary(const SelectionStyle &style);
+// The counts part of the status: "     Chars: " whole (selected) "  Words: " whole (selected), the
+// selected pieces only when selected is not empty; counts of 0 are written as nothing.
+QString countsInfo(QStringView whole, QStringView selected);
+// The selection's style as the text area of the window reports it.
+SelectionStyle selectionStyle(const docWindow &doc);
+
+// Composes the status and draws it into the info line when a section is shown, the info display
+// is on and a refresh has been asked for (OkayToDrawInfo); then clears the request and the text
+// area's changed flag.
 void updateStats(docWindow &doc);
+// Ticks a typing pause must exceed before the timer redraws the status.
+inline constexpr int kTypingPause = 120;
 
-// The counts of a text as a statistics row of that name.
-StatsClass countText(const QString &name, const QString &text);
+// --- Gathering and the statistics commands
 
-// Fills gStats: the selection's row, then the current section's row (every section's with
-// allSections), then the "All Sections" total; then refreshes the statistics window.
+// Fills gStats for the window: the "Selection" row, the current section's row (every section's
+// with allSections) and the "All Sections" row; makes the window current and titles, shows and
+// refreshes the statistics window.
 void gatherStats(docWindow &doc, bool allSections);
-// The Info command and the toolbar's Statistics button.
+// The Info (Statistics) command and the toolbar's Statistics button: closes an open statistics
+// window when it is not to stay open (gInfoWindowToggle off), otherwise gathers and shows it.
 void toggleStatistics(docWindow &doc, bool allSections);
+
+// Puts the statistics window's part into the palette services (hide, show, save its bounds,
+// whether it is open, its title, its refresh, the gathering); done when the window is first made.
+void installPaletteServices();
 
 } // namespace Statistics

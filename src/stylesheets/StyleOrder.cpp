@@ -38,3 +38,55 @@ QString returnValidName(const docWindow &doc, const QString &name)
 }
 
 } // namespace Stylesheets
+
+#include "src/storage/FormatValues.h"
+
+namespace Stylesheets {
+
+namespace {
+
+const QChar kTab(9);
+
+} // namespace
+
+QString returnfKeyList(const docWindow &doc, int index)
+{
+    QStringList keys;
+    for (int k = 1; k < doc.theStylesheet.size(); ++k) {
+        if (doc.theStylesheet[k].fkey > -1 && k != index)
+            keys.append(QString::number(doc.theStylesheet[k].fkey));
+    }
+    return keys.join(kTab);
+}
+
+QString returnNamesList(const docWindow &doc, int index)
+{
+    QStringList names;
+    for (int k = 1; k < doc.theStylesheet.size(); ++k) {
+        if (k != index)
+            names.append(doc.theStylesheet[k].name);
+    }
+    return names.join(kTab);
+}
+
+QString deleteQuestion(const QString &styleName)
+{
+    const QChar cr(13);
+    return QStringLiteral("This will delete the style ") + cr + QLatin1Char('"') + styleName + QLatin1Char('"') + cr
+        + cr + QStringLiteral("Are you sure you want to delete it?");
+}
+
+void readStyleRecord(const QString &record, styleClass &style)
+{
+    using namespace FormatValues;
+    const QStringList fields = record.split(kTab);
+    style.textFont = field(fields, 1);
+    style.textSize = number(field(fields, 2));
+    style.textColor = RGB(number(field(fields, 3)), number(field(fields, 4)), number(field(fields, 5)));
+    style.bold = flag(field(fields, 6));
+    style.italic = flag(field(fields, 7));
+    style.underline = flag(field(fields, 8));
+    style.fkey = number(field(fields, 9));
+}
+
+} // namespace Stylesheets

@@ -10,7 +10,10 @@
 #include "platform/ui/RadioButton.h"
 #include "platform/ui/StaticText.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
+#include <QWidget>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -271,6 +274,13 @@ TEST_F(PrefsTest, TheControlActions)
     EXPECT_TRUE(dlg.sectionDividerEdit_KeyDown(QString(QChar(13))));
     EXPECT_EQ(divider->Text(), "<r> <Name>");
     EXPECT_FALSE(dlg.sectionDividerEdit_KeyDown("a"));
+    // Typed, as the user does.
+    divider->setSelStart(3);
+    QKeyEvent returnKey(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+    QApplication::sendEvent(divider->qtWidget(), &returnKey);
+    EXPECT_EQ(divider->Text(), "<r><r> <Name>");
+    EXPECT_FALSE(dlg.isClosed()) << "Return went into the field, not to the Save button";
+    divider->setText("<r> <Name>");
     // The insert-variable menu.
     divider->setSelStart(divider->Text().size());
     dlg.sectionInsertVariableButton->setMenuValue(0);

@@ -103,9 +103,9 @@ TEST_F(DocumentTest, NoAutomaticSaveOrBackupOnceTheWindowIsClosing)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Discard.ovx")});
 }
 
-// Opening marks the Font menu and lets events run between its items; a window closed by them is
-// left alone from then on.
-TEST_F(DocumentTest, MarkingTheFontMenuStopsWhenTheWindowClosesWhileItYields)
+// Marking the Font menu (at Open and in every enabling pass) runs no pending events: an event
+// that closes the window waits until the marking is done, so no window closes under it.
+TEST_F(DocumentTest, MarkingTheFontMenuLetsNoEventRunMeanwhile)
 {
     auto bar = std::make_shared<MenuBar>();
     auto fontMenu = std::make_shared<MenuItem>(QStringLiteral("FontMenu"), QStringLiteral("Font"));
@@ -117,19 +117,24 @@ TEST_F(DocumentTest, MarkingTheFontMenuStopsWhenTheWindowClosesWhileItYields)
     }
     Menus::setApplicationMenuBar(bar);
 
-    // The window opened now becomes the current document before the Font menu is marked.
-    QTimer::singleShot(0, [] {
+    bool ranMeanwhile = false;
+    QTimer::singleShot(0, [&] {
+        ranMeanwhile = true;
         if (GlobalsModule::gCurrentDoc.isOpen())
             GlobalsModule::gCurrentDoc->Close();
     });
     auto owned = std::make_unique<docWindow>();
     owned->open();
-    Menus::setApplicationMenuBar(nullptr);
 
-    ASSERT_TRUE(owned->isClosed());
+    EXPECT_FALSE(ranMeanwhile);
+    ASSERT_FALSE(owned->isClosed());
     const auto items = bar->LookupAll(QStringLiteral("TypeFontFont"));
     ASSERT_EQ(items.size(), 3u);
-    EXPECT_FALSE(items[0]->Checked()); // marked before the yield
-    EXPECT_TRUE(items[1]->Checked());
-    EXPECT_TRUE(items[2]->Checked());
+    for (const auto &item : items)
+        EXPECT_FALSE(item->Checked()) << item->Text().toStdString();
+
+    QCoreApplication::processEvents();
+    Menus::setApplicationMenuBar(nullptr);
+    EXPECT_TRUE(ranMeanwhile);
+    EXPECT_TRUE(owned->isClosed());
 }

@@ -554,5 +554,6 @@ TEST_F(DocumentMenuTest, ImportFileAddsTheFileAsASectionAndGoesNoFurther)
     EXPECT_TRUE(Menus::choose(*item("ImportFile"))); // the window's handler takes it
     ASSERT_EQ(w->theText.size(), 3);
     EXPECT_TRUE(w->theText[2].text.startsWith(QStringLiteral("first line")));
-    EXPECT_EQ(GlobalsModule::gImportFolder.AbsolutePath(), GetFolderItem(notes).AbsolutePath());
+    EXPECT_EQ(w->theText[2].name, u"Notes.txt");
+    EXPECT_FALSE(GlobalsModule::gImportFolder); // only Import > Folder sets it
 }

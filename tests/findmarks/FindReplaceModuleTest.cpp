@@ -227,3 +227,27 @@ TEST_F(FastFindReplace, CommandPeriodCancelsAndLeavesTheTextAsItWas)
     EXPECT_TRUE(progressWindow::get().gPleaseStop);
     EXPECT_TRUE(application.MouseCursor().shape() == MouseCursor::Shape::Arrow);
 }
+
+TEST_F(FastFindReplace, ProgressLabelsEvery25OccurrencesAndRuns)
+{
+    std::vector<Piece> pieces;
+    for (int i = 0; i < 30; ++i)
+        pieces.push_back({QStringLiteral("cat cat "), i % 2 == 1});
+    StyledText text = styled(pieces);
+    // Each update lets events run before it shows its label, so the timer sees the label before.
+    QStringList labels;
+    QTimer watcher;
+    watcher.setInterval(0);
+    QObject::connect(&watcher, &QTimer::timeout, [&labels] {
+        if (!progressWindowOpen())
+            return;
+        const QString label = progressWindow::get().myLabel->Text();
+        if (labels.isEmpty() || labels.last() != label)
+            labels.append(label);
+    });
+    watcher.start();
+    EXPECT_EQ(fastFindReplace(text, QStringLiteral("cat"), QStringLiteral("dog"), true), 60);
+    watcher.stop();
+    EXPECT_EQ(labels, (QStringList{"Initializing...", "Found 25", "Found 50", "Calculating...", "Replacing...",
+                                   "Finalizing... 0"}));
+}

@@ -2,9 +2,7 @@
 
 #include "../sections/SectionsTestSupport.h"
 
-#include "src/appshell/Menu.h"
 #include "src/findmarks/Findmarks.h"
-#include "src/storage/FileTypes.h"
 
 #include <vector>
 
@@ -13,20 +11,6 @@
 // launch values.
 class FindTest : public SectionsTest {
 public:
-    // The application's menu bar, as the windows find it when they come to the front.
-    void SetUp() override
-    {
-        SectionsTest::SetUp();
-        FileTypes::_Initialize();
-        Menu::install();
-    }
-    // Window activations still queued are handled while their windows live.
-    void TearDown() override
-    {
-        QCoreApplication::processEvents();
-        SectionsTest::TearDown();
-        QCoreApplication::processEvents();
-    }
 
     struct Piece {
         const char *text;

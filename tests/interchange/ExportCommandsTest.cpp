@@ -8,7 +8,9 @@
 
 #include "platform/ui/clipboard/Clipboard.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QWidget>
 
 using namespace GlobalsModule;
 
@@ -85,12 +87,19 @@ TEST_F(ExportCommandsTest, RTFExportWritesTheWritersDocument)
     const QByteArray rtf = read("c.rtf");
     EXPECT_TRUE(rtf.startsWith("{\\rtf0\\mac"));
     EXPECT_TRUE(rtf.endsWith("\\pard\\ql{\\plain\\f1\\fs24\\cf0 c\\{\\}\r}}")) << rtf.toStdString();
-    // The progress window closes also when the save dialog is cancelled.
+    // The progress window is in front of every other window through the save dialog, and
+    // closes also when that dialog is cancelled.
     TestResponder responder;
     chooseSections(responder, {"A", "B"});
-    responder.cancel();
+    bool blocking = false;
+    responder.onRequest([&blocking](ModalRequest &request) {
+        blocking = QApplication::activeModalWidget() == progressWindow::get().qtWidget();
+        request.path.clear();
+    });
     Interchange::menuExportRTF(*w);
+    EXPECT_TRUE(blocking);
     EXPECT_FALSE(progressWindow::get().inited);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST_F(ExportCommandsTest, PalmDOCExportAsksForTheFileEvenAfterCancel)

@@ -2,6 +2,10 @@
 
 #include "src/interchange/RTFexporter.h"
 
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+
 using namespace RTFexporter;
 
 namespace {
@@ -88,4 +92,40 @@ TEST_F(RTFWriterTest, ColourComponentsAndFontNumbers)
         EXPECT_EQ(normalizeColor(c.first), c.second) << c.first;
     EXPECT_EQ(NumToFont2(0), "");
     EXPECT_EQ(NumToFont2(3), "");
+}
+
+TEST_F(RTFWriterTest, LibreOfficeReadsOurRTFBackWithItsStyles)
+{
+    const QString soffice = QStandardPaths::findExecutable("soffice");
+    if (soffice.isEmpty())
+        GTEST_SKIP() << "LibreOffice (soffice) is not installed: the check of our RTF against it was skipped";
+    GlobalsModule::gAutoReduce = 0;
+    StyleRun italic = run(" slanted", "Times", 12);
+    italic.Italic = true;
+    StyleRun underlined = run(" lined", "Times", 12);
+    underlined.Underline = true;
+    const StyledText s = styled({run("Plain", "Times", 12), run(" heavy", "Times", 12, true), italic, underlined,
+                                 run(" big", "Times", 24), run(QStringLiteral(" red \u00E9\u0416"), "Times", 12, false,
+                                                                 Color(255, 0, 0))});
+    const QString rtfPath = path("styles.rtf");
+    {
+        QFile f(rtfPath);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(rtfOf(s).toLatin1());
+    }
+    auto convert = [&](const QString &to) {
+        QProcess p;
+        p.start(soffice, {"--headless", "-env:UserInstallation=file://" + path("lo-profile"), "--convert-to", to,
+                          "--outdir", path("out"), rtfPath});
+        EXPECT_TRUE(p.waitForFinished(120000));
+        QFile f(path("out/styles.") + to.section(u':', 0, 0));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    EXPECT_EQ(convert("txt:Text (encoded):76").trimmed(), QStringLiteral("Plain heavy slanted lined big red \u00E9\u0416"));
+    const QString html = convert("html").toLower();
+    EXPECT_TRUE(html.contains("<b>") || html.contains("font-weight: bold")) << html.toStdString();
+    EXPECT_TRUE(html.contains("<i>") || html.contains("font-style: italic"));
+    EXPECT_TRUE(html.contains("<u>") || html.contains("text-decoration: underline"));
+    EXPECT_TRUE(html.contains("#ff0000"));
+    EXPECT_TRUE(html.contains("size=\"5\"") || html.contains("font-size: 24pt") || html.contains("size: 24pt"));
 }

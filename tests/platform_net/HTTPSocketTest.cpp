@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QSslSocket>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -191,4 +194,61 @@ TEST(HTTPSocket, CloseStopsATransferWithoutFurtherEventsAndKeepsThePartialFile)
     pumpUntil([] { return false; }, 300);
     EXPECT_EQ(r.events, 0);
     EXPECT_EQ(QFileInfo(path).size(), 30000);
+}
+
+namespace {
+
+// A TLS server whose certificate no authority signed: the socket must refuse it.
+class SelfSignedServer : public QTcpServer {
+public:
+    SelfSignedServer()
+    {
+        QFile crt(QStringLiteral(ORVELLA_FIXTURES "/net/self-signed-localhost.crt"));
+        QFile key(QStringLiteral(ORVELLA_FIXTURES "/net/self-signed-localhost.key"));
+        crt.open(QIODevice::ReadOnly);
+        key.open(QIODevice::ReadOnly);
+        certificate_ = QSslCertificate(crt.readAll());
+        key_ = QSslKey(key.readAll(), QSsl::Rsa);
+        listen(QHostAddress::LocalHost, 0);
+    }
+    bool valid() const { return !certificate_.isNull() && !key_.isNull(); }
+    int served = 0;
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        auto *socket = new QSslSocket(this);
+        socket->setSocketDescriptor(descriptor);
+        socket->setLocalCertificate(certificate_);
+        socket->setPrivateKey(key_);
+        QObject::connect(socket, &QSslSocket::readyRead, socket, [this, socket] {
+            socket->readAll();
+            ++served;
+            socket->write("HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok");
+            socket->disconnectFromHost();
+        });
+        socket->startServerEncryption();
+    }
+
+private:
+    QSslCertificate certificate_;
+    QSslKey key_;
+};
+
+} // namespace
+
+TEST(HTTPSocket, AnUnverifiedCertificateIsAnError)
+{
+    if (!QSslSocket::supportsSsl())
+        GTEST_SKIP() << "no TLS backend";
+    SelfSignedServer server;
+    ASSERT_TRUE(server.valid());
+    HTTPSocket socket;
+    Recorded r;
+    record(socket, r);
+    socket.Get(QStringLiteral("https://127.0.0.1:%1/x").arg(server.serverPort()));
+    ASSERT_TRUE(pumpUntil([&] { return r.ended(); }));
+    EXPECT_FALSE(r.status.has_value());
+    EXPECT_EQ(r.error, 6) << "TLS handshake failed";
+    EXPECT_EQ(server.served, 0);
 }

@@ -150,7 +150,7 @@ TEST_F(Prefs, ValueFormsAndClamps)
         {"#maxautobackup 2147483647", [] { return gMaxAutoBackup; }, 10000},
         {"#maxautobackup 100", [] { return gMaxAutoBackup; }, 100},
         {"#wordsperpage 0", [] { return gWordsPerPage; }, 250},
-        {"#wordsperpage -7", [] { return gWordsPerPage; }, 1},
+        {"#wordsperpage -7", [] { return gWordsPerPage; }, 250},
         {"#wordsperpage 300", [] { return gWordsPerPage; }, 300},
         {"#leading 0", [] { return leading; }, 1.2},
         {"#leading -2", [] { return leading; }, 1.2},

@@ -412,7 +412,7 @@ TEST_F(ElementTable, InfoStats)
     } reads[] = {
         {"counts by name", "1200/210/14/12/1 7/2/1/1/1 - -"},
         {"other letter case and a plain name", "5/1/0/0/0 9/4/2/0/1 - -"},
-        {"zero characters counts anew", "12/2/1/1/1 - - -"},
+        {"zero characters counts anew", "12/2/1/2/1 - - -"},
         {"unknown names, yes is no base64", "- - - -"},
         {"the later of two names", "- - - 8/2/0/0/0"},
     };

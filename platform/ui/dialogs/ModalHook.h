@@ -22,6 +22,8 @@ struct ModalRequest {
         SelectFolder,   // prompt
         SelectColor,    // prompt, color (the starting colour)
         ContextualMenu, // menu: the rows; buttons: the rows' titles
+        PageSetup,      // setupString: the printer set-up shown
+        Printer,        // setupString: the printer set-up shown
     };
 
     explicit ModalRequest(Kind k) : kind(k) {}
@@ -49,6 +51,14 @@ struct ModalRequest {
     QString path;                     // the chosen file or folder; empty = cancelled
     bool confirmed = false;           // the colour picker was confirmed (then color is the answer)
     std::shared_ptr<MenuItem> chosen; // the chosen row; nullptr = dismissed
+    // Page set-up and printer dialogs: confirmed says OK; setupString is the set-up after OK
+    // (unchanged when left empty); the printer dialog also answers its page range (1-based,
+    // firstPage 1 and lastPage 0 meaning every page), the copy count and, in path, the PDF file
+    // the job goes to.
+    QString setupString;
+    int firstPage = 1;
+    int lastPage = 0;
+    int copies = 1;
 };
 
 // Every modal the layer shows asks this hook first. The real application installs nothing, so the

@@ -31,6 +31,15 @@ public:
     // sentences are recounted only when the text length differs from it.
     int characterQuantity = 0;
 
+    // The text the counts above were last taken from in this run, so that an edit keeping the
+    // length is still recounted. Not part of the record's value: never stored in files, ignored
+    // by ==, unset on a record that was read or made anew.
+    struct CountedText {
+        std::optional<QString> text;
+        friend bool operator==(const CountedText &, const CountedText &) { return true; }
+    };
+    CountedText countedText;
+
     // A record of its own with all sixteen fields copied; the dates are new date objects holding
     // the same time, or none where the receiver has none.
     infoClass duplicate() const;

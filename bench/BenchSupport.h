@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QFile>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+// What the benchmark programs share: their scratch folder and the text files handed to peer tools.
+
+// The novel-sized document most benchmarks work on.
+constexpr int kNovelSections = 500;
+constexpr int kNovelWords = 1000000;
+constexpr int kNovelWordsPerSection = kNovelWords / kNovelSections;
+
+// One scratch folder for the whole run, removed at exit.
+inline QTemporaryDir &benchFolder()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+inline QString inBenchFolder(const QString &name) { return benchFolder().path() + QStringLiteral("/") + name; }
+
+// `text` written to `path` with its CR line ends made LF, as a command-line tool reads text.
+inline void writeLfText(const QString &path, QString text, bool latin1 = false)
+{
+    text.replace(QChar(13), QChar(10));
+    QFile file(path);
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    file.write(latin1 ? text.toLatin1() : text.toUtf8());
+}
+
+// The tool's path, or empty after marking the benchmark skipped when it is not installed.
+inline QString toolOrSkip(benchmark::State &state, const QString &tool)
+{
+    const QString exe = QStandardPaths::findExecutable(tool);
+    if (exe.isEmpty()) {
+        const std::string message = (tool + QStringLiteral(" is not installed")).toStdString();
+        state.SkipWithError(message.c_str()); // copied by the state
+    }
+    return exe;
+}
+
+// `count` words taken in turn from `words`, `word` counting across calls: each word followed by
+// a blank, or by a CR where it ends a paragraph of `perParagraph` words.
+inline QString cycledWords(const QStringList &words, int &word, int count, int perParagraph)
+{
+    QString text;
+    for (int w = 0; w < count; ++w, ++word) {
+        text += words[word % words.size()];
+        text += (word + 1) % perParagraph == 0 ? QChar(13) : QChar(32);
+    }
+    return text;
+}

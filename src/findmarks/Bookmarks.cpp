@@ -1,0 +1,206 @@
+// Named bookmarks: the document's list of "<bookmark name>" codes, jumping to them, inserting and
+// clearing them, and the bookmark menus.
+
+#include "src/findmarks/Findmarks.h"
+
+#include "src/document/docWindow.h"
+#include "src/document/myEditClass.h"
+#include "src/editing/Editing.h"
+#include "src/findmarks/NameBookmarkDialog.h"
+#include "src/sections/Sections.h"
+#include "src/shared/GlobalsModule.h"
+#include "src/shared/styledTextModule.h"
+#include "src/spelling_help/EFSpellingClass.h"
+#include "src/toolbar/OVToolbarMenuButton.h"
+
+#include "platform/ui/Application.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/menus/MenuItem.h"
+
+using namespace GlobalsModule;
+
+namespace {
+
+const QString kBookmark = QStringLiteral("<bookmark ");
+
+// Shows section row's text with [start, start + length) selected and its first line at the top.
+void showFound(docWindow &doc, int row, int start, int length)
+{
+    doc.topicsList->setListIndex(row);
+    doc.wpText->setSelStart(start);
+    doc.wpText->setSelLength(length);
+    doc.wpText->setScrollPosition(doc.wpText->LineNumAtCharPos(start));
+}
+
+// Deletes every bookmark code from the field; the remaining text keeps its style runs. Returns
+// whether anything was removed.
+bool removeBookmarkCodes(EditField &field)
+{
+    bool removed = false;
+    qsizetype end = 0;
+    for (qsizetype at = Findmarks::findBookmarkCode(field.Text(), 0, end); at >= 0;
+         at = Findmarks::findBookmarkCode(field.Text(), at, end)) {
+        field.setSelStart(int(at));
+        field.setSelLength(int(end - at + 1));
+        field.setSelText(QString());
+        removed = true;
+    }
+    return removed;
+}
+
+} // namespace
+
+namespace Findmarks {
+
+qsizetype findBookmarkCode(const QString &text, qsizetype from, qsizetype &end)
+{
+    const qsizetype at = text.indexOf(kBookmark, from, Qt::CaseInsensitive);
+    if (at < 0)
+        return -1;
+    // A "<bookmark " with no ">" after it is no code, and neither is any later one.
+    end = text.indexOf(u'>', at + kBookmark.size());
+    return end >= 0 ? at : -1;
+}
+
+void buildNamedBookmarks(docWindow &doc)
+{
+    Sections::storeShownSection(doc);
+    doc.namedBookmarks = QStringList{QString()};
+    if (doc.bookmarkButton->menu)
+        doc.bookmarkButton->menu->removeAll();
+    for (int i = 1; i < doc.theText.size(); ++i) {
+        const QString &text = doc.theText[i].text;
+        qsizetype end = 0;
+        for (qsizetype at = findBookmarkCode(text, 0, end); at >= 0; at = findBookmarkCode(text, at + 1, end)) {
+            const qsizetype start = at + kBookmark.size();
+            const QString name = text.mid(start, end - start);
+            doc.namedBookmarks.append(name);
+            if (doc.bookmarkButton->menu)
+                doc.bookmarkButton->menu->Append(std::make_shared<MenuItem>(name));
+        }
+    }
+    doc.bookmarkButton->setEnabled(doc.namedBookmarks.size() > 1);
+}
+
+bool findNamedBookmark(docWindow &doc, const QString &code)
+{
+    const int count = int(doc.theText.size()) - 1;
+    if (count < 1 || code.isEmpty())
+        return false;
+    Sections::storeShownSection(doc);
+    const int first = qMax(0, doc.topicsList->ListIndex());
+    for (int step = 0; step < count; ++step) {
+        const int row = (first + step) % count;
+        const qsizetype at = doc.theText[row + 1].text.indexOf(code, 0, Qt::CaseInsensitive);
+        if (at < 0)
+            continue;
+        showFound(doc, row, int(at), int(code.size()));
+        return true;
+    }
+    return false;
+}
+
+bool findNextBookmark(docWindow &doc)
+{
+    const int count = int(doc.theText.size()) - 1;
+    if (count < 1)
+        return false;
+    Sections::storeShownSection(doc);
+    const bool rowShown = doc.topicsList->ListIndex() >= 0;
+    const int first = qMax(0, doc.topicsList->ListIndex());
+    const int caret = rowShown ? doc.wpText->SelStart() + doc.wpText->SelLength() : 0;
+    // The starting section from the caret, the others from their beginnings, and last the
+    // starting section again from its beginning.
+    for (int step = 0; step <= count; ++step) {
+        const int row = (first + step) % count;
+        const QString &text = doc.theText[row + 1].text;
+        qsizetype end = 0;
+        const qsizetype at = findBookmarkCode(text, step == 0 ? caret : 0, end);
+        if (at < 0)
+            continue;
+        showFound(doc, row, int(at), int(end - at + 1));
+        return true;
+    }
+    return false;
+}
+
+void menuJumpToBookmark(docWindow &doc)
+{
+    if (!findNextBookmark(doc))
+        Beep();
+}
+
+void chooseBookmark(docWindow &doc, const QString &name, bool insertLink)
+{
+    if (insertLink) {
+        doc.wpText->setSelText(QStringLiteral("<link ") + name + QStringLiteral(">"));
+        return;
+    }
+    if (!findNamedBookmark(doc, kBookmark + name + QStringLiteral(">"))) {
+        Beep();
+        buildNamedBookmarks(doc);
+    }
+}
+
+void insertBookmark(docWindow &doc)
+{
+    Editing::saveUndo(doc);
+    EditField &text = *doc.wpText;
+    if (text.SelLength() > 0) {
+        text.setSelText(kBookmark + text.SelText() + QStringLiteral(">"));
+    } else {
+        QString names;
+        for (int i = 1; i < doc.namedBookmarks.size(); ++i)
+            names += doc.namedBookmarks[i] + QChar(9);
+        gSectionName = names;
+        WindowRef<docWindow> self(&doc);
+        NameBookmarkDialog::get().ShowModal();
+        if (!self || gSectionName.isEmpty())
+            return;
+        text.setSelText(kBookmark + gSectionName + QStringLiteral(">"));
+    }
+    buildNamedBookmarks(doc); // stores the text area first
+}
+
+void clearSectionBookmarks(docWindow &doc)
+{
+    Sections::storeShownSection(doc);
+    // No undo snapshot: the clearing is not undoable.
+    const bool wasDoingUndo = doc.doingUndo;
+    doc.doingUndo = true;
+    removeBookmarkCodes(*doc.wpText);
+    doc.doingUndo = wasDoingUndo;
+    buildNamedBookmarks(doc);
+}
+
+void clearAllBookmarks(docWindow &doc)
+{
+    Sections::storeShownSection(doc);
+    const int row = doc.topicsList->ListIndex();
+    doc.topicsList->setListIndex(-1);
+    EditField &buffer = *doc.hiddenEdit4;
+    for (int i = 1; i < doc.theText.size(); ++i) {
+        TextClass &section = doc.theText[i];
+        if (!section.text.contains(kBookmark, Qt::CaseInsensitive))
+            continue;
+        if (section.sText)
+            styledTextModule::styleTheEditfield(buffer, section.text, section.sText);
+        else
+            buffer.setText(section.text);
+        if (!removeBookmarkCodes(buffer))
+            continue;
+        section.text = buffer.Text();
+        section.sText = styledTextModule::copyStyledText(buffer.StyledText());
+        doc.textHasChanged(true);
+    }
+    doc.topicsList->setListIndex(row);
+    buildNamedBookmarks(doc);
+}
+
+} // namespace Findmarks
+
+void docWindow::bookmarkButton_Change(const QString &text, int /*index*/)
+{
+    Findmarks::chooseBookmark(*this, text, Keyboard::AsyncOptionKey());
+}

@@ -1,0 +1,79 @@
+#include "src/findmarks/NameBookmarkDialog.h"
+
+#include "src/shared/GlobalsModule.h"
+
+#include "platform/ui/EditField.h"
+#include "platform/ui/PushButton.h"
+#include "platform/ui/StaticText.h"
+
+using GlobalsModule::gSectionName;
+
+NameBookmarkDialog &NameBookmarkDialog::get()
+{
+    static WindowRef<NameBookmarkDialog> instance;
+    if (!instance.isOpen())
+        instance = WindowRef<NameBookmarkDialog>(newWindow<NameBookmarkDialog>());
+    return *instance.get();
+}
+
+NameBookmarkDialog::NameBookmarkDialog()
+{
+    applyLayout({.Title = QStringLiteral("Name Bookmark"), .Width = 300, .Height = 100,
+                 .Kind = WindowKind::MovableModal, .Visible = false, .Resizeable = false});
+    Label = add<StaticText>({.Name = QStringLiteral("Label"), .Left = 18, .Top = 11, .Width = 264, .Height = 21});
+    Label->setText(QStringLiteral("Bookmark name:"));
+    NameEdit = add<EditField>({.Name = QStringLiteral("NameEdit"), .Left = 16, .Top = 33, .Width = 264, .Height = 22});
+    NameEdit->setMultiLine(false);
+    NameEdit->setStyled(false);
+    NameEdit->setBorder(true);
+    ON_EVENT(NameEdit, TextChange);
+    ButtonCancel = add<PushButton>({.Name = QStringLiteral("ButtonCancel"), .Left = 115, .Top = 67, .Width = 72,
+                                    .Height = 20});
+    ButtonCancel->setCaption(QStringLiteral("Cancel"));
+    ButtonCancel->setCancel(true);
+    ON_EVENT(ButtonCancel, Action);
+    ButtonOK = add<PushButton>({.Name = QStringLiteral("ButtonOK"), .Left = 208, .Top = 67, .Width = 72, .Height = 20});
+    ButtonOK->setCaption(QStringLiteral("OK"));
+    ButtonOK->setDefault(true);
+    ON_EVENT(ButtonOK, Action);
+}
+
+void NameBookmarkDialog::NameEdit_TextChange()
+{
+    const QString typed = NameEdit->Text();
+    // A ">" would end the code inside the name.
+    bool acceptable = !typed.isEmpty() && !typed.contains(u'>');
+    const QString name = typed.trimmed();
+    if (acceptable && !gSectionName.isEmpty()) {
+        // The entry after the final TAB is empty, so a name of blanks only is refused too.
+        for (const QString &taken : gSectionName.split(QChar(9))) {
+            if (taken.compare(name, Qt::CaseInsensitive) == 0) {
+                acceptable = false;
+                break;
+            }
+        }
+    }
+    ButtonOK->setEnabled(acceptable);
+}
+
+void NameBookmarkDialog::ButtonOK_Action()
+{
+    if (!ButtonOK->Enabled())
+        return;
+    answered_ = true;
+    gSectionName = NameEdit->Text().trimmed();
+    Close();
+}
+
+void NameBookmarkDialog::ButtonCancel_Action()
+{
+    answered_ = true;
+    gSectionName.clear();
+    Close();
+}
+
+void NameBookmarkDialog::Event_Close()
+{
+    if (!answered_)
+        gSectionName.clear();
+}

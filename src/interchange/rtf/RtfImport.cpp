@@ -1,0 +1,51 @@
+#include "src/interchange/rtf/RtfImport.h"
+
+#include "src/interchange/rtf/RtfParser.h"
+#include "src/interchange/rtf/RtfStyledTarget.h"
+#include "src/interchange/rtf/rtfProgressWindow.h"
+
+#include "platform/ui/Application.h"
+
+#include <QFile>
+
+namespace RtfImport {
+
+bool isRtfName(const QString &fileName)
+{
+    return fileName.endsWith(u".rtf", Qt::CaseInsensitive)
+        || fileName.endsWith(u".rtfd", Qt::CaseInsensitive);
+}
+
+void readRtf(const QByteArray &bytes, RtfStyledTarget &target)
+{
+    RtfParser parser;
+    rtfProgressWindow &window = rtfProgressWindow::get();
+    struct CloseOnExit {
+        rtfProgressWindow &w;
+        ~CloseOnExit() { w.Close(); }
+    } closer{window};
+    parser.SetProgressBar(window.Progress);
+    window.Show();
+    window.setTitle(QStringLiteral("Importing RTF"));
+    window.Refresh(true);
+    parser.setCancelCheck([] {
+        Application *a = app();
+        return a && a->UserCancelled();
+    });
+    RtfInput input(bytes);
+    parser.Parse(input, target);
+}
+
+QString readRtfFile(const QString &path, RtfStyledTarget &target)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("Can't open the file \"%1\": %2").arg(path, file.errorString());
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return QStringLiteral("Can't read the file \"%1\": %2").arg(path, file.errorString());
+    readRtf(bytes, target);
+    return {};
+}
+
+} // namespace RtfImport

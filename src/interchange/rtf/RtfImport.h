@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class RtfStyledTarget;
+
+namespace RtfImport {
+
+// Whether a file name is read as RTF (".rtf" or ".rtfd", any case).
+bool isRtfName(const QString &fileName);
+
+// Reads RTF bytes into the target while the "Importing RTF" window shows how far it got.
+// Command-period stops the reading; the target keeps the text read so far. The window is
+// closed on every way out.
+void readRtf(const QByteArray &bytes, RtfStyledTarget &target);
+
+// Reads an RTF file into the target. Returns an error text (empty on success); on failure the
+// target is left as it was and no window is open.
+QString readRtfFile(const QString &path, RtfStyledTarget &target);
+
+} // namespace RtfImport

@@ -1,0 +1,116 @@
+#include "src/interchange/rtf/RtfModule.h"
+
+#include <limits>
+
+namespace RtfModule {
+
+bool RtfIsAlpha(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+bool RtfIsNumeric(int c) { return (c >= '0' && c <= '9') || c == '-'; }
+
+namespace {
+
+int hexDigit(int c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return 0;
+}
+
+} // namespace
+
+void RtfParseCommand(RtfInput &input, QString &word, int &parameter)
+{
+    word.clear();
+    if (input.atEnd()) {
+        parameter = 1;
+        return;
+    }
+    int c = input.read();
+    if (c == '\'') {
+        int value = 0;
+        for (int i = 0; i < 2 && !input.atEnd(); ++i)
+            value = value * 16 + hexDigit(input.read());
+        word = QStringLiteral("'");
+        parameter = value;
+        return;
+    }
+    if (!RtfIsAlpha(c)) {
+        word = QChar(char16_t(c));
+        return;
+    }
+    while (c >= 0 && RtfIsAlpha(c)) {
+        word += QChar(char16_t(c));
+        c = input.read();
+    }
+    // A minus sign belongs to the number only in front: "\\u8212-" is a word and its
+    // one-character fallback "-".
+    bool hasNumber = false;
+    bool negative = false;
+    qint64 value = 0;
+    if (c == '-') {
+        negative = hasNumber = true;
+        c = input.read();
+    }
+    while (c >= '0' && c <= '9') {
+        if (value <= std::numeric_limits<int>::max())
+            value = value * 10 + (c - '0');
+        hasNumber = true;
+        c = input.read();
+    }
+    if (negative)
+        value = -value;
+    value = std::clamp<qint64>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    parameter = hasNumber ? static_cast<int>(value) : 1;
+    // c < 0: the word or number ran to the end; there is no delimiter to give back.
+    if (c >= 0 && c != ' ')
+        input.back();
+}
+
+QByteArray RtfParseLabel(RtfInput &input)
+{
+    QByteArray text;
+    while (!input.atEnd()) {
+        const int c = input.read();
+        if (c == ';')
+            break;
+        if (c == '\\' || c == '{' || c == '}') {
+            input.back();
+            break;
+        }
+        text += char(c);
+    }
+    return text;
+}
+
+void RtfIgnoreGroup(RtfInput &input)
+{
+    int depth = 1;
+    QString word;
+    int parameter = 0;
+    while (!input.atEnd()) {
+        const int c = input.read();
+        if (c == '{') {
+            ++depth;
+        } else if (c == '}') {
+            if (--depth == 0)
+                return;
+        } else if (c == '\\') {
+            RtfParseCommand(input, word, parameter);
+            if (word.compare(u"bin", Qt::CaseInsensitive) == 0)
+                input.skip(parameter);
+        }
+    }
+}
+
+QString Hex2(int n)
+{
+    const QString digits = QString::number(n, 16).toUpper();
+    return n < 16 && n >= 0 ? QStringLiteral("0") + digits : digits;
+}
+
+} // namespace RtfModule

@@ -1,0 +1,138 @@
+#include "src/interchange/rtf/RtfStyledTarget.h"
+
+#include "platform/ui/EditField.h"
+
+#include <cmath>
+
+StyleRun RtfStyledTarget::runFor(const RtfState &state)
+{
+    StyleRun run;
+    run.Font = state.font;
+    run.Size = static_cast<int>(std::lround(state.textsize));
+    run.TextColor = state.foregroundcolor;
+    run.Bold = state.bold;
+    run.Italic = state.italic;
+    run.Underline = state.underline;
+    run.Extend = state.expanded > 0;
+    run.Condense = state.expanded < 0;
+    run.Outline = state.outline;
+    run.Shadow = state.shadow;
+    return run;
+}
+
+bool RtfStyledTarget::Preprocess()
+{
+    styled_ = StyledText();
+    runs_.clear();
+    alignments_.assign(1, 1);
+    buffer.clear();
+    currentstate = RtfState();
+    return true;
+}
+
+bool RtfStyledTarget::Postprocess()
+{
+    WriteBuffer();
+    styled_ = StyledText();
+    for (const auto &run : runs_)
+        styled_.AppendStyleRun(run);
+    return true;
+}
+
+void RtfStyledTarget::SetState(const RtfState &state)
+{
+    if (state.sameFormat(currentstate))
+        return;
+    WriteBuffer();
+    currentstate = state;
+    alignments_.back() = state.alignment < 4 ? state.alignment : 1;
+}
+
+void RtfStyledTarget::append(const StyleRun &style, const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    if (!runs_.empty() && runs_.back().sameStyle(style)) {
+        runs_.back().Text += text;
+    } else {
+        StyleRun run = style;
+        run.Text = text;
+        runs_.push_back(std::move(run));
+    }
+}
+
+void RtfStyledTarget::WriteBuffer()
+{
+    if (buffer.isEmpty())
+        return;
+    const StyleRun style = runFor(currentstate);
+    if (currentstate.smallcapitals) {
+        StyleRun small = style;
+        small.Size = static_cast<int>(std::ceil(style.Size * 0.8));
+        qsizetype from = 0;
+        while (from < buffer.size()) {
+            const bool lower = buffer[from].toUpper() != buffer[from];
+            qsizetype to = from + 1;
+            while (to < buffer.size() && (buffer[to].toUpper() != buffer[to]) == lower)
+                ++to;
+            const QString piece = buffer.mid(from, to - from);
+            if (lower)
+                append(small, piece.toUpper());
+            else
+                append(style, piece);
+            from = to;
+        }
+    } else if (currentstate.capitals) {
+        append(style, buffer.toUpper());
+    } else {
+        append(style, buffer);
+    }
+    // Each paragraph mark starts a paragraph in the alignment in force.
+    const int alignment = currentstate.alignment < 4 ? currentstate.alignment : 1;
+    for (QChar c : std::as_const(buffer))
+        if (c == u'\r')
+            alignments_.push_back(alignment);
+    buffer.clear();
+}
+
+void RtfStyledTarget::Export(RtfTarget &target)
+{
+    if (!target.Preprocess())
+        return;
+    RtfState st;
+    target.SetState(st);
+    for (int i = 0; i < styled_.StyleRunCount(); ++i) {
+        const StyleRun &run = styled_.StyleRun(i);
+        st.font = run.Font;
+        st.textsize = run.Size;
+        st.foregroundcolor = run.TextColor;
+        st.bold = run.Bold;
+        st.italic = run.Italic;
+        st.underline = run.Underline;
+        st.outline = run.Outline;
+        st.shadow = run.Shadow;
+        st.expanded = run.Extend ? 3 : run.Condense ? -3 : 0;
+        target.SetState(st);
+        target.Write(run.Text);
+    }
+    target.Postprocess();
+}
+
+void RtfStyledTarget::copyInto(EditField &field) const
+{
+    field.setStyledText(styled_);
+    const QString all = styled_.Text();
+    qsizetype start = 0;
+    for (size_t p = 0; p < alignments_.size(); ++p) {
+        qsizetype end = all.indexOf(u'\r', start);
+        if (end < 0)
+            end = all.size();
+        if (alignments_[p] == 2 || alignments_[p] == 3)
+            field.setParagraphAlignment(static_cast<int>(start), static_cast<int>(end - start),
+                                        alignments_[p] == 2 ? EditField::Alignment::Center
+                                                            : EditField::Alignment::Right);
+        start = end + 1;
+        if (start > all.size())
+            break;
+    }
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "src/interchange/rtf/RtfState.h"
+#include "src/interchange/rtf/RtfTarget.h"
+
+#include "platform/text/StyledText.h"
+
+#include <vector>
+
+class EditField;
+
+// A target that collects what the reader hands over as styled text: text waits in a buffer and
+// becomes a run at each change of state and at the end, so text goes in once per run. Capitals
+// and small capitals are applied to the text (small capitals: lower-case letters upper-cased at
+// 80 % of the size, rounded up).
+class RtfStyledTarget : public RtfTarget {
+public:
+    void SetState(const RtfState &state) override;
+    void Write(const QString &text) override { buffer += text; }
+    bool Preprocess() override;
+    bool Postprocess() override;
+    // One SetState per run, then the run's text.
+    void Export(RtfTarget &target) override;
+
+    const StyledText &styledText() const { return styled_; }
+    QString text() const { return styled_.Text(); }
+    // The alignment of each paragraph (1 left, 2 centred, 3 right; justified shows as left).
+    const std::vector<int> &paragraphAlignments() const { return alignments_; }
+    // Puts the text, its runs and its paragraph alignments into an edit field.
+    void copyInto(EditField &field) const;
+
+    // The run attributes a state gives.
+    static StyleRun runFor(const RtfState &state);
+
+    RtfState currentstate;
+    QString buffer;
+
+private:
+    void WriteBuffer();
+    void append(const StyleRun &style, const QString &text);
+
+    StyledText styled_;
+    std::vector<StyleRun> runs_;
+    std::vector<int> alignments_{1};
+};

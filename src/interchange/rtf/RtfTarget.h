@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+class RtfState;
+
+// The receiving side of the RTF reader: decoded text and the states in force for it.
+class RtfTarget {
+public:
+    virtual ~RtfTarget() = default;
+    // The state to apply from now on.
+    virtual void SetState(const RtfState &state) = 0;
+    virtual void Write(const QString &text) = 0;
+    // True when the target is ready; the reader reads nothing when it is false.
+    virtual bool Preprocess() = 0;
+    virtual bool Postprocess() = 0;
+    // Replays this target's content into another one.
+    virtual void Export(RtfTarget &target) = 0;
+};

@@ -1,0 +1,60 @@
+#include "src/interchange/rtf/rtfProgressWindow.h"
+
+#include "platform/ui/Application.h"
+#include "platform/ui/ProgressBar.h"
+#include "platform/ui/StaticText.h"
+
+namespace {
+
+WindowRef<rtfProgressWindow> &openWindow()
+{
+    static WindowRef<rtfProgressWindow> ref;
+    return ref;
+}
+
+} // namespace
+
+rtfProgressWindow &rtfProgressWindow::get()
+{
+    WindowRef<rtfProgressWindow> &ref = openWindow();
+    if (!ref.isOpen())
+        ref = newWindow<rtfProgressWindow>();
+    return *ref.get();
+}
+
+bool rtfProgressWindow::isOpen() { return openWindow().isOpen(); }
+
+rtfProgressWindow::rtfProgressWindow()
+{
+    applyLayout({.Title = QStringLiteral("Importing RTF"),
+                 .Width = 296,
+                 .Height = 64,
+                 .Kind = WindowKind::MovableModal,
+                 .Visible = true,
+                 .Resizeable = false,
+                 .CloseButton = false});
+    Progress = add<ProgressBar>(
+        {.Name = QStringLiteral("Progress"), .Left = 13, .Top = 20, .Width = 270, .Height = 12});
+    Progress->setMaximum(100);
+    Progress->setValue(0);
+    StaticText2 = add<StaticText>(
+        {.Name = QStringLiteral("StaticText2"), .Left = 13, .Top = 38, .Width = 180, .Height = 13});
+    StaticText2->setText(QStringLiteral("Press command-period to stop"));
+    StaticText2->setTextFont(QStringLiteral("Geneva"));
+    StaticText2->setTextSize(10);
+}
+
+void rtfProgressWindow::Event_Open()
+{
+    if (Application *a = app()) {
+        for (int i = 0; i < a->WindowCount(); ++i) {
+            ::Window *w = a->Window(i);
+            if (w && w != this) {
+                setLeft(w->Left() + 20);
+                setTop(w->Top() + 20);
+                break;
+            }
+        }
+    }
+    Refresh(true);
+}

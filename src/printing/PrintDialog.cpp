@@ -1,0 +1,946 @@
+#include "src/printing/PrintDialog.h"
+
+#include "src/document/records/PrintGlobals.h"
+#include "src/shared/GlobalsModule.h"
+#include "src/shared/TextHelpers.h"
+#include "src/shared/progressWindow.h"
+
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/Picture.h"
+#include "platform/print/PageContext.h"
+#include "platform/print/PrinterSetup.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CheckBox.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/PushButton.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ScrollBar.h"
+#include "platform/ui/Separator.h"
+#include "platform/ui/StaticText.h"
+#include "platform/ui/dialogs/MsgBox.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+using namespace GlobalsModule;
+using namespace PrintGlobals;
+
+namespace {
+
+WindowRef<PrintDialog> gInstance;
+
+const QChar kCR(13);
+const QChar kSectionMark(0);
+const QString kClosingPunctuation = QStringLiteral(".,?!\u201A')]} \u201C\u201D\u2018\u2019\"");
+const QString kBreakCharacters = QStringLiteral(".,!?_- \r");
+
+// Pages begin a new page once the last baseline is this close to the bottom of the text area.
+constexpr int kPageFullSlack = 12;
+// The layout lets pending events run at most this often (ms), so that the progress window
+// redraws without the layout paying for an event pass per measurement.
+constexpr int kYieldEveryMs = 40;
+
+bool startsWithCode(const QString &s, QLatin1String code)
+{
+    return s.left(3).compare(code, Qt::CaseInsensitive) == 0;
+}
+
+int clampToInt(double v)
+{
+    if (v >= double(INT_MAX))
+        return INT_MAX;
+    if (v <= double(INT_MIN))
+        return INT_MIN;
+    return int(v);
+}
+
+QString sectionName(int number)
+{
+    const QStringList names = gSectionRange.split(QLatin1Char('\t'));
+    return number >= 1 && number <= names.size() ? names[number - 1] : QString();
+}
+
+// A format code of gDefaultDateFormats: the field read as a number, fraction dropped; 0 when
+// missing or not a number.
+int dateFormatField(int field)
+{
+    const QStringList fields = gDefaultDateFormats.split(QLatin1Char(','));
+    if (field < 1 || field > fields.size())
+        return 0;
+    return clampToInt(fields[field - 1].trimmed().toDouble());
+}
+
+// The text attributes of run k of a line (element 0 of a header or footer record), in the order
+// bold, colour, italic, font, size, underline.
+void applyRecordStyle(Graphics &g, const pSnippetClass &record, int k)
+{
+    g.setBold(record.fontBold[k]);
+    g.setForeColor(record.fontColor[k]);
+    g.setItalic(record.fontItalic[k]);
+    g.setTextFont(record.fontName[k]);
+    g.setTextSize(record.fontSize[k]);
+    g.setUnderline(record.fontUnderline[k]);
+}
+
+} // namespace
+
+// What a direct-printing pass keeps besides the window's fields.
+struct PrintDialog::PrintPass {
+    PageContext &context;
+    bool drawing;
+    int pageNumber = 1;
+    bool newPageFlag = true;
+    int run = 0;
+};
+
+PrintDialog &PrintDialog::get()
+{
+    if (!gInstance.isOpen())
+        gInstance = WindowRef<PrintDialog>(newWindow<PrintDialog>());
+    return *gInstance.get();
+}
+
+PrintDialog *PrintDialog::openInstance()
+{
+    return gInstance.isOpen() ? gInstance.get() : nullptr;
+}
+
+PrintDialog::PrintDialog()
+{
+    applyLayout({.Title = QStringLiteral("Print Preview"), .Width = 636, .Height = 700, .MinWidth = 64,
+                 .MinHeight = 64, .MaxWidth = 32000, .MaxHeight = 32000, .Kind = WindowKind::MovableModal,
+                 .Visible = false, .Resizeable = true, .CloseButton = true, .MinimizeButton = false});
+
+    Preview = add<Canvas>({.Name = QStringLiteral("Preview"), .Left = 2, .Top = 2, .Width = 616, .Height = 648,
+                           .LockLeft = true, .LockTop = true, .LockRight = true, .LockBottom = true});
+    ON_EVENT(Preview, Paint);
+    vertScrollBar = add<ScrollBar>({.Name = QStringLiteral("vertScrollBar"), .Left = 616, .Top = 2, .Width = 16,
+                                    .Height = 648, .LockTop = true, .LockRight = true, .LockBottom = true});
+    ON_EVENT(vertScrollBar, ValueChanged);
+    printButton = add<PushButton>({.Name = QStringLiteral("printButton"), .Left = 537, .Top = 672, .Width = 72,
+                                   .Height = 20, .LockRight = true, .LockBottom = true});
+    printButton->setCaption(QStringLiteral("Print"));
+    printButton->setDefault(true);
+    ON_EVENT(printButton, Action);
+    closeButtonK = add<PushButton>({.Name = QStringLiteral("closeButtonK"), .Left = 447, .Top = 672, .Width = 72,
+                                    .Height = 20, .LockRight = true, .LockBottom = true});
+    closeButtonK->setCaption(QStringLiteral("Close"));
+    closeButtonK->setCancel(true);
+    ON_EVENT(closeButtonK, Action);
+    horzScrollBar = add<ScrollBar>({.Name = QStringLiteral("horzScrollBar"), .Left = 2, .Top = 649, .Width = 615,
+                                    .Height = 16, .LockLeft = true, .LockRight = true, .LockBottom = true});
+    ON_EVENT(horzScrollBar, ValueChanged);
+    LabelPage = add<StaticText>({.Name = QStringLiteral("LabelPage"), .Left = 111, .Top = 678, .Width = 100,
+                                 .Height = 13, .LockLeft = true, .LockBottom = true});
+    LabelPage->setText(QStringLiteral("Page 112 of 828"));
+    LabelPage->setTextAlign(1);
+    CheckHeader = add<CheckBox>({.Name = QStringLiteral("CheckHeader"), .Left = 217, .Top = 673, .Width = 75,
+                                 .Height = 20, .LockLeft = true, .LockBottom = true});
+    CheckHeader->setCaption(QStringLiteral("Header"));
+    CheckHeader->setValue(true);
+    ON_EVENT(CheckHeader, Action);
+    CheckFooter = add<CheckBox>({.Name = QStringLiteral("CheckFooter"), .Left = 300, .Top = 673, .Width = 75,
+                                 .Height = 20, .LockLeft = true, .LockBottom = true});
+    CheckFooter->setCaption(QStringLiteral("Footer"));
+    CheckFooter->setValue(true);
+    ON_EVENT(CheckFooter, Action);
+    for (int i = 0; i < 4; ++i) {
+        add<Canvas>(navCanvas, {.Name = QStringLiteral("navCanvas"), .Index = i, .Left = 5 + 26 * i, .Top = 673,
+                                .Width = 22, .Height = 22, .LockLeft = true, .LockBottom = true});
+        ON_ARRAY_EVENT(navCanvas, i, MouseDown);
+        ON_ARRAY_EVENT(navCanvas, i, MouseUp);
+        ON_ARRAY_EVENT(navCanvas, i, Paint);
+    }
+    Separator1 = add<::Separator>({.Name = QStringLiteral("Separator1"), .Left = 3, .Top = 0, .Width = 613,
+                                   .Height = 4, .LockLeft = true, .LockTop = true, .LockRight = true});
+    Separator2 = add<::Separator>({.Name = QStringLiteral("Separator2"), .Left = -1, .Top = 2, .Width = 6,
+                                   .Height = 647, .LockLeft = true, .LockTop = true, .LockBottom = true});
+}
+
+PrintDialog::~PrintDialog() = default;
+
+// ---- Style bank and measuring ----
+
+void PrintDialog::buildStyleBank2()
+{
+    if (!gTheStyledText) {
+        MsgBox(QStringLiteral("Can't preview."));
+        return;
+    }
+    const StyledText &styled = *gTheStyledText;
+    const int n = styled.StyleRunCount();
+    const bool progress = n > 250;
+    if (progress)
+        progressWindow::get().startProgress(QStringLiteral("Loading styleruns..."), QString(), n);
+    for (QList<bool> *list : {&STBold, &STItalic, &STUnderline})
+        list->resize(n + 1);
+    STFont.resize(n + 1);
+    STSize.resize(n + 1);
+    STColor.resize(n + 1);
+    STStartChar.resize(n + 1);
+    for (int i = 1; i <= n; ++i) {
+        const StyleRun &run = styled.StyleRun(i - 1);
+        STStartChar[i] = styled.StyleRunRange(i - 1).StartPos;
+        STFont[i] = run.Font;
+        STUnderline[i] = run.Underline;
+        STItalic[i] = run.Italic;
+        STBold[i] = run.Bold;
+        STSize[i] = clampToInt(double(run.Size) + gAutoReduce);
+        STColor[i] = run.TextColor;
+        if (progress && i % 250 == 0)
+            progressWindow::get().updateProgress(QStringLiteral("Stylerun: ") + QString::number(i), 250);
+        yieldToEvents();
+    }
+    if (progress)
+        progressWindow::get().stopProgress();
+}
+
+int PrintDialog::myStringWidth(Graphics &g, const QString &s)
+{
+    int w = clampToInt(g.StringWidth(s));
+    if (g.Bold() || g.Italic())
+        w = clampToInt(w + w * 0.02);
+    return w;
+}
+
+double PrintDialog::leading()
+{
+    return gTheLeading > 0 ? gTheLeading : 1.2;
+}
+
+int PrintDialog::advance(int y, int maxPointSize)
+{
+    return clampToInt(y + maxPointSize * leading());
+}
+
+void PrintDialog::setRunStyle(Graphics &g, int run) const
+{
+    if (run < 1 || run >= STBold.size())
+        return;
+    g.setForeColor(STColor[run]);
+    g.setTextFont(STFont[run]);
+    g.setTextSize(STSize[run]);
+    g.setBold(STBold[run]);
+    g.setItalic(STItalic[run]);
+    g.setUnderline(STUnderline[run]);
+}
+
+void PrintDialog::yieldToEvents()
+{
+    static QElapsedTimer timer;
+    if (!timer.isValid() || timer.elapsed() >= kYieldEveryMs) {
+        QCoreApplication::processEvents();
+        timer.restart();
+    }
+}
+
+bool PrintDialog::stopped() const
+{
+    return isClosed();
+}
+
+// ---- Page model ----
+
+void PrintDialog::addPage()
+{
+    ++currentPage;
+    pages.resize(currentPage + 1);
+    sectionList.resize(currentPage + 1);
+    sectionList[currentPage] = defaultSection;
+    pages[currentPage] = pLineClass();
+    currentLine = 0;
+    y = topMargin;
+    x = leftMargin;
+    if (doProgress && gPrintPreview)
+        progressWindow::get().updateProgress(QStringLiteral("Page ") + QString::number(currentPage), 1);
+}
+
+void PrintDialog::addLine()
+{
+    ++currentLine;
+    auto &lines = pages[currentPage]->lines;
+    lines.resize(currentLine + 1);
+    lines[currentLine] = pSnippetClass();
+    currentSnippet = 0;
+    x = leftMargin;
+}
+
+void PrintDialog::addSnippet(bool bold, Color colour, bool italic, const QString &fontName, int size,
+                             bool underline, const QString &text)
+{
+    ++currentSnippet;
+    pSnippetClass &line = *pages[currentPage]->lines[currentLine];
+    line.fontBold.resize(currentSnippet + 1);
+    line.fontColor.resize(currentSnippet + 1);
+    line.fontItalic.resize(currentSnippet + 1);
+    line.fontName.resize(currentSnippet + 1);
+    line.fontSize.resize(currentSnippet + 1);
+    line.fontUnderline.resize(currentSnippet + 1);
+    line.s.resize(currentSnippet + 1);
+    line.fontBold[currentSnippet] = bold;
+    line.fontColor[currentSnippet] = colour;
+    line.fontItalic[currentSnippet] = italic;
+    line.fontName[currentSnippet] = fontName;
+    line.fontSize[currentSnippet] = size;
+    line.fontUnderline[currentSnippet] = underline;
+    line.s[currentSnippet] = text;
+}
+
+// ---- Line breaking and layout ----
+
+QString PrintDialog::wrapText(Graphics &g, const QString &s)
+{
+    const qint64 room = qint64(pageWidth) - x + leftMargin;
+    const bool emptyLine = x <= leftMargin;
+    int n = 0;
+    while (n < s.size()) {
+        ++n;
+        if (myStringWidth(g, s.left(n)) >= room)
+            break;
+    }
+    QString prefix = s.left(n);
+    if (n < s.size() && kClosingPunctuation.contains(s[n])) {
+        prefix += s[n];
+        for (int k = n + 1; k < s.size(); ++k) {
+            const QChar c = s[k];
+            if (c != QLatin1Char('.') && c != QLatin1Char(' ') && c != QLatin1Char('-'))
+                break;
+            prefix += c;
+        }
+    }
+    for (int k = prefix.size() - 1; k >= 0; --k) {
+        if (kBreakCharacters.contains(prefix[k]))
+            return prefix[k] == kCR ? prefix.left(k + 1) : prefix.left(k + 1) + kCR;
+    }
+    if (prefix.size() < 10 && !emptyLine)
+        return QString(kCR);
+    // A word cut where it reaches the edge; on an empty line at least one character goes on it,
+    // or text that fits no line would never be placed.
+    return prefix.left(std::max<qsizetype>(1, prefix.size() - 1)) + kCR;
+}
+
+QString PrintDialog::nthFieldFast(QString &text, const QString &delimiter)
+{
+    const qsizetype p = text.indexOf(delimiter);
+    if (p < 0)
+        return text;
+    const QString field = text.left(p);
+    text.remove(0, p + 1);
+    return field;
+}
+
+void PrintDialog::buildDoc(Graphics &g)
+{
+    layOut(g, nullptr);
+}
+
+void PrintDialog::layOut(Graphics &g, PrintPass *pass)
+{
+    const bool drawing = pass && pass->drawing;
+    progValue = 0;
+    const int length = int(gTheText.size());
+    auto startProgressIfLong = [&](const QString &title) {
+        doProgress = false;
+        if (length > 24000) {
+            doProgress = true;
+            progValue = length / 900;
+            progressWindow::get().startProgress(title, QString(), progValue);
+        }
+    };
+
+    auto inRange = [&](int page) { return drawing && withinPageRange(page, pass->context); };
+    auto headerTest = [&](int page) {
+        if (!(*gPrintHeadFoot[0]).s[0].isEmpty() && gUseHeader && inRange(page))
+            drawHeader(g, page);
+    };
+    auto footerTest = [&](int page) {
+        if (!(*gPrintHeadFoot[1]).s[0].isEmpty() && gUseFooter && inRange(page))
+            drawFooter(g, page);
+    };
+    // A sheet is started before every page drawn but the first of the job.
+    auto startSheet = [&](int page) {
+        if (inRange(page))
+            pass->context.beginPage();
+    };
+
+    buildStyleBank2();
+    if (pass) {
+        startProgressIfLong(QStringLiteral("Building pages..."));
+        progValue = 0;
+        defaultSection = sectionName(1);
+        if (!gSectionRange.contains(QLatin1Char('\t')))
+            defaultSection = gSectionRange;
+        theSectionNumber = 0;
+        pass->pageNumber = 1;
+        currentPage = 0;
+        currentLine = 0;
+        addPage();
+        addLine();
+        pass->newPageFlag = true;
+        startSheet(1);
+        headerTest(1);
+        x = leftMargin;
+        y = topMargin;
+    } else {
+        currentPage = 0;
+        x = leftMargin;
+        y = topMargin;
+        addPage();
+        addLine();
+        startProgressIfLong(QStringLiteral("Building Preview..."));
+    }
+
+    auto pageChange = [&]() {
+        if (!pass) {
+            addPage();
+            addLine();
+            x = leftMargin;
+            y = topMargin;
+            return;
+        }
+        footerTest(pass->pageNumber);
+        currentPage = 0;
+        currentLine = 0;
+        addPage();
+        addLine();
+        ++pass->pageNumber;
+        startSheet(pass->pageNumber);
+        headerTest(pass->pageNumber);
+        setRunStyle(g, pass->run);
+        x = leftMargin;
+        y = topMargin;
+        pass->newPageFlag = true;
+    };
+    auto lineEnd = [&]() {
+        if (pass) {
+            if (pass->newPageFlag) {
+                setRunStyle(g, pass->run);
+                pass->newPageFlag = false;
+                if (doProgress)
+                    progressWindow::get().updateProgress(QString(), 1);
+            }
+            if (inRange(pass->pageNumber))
+                drawLine(g, currentPage, currentLine);
+            else
+                y = advance(y, getMaxPointSize(currentPage, currentLine));
+            x = leftMargin;
+            currentLine = 0;
+            addLine();
+            return;
+        }
+        y = advance(y, getMaxPointSize(currentPage, currentLine));
+        x = leftMargin;
+        addLine();
+    };
+    auto pageFullTest = [&]() {
+        if (qint64(y) >= qint64(topMargin) + pageHeight - kPageFullSlack) {
+            if (pass) {
+                pageChange();
+            } else {
+                y = topMargin;
+                x = leftMargin;
+                addPage();
+                addLine();
+            }
+        }
+    };
+    auto nextSection = [&]() {
+        ++theSectionNumber;
+        defaultSection = sectionName(theSectionNumber);
+    };
+    auto room = [&]() { return qint64(pageWidth) - x + leftMargin; };
+
+    const int runs = int(STBold.size()) - 1;
+    for (int i = 1; i <= runs && !stopped(); ++i) {
+        if (pass)
+            pass->run = i;
+        setRunStyle(g, i);
+        auto append = [&](const QString &text) {
+            addSnippet(STBold[i], STColor[i], STItalic[i], STFont[i], STSize[i], STUnderline[i], text);
+        };
+        const int start = std::clamp(STStartChar[i], 0, length);
+        const int end = i == runs ? length : std::clamp(STStartChar[i + 1], start, length);
+        const QString runText = gTheText.mid(start, end - start);
+        // The run's paragraphs, taken from the front as nthFieldFast would, without copying the
+        // rest of the run each time.
+        qsizetype from = 0;
+        const qsizetype fields = runText.count(kCR) + 1;
+        for (qsizetype j = 1; j <= fields && !stopped(); ++j) {
+            if (pass)
+                setRunStyle(g, i);
+            const qsizetype to = runText.indexOf(kCR, from);
+            QString piece = to < 0 ? runText.mid(from) : runText.mid(from, to - from);
+            from = to < 0 ? runText.size() : to + 1;
+
+            if (room() < myStringWidth(g, piece)) {
+                do {
+                    if (pass && pass->newPageFlag)
+                        setRunStyle(g, i);
+                    QString line = wrapText(g, piece);
+                    if (line.startsWith(kSectionMark)) {
+                        line.remove(0, 1);
+                        piece.remove(0, 1);
+                        nextSection();
+                    }
+                    if (startsWithCode(line, QLatin1String("<N>"))) {
+                        line.remove(0, 3);
+                        piece.remove(0, 3);
+                        pageChange();
+                    }
+                    piece = piece.mid(std::max<qsizetype>(0, line.size() - 1));
+                    append(line);
+                    lineEnd();
+                    pageFullTest();
+                    if (pass)
+                        setRunStyle(g, i);
+                    yieldToEvents();
+                } while (!stopped() && !piece.isEmpty() && !(myStringWidth(g, piece) < room()));
+                if (!piece.isEmpty()) {
+                    x = clampToInt(double(x) + myStringWidth(g, piece));
+                    append(piece);
+                }
+            } else {
+                if (piece.startsWith(kSectionMark)) {
+                    piece.remove(0, 1);
+                    nextSection();
+                }
+                if (startsWithCode(piece, QLatin1String("<N>"))) {
+                    piece.remove(0, 3);
+                    pageChange();
+                }
+                x = clampToInt(double(x) + myStringWidth(g, piece));
+                append(piece);
+            }
+            if (j != fields)
+                lineEnd();
+            pageFullTest();
+            yieldToEvents();
+        }
+        yieldToEvents();
+    }
+
+    if (pass) {
+        footerTest(pass->pageNumber);
+        if (doProgress)
+            progressWindow::get().stopProgress();
+        if (!pass->drawing)
+            totalPages = pass->pageNumber;
+        return;
+    }
+    if (doProgress)
+        progressWindow::get().stopProgress();
+    totalPages = currentPage;
+    currentPage = 1;
+    if (!stopped())
+        displayPage(g, 1);
+}
+
+// ---- Drawing ----
+
+int PrintDialog::getMaxPointSize(int page, int line) const
+{
+    const pSnippetClass &l = *pages[page]->lines[line];
+    int m = 0;
+    for (qsizetype j = 1; j < l.fontSize.size(); ++j)
+        m = std::max(m, l.fontSize[j]);
+    return m;
+}
+
+void PrintDialog::drawLine(Graphics &g, int page, int line)
+{
+    pSnippetClass &l = *pages[page]->lines[line];
+    const int n = int(l.fontBold.size()) - 1;
+    x = leftMargin;
+    int centred = 0;
+    for (int i = 1; i <= n; ++i) {
+        if (startsWithCode(l.s[i], QLatin1String("<C>"))) {
+            centred = i;
+            l.s[i].remove(0, 3);
+            qint64 w = 0;
+            for (int j = 1; j <= n; ++j) {
+                applyRecordStyle(g, l, j);
+                w += myStringWidth(g, l.s[j]);
+            }
+            x = clampToInt(leftMargin + double((qint64(pageWidth) - w) / 2));
+            break;
+        }
+    }
+    y = advance(y, getMaxPointSize(page, line));
+    for (int i = 1; i <= n; ++i) {
+        applyRecordStyle(g, l, i);
+        g.DrawString(l.s[i], x, y);
+        x = clampToInt(double(x) + myStringWidth(g, l.s[i]));
+    }
+    if (centred)
+        l.s[centred].prepend(QStringLiteral("<C>"));
+}
+
+void PrintDialog::drawHeader(Graphics &g, int page)
+{
+    drawHeadFoot(g, page, 0);
+}
+
+void PrintDialog::drawFooter(Graphics &g, int page)
+{
+    drawHeadFoot(g, page, 1);
+}
+
+void PrintDialog::drawHeadFoot(Graphics &g, int page, int which)
+{
+    const pSnippetClass &r = *gPrintHeadFoot[which];
+    applyRecordStyle(g, r, 0);
+    const int size = clampToInt(g.TextSize());
+    if (which == 0)
+        y = (topMargin - size) / 2 + size;
+    else
+        y = clampToInt(double(topMargin) + pageHeight + (bottomMargin - size) / 2 + size);
+
+    const QString date = returnDateOrTime(dateFormatField(1));
+    const QString time = returnDateOrTime(dateFormatField(3));
+    QString text = r.s[0];
+    text.replace(QStringLiteral("#d"), date, Qt::CaseInsensitive);
+    text.replace(QStringLiteral("#D"), date, Qt::CaseInsensitive);
+    text.replace(QStringLiteral("#t"), time, Qt::CaseInsensitive);
+    text.replace(QStringLiteral("#T"), time, Qt::CaseInsensitive);
+    text.replace(QStringLiteral("#p"), QString::number(page), Qt::CaseInsensitive);
+    text.replace(QStringLiteral("#P"), QString::number(page), Qt::CaseInsensitive);
+    text.replace(QStringLiteral("##"), QString::number(totalPages), Qt::CaseInsensitive);
+    text.replace(QStringLiteral("#s"), defaultSection, Qt::CaseInsensitive);
+    text.replace(QStringLiteral("#S"), defaultSection, Qt::CaseInsensitive);
+
+    const QStringList parts = text.split(QLatin1Char('\t'));
+    for (int i = 0; i < std::min<qsizetype>(3, parts.size()); ++i) {
+        const QString &part = parts[i];
+        const int w = myStringWidth(g, part);
+        if (i == 0)
+            x = leftMargin;
+        else if (i == 1)
+            x = clampToInt(leftMargin + double((qint64(pageWidth) - w) / 2));
+        else
+            x = clampToInt(double(leftMargin) + pageWidth - w);
+        if (!part.isEmpty())
+            g.DrawString(part, x, y);
+    }
+    if (r.line) {
+        g.setForeColor(Color(0, 0, 0));
+        g.setPenWidth(r.lineWeight);
+        g.setPenHeight(r.lineWeight);
+        const int ruleY = which == 0 ? y + 2 + r.lineWeight : y - size - 2 - r.lineWeight;
+        g.DrawLine(leftMargin, ruleY, clampToInt(double(leftMargin) + pageWidth), ruleY);
+        g.setPenWidth(1);
+        g.setPenHeight(1);
+    }
+    x = leftMargin;
+}
+
+// ---- Direct printing ----
+
+bool PrintDialog::needTwoLoops() const
+{
+    const QString header = (*gPrintHeadFoot[0]).s[0];
+    const QString footer = (*gPrintHeadFoot[1]).s[0];
+    return (header.contains(QStringLiteral("##")) && gUseHeader)
+        || (footer.contains(QStringLiteral("##")) && gUseFooter);
+}
+
+bool PrintDialog::withinPageRange(int page, const PageContext &g)
+{
+    return g.FirstPage() <= page && page <= g.LastPage();
+}
+
+void PrintDialog::printDoc(PageContext &g, bool drawing)
+{
+    PrintPass pass{g, drawing};
+    layOut(g.graphics(), &pass);
+}
+
+// ---- Preview ----
+
+void PrintDialog::displayPage(Graphics &g, int n)
+{
+    if (!gPrintPreview)
+        return;
+    LabelPage->setText(QStringLiteral("Page %1 of %2").arg(n).arg(totalPages));
+    g.ClearRect(0, 0, g.Width(), g.Height());
+    if (n >= 1 && n < sectionList.size())
+        defaultSection = sectionList[n];
+    if (!(*gPrintHeadFoot[0]).s[0].isEmpty() && CheckHeader->Value())
+        drawHeader(g, n);
+    y = topMargin;
+    if (n >= 1 && n < pages.size() && pages[n]) {
+        for (int i = 1; i <= pages[n]->lineCount(); ++i) {
+            x = leftMargin;
+            drawLine(g, n, i);
+        }
+    }
+    if (!(*gPrintHeadFoot[1]).s[0].isEmpty() && CheckFooter->Value())
+        drawFooter(g, n);
+    Preview->Refresh(true);
+}
+
+void PrintDialog::showPage(int n)
+{
+    if (p)
+        displayPage(*p->Graphics(), n);
+}
+
+void PrintDialog::nextPage()
+{
+    const int was = currentPage;
+    currentPage = std::min(currentPage + (Keyboard::AsyncOptionKey() ? 10 : 1), totalPages);
+    if (currentPage != was)
+        showPage(currentPage);
+}
+
+void PrintDialog::previousPage()
+{
+    const int was = currentPage;
+    currentPage = std::max(currentPage - (Keyboard::AsyncOptionKey() ? 10 : 1), 1);
+    if (currentPage != was)
+        showPage(currentPage);
+}
+
+void PrintDialog::firstPage()
+{
+    const int was = currentPage;
+    currentPage = 1;
+    if (currentPage != was)
+        showPage(currentPage);
+}
+
+void PrintDialog::lastPage()
+{
+    const int was = currentPage;
+    currentPage = totalPages;
+    if (currentPage != was)
+        showPage(currentPage);
+}
+
+void PrintDialog::Preview_Paint(Graphics &g)
+{
+    if (!p)
+        return;
+    int px = -horzScrollBar->Value();
+    int py = -vertScrollBar->Value();
+    if (Preview->Width() - p->Width() > 1)
+        px = (Preview->Width() - p->Width()) / 2;
+    if (Preview->Height() - p->Height() > 1)
+        py = (Preview->Height() - p->Height()) / 2;
+    g.DrawPicture(p.get(), px, py);
+}
+
+void PrintDialog::vertScrollBar_ValueChanged()
+{
+    Preview->Refresh(true);
+}
+
+void PrintDialog::horzScrollBar_ValueChanged()
+{
+    Preview->Refresh(true);
+}
+
+void PrintDialog::CheckHeader_Action()
+{
+    showPage(currentPage);
+}
+
+void PrintDialog::CheckFooter_Action()
+{
+    showPage(currentPage);
+}
+
+bool PrintDialog::navCanvas_MouseDown(int index, int /*x*/, int /*y*/)
+{
+    pressed = true;
+    navCanvas[index]->Refresh(true);
+    return true;
+}
+
+void PrintDialog::navCanvas_MouseUp(int index, int /*x*/, int /*y*/)
+{
+    switch (index) {
+    case 0:
+        firstPage();
+        break;
+    case 1:
+        previousPage();
+        break;
+    case 2:
+        nextPage();
+        break;
+    case 3:
+        lastPage();
+        break;
+    default:
+        break;
+    }
+    pressed = false;
+    if (!isClosed())
+        navCanvas[index]->Refresh(true);
+}
+
+void PrintDialog::navCanvas_Paint(int index, Graphics &g)
+{
+    const int w = navCanvas[index]->Width();
+    const int h = navCanvas[index]->Height();
+    if (pressed) {
+        g.ClearRect(0, 0, w - 1, h - 1);
+        g.setForeColor(Color(200, 200, 200));
+        g.FillRect(0, 0, w - 1, h - 1);
+    } else {
+        g.setForeColor(Color(200, 200, 200));
+        g.DrawRect(0, 0, w - 1, h - 1);
+        g.setForeColor(Color(255, 255, 255));
+        g.DrawLine(1, 1, w - 2, 1);
+        g.DrawLine(1, 1, 1, h - 2);
+    }
+    const std::shared_ptr<Picture> icons[4] = {iFirst, iPrevious, iNext, iLast};
+    if (index >= 0 && index < 4 && icons[index])
+        g.DrawPicture(icons[index].get(), 3, 3);
+}
+
+bool PrintDialog::Event_KeyDown(const QString &key)
+{
+    if (key.size() != 1)
+        return false;
+    switch (key[0].unicode()) {
+    case 28:
+        previousPage();
+        break;
+    case 29:
+        nextPage();
+        break;
+    case 30:
+        vertScrollBar->setValue(vertScrollBar->Value() - vertScrollBar->LineStep());
+        break;
+    case 31:
+        vertScrollBar->setValue(vertScrollBar->Value() + vertScrollBar->LineStep());
+        break;
+    case 11:
+        vertScrollBar->setValue(vertScrollBar->Value() - vertScrollBar->PageStep());
+        break;
+    case 12:
+        vertScrollBar->setValue(vertScrollBar->Value() + vertScrollBar->PageStep());
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void PrintDialog::printButton_Action()
+{
+    if (!printer)
+        printer = std::make_shared<PrinterSetup>();
+    std::unique_ptr<PageContext> context = OpenPrinterDialog(*printer);
+    if (!context)
+        return;
+    int first = context->FirstPage();
+    int last = context->LastPage();
+    if (first < 1)
+        first = 1;
+    if (last > totalPages)
+        last = totalPages;
+    if (last < first)
+        first = last;
+    for (int copy = 1; copy <= context->Copies(); ++copy) {
+        for (int page = first; page <= last; ++page) {
+            context->beginPage();
+            displayPage(context->graphics(), page);
+        }
+    }
+}
+
+void PrintDialog::closeButtonK_Action()
+{
+    Close();
+}
+
+void PrintDialog::Event_Resized()
+{
+    const int pw = p ? p->Width() : 0;
+    const int ph = p ? p->Height() : 0;
+    // A canvas larger than the page leaves nothing to scroll.
+    horzScrollBar->setMaximum(std::max(0, pw - Preview->Width()));
+    vertScrollBar->setMaximum(std::max(0, ph - Preview->Height()));
+    vertScrollBar->setLineStep(int(vertScrollBar->Maximum() * 0.1));
+    vertScrollBar->setPageStep(int(vertScrollBar->Maximum() * 0.5));
+    horzScrollBar->setPageStep(int(horzScrollBar->Maximum() * 0.5));
+    horzScrollBar->setLineStep(int(horzScrollBar->Maximum() * 0.25));
+    horzScrollBar->setValue(0);
+    vertScrollBar->setValue(0);
+}
+
+// ---- The print run ----
+
+void PrintDialog::Event_Open()
+{
+    gTheText += kCR;
+    leftMargin = clampToInt(gPrintMargins.left);
+    rightMargin = clampToInt(gPrintMargins.right);
+    topMargin = clampToInt(gPrintMargins.top);
+    bottomMargin = clampToInt(gPrintMargins.bottom);
+    theSectionNumber = 0;
+    defaultSection = gSectionRange.section(QLatin1Char('\t'), 0, 0);
+    if (!printer)
+        printer = std::make_shared<PrinterSetup>();
+    const int sheetWidth = printer->Width();
+    const int sheetHeight = printer->Height();
+    const qint64 width = qint64(sheetWidth) - leftMargin - rightMargin;
+    const qint64 height = qint64(sheetHeight) - topMargin - bottomMargin;
+    if (width < 1 || height <= kPageFullSlack) {
+        MsgBox(QStringLiteral("The margins leave no room to print."));
+        Close();
+        return;
+    }
+    pageWidth = int(width);
+    pageHeight = int(height);
+
+    if (gPrintPreview) {
+        p = NewPicture(sheetWidth, sheetHeight, 16);
+        if (!p) {
+            Beep();
+            MsgBox(QStringLiteral("Sorry, there's not enough memory to create a preview."));
+            Close();
+            return;
+        }
+    }
+
+    const Screen screen(0);
+    const int sw = screen.AvailableWidth();
+    const int sh = screen.AvailableHeight();
+    const int w = sheetWidth + 14 < sw - 30 ? sheetWidth + 14 : sw - 30;
+    const int h = sheetHeight + 46 < sh - 80 ? sheetHeight + 46 : sh - 80;
+    setWidth(w);
+    setHeight(h);
+    setLeft((sw - w) / 2);
+    setTop((sh - h) / 2 + 16);
+    Event_Resized();
+
+    if (gPrintPreview) {
+        buildDoc(*p->Graphics());
+        if (isClosed())
+            return;
+        CheckFooter->setValue(gUseFooter);
+        CheckHeader->setValue(gUseHeader);
+        showPage(currentPage);
+        return;
+    }
+    printRun();
+}
+
+void PrintDialog::printRun()
+{
+    std::unique_ptr<PageContext> context = OpenPrinterDialog(*printer);
+    if (!context)
+        return;
+    if (needTwoLoops())
+        printDoc(*context, false);
+    for (int copy = 1; copy <= context->Copies() && !isClosed(); ++copy)
+        printDoc(*context, true);
+}

@@ -1,0 +1,154 @@
+#pragma once
+
+#include "src/document/records/pLineClass.h"
+#include "src/document/records/pSnippetClass.h"
+
+#include "platform/core/Color.h"
+#include "platform/ui/ControlArray.h"
+#include "platform/ui/Window.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+class Canvas;
+class CheckBox;
+class Graphics;
+class PageContext;
+class Picture;
+class PushButton;
+class ScrollBar;
+class Separator;
+class StaticText;
+
+// "Print Preview": the print window. A print command fills the print globals (gTheText,
+// gTheStyledText, gSectionRange, gPrintHeadFoot, printer, gPrintPreview) and makes the window
+// with get(); its opening lays the text out into pages and shows page 1 (a preview, which the
+// command then shows modally), or asks for the printer and prints (invisible; the command then
+// closes it).
+//
+// Measures are whole points from the sheet's top-left corner, margins included; y is the baseline
+// of the line, header or footer last drawn, x the left end of the next run. Lists are 1-based
+// with element 0 unused, as the page model's records are.
+class PrintDialog : public Window {
+public:
+    // The one print window, made (and opened: laid out, or printed) when none is open.
+    static PrintDialog &get();
+    // The open print window, or nullptr; never makes one.
+    static PrintDialog *openInstance();
+
+    PrintDialog();
+    ~PrintDialog() override;
+
+    // Layout and line breaking.
+    void buildDoc(Graphics &g);
+    QString wrapText(Graphics &g, const QString &s);
+
+    // Page model.
+    void addPage();
+    void addLine();
+    void addSnippet(bool bold, Color colour, bool italic, const QString &fontName, int size, bool underline,
+                    const QString &text);
+
+    // Preview.
+    void displayPage(Graphics &g, int n);
+    void nextPage();
+    void previousPage();
+    void firstPage();
+    void lastPage();
+
+    // Drawing.
+    int getMaxPointSize(int page, int line) const;
+    static QString nthFieldFast(QString &text, const QString &delimiter);
+    void drawLine(Graphics &g, int page, int line);
+    void drawHeader(Graphics &g, int page);
+    void drawFooter(Graphics &g, int page);
+
+    // Direct printing: one pass over the whole text; drawing false only counts the pages.
+    void printDoc(PageContext &g, bool drawing);
+    bool needTwoLoops() const;
+    static bool withinPageRange(int page, const PageContext &g);
+
+    static int myStringWidth(Graphics &g, const QString &s);
+    void buildStyleBank2();
+
+    // The line-spacing factor in force: gTheLeading, or 1.2 when that is 0 or less.
+    static double leading();
+    // y moved down by a line of that tallest size, fraction dropped.
+    static int advance(int y, int maxPointSize);
+
+    // The print run (the window's opening).
+    void Event_Open() override;
+    void Event_Resized() override;
+    bool Event_KeyDown(const QString &key) override;
+
+    // Control handlers.
+    void Preview_Paint(Graphics &g);
+    void vertScrollBar_ValueChanged();
+    void horzScrollBar_ValueChanged();
+    void printButton_Action();
+    void closeButtonK_Action();
+    void CheckHeader_Action();
+    void CheckFooter_Action();
+    bool navCanvas_MouseDown(int index, int x, int y);
+    void navCanvas_MouseUp(int index, int x, int y);
+    void navCanvas_Paint(int index, Graphics &g);
+
+    // Style bank: run i at element i.
+    QList<bool> STBold{false};
+    QList<bool> STItalic{false};
+    QList<bool> STUnderline{false};
+    QList<QString> STFont{QString()};
+    QList<int> STSize{0};
+    QList<Color> STColor{Color()};
+    QList<int> STStartChar{0};
+
+    int leftMargin = 0;
+    int topMargin = 0;
+    int rightMargin = 0;
+    int bottomMargin = 0;
+    int pageWidth = 0;
+    int pageHeight = 0;
+
+    QList<std::optional<pLineClass>> pages{std::nullopt};
+    int currentPage = 0;
+    int currentLine = 0;
+    int currentSnippet = 0;
+    int totalPages = 0;
+    int x = 0;
+    int y = 0;
+    std::shared_ptr<Picture> p;
+    QList<QString> sectionList{QString()};
+    QString defaultSection;
+    int theSectionNumber = 0;
+    bool pressed = false;
+    int progValue = 0;
+    bool doProgress = false;
+
+    // Controls.
+    Canvas *Preview = nullptr;
+    ScrollBar *vertScrollBar = nullptr;
+    PushButton *printButton = nullptr;
+    PushButton *closeButtonK = nullptr;
+    ScrollBar *horzScrollBar = nullptr;
+    StaticText *LabelPage = nullptr;
+    CheckBox *CheckHeader = nullptr;
+    CheckBox *CheckFooter = nullptr;
+    ControlArray<Canvas> navCanvas;
+    ::Separator *Separator1 = nullptr;
+    ::Separator *Separator2 = nullptr;
+
+private:
+    struct PrintPass;
+    // The layout shared by the preview and direct printing; pass is null for the preview.
+    void layOut(Graphics &g, PrintPass *pass);
+    void setRunStyle(Graphics &g, int run) const;
+    void yieldToEvents();
+    bool headerWanted(int which, bool boxTicked) const;
+    void drawHeadFoot(Graphics &g, int page, int which);
+    void showPage(int n);
+    bool stopped() const;
+    // The print road of the opening.
+    void printRun();
+};

@@ -1,0 +1,136 @@
+#include "src/sections/Sections.h"
+
+#include "src/document/docWindow.h"
+#include "src/interchange/DOCModule.h"
+#include "src/interchange/Interchange.h"
+#include "src/interchange/RtfEditField.h"
+#include "src/interchange/rtf/RtfImport.h"
+#include "src/shared/GlobalsModule.h"
+#include "src/shared/styledTextModule.h"
+#include "src/spelling_help/EFSpellingClass.h"
+#include "src/statistics/Statistics.h"
+#include "src/document/canvasIconClass.h"
+
+#include "platform/files/BinaryStream.h"
+#include "platform/files/FolderItem.h"
+#include "platform/text/StyleScrap.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/drag/DragItem.h"
+
+using namespace GlobalsModule;
+
+namespace {
+
+constexpr int kDuplicateButton = 2;
+constexpr int kDeleteButton = 5;
+
+void endRowDrag(docWindow &doc)
+{
+    doc.dragging = false;
+    for (int i : {kDuplicateButton, kDeleteButton})
+        if (canvasIconClass *b = doc.sectionCanvas[i])
+            b->Refresh();
+}
+
+// One dropped file as a section; false when it is an RTF file that cannot be opened, which
+// ends the drop.
+bool dropFile(docWindow &doc, const FolderItem &file)
+{
+    const QString name = file.Name();
+    if (RtfImport::isRtfName(name)) {
+        if (!Interchange::readRtfFile(file, *doc.hiddenEdit))
+            return false;
+        Sections::addDroppedSection(doc, name, doc.hiddenEdit->Text(), doc.hiddenEdit->StyledText());
+        return true;
+    }
+    const QString palm = DOCModule::readDocFile(file);
+    if (!palm.isEmpty()) {
+        Sections::addDroppedSection(doc, name, palm, std::nullopt);
+        return true;
+    }
+    if (!Interchange::loadStyledText(file, *doc.hiddenEdit))
+        doc.hiddenEdit->setText(Interchange::decodePlainText(Interchange::readFileBytes(file).value_or(QByteArray())));
+    Sections::addDroppedSection(doc, name, doc.hiddenEdit->Text(), doc.hiddenEdit->StyledText());
+    return true;
+}
+
+// Dropped text: the source window's selection when the drag came from its text area, else the
+// drop's own text (with its style data when it carries some).
+void dropText(docWindow &doc, DragItem &obj)
+{
+    docWindow *source = gDragClassItem.theDoc.isOpen() ? gDragClassItem.theDoc.get() : nullptr;
+    if (source && obj.Source() && obj.Source() == source->wpText) {
+        doc.drawInfo(QStringLiteral("Adding dropped text"));
+        Sections::addDroppedText(doc);
+        return;
+    }
+    const QString text = obj.Text();
+    if (text.isEmpty())
+        return;
+    doc.drawInfo(QStringLiteral("Adding dropped text"));
+    std::optional<StyledText> styled;
+    if (obj.RawDataAvailable(QStringLiteral("styl"))) {
+        StyledText read = StyleScrap::read(text, obj.RawData(QStringLiteral("styl")));
+        if (read.Text() == text)
+            styled = read;
+    }
+    Sections::addDroppedSection(doc, gDefaultSectionName, text, styled);
+    gDragClassItem.theDoc = WindowRef<docWindow>();
+}
+
+} // namespace
+
+bool docWindow::topicsList_DragReorderRows(int newPosition, int /*parentRow*/)
+{
+    const int old = topicsList->ListIndex();
+    topicsList->setListIndex(-1);
+    if (old < 0 || old + 1 >= theText.size() || newPosition < 0 || newPosition + 1 > theText.size() - 1)
+        return false;
+    const TextClass moved = theText[old + 1].duplicate();
+    theText.removeAt(old + 1);
+    theText.insert(newPosition + 1, moved);
+    Statistics::loadInfo(*this, newPosition + 1);
+    return false;
+}
+
+bool docWindow::topicsList_DragRow(DragItem &drag, int row)
+{
+    gDragClassItem.theDoc = WindowRef<docWindow>(this);
+    gDragClassItem.theItem = topicsList->ListIndex() + 1;
+    const QString name = row >= 0 && row + 1 < theText.size() ? theText[row + 1].name : QString();
+    drag.setRawData(name.toUtf8(), QStringLiteral("dragSection"));
+    drag.setPrivateRawData(name.toUtf8(), QStringLiteral("SCTN"));
+    dragging = true;
+    for (int i : {kDuplicateButton, kDeleteButton})
+        if (canvasIconClass *b = sectionCanvas[i])
+            b->Refresh();
+    const QString code = Keyboard::AsyncOptionKey() ? QStringLiteral("<insert ") : QStringLiteral("<link ");
+    drag.setText(code + name + u'>');
+    return true;
+}
+
+void docWindow::topicsList_DropObject(DragItem &obj, int /*action*/)
+{
+    obj.rewind();
+    do {
+        if (obj.PrivateRawData(QStringLiteral("SCTN")).size() > 0 || obj.DataAvailable(QStringLiteral("SCTN"))) {
+            docWindow *source = gDragClassItem.theDoc.isOpen() ? gDragClassItem.theDoc.get() : nullptr;
+            if (source && source != this) {
+                const int item = gDragClassItem.theItem;
+                if (item >= 1 && item < source->theText.size()) {
+                    const TextClass &section = source->theText[item];
+                    Sections::addDroppedSection(*this, section.name, section.text,
+                                                styledTextModule::copyStyledText(section.sText));
+                }
+                endRowDrag(*source);
+                gDragClassItem.theDoc = WindowRef<docWindow>();
+            }
+        } else if (obj.FolderItemAvailable()) {
+            if (!dropFile(*this, obj.FolderItem()))
+                return;
+        } else if (obj.TextAvailable()) {
+            dropText(*this, obj);
+        }
+    } while (obj.NextItem());
+}

@@ -1,0 +1,104 @@
+// The info line's status: the selection's style and the character and word estimates of the
+// section shown, redrawn on request and after a pause in typing.
+
+#include "src/statistics/Statistics.h"
+
+#include "src/appshell/App.h"
+#include "src/document/docWindow.h"
+#include "src/shared/ColorList.h"
+#include "src/shared/GlobalsModule.h"
+#include "src/spelling_help/EFSpellingClass.h"
+
+#include "platform/core/NumberFormat.h"
+#include "platform/core/Ticks.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/ListBox.h"
+
+namespace {
+
+QString count(int n)
+{
+    return Format(n, QStringLiteral("#,###,###"));
+}
+
+} // namespace
+
+namespace Statistics {
+
+QString styleSummary(const SelectionStyle &style)
+{
+    QString s = style.font.isEmpty() ? QStringLiteral("Mixed fonts, ") : style.font + QStringLiteral(", ");
+    s += style.size < 0 ? QStringLiteral("Mixed sizes") : QString::number(style.size) + QStringLiteral(" pt");
+    if (style.bold)
+        s += QStringLiteral(", Bold");
+    if (style.italic)
+        s += QStringLiteral(", Italic");
+    if (style.underline)
+        s += QStringLiteral(", Underline");
+    s += QStringLiteral(", ") + style.colorName;
+    if (s.endsWith(QLatin1Char(',')))
+        s.chop(1);
+    return s;
+}
+
+QString countsInfo(QStringView whole, QStringView selected)
+{
+    QString s = QStringLiteral("     Chars: ") + count(countEm(QStringLiteral("C"), whole));
+    if (!selected.isEmpty())
+        s += QStringLiteral(" (") + count(countEm(QStringLiteral("C"), selected)) + QStringLiteral(")");
+    s += QStringLiteral("  Words: ") + count(countEm(QStringLiteral("QW"), whole));
+    if (!selected.isEmpty())
+        s += QStringLiteral(" (") + count(countEm(QStringLiteral("QW"), selected)) + QStringLiteral(")");
+    return s;
+}
+
+SelectionStyle selectionStyle(const docWindow &doc)
+{
+    const EFSpellingClass &text = *doc.wpText;
+    SelectionStyle style;
+    style.font = text.SelTextFont();
+    style.size = text.SelTextSize();
+    style.bold = text.SelBold();
+    style.italic = text.SelItalic();
+    style.underline = text.SelUnderline();
+    style.colorName = GlobalsModule::returnColorName(text.SelTextColor());
+    return style;
+}
+
+void updateStats(docWindow &doc)
+{
+    using namespace GlobalsModule;
+    if (doc.topicsList->ListIndex() < 0)
+        return;
+    // Checked before the style is read: a status that is not drawn needs no summary.
+    if (!gInfoDisplay || !doc.OkayToDrawInfo)
+        return;
+    const QString summary = gDisplayStyleinfo ? styleSummary(selectionStyle(doc)) : QString();
+    const QString selected = doc.wpText->SelLength() > 0 ? doc.wpText->SelText() : QString();
+    doc.bufferedInfo = countsInfo(doc.wpText->Text(), selected);
+    doc.drawInfo(summary + doc.bufferedInfo);
+    doc.OkayToDrawInfo = false;
+    doc.wpText->changed = false;
+}
+
+} // namespace Statistics
+
+void docWindow::statsTimer_Action()
+{
+    if (Ticks() - qint64(typingTime) > Statistics::kTypingPause && wpText->changed) {
+        OkayToDrawInfo = true;
+        Statistics::updateStats(*this);
+    }
+}
+
+bool docWindow::infoDisplay_MouseDown(int /*x*/, int /*y*/)
+{
+    if (Keyboard::AsyncOptionKey()) {
+        if (App *application = App::current())
+            application->showHelp(false);
+        return false;
+    }
+    OkayToDrawInfo = true;
+    Statistics::updateStats(*this);
+    return false;
+}

@@ -1,0 +1,97 @@
+#include "AppShellTestSupport.h"
+
+#include "src/interchange/DOCModule.h"
+#include "src/interchange/rtf/rtfProgressWindow.h"
+#include "src/shared/progressWindow.h"
+
+#include "platform/ui/ListBox.h"
+
+#include <QFile>
+
+using namespace GlobalsModule;
+
+// New documents made from an RTF file, a Palm DOC file and a folder of files.
+class NewDocumentImportTest : public AppShellTest {
+protected:
+    void SetUp() override
+    {
+        keepSupportFolder = true;
+        AppShellTest::SetUp();
+        launch();
+        closeEverything();
+        gTemplate.clear(); // a blank new document, no template
+        gTabWidth = QStringLiteral("    ");
+        resetBeepCount();
+    }
+
+    void expectNothingPending()
+    {
+        EXPECT_FALSE(application->openAsText);
+        EXPECT_FALSE(gImportFolder);
+        EXPECT_FALSE(gIsOpening);
+        EXPECT_EQ(progressWindow::get().depth(), 0);
+        EXPECT_FALSE(rtfProgressWindow::isOpen());
+    }
+};
+
+TEST_F(NewDocumentImportTest, AnRtfFileBecomesTheFirstSectionOfANewDocument)
+{
+    QFile::copy(QStringLiteral(ORVELLA_FIXTURES "/rtf/table-cells.rtf"), path("Table.RTF"));
+    application->openFile(GetFolderItem(path("Table.RTF")));
+    ASSERT_EQ(documents().size(), 1);
+    const docWindow *doc = documents().first();
+    ASSERT_EQ(doc->theText.size(), 2);
+    EXPECT_EQ(doc->theText[1].name, u"Table.RTF");
+    EXPECT_EQ(doc->theText[1].text, u"Name    Age    \rAnn    42    \rAfter."); // tabs replaced
+    ASSERT_TRUE(doc->theText[1].sText.has_value());
+    EXPECT_EQ(doc->theText[1].sText->Text(), doc->theText[1].text);
+    EXPECT_EQ(doc->topicsList->Cell(0, 0), u"Table.RTF");
+    expectNothingPending();
+}
+
+TEST_F(NewDocumentImportTest, APalmDocFileBecomesTheFirstSectionOfANewDocument)
+{
+    ASSERT_EQ(DOCModule::savePalmDOCFile(GetFolderItem(path("Book.pdb")), "Line one\nLine\ttwo"), "");
+    application->openFile(GetFolderItem(path("Book.pdb")));
+    ASSERT_EQ(documents().size(), 1);
+    const docWindow *doc = documents().first();
+    ASSERT_EQ(doc->theText.size(), 2);
+    EXPECT_EQ(doc->theText[1].name, u"Book.pdb");
+    EXPECT_EQ(doc->theText[1].text, u"Line one\rLine    two");
+    EXPECT_TRUE(application->palmText.isEmpty());
+    expectNothingPending();
+}
+
+TEST_F(NewDocumentImportTest, AFolderGivesOneSectionPerUsableItem)
+{
+    gImportFolder = GetFolderItem(QStringLiteral(ORVELLA_FIXTURES "/import-folder"));
+    application->newDoc();
+    ASSERT_EQ(documents().size(), 1);
+    const docWindow *doc = documents().first();
+    QStringList names;
+    for (int i = 1; i < doc->theText.size(); ++i)
+        names << doc->theText[i].name;
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"book.pdb", "empty.txt", "notes.txt", "story.rtf"}));
+    for (int i = 1; i < doc->theText.size(); ++i) {
+        if (doc->theText[i].name == u"story.rtf") {
+            EXPECT_EQ(doc->theText[i].text, u"Story bold    end.");
+        } else if (doc->theText[i].name == u"notes.txt") {
+            EXPECT_EQ(doc->theText[i].text, u"One    Two\rThree\r");
+        }
+    }
+    EXPECT_GE(beepCount(), 4); // the sub-folder, the dot-file, the other type, the binary file
+    expectNothingPending();
+}
+
+TEST_F(NewDocumentImportTest, AnUnreadableRtfLeavesNothingHalfBuilt)
+{
+    QDir().mkpath(path("Bundle.rtfd"));
+    TestResponder responder;
+    responder.press("OK");
+    application->openFile(GetFolderItem(path("Bundle.rtfd")));
+    ASSERT_EQ(documents().size(), 1);
+    EXPECT_EQ(documents().first()->theText.size(), 2); // the one empty section stays
+    EXPECT_EQ(documents().first()->theText[1].text, u"");
+    expectNothingPending();
+}

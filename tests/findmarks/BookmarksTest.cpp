@@ -1,0 +1,226 @@
+#include "GlossaryTestSupport.h"
+
+#include "src/findmarks/NameBookmarkDialog.h"
+#include "src/toolbar/OVToolbarMenuButton.h"
+
+#include "platform/ui/EditField.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/PushButton.h"
+#include "platform/ui/menus/MenuItem.h"
+
+using namespace GlobalsModule;
+
+namespace {
+
+class Bookmarks : public GlossaryTest {
+protected:
+    void TearDown() override
+    {
+        Keyboard::setTestModifiers(std::nullopt);
+        GlossaryTest::TearDown();
+    }
+
+    // Three sections; the second shows nothing until selected.
+    static docWindow *marked()
+    {
+        docWindow *w = threeSections();
+        setSection(w, 1, runs({{"Intro <bookmark start> text "}, {"<BOOKMARK Two Words>", true}, {" end"}}));
+        setSection(w, 2, runs({{"plain <bookmark> bare, then <bookmark start> again"}}));
+        setSection(w, 3, runs({{"no close <bookmark open"}}));
+        return w;
+    }
+
+    static QStringList menuTexts(const OVToolbarMenuButton *button)
+    {
+        QStringList texts;
+        for (const auto &item : button->menu->children())
+            texts.append(item->Text());
+        return texts;
+    }
+};
+
+} // namespace
+
+TEST_F(Bookmarks, TheListAndTheToolbarMenuAreRebuiltFromEverySection)
+{
+    docWindow *w = marked();
+    Findmarks::buildNamedBookmarks(*w);
+    // Letter case of the prefix ignored; duplicates kept; a bare or unclosed code is no bookmark.
+    const QStringList expected{"start", "Two Words", "start"};
+    EXPECT_EQ(w->namedBookmarks, QStringList{QString()} + expected);
+    EXPECT_EQ(menuTexts(w->bookmarkButton), expected);
+    EXPECT_TRUE(w->bookmarkButton->Enabled());
+
+    // The shown section is stored before the scan: a code typed there counts at the next rebuild.
+    w->topicsList->setListIndex(2);
+    w->wpText->setSelStart(0);
+    w->wpText->setSelText(QStringLiteral("<bookmark typed>"));
+    EXPECT_EQ(w->namedBookmarks.size(), 4);
+    Findmarks::buildNamedBookmarks(*w);
+    EXPECT_EQ(menuTexts(w->bookmarkButton), (QStringList{"start", "Two Words", "start", "typed"}));
+
+    docWindow *none = newDocument({QStringLiteral("Empty")});
+    Findmarks::buildNamedBookmarks(*none);
+    EXPECT_EQ(none->namedBookmarks, QStringList{QString()});
+    EXPECT_FALSE(none->bookmarkButton->Enabled());
+    Findmarks::menuJumpToBookmark(*none);
+    EXPECT_EQ(beepCount(), 1);
+}
+
+TEST_F(Bookmarks, JumpingByNameFromTheSectionShownOn)
+{
+    docWindow *w = marked();
+    w->topicsList->setListIndex(1);
+    // The first occurrence from the shown section's beginning on.
+    EXPECT_TRUE(Findmarks::findNamedBookmark(*w, QStringLiteral("<bookmark START>")));
+    EXPECT_EQ(w->topicsList->ListIndex(), 1);
+    EXPECT_EQ(w->wpText->SelStart(), 28);
+    EXPECT_EQ(w->wpText->SelText(), "<bookmark start>");
+    // Wrapping round to an earlier section, which is shown with its code selected at the top.
+    EXPECT_TRUE(Findmarks::findNamedBookmark(*w, QStringLiteral("<bookmark two words>")));
+    EXPECT_EQ(w->topicsList->ListIndex(), 0);
+    EXPECT_EQ(w->wpText->SelText(), "<BOOKMARK Two Words>");
+    EXPECT_EQ(w->wpText->ScrollPosition(), w->wpText->LineNumAtCharPos(w->wpText->SelStart()));
+    // Not found: nothing moves.
+    w->wpText->setSelStart(3);
+    EXPECT_FALSE(Findmarks::findNamedBookmark(*w, QStringLiteral("<bookmark gone>")));
+    EXPECT_EQ(w->topicsList->ListIndex(), 0);
+    EXPECT_EQ(w->wpText->SelStart(), 3);
+}
+
+TEST_F(Bookmarks, JumpToNextGoesRoundTheDocument)
+{
+    docWindow *w = marked();
+    w->topicsList->setListIndex(0);
+    w->wpText->setSelStart(6); // directly before the first code
+    QStringList visited;
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(Findmarks::findNextBookmark(*w));
+        visited.append(QString::number(w->topicsList->ListIndex()) + ":" + w->wpText->SelText());
+    }
+    // The unclosed code of the third section is skipped; after the last code, back to the first.
+    EXPECT_EQ(visited, (QStringList{"0:<bookmark start>", "0:<BOOKMARK Two Words>", "1:<bookmark start>",
+                                    "0:<bookmark start>"}));
+}
+
+TEST_F(Bookmarks, ChoosingABookmark)
+{
+    docWindow *w = marked();
+    Findmarks::buildNamedBookmarks(*w);
+    w->topicsList->setListIndex(2);
+    w->bookmarkButton_Change(QStringLiteral("Two Words"), 1);
+    EXPECT_EQ(w->topicsList->ListIndex(), 0);
+    EXPECT_EQ(w->wpText->SelText(), "<BOOKMARK Two Words>");
+
+    // With Option: a link to it replaces the selection.
+    Keyboard::setTestModifiers(Keyboard::Option);
+    w->bookmarkButton_Change(QStringLiteral("start"), 0);
+    EXPECT_TRUE(w->wpText->Text().contains(QStringLiteral("text <link start> end")));
+    Keyboard::setTestModifiers(0);
+
+    // The code is gone now: a beep, and the list rebuilt without it.
+    Findmarks::chooseBookmark(*w, QStringLiteral("Two Words"), false);
+    EXPECT_EQ(beepCount(), 1);
+    EXPECT_EQ(w->namedBookmarks, (QStringList{QString(), "start", "start"}));
+}
+
+TEST_F(Bookmarks, ClearingKeepsTheStylesOfTheRest)
+{
+    docWindow *w = marked();
+    w->topicsList->setListIndex(1);
+    Findmarks::clearSectionBookmarks(*w);
+    EXPECT_EQ(w->wpText->Text(), "plain <bookmark> bare, then  again");
+    EXPECT_EQ(w->namedBookmarks, (QStringList{QString(), "start", "Two Words"}));
+
+    w->topicsList->setListIndex(0);
+    w->wpText->setSelStart(2);
+    Findmarks::clearAllBookmarks(*w);
+    EXPECT_EQ(w->topicsList->ListIndex(), 0);
+    EXPECT_EQ(w->theText[1].text, "Intro  text  end");
+    EXPECT_EQ(w->theText[3].text, "no close <bookmark open");
+    EXPECT_EQ(w->namedBookmarks, QStringList{QString()});
+    const StyledText &runs = *w->theText[1].sText;
+    QStringList seen;
+    for (int i = 0; i < runs.StyleRunCount(); ++i)
+        seen.append(runs.StyleRun(i).Text + (runs.StyleRun(i).Bold ? "/B" : "") + "/" + runs.StyleRun(i).Font);
+    EXPECT_EQ(seen, (QStringList{"Intro  text  end/Geneva"}));
+    EXPECT_TRUE(w->textHasChanged());
+}
+
+TEST_F(Bookmarks, ClearingKeepsABoldRunBesideTheCode)
+{
+    docWindow *w = threeSections();
+    setSection(w, 2, runs({{"a "}, {"bold<bookmark x>bold", true}, {" z"}}));
+    Findmarks::clearAllBookmarks(*w);
+    const StyledText &runs = *w->theText[2].sText;
+    ASSERT_EQ(runs.StyleRunCount(), 3);
+    EXPECT_EQ(runs.StyleRun(1).Text, "boldbold");
+    EXPECT_TRUE(runs.StyleRun(1).Bold);
+}
+
+TEST_F(Bookmarks, InsertingFromTheSelectionOrThroughTheDialog)
+{
+    docWindow *w = marked();
+    Findmarks::buildNamedBookmarks(*w);
+    w->topicsList->setListIndex(2);
+    w->wpText->setSelStart(0);
+    w->wpText->setSelLength(2);
+    Findmarks::insertBookmark(*w);
+    EXPECT_TRUE(w->wpText->Text().startsWith(QStringLiteral("<bookmark no> close")));
+    EXPECT_EQ(w->namedBookmarks.last(), "no");
+
+    {
+        TestResponder responder;
+        responder.onWindow([](Window &window) {
+            auto &d = dynamic_cast<NameBookmarkDialog &>(window);
+            EXPECT_EQ(d.Title(), "Name Bookmark");
+            EXPECT_EQ(gSectionName, "start\tTwo Words\tstart\tno\t");
+            TestResponder::setControlText(window, QStringLiteral("NameEdit"), QStringLiteral("  New mark  "));
+            TestResponder::pressWindowButton(window, QStringLiteral("OK"));
+        });
+        w->wpText->setSelStart(0);
+        Findmarks::insertBookmark(*w);
+    }
+    EXPECT_TRUE(w->wpText->Text().startsWith(QStringLiteral("<bookmark New mark><bookmark no>")));
+    EXPECT_EQ(w->namedBookmarks.last(), "no");
+    EXPECT_TRUE(w->namedBookmarks.contains(QStringLiteral("New mark")));
+
+    const QString before = w->wpText->Text();
+    {
+        TestResponder responder;
+        responder.cancel();
+        Findmarks::insertBookmark(*w);
+    }
+    EXPECT_EQ(w->wpText->Text(), before);
+}
+
+TEST_F(Bookmarks, TheNameDialogRefusesTakenEmptyAndClosingNames)
+{
+    struct Case {
+        const char *existing;
+        const char *typed;
+        bool ok;
+    } cases[] = {
+        {"Intro\t", "intro", false}, {"Intro\t", "  Intro ", false}, {"Intro\t", "Intro2", true},
+        {"Intro\t", "   ", false},   {"", "   ", true},               {"", "", false},
+        {"", "a>b", false},          {"", "two words", true},
+    };
+    for (const Case &c : cases) {
+        gSectionName = QString::fromUtf8(c.existing);
+        NameBookmarkDialog &d = NameBookmarkDialog::get();
+        EXPECT_TRUE(d.ButtonOK->Enabled());
+        d.NameEdit->setText(QStringLiteral("x")); // typed one letter first
+        d.NameEdit->setText(QString::fromUtf8(c.typed));
+        EXPECT_EQ(d.ButtonOK->Enabled(), c.ok) << c.existing << "|" << c.typed;
+        d.ButtonCancel_Action();
+        EXPECT_EQ(gSectionName, "");
+    }
+    // OK at once gives an empty answer; inner blanks stay.
+    gSectionName.clear();
+    NameBookmarkDialog::get().ButtonOK_Action();
+    EXPECT_EQ(gSectionName, "");
+    NameBookmarkDialog &d = NameBookmarkDialog::get();
+    d.NameEdit->setText(QStringLiteral(" my  mark "));
+    d.ButtonOK_Action();
+    EXPECT_EQ(gSectionName, "my  mark");
+}

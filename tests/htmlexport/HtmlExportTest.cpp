@@ -1,0 +1,320 @@
+// File > Export > as HTML on a four-section document: one section, one file, one file per section
+// with and without a table of contents. Every page written is checked with tidy when installed.
+
+#include "../interchange/InterchangeTestSupport.h"
+
+#include "src/htmlexport/HTMLExportWindow.h"
+#include "src/htmlexport/HtmlExport.h"
+#include "src/htmlexport/HtmlText.h"
+#include "src/shared/ResourceText.h"
+#include "src/shared/SupportFolder.h"
+
+#include "platform/ui/PopupMenu.h"
+#include "platform/ui/RadioButton.h"
+#include "platform/ui/CheckBox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <iostream>
+#include <set>
+
+using namespace GlobalsModule;
+
+namespace {
+
+std::set<std::string> &tidyWarnings()
+{
+    static std::set<std::string> w;
+    return w;
+}
+
+class HtmlExportTest : public InterchangeTest {
+protected:
+    void SetUp() override
+    {
+        InterchangeTest::SetUp();
+        App::readHTMLSpecialChars(ResourceText::text(300));
+        gAutoReduce = 0;
+        // The shipped templates, in the support folder of the test's home.
+        const QString templates = returnSupportFileLocation(QStringLiteral("HTML Templates")).NativePath();
+        QDir().mkpath(templates);
+        const QDir shipped(QStringLiteral(ORVELLA_FIXTURES "/../../resources/support/HTML Templates"));
+        for (const QString &name : shipped.entryList(QDir::Files)) {
+            QFile::remove(templates + "/" + name);
+            QFile::copy(shipped.filePath(name), templates + "/" + name);
+        }
+        QDir().mkpath(path("out"));
+    }
+
+    static void TearDownTestSuite()
+    {
+        if (tidyWarnings().empty())
+            return;
+        std::cout << "tidy warnings on the pages written:\n";
+        for (const std::string &w : tidyWarnings())
+            std::cout << "  " << w << "\n";
+    }
+
+    docWindow *fourSections()
+    {
+        docWindow *w = documentWith({
+            {"Intro", cr("Welcome.|See <link chapter two> and mail jo@example.com.|<C>Centred line|End")},
+            {"R&D <Lab>", cr("Lab notes: <insert chapter_two> done. x < y & z.")},
+            {"Chapter Two", cr("Typed {title} and {nextfile} stay.|<N>After the rule <link intro>.")},
+            {"chapter_two", cr("Last <h><em>raw</em> &amp; more</h> http://example.org/a?b=1&c=2")},
+        });
+        w->HTMLPrefs = newDocumentHTMLPrefs();
+        return w;
+    }
+
+    // Runs the command: the range dialog ticks names, the options window is set by drive and
+    // Export... pressed, the save dialog gets file.
+    void exportAs(docWindow &w, const QStringList &names, const std::function<void(HTMLExportWindow &)> &drive,
+                  const QString &file)
+    {
+        TestResponder responder;
+        chooseSections(responder, names);
+        responder.onWindow([drive](Window &window) {
+            auto &options = dynamic_cast<HTMLExportWindow &>(window);
+            drive(options);
+            options.okButton_Action();
+        });
+        responder.choosePath(file);
+        HtmlExport::menuExportHTML(w);
+        EXPECT_EQ(responder.pendingAnswers(), 0);
+        proposed = responder.shown().value(2).proposedName;
+    }
+
+    static void separateWith(HTMLExportWindow &d, const QString &templ)
+    {
+        d.separateRadio->setValue(true);
+        d.templatePopup->setListIndex(-1);
+        for (int r = 0; r < d.templatePopup->ListCount(); ++r) {
+            if (d.templatePopup->List(r) == templ)
+                d.templatePopup->setListIndex(r);
+        }
+    }
+
+    QString page(const QString &name)
+    {
+        QFile f(path("out/" + name));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
+        checkWithTidy(f.fileName());
+        return QString::fromUtf8(f.readAll());
+    }
+
+    QStringList written() const { return QDir(path("out")).entryList(QDir::Files, QDir::Name); }
+
+    static void checkWithTidy(const QString &file)
+    {
+        const QString tidy = QStandardPaths::findExecutable(QStringLiteral("tidy"));
+        if (tidy.isEmpty())
+            return;
+        QProcess p;
+        p.start(tidy, {"-e", "-q", file});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        const QString report = QString::fromUtf8(p.readAllStandardError());
+        for (const QString &line : report.split(u'\n', Qt::SkipEmptyParts)) {
+            EXPECT_FALSE(line.contains(QLatin1String("Error:"))) << file.toStdString() << ": " << line.toStdString();
+            const qsizetype w = line.indexOf(QLatin1String("Warning:"));
+            if (w >= 0)
+                tidyWarnings().insert(line.mid(w).toStdString());
+        }
+        EXPECT_LT(p.exitCode(), 2) << file.toStdString() << "\n" << report.toStdString();
+    }
+
+    QString proposed;
+};
+
+} // namespace
+
+TEST_F(HtmlExportTest, OneSectionIsOnePageOfTheDefaultTemplate)
+{
+    docWindow *w = fourSections();
+    exportAs(*w, {"R&D <Lab>"}, [](HTMLExportWindow &d) {
+        // One section: the file options are off, their values still written.
+        EXPECT_FALSE(d.onefileRadio->Enabled());
+        EXPECT_FALSE(d.templatePopup->Enabled());
+        EXPECT_TRUE(d.caseCheck->Enabled());
+    }, path("out/lab.html"));
+    EXPECT_EQ(proposed, "r&d_<lab>.html");
+    EXPECT_EQ(written(), QStringList{"lab.html"});
+    const QString html = page("lab.html");
+    EXPECT_TRUE(html.contains("<title>R&amp;D &lt;Lab&gt;</title>"));
+    EXPECT_TRUE(html.contains("Lab notes: Last <em>raw</em> &amp; more <a href=\"http://example.org/a?b=1&amp;c=2\">"));
+    EXPECT_TRUE(html.contains("done. x &lt; y &amp; z."));
+    EXPECT_FALSE(html.contains(QChar(13)));
+    // The options are kept in the document without marking it changed.
+    EXPECT_EQ(gHTMLExport, "T,F,F,T,");
+    EXPECT_FALSE(w->theTextHasChanged);
+}
+
+TEST_F(HtmlExportTest, SeveralSectionsInOneFile)
+{
+    docWindow *w = fourSections();
+    w->HTMLPrefs->lcase = false;
+    w->HTMLPrefs->keepFonts = true;
+    w->theText[4].sText = styled({run("Last ", "Geneva", 24, true, Color(0, 0, 255)), run("words", "Geneva", 10)});
+    exportAs(*w, {"Intro", "R&D <Lab>", "Chapter Two", "chapter_two"}, [](HTMLExportWindow &d) {
+        EXPECT_TRUE(d.onefileRadio->Value());
+        EXPECT_FALSE(d.GenerateCheck->Enabled());
+    }, path("out/all.html"));
+    EXPECT_EQ(proposed, HtmlExport::htmlFileName(w->Title()));
+    EXPECT_EQ(written(), QStringList{"all.html"});
+    const QString html = page("all.html");
+    EXPECT_TRUE(html.contains("<title>" + w->Title() + "</title>"));
+    EXPECT_TRUE(html.contains("\n<H2>Intro</H2>\n<FONT SIZE=3>Welcome.<P>"));
+    EXPECT_TRUE(html.contains("<FONT COLOR=#0000FF SIZE=7><B>Last </B></FONT>words\n"));
+    EXPECT_TRUE(html.contains("<HR>\n<H2>R&amp;D &lt;Lab&gt;</H2>\n"));
+    EXPECT_TRUE(html.contains("<CENTER>Centred line</CENTER><P>"));
+    EXPECT_TRUE(html.contains("<A HREF=\"MAILTO:jo@example.com.\">jo@example.com.</A>"));
+    // Link codes have no page to go to here; typed placeholders stay text.
+    EXPECT_FALSE(html.contains("link", Qt::CaseInsensitive));
+    EXPECT_TRUE(html.contains("Typed {title} and {nextfile} stay."));
+    EXPECT_TRUE(html.indexOf("<H2>Intro") < html.indexOf("<H2>chapter_two"));
+}
+
+TEST_F(HtmlExportTest, OneFilePerSectionWithoutContents)
+{
+    docWindow *w = fourSections();
+    exportAs(*w, {"Intro", "R&D <Lab>", "Chapter Two", "chapter_two"},
+             [](HTMLExportWindow &d) {
+                 separateWith(d, "default");
+                 EXPECT_TRUE(d.GenerateCheck->Enabled());
+             },
+             path("out/site.html"));
+    // The default template names no contents page: the chosen file is not written.
+    EXPECT_EQ(written(), (QStringList{"chapter_two-2.html", "chapter_two.html", "intro.html", "r&d_<lab>.html"}));
+    const QString intro = page("intro.html");
+    EXPECT_TRUE(intro.contains("<title>Intro</title>"));
+    EXPECT_TRUE(intro.contains("See  and mail")); // the link code is removed
+    EXPECT_TRUE(page("chapter_two-2.html").contains("<title>chapter_two</title>"));
+    EXPECT_TRUE(page("chapter_two.html").contains("Typed {title} and {nextfile} stay."));
+    page("r&d_<lab>.html");
+    EXPECT_EQ(gHTMLExport, "F,F,F,T,default");
+}
+
+TEST_F(HtmlExportTest, OneFilePerSectionWithContentsAndNavigation)
+{
+    docWindow *w = fourSections();
+    exportAs(*w, {"Intro", "R&D <Lab>", "Chapter Two", "chapter_two"},
+             [](HTMLExportWindow &d) { separateWith(d, "book"); }, path("out/site.html"));
+    EXPECT_EQ(written(),
+              (QStringList{"chapter_two-2.html", "chapter_two.html", "intro.html", "r&d_<lab>.html", "site.html"}));
+    const QString lab = "r%26d_%3Clab%3E.html";
+
+    const QString intro = page("intro.html");
+    EXPECT_TRUE(intro.contains("<nav class=\"pager\">\n\n<a href=\"site.html\">Contents</a>\n"
+                               "<a href=\"" + lab + "\">R&amp;D &lt;Lab&gt;</a>\n</nav>"));
+    // The link code goes to the page of the section it names, letter case ignored.
+    EXPECT_TRUE(intro.contains("See <a href=\"chapter_two.html\">Chapter Two</a> and mail"));
+    // The section list: the current section in bold, the others linked, in range order.
+    EXPECT_TRUE(intro.contains("<li><b>Intro</b></li><li><a href=\"" + lab + "\">R&amp;D &lt;Lab&gt;</a></li>"
+                               "<li><a href=\"chapter_two.html\">Chapter Two</a></li>"
+                               "<li><a href=\"chapter_two-2.html\">chapter_two</a></li>\n"));
+
+    const QString two = page("chapter_two.html");
+    EXPECT_TRUE(two.contains("<a href=\"" + lab + "\">R&amp;D &lt;Lab&gt;</a>\n<a href=\"site.html\">Contents</a>\n"
+                             "<a href=\"chapter_two-2.html\">chapter_two</a>"));
+    EXPECT_TRUE(two.contains("After the rule <a href=\"intro.html\">Intro</a>."));
+    EXPECT_TRUE(two.contains("Typed {title} and {nextfile} stay."));
+
+    const QString last = page("chapter_two-2.html");
+    EXPECT_TRUE(last.contains("<a href=\"chapter_two.html\">Chapter Two</a>\n<a href=\"site.html\">Contents</a>\n\n</nav>"));
+    page("r&d_<lab>.html");
+
+    const QString toc = page("site.html");
+    EXPECT_TRUE(toc.contains("<title>" + w->Title() + "</title>"));
+    EXPECT_TRUE(toc.contains("<ul class=\"contents\">\n<li><a href=\"intro.html\">Intro</a></li>\n"
+                             "<li><a href=\"" + lab + "\">R&amp;D &lt;Lab&gt;</a></li>\n"
+                             "<li><a href=\"chapter_two.html\">Chapter Two</a></li>\n"
+                             "<li><a href=\"chapter_two-2.html\">chapter_two</a></li>\n</ul>"));
+}
+
+TEST_F(HtmlExportTest, CancelAndHostileTemplateNames)
+{
+    docWindow *w = fourSections();
+    {
+        // Cancel in the options window: nothing asked further, nothing written, settings kept.
+        TestResponder responder;
+        chooseSections(responder, {"Intro", "Chapter Two"});
+        responder.onWindow([](Window &window) { dynamic_cast<HTMLExportWindow &>(window).cancelButton_Action(); });
+        HtmlExport::menuExportHTML(*w);
+        EXPECT_EQ(responder.shown().size(), 2);
+        EXPECT_FALSE(gDialogReturn);
+    }
+    {
+        // Closing the window by its frame counts as Cancel.
+        TestResponder responder;
+        chooseSections(responder, {"Intro", "Chapter Two"});
+        responder.cancel();
+        HtmlExport::menuExportHTML(*w);
+        EXPECT_EQ(responder.shown().size(), 2);
+    }
+    EXPECT_TRUE(written().isEmpty());
+    EXPECT_EQ(*w->HTMLPrefs, newDocumentHTMLPrefs());
+
+    // A stored template name that leads out of the templates folder gives the built-in pair.
+    gSectionRange = "Intro\tChapter Two";
+    gHTMLExport = "F,T,F,T,../../../../etc/passwd";
+    TestResponder responder;
+    responder.choosePath(path("out/x.html"));
+    HtmlExport::exportHTMLRoutine(*w);
+    EXPECT_EQ(w->HTMLPrefs->templateName, "../../../../etc/passwd"); // stored as read
+    EXPECT_EQ(written(), (QStringList{"chapter_two.html", "intro.html"}));
+    EXPECT_FALSE(page("intro.html").contains("root:"));
+}
+
+TEST_F(HtmlExportTest, WriteFailuresAreToldAfterTheExport)
+{
+    docWindow *w = fourSections();
+    gSectionRange = "Intro\tChapter Two";
+    gHTMLExport = "F,F,F,T,";
+    TestResponder responder;
+    responder.choosePath(path("nowhere/site.html")).press("OK");
+    HtmlExport::exportHTMLRoutine(*w);
+    EXPECT_EQ(beepCount(), 1);
+    const QString message = responder.messages().value(1);
+    EXPECT_TRUE(message.startsWith("The HTML export could not write everything:")) << message.toStdString();
+    EXPECT_TRUE(message.contains("intro.html"));
+    EXPECT_TRUE(message.contains("chapter_two.html"));
+}
+
+TEST_F(HtmlExportTest, OptionsWindowReadsTheOptionsString)
+{
+    gSectionRange = "a\tb";
+    HTMLExportWindow::templatesFolderForTests.clear();
+    struct Case {
+        const char *options;
+        bool oneFile, toc, fonts, lcase;
+        const char *templ;
+    } cases[] = {
+        {"", true, false, false, false, ""},
+        {"T,T", true, true, false, false, ""},
+        {"t,F,T,F,book", true, false, true, false, "book"},
+        {"F,T,F,T,nothing", false, true, false, true, ""},
+    };
+    for (const Case &c : cases) {
+        gHTMLExport = c.options;
+        HTMLExportWindow &d = HTMLExportWindow::get();
+        EXPECT_EQ(d.onefileRadio->Value(), c.oneFile) << c.options;
+        EXPECT_EQ(d.GenerateCheck->Value(), c.toc) << c.options;
+        EXPECT_EQ(d.fontCheck->Value(), c.fonts) << c.options;
+        EXPECT_EQ(d.caseCheck->Value(), c.lcase) << c.options;
+        EXPECT_EQ(d.templatePopup->ListIndex() >= 0 ? d.templatePopup->Text() : QString(), c.templ) << c.options;
+        EXPECT_EQ(d.GenerateCheck->Enabled(), !c.oneFile);
+        d.fontCheck->onMouseEnter();
+        EXPECT_EQ(d.helpText, "If you want Orvella to include font tags in the HTML markup, check this option.");
+        d.fontCheck->onMouseExit();
+        EXPECT_TRUE(d.helpText.isEmpty());
+        d.okButton_Action();
+        const QString expected = QString(c.oneFile ? "T" : "F") + (c.toc ? ",T" : ",F") + (c.fonts ? ",T" : ",F")
+                               + (c.lcase ? ",T," : ",F,") + c.templ;
+        EXPECT_EQ(gHTMLExport, expected);
+        EXPECT_TRUE(gDialogReturn);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}

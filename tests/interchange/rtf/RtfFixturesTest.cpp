@@ -1,0 +1,161 @@
+#include "RtfTestSupport.h"
+
+#include "src/interchange/rtf/RtfImport.h"
+#include "src/interchange/rtf/rtfProgressWindow.h"
+
+using namespace rtftest;
+
+TEST(RtfFixtures, TextOfEachFile)
+{
+    TestFonts fonts;
+    struct Case {
+        const char *file;
+        QString text;
+    } cases[] = {
+        {"hello.rtf", QStringLiteral("Hello, world.\r")},
+        {"bold-group.rtf", QStringLiteral("Plain bold after.")},
+        {"destinations.rtf", QStringLiteral("Body one two three four.")},
+        {"unicode-uc.rtf", QStringLiteral("A€B €C éD éE 😀F\uF020?GéH")},
+        {"codepage-1251.rtf", QStringLiteral("Привет а й")},
+        {"shiftjis-font.rtf", QStringLiteral("Latin 日本: é")},
+        {"mac-roman.rtf", QStringLiteral("Café – •")},
+        {"fields.rtf", QStringLiteral("See the site and 7 end.")},
+        {"table-cells.rtf", QStringLiteral("Name\tAge\t\rAnn\t42\t\rAfter.")},
+        {"special-chars.rtf",
+         QStringLiteral("a\tb\u00A0c-de—f–g•h‘i’j“k”l{m}n\\o\rp\r q")},
+        {"bin-data.rtf", QStringLiteral("ABCD")},
+        {"alignment.rtf", QStringLiteral("Centred\rRight\rJustified\rLeft")},
+        {"stylesheet-based.rtf", QStringLiteral("Title\rSelf\rPlain.")},
+        {"colour-table.rtf", QStringLiteral("Black red magenta black.")},
+        {"font-table-default.rtf", QStringLiteral("Default Roman Decor.")},
+        {"pandoc-basic.rtf",
+         QStringLiteral("Heading\rPlain italic bold and a tab-less line.\r•\tone\r•\ttwo\r"
+                        "Caf’s price: 5 € — done.\r")},
+        {"pandoc-table-link.rtf",
+         QStringLiteral("A\r\tB\r\t\r1\r\t2\r\t\r\rLink: site and emoji 😀 end.\r")},
+    };
+    for (const auto &c : cases) {
+        const QString text = read(fixture(QString::fromLatin1(c.file))).text();
+        EXPECT_EQ(text, c.text) << c.file << ": " << QString(text).replace(u'\r', u'|').toStdString();
+    }
+}
+
+TEST(RtfFixtures, RunsOfEachFile)
+{
+    TestFonts fonts;
+    struct Case {
+        const char *file;
+        QStringList runs;
+    } cases[] = {
+        {"bold-group.rtf", {"Plain | 12 System", "bold|B 12 System", " after.| 12 System"}},
+        {"font-table-default.rtf",
+         {"Default | 12 Helvetica", "Roman| 12 Times New Roman", " | 12 Helvetica",
+          "Decor| 12 System", ".| 12 Helvetica"}},
+        {"stylesheet-based.rtf", {"Title|B 14 System", "\r| 12 System", "Self|I 12 System",
+                                  "\rPlain.| 12 System"}},
+        {"small-caps.rtf",
+         {"A| 12 System", "B| 10 System", "1 UP X| 12 System", "Y| 10 System",
+          " | 12 System", "Z| 15 System"}},
+        {"fields.rtf", {"See | 12 System", "the site|U 12 System", " and 7 end.| 12 System"}},
+        {"pandoc-basic.rtf",
+         {"Heading\r|B 18 Helvetica", "Plain | 12 Helvetica", "italic|I 12 Helvetica",
+          " | 12 Helvetica", "bold|B 12 Helvetica",
+          " and a tab-less line.\r•\tone\r•\ttwo\rCaf’s price: 5 € — done.\r| 12 Helvetica"}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(runSummary(read(fixture(QString::fromLatin1(c.file))).styledText()), c.runs)
+            << c.file;
+
+    const auto colours = read(fixture(QStringLiteral("colour-table.rtf"))).styledText();
+    ASSERT_EQ(colours.StyleRunCount(), 5);
+    EXPECT_EQ(colours.StyleRun(1).TextColor, Color(255, 0, 0));
+    EXPECT_EQ(colours.StyleRun(3).TextColor, Color(255, 0, 255)); // green kept from the entry before
+    EXPECT_EQ(colours.StyleRun(4).TextColor, Color(0, 0, 0));
+
+    EXPECT_EQ(read(fixture(QStringLiteral("alignment.rtf"))).paragraphAlignments(),
+              (std::vector<int>{2, 3, 1, 1}));
+}
+
+TEST(RtfImport, ReadsAFileThroughTheProgressWindowAndClosesIt)
+{
+    RtfStyledTarget target;
+    EXPECT_EQ(RtfImport::readRtfFile(QStringLiteral(ORVELLA_FIXTURES "/rtf/hello.rtf"), target), u"");
+    EXPECT_EQ(target.text(), u"Hello, world.\r");
+    EXPECT_FALSE(rtfProgressWindow::isOpen());
+
+    RtfStyledTarget untouched;
+    EXPECT_NE(RtfImport::readRtfFile(QStringLiteral("/nonexistent/x.rtf"), untouched), u"");
+    EXPECT_EQ(untouched.text(), u"");
+    EXPECT_FALSE(rtfProgressWindow::isOpen());
+
+    EXPECT_TRUE(RtfImport::isRtfName(QStringLiteral("A.RTF")));
+    EXPECT_TRUE(RtfImport::isRtfName(QStringLiteral("b.rtfd")));
+    EXPECT_FALSE(RtfImport::isRtfName(QStringLiteral("c.rtf.txt")));
+}
+
+TEST(RtfTables, ColourFontAndStylesheetEntries)
+{
+    auto colours = [](const QByteArray &bytes) {
+        RtfColor c;
+        RtfInput in(bytes);
+        c.parse(in);
+        return c;
+    };
+    EXPECT_EQ(colours(";\\red255\\green0\\blue0;}").count(), 2);
+    EXPECT_EQ(colours(";\\red255\\green0\\blue0}").count(), 1);
+    EXPECT_EQ(colours("}").count(), 0);
+    EXPECT_EQ(colours("\\red9;\\red255;}").getcolor(0), Color(0, 0, 0));
+    EXPECT_EQ(RtfColor().getstring(), u"{\\colortbl;}");
+
+    RtfFont font;
+    RtfInput in(QByteArray("{\\f0\\froman\\fcharset0 Times New Roman;}"
+                           "{\\f1\\fswiss{\\*\\panose 020b}Arial;}{\\f2\\fnil Name{\\*\\alt X};}}rest"));
+    ASSERT_TRUE(font.parse(in));
+    ASSERT_EQ(font.count(), 3);
+    EXPECT_EQ(font.name[1], u"Times New Roman");
+    EXPECT_EQ(font.charset[1], 0);
+    EXPECT_EQ(font.family[2], u"fswiss");
+    EXPECT_EQ(font.charset[2], -1);
+    EXPECT_EQ(font.name[3], u""); // the ";" after a skipped group starts a label of its own
+    EXPECT_EQ(in.read(), 'r');
+    RtfFont cut;
+    RtfInput cutIn(QByteArray("{\\f0 Times;}"));
+    EXPECT_FALSE(cut.parse(cutIn));
+
+    RtfFont built;
+    built.addfont(QStringLiteral("courier"));
+    built.addfont(QStringLiteral("Other"));
+    EXPECT_EQ(built.family[1], u"fmodern");
+    EXPECT_EQ(built.family[2], u"fnil");
+    EXPECT_EQ(built.getstring(), u"{\\fonttbl{\\f1\\fmodern courier;}{\\f2\\fnil Other;}}");
+
+    RtfStylesheet entry;
+    RtfInput entryIn(QByteArray("\\s2\\sbasedon0\\snext0\\b\\fs28 heading 2;}x"));
+    entry.Parse(entryIn);
+    EXPECT_EQ(entry.id, 2);
+    EXPECT_EQ(entry.sbasedon, 0);
+    EXPECT_EQ(entry.snext, 0);
+    EXPECT_EQ(entry.commands, (QStringList{"b", "fs"}));
+    EXPECT_EQ(entry.parameters, (std::vector<int>{1, 28}));
+    EXPECT_EQ(entry.label, u"heading 2");
+    EXPECT_EQ(entryIn.read(), 'x');
+}
+
+TEST(RtfTarget, SmallCapitalsWinAndExportReplaysRuns)
+{
+    RtfStyledTarget t;
+    t.Preprocess();
+    RtfState s;
+    s.capitals = s.smallcapitals = true;
+    t.Write(QStringLiteral("before "));
+    t.SetState(s);
+    t.Write(QStringLiteral("Ab"));
+    t.Postprocess();
+    EXPECT_EQ(runSummary(t.styledText()), (QStringList{"before A| 12 System", "B| 10 System"}));
+
+    RecordingTarget r;
+    t.Export(r);
+    EXPECT_EQ(r.text, u"before AB");
+    EXPECT_EQ(r.events.first(), u"pre");
+    EXPECT_EQ(r.events.last(), u"post");
+}

@@ -1,0 +1,295 @@
+#include "PrintTestSupport.h"
+
+#include "src/document/myEditClass.h"
+#include "src/printing/Printing.h"
+
+#include "platform/graphics/Picture.h"
+#include "platform/print/PrinterSetup.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CheckBox.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/ScrollBar.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+using namespace GlobalsModule;
+using namespace PrintGlobals;
+
+namespace {
+
+QString key(int code)
+{
+    return QString(QChar(code));
+}
+
+QString run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+int pdfPages(const QString &path)
+{
+    const QString info = run(QStringLiteral("pdfinfo"), {path});
+    for (const QString &line : info.split(u'\n')) {
+        if (line.startsWith(QLatin1String("Pages:")))
+            return line.mid(6).trimmed().toInt();
+    }
+    return -1;
+}
+
+QString pdfPageText(const QString &path, int page)
+{
+    return run(QStringLiteral("pdftotext"),
+               {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page), path,
+                QStringLiteral("-")})
+        .simplified();
+}
+
+} // namespace
+
+class PrintRunTest : public PrintTest {
+protected:
+    void SetUp() override
+    {
+        PrintTest::SetUp();
+        gPrinterSettings = PrinterSetup().SetupString(); // US Letter, 612 x 792
+        Screen::Geometry screen;
+        screen.Width = 1280;
+        screen.Height = 800;
+        screen.AvailableWidth = 1280;
+        screen.AvailableHeight = 778;
+        Screen::setTestScreens(QList<Screen::Geometry>{screen});
+    }
+
+    void TearDown() override
+    {
+        Keyboard::setTestModifiers(std::nullopt);
+        PrintTest::TearDown();
+    }
+
+    // Sections of those names and texts ("|" a line end), printed with margins of 72, single
+    // spacing and the footer "Page #p of ##".
+    docWindow *printableDocument(const QList<QPair<QString, QString>> &sections, bool newPagePerSection = false)
+    {
+        QList<QPair<QString, QString>> texts;
+        for (const auto &s : sections)
+            texts.append({s.first, cr(s.second)});
+        docWindow *doc = documentWith(texts);
+        docPrintingClass settings;
+        settings.leftMargin = settings.rightMargin = settings.topMargin = settings.bottomMargin = 72;
+        settings.lineSpacing = 1;
+        settings.sectionsNewPage = newPagePerSection;
+        settings.useHeader = false;
+        settings.useFooter = true;
+        doc->docPrint = settings;
+        doc->docHeadFoot[0] = pSnippetClass();
+        doc->docHeadFoot[1] = headFoot(QStringLiteral("Page #p of ##"), 10, 0);
+        return doc;
+    }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(PrintRunTest, PreviewWindowFitsTheScreenAndStepsPagesByButtonsAndKeys)
+{
+    docWindow *doc = printableDocument({{"One", "first|<N>second|<N>third"}});
+    gPrintPreview = true;
+    TestResponder responder;
+    chooseSections(responder, {QStringLiteral("One")});
+    bool shown = false;
+    responder.onWindow([&](Window &window) {
+        shown = true;
+        auto &w = dynamic_cast<PrintDialog &>(window);
+        EXPECT_EQ(w.Title(), QStringLiteral("Print Preview"));
+        // 612 + 14 fits the screen; 792 + 46 does not: 778 - 80.
+        EXPECT_EQ(w.Width(), 626);
+        EXPECT_EQ(w.Height(), 698);
+        EXPECT_EQ(w.Left(), 327);
+        EXPECT_EQ(w.Top(), 56);
+        EXPECT_EQ(w.horzScrollBar->Maximum(), 6);
+        EXPECT_EQ(w.horzScrollBar->LineStep(), 1);
+        EXPECT_EQ(w.horzScrollBar->PageStep(), 3);
+        EXPECT_EQ(w.vertScrollBar->Maximum(), 146);
+        EXPECT_EQ(w.vertScrollBar->LineStep(), 14);
+        EXPECT_EQ(w.vertScrollBar->PageStep(), 73);
+
+        ASSERT_EQ(w.totalPages, 3);
+        EXPECT_EQ(w.LabelPage->Text(), QStringLiteral("Page 1 of 3"));
+        EXPECT_EQ(w.p->Width(), 612);
+        EXPECT_EQ(w.p->Depth(), 16);
+
+        EXPECT_TRUE(w.navCanvas_MouseDown(2, 5, 5));
+        EXPECT_TRUE(w.pressed);
+        w.navCanvas_MouseUp(2, -40, -40); // released off the button: still acts
+        EXPECT_FALSE(w.pressed);
+        EXPECT_EQ(w.currentPage, 2);
+        EXPECT_EQ(w.LabelPage->Text(), QStringLiteral("Page 2 of 3"));
+
+        w.Event_KeyDown(key(29));
+        EXPECT_EQ(w.currentPage, 3);
+        EXPECT_FALSE(w.Event_KeyDown(key(29)));
+        EXPECT_EQ(w.currentPage, 3);
+        EXPECT_EQ(w.LabelPage->Text(), QStringLiteral("Page 3 of 3"));
+
+        Keyboard::setTestModifiers(Keyboard::Option);
+        w.Event_KeyDown(key(28)); // ten back, floored at 1
+        EXPECT_EQ(w.currentPage, 1);
+        Keyboard::setTestModifiers(std::nullopt);
+
+        w.navCanvas_MouseUp(3, 0, 0);
+        EXPECT_EQ(w.currentPage, 3);
+        w.navCanvas_MouseUp(1, 0, 0);
+        EXPECT_EQ(w.currentPage, 2);
+        w.navCanvas_MouseUp(0, 0, 0);
+        EXPECT_EQ(w.currentPage, 1);
+        w.navCanvas_MouseUp(1, 0, 0);
+        EXPECT_EQ(w.currentPage, 1);
+
+        w.Event_KeyDown(key(31));
+        EXPECT_EQ(w.vertScrollBar->Value(), 14);
+        w.Event_KeyDown(key(12));
+        EXPECT_EQ(w.vertScrollBar->Value(), 87);
+        w.Event_KeyDown(key(11));
+        w.Event_KeyDown(key(11));
+        EXPECT_EQ(w.vertScrollBar->Value(), 0);
+        w.Event_KeyDown(QStringLiteral("a"));
+        EXPECT_EQ(w.currentPage, 1);
+
+        w.closeButtonK_Action();
+    });
+    Printing::menuPrintAllSections(*doc);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(PrintDialog::openInstance(), nullptr);
+}
+
+TEST_F(PrintRunTest, PreviewShowsTheDocumentsOwnHeadFootAndSettings)
+{
+    docWindow *doc = printableDocument({{"One", "text"}});
+    doc->docPrint->useFooter = false;
+    gUseFooter = true;
+    gPrintPreview = true;
+    TestResponder responder;
+    chooseSections(responder, {QStringLiteral("One")});
+    responder.onWindow([&](Window &window) {
+        auto &w = dynamic_cast<PrintDialog &>(window);
+        EXPECT_FALSE(w.CheckFooter->Value()) << "the document's footer setting, loaded by the command";
+        EXPECT_EQ(gPrintHeadFoot[1]->s[0], QStringLiteral("Page #p of ##"));
+        w.closeButtonK_Action();
+    });
+    Printing::menuPrintAllSections(*doc);
+    EXPECT_FALSE(gUseFooter);
+}
+
+TEST_F(PrintRunTest, PageSetupIsAskedOnceAndItsCancelEndsTheRun)
+{
+    docWindow *doc = printableDocument({{"One", "text"}});
+    gPrinterSettings.clear();
+    gPrintPreview = true;
+    doc->topicsList->setListIndex(0);
+    {
+        TestResponder responder;
+        responder.cancel();
+        Printing::menuPrintSection(*doc);
+        ASSERT_EQ(responder.shown().size(), 1);
+        EXPECT_EQ(responder.shown()[0].kind, ModalRequest::Kind::PageSetup);
+        EXPECT_TRUE(gPrinterSettings.isEmpty());
+    }
+    {
+        TestResponder responder;
+        responder.confirmPageSetup(QStringLiteral("OrvellaPageSetup;paper=A4;orientation=landscape"));
+        responder.onWindow([](Window &window) {
+            auto &w = dynamic_cast<PrintDialog &>(window);
+            EXPECT_EQ(w.p->Width(), 842);
+            EXPECT_EQ(w.pageWidth, 842 - 144);
+            EXPECT_EQ(w.defaultSection, QStringLiteral("One"));
+            w.closeButtonK_Action();
+        });
+        const QString range = gSectionRange = QStringLiteral("kept");
+        Printing::menuPrintSection(*doc);
+        EXPECT_EQ(gSectionRange, range) << "a single-section run puts the range back";
+        EXPECT_TRUE(gPrinterSettings.contains(QStringLiteral("A4")));
+    }
+}
+
+TEST_F(PrintRunTest, RunsThatCannotBeLaidOutStopWithAMessage)
+{
+    docWindow *doc = printableDocument({{"One", "text"}});
+    gPrintPreview = true;
+    {
+        TestResponder responder;
+        Picture::failNextCreation();
+        chooseSections(responder, {QStringLiteral("One")});
+        responder.press(QStringLiteral("OK"));
+        Printing::menuPrintAllSections(*doc);
+        EXPECT_EQ(responder.messages().last(), QStringLiteral("Sorry, there's not enough memory to create a preview."));
+        EXPECT_EQ(beepCount(), 1);
+        EXPECT_EQ(PrintDialog::openInstance(), nullptr) << "no preview is shown";
+    }
+    for (bool preview : {true, false}) {
+        gPrintPreview = preview;
+        doc->docPrint->leftMargin = 300;
+        doc->docPrint->rightMargin = 312; // nothing left of 612
+        TestResponder responder;
+        chooseSections(responder, {QStringLiteral("One")});
+        responder.press(QStringLiteral("OK"));
+        Printing::menuPrintAllSections(*doc);
+        EXPECT_EQ(responder.messages().last(), QStringLiteral("The margins leave no room to print."));
+        EXPECT_EQ(PrintDialog::openInstance(), nullptr);
+    }
+}
+
+TEST_F(PrintRunTest, FivePagesPrintedToPdfWithARangeAndTwoCopies)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty()
+        || QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "poppler-utils not installed";
+    docWindow *doc = printableDocument(
+        {{"S1", "Text of S1"}, {"S2", "Text of S2"}, {"S3", "Text of S3"}, {"S4", "Text of S4"}, {"S5", "Text of S5"}},
+        true);
+    gPrintPreview = false;
+    const QString pdf = folder.filePath(QStringLiteral("range.pdf"));
+    TestResponder responder;
+    chooseSections(responder, {"S1", "S2", "S3", "S4", "S5"});
+    responder.choosePrinter(2, 3, 2, pdf);
+    Printing::menuPrintAllSections(*doc);
+    EXPECT_EQ(PrintDialog::openInstance(), nullptr) << "the print window is closed after printing";
+
+    ASSERT_EQ(pdfPages(pdf), 4) << "two copies of pages 2 and 3, no blank first sheet";
+    const QStringList expected = {"Text of S2", "Text of S3", "Text of S2", "Text of S3"};
+    for (int sheet = 1; sheet <= 4; ++sheet) {
+        const QString text = pdfPageText(pdf, sheet);
+        const int page = sheet % 2 == 1 ? 2 : 3;
+        EXPECT_TRUE(text.contains(expected[sheet - 1])) << sheet << ": " << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Page %1 of 5").arg(page))) << sheet << ": " << text.toStdString();
+    }
+}
+
+TEST_F(PrintRunTest, PrintFromThePreviewPrintsEachCopyInPageOrder)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "poppler-utils not installed";
+    docWindow *doc = printableDocument({{"One", "alpha|<N>beta|<N>gamma"}});
+    gPrintPreview = true;
+    const QString pdf = folder.filePath(QStringLiteral("preview.pdf"));
+    TestResponder responder;
+    chooseSections(responder, {QStringLiteral("One")});
+    responder.onWindow([&](Window &window) {
+        auto &w = dynamic_cast<PrintDialog &>(window);
+        w.printButton_Action();
+        EXPECT_EQ(w.currentPage, 1) << "printing leaves the page shown";
+        EXPECT_EQ(w.LabelPage->Text(), QStringLiteral("Page 3 of 3"));
+        w.closeButtonK_Action();
+    });
+    responder.choosePrinter(0, 20, 2, pdf); // clamped to 1..3
+    Printing::menuPrintAllSections(*doc);
+
+    ASSERT_EQ(pdfPages(pdf), 6);
+    const QStringList order = {"alpha", "beta", "gamma", "alpha", "beta", "gamma"};
+    for (int sheet = 1; sheet <= 6; ++sheet)
+        EXPECT_TRUE(pdfPageText(pdf, sheet).contains(order[sheet - 1])) << sheet;
+}

@@ -1,0 +1,106 @@
+#include "SectionsTestSupport.h"
+
+#include "src/interchange/DOCModule.h"
+#include "src/interchange/rtf/rtfProgressWindow.h"
+
+#include "platform/files/FolderItem.h"
+#include "platform/ui/drag/DragItem.h"
+
+#include <QFile>
+
+using namespace GlobalsModule;
+
+class DropsTest : public SectionsTest {};
+
+TEST_F(DropsTest, ARowDroppedOnAnotherWindowsListCopiesTheSection)
+{
+    docWindow *a = documentOf({"Alpha", "Beta"});
+    docWindow *b = documentOf({"Beta"});
+    a->topicsList->setListIndex(1);
+    DragItem drag;
+    ASSERT_TRUE(a->topicsList_DragRow(drag, 1));
+    EXPECT_EQ(drag.Text(), u"<link Beta>");
+    EXPECT_TRUE(a->dragging);
+
+    b->topicsList_DropObject(drag, 0);
+    EXPECT_EQ(recordNames(b), (QStringList{"Beta", "Beta 1"}));
+    EXPECT_EQ(b->theText[2].text, a->theText[2].text);
+    ASSERT_TRUE(b->theText[2].sText.has_value());
+    EXPECT_EQ(*b->theText[2].sText, *a->theText[2].sText);
+    EXPECT_FALSE(a->dragging);
+    EXPECT_FALSE(gDragClassItem.theDoc.isOpen());
+    EXPECT_EQ(recordNames(a), (QStringList{"Alpha", "Beta"}));
+
+    // Dropped on its own list, a row only moves.
+    a->topicsList->setListIndex(0);
+    DragItem own;
+    a->topicsList_DragRow(own, 0);
+    a->topicsList_DropObject(own, 0);
+    EXPECT_EQ(recordNames(a), (QStringList{"Alpha", "Beta"}));
+}
+
+TEST_F(DropsTest, ReorderMovesTheRecordWithItsRow)
+{
+    docWindow *w = documentOf({"One", "Two", "Three"});
+    w->topicsList->setListIndex(0);
+    EXPECT_FALSE(w->topicsList_DragReorderRows(2, -1));
+    EXPECT_EQ(recordNames(w), (QStringList{"Two", "Three", "One"}));
+}
+
+TEST_F(DropsTest, DroppedTextMakesItsSectionFromTheDropsOwnText)
+{
+    docWindow *a = documentOf({"Source"});
+    docWindow *b = documentOf({"Target"});
+    // A selection recorded in another window does not stand in for text from elsewhere.
+    a->topicsList->setListIndex(0);
+    a->wpText->setSelStart(0);
+    a->wpText->setSelLength(6);
+    gDragClassItem.theDoc = WindowRef<docWindow>(a);
+    DragItem clipping;
+    clipping.setText(QStringLiteral("From another program"));
+    b->topicsList_DropObject(clipping, 0);
+    ASSERT_EQ(recordNames(b), (QStringList{"Target", "Untitled"}));
+    EXPECT_EQ(b->theText[2].text, u"From another program");
+
+    // Text dragged from the source's text area: its selection, with its styles.
+    gDragClassItem.theDoc = WindowRef<docWindow>(a);
+    DragItem fromText(a->wpText, 0, 0, 10, 10);
+    fromText.setText(a->wpText->SelText());
+    b->topicsList_DropObject(fromText, 0);
+    ASSERT_EQ(recordNames(b), (QStringList{"Target", "Untitled", "Untitled 1"}));
+    EXPECT_EQ(b->theText[3].text, a->wpText->SelText());
+}
+
+TEST_F(DropsTest, DroppedFilesBecomeSectionsInOrderAndAnUnreadableRtfStopsTheRest)
+{
+    QTemporaryDir dir;
+    const QString rtf = dir.path() + "/notes.rtf";
+    QFile::copy(QStringLiteral(ORVELLA_FIXTURES "/rtf/bold-group.rtf"), rtf);
+    const QString pdb = dir.path() + "/book.pdb";
+    ASSERT_EQ(DOCModule::savePalmDOCFile(GetFolderItem(pdb), "Palm text"), "");
+    const QString txt = dir.path() + "/plain.txt";
+    {
+        QFile f(txt);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("plain\ttext\n");
+    }
+    QDir().mkpath(dir.path() + "/bundle.rtfd");
+
+    docWindow *w = documentOf({"Start"});
+    DragItem drop;
+    drop.setFolderItem(GetFolderItem(rtf));
+    for (const QString &path : {pdb, txt, dir.path() + "/bundle.rtfd", txt}) {
+        drop.AddItem(0, 0, 1, 1);
+        drop.setFolderItem(GetFolderItem(path));
+    }
+    w->topicsList_DropObject(drop, 0);
+    EXPECT_EQ(recordNames(w), (QStringList{"Start", "notes.rtf", "book.pdb", "plain.txt"}));
+    EXPECT_EQ(w->theText[2].text, u"Plain bold after.");
+    ASSERT_TRUE(w->theText[2].sText.has_value());
+    EXPECT_TRUE(w->theText[2].sText->StyleRun(1).Bold);
+    EXPECT_EQ(w->theText[3].text, u"Palm text");
+    // Palm DOC text carries no runs of its own.
+    EXPECT_TRUE(!w->theText[3].sText || w->theText[3].sText->StyleRunCount() <= 1);
+    EXPECT_EQ(w->theText[4].text, u"plain\ttext\r");
+    EXPECT_FALSE(rtfProgressWindow::isOpen());
+}

@@ -1,0 +1,145 @@
+#include "src/shared/GlobalsModule.h"
+#include "src/statistics/Statistics.h"
+
+#include "platform/core/Strings.h"
+
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using Statistics::countEm;
+
+namespace {
+
+const QChar CR(13);
+
+// The rules written out literally, as text rewrites followed by field counts.
+int fields(const QString &text, const QString &separator)
+{
+    return text.isEmpty() ? 0 : int(text.count(separator)) + 1;
+}
+
+int literal(const QString &kind, const QString &text)
+{
+    const QString t = Trim(text);
+    const QString eol(CR);
+    if (kind == QLatin1String("C"))
+        return int(t.toUcs4().size());
+    if (kind == QLatin1String("L"))
+        return fields(t, eol);
+    if (kind == QLatin1String("QW"))
+        return int(text.toUcs4().size()) / 6;
+    if (kind == QLatin1String("W")) {
+        QString s = t;
+        s.replace(QRegularExpression(QStringLiteral("  +")), QStringLiteral(" "));
+        for (int i = 0; i < 3; ++i)
+            s.replace(eol + eol, eol);
+        s.replace(QStringLiteral(" - "), QStringLiteral(" "));
+        const int n = fields(s, QStringLiteral(" ")) + fields(s, eol);
+        return n >= 1 ? n - 1 : n;
+    }
+    QString s = t;
+    s.replace(QLatin1Char('?'), QLatin1Char('.'));
+    s.replace(QLatin1Char('!'), QLatin1Char('.'));
+    s.replace(QStringLiteral(". . ."), QStringLiteral("."));
+    for (int i = 0; i < 3; ++i)
+        s.replace(QStringLiteral("..."), QStringLiteral("."));
+    return fields(s, QStringLiteral("."));
+}
+
+QString crs(int n)
+{
+    return QString(n, CR);
+}
+
+struct Case {
+    const char *what;
+    QString text;
+    int c, l, qw, w, s;
+};
+
+} // namespace
+
+TEST(CountEm, CountsEachKindByTheStoredRules)
+{
+    const QString word = QStringLiteral("hello");
+    const Case cases[] = {
+        {"empty", QString(), 0, 0, 0, 0, 0},
+        {"six blanks", QStringLiteral("      "), 0, 0, 1, 0, 0},
+        {"two words, eleven characters", QStringLiteral("hello world"), 11, 1, 1, 2, 1},
+        {"blanks around a word", QStringLiteral("  hello  "), 5, 1, 1, 1, 1},
+        {"line, empty line, line", QStringLiteral("one") + CR + CR + QStringLiteral("two"), 8, 3, 1, 2, 1},
+        {"trailing return trimmed", QStringLiteral("one") + CR, 3, 1, 0, 1, 1},
+        {"four blanks between words", QStringLiteral("a    b"), 6, 1, 1, 2, 1},
+        {"tab between words", QStringLiteral("a\tb"), 3, 1, 0, 1, 1},
+        {"spaced hyphen", QStringLiteral("a - b"), 5, 1, 0, 2, 1},
+        {"return between words", QStringLiteral("a") + CR + QStringLiteral("b"), 3, 2, 0, 2, 1},
+        {"blank then return", QStringLiteral("a ") + CR + QStringLiteral("b"), 4, 2, 0, 3, 1},
+        {"eight returns", QStringLiteral("a") + crs(8) + QStringLiteral("b"), 10, 9, 1, 2, 1},
+        {"nine returns", QStringLiteral("a") + crs(9) + QStringLiteral("b"), 11, 10, 1, 3, 1},
+        {"seventeen returns", QStringLiteral("a") + crs(17) + QStringLiteral("b"), 19, 18, 3, 4, 1},
+        {"lone hyphen", QStringLiteral("-"), 1, 1, 0, 1, 1},
+        {"two spaced hyphens", QStringLiteral("a - - b"), 7, 1, 1, 3, 1},
+        {"two stopped sentences", QStringLiteral("One. Two."), 9, 1, 1, 2, 3},
+        {"second without stop", QStringLiteral("One. Two"), 8, 1, 1, 2, 2},
+        {"ellipsis and marks", QStringLiteral("Wait... what?!"), 14, 1, 2, 2, 4},
+        {"six dots", QStringLiteral("a......b"), 8, 1, 1, 1, 3},
+        {"spaced ellipsis", QStringLiteral("a . . . b"), 9, 1, 1, 5, 2},
+        {"one word, no stop", word, 5, 1, 0, 1, 1},
+        {"a character beyond the BMP counts once", QString::fromUtf8("a\xF0\x9F\x98\x80"), 2, 1, 0, 1, 1},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        EXPECT_EQ(countEm(QStringLiteral("C"), k.text), k.c);
+        EXPECT_EQ(countEm(QStringLiteral("L"), k.text), k.l);
+        EXPECT_EQ(countEm(QStringLiteral("QW"), k.text), k.qw);
+        EXPECT_EQ(countEm(QStringLiteral("W"), k.text), k.w);
+        EXPECT_EQ(countEm(QStringLiteral("S"), k.text), k.s);
+    }
+}
+
+TEST(CountEm, KindCodesIgnoreLetterCaseAndUnknownOnesGiveZero)
+{
+    const QString text = QStringLiteral("hello world. again");
+    EXPECT_EQ(countEm(QStringLiteral("w"), text), 3);
+    EXPECT_EQ(countEm(QStringLiteral("qw"), text), 3);
+    EXPECT_EQ(countEm(QStringLiteral("s"), text), 2);
+    EXPECT_EQ(countEm(QStringLiteral("X"), text), 0);
+    EXPECT_EQ(countEm(QString(), text), 0);
+    EXPECT_EQ(countEm(QStringLiteral("CW"), text), 0);
+}
+
+// The one-pass counter against the rewrites themselves, over texts made of the characters the
+// rules treat specially, so that every run and overlap the rewrites meet is met here too.
+TEST(CountEm, OnePassAgreesWithTheLiteralRewritesOnRandomTexts)
+{
+    const QString alphabet = QStringLiteral(" -.?!\tx\n") + CR + CR + QStringLiteral("   ..");
+    std::mt19937 random(12345);
+    for (int round = 0; round < 20000; ++round) {
+        QString text;
+        const int length = int(random() % 24);
+        for (int i = 0; i < length; ++i)
+            text += alphabet[int(random() % alphabet.size())];
+        for (const char *kind : {"C", "L", "QW", "W", "S"}) {
+            const QString k = QString::fromLatin1(kind);
+            ASSERT_EQ(countEm(k, text), literal(k, text)) << kind << " of \"" << text.replace(CR, QStringLiteral("^p")).toStdString() << "\"";
+        }
+    }
+}
+
+TEST(CountEm, PageCountsTreatNoWordsPerPageAs250)
+{
+    for (const int perPage : {0, -5}) {
+        GlobalsModule::gWordsPerPage = perPage;
+        EXPECT_EQ(Statistics::wordsPerPage(), 250);
+        EXPECT_EQ(Statistics::pagesUp(251), 2);
+        EXPECT_EQ(Statistics::pagesDown(251), 1);
+    }
+    GlobalsModule::gWordsPerPage = 100;
+    EXPECT_EQ(Statistics::pagesUp(1), 1);
+    EXPECT_EQ(Statistics::pagesUp(0), 0);
+    EXPECT_EQ(Statistics::pagesDown(99), 0);
+    GlobalsModule::gWordsPerPage = 250;
+}

@@ -1,0 +1,147 @@
+#include "StatisticsTestSupport.h"
+
+using Statistics::SelectionStyle;
+
+TEST(InfoLineStrings, StyleSummaryNamesFontSizeFlagsAndColour)
+{
+    struct Case {
+        SelectionStyle style;
+        QString summary;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("Monaco"), 12, true, false, true, QStringLiteral("Black")},
+         QStringLiteral("Monaco, 12 pt, Bold, Underline, Black")},
+        {{QStringLiteral("Geneva"), -1, false, false, false, QStringLiteral("Black")},
+         QStringLiteral("Geneva, Mixed sizes, Black")},
+        {{QString(), 12, false, true, false, QStringLiteral("Custom Color")},
+         QStringLiteral("Mixed fonts, 12 pt, Italic, Custom Color")},
+        {{QStringLiteral("Times"), 0, false, false, false, QStringLiteral("Red,")},
+         QStringLiteral("Times, 0 pt, Red")},
+        {{QStringLiteral("Times"), 9, false, false, false, QString()}, QStringLiteral("Times, 9 pt, ")},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Statistics::styleSummary(c.style), c.summary);
+}
+
+TEST(InfoLineStrings, CountsShowTrimmedCharactersAndTheSixCharacterEstimate)
+{
+    struct Case {
+        QString whole;
+        QString selected;
+        QString counts;
+    };
+    const Case cases[] = {
+        {QString(), QString(), QStringLiteral("     Chars:   Words: ")},
+        {QStringLiteral("      "), QString(), QStringLiteral("     Chars:   Words: 1")},
+        {QStringLiteral("hello world"), QStringLiteral("hello"), QStringLiteral("     Chars: 11 (5)  Words: 1 ()")},
+        {QString(1234567, QLatin1Char('x')), QString(999, QLatin1Char('y')),
+         QStringLiteral("     Chars: 1,234,567 (999)  Words: 205,761 (166)")},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Statistics::countsInfo(c.whole, c.selected), c.counts);
+}
+
+TEST_F(StatisticsTest, TheStatusIsDrawnOnlyWhenAskedForWithASectionShownAndTheDisplayOn)
+{
+    docWindow *w = documentWith({QStringLiteral("One")}, {QStringLiteral("hello world")});
+    w->drawInfo(QStringLiteral("before"));
+    w->OkayToDrawInfo = true;
+    Statistics::updateStats(*w);
+    EXPECT_EQ(w->infoText(), QStringLiteral("before")) << "no row selected";
+    EXPECT_TRUE(w->OkayToDrawInfo);
+
+    w->topicsList->setListIndex(0);
+    select(w, 0, 5);
+    GlobalsModule::gInfoDisplay = false;
+    GlobalsModule::gDisplayStyleinfo = true;
+    w->drawInfo(QStringLiteral("before"));
+    w->OkayToDrawInfo = true;
+    Statistics::updateStats(*w);
+    EXPECT_EQ(w->infoText(), QStringLiteral("before")) << "the status is off";
+
+    GlobalsModule::gInfoDisplay = true;
+    GlobalsModule::gDisplayStyleinfo = false;
+    w->OkayToDrawInfo = false;
+    Statistics::updateStats(*w);
+    EXPECT_EQ(w->infoText(), QStringLiteral("before")) << "nothing asked for";
+
+    w->OkayToDrawInfo = true;
+    w->wpText->changed = true;
+    Statistics::updateStats(*w);
+    EXPECT_EQ(w->infoText(), QStringLiteral("     Chars: 11 (5)  Words: 1 ()"));
+    EXPECT_EQ(w->bufferedInfo, w->infoText());
+    EXPECT_FALSE(w->OkayToDrawInfo);
+    EXPECT_FALSE(w->wpText->changed);
+}
+
+TEST_F(StatisticsTest, TheStyleSummaryComesBeforeTheCounts)
+{
+    docWindow *w = documentWith({QStringLiteral("One")}, {QStringLiteral("hi")});
+    w->topicsList->setListIndex(0);
+    select(w, 0, 2);
+    w->wpText->setSelTextFont(QStringLiteral("Monaco"));
+    w->wpText->setSelTextSize(12);
+    w->wpText->setSelBold(true);
+    w->wpText->setSelTextColor(Color(0, 0, 0));
+    GlobalsModule::gDisplayStyleinfo = true;
+    w->OkayToDrawInfo = true;
+    Statistics::updateStats(*w);
+    const QString expected = QStringLiteral("Monaco, 12 pt, Bold, ") + GlobalsModule::returnColorName(Color(0, 0, 0))
+                             + QStringLiteral("     Chars: 2 (2)  Words:  ()");
+    EXPECT_EQ(w->bufferedInfo, QStringLiteral("     Chars: 2 (2)  Words:  ()"));
+    // The line may be shortened to its width; what it shows is the start of the status.
+    const QString shown = w->infoText();
+    EXPECT_TRUE(expected.startsWith(shown.endsWith(QStringLiteral("...")) ? shown.chopped(3) : shown)) << shown.toStdString();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Monaco, 12 pt, Bold")));
+}
+
+TEST_F(StatisticsTest, TheTimerRedrawsOnceTypingHasPausedMoreThan120Ticks)
+{
+    docWindow *w = documentWith({QStringLiteral("One")}, {QStringLiteral("hello")});
+    w->topicsList->setListIndex(0);
+    TickClock &clock = TickClock::instance();
+    clock.set(10000);
+    w->typingTime = int(Ticks());
+    w->wpText->setSelStart(5);
+    w->wpText->setSelText(QStringLiteral(" world"));
+    ASSERT_TRUE(w->wpText->changed);
+    w->drawInfo(QStringLiteral("typing"));
+    w->OkayToDrawInfo = false;
+
+    clock.advance(120);
+    w->statsTimer_Action();
+    EXPECT_EQ(w->infoText(), QStringLiteral("typing")) << "120 ticks are not a pause yet";
+
+    clock.advance(1);
+    w->statsTimer_Action();
+    EXPECT_EQ(w->infoText(), QStringLiteral("     Chars: 11  Words: 1"));
+    EXPECT_FALSE(w->wpText->changed);
+
+    w->drawInfo(QStringLiteral("message"));
+    clock.advance(500);
+    w->statsTimer_Action();
+    EXPECT_EQ(w->infoText(), QStringLiteral("message")) << "nothing changed since the last draw";
+}
+
+TEST_F(StatisticsTest, AClickOnTheInfoLineRedrawsAtOnceAndOptionClickLeavesIt)
+{
+    docWindow *w = documentWith({QStringLiteral("One")}, {QStringLiteral("abc")});
+    w->topicsList->setListIndex(0);
+    w->OkayToDrawInfo = true;
+    Statistics::updateStats(*w);
+    w->drawInfo(QStringLiteral("other"));
+
+    {
+        // The test folders hold no manual, so the help shows its message.
+        TestResponder responder;
+        responder.press(QStringLiteral("OK"));
+        Keyboard::setTestModifiers(Keyboard::Option);
+        w->infoDisplay_MouseDown(1, 1);
+        EXPECT_EQ(responder.messages(), QStringList{QStringLiteral("Sorry, I couldn't find the help files.")});
+        EXPECT_EQ(w->infoText(), QStringLiteral("other"));
+    }
+
+    Keyboard::setTestModifiers(0);
+    w->infoDisplay_MouseDown(1, 1);
+    EXPECT_EQ(w->infoText(), QStringLiteral("     Chars: 3  Words: "));
+}
