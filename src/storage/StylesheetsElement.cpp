@@ -54,14 +54,7 @@ void ovFileFormatXMLSuper::readStyleSheets(const NodeList &nodes)
                 break;
             styleClass style;
             style.name = child.GetAttribute(QStringLiteral("Name"));
-            const QStringList fields = values.Value().split(kTab);
-            style.textFont = field(fields, 1);
-            style.textSize = number(field(fields, 2));
-            style.textColor = RGB(number(field(fields, 3)), number(field(fields, 4)), number(field(fields, 5)));
-            style.bold = flag(field(fields, 6));
-            style.italic = flag(field(fields, 7));
-            style.underline = flag(field(fields, 8));
-            style.fkey = number(field(fields, 9));
+            Stylesheets::readStyleRecord(values.Value(), style);
             styles.append(style);
             child = values.NextSibling();
         }
