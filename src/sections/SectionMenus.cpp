@@ -1,4 +1,5 @@
-// The Section Tools menu items of a document window: their handlers and enabling.
+// The Section Tools menu items of a document window: their enabling (the window registers their
+// handlers with the rest of its menu table).
 
 #include "src/sections/Sections.h"
 
@@ -20,29 +21,6 @@ void setEnabled(const std::shared_ptr<MenuBar> &bar, const char *name, bool enab
 } // namespace
 
 namespace Sections {
-
-void addMenuHandlers(docWindow &doc)
-{
-    docWindow *w = &doc;
-    auto handler = [&doc](const char *name, std::function<void()> command) {
-        Menus::addMenuHandler(doc, QString::fromLatin1(name), Menus::PlainHandler([command] {
-                                  command();
-                                  return true;
-                              }));
-    };
-    handler("AddSection", [w] { menuAddSection(*w); });
-    handler("RenameSection", [w] { doRenameSection(*w); });
-    handler("DuplicateSection", [w] { menuDuplicateSection(*w); });
-    handler("UtilitiesMergeSections", [w] { menuMergeSections(*w); });
-    handler("UtilitiesRearrangeSections", [w] { menuRearrangeSections(*w); });
-    handler("RemoveSection", [w] { menuDeleteSection(*w, Keyboard::AsyncOptionKey()); });
-    handler("UtilitiesOpenViewWindow", [w] {
-        // Re-selecting the row stores the text being edited into its section first.
-        const int row = w->topicsList->ListIndex();
-        w->topicsList->setListIndex(row);
-        doOpenViewWindow(*w, row + 1);
-    });
-}
 
 void enableMenuItems(docWindow &doc)
 {

@@ -113,7 +113,6 @@ void insertTableOfContents(docWindow &doc);
 
 // --- Menu bar items of the Section Tools menu
 
-void addMenuHandlers(docWindow &doc);
 void enableMenuItems(docWindow &doc);
 
 // --- Reordering
