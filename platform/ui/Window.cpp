@@ -516,9 +516,19 @@ void Window::finishClose()
         widget()->hide();
     if (modalLoop_)
         modalLoop_->quit();
-    // Not while a handler runs: one of this window's own handlers may be yielding further up.
     if (ownedByLayer_)
-        whenNoHandlerRuns([this] { (new WindowDeleter(this))->deleteLater(); });
+        scheduleDelete();
+}
+
+void Window::scheduleDelete()
+{
+    // Not while ShowModal runs on it (a modal answered in place, or events run by its answer, can
+    // close it), nor while a handler runs: one of this window's own handlers may be yielding.
+    if (modalRuns_ > 0) {
+        deleteWhenModalEnds_ = true;
+        return;
+    }
+    whenNoHandlerRuns([this] { (new WindowDeleter(this))->deleteLater(); });
 }
 
 void Window::ShowModal() { runModal(nullptr); }
@@ -543,6 +553,17 @@ void Window::setBlocksOtherWindows(bool block)
 
 void Window::runModal(Window *parent)
 {
+    ++modalRuns_;
+    struct ModalRun {
+        Window *w;
+        ~ModalRun()
+        {
+            if (--w->modalRuns_ == 0 && w->deleteWhenModalEnds_) {
+                w->deleteWhenModalEnds_ = false;
+                w->scheduleDelete();
+            }
+        }
+    } run{this};
     open();
     if (closed_)
         return;

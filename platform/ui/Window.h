@@ -278,6 +278,7 @@ private:
     bool pressRoleButton(bool defaultButton);
     bool closeFor(bool appQuitting);
     void finishClose();
+    void scheduleDelete();
     void applyFlags();
     void applyConstraints();
     void applyGeometry();
@@ -319,6 +320,9 @@ private:
     bool closed_ = false;
     bool closing_ = false;
     bool ownedByLayer_ = false;
+    // Runs of ShowModal under way on this window; its deletion waits until the last one returns.
+    int modalRuns_ = 0;
+    bool deleteWhenModalEnds_ = false;
     bool mouseTaken_ = false;
     QEventLoop *modalLoop_ = nullptr;
 };

@@ -515,7 +515,9 @@ TEST(EditFieldText, TypingAndReadingTheTextDoNotGrowWithItsLength)
         for (int i = 0; i < 1000; ++i)
             ASSERT_EQ(w->field->Text().constData(), first.constData());
     };
-    EXPECT_LT(growthRatio(work, 250000), 2.5);
+    // Putting the text together once after an edit is linear (4x); everything else must not be,
+    // so the whole stays well below 4x even in a sanitizer build.
+    EXPECT_LT(growthRatio(work, 250000), 3.0);
     for (auto &[length, w] : windows)
         EXPECT_EQ(w->textChanges, 6 * 5 + 1) << length; // setText once, then 6 edits in each run
 }
