@@ -7,11 +7,14 @@ namespace InstalledFonts {
 namespace {
 std::optional<QStringList> gTestFonts;
 
-QStringList families()
+// The installed families are read once a run: a loop over Font(i) would otherwise rebuild the
+// whole list for every index.
+const QStringList &families()
 {
     if (gTestFonts)
         return *gTestFonts;
-    return QFontDatabase::families();
+    static const QStringList installed = QFontDatabase::families();
+    return installed;
 }
 } // namespace
 
@@ -19,7 +22,7 @@ int FontCount() { return int(families().size()); }
 
 QString Font(int index)
 {
-    const QStringList all = families();
+    const QStringList &all = families();
     return index >= 0 && index < all.size() ? all.at(index) : QString();
 }
 
