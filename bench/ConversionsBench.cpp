@@ -14,7 +14,7 @@
 
 #include "src/editing/Editing.h"
 #include "src/editing/TextTransforms.h"
-#include "src/spelling_help/EFSpellingClass.h"
+#include "src/spelling_core/EFSpellingClass.h"
 
 #include <QApplication>
 

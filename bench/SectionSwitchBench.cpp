@@ -9,7 +9,7 @@
 #include "bench/StyledProse.h"
 
 #include "src/sections/Sections.h"
-#include "src/spelling_help/EFSpellingClass.h"
+#include "src/spelling_core/EFSpellingClass.h"
 
 #include <QApplication>
 

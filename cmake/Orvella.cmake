@@ -31,6 +31,10 @@ function(orvella_test name)
     if(NOT sources)
         return()
     endif()
+    # A program that links the application registers its subsystems, as the application does.
+    if("appshell" IN_LIST ARG_DEPS)
+        list(APPEND sources ${PROJECT_SOURCE_DIR}/tests/support/RegisterSubsystems.cpp)
+    endif()
     add_executable(test_${name} ${sources})
     target_link_libraries(test_${name} PRIVATE ${ARG_DEPS} platform_testing GTest::gtest GTest::gmock)
     target_compile_definitions(test_${name} PRIVATE

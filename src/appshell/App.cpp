@@ -1,4 +1,5 @@
 #include "src/appshell/App.h"
+#include "src/appshell/Subsystems.h"
 #include "src/stylesheets/Stylesheets.h"
 
 #include "src/appshell/Menu.h"
@@ -11,7 +12,10 @@
 
 using namespace GlobalsModule;
 
-App::App() = default;
+App::App()
+{
+    registerSubsystems();
+}
 
 App::~App()
 {

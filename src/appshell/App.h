@@ -1,5 +1,6 @@
 #pragma once
 
+#include "src/shared/ApplicationServices.h"
 #include "src/shared/directiveClass.h"
 
 #include "platform/files/FolderItem.h"
@@ -18,7 +19,7 @@ class docWindow;
 //     App application;
 //     application.install();     // the menu bar and the application's menu handlers
 //     application.Run();         // or Event_Open() directly in a test
-class App : public Application {
+class App : public Application, public ApplicationServices {
 public:
     App();
     ~App() override;
@@ -27,13 +28,10 @@ public:
     static App *current();
 
     // --- Fields, in declared order.
-    QString Version;                                     // the application's version text
     QString prefFilename;                                // "Orvella Prefs.txt"
-    QString theResult;                                   // the save question's answer: "Save", "Cancel" or "Nosave"
     bool splash = false;                                 // the launch splash is up
     int numUntitleds = 0;                                // untitled documents made so far
     FolderItem openAsText;                               // the file the next new document imports
-    bool amReverting = false;                            // lets the next opening of an open file go ahead, once
     QString palmText;                                    // the Palm DOC text that goes with openAsText
     QList<directiveClass> gDirectives{directiveClass()}; // 1-based
     QString oldPrefName;                                 // "Orvella Prefs", read when the current file is missing
@@ -89,10 +87,10 @@ public:
     // Counts a new document window (gNumWindowsOpen); the name is not used.
     void addWindow(const QString &name);
     void loadPrefs();
-    void savePrefs();
+    void savePrefs() override;
     // A new untitled document: from the default template when one is set, else (also when the
     // template cannot be read) blank, from the application-wide defaults.
-    void newDoc();
+    void newDoc() override;
     // True when an open document window holds the file; false without looking while amReverting
     // is set (which it clears).
     bool docExists(const FolderItem &file);
@@ -112,17 +110,18 @@ public:
     bool extractDirectives(const QString &path);
     // Moves a window whose top-left corner lies on no screen onto the first one, and shrinks one
     // larger than its screen's available area.
-    void adjustWindowSize(::Window &window);
+    void adjustWindowSize(::Window &window) override;
     void suspendDocTimers(bool suspend);
     // Opens the file in a new document window; a file that a window already holds is not opened
     // again. Reports failures to the user; none does nothing.
-    void openFile(const FolderItem &file);
+    void openFile(const FolderItem &file) override;
+    void chooseAndOpenFile() override;
     // The file's content as a new untitled document without a file; reports why when it cannot.
     void openTemplate(const FolderItem &file);
     // Asks for another default template; its absolute path, or empty.
     QString noDefaultTemplate();
     // The frontmost document window, or nullptr; all of them, front to back.
-    docWindow *returnFrontDoc() const;
+    docWindow *returnFrontDoc() const override;
     QList<docWindow *> returnDocWindows() const;
     // A Scripts palette is among the open windows (none is made).
     bool scriptsWindowIsOpen() const;
@@ -130,9 +129,9 @@ public:
     // Option is held), gives it the scripts folder and shows it.
     void showScriptPalette();
     // Runs the script source against the front document in a fresh script context.
-    void runScript(const QString &title, const QString &source);
+    void runScript(const QString &title, const QString &source) override;
     // The user manual (false) or the scripting manual (true) in its help browser.
-    void showHelp(bool scripting);
+    void showHelp(bool scripting) override;
     // The interface pictures and the HTML character table, read once at launch from the
     // application's own resources. False when those cannot be had: the user has been told and
     // the application is ending.

@@ -4,7 +4,7 @@
 #include "src/document/records/PrintGlobals.h"
 #include "src/findmarks/Findmarks.h"
 #include "src/interchange/DOCModule.h"
-#include "src/spelling_help/EFSpellingClass.h"
+#include "src/spelling_core/EFSpellingClass.h"
 #include "src/shared/GlobalsModule.h"
 #include "src/shared/RecentAndWindows.h"
 #include "src/shared/SupportFolder.h"

@@ -140,8 +140,13 @@ bool App::_FileNew_Action()
 
 bool App::_FileOpen_Action()
 {
-    openFile(GetOpenFolderItem(FileTypes::All()));
+    chooseAndOpenFile();
     return false;
+}
+
+void App::chooseAndOpenFile()
+{
+    openFile(GetOpenFolderItem(FileTypes::All()));
 }
 
 bool App::_FileQuit_Action()

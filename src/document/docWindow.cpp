@@ -1,13 +1,13 @@
 #include "src/document/docWindow.h"
 
+#include "src/document/DocumentCommands.h"
+#include "src/document/DocumentEditing.h"
+#include "src/document/RtfEditField.h"
 #include "src/document/canvasIconClass.h"
 #include "src/document/myEditClass.h"
-#include "src/interchange/RtfEditField.h"
-#include "src/sections/EditWindow.h"
-#include "src/sections/Sections.h"
 #include "src/shared/GlobalsModule.h"
 #include "src/shared/RecentAndWindows.h"
-#include "src/spelling_help/EFSpellingClass.h"
+#include "src/spelling_core/EFSpellingClass.h"
 #include "src/toolbar/OVToolbarButton.h"
 #include "src/toolbar/OVToolbarController.h"
 #include "src/toolbar/OVToolbarEndcap.h"
@@ -109,6 +109,10 @@ void docWindow::createControls()
     wpText->setTextFont(QStringLiteral("Monaco"));
     wpText->setTextSize(12);
     wpText->changed = false;
+    wpText->onBeforeChange = [this] {
+        Editing::saveUndo(*this);
+        textHasChanged(true);
+    };
     ON_EVENT(wpText, MouseEnter);
     ON_EVENT(wpText, SelChange);
     ON_EVENT(wpText, TextChange);
@@ -257,7 +261,7 @@ void docWindow::Event_Open()
     topicsList->setGridLinesHorizontal(gDisplayLines);
     statsTimer->setMode(gInfoDisplay ? Timer::ModeMultiple : Timer::ModeOff);
     setWidth(Width());
-    Sections::adjustColumns(*this, oldColumn);
+    callHook(documentCommands().hooks.adjustColumns, *this, oldColumn);
     textHasChanged(false);
     updateFontMenu(wpText->SelTextFont());
     if (document)
@@ -277,7 +281,6 @@ void docWindow::Event_Activate()
 void docWindow::Event_EnableMenuItems()
 {
     enableDocumentMenuItems();
-    Sections::enableMenuItems(*this);
 }
 
 void docWindow::Event_Deactivate()
@@ -295,7 +298,7 @@ void docWindow::Event_Close()
     if (document)
         addRecentFile(document.AbsolutePath());
     removeWindowMenu(this);
-    while (Sections::closeViewWindows(*this, Title() + QStringLiteral(":"))) {
+    while (callHook(documentCommands().hooks.closeViewWindows, *this, Title() + QStringLiteral(":"))) {
         if (app())
             app()->DoEvents();
     }
@@ -309,15 +312,14 @@ void docWindow::Event_Close()
     }
 }
 
-bool docWindow::Event_MouseDown(int /*x*/, int /*y*/)
+bool docWindow::Event_MouseDown(int x, int y)
 {
-    // The hidden game behind Option-click is not part of this build yet.
-    return false;
+    return callHook(documentCommands().hooks.backgroundMouseDown, *this, x, y);
 }
 
 void docWindow::Event_Resized()
 {
     if (wpText->Width() < topicsList->Width())
         oldColumn = wpText->Width();
-    Sections::adjustColumns(*this, oldColumn);
+    callHook(documentCommands().hooks.adjustColumns, *this, oldColumn);
 }

@@ -46,8 +46,9 @@ class myEditClass;
 //
 // Operations that other subsystems define on a document (section commands, edits, counts, ...)
 // are free functions in those subsystems' namespaces, taking the window (Sections::addTopic,
-// Editing::saveUndo). The handlers of the controls are members; a handler's body may live in the
-// folder of the subsystem whose behaviour it is.
+// Editing::doUndo). The handlers of the controls are members; those whose behaviour belongs to
+// another subsystem hand the event to the hook that subsystem registered (DocumentCommands.h), so
+// this library knows no subsystem above it.
 class docWindow : public Window {
 public:
     docWindow();
@@ -248,8 +249,8 @@ public:
     void Event_EnableMenuItems() override;
 
     // --- Menu handlers. AddMenuHandlers fills the window's table once, while the window is made:
-    // every command name the window serves, each bound to this window. The handlers below are the
-    // window's own; the others call the commands of the subsystems that own them.
+    // the window's own commands below, then those the subsystems registered, each bound to this
+    // window.
     void AddMenuHandlers();
     // The names in the window's table, in registration order.
     static QStringList menuHandlerNames();
@@ -258,8 +259,6 @@ public:
     bool _FileClose_Action();
     bool _FileRevert_Action();
     bool _FileMakeBackup_Action();
-    bool _filePreferences_Action();
-    bool _fileDocumentPreferences_Action();
     bool _EditShowButtonbar_Action();
     bool _ToolbarIconText_Action();
     bool _ToolbarIconOnly_Action();
@@ -287,6 +286,9 @@ public:
     void toolbarCanvasHide(bool hidden);
     void toolbarCanvasChangeView(int view);
     void checkWindows();
+    // Stores the text area's text, styles, selection and scroll position in the section shown;
+    // the section subsystem does it (nothing happens before it registers).
+    void storeShownSection();
     void textHasChanged(bool changed);
     bool textHasChanged() const;
     void saveTheFile(const FolderItem &file);

@@ -4,8 +4,8 @@
 
 #include "src/shared/ColorList.h"
 #include "src/shared/GlobalsModule.h"
-#include "src/spelling_help/EFSpellingClass.h"
-#include "src/statistics/Statistics.h"
+#include "src/spelling_core/EFSpellingClass.h"
+#include "src/document/DocumentCommands.h"
 #include "src/toolbar/OVToolbarButton.h"
 #include "src/toolbar/OVToolbarController.h"
 #include "src/toolbar/OVToolbarMenuButton.h"
@@ -130,14 +130,14 @@ void docWindow::dateDisplay_MouseExit() { drawInfo(QString()); }
 void docWindow::infoDisplay_MouseEnter()
 {
     OkayToDrawInfo = true;
-    Statistics::updateStats(*this);
+    callHook(documentCommands().hooks.updateStats, *this);
 }
 
 void docWindow::infoDisplay_MouseExit() {}
 
 void docWindow::updateDisplay()
 {
-    Statistics::updateStats(*this);
+    callHook(documentCommands().hooks.updateStats, *this);
     if (!gToolbar)
         return;
     const bool rowSelected = topicsList->ListIndex() >= 0;

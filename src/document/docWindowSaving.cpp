@@ -2,14 +2,13 @@
 
 #include "src/document/docWindow.h"
 
-#include "src/appshell/App.h"
-#include "src/appshell/ConfirmSaveDialog.h"
-#include "src/sections/ConfirmDialog.h"
-#include "src/sections/EditWindow.h"
+#include "src/shared/ApplicationServices.h"
+#include "src/document/ConfirmSaveDialog.h"
+#include "src/document/DocumentCommands.h"
+#include "src/shared/ConfirmDialog.h"
 #include "src/shared/BackupFiles.h"
 #include "src/shared/GlobalsModule.h"
 #include "src/shared/RecentAndWindows.h"
-#include "src/storage/fileModule.h"
 
 #include "platform/carbon/WindowModified.h"
 #include "platform/core/Ticks.h"
@@ -67,18 +66,18 @@ void docWindow::saveTheFile(const FolderItem &file)
     theError.clear();
     // One load or save at a time: a command that comes while another runs is refused with a beep,
     // leaving the running save's state alone.
-    if (fileModule::isBusy()) {
-        theError = fileModule::busyMessage();
+    const DocumentHooks &hooks = documentCommands().hooks;
+    const QString busy = callHook(hooks.storageBusy);
+    if (!busy.isEmpty()) {
+        theError = busy;
         Beep();
         return;
     }
-    if (saveString == QLatin1String("Autosaving ")) {
-        fileModule::autoSave = true;
+    const bool autosave = saveString == QLatin1String("Autosaving ");
+    if (autosave)
         drawInfo(QStringLiteral("Automatically saving the file..."));
-    } else {
-        fileModule::autoSave = false;
-    }
-    theError = fileModule::saveTheDocumentXML(this, file, QString());
+    theError = hooks.saveDocument ? hooks.saveDocument(*this, file, autosave)
+                                  : QStringLiteral("Documents cannot be saved in this build.");
     if (!theError.isEmpty()) {
         Beep();
         MsgBox(theError);
@@ -127,7 +126,7 @@ void docWindow::doSaveAs()
 bool docWindow::doFileClose()
 {
     ClosingFlag closing;
-    App *application = App::current();
+    ApplicationServices *application = ApplicationServices::current();
     if (application)
         application->theResult.clear();
     if (!textHasChanged())
@@ -205,7 +204,7 @@ bool docWindow::_FileRevert_Action()
     if (!self.isOpen() || gTheResult != QLatin1String("OK"))
         return false;
 
-    App *application = App::current();
+    ApplicationServices *application = ApplicationServices::current();
     if (!application || !document)
         return false;
     dontSave = true;
@@ -237,14 +236,7 @@ void docWindow::checkWindows()
         if (!topicsList->CellItalic(r, 0))
             continue;
         const QString name = topicsList->List(r);
-        bool open = false;
-        for (const WindowRef<EditWindow> &view : viewWindows) {
-            if (view.isOpen() && view->sectionName.compare(name, Qt::CaseInsensitive) == 0) {
-                open = true;
-                break;
-            }
-        }
-        if (!open)
+        if (!callHook(documentCommands().hooks.viewWindowOpen, *this, name))
             topicsList->setCellItalic(r, 0, false);
         if (app()) {
             // The events let run here may close this window, and the layer then deletes it.
@@ -310,7 +302,7 @@ void docWindow::autosaveTimer_Action()
     }
     // Another load or save is running (its progress window lets this timer fire): try again in
     // a second rather than be refused.
-    if (fileModule::isBusy()) {
+    if (!callHook(documentCommands().hooks.storageBusy).isEmpty()) {
         autosaveTimer->setPeriod(1000);
         autosaveTimer->setMode(Timer::ModeSingle);
         return;

@@ -2,11 +2,9 @@
 
 #include "src/document/docWindow.h"
 
-#include "src/appshell/App.h"
-#include "src/findmarks/Findmarks.h"
-#include "src/printing/Printing.h"
+#include "src/shared/ApplicationServices.h"
+#include "src/document/DocumentCommands.h"
 #include "src/shared/ColorList.h"
-#include "src/storage/FileTypes.h"
 #include "src/shared/GlobalsModule.h"
 #include "src/toolbar/OVToolbarButton.h"
 #include "src/toolbar/OVToolbarMenuButton.h"
@@ -159,13 +157,13 @@ void docWindow::findButton_Open()
 void docWindow::bookmarkButton_Open()
 {
     setUp(*bookmarkButton, {"Bookmarks", "bookmarkIcon", "bookmarkIconMask", "Menu of document bookmarks", 10});
-    Findmarks::buildNamedBookmarks(*this);
+    callHook(documentCommands().hooks.bookmarkButton_Open, *this);
 }
 
 void docWindow::glossaryButton_Open()
 {
     setUp(*glossaryButton, {"Glossary", "glossaryIcon", "glossaryIconMask", "Menu of glossary items", 11});
-    Findmarks::buildGlossaryMenu(*this);
+    callHook(documentCommands().hooks.glossaryButton_Open, *this);
 }
 
 void docWindow::separatorButton3_Open() { separatorButton3->itemIndex = 12; }
@@ -268,16 +266,13 @@ void docWindow::saveButton_Action()
 
 void docWindow::openButton_Action()
 {
-    if (App *application = App::current())
-        application->openFile(GetOpenFolderItem(FileTypes::All()));
+    if (ApplicationServices *application = ApplicationServices::current())
+        application->chooseAndOpenFile();
 }
 
 void docWindow::printButton_Action()
 {
-    if (Keyboard::AsyncOptionKey())
-        Printing::menuPrintAllSections(*this);
-    else
-        Printing::menuPrintSection(*this);
+    callHook(documentCommands().hooks.printButton_Action, *this);
 }
 
 // The bar itself moves the window's other controls when it hides or shows.

@@ -1,10 +1,10 @@
 #include "src/document/myEditClass.h"
 
 #include "src/document/docWindow.h"
-#include "src/editing/Editing.h"
+#include "src/document/DocumentEditing.h"
 #include "src/shared/GlobalsModule.h"
 #include "src/shared/styledTextModule.h"
-#include "src/spelling_help/EFSpellingClass.h"
+#include "src/spelling_core/EFSpellingClass.h"
 
 #include "platform/ui/clipboard/Clipboard.h"
 #include "platform/ui/menus/Menus.h"

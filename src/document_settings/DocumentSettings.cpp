@@ -1,11 +1,11 @@
 #include "src/document_settings/DocumentSettings.h"
 
-#include "src/appshell/App.h"
+#include "src/shared/ApplicationServices.h"
 #include "src/document/docWindow.h"
 #include "src/document/records/PrintGlobals.h"
 #include "src/document_settings/documentPrefs.h"
 #include "src/shared/GlobalsModule.h"
-#include "src/spelling_help/EFSpellingClass.h"
+#include "src/spelling_core/EFSpellingClass.h"
 
 #include "platform/ui/menus/Menus.h"
 
@@ -46,7 +46,7 @@ void showDocumentSettings(docWindow &doc)
         copyHeadFootPair(doc.docHeadFoot, PrintGlobals::gPrintHeadFoot);
         doc.textHasChanged(true);
         doc.docPrint = PrintGlobals::docPrintFromPrintSettings();
-        if (App *app = App::current())
+        if (ApplicationServices *app = ApplicationServices::current())
             app->savePrefs();
         doc.resetAutobackTimer();
         doc.resetSaveTimer();

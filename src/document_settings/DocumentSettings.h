@@ -2,6 +2,7 @@
 
 #include "src/document/records/pSnippetClass.h"
 
+class DocumentCommands;
 class docWindow;
 
 // The document settings command and what it shares with the dialogs it opens.
@@ -20,5 +21,9 @@ void showDocumentSettings(docWindow &doc);
 // seven lists, line and lineWeight), by value; an empty entry of target gets a new record first,
 // an empty entry of source copies the values of a new record.
 void copyHeadFootPair(HeadFootPair &target, const HeadFootPair &source);
+
+// Registers the menu handlers, enabling steps and hooks of this subsystem with the document
+// window; once per run.
+void registerCommands(DocumentCommands &commands);
 
 } // namespace DocumentSettings

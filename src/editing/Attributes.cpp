@@ -3,7 +3,7 @@
 #include "src/editing/Editing.h"
 
 #include "src/document/docWindow.h"
-#include "src/spelling_help/EFSpellingClass.h"
+#include "src/spelling_core/EFSpellingClass.h"
 
 namespace Editing {
 

@@ -4,7 +4,7 @@
 #include "src/editing/TextTransforms.h"
 
 #include "src/document/docWindow.h"
-#include "src/spelling_help/EFSpellingClass.h"
+#include "src/spelling_core/EFSpellingClass.h"
 
 namespace {
 
@@ -105,9 +105,10 @@ void doCase(docWindow &doc, const QString &name)
     doCase(doc, commandIndex(name, names));
 }
 
-} // namespace Editing
 
-void docWindow::CaseButton_Change(const QString &text, int /*index*/)
+void CaseButton_Change(docWindow &doc, const QString &text, int /*index*/)
 {
-    Editing::doCase(*this, text);
+    Editing::doCase(doc, text);
 }
+
+} // namespace Editing

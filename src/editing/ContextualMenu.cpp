@@ -5,7 +5,7 @@
 #include "src/document/docWindow.h"
 #include "src/findmarks/Findmarks.h"
 #include "src/shared/GlobalsModule.h"
-#include "src/spelling_help/EFSpellingClass.h"
+#include "src/spelling_core/EFSpellingClass.h"
 
 #include "platform/system/Speech.h"
 #include "platform/ui/Application.h"
@@ -107,16 +107,18 @@ void doContextualMenuItem(docWindow &doc, const QString &item)
     }
 }
 
+
+bool wpText_ConstructContextualMenu(docWindow &doc, MenuItem &base, int /*x*/, int /*y*/)
+{
+    Editing::buildContextualMenu(doc, base);
+    return false;
+}
+
+
+bool wpText_ContextualMenuAction(docWindow &doc, MenuItem &item)
+{
+    Editing::doContextualMenuItem(doc, item.Text());
+    return false;
+}
+
 } // namespace Editing
-
-bool docWindow::wpText_ConstructContextualMenu(MenuItem &base, int /*x*/, int /*y*/)
-{
-    Editing::buildContextualMenu(*this, base);
-    return false;
-}
-
-bool docWindow::wpText_ContextualMenuAction(MenuItem &item)
-{
-    Editing::doContextualMenuItem(*this, item.Text());
-    return false;
-}

@@ -1,43 +1,21 @@
 #pragma once
 
+#include "src/document/DocumentEditing.h"
+
 #include <QString>
 
 class MenuItem;
 class StyledText;
+class DocumentCommands;
 class docWindow;
 
 // The text editing commands a document window's other parts call.
 namespace Editing {
 
-// The one-level undo snapshot: the text area's text, selection and styled text. Does nothing
-// while doingUndo is set (a section is being loaded).
-void saveUndo(docWindow &doc);
-// The same when the caller holds the text area's styled text already (it has just filled the
-// text area with it), which spares reading it back out of a long text.
-void saveUndo(docWindow &doc, const StyledText &shown);
 
 // The toolbar's style buttons: 0 plain (and black), 1 bold, 2 italic, 3 underline.
 void doStyleButton(docWindow &doc, int index);
 
-// The 1-based index of the first style whose name is name, letter case ignored; 0 when none has
-// it.
-int returnStyleIndex(const docWindow &doc, const QString &name);
-// The same for the document's default style name.
-int returnDefaultStyle(const docWindow &doc);
-
-// Selects the paragraph that holds the insertion point, without its closing CR (an empty
-// selection in an empty paragraph).
-void selectCurrentParagraph(docWindow &doc);
-
-// Gives the selection (the paragraph around the insertion point when nothing is selected, which
-// stays selected) the style of that 1-based index; 0 and indexes outside the stylesheet mean the
-// default style, and with no default style the application's default font and size, black and
-// plain. One undo snapshot before any change.
-void applyStyle(docWindow &doc, int index);
-
-// With nothing selected, makes the style of that 1-based index (with the fallbacks of applyStyle)
-// the text area's typing style; no character changes. Does nothing while text is selected.
-void applyTypingStyle(docWindow &doc, int index);
 
 // --- Menu commands. Each takes the undo snapshot before it changes the text, marks the document
 // changed and refreshes the display.
@@ -129,5 +107,25 @@ void doContextualMenuItem(docWindow &doc, const QString &itemText);
 
 // The text the hidden phrase shows (the text resource "laugh"); at least 88 characters.
 QString laughText();
+
+
+// The document window's control events that this subsystem answers (registerCommands sets them
+// as the window's hooks).
+bool dateDisplay_MouseDown(docWindow &doc, int /*x*/, int /*y*/);
+bool timeDisplay_MouseDown(docWindow &doc, int /*x*/, int /*y*/);
+bool wpText_ConstructContextualMenu(docWindow &doc, MenuItem &base, int /*x*/, int /*y*/);
+bool wpText_ContextualMenuAction(docWindow &doc, MenuItem &item);
+bool wpText_KeyDown(docWindow &doc, const QString &key);
+void Button_Action(docWindow &doc, int index);
+void CaseButton_Change(docWindow &doc, const QString &text, int /*index*/);
+void bulletButton_Change(docWindow &doc, const QString &text, int /*index*/);
+void colorButton_Change(docWindow &doc, const QString &text, int /*index*/);
+void wpText_MouseEnter(docWindow &doc);
+void wpText_SelChange(docWindow &doc);
+void wpText_TextChange(docWindow &doc);
+
+// Registers the menu handlers, enabling steps and hooks of this subsystem with the document
+// window; once per run.
+void registerCommands(DocumentCommands &commands);
 
 } // namespace Editing

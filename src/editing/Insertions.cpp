@@ -6,7 +6,7 @@
 #include "src/findmarks/Findmarks.h"
 #include "src/shared/GlobalsModule.h"
 #include "src/shared/TextHelpers.h"
-#include "src/spelling_help/EFSpellingClass.h"
+#include "src/spelling_core/EFSpellingClass.h"
 
 #include "platform/core/Strings.h"
 #include "platform/ui/Keyboard.h"
@@ -60,16 +60,18 @@ void markAsHTML(docWindow &doc)
     doc.doingUndo = false;
 }
 
+
+bool timeDisplay_MouseDown(docWindow &doc, int /*x*/, int /*y*/)
+{
+    Editing::insertDateOrTime(doc, Editing::dateFormat(Keyboard::AsyncOptionKey() ? 4 : 3));
+    return false;
+}
+
+
+bool dateDisplay_MouseDown(docWindow &doc, int /*x*/, int /*y*/)
+{
+    Editing::insertDateOrTime(doc, Editing::dateFormat(Keyboard::AsyncOptionKey() ? 2 : 1));
+    return false;
+}
+
 } // namespace Editing
-
-bool docWindow::timeDisplay_MouseDown(int /*x*/, int /*y*/)
-{
-    Editing::insertDateOrTime(*this, Editing::dateFormat(Keyboard::AsyncOptionKey() ? 4 : 3));
-    return false;
-}
-
-bool docWindow::dateDisplay_MouseDown(int /*x*/, int /*y*/)
-{
-    Editing::insertDateOrTime(*this, Editing::dateFormat(Keyboard::AsyncOptionKey() ? 2 : 1));
-    return false;
-}

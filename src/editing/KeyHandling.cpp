@@ -3,12 +3,12 @@
 #include "src/editing/CharacterSteps.h"
 #include "src/editing/Editing.h"
 
-#include "src/appshell/App.h"
+#include "src/shared/ApplicationServices.h"
 #include "src/document/docWindow.h"
 #include "src/findmarks/Findmarks.h"
 #include "src/sections/Sections.h"
 #include "src/shared/GlobalsModule.h"
-#include "src/spelling_help/EFSpellingClass.h"
+#include "src/spelling_core/EFSpellingClass.h"
 
 #include "platform/ui/KeyMapping.h"
 #include "platform/ui/Keyboard.h"
@@ -119,12 +119,11 @@ int moveCursor(const docWindow &doc, const QString &direction, int position)
     return doc.wpText->SelStart();
 }
 
-} // namespace Editing
 
-bool docWindow::wpText_KeyDown(const QString &key)
+bool wpText_KeyDown(docWindow &doc, const QString &key)
 {
     using namespace Keyboard;
-    EFSpellingClass &text = *wpText;
+    EFSpellingClass &text = *doc.wpText;
     const char16_t code = key.isEmpty() ? 0 : key.at(0).unicode();
     const bool isQuote = code == u'"' || code == u'\'';
 
@@ -145,48 +144,48 @@ bool docWindow::wpText_KeyDown(const QString &key)
     }
     text.changed = false;
     if (AsyncCommandKey() && code == KeyCode::Backspace) {
-        if (topicsList->ListIndex() >= 0)
-            Sections::menuDeleteSection(*this, false);
+        if (doc.topicsList->ListIndex() >= 0)
+            Sections::menuDeleteSection(doc, false);
         return true;
     }
-    if (code == KeyCode::Escape && previousSection != -1) {
-        Sections::showPreviousSection(*this);
+    if (code == KeyCode::Escape && doc.previousSection != -1) {
+        Sections::showPreviousSection(doc);
         return true;
     }
     if (code == KeyCode::Help) {
-        if (App *application = App::current())
+        if (ApplicationServices *application = ApplicationServices::current())
             application->showHelp(false);
         return true;
     }
     if (gAutoExpandGlossary && (code == KeyCode::Return || code == u' ') && !AsyncShiftKey())
-        Findmarks::processGlossaryItem(*this);
+        Findmarks::processGlossaryItem(doc);
     if (isArrow(code))
-        OkayToDrawInfo = true;
+        doc.OkayToDrawInfo = true;
 
     if (AsyncOptionKey()) {
         if (code == KeyCode::Backspace && text.SelLength() == 0) {
             const int s = text.SelStart();
             if (AsyncShiftKey())
-                select(text, s, Editing::moveCursor(*this, QStringLiteral("wordforward"), s) - s);
+                select(text, s, Editing::moveCursor(doc, QStringLiteral("wordforward"), s) - s);
             else {
-                const int b = Editing::moveCursor(*this, QStringLiteral("wordbackward"), s);
+                const int b = Editing::moveCursor(doc, QStringLiteral("wordbackward"), s);
                 select(text, b, s - b);
             }
             text.setSelText(QString());
             return true;
         }
         if (code == KeyCode::Up || code == KeyCode::Down) {
-            const int rows = topicsList->ListCount();
-            int row = topicsList->ListIndex() + (code == KeyCode::Up ? -1 : 1);
+            const int rows = doc.topicsList->ListCount();
+            int row = doc.topicsList->ListIndex() + (code == KeyCode::Up ? -1 : 1);
             if (row < 0)
                 row = rows - 1;
             else if (row >= rows)
                 row = 0;
-            topicsList->setListIndex(row);
+            doc.topicsList->setListIndex(row);
             return true;
         }
         if (code == KeyCode::Tab) {
-            Findmarks::processGlossaryItem(*this);
+            Findmarks::processGlossaryItem(doc);
             return true;
         }
     }
@@ -217,7 +216,7 @@ bool docWindow::wpText_KeyDown(const QString &key)
         switch (code) {
         case KeyCode::Left: {
             const int anchor = length > 0 ? end : start;
-            const int lineStart = Editing::moveCursor(*this, QStringLiteral("startline"), start);
+            const int lineStart = Editing::moveCursor(doc, QStringLiteral("startline"), start);
             if (AsyncShiftKey())
                 select(text, lineStart, anchor - lineStart);
             else
@@ -230,7 +229,7 @@ bool docWindow::wpText_KeyDown(const QString &key)
                 p = end;
                 text.setSelLength(0);
             }
-            const int lineEnd = Editing::moveCursor(*this, QStringLiteral("endline"), p);
+            const int lineEnd = Editing::moveCursor(doc, QStringLiteral("endline"), p);
             if (AsyncShiftKey())
                 select(text, start, lineEnd - start);
             else
@@ -251,7 +250,7 @@ bool docWindow::wpText_KeyDown(const QString &key)
             return true;
         default:
             if (code >= u'0' && code <= u'9') {
-                Findmarks::doGlossaryItem(*this, code == u'0' ? 10 : code - u'0');
+                Findmarks::doGlossaryItem(doc, code == u'0' ? 10 : code - u'0');
                 return true;
             }
             break;
@@ -263,7 +262,7 @@ bool docWindow::wpText_KeyDown(const QString &key)
         return true;
     }
     if (isArrow(code))
-        updateDisplay();
+        doc.updateDisplay();
 
     if (gSmartQuotes && isQuote) {
         const int s = text.SelStart();
@@ -289,3 +288,5 @@ bool docWindow::wpText_KeyDown(const QString &key)
     text.changed = true;
     return false;
 }
+
+} // namespace Editing

@@ -4,7 +4,7 @@
 
 #include "src/document/docWindow.h"
 #include "src/shared/prefsModule.h"
-#include "src/spelling_help/EFSpellingClass.h"
+#include "src/spelling_core/EFSpellingClass.h"
 
 #include "platform/system/Desktop.h"
 #include "platform/system/Speech.h"

@@ -5,7 +5,7 @@
 
 #include "src/document/docWindow.h"
 #include "src/shared/GlobalsModule.h"
-#include "src/spelling_help/EFSpellingClass.h"
+#include "src/spelling_core/EFSpellingClass.h"
 
 #include <algorithm>
 
@@ -123,10 +123,11 @@ void doParagraph(docWindow &doc, const QString &name)
     doParagraph(doc, commandIndex(name, names));
 }
 
-} // namespace Editing
 
-void docWindow::bulletButton_Change(const QString &text, int /*index*/)
+void bulletButton_Change(docWindow &doc, const QString &text, int /*index*/)
 {
-    Editing::saveUndo(*this);
-    Editing::doParagraph(*this, text);
+    Editing::saveUndo(doc);
+    Editing::doParagraph(doc, text);
 }
+
+} // namespace Editing

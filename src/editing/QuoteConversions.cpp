@@ -6,7 +6,7 @@
 #include "src/editing/TextTransforms.h"
 
 #include "src/document/docWindow.h"
-#include "src/spelling_help/EFSpellingClass.h"
+#include "src/spelling_core/EFSpellingClass.h"
 
 namespace {
 

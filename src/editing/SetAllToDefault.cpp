@@ -3,7 +3,7 @@
 #include "src/editing/Editing.h"
 
 #include "src/document/docWindow.h"
-#include "src/sections/ConfirmDialog.h"
+#include "src/shared/ConfirmDialog.h"
 #include "src/shared/GlobalsModule.h"
 #include "src/shared/RecentAndWindows.h"
 #include "src/shared/progressWindow.h"

@@ -6,7 +6,7 @@
 #include "src/document/docWindow.h"
 #include "src/shared/ColorList.h"
 #include "src/shared/GlobalsModule.h"
-#include "src/spelling_help/EFSpellingClass.h"
+#include "src/spelling_core/EFSpellingClass.h"
 
 namespace Editing {
 
@@ -66,14 +66,16 @@ void setSelectionColor(docWindow &doc, const QString &colourName)
     doc.updateDisplay();
 }
 
+
+void Button_Action(docWindow &doc, int index)
+{
+    Editing::doStyleButton(doc, index);
+}
+
+
+void colorButton_Change(docWindow &doc, const QString &text, int /*index*/)
+{
+    Editing::setSelectionColor(doc, text);
+}
+
 } // namespace Editing
-
-void docWindow::Button_Action(int index)
-{
-    Editing::doStyleButton(*this, index);
-}
-
-void docWindow::colorButton_Change(const QString &text, int /*index*/)
-{
-    Editing::setSelectionColor(*this, text);
-}

@@ -15,7 +15,7 @@
 #include "src/findmarks/FindReplaceModule.h"
 #include "src/shared/GlobalsModule.h"
 #include "src/shared/progressWindow.h"
-#include "src/spelling_help/EFSpellingClass.h"
+#include "src/spelling_core/EFSpellingClass.h"
 
 #include <algorithm>
 

@@ -8,7 +8,7 @@
 #include "src/findmarks/Findmarks.h"
 #include "src/sections/Sections.h"
 #include "src/shared/GlobalsModule.h"
-#include "src/spelling_help/EFSpellingClass.h"
+#include "src/spelling_core/EFSpellingClass.h"
 #include "src/statistics/Statistics.h"
 
 #include "platform/core/Ticks.h"
@@ -17,24 +17,6 @@
 #include "platform/ui/ListBox.h"
 
 namespace Editing {
-
-void saveUndo(docWindow &doc)
-{
-    if (doc.doingUndo)
-        return;
-    saveUndo(doc, doc.wpText->StyledText());
-}
-
-void saveUndo(docWindow &doc, const StyledText &shown)
-{
-    if (doc.doingUndo)
-        return;
-    doc.undoText = doc.wpText->Text();
-    doc.undoSelStart = doc.wpText->SelStart();
-    doc.undoSelLength = doc.wpText->SelLength();
-    doc.undoStyle = shown;
-    doc.typingTime = int(Ticks());
-}
 
 void doUndo(docWindow &doc)
 {
@@ -65,50 +47,53 @@ void selectAll(docWindow &doc)
     doc.wpText->setSelLength(int(doc.wpText->Text().size()));
 }
 
-} // namespace Editing
 
-void docWindow::wpText_TextChange()
+void wpText_TextChange(docWindow &doc)
 {
-    wpText->changed = true;
-    textHasChanged(true);
-    if (Ticks() - typingTime > 60 && !doingUndo)
-        Editing::saveUndo(*this);
-    updateDisplay();
-    if (dragging) {
-        topicsList->setListIndex(theOriginalDragSection);
-        theOriginalDragSection = -1;
-        dragging = false;
+    doc.wpText->changed = true;
+    doc.textHasChanged(true);
+    if (Ticks() - doc.typingTime > 60 && !doc.doingUndo)
+        Editing::saveUndo(doc);
+    doc.updateDisplay();
+    if (doc.dragging) {
+        doc.topicsList->setListIndex(doc.theOriginalDragSection);
+        doc.theOriginalDragSection = -1;
+        doc.dragging = false;
         for (int i : {2, 5}) {
-            if (canvasIconClass *button = sectionCanvas[i])
+            if (canvasIconClass *button = doc.sectionCanvas[i])
                 button->Refresh();
         }
     }
 }
 
-void docWindow::wpText_SelChange()
+
+void wpText_SelChange(docWindow &doc)
 {
-    const int length = wpText->SelLength();
-    if (length != wpText->oldSelSize)
-        wpText->changed = true;
-    updateDisplay();
-    if (length >= 1 && !doingUndo)
-        typingTime = int(Ticks());
+    const int length = doc.wpText->SelLength();
+    if (length != doc.wpText->oldSelSize)
+        doc.wpText->changed = true;
+    doc.updateDisplay();
+    if (length >= 1 && !doc.doingUndo)
+        doc.typingTime = int(Ticks());
     if (length >= 1 && Keyboard::AsyncCommandKey())
-        Findmarks::isHotLink(*this, wpText->SelText());
+        Findmarks::isHotLink(doc, doc.wpText->SelText());
     if (length >= 1) {
-        GlobalsModule::gDragClassItem.theDoc = WindowRef<docWindow>(this);
-        GlobalsModule::gDragClassItem.theItem = topicsList->ListIndex() + 1;
+        GlobalsModule::gDragClassItem.theDoc = WindowRef<docWindow>(&doc);
+        GlobalsModule::gDragClassItem.theItem = doc.topicsList->ListIndex() + 1;
     }
-    wpText->oldSelSize = length;
+    doc.wpText->oldSelSize = length;
 }
 
-void docWindow::wpText_MouseEnter()
+
+void wpText_MouseEnter(docWindow &doc)
 {
-    if (!wpText->Enabled()) {
-        drawInfo(QStringLiteral("Click on a Section name to edit its text."));
+    if (!doc.wpText->Enabled()) {
+        doc.drawInfo(QStringLiteral("Click on a Section name to edit its text."));
         return;
     }
-    OkayToDrawInfo = true;
-    if (double(Ticks()) - suspendInfoDraw > 3)
-        Statistics::updateStats(*this);
+    doc.OkayToDrawInfo = true;
+    if (double(Ticks()) - doc.suspendInfoDraw > 3)
+        Statistics::updateStats(doc);
 }
+
+} // namespace Editing

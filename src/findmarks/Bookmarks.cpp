@@ -5,12 +5,11 @@
 
 #include "src/document/docWindow.h"
 #include "src/document/myEditClass.h"
-#include "src/editing/Editing.h"
+#include "src/document/DocumentEditing.h"
 #include "src/findmarks/NameBookmarkDialog.h"
-#include "src/sections/Sections.h"
 #include "src/shared/GlobalsModule.h"
 #include "src/shared/styledTextModule.h"
-#include "src/spelling_help/EFSpellingClass.h"
+#include "src/spelling_core/EFSpellingClass.h"
 #include "src/toolbar/OVToolbarMenuButton.h"
 
 #include "platform/ui/Application.h"
@@ -65,7 +64,7 @@ qsizetype findBookmarkCode(const QString &text, qsizetype from, qsizetype &end)
 
 void buildNamedBookmarks(docWindow &doc)
 {
-    Sections::storeShownSection(doc);
+    doc.storeShownSection();
     doc.namedBookmarks = QStringList{QString()};
     if (doc.bookmarkButton->menu)
         doc.bookmarkButton->menu->removeAll();
@@ -88,7 +87,7 @@ bool findNamedBookmark(docWindow &doc, const QString &code)
     const int count = int(doc.theText.size()) - 1;
     if (count < 1 || code.isEmpty())
         return false;
-    Sections::storeShownSection(doc);
+    doc.storeShownSection();
     const int first = qMax(0, doc.topicsList->ListIndex());
     for (int step = 0; step < count; ++step) {
         const int row = (first + step) % count;
@@ -106,7 +105,7 @@ bool findNextBookmark(docWindow &doc)
     const int count = int(doc.theText.size()) - 1;
     if (count < 1)
         return false;
-    Sections::storeShownSection(doc);
+    doc.storeShownSection();
     const bool rowShown = doc.topicsList->ListIndex() >= 0;
     const int first = qMax(0, doc.topicsList->ListIndex());
     const int caret = rowShown ? doc.wpText->SelStart() + doc.wpText->SelLength() : 0;
@@ -165,7 +164,7 @@ void insertBookmark(docWindow &doc)
 
 void clearSectionBookmarks(docWindow &doc)
 {
-    Sections::storeShownSection(doc);
+    doc.storeShownSection();
     // No undo snapshot: the clearing is not undoable.
     const bool wasDoingUndo = doc.doingUndo;
     doc.doingUndo = true;
@@ -176,7 +175,7 @@ void clearSectionBookmarks(docWindow &doc)
 
 void clearAllBookmarks(docWindow &doc)
 {
-    Sections::storeShownSection(doc);
+    doc.storeShownSection();
     const int row = doc.topicsList->ListIndex();
     doc.topicsList->setListIndex(-1);
     EditField &buffer = *doc.hiddenEdit4;
@@ -198,9 +197,10 @@ void clearAllBookmarks(docWindow &doc)
     buildNamedBookmarks(doc);
 }
 
-} // namespace Findmarks
 
-void docWindow::bookmarkButton_Change(const QString &text, int /*index*/)
+void bookmarkButton_Change(docWindow &doc, const QString &text, int /*index*/)
 {
-    Findmarks::chooseBookmark(*this, text, Keyboard::AsyncOptionKey());
+    Findmarks::chooseBookmark(doc, text, Keyboard::AsyncOptionKey());
 }
+
+} // namespace Findmarks

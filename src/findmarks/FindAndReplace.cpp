@@ -3,13 +3,12 @@
 
 #include "src/findmarks/Findmarks.h"
 
-#include "src/editing/Editing.h"
+#include "src/document/DocumentEditing.h"
 #include "src/findmarks/FindReplaceModule.h"
 #include "src/findmarks/FindSupport.h"
-#include "src/sections/Sections.h"
 #include "src/shared/GlobalsModule.h"
 #include "src/shared/progressWindow.h"
-#include "src/spelling_help/EFSpellingClass.h"
+#include "src/spelling_core/EFSpellingClass.h"
 #include "src/statistics/Statistics.h"
 
 #include "platform/ui/ListBox.h"
@@ -274,7 +273,7 @@ void FindAndReplaceIt(docWindow &doc, bool showResults)
         return;
     }
     ConvertFind(true);
-    Sections::storeShownSection(doc);
+    doc.storeShownSection();
     const bool all = gFindPressed == QLatin1String("Replace All");
     // Every Replace All relies on it to end its loops quietly, whoever asked for it.
     if (all)

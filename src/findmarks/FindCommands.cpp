@@ -44,21 +44,22 @@ void findAgain(docWindow &doc)
         Beep();
 }
 
-} // namespace Findmarks
 
-void docWindow::findButton_Action()
+void findButton_Action(docWindow &doc)
 {
     if (Keyboard::AsyncOptionKey()) {
         if (gFind.isEmpty())
             return;
         if (gReplace.isEmpty())
-            Findmarks::FindIt(*this);
+            Findmarks::FindIt(doc);
         else
-            Findmarks::FindAndReplaceIt(*this, true);
+            Findmarks::FindAndReplaceIt(doc, true);
         return;
     }
-    WindowRef<docWindow> self(this);
+    WindowRef<docWindow> self(&doc);
     FindDialog::get().ShowModal();
-    if (self && !isClosed() && !gFind.isEmpty())
-        actOnDialog(*this);
+    if (self && !doc.isClosed() && !gFind.isEmpty())
+        actOnDialog(doc);
 }
+
+} // namespace Findmarks

@@ -5,7 +5,7 @@
 #include "src/findmarks/FindReplaceModule.h"
 #include "src/findmarks/FindSupport.h"
 #include "src/shared/GlobalsModule.h"
-#include "src/spelling_help/EFSpellingClass.h"
+#include "src/spelling_core/EFSpellingClass.h"
 
 #include "platform/ui/ListBox.h"
 #include "platform/ui/dialogs/MsgBox.h"

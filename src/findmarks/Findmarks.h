@@ -7,6 +7,8 @@
 
 class EditField;
 class FolderItem;
+class DocumentCommands;
+class MenuItem;
 class docWindow;
 
 // Find and replace, named bookmarks, links and the glossary of a document window.
@@ -131,5 +133,17 @@ void clearAllBookmarks(docWindow &doc);
 // The insert link dialog (its "Insert tag" chosen with asInsert), then the chosen code inserted
 // at the start of the selection.
 void insertLink(docWindow &doc, bool asInsert);
+
+
+// The document window's control events that this subsystem answers (registerCommands sets them
+// as the window's hooks).
+bool wpText_MouseDown(docWindow &doc, int x, int y);
+void bookmarkButton_Change(docWindow &doc, const QString &text, int /*index*/);
+void findButton_Action(docWindow &doc);
+void glossaryButton_Change(docWindow &doc, const QString &text, int /*index*/);
+
+// Registers the menu handlers, enabling steps and hooks of this subsystem with the document
+// window; once per run.
+void registerCommands(DocumentCommands &commands);
 
 } // namespace Findmarks

@@ -4,10 +4,10 @@
 #include "src/findmarks/Findmarks.h"
 
 #include "src/document/docWindow.h"
-#include "src/editing/Editing.h"
+#include "src/document/DocumentEditing.h"
 #include "src/shared/GlobalsModule.h"
 #include "src/shared/TextHelpers.h"
-#include "src/spelling_help/EFSpellingClass.h"
+#include "src/spelling_core/EFSpellingClass.h"
 
 using namespace GlobalsModule;
 

@@ -116,10 +116,11 @@ void editGlossary(docWindow &doc)
         buildGlossaryMenu(doc);
 }
 
-} // namespace Findmarks
 
-void docWindow::glossaryButton_Change(const QString &text, int /*index*/)
+void glossaryButton_Change(docWindow &doc, const QString &text, int /*index*/)
 {
     if (!text.isEmpty())
-        Findmarks::doGlossaryItem(*this, Findmarks::returnGlossaryItem(*this, text));
+        Findmarks::doGlossaryItem(doc, Findmarks::returnGlossaryItem(doc, text));
 }
+
+} // namespace Findmarks

@@ -4,10 +4,10 @@
 #include "src/findmarks/Findmarks.h"
 
 #include "src/document/docWindow.h"
-#include "src/editing/Editing.h"
+#include "src/document/DocumentEditing.h"
 #include "src/findmarks/InsertLinkDialog.h"
 #include "src/shared/GlobalsModule.h"
-#include "src/spelling_help/EFSpellingClass.h"
+#include "src/spelling_core/EFSpellingClass.h"
 
 #include "platform/system/Desktop.h"
 #include "platform/ui/Application.h"
@@ -139,26 +139,27 @@ QString addressFor(const QString &word)
     return QString();
 }
 
-} // namespace Findmarks
 
-bool docWindow::wpText_MouseDown(int x, int y)
+bool wpText_MouseDown(docWindow &doc, int x, int y)
 {
-    OkayToDrawInfo = true;
+    doc.OkayToDrawInfo = true;
     if (!Keyboard::AsyncCommandKey())
         return false;
     bool selected = false;
     {
         FollowingLink guard;
-        wpText->setSelStart(wpText->CharPosAtXY(x, y));
-        selected = Findmarks::selectCurrentWord(wpText);
+        doc.wpText->setSelStart(doc.wpText->CharPosAtXY(x, y));
+        selected = Findmarks::selectCurrentWord(doc.wpText);
     }
     if (!selected)
         return false;
-    const QString word = wpText->SelText();
-    if (!Findmarks::isHotLink(*this, word)) {
+    const QString word = doc.wpText->SelText();
+    if (!Findmarks::isHotLink(doc, word)) {
         const QString address = Findmarks::addressFor(word);
         if (address.isEmpty() || !ShowURL(address))
             Beep();
     }
     return true;
 }
+
+} // namespace Findmarks

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class DocumentCommands;
 class docWindow;
 
 // File > Export > "as HTML...": the chosen sections as one page, all in one page, or one page per
@@ -21,5 +22,9 @@ void exportHTMLRoutine(docWindow &doc);
 // The four-character creator code named in gHTMLCreator ("Safari.app (MACS)" gives "MACS"); the
 // first four characters when it holds no "(".
 QString creatorCode(const QString &creator);
+
+// Registers the menu handlers, enabling steps and hooks of this subsystem with the document
+// window; once per run.
+void registerCommands(DocumentCommands &commands);
 
 } // namespace HtmlExport

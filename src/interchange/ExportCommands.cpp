@@ -8,7 +8,7 @@
 #include "src/interchange/OutputCodes.h"
 #include "src/interchange/RTFexporter.h"
 #include "src/interchange/SectionOutput.h"
-#include "src/sections/Sections.h"
+#include "src/document/SectionLookups.h"
 #include "src/shared/GlobalsModule.h"
 #include "src/shared/progressWindow.h"
 #include "src/shared/styledTextModule.h"
@@ -135,7 +135,7 @@ void RTFExportAll(docWindow &doc, bool flag) { rtfExport(doc, shortName(doc, QSt
 
 void menuExportText(docWindow &doc)
 {
-    Sections::storeShownSection(doc);
+    doc.storeShownSection();
     loadSelectionRange(doc);
     const int count = chosenCount();
     if (count == 0 || !prepareBuffer(doc, Kind::Text))
@@ -148,7 +148,7 @@ void menuExportText(docWindow &doc)
 
 void menuExportRTF(docWindow &doc)
 {
-    Sections::storeShownSection(doc);
+    doc.storeShownSection();
     loadSelectionRange(doc);
     const int count = chosenCount();
     if (count == 0)
@@ -166,7 +166,7 @@ void menuExportRTF(docWindow &doc)
 void menuExportPalmDOC(docWindow &doc)
 {
     WindowRef<docWindow> alive(&doc);
-    Sections::storeShownSection(doc);
+    doc.storeShownSection();
     loadSelectionRange(doc);
     const FolderItem file = GetSaveFolderItem(QStringLiteral("exportPalmDOC"), shortName(doc, QStringLiteral(".DOC")));
     if (!file || chosenCount() == 0 || !alive.isOpen())

@@ -1,14 +1,15 @@
 #include "src/interchange/Interchange.h"
 
 #include "src/interchange/DOCModule.h"
-#include "src/interchange/RtfEditField.h"
+#include "src/document/RtfEditField.h"
 #include "src/interchange/rtf/RtfImport.h"
 #include "src/interchange/rtf/RtfStyledTarget.h"
 
 #include "src/document/docWindow.h"
 #include "src/document/myEditClass.h"
 #include "src/findmarks/Findmarks.h"
-#include "src/sections/Sections.h"
+#include "src/document/DocumentCommands.h"
+#include "src/document/SectionLookups.h"
 #include "src/shared/GlobalsModule.h"
 #include "src/shared/progressWindow.h"
 
@@ -149,7 +150,8 @@ void importFile(docWindow &doc, const FolderItem &file)
     if (RtfImport::isRtfName(name)) {
         if (!readRtfFile(file, *doc.hiddenEdit))
             return;
-        Sections::addDroppedSection(doc, name, doc.hiddenEdit->Text(), doc.hiddenEdit->StyledText());
+        callHook(documentCommands().hooks.addDroppedSection, doc, name, doc.hiddenEdit->Text(),
+                 std::optional<StyledText>(doc.hiddenEdit->StyledText()));
         return;
     }
 

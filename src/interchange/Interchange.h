@@ -7,6 +7,7 @@
 
 class EditField;
 class FolderItem;
+class DocumentCommands;
 class docWindow;
 
 // The import and export commands of a document window.
@@ -58,5 +59,9 @@ void textExportSection(docWindow &doc);
 void textExportAll(docWindow &doc);
 void RTFExportSection(docWindow &doc, bool flag);
 void RTFExportAll(docWindow &doc, bool flag);
+
+// Registers the menu handlers, enabling steps and hooks of this subsystem with the document
+// window; once per run.
+void registerCommands(DocumentCommands &commands);
 
 } // namespace Interchange

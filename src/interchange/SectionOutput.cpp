@@ -2,9 +2,9 @@
 
 #include "src/document/docWindow.h"
 #include "src/document/myEditClass.h"
-#include "src/editing/Editing.h"
-#include "src/sections/RangeDialog.h"
-#include "src/sections/Sections.h"
+#include "src/document/DocumentEditing.h"
+#include "src/interchange/RangeDialog.h"
+#include "src/document/SectionLookups.h"
 #include "src/shared/GlobalsModule.h"
 #include "src/shared/TextHelpers.h"
 #include "src/shared/progressWindow.h"

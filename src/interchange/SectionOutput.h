@@ -8,7 +8,7 @@ class docWindow;
 
 // Choosing sections for output and joining them into the hidden buffer hiddenEdit4: the first
 // steps of every output (text, RTF, Palm DOC and HTML export, printing, Copy and Merge Sections).
-// Callers store the text area first (Sections::storeShownSection), then loadSelectionRange, and
+// Callers store the text area first (docWindow::storeShownSection), then loadSelectionRange, and
 // go on only when gSectionRange holds a name; they set exportKind and call combineSections, then
 // expand and remove codes (OutputCodes.h) and hand the buffer to a writer.
 namespace Interchange {

@@ -1,7 +1,7 @@
 #include "src/legacy_import/VVStylesheets.h"
 
 #include "src/document/docWindow.h"
-#include "src/stylesheets/Stylesheets.h"
+#include "src/document/StyleOrder.h"
 
 #include "platform/files/BinaryStream.h"
 #include "platform/files/FolderItem.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+class DocumentCommands;
 class docWindow;
 
 // The print commands of the document window. Each loads the document's own print settings and
@@ -21,5 +22,9 @@ void printOneSection(docWindow &doc, int index);
 // The print-time header and footer: the document's pair, or the default pair when both of the
 // document's texts are empty.
 void chooseHeadFoot(const docWindow &doc);
+
+// Registers the menu handlers, enabling steps and hooks of this subsystem with the document
+// window; once per run.
+void registerCommands(DocumentCommands &commands);
 
 } // namespace Printing

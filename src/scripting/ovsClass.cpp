@@ -1,6 +1,6 @@
 #include "src/scripting/ovsClass.h"
 
-#include "src/appshell/App.h"
+#include "src/shared/ApplicationServices.h"
 #include "src/document/docWindow.h"
 #include "src/shared/progressWindow.h"
 
@@ -39,7 +39,7 @@ void ovsClass::executeScript(const QString &source, const QString &title, bool)
         MsgBox(QStringLiteral("Script error: ") + error.Message());
     }
     progressWindow::get().stopProgress();
-    if (App *application = App::current()) {
+    if (ApplicationServices *application = ApplicationServices::current()) {
         if (docWindow *front = application->returnFrontDoc())
             front->textHasChanged(true);
     }
@@ -47,12 +47,12 @@ void ovsClass::executeScript(const QString &source, const QString &title, bool)
 
 void ovsClass::newDocument()
 {
-    if (App *application = App::current())
+    if (ApplicationServices *application = ApplicationServices::current())
         application->newDoc();
 }
 
 QString ovsClass::getVersion()
 {
-    App *application = App::current();
+    ApplicationServices *application = ApplicationServices::current();
     return application ? application->Version : QString();
 }

@@ -1,6 +1,6 @@
 #include "src/scripting/scriptPalette.h"
 
-#include "src/appshell/App.h"
+#include "src/shared/ApplicationServices.h"
 #include "src/shared/GlobalsModule.h"
 
 #include "platform/files/TextInputStream.h"
@@ -73,7 +73,7 @@ void scriptPalette::scriptList_DoubleClick()
         return;
     const QString source = stream->ReadAll();
     stream->Close();
-    if (App *application = App::current())
+    if (ApplicationServices *application = ApplicationServices::current())
         application->runScript(scriptList->Cell(row, 0), source);
 }
 

@@ -8,7 +8,7 @@
 #include "src/interchange/SectionOutput.h"
 #include "src/shared/GlobalsModule.h"
 #include "src/shared/styledTextModule.h"
-#include "src/spelling_help/EFSpellingClass.h"
+#include "src/spelling_core/EFSpellingClass.h"
 
 #include "platform/ui/Application.h"
 #include "platform/ui/clipboard/Clipboard.h"

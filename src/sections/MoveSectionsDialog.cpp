@@ -1,6 +1,6 @@
 #include "src/sections/MoveSectionsDialog.h"
 
-#include "src/sections/DialogHelp.h"
+#include "src/shared/DialogHelp.h"
 #include "src/shared/GlobalsModule.h"
 #include "src/shared/HoverHelp.h"
 

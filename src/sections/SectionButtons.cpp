@@ -157,27 +157,30 @@ void dropOnSectionButton(docWindow &doc, int index, DragItem &item)
 
 // --- The buttons' events
 
-void docWindow::sectionCanvas_Open(int index)
+namespace Sections {
+
+void sectionCanvas_Open(docWindow &doc, int index)
 {
-    canvasIconClass *button = sectionCanvas[index];
+    canvasIconClass *button = doc.sectionCanvas[index];
     if (!button)
         return;
     if (index == Duplicate || index == Delete)
         button->AcceptMacDataDrop(kDragSection);
     if (index == Delete)
-        Sections::updateSectionIcons(*this, true);
+        Sections::updateSectionIcons(doc, true);
 }
 
-void docWindow::sectionCanvas_Paint(int index, Graphics &g)
+
+void sectionCanvas_Paint(docWindow &doc, int index, Graphics &g)
 {
-    canvasIconClass *button = sectionCanvas[index];
+    canvasIconClass *button = doc.sectionCanvas[index];
     if (!button || !validButton(index))
         return;
     g.ClearRect(-1, -1, g.Width(), g.Height());
     button->previouslyDisabled = button->disabled;
-    if (std::shared_ptr<Picture> picture = pictureOf(index, button->disabled, pressed))
+    if (std::shared_ptr<Picture> picture = pictureOf(index, button->disabled, doc.pressed))
         g.DrawPicture(picture, 0, 0);
-    if (dragging && !button->disabled && (index == Duplicate || index == Delete)) {
+    if (doc.dragging && !button->disabled && (index == Duplicate || index == Delete)) {
         g.setPenWidth(2);
         g.setPenHeight(2);
         g.setForeColor(Color(0, 0, 255));
@@ -187,49 +190,57 @@ void docWindow::sectionCanvas_Paint(int index, Graphics &g)
     }
 }
 
-void docWindow::sectionCanvas_MouseEnter(int index)
+
+void sectionCanvas_MouseEnter(docWindow &doc, int index)
 {
-    drawInfo(Sections::sectionButtonHelp(*this, index));
+    doc.drawInfo(Sections::sectionButtonHelp(doc, index));
 }
 
-void docWindow::sectionCanvas_MouseExit(int /*index*/)
+
+void sectionCanvas_MouseExit(docWindow &doc, int /*index*/)
 {
-    drawInfo(QString());
+    doc.drawInfo(QString());
 }
 
-bool docWindow::sectionCanvas_MouseDown(int index, int /*x*/, int /*y*/)
+
+bool sectionCanvas_MouseDown(docWindow &doc, int index, int /*x*/, int /*y*/)
 {
-    canvasIconClass *button = sectionCanvas[index];
+    canvasIconClass *button = doc.sectionCanvas[index];
     if (!button || button->disabled)
         return false;
-    pressed = true;
+    doc.pressed = true;
     button->Refresh();
     return true;
 }
 
-void docWindow::sectionCanvas_MouseDrag(int index, int x, int y)
+
+void sectionCanvas_MouseDrag(docWindow &doc, int index, int x, int y)
 {
-    canvasIconClass *button = sectionCanvas[index];
+    canvasIconClass *button = doc.sectionCanvas[index];
     if (!button)
         return;
-    pressed = x >= 0 && x <= button->Width() && y >= 0 && y <= button->Height();
+    doc.pressed = x >= 0 && x <= button->Width() && y >= 0 && y <= button->Height();
     button->Refresh();
 }
 
-void docWindow::sectionCanvas_MouseUp(int index, int /*x*/, int /*y*/)
+
+void sectionCanvas_MouseUp(docWindow &doc, int index, int /*x*/, int /*y*/)
 {
-    WindowRef<docWindow> self(this);
-    if (pressed)
-        Sections::runSectionButton(*this, index);
+    WindowRef<docWindow> self(&doc);
+    if (doc.pressed)
+        Sections::runSectionButton(doc, index);
     // A command may have closed the window (a script, a last section removed by another path).
     if (!self.isOpen())
         return;
-    pressed = false;
-    if (canvasIconClass *button = sectionCanvas[index])
+    doc.pressed = false;
+    if (canvasIconClass *button = doc.sectionCanvas[index])
         button->Refresh();
 }
 
-void docWindow::sectionCanvas_DropObject(int index, DragItem &item, int /*action*/)
+
+void sectionCanvas_DropObject(docWindow &doc, int index, DragItem &item, int /*action*/)
 {
-    Sections::dropOnSectionButton(*this, index, item);
+    Sections::dropOnSectionButton(doc, index, item);
 }
+
+} // namespace Sections

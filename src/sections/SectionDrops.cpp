@@ -3,11 +3,11 @@
 #include "src/document/docWindow.h"
 #include "src/interchange/DOCModule.h"
 #include "src/interchange/Interchange.h"
-#include "src/interchange/RtfEditField.h"
+#include "src/document/RtfEditField.h"
 #include "src/interchange/rtf/RtfImport.h"
 #include "src/shared/GlobalsModule.h"
 #include "src/shared/styledTextModule.h"
-#include "src/spelling_help/EFSpellingClass.h"
+#include "src/spelling_core/EFSpellingClass.h"
 #include "src/statistics/Statistics.h"
 #include "src/document/canvasIconClass.h"
 
@@ -81,56 +81,62 @@ void dropText(docWindow &doc, DragItem &obj)
 
 } // namespace
 
-bool docWindow::topicsList_DragReorderRows(int newPosition, int /*parentRow*/)
+namespace Sections {
+
+bool topicsList_DragReorderRows(docWindow &doc, int newPosition, int /*parentRow*/)
 {
-    const int old = topicsList->ListIndex();
-    topicsList->setListIndex(-1);
-    if (old < 0 || old + 1 >= theText.size() || newPosition < 0 || newPosition + 1 > theText.size() - 1)
+    const int old = doc.topicsList->ListIndex();
+    doc.topicsList->setListIndex(-1);
+    if (old < 0 || old + 1 >= doc.theText.size() || newPosition < 0 || newPosition + 1 > doc.theText.size() - 1)
         return false;
-    const TextClass moved = theText[old + 1].duplicate();
-    theText.removeAt(old + 1);
-    theText.insert(newPosition + 1, moved);
-    Statistics::loadInfo(*this, newPosition + 1);
+    const TextClass moved = doc.theText[old + 1].duplicate();
+    doc.theText.removeAt(old + 1);
+    doc.theText.insert(newPosition + 1, moved);
+    Statistics::loadInfo(doc, newPosition + 1);
     return false;
 }
 
-bool docWindow::topicsList_DragRow(DragItem &drag, int row)
+
+bool topicsList_DragRow(docWindow &doc, DragItem &drag, int row)
 {
-    gDragClassItem.theDoc = WindowRef<docWindow>(this);
-    gDragClassItem.theItem = topicsList->ListIndex() + 1;
-    const QString name = row >= 0 && row + 1 < theText.size() ? theText[row + 1].name : QString();
+    gDragClassItem.theDoc = WindowRef<docWindow>(&doc);
+    gDragClassItem.theItem = doc.topicsList->ListIndex() + 1;
+    const QString name = row >= 0 && row + 1 < doc.theText.size() ? doc.theText[row + 1].name : QString();
     drag.setRawData(name.toUtf8(), QStringLiteral("dragSection"));
     drag.setPrivateRawData(name.toUtf8(), QStringLiteral("SCTN"));
-    dragging = true;
+    doc.dragging = true;
     for (int i : {kDuplicateButton, kDeleteButton})
-        if (canvasIconClass *b = sectionCanvas[i])
+        if (canvasIconClass *b = doc.sectionCanvas[i])
             b->Refresh();
     const QString code = Keyboard::AsyncOptionKey() ? QStringLiteral("<insert ") : QStringLiteral("<link ");
     drag.setText(code + name + u'>');
     return true;
 }
 
-void docWindow::topicsList_DropObject(DragItem &obj, int /*action*/)
+
+void topicsList_DropObject(docWindow &doc, DragItem &obj, int /*action*/)
 {
     obj.rewind();
     do {
         if (obj.PrivateRawData(QStringLiteral("SCTN")).size() > 0 || obj.DataAvailable(QStringLiteral("SCTN"))) {
             docWindow *source = gDragClassItem.theDoc.isOpen() ? gDragClassItem.theDoc.get() : nullptr;
-            if (source && source != this) {
+            if (source && source != &doc) {
                 const int item = gDragClassItem.theItem;
                 if (item >= 1 && item < source->theText.size()) {
                     const TextClass &section = source->theText[item];
-                    Sections::addDroppedSection(*this, section.name, section.text,
+                    Sections::addDroppedSection(doc, section.name, section.text,
                                                 styledTextModule::copyStyledText(section.sText));
                 }
                 endRowDrag(*source);
                 gDragClassItem.theDoc = WindowRef<docWindow>();
             }
         } else if (obj.FolderItemAvailable()) {
-            if (!dropFile(*this, obj.FolderItem()))
+            if (!dropFile(doc, obj.FolderItem()))
                 return;
         } else if (obj.TextAvailable()) {
-            dropText(*this, obj);
+            dropText(doc, obj);
         }
     } while (obj.NextItem());
 }
+
+} // namespace Sections

@@ -133,28 +133,31 @@ void doContextualMenuItem(docWindow &doc, const MenuItem &item)
 
 // --- The list's events
 
-void docWindow::topicsList_Open()
+namespace Sections {
+
+void topicsList_Open(docWindow &doc)
 {
-    topicsList->setEnableDrag(true);
-    topicsList->AcceptRawDataDrop(QStringLiteral("SCTN"));
-    topicsList->AcceptTextDrop();
+    doc.topicsList->setEnableDrag(true);
+    doc.topicsList->AcceptRawDataDrop(QStringLiteral("SCTN"));
+    doc.topicsList->AcceptTextDrop();
     for (const char *type : {"exporttext", "exportrtf", "binary", "prc"})
-        topicsList->AcceptFileDrop(QString::fromLatin1(type));
+        doc.topicsList->AcceptFileDrop(QString::fromLatin1(type));
     if (!gSectionListFont.isEmpty())
-        topicsList->setTextFont(gSectionListFont);
+        doc.topicsList->setTextFont(gSectionListFont);
     if (gSectionListFontSize > 0)
-        topicsList->setTextSize(gSectionListFontSize);
+        doc.topicsList->setTextSize(gSectionListFontSize);
 }
 
-bool docWindow::topicsList_CellTextPaint(Graphics &g, int row, int /*column*/, int /*x*/, int /*y*/)
+
+bool topicsList_CellTextPaint(docWindow &doc, Graphics &g, int row, int /*column*/, int /*x*/, int /*y*/)
 {
     const int w = g.Width();
     const int h = g.Height();
-    if (row >= 0 && row + 1 < theText.size() && !theText[row + 1].hasNoRowColor()) {
-        g.setForeColor(theText[row + 1].bgColor);
+    if (row >= 0 && row + 1 < doc.theText.size() && !doc.theText[row + 1].hasNoRowColor()) {
+        g.setForeColor(doc.theText[row + 1].bgColor);
         g.FillRoundRect(w - 25, 0, 23, h, 5, 5);
     }
-    if (row == topicsList->ListIndex()) {
+    if (row == doc.topicsList->ListIndex()) {
         g.setForeColor(Color(85, 85, 85));
         g.DrawLine(0, 0, w, 0);
         g.DrawLine(0, h - g.PenHeight(), w, h - g.PenHeight());
@@ -163,61 +166,71 @@ bool docWindow::topicsList_CellTextPaint(Graphics &g, int row, int /*column*/, i
     return false;
 }
 
-void docWindow::topicsList_DoubleClick()
+
+void topicsList_DoubleClick(docWindow &doc)
 {
-    const int row = topicsList->ListIndex();
+    const int row = doc.topicsList->ListIndex();
     if (row < 0)
         return;
-    if (Keyboard::AsyncCommandKey() || (Keyboard::AsyncOptionKey() && !topicsList->CellItalic(row, 0)))
-        Sections::doOpenViewWindow(*this, row + 1);
+    if (Keyboard::AsyncCommandKey() || (Keyboard::AsyncOptionKey() && !doc.topicsList->CellItalic(row, 0)))
+        Sections::doOpenViewWindow(doc, row + 1);
     else
-        Sections::doRenameSection(*this);
+        Sections::doRenameSection(doc);
 }
 
-void docWindow::topicsList_MouseMove(int /*x*/, int /*y*/)
+
+void topicsList_MouseMove(docWindow &doc, int /*x*/, int /*y*/)
 {
-    if (!dragging) {
-        theOriginalDragSection = topicsList->ListIndex();
+    if (!doc.dragging) {
+        doc.theOriginalDragSection = doc.topicsList->ListIndex();
         return;
     }
-    dragging = false;
-    topicsList->setListIndex(theOriginalDragSection);
+    doc.dragging = false;
+    doc.topicsList->setListIndex(doc.theOriginalDragSection);
     for (int i : {2, 5}) {
-        if (canvasIconClass *button = sectionCanvas[i])
+        if (canvasIconClass *button = doc.sectionCanvas[i])
             button->Refresh();
     }
 }
 
-bool docWindow::topicsList_ConstructContextualMenu(MenuItem &base, int x, int y)
+
+bool topicsList_ConstructContextualMenu(docWindow &doc, MenuItem &base, int x, int y)
 {
-    Sections::buildContextualMenu(*this, base, x, y);
+    Sections::buildContextualMenu(doc, base, x, y);
     return true;
 }
 
-bool docWindow::topicsList_ContextualMenuAction(MenuItem &hitItem)
+
+bool topicsList_ContextualMenuAction(docWindow &doc, MenuItem &hitItem)
 {
-    Sections::doContextualMenuItem(*this, hitItem);
+    Sections::doContextualMenuItem(doc, hitItem);
     return true;
 }
 
-void docWindow::topicsList_MouseUp(int /*x*/, int /*y*/)
+
+void topicsList_MouseUp(docWindow &doc, int /*x*/, int /*y*/)
 {
-    clipDragging = false;
+    doc.clipDragging = false;
 }
 
-bool docWindow::topicsList_MouseDown(int /*x*/, int /*y*/)
+
+bool topicsList_MouseDown(docWindow &doc, int /*x*/, int /*y*/)
 {
     return false;
 }
 
-void docWindow::topicsList_MouseExit()
+
+void topicsList_MouseExit(docWindow &doc)
 {
-    drawInfo(QString());
-    topicsList->setMouseCursor(MouseCursor::Arrow());
+    doc.drawInfo(QString());
+    doc.topicsList->setMouseCursor(MouseCursor::Arrow());
 }
 
-void docWindow::topicsList_MouseEnter()
+
+void topicsList_MouseEnter(docWindow &doc)
 {
-    drawInfo(QStringLiteral("Section List. Doubleclick name to rename. Option-doubleclick to open View Window. "
-                            "Drag name to document insert hyperlink."));
+    doc.drawInfo(QStringLiteral("Section List. Doubleclick name to rename. Option-doubleclick to open View doc.Window. "
+                            "Drag name to doc.document insert hyperlink."));
 }
+
+} // namespace Sections

@@ -7,26 +7,13 @@
 #include "src/sections/NameSectionDialog.h"
 #include "src/shared/GlobalsModule.h"
 #include "src/shared/styledTextModule.h"
-#include "src/spelling_help/EFSpellingClass.h"
+#include "src/spelling_core/EFSpellingClass.h"
 
 #include "platform/ui/Application.h"
 #include "platform/ui/EditField.h"
 #include "platform/ui/ListBox.h"
 
 using namespace GlobalsModule;
-
-namespace {
-
-bool nameTaken(const docWindow &doc, const QString &name)
-{
-    for (int i = 1; i < doc.theText.size(); ++i) {
-        if (doc.theText[i].name.compare(name, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
-}
-
-} // namespace
 
 namespace Sections {
 
@@ -72,13 +59,6 @@ void delTopic(docWindow &doc)
         Findmarks::buildNamedBookmarks(doc);
 }
 
-QString returnValidName(const docWindow &doc, const QString &name)
-{
-    QString candidate = name;
-    for (int count = 1; nameTaken(doc, candidate); ++count)
-        candidate = name + QStringLiteral(" ") + QString::number(count);
-    return candidate;
-}
 
 QString askSectionName(docWindow &doc, const QString &name)
 {

@@ -6,7 +6,7 @@
 #include "src/document/canvasIconClass.h"
 #include "src/document/docWindow.h"
 #include "src/shared/GlobalsModule.h"
-#include "src/spelling_help/EFSpellingClass.h"
+#include "src/spelling_core/EFSpellingClass.h"
 
 #include "platform/carbon/SystemColors.h"
 #include "platform/core/Ticks.h"
@@ -93,78 +93,85 @@ void changeCollapsedState(docWindow &doc)
     touchTextArea(doc);
 }
 
-} // namespace Sections
 
-void docWindow::moveBar_Open()
+void moveBar_Open(docWindow &doc)
 {
-    oldColumn = moveBar->Left();
-    oldX = oldColumn;
+    doc.oldColumn = doc.moveBar->Left();
+    doc.oldX = doc.oldColumn;
 }
 
-void docWindow::moveBar_Paint(Graphics &g)
+
+void moveBar_Paint(docWindow &doc, Graphics &g)
 {
     if (iDragButton)
-        g.DrawPicture(iDragButton, -2, (moveBar->Height() - iDragButton->Height()) / 2);
+        g.DrawPicture(iDragButton, -2, (doc.moveBar->Height() - iDragButton->Height()) / 2);
 }
 
-void docWindow::moveBar_MouseEnter()
+
+void moveBar_MouseEnter(docWindow &doc)
 {
-    if (listCollapsed) {
-        moveBar->setMouseCursor(cursorNamed("fingerCursor", MouseCursor::Shape::PointingHand));
-        drawInfo(QStringLiteral("Click to show the Section List."));
+    if (doc.listCollapsed) {
+        doc.moveBar->setMouseCursor(cursorNamed("fingerCursor", MouseCursor::Shape::PointingHand));
+        doc.drawInfo(QStringLiteral("Click to show the Section List."));
     } else {
-        moveBar->setMouseCursor(cursorNamed("moveColumnCursor", MouseCursor::Shape::SizeHorizontal));
-        drawInfo(QStringLiteral("Drag to change width of section list. Click to hide the Section List."));
+        doc.moveBar->setMouseCursor(cursorNamed("moveColumnCursor", MouseCursor::Shape::SizeHorizontal));
+        doc.drawInfo(QStringLiteral("Drag to change width of section list. Click to hide the Section List."));
     }
 }
 
-void docWindow::moveBar_MouseExit()
+
+void moveBar_MouseExit(docWindow &doc)
 {
-    moveBar->setMouseCursor(MouseCursor::Arrow());
-    drawInfo(QString());
+    doc.moveBar->setMouseCursor(MouseCursor::Arrow());
+    doc.drawInfo(QString());
 }
 
-void docWindow::moveBar_MouseMove(int /*x*/, int /*y*/) {}
 
-bool docWindow::moveBar_MouseDown(int /*x*/, int /*y*/)
+void moveBar_MouseMove(docWindow &doc, int /*x*/, int /*y*/) {}
+
+bool moveBar_MouseDown(docWindow &doc, int /*x*/, int /*y*/)
 {
-    clickTime = int(Ticks());
+    doc.clickTime = int(Ticks());
     return true;
 }
 
-void docWindow::moveBar_MouseDrag(int x, int /*y*/)
+
+void moveBar_MouseDrag(docWindow &doc, int x, int /*y*/)
 {
-    if (listCollapsed || x + moveBar->Left() == oldX)
+    if (doc.listCollapsed || x + doc.moveBar->Left() == doc.oldX)
         return;
-    eraseGuides(*this, kDragStripWidth);
-    int column = qMax(x + moveBar->Left(), kSmallestColumn);
+    eraseGuides(doc, kDragStripWidth);
+    int column = qMax(x + doc.moveBar->Left(), kSmallestColumn);
     // The half pixel of an odd width is dropped.
-    if (column > Width() / 2.0)
-        column = Width() / 2;
-    if (std::unique_ptr<Graphics> g = ImmediateGraphics()) {
-        const int top = moveBar->Top();
-        const int bottom = top + moveBar->Height() - 2;
+    if (column > doc.Width() / 2.0)
+        column = doc.Width() / 2;
+    if (std::unique_ptr<Graphics> g = doc.ImmediateGraphics()) {
+        const int top = doc.moveBar->Top();
+        const int bottom = top + doc.moveBar->Height() - 2;
         g->setForeColor(DarkBevelColor());
         g->setPenWidth(2);
         g->DrawLine(column + kGuideLeft, top, column + kGuideLeft, bottom);
         g->DrawLine(column + kGuideRight, top, column + kGuideRight, bottom);
         g->setPenWidth(1);
     }
-    oldColumn = column;
-    oldX = column;
+    doc.oldColumn = column;
+    doc.oldX = column;
 }
 
-void docWindow::moveBar_MouseUp(int /*x*/, int /*y*/)
+
+void moveBar_MouseUp(docWindow &doc, int /*x*/, int /*y*/)
 {
-    if (int(Ticks()) - clickTime < kLongestClick) {
+    if (int(Ticks()) - doc.clickTime < kLongestClick) {
         // Guides drawn by a short drag would otherwise stay on screen.
-        eraseGuides(*this, kDragStripWidth);
-        listCollapsed = !listCollapsed;
-        Sections::changeCollapsedState(*this);
+        eraseGuides(doc, kDragStripWidth);
+        doc.listCollapsed = !doc.listCollapsed;
+        Sections::changeCollapsedState(doc);
         return;
     }
-    if (listCollapsed)
+    if (doc.listCollapsed)
         return;
-    eraseGuides(*this, kReleaseStripWidth);
-    Sections::adjustColumns(*this, oldColumn);
+    eraseGuides(doc, kReleaseStripWidth);
+    Sections::adjustColumns(doc, doc.oldColumn);
 }
+
+} // namespace Sections

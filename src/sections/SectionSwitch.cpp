@@ -3,9 +3,9 @@
 #include "src/sections/Sections.h"
 
 #include "src/document/docWindow.h"
-#include "src/editing/Editing.h"
+#include "src/document/DocumentEditing.h"
 #include "src/shared/styledTextModule.h"
-#include "src/spelling_help/EFSpellingClass.h"
+#include "src/spelling_core/EFSpellingClass.h"
 #include "src/statistics/Statistics.h"
 
 #include "platform/ui/Application.h"
@@ -161,18 +161,11 @@ void showPreviousSection(docWindow &doc)
     doc.previousSection = leaving;
 }
 
-int returnSectionNumber(const docWindow &doc, const QString &name)
+
+
+void topicsList_Change(docWindow &doc)
 {
-    for (int i = 1; i < doc.theText.size(); ++i) {
-        if (doc.theText[i].name.compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return 1;
+    Sections::switchToSelectedRow(doc);
 }
 
 } // namespace Sections
-
-void docWindow::topicsList_Change()
-{
-    Sections::switchToSelectedRow(*this);
-}

@@ -5,7 +5,7 @@
 #include "src/document/docWindow.h"
 #include "src/sections/EditWindow.h"
 #include "src/shared/RecentAndWindows.h"
-#include "src/spelling_help/EFSpellingClass.h"
+#include "src/spelling_core/EFSpellingClass.h"
 
 #include "platform/ui/Application.h"
 #include "platform/ui/EditField.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "src/document/SectionLookups.h"
+
 #include "platform/text/StyledText.h"
 
 #include <QString>
@@ -8,6 +10,8 @@
 
 class DragItem;
 class MenuItem;
+class DocumentCommands;
+class Graphics;
 class docWindow;
 
 // The sections of a document window: switching the text area between them, adding, removing,
@@ -37,8 +41,6 @@ void switchToSelectedRow(docWindow &doc);
 // again it comes back here.
 void showPreviousSection(docWindow &doc);
 
-// The 1-based index of the first section of that name (letter case ignored); 1 when none.
-int returnSectionNumber(const docWindow &doc, const QString &name);
 
 // --- Adding and removing
 
@@ -49,8 +51,6 @@ int addTopic(docWindow &doc, const QString &name);
 // Removes the selected section (a row must be selected) and selects the row above it, or no row
 // when it was the first. Edits not yet stored go with it.
 void delTopic(docWindow &doc);
-// The first of name, "name 1", "name 2", ... that no section has, letter case ignored.
-QString returnValidName(const docWindow &doc, const QString &name);
 // The section name dialog proposing the unique form of name + " copy"; the confirmed name, or ""
 // when cancelled.
 QString askSectionName(docWindow &doc, const QString &name);
@@ -145,5 +145,43 @@ bool closeViewWindows(docWindow &doc, const QString &prefix);
 void doOpenViewWindow(docWindow &doc, int index);
 // Retitles the view windows of section index for its new name.
 void renameWindow(docWindow &doc, int index, const QString &name);
+
+
+// The document window's control events that this subsystem answers (registerCommands sets them
+// as the window's hooks).
+bool moveBar_MouseDown(docWindow &doc, int /*x*/, int /*y*/);
+bool sectionCanvas_MouseDown(docWindow &doc, int index, int /*x*/, int /*y*/);
+bool topicsList_CellTextPaint(docWindow &doc, Graphics &g, int row, int /*column*/, int /*x*/, int /*y*/);
+bool topicsList_ConstructContextualMenu(docWindow &doc, MenuItem &base, int x, int y);
+bool topicsList_ContextualMenuAction(docWindow &doc, MenuItem &hitItem);
+bool topicsList_DragReorderRows(docWindow &doc, int newPosition, int /*parentRow*/);
+bool topicsList_DragRow(docWindow &doc, DragItem &drag, int row);
+bool topicsList_MouseDown(docWindow &doc, int /*x*/, int /*y*/);
+void moveBar_MouseDrag(docWindow &doc, int x, int /*y*/);
+void moveBar_MouseEnter(docWindow &doc);
+void moveBar_MouseExit(docWindow &doc);
+void moveBar_MouseMove(docWindow &doc, int /*x*/, int /*y*/);
+void moveBar_MouseUp(docWindow &doc, int /*x*/, int /*y*/);
+void moveBar_Open(docWindow &doc);
+void moveBar_Paint(docWindow &doc, Graphics &g);
+void sectionCanvas_DropObject(docWindow &doc, int index, DragItem &item, int /*action*/);
+void sectionCanvas_MouseDrag(docWindow &doc, int index, int x, int y);
+void sectionCanvas_MouseEnter(docWindow &doc, int index);
+void sectionCanvas_MouseExit(docWindow &doc, int /*index*/);
+void sectionCanvas_MouseUp(docWindow &doc, int index, int /*x*/, int /*y*/);
+void sectionCanvas_Open(docWindow &doc, int index);
+void sectionCanvas_Paint(docWindow &doc, int index, Graphics &g);
+void topicsList_Change(docWindow &doc);
+void topicsList_DoubleClick(docWindow &doc);
+void topicsList_DropObject(docWindow &doc, DragItem &obj, int /*action*/);
+void topicsList_MouseEnter(docWindow &doc);
+void topicsList_MouseExit(docWindow &doc);
+void topicsList_MouseMove(docWindow &doc, int /*x*/, int /*y*/);
+void topicsList_MouseUp(docWindow &doc, int /*x*/, int /*y*/);
+void topicsList_Open(docWindow &doc);
+
+// Registers the menu handlers, enabling steps and hooks of this subsystem with the document
+// window; once per run.
+void registerCommands(DocumentCommands &commands);
 
 } // namespace Sections

@@ -3,11 +3,11 @@
 
 #include "src/statistics/Statistics.h"
 
-#include "src/appshell/App.h"
+#include "src/shared/ApplicationServices.h"
 #include "src/document/docWindow.h"
 #include "src/shared/ColorList.h"
 #include "src/shared/GlobalsModule.h"
-#include "src/spelling_help/EFSpellingClass.h"
+#include "src/spelling_core/EFSpellingClass.h"
 
 #include "platform/core/NumberFormat.h"
 #include "platform/core/Ticks.h"
@@ -81,24 +81,26 @@ void updateStats(docWindow &doc)
     doc.wpText->changed = false;
 }
 
-} // namespace Statistics
 
-void docWindow::statsTimer_Action()
+void statsTimer_Action(docWindow &doc)
 {
-    if (Ticks() - qint64(typingTime) > Statistics::kTypingPause && wpText->changed) {
-        OkayToDrawInfo = true;
-        Statistics::updateStats(*this);
+    if (Ticks() - qint64(doc.typingTime) > Statistics::kTypingPause && doc.wpText->changed) {
+        doc.OkayToDrawInfo = true;
+        Statistics::updateStats(doc);
     }
 }
 
-bool docWindow::infoDisplay_MouseDown(int /*x*/, int /*y*/)
+
+bool infoDisplay_MouseDown(docWindow &doc, int /*x*/, int /*y*/)
 {
     if (Keyboard::AsyncOptionKey()) {
-        if (App *application = App::current())
+        if (ApplicationServices *application = ApplicationServices::current())
             application->showHelp(false);
         return false;
     }
-    OkayToDrawInfo = true;
-    Statistics::updateStats(*this);
+    doc.OkayToDrawInfo = true;
+    Statistics::updateStats(doc);
     return false;
 }
+
+} // namespace Statistics

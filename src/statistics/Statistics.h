@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringView>
 
+class DocumentCommands;
 class docWindow;
 
 // Counting text, the counts kept in each section's information record, the info line's status,
@@ -93,5 +94,16 @@ void toggleStatistics(docWindow &doc, bool allSections);
 // Puts the statistics window's part into the palette services (hide, show, save its bounds,
 // whether it is open, its title, its refresh, the gathering); done when the window is first made.
 void installPaletteServices();
+
+
+// The document window's control events that this subsystem answers (registerCommands sets them
+// as the window's hooks).
+bool infoDisplay_MouseDown(docWindow &doc, int /*x*/, int /*y*/);
+void infoButton_Action(docWindow &doc);
+void statsTimer_Action(docWindow &doc);
+
+// Registers the menu handlers, enabling steps and hooks of this subsystem with the document
+// window; once per run.
+void registerCommands(DocumentCommands &commands);
 
 } // namespace Statistics

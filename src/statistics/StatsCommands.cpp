@@ -7,7 +7,11 @@
 #include "platform/ui/Keyboard.h"
 
 // The toolbar button gathers all sections while Option is held; the menu command never does.
-void docWindow::infoButton_Action()
+namespace Statistics {
+
+void infoButton_Action(docWindow &doc)
 {
-    Statistics::toggleStatistics(*this, Keyboard::AsyncOptionKey());
+    Statistics::toggleStatistics(doc, Keyboard::AsyncOptionKey());
 }
+
+} // namespace Statistics

@@ -1,6 +1,6 @@
 #include "src/statistics/StatsDialog.h"
 
-#include "src/appshell/App.h"
+#include "src/shared/ApplicationServices.h"
 #include "src/document/docWindow.h"
 #include "src/shared/GlobalsModule.h"
 #include "src/statistics/Statistics.h"
@@ -138,7 +138,7 @@ void StatsDialog::Event_Open()
         const auto field = [](int n) { return int(Val(NthField(gStatsWindowPos, QStringLiteral(","), n))); };
         setBounds(field(1), field(2), field(3), field(4));
     }
-    if (App *application = App::current())
+    if (ApplicationServices *application = ApplicationServices::current())
         application->adjustWindowSize(*this);
     gStatsWindowOpen = true;
 }

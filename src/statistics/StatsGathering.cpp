@@ -4,10 +4,9 @@
 #include "src/statistics/StatsDialog.h"
 
 #include "src/document/docWindow.h"
-#include "src/sections/Sections.h"
 #include "src/shared/GlobalsModule.h"
 #include "src/shared/RecentAndWindows.h"
-#include "src/spelling_help/EFSpellingClass.h"
+#include "src/spelling_core/EFSpellingClass.h"
 
 #include "platform/ui/ListBox.h"
 
@@ -65,7 +64,7 @@ void gatherStats(docWindow &doc, bool allSections)
 {
     // Always, not only while the text area reports a change: after the info line was redrawn the
     // flag is clear although the section's record may still hold older text.
-    Sections::storeShownSection(doc);
+    doc.storeShownSection();
 
     const int n = int(doc.theText.size()) - 1;
     StatsClass total;

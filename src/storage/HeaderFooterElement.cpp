@@ -1,7 +1,7 @@
 // The HeaderFooterInfo element: the document's header and footer, each one line of nine
 // TAB-separated fields in a Header or Footer element.
 
-#include "src/storage/FormatValues.h"
+#include "src/shared/FormatValues.h"
 #include "src/storage/fileModule.h"
 #include "src/storage/ovFileFormatXMLSuper.h"
 

@@ -1,6 +1,6 @@
 // The InfoStats element: the counts of each section, found again by the section's name.
 
-#include "src/storage/FormatValues.h"
+#include "src/shared/FormatValues.h"
 #include "src/storage/fileModule.h"
 #include "src/storage/ovFileFormatXMLSuper.h"
 

@@ -2,12 +2,12 @@
 // window's bounds with the list divider and the selected row, and the stored section range, all
 // as attributes of one empty element.
 
-#include "src/storage/FormatValues.h"
+#include "src/shared/FormatValues.h"
 #include "src/storage/fileModule.h"
 #include "src/storage/ovFileFormatXMLSuper.h"
 
 #include "src/document/docWindow.h"
-#include "src/spelling_help/EFSpellingClass.h"
+#include "src/spelling_core/EFSpellingClass.h"
 #include "src/toolbar/OVToolbarController.h"
 
 #include "platform/ui/ListBox.h"

@@ -1,7 +1,7 @@
 // The PrintPrefs element: the document's print settings as nine TAB-separated values, and the
 // application's page set-up string in a PageSetupString child.
 
-#include "src/storage/FormatValues.h"
+#include "src/shared/FormatValues.h"
 #include "src/storage/fileModule.h"
 #include "src/storage/ovFileFormatXMLSuper.h"
 

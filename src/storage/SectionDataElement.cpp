@@ -2,7 +2,7 @@
 // styled text. One writer for every version; readers for 1.3 and for 1.0 and 1.2, which differ
 // only in how a run's attributes are stored.
 
-#include "src/storage/FormatValues.h"
+#include "src/shared/FormatValues.h"
 #include "src/storage/fileModule.h"
 #include "src/storage/ovFileFormatXML_1p3.h"
 

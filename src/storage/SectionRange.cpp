@@ -1,6 +1,6 @@
 // The stored section range: section names in memory, section numbers in the file.
 
-#include "src/storage/FormatValues.h"
+#include "src/shared/FormatValues.h"
 #include "src/storage/fileModule.h"
 
 #include "src/document/docWindow.h"

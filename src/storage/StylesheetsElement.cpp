@@ -1,13 +1,13 @@
 // The Stylesheets element: the document's styles, each a Style element with its name followed by
 // a text node of nine TAB-separated values, and the default style's name.
 
-#include "src/storage/FormatValues.h"
+#include "src/shared/FormatValues.h"
 #include "src/storage/fileModule.h"
 #include "src/storage/ovFileFormatXMLSuper.h"
 
 #include "src/document/docWindow.h"
 #include "src/shared/GlobalsModule.h"
-#include "src/stylesheets/Stylesheets.h"
+#include "src/document/StyleOrder.h"
 
 using namespace FormatValues;
 

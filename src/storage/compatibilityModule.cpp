@@ -2,7 +2,7 @@
 
 #include "src/document/docWindow.h"
 #include "src/shared/GlobalsModule.h"
-#include "src/stylesheets/Stylesheets.h"
+#include "src/document/StyleOrder.h"
 
 namespace compatibilityModule {
 

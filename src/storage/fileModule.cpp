@@ -1,9 +1,10 @@
 #include "src/storage/fileModule.h"
 
+#include "src/document/DocumentCommands.h"
+
 #include "src/document/docWindow.h"
 #include "src/shared/GlobalsModule.h"
 #include "src/shared/progressWindow.h"
-#include "src/legacy_import/light/ovFileFormatOVLight_1p0.h"
 #include "src/storage/ovFileFormatXML_1p3.h"
 
 #include "platform/core/Random.h"
@@ -70,6 +71,12 @@ LoadResult loadFailed(LoadFailure failure, const QString &message)
 {
     closeProgress();
     return LoadResult{failure, message};
+}
+
+QList<ExtraFormat> &extraFormats()
+{
+    static QList<ExtraFormat> formats;
+    return formats;
 }
 
 } // namespace
@@ -140,9 +147,11 @@ QString saveTheDocumentXML(docWindow *doc, const FolderItem &file, const QString
         XmlElement root = xmlDoc.CreateElement(QStringLiteral("root"));
         xmlDoc.AppendChild(root);
         std::unique_ptr<ovFileFormatInterface> writer;
-        if (format.compare(QLatin1String("OVL1.0"), Qt::CaseInsensitive) == 0)
-            writer = std::make_unique<ovFileFormatOVLight_1p0>();
-        else
+        for (const ExtraFormat &extra : extraFormats()) {
+            if (!extra.writeName.isEmpty() && format.compare(extra.writeName, Qt::CaseInsensitive) == 0)
+                writer = extra.make();
+        }
+        if (!writer)
             writer = std::make_unique<ovFileFormatXML_1p3>();
         writer->fileWriteSequence(*writer, root);
         prog(QStringLiteral("Writing file..."), 1);
@@ -205,13 +214,18 @@ FolderItem returnTempFile(const FolderItem &file)
 
 // --- Loading
 
-std::unique_ptr<ovFileFormatInterface> formatFor(QString *refusal)
+std::unique_ptr<ovFileFormatInterface> formatFor(QString *refusal, const ExtraFormat **extraFound)
 {
     auto same = [](const QString &a, const char *b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; };
-    if (same(product, "Orvella Light")) {
-        if (same(version, "1.0"))
-            return std::make_unique<ovFileFormatOVLight_1p0>();
-        *refusal = QStringLiteral("Sorry, this is an unknown version of a Orvella Light document. I cannot open it.");
+    for (const ExtraFormat &extra : extraFormats()) {
+        if (product.compare(extra.product, Qt::CaseInsensitive) != 0)
+            continue;
+        if (extra.versions.contains(version, Qt::CaseInsensitive)) {
+            if (extraFound)
+                *extraFound = &extra;
+            return extra.make();
+        }
+        *refusal = extra.unknownVersion;
         return nullptr;
     }
     if (same(product, "Orvella")) {
@@ -270,15 +284,16 @@ LoadResult loadDocument(docWindow *doc, const FolderItem &file, bool asTemplate)
         bytes = QByteArray();
         readVersionXML(findNode(QStringLiteral("Version"), true));
         QString refusal;
-        format = formatFor(&refusal);
+        const ExtraFormat *extra = nullptr;
+        format = formatFor(&refusal, &extra);
         if (!format) {
             Beep();
             doc->Close();
             return loadFailed(LoadFailure::Refused, refusal);
         }
         format->fileReadSequence(*format);
-        if (dynamic_cast<ovFileFormatOVLight_1p0 *>(format.get()))
-            ovFileFormatOVLight_1p0::giveSectionsStyledText(*doc);
+        if (extra && extra->afterRead)
+            extra->afterRead(*doc);
     } catch (const XmlException &e) {
         Beep();
         return loadFailed(LoadFailure::BadXML, badXMLMessage(e));
@@ -478,6 +493,29 @@ void readVersionXML(const QList<XmlNode> &nodes)
     version = node.GetAttribute(QStringLiteral("version"));
     platform = node.GetAttribute(QStringLiteral("platform"));
     product = node.GetAttribute(QStringLiteral("product"));
+}
+
+void registerFormat(ExtraFormat format)
+{
+    QList<ExtraFormat> &formats = extraFormats();
+    for (ExtraFormat &known : formats) {
+        if (known.product.compare(format.product, Qt::CaseInsensitive) == 0) {
+            known = std::move(format);
+            return;
+        }
+    }
+    formats.append(std::move(format));
+}
+
+void registerCommands(DocumentCommands &commands)
+{
+    if (!commands.firstRegistration(QStringLiteral("storage")))
+        return;
+    commands.hooks.storageBusy = [] { return isBusy() ? busyMessage() : QString(); };
+    commands.hooks.saveDocument = [](docWindow &doc, const FolderItem &file, bool autosaving) {
+        autoSave = autosaving;
+        return saveTheDocumentXML(&doc, file, QString());
+    };
 }
 
 } // namespace fileModule

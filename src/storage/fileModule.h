@@ -9,9 +9,12 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <memory>
 
+class DocumentCommands;
 class docWindow;
 
 // Opening and saving documents of the current XML document format, and the state that the format
@@ -80,8 +83,10 @@ LoadResult loadDocument(docWindow *doc, const FolderItem &file, bool asTemplate)
 // loadDocument's message: empty on success.
 QString loadTheDocumentXML(docWindow *doc, const FolderItem &file, bool asTemplate);
 
+struct ExtraFormat;
 // The format class for the product and version last read, or none with the refusal in *refusal.
-std::unique_ptr<ovFileFormatInterface> formatFor(QString *refusal);
+// A registered format of another product is named in *extraFound when that is given.
+std::unique_ptr<ovFileFormatInterface> formatFor(QString *refusal, const ExtraFormat **extraFound = nullptr);
 
 // The whole of file, cleaned as a document's text is before it is parsed (stripBadXMLChars, then
 // convertXML2Entity). LoadFailure::None, Unreadable or TooLarge.
@@ -145,5 +150,22 @@ void readVersionXML(const QList<XmlNode> &nodes);
 QString returnSectionRange();
 // Sets theDoc's section range from numbers: numbers outside 1 .. the section count are dropped.
 void setSectionRange(const QString &range);
+
+// A document format of another product that the loader and the writer know by its Version
+// element (the older-format imports register theirs). make gives a reader or writer; afterRead,
+// when set, completes a document the format has read.
+struct ExtraFormat {
+    QString product;              // the Version element's product, letter case ignored
+    QStringList versions;         // the versions it reads
+    QString unknownVersion;       // the refusal for any other version of the product
+    QString writeName;            // the name saveTheDocumentXML takes to write it; empty for none
+    std::function<std::unique_ptr<ovFileFormatInterface>()> make;
+    std::function<void(docWindow &)> afterRead;
+};
+// A later format of the same product replaces the earlier one.
+void registerFormat(ExtraFormat format);
+
+// Registers the save road with the document window.
+void registerCommands(DocumentCommands &commands);
 
 } // namespace fileModule

@@ -5,7 +5,7 @@
 
 #include "src/document/docWindow.h"
 #include "src/shared/styledTextModule.h"
-#include "src/spelling_help/EFSpellingClass.h"
+#include "src/spelling_core/EFSpellingClass.h"
 
 namespace {
 

@@ -3,14 +3,14 @@
 #include "src/stylesheets/EditStyleDialog.h"
 #include "src/stylesheets/Stylesheets.h"
 
-#include "src/appshell/App.h"
+#include "src/shared/ApplicationServices.h"
 #include "src/document/docWindow.h"
 #include "platform/core/Strings.h"
 #include "src/editing/Editing.h"
-#include "src/sections/ConfirmDialog.h"
+#include "src/shared/ConfirmDialog.h"
 #include "src/shared/GlobalsModule.h"
 #include "src/shared/RecentAndWindows.h"
-#include "src/spelling_help/EFSpellingClass.h"
+#include "src/spelling_core/EFSpellingClass.h"
 
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Picture.h"
@@ -109,7 +109,7 @@ void styleDialog::Event_Open()
         setWidth(width);
         setHeight(height);
     }
-    if (App *app = App::current())
+    if (ApplicationServices *app = ApplicationServices::current())
         app->adjustWindowSize(*this);
     gStylePaletteOpen = true;
     loadStyles();

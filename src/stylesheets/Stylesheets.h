@@ -1,7 +1,10 @@
 #pragma once
 
+#include "src/document/StyleOrder.h"
+
 #include <QString>
 
+class DocumentCommands;
 class docWindow;
 class styleClass;
 
@@ -23,26 +26,9 @@ void showStylePalette();
 // loadStyles). Called once at start-up; calling it again changes nothing.
 void installPaletteServices();
 
-// Sorts styles 1 to the last of doc's stylesheet by name, letter case ignored; styles of equal
-// names keep their order. When the palette is open on doc, its list is reloaded.
-void sortStyles(docWindow &doc);
 
-// name itself when no style of doc bears it (letter case ignored), else the first of name
-// followed by a blank and 1, 2, ... that none bears.
-QString returnValidName(const docWindow &doc, const QString &name);
-
-// The shortcut digits (fkey > -1) of every style of doc but the one at index (1-based), in
-// stylesheet order, joined by TAB.
-QString returnfKeyList(const docWindow &doc, int index);
-// The names of every style of doc but the one at index (1-based), joined by TAB.
-QString returnNamesList(const docWindow &doc, int index);
-
-// The question asked before a style is deleted.
-QString deleteQuestion(const QString &styleName);
-
-// Fills the font, size, colour, flags and shortcut of style from a style text record: nine
-// TAB-separated fields (font, size, red, green, blue, bold, italic, underline, digit). Missing
-// or non-numeric numbers read 0; a flag is set only by "T" (any case). The name is left alone.
-void readStyleRecord(const QString &record, styleClass &style);
+// Registers the menu handlers, enabling steps and hooks of this subsystem with the document
+// window; once per run.
+void registerCommands(DocumentCommands &commands);
 
 } // namespace Stylesheets

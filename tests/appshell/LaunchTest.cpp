@@ -5,7 +5,7 @@
 
 #include "platform/files/TextInputStream.h"
 #include "platform/graphics/InstalledFonts.h"
-#include "src/spelling_help/EFSpellingClass.h"
+#include "src/spelling_core/EFSpellingClass.h"
 
 #include <QFileInfo>
 #include <QTimer>

@@ -1,7 +1,7 @@
 #include "AppShellTestSupport.h"
 
 #include "src/sections/Sections.h"
-#include "src/spelling_help/EFSpellingClass.h"
+#include "src/spelling_core/EFSpellingClass.h"
 
 #include "platform/ui/ListBox.h"
 #include "platform/ui/menus/Menus.h"

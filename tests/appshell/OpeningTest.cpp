@@ -1,6 +1,6 @@
 #include "AppShellTestSupport.h"
 
-#include "src/appshell/ConfirmSaveDialog.h"
+#include "src/document/ConfirmSaveDialog.h"
 
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Screen.h"

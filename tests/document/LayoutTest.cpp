@@ -2,9 +2,9 @@
 
 #include "src/document/canvasIconClass.h"
 #include "src/document/myEditClass.h"
-#include "src/interchange/RtfEditField.h"
+#include "src/document/RtfEditField.h"
 #include "src/sections/Sections.h"
-#include "src/spelling_help/EFSpellingClass.h"
+#include "src/spelling_core/EFSpellingClass.h"
 #include "src/toolbar/OVToolbarButton.h"
 #include "src/toolbar/OVToolbarController.h"
 #include "src/toolbar/OVToolbarEndcap.h"

@@ -1,10 +1,12 @@
 #include "DocumentTestSupport.h"
 
+#include "src/document/DocumentCommands.h"
+
 #include "src/appshell/Menu.h"
 #include "src/document/myEditClass.h"
 #include "src/findmarks/Findmarks.h"
 #include "src/storage/FileTypes.h"
-#include "src/spelling_help/EFSpellingClass.h"
+#include "src/spelling_core/EFSpellingClass.h"
 #include "src/toolbar/OVToolbarButton.h"
 #include "src/toolbar/OVToolbarController.h"
 #include "src/toolbar/OVToolbarMenuButton.h"
@@ -141,6 +143,17 @@ TEST_F(DocumentTest, BackupsRotateThroughTheirNumbersThenReplaceTheOldest)
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("Novel 004.ovx"))));
 }
 
+// The handler a subsystem registered with the document window under that name, run on w.
+static bool runRegisteredCommand(docWindow &w, const char *name)
+{
+    for (const auto &[registered, run] : documentCommands().menuHandlers()) {
+        if (registered == QLatin1String(name))
+            return run(w, -1);
+    }
+    ADD_FAILURE() << "no handler " << name;
+    return false;
+}
+
 // --- Menu handlers
 
 TEST_F(DocumentMenuTest, EveryNameOfTheWindowsTableIsAnItemOfTheMenuBar)
@@ -247,7 +260,7 @@ TEST_F(DocumentMenuTest, PreferencesConfirmedApplyToTheWindowAndCancelledChangeN
             if (!TestResponder::pressWindowButton(dialog, QStringLiteral("Cancel")).isEmpty())
                 EXPECT_EQ(TestResponder::pressWindowButton(dialog, QStringLiteral("Don't Save")), QString());
         });
-        EXPECT_TRUE(w->_filePreferences_Action());
+        EXPECT_TRUE(runRegisteredCommand(*w, "filePreferences"));
         EXPECT_FALSE(w->textHasChanged());
         EXPECT_EQ(w->autosaveTimer->Mode(), Timer::ModeSingle);
         EXPECT_EQ(w->statsTimer->Mode(), Timer::ModeOff);
@@ -258,7 +271,7 @@ TEST_F(DocumentMenuTest, PreferencesConfirmedApplyToTheWindowAndCancelledChangeN
         if (!TestResponder::pressWindowButton(dialog, QStringLiteral("OK")).isEmpty())
             EXPECT_EQ(TestResponder::pressWindowButton(dialog, QStringLiteral("Save")), QString());
     });
-    EXPECT_TRUE(w->_filePreferences_Action());
+    EXPECT_TRUE(runRegisteredCommand(*w, "filePreferences"));
     ASSERT_TRUE(GlobalsModule::gDialogReturn);
     // Confirmed: the document is changed and its timers follow the preferences at once.
     EXPECT_TRUE(w->textHasChanged());

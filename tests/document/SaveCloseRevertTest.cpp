@@ -1,8 +1,8 @@
 #include "DocumentTestSupport.h"
 
-#include "src/appshell/ConfirmSaveDialog.h"
-#include "src/sections/ConfirmDialog.h"
-#include "src/spelling_help/EFSpellingClass.h"
+#include "src/document/ConfirmSaveDialog.h"
+#include "src/shared/ConfirmDialog.h"
+#include "src/spelling_core/EFSpellingClass.h"
 #include "src/storage/fileModule.h"
 
 #include "platform/files/ReplacingFile.h"

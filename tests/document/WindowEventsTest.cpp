@@ -4,7 +4,7 @@
 #include "src/sections/EditWindow.h"
 #include "src/sections/Sections.h"
 #include "src/shared/RecentAndWindows.h"
-#include "src/spelling_help/EFSpellingClass.h"
+#include "src/spelling_core/EFSpellingClass.h"
 
 TEST_F(DocumentTest, CurrentDocumentFollowsOpenActivateAndClose)
 {

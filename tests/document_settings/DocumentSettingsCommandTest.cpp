@@ -2,7 +2,7 @@
 
 #include "src/document/docWindow.h"
 #include "src/document_settings/DocumentSettings.h"
-#include "src/spelling_help/EFSpellingClass.h"
+#include "src/spelling_core/EFSpellingClass.h"
 
 #include "platform/ui/EditField.h"
 #include "platform/ui/PopupMenu.h"

@@ -3,7 +3,7 @@
 #include "tests/document/DocumentTestSupport.h"
 
 #include "src/editing/Editing.h"
-#include "src/spelling_help/EFSpellingClass.h"
+#include "src/spelling_core/EFSpellingClass.h"
 
 #include "platform/core/Date.h"
 #include "platform/core/Ticks.h"

@@ -1,7 +1,7 @@
 #include "EditingTestSupport.h"
 
 #include "src/appshell/Menu.h"
-#include "src/sections/ConfirmDialog.h"
+#include "src/shared/ConfirmDialog.h"
 #include "src/shared/progressWindow.h"
 #include "src/stylesheets/FontSizeDialog.h"
 #include "src/stylesheets/Stylesheets.h"

@@ -4,7 +4,7 @@
 #include "src/interchange/Interchange.h"
 #include "src/sections/Sections.h"
 #include "src/shared/progressWindow.h"
-#include "src/spelling_help/EFSpellingClass.h"
+#include "src/spelling_core/EFSpellingClass.h"
 
 #include "platform/ui/clipboard/Clipboard.h"
 

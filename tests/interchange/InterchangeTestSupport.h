@@ -3,7 +3,7 @@
 #include "../document/DocumentTestSupport.h"
 
 #include "src/document/myEditClass.h"
-#include "src/sections/RangeDialog.h"
+#include "src/interchange/RangeDialog.h"
 #include "src/storage/FileTypes.h"
 
 #include "platform/text/StyledText.h"

@@ -2,7 +2,7 @@
 
 #include "src/sections/EditWindow.h"
 #include "src/sections/NameSectionDialog.h"
-#include "src/sections/RangeDialog.h"
+#include "src/interchange/RangeDialog.h"
 
 #include "platform/ui/EditField.h"
 #include "platform/ui/StaticText.h"

@@ -1,7 +1,7 @@
 #include "SectionsTestSupport.h"
 
 #include "src/interchange/SectionOutput.h"
-#include "src/sections/RangeDialog.h"
+#include "src/interchange/RangeDialog.h"
 
 #include "platform/ui/Canvas.h"
 #include "platform/ui/PushButton.h"

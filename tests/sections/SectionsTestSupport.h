@@ -5,7 +5,7 @@
 
 #include "src/sections/Sections.h"
 #include "src/shared/ColorList.h"
-#include "src/spelling_help/EFSpellingClass.h"
+#include "src/spelling_core/EFSpellingClass.h"
 
 #include "platform/text/StyledText.h"
 #include "platform/ui/ListBox.h"

@@ -3,7 +3,7 @@
 
 #include "tests/storage/StorageTestSupport.h"
 
-#include "src/spelling_help/EFSpellingClass.h"
+#include "src/spelling_core/EFSpellingClass.h"
 #include "src/toolbar/OVToolbarController.h"
 
 #include "platform/core/Base64.h"

@@ -6,7 +6,7 @@
 
 #include "src/legacy_import/light/ovFileFormatOVLight_1p0.h"
 #include "src/shared/ColorList.h"
-#include "src/spelling_help/EFSpellingClass.h"
+#include "src/spelling_core/EFSpellingClass.h"
 #include "src/storage/ovFileFormatXML_1p3.h"
 #include "src/toolbar/OVToolbarController.h"
 

@@ -1,6 +1,6 @@
 #include "tests/stylesheets/StyleTestSupport.h"
 
-#include "src/sections/ConfirmDialog.h"
+#include "src/shared/ConfirmDialog.h"
 
 #include "platform/ui/StaticText.h"
 

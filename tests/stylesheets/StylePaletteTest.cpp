@@ -2,7 +2,7 @@
 
 #include "src/shared/AppPrefs.h"
 
-#include "src/spelling_help/EFSpellingClass.h"
+#include "src/spelling_core/EFSpellingClass.h"
 
 #include "platform/testing/RecordingGraphics.h"
 #include "platform/ui/menus/MenuItem.h"

@@ -2,8 +2,8 @@
 
 #include "src/document/docWindow.h"
 #include "src/shared/ColorList.h"
-#include "src/spelling_help/EFSpellingClass.h"
-#include "src/storage/FormatValues.h"
+#include "src/spelling_core/EFSpellingClass.h"
+#include "src/shared/FormatValues.h"
 #include "src/storage/fileModule.h"
 
 #include "platform/core/Base64.h"

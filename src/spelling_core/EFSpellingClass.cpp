@@ -1,7 +1,5 @@
-#include "src/spelling_help/EFSpellingClass.h"
+#include "src/spelling_core/EFSpellingClass.h"
 
-#include "src/document/docWindow.h"
-#include "src/editing/Editing.h"
 #include "src/shared/GlobalsModule.h"
 
 #include "platform/ui/menus/MenuItem.h"
@@ -26,10 +24,8 @@ bool EFSpellingClass::_EditCopy_Action()
 
 void EFSpellingClass::beforeChange()
 {
-    if (docWindow *owner = w.get()) {
-        Editing::saveUndo(*owner);
-        owner->textHasChanged(true);
-    }
+    if (onBeforeChange)
+        onBeforeChange();
 }
 
 bool EFSpellingClass::_EditPaste_Action()

@@ -1,11 +1,11 @@
 // Applying stylesheet styles: the look-ups of a style by name and the application of a style to
 // the selection or the current paragraph.
 
-#include "src/editing/Editing.h"
+#include "src/document/DocumentEditing.h"
 
 #include "src/document/docWindow.h"
 #include "src/shared/GlobalsModule.h"
-#include "src/spelling_help/EFSpellingClass.h"
+#include "src/spelling_core/EFSpellingClass.h"
 
 namespace {
 

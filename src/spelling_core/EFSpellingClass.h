@@ -3,10 +3,12 @@
 #include "platform/ui/EditField.h"
 #include "platform/ui/Window.h"
 
+#include <functional>
+
 class docWindow;
 
-// The class of a document window's text area. It calls back into its owner window for the undo
-// snapshot and the changed flag before cut, paste and clear. The spelling rows of its contextual
+// The class of a document window's text area. Before cut, paste and clear it calls back into its
+// owner (onBeforeChange), which takes the undo snapshot and marks the document changed. The spelling rows of its contextual
 // menu belong here as well; they come with the spelling checker.
 class EFSpellingClass : public EditField {
 public:
@@ -15,6 +17,7 @@ public:
     bool changed = false; // the text changed since the info line's counts were computed
     int oldSelSize = 0;
     WindowRef<docWindow> w; // the owner; none once the window is gone
+    std::function<void()> onBeforeChange;
 
     // Each returns false, so the standard command runs after it.
     bool _EditCopy_Action();

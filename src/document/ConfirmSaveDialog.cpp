@@ -1,6 +1,6 @@
-#include "src/appshell/ConfirmSaveDialog.h"
+#include "src/document/ConfirmSaveDialog.h"
 
-#include "src/appshell/App.h"
+#include "src/shared/ApplicationServices.h"
 
 #include "platform/graphics/Graphics.h"
 #include "platform/ui/Canvas.h"
@@ -39,7 +39,7 @@ ConfirmSaveDialog::ConfirmSaveDialog()
 
 void ConfirmSaveDialog::answer(const QString &result)
 {
-    if (App *application = App::current())
+    if (ApplicationServices *application = ApplicationServices::current())
         application->theResult = result;
     Close();
 }

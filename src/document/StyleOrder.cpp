@@ -1,4 +1,4 @@
-#include "src/stylesheets/Stylesheets.h"
+#include "src/document/StyleOrder.h"
 
 #include "src/document/docWindow.h"
 #include "src/shared/GlobalsModule.h"
@@ -39,7 +39,7 @@ QString returnValidName(const docWindow &doc, const QString &name)
 
 } // namespace Stylesheets
 
-#include "src/storage/FormatValues.h"
+#include "src/shared/FormatValues.h"
 
 namespace Stylesheets {
 

@@ -1,6 +1,6 @@
-#include "src/sections/RangeDialog.h"
+#include "src/interchange/RangeDialog.h"
 
-#include "src/sections/DialogHelp.h"
+#include "src/shared/DialogHelp.h"
 #include "src/shared/GlobalsModule.h"
 #include "src/shared/HoverHelp.h"
 

@@ -1,4 +1,4 @@
-#include "src/sections/ConfirmDialog.h"
+#include "src/shared/ConfirmDialog.h"
 
 #include "src/shared/GlobalsModule.h"
 

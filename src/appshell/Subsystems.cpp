@@ -1,0 +1,35 @@
+#include "src/appshell/Subsystems.h"
+
+#include "src/app_preferences/AppPreferences.h"
+#include "src/document/DocumentCommands.h"
+#include "src/document_settings/DocumentSettings.h"
+#include "src/editing/Editing.h"
+#include "src/findmarks/Findmarks.h"
+#include "src/htmlexport/HtmlExport.h"
+#include "src/interchange/Interchange.h"
+#include "src/legacy_import/LegacyImport.h"
+#include "src/printing/Printing.h"
+#include "src/sections/Sections.h"
+#include "src/spelling_help/SpellingHelp.h"
+#include "src/statistics/Statistics.h"
+#include "src/storage/fileModule.h"
+#include "src/stylesheets/Stylesheets.h"
+
+void registerSubsystems()
+{
+    DocumentCommands &commands = documentCommands();
+    // Bottom to top, as the libraries stand; the menu-enabling steps run in this order.
+    fileModule::registerCommands(commands);
+    LegacyImport::registerCommands(commands);
+    Statistics::registerCommands(commands);
+    Findmarks::registerCommands(commands);
+    Interchange::registerCommands(commands);
+    Sections::registerCommands(commands);
+    Editing::registerCommands(commands);
+    DocumentSettings::registerCommands(commands);
+    Stylesheets::registerCommands(commands);
+    HtmlExport::registerCommands(commands);
+    Printing::registerCommands(commands);
+    AppPreferences::registerCommands(commands);
+    SpellingHelp::registerCommands(commands);
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+class StyledText;
+class docWindow;
+
+// The edits of the document model that every command on a document makes: the undo snapshot and
+// applying stylesheet styles. They belong to the editing subsystem's namespace and are built here,
+// under every command, since the section switch, finding, the stylesheets and the text area all
+// take a snapshot or look a style up.
+namespace Editing {
+
+// The one-level undo snapshot: the text area's text, selection and styled text. Does nothing
+// while doingUndo is set (a section is being loaded).
+void saveUndo(docWindow &doc);
+// The same when the caller holds the text area's styled text already (it has just filled the
+// text area with it), which spares reading it back out of a long text.
+void saveUndo(docWindow &doc, const StyledText &shown);
+
+// The 1-based index of the first style whose name is name, letter case ignored; 0 when none has
+// it.
+int returnStyleIndex(const docWindow &doc, const QString &name);
+// The same for the document's default style name.
+int returnDefaultStyle(const docWindow &doc);
+
+// Selects the paragraph that holds the insertion point, without its closing CR (an empty
+// selection in an empty paragraph).
+void selectCurrentParagraph(docWindow &doc);
+
+// Gives the selection (the paragraph around the insertion point when nothing is selected, which
+// stays selected) the style of that 1-based index; 0 and indexes outside the stylesheet mean the
+// default style, and with no default style the application's default font and size, black and
+// plain. One undo snapshot before any change.
+void applyStyle(docWindow &doc, int index);
+
+// With nothing selected, makes the style of that 1-based index (with the fallbacks of applyStyle)
+// the text area's typing style; no character changes. Does nothing while text is selected.
+void applyTypingStyle(docWindow &doc, int index);
+
+} // namespace Editing

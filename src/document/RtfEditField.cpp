@@ -1,0 +1,3 @@
+#include "src/document/RtfEditField.h"
+
+RtfEditField::RtfEditField() = default;

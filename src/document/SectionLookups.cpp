@@ -1,0 +1,31 @@
+#include "src/document/SectionLookups.h"
+
+#include "src/document/docWindow.h"
+
+namespace Sections {
+
+int returnSectionNumber(const docWindow &doc, const QString &name)
+{
+    for (int i = 1; i < doc.theText.size(); ++i) {
+        if (doc.theText[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return 1;
+}
+
+QString returnValidName(const docWindow &doc, const QString &name)
+{
+    auto taken = [&doc](const QString &candidate) {
+        for (int i = 1; i < doc.theText.size(); ++i) {
+            if (doc.theText[i].name.compare(candidate, Qt::CaseInsensitive) == 0)
+                return true;
+        }
+        return false;
+    };
+    QString candidate = name;
+    for (int count = 1; taken(candidate); ++count)
+        candidate = name + QStringLiteral(" ") + QString::number(count);
+    return candidate;
+}
+
+} // namespace Sections

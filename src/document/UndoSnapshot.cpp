@@ -1,0 +1,28 @@
+#include "src/document/DocumentEditing.h"
+
+#include "src/document/docWindow.h"
+#include "src/spelling_core/EFSpellingClass.h"
+
+#include "platform/core/Ticks.h"
+
+namespace Editing {
+
+void saveUndo(docWindow &doc)
+{
+    if (doc.doingUndo)
+        return;
+    saveUndo(doc, doc.wpText->StyledText());
+}
+
+void saveUndo(docWindow &doc, const StyledText &shown)
+{
+    if (doc.doingUndo)
+        return;
+    doc.undoText = doc.wpText->Text();
+    doc.undoSelStart = doc.wpText->SelStart();
+    doc.undoSelLength = doc.wpText->SelLength();
+    doc.undoStyle = shown;
+    doc.typingTime = int(Ticks());
+}
+
+} // namespace Editing

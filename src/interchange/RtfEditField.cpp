@@ -1,3 +1,0 @@
-#include "src/interchange/RtfEditField.h"
-
-RtfEditField::RtfEditField() = default;

@@ -1,0 +1,48 @@
+// What the printing subsystem registers with the document window: the print commands, their
+// enabling and the toolbar's Print item.
+
+#include "src/printing/Printing.h"
+
+#include "src/document/DocumentCommands.h"
+#include "src/document/docWindow.h"
+#include "src/shared/GlobalsModule.h"
+
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/ListBox.h"
+
+using namespace GlobalsModule;
+
+namespace Printing {
+
+void registerCommands(DocumentCommands &commands)
+{
+    if (!commands.firstRegistration(QStringLiteral("printing")))
+        return;
+    using C = DocumentCommands;
+    commands.addMenuHandler(QStringLiteral("FilePageSetup"), C::does([](docWindow &) { menuPageSetup(); }));
+    commands.addMenuHandler(QStringLiteral("FilePrint"), C::does([](docWindow &d) {
+                                gPrintPreview = Keyboard::AsyncOptionKey();
+                                menuPrintSection(d);
+                            }));
+    commands.addMenuHandler(QStringLiteral("FilePrintAll"), C::does([](docWindow &d) {
+                                gPrintPreview = false;
+                                menuPrintAllSections(d);
+                            }));
+    commands.addMenuHandler(QStringLiteral("FilePrintPreview"), C::does([](docWindow &d) {
+                                gPrintPreview = true;
+                                menuPrintAllSections(d);
+                            }));
+    commands.addEnablingStep([](docWindow &doc, const MenuPass &pass) {
+        pass.enableAll({"FilePageSetup", "FilePrintPreview"}, true);
+        pass.enable("FilePrint", doc.topicsList->ListIndex() >= 0);
+        pass.enable("FilePrintAll", doc.topicsList->ListCount() >= 2);
+    });
+    commands.hooks.printButton_Action = [](docWindow &doc) {
+        if (Keyboard::AsyncOptionKey())
+            menuPrintAllSections(doc);
+        else
+            menuPrintSection(doc);
+    };
+}
+
+} // namespace Printing
