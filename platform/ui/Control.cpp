@@ -391,8 +391,20 @@ void Control::discardImmediate(const QRect &rect)
         immediate_->clear(rect);
 }
 
+namespace {
+Control::ImmediateRecorder &immediateRecorder()
+{
+    static Control::ImmediateRecorder recorder;
+    return recorder;
+}
+} // namespace
+
+void Control::setImmediateRecorder(ImmediateRecorder recorder) { immediateRecorder() = std::move(recorder); }
+
 std::unique_ptr<::Graphics> Control::ImmediateGraphics()
 {
+    if (immediateRecorder())
+        return immediateRecorder()(*this);
     if (!widgetGuard_ || !widget_->isVisible())
         return nullptr;
     if (!immediate_)

@@ -108,6 +108,10 @@ public:
     // What it draws lies over the control's own drawing until the next Refresh or Invalidate
     // of the control. nullptr while the control is not on screen.
     std::unique_ptr<::Graphics> ImmediateGraphics();
+    // Test seam: while set, ImmediateGraphics of every control returns the recorder's context
+    // for that control (a recording one), shown on screen or not, and nothing reaches the screen.
+    using ImmediateRecorder = std::function<std::unique_ptr<::Graphics>(Control &control)>;
+    static void setImmediateRecorder(ImmediateRecorder recorder);
 
     // Platform-internal: the widget that shows the control.
     QWidget *qtWidget() const { return widgetGuard_ ? widget_ : nullptr; }

@@ -9,11 +9,13 @@
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowList.h"
 #include "platform/ui/dialogs/ModalHook.h"
+#include "platform/ui/dialogs/MsgBox.h"
 #include "platform/testing/TestResponder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QMessageBox>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -172,6 +174,25 @@ TEST(ShowModal, ReturnsWhenTheWindowClosesFromInsideTheLoop)
     dialog.ShowModal();
     EXPECT_TRUE(dialog.isClosed());
     EXPECT_EQ(dialog.closes, 1);
+}
+
+TEST(ShowModal, AMessageBoxShowsCarriageReturnsAsLineBreaks)
+{
+    TestResponder::RealModals real;
+    QString shown;
+    Timer reader;
+    reader.onAction = [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible()) {
+                shown = box->text();
+                box->accept();
+            }
+        }
+    };
+    reader.setPeriod(20);
+    reader.setMode(Timer::ModeMultiple);
+    MsgBox(QStringLiteral("One") + QChar(13) + QChar(13) + QStringLiteral("Two\r\nThree"));
+    EXPECT_EQ(shown, "One\n\nTwo\nThree");
 }
 
 TEST(ShowModal, NestedModalsReturnInnerFirst)

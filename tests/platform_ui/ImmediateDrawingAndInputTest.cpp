@@ -1,4 +1,5 @@
 #include "platform/graphics/Graphics.h"
+#include "platform/testing/RecordingGraphics.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/DoubleClick.h"
@@ -67,6 +68,28 @@ TEST(ImmediateDrawing, DrawingOnACanvasOutsidePaintShowsUntilTheNextRefresh)
     shown = w.shownCanvas();
     EXPECT_EQ(QColor(shown.pixel(30, 20)), kGreen);
     w.Close();
+}
+
+TEST(ImmediateDrawing, ARecorderTakesTheDrawingOfEveryControlShownOrNot)
+{
+    DrawWindow w; // not shown: without the recorder there would be no context
+    RecordingGraphics recording(60, 60);
+    QList<Control *> asked;
+    Control::setImmediateRecorder([&](Control &control) {
+        asked.append(&control);
+        return recording.Clip(0, 0, 60, 60);
+    });
+    {
+        std::unique_ptr<Graphics> g = w.canvas->ImmediateGraphics();
+        ASSERT_NE(g, nullptr);
+        g->setForeColor(Color(255, 0, 0));
+        g->DrawLine(1, 2, 3, 4);
+    }
+    Control::setImmediateRecorder(nullptr);
+    EXPECT_EQ(asked, QList<Control *>{w.canvas});
+    ASSERT_EQ(recording.callsNamed("DrawLine").size(), 1);
+    EXPECT_EQ(recording.callsNamed("DrawLine")[0].toString(), "DrawLine 1 2 3 4 #FF0000");
+    EXPECT_EQ(w.canvas->ImmediateGraphics(), nullptr); // the real layer again
 }
 
 TEST(ImmediateDrawing, DrawingOnTheWindowLiesOverItsControls)

@@ -16,7 +16,10 @@ void MsgBox(const QString &text)
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(QApplication::applicationName());
     box.setTextFormat(Qt::PlainText);
-    box.setText(text);
+    // Texts written with carriage returns (character 13) as line ends show their line breaks.
+    QString shown = text;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    box.setText(shown);
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();
 }
