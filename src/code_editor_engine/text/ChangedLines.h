@@ -14,6 +14,7 @@ public:
         if (index >= 0)
             indexes.insert(index);
     }
+    void remove(int index) { indexes.erase(index); }
     bool contains(int index) const { return indexes.count(index) != 0; }
     bool isEmpty() const { return indexes.empty(); }
     int count() const { return int(indexes.size()); }

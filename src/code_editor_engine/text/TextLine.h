@@ -11,7 +11,9 @@
 
 class GapBuffer;
 class Graphics;
+class CharSelection;
 class HighlightContext;
+class HighlightDefinition;
 class Picture;
 
 // The symbols of one line by name, offsets counted from the start of the line.
@@ -45,6 +47,31 @@ public:
     // The pixel width of the text from the line start up to the line-relative offset; a negative
     // offset asks for the whole line.
     float TextWidth(const GapBuffer &buffer, Graphics &g, bool showInvisible, int offset);
+    // Highlights the line from the context open at the end of the line before (nil: none) and
+    // returns the context open at its end (nil: none). Sets words, StartContext, Context,
+    // isBlockStart, isBlockEnd, LineSymbols and highlighted. Without a definition the line is
+    // split plainly in defaultColor; an empty line gets no words. A pattern that fails leaves the
+    // line split plainly (not highlighted) and returns nil.
+    std::shared_ptr<HighlightContext> Highlight(HighlightDefinition *definition, const GapBuffer &buffer,
+                                                const std::shared_ptr<HighlightContext> &previousContext,
+                                                Color defaultColor);
+
+    // Draws the line with its left edge at x and its baseline at y: text words in their colours
+    // (textColor for a line not highlighted), spaces, tabs and line ends as marks when
+    // showInvisible, the folded-block trail after a folded line. Backgrounds are not drawn here
+    // (AppendHighlightedWords). With drawLeadingWhitespace false the white space before the first
+    // text word is neither drawn nor counted. Sets width to what it advanced over.
+    void Paint(const GapBuffer &buffer, Graphics &g, double x, double y, Color textColor, bool showInvisible,
+               bool drawLeadingWhitespace);
+    // Prints the line from x, first baseline y, in rows no wider than maxWidth (only the first
+    // row unless wrap), filling word backgrounds; returns the rows used (at least 1). Works on
+    // copies of the words, so the screen's words and widths stay as they are. Every row holds at
+    // least one character.
+    int PrinterPaint(const GapBuffer &buffer, Graphics &g, double x, double y, int maxWidth, Color textColor,
+                     bool showInvisible, bool wrap);
+    // Appends a range (absolute offsets, this line only) for every word with a background.
+    void AppendHighlightedWords(std::vector<std::shared_ptr<CharSelection>> &list, int lineIndex) const;
+
     // Whether the words still cover exactly 0..length() (an edit changes the length of a line
     // without splitting it again; such a line is split again before it is painted).
     bool wordsCoverLine() const;
@@ -52,6 +79,8 @@ public:
     int delimiterLength = 0;
     std::vector<TextSegment> words;
     std::shared_ptr<HighlightContext> Context; // the context in force at the line's end, or nil
+    // The context the line was last highlighted from (the line before's end context), or nil.
+    std::shared_ptr<HighlightContext> StartContext;
     std::shared_ptr<Picture> icon;
     bool showInvisible = false;
     bool highlighted = false;

@@ -1,0 +1,288 @@
+#include "src/code_editor_engine/syntax/HighlightContext.h"
+
+#include "src/code_editor_engine/syntax/LevelScan.h"
+
+#include <algorithm>
+
+namespace {
+
+// "(" a "|" b ... ")" around items, or `open` + items + `close`.
+QString alternation(const QStringList &items, const QString &open, const QString &close)
+{
+    return open + items.join(QLatin1Char('|')) + close;
+}
+
+} // namespace
+
+int CountCaptureGroups(const QString &pattern)
+{
+    int count = 0;
+    bool inClass = false;
+    bool classJustOpened = false; // the previous character opened the class ("[" or "[^")
+    const qsizetype n = pattern.size();
+    auto at = [&](qsizetype i) { return i < n ? pattern[i] : QChar(); };
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = pattern[i];
+        if (c == QLatin1Char('\\')) {
+            classJustOpened = false;
+            if (at(i + 1) == QLatin1Char('Q')) { // \Q ... \E is literal text
+                const qsizetype e = pattern.indexOf(QLatin1String("\\E"), i + 2);
+                i = e < 0 ? n : e + 1;
+            } else {
+                ++i; // the escaped character
+            }
+            continue;
+        }
+        if (inClass) {
+            if (c == QLatin1Char('^') && classJustOpened && pattern[i - 1] == QLatin1Char('['))
+                continue; // "[^": a "]" right after it is still a literal
+            if (c == QLatin1Char('[') && (at(i + 1) == QLatin1Char(':') || at(i + 1) == QLatin1Char('.')
+                                          || at(i + 1) == QLatin1Char('='))) {
+                const qsizetype e = pattern.indexOf(QString(at(i + 1)) + QLatin1Char(']'), i + 2);
+                if (e >= 0)
+                    i = e + 1; // a POSIX class such as [:alpha:]
+            } else if (c == QLatin1Char(']') && !classJustOpened) {
+                inClass = false;
+            }
+            classJustOpened = false;
+            continue;
+        }
+        classJustOpened = false;
+        if (c == QLatin1Char('[')) {
+            inClass = true;
+            classJustOpened = true;
+        } else if (c == QLatin1Char('(')) {
+            const QChar next = at(i + 1);
+            if (next != QLatin1Char('?') && next != QLatin1Char('*'))
+                ++count;
+            else if (next == QLatin1Char('?')) {
+                const QChar kind = at(i + 2);
+                const QChar after = at(i + 3);
+                if (kind == QLatin1Char('\'')
+                    || (kind == QLatin1Char('<') && after != QLatin1Char('=') && after != QLatin1Char('!'))
+                    || (kind == QLatin1Char('P') && after == QLatin1Char('<')))
+                    ++count; // a named group
+            }
+        }
+    }
+    return count;
+}
+
+int MatchedAlternative(const CodeRegExMatch &m, const std::vector<int> &index)
+{
+    const int group = m.firstGroupThatTookPart();
+    const auto it = std::lower_bound(index.begin(), index.end(), group);
+    return it != index.end() && *it == group ? int(it - index.begin()) : -1;
+}
+
+int ScanLevel(CodeRegEx &scanner, CodeRegExOptions options, const HighlightText &text,
+              const std::vector<int> &subExpressionIndex,
+              const std::vector<std::shared_ptr<HighlightContext>> &subContexts, HighlightContext *pending,
+              std::vector<TextSegment> &segments, const std::function<void(int from, int to)> &gap)
+{
+    int open = -1;
+    int last = 0; // segments exist up to here
+    int from = 0; // the next search starts here
+    CodeRegExMatch m;
+    while (pending || (!scanner.SearchPattern().isEmpty() && from <= text.length)) {
+        HighlightContext *current = nullptr;
+        int alternative = -2;
+        int matchStart = 0;
+        int matchEnd = 0;
+        if (pending) {
+            current = pending;
+            pending = nullptr;
+        } else {
+            if (!scanner.search(text.data, text.length, from, m))
+                break;
+            alternative = MatchedAlternative(m, subExpressionIndex);
+            if (alternative < 0)
+                break;
+            current = subContexts[size_t(alternative)].get();
+            matchStart = m.SubExpressionStart(0);
+            matchEnd = m.SubExpressionEnd(0);
+        }
+        if (matchStart > last) {
+            gap(last, matchStart);
+            last = matchStart;
+        }
+        int ownEnd = matchEnd;
+        if (current->highlight(text, matchStart, matchEnd, options, segments, ownEnd))
+            open = alternative;
+        last = std::max(last, ownEnd);
+        from = ownEnd > matchStart ? ownEnd : matchStart + 1;
+    }
+    if (last < text.length)
+        gap(last, text.length);
+    return open;
+}
+
+HighlightContext::HighlightContext(bool caseSensitive, bool withWhitespace) : mCaseSensitive(caseSensitive)
+{
+    scanner.setOptions({caseSensitive, true});
+    if (withWhitespace) {
+        auto ws = std::make_shared<HighlightContext>(false, false);
+        ws->setEntryRegEx(QLatin1String(WhitespacePattern));
+        ws->setName(QLatin1String(WhitespaceName));
+        addSubContext(ws);
+    }
+}
+
+bool HighlightContext::isDelimited() const
+{
+    return !_startRegex.trimmed().isEmpty() && !_endRegex.isEmpty();
+}
+
+void HighlightContext::addSubContext(std::shared_ptr<HighlightContext> c)
+{
+    if (!c)
+        return;
+    mSubContexts.push_back(c);
+    ++mSubExpressionCount;
+    mSubExpressionIndex.push_back(mSubExpressionCount);
+    if (!mSearchPattern.isEmpty())
+        mSearchPattern += QLatin1Char('|');
+    const QString p = c->contextRegEx();
+    mSearchPattern += QLatin1Char('(') + p + QLatin1Char(')');
+    fixSubExpressionCount(p);
+    scanner.setSearchPattern(mSearchPattern);
+}
+
+QString HighlightContext::contextRegEx()
+{
+    if (!_startRegex.isEmpty())
+        return _startRegex;
+    if (!_entryRegEx.isEmpty())
+        return _entryRegEx;
+    if (!_contextRegEx.isEmpty())
+        return _contextRegEx;
+    if (!mKeywords.isEmpty())
+        _contextRegEx = alternation(mKeywords, QStringLiteral("\\b("), QStringLiteral(")\\b"));
+    else if (!mRegexes.isEmpty())
+        _contextRegEx = alternation(mRegexes, QStringLiteral("("), QStringLiteral(")"));
+    else
+        _contextRegEx = subContextRegEx();
+    return _contextRegEx;
+}
+
+QString HighlightContext::subContextRegEx()
+{
+    if (!_subContextRegEx.isEmpty() || mSubContexts.empty())
+        return _subContextRegEx;
+    QStringList parts;
+    for (const auto &c : mSubContexts)
+        parts << c->contextRegEx();
+    _subContextRegEx = alternation(parts, QStringLiteral("("), QStringLiteral(")"));
+    return _subContextRegEx;
+}
+
+void HighlightContext::fixSubExpressionCount(const QString &pattern) { mSubExpressionCount += CountCaptureGroups(pattern); }
+
+void HighlightContext::addRegEx(const QString &pattern)
+{
+    if (!pattern.isEmpty())
+        mRegexes << pattern;
+}
+
+void HighlightContext::addKeyword(const QString &keyword)
+{
+    if (!keyword.isEmpty())
+        mKeywords << keyword;
+}
+
+void HighlightContext::setBackgroundColor(Color c)
+{
+    mBackgroundcolor = c;
+    if (!mSubContexts.empty() && mSubContexts.front()->Name() == QLatin1String(WhitespaceName))
+        mSubContexts.front()->setBackgroundColor(c);
+    mHasbackgroundcolor = c != Color();
+}
+
+std::vector<std::shared_ptr<HighlightContext>> HighlightContext::Contexts() const
+{
+    std::vector<std::shared_ptr<HighlightContext>> out;
+    for (const auto &c : mSubContexts)
+        if (c->Name() != QLatin1String(WhitespaceName))
+            out.push_back(c);
+    return out;
+}
+
+void HighlightContext::ListKeywords(QStringList &list) const
+{
+    list << mKeywords;
+    for (const auto &c : mSubContexts)
+        c->ListKeywords(list);
+}
+
+bool HighlightContext::highlight(const HighlightText &text, int matchStart, int matchEnd, CodeRegExOptions parentOptions,
+                                 std::vector<TextSegment> &segments, int &ownEnd)
+{
+    bool open = false;
+    ownEnd = matchEnd;
+    if (isDelimited()) {
+        endScanner.setSearchPattern(_endRegex);
+        endScanner.setOptions(parentOptions);
+        CodeRegExMatch m;
+        if (endScanner.search(text.data, text.length, matchEnd, m)) {
+            ownEnd = m.SubExpressionEnd(0);
+        } else {
+            ownEnd = text.length;
+            open = true;
+        }
+    }
+    const HighlightText own = text.sub(matchStart, ownEnd);
+    if (own.length == 0)
+        return open;
+    if (!mSearchPattern.isEmpty()) {
+        auto styled = [&](int from, int to) {
+            segments.emplace_back(own.lineOffset + from, to - from, TextSegment::Text, _color, mBackgroundcolor, mBold,
+                                  mItalic, mUnderline);
+        };
+        ScanLevel(scanner, scanner.Options(), own, mSubExpressionIndex, mSubContexts, nullptr, segments, styled);
+        return open;
+    }
+    int type = TextSegment::Text;
+    const char32_t first = own.data[0];
+    if (own.length == 1 && first == U' ')
+        type = TextSegment::Space;
+    else if (own.length == 1 && first == U'\t')
+        type = TextSegment::Tab;
+    else if ((own.length == 1 && (first == U'\n' || first == U'\r')) || (own.length == 2 && first == U'\r' && own.data[1] == U'\n'))
+        type = TextSegment::LineEnd;
+    if (type == TextSegment::Text)
+        segments.emplace_back(own.lineOffset, own.length, type, _color, mBackgroundcolor, mBold, mItalic, mUnderline);
+    else
+        segments.emplace_back(own.lineOffset, own.length, type, _color, mBackgroundcolor, false, false, false);
+    return open;
+}
+
+bool HighlightContext::checkPatterns(CodeRegExOptions parentOptions, QString *error)
+{
+    auto fail = [&](const QString &why) {
+        if (error)
+            *error = QStringLiteral("Context \"%1\": %2").arg(_name, why);
+        return false;
+    };
+    try {
+        QString own = contextRegEx();
+        if (!own.isEmpty() && !CodeRegEx::isValid(own, parentOptions, error))
+            return fail(error ? *error : QString());
+        if (isDelimited()) {
+            endScanner.setSearchPattern(_endRegex);
+            endScanner.setOptions(parentOptions);
+            endScanner.compile();
+        }
+        if (!mSearchPattern.isEmpty()) {
+            scanner.compile();
+            if (scanner.captureCount() != mSubExpressionCount)
+                return fail(QStringLiteral("the pattern \"%1\" has %2 groups where %3 were counted")
+                                .arg(mSearchPattern).arg(scanner.captureCount()).arg(mSubExpressionCount));
+        }
+    } catch (const RegExException &e) {
+        return fail(e.Message());
+    }
+    for (const auto &c : mSubContexts)
+        if (!c->checkPatterns(scanner.Options(), error))
+            return false;
+    return true;
+}

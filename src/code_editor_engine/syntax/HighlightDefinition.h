@@ -1,0 +1,116 @@
+#pragma once
+
+#include "src/code_editor_engine/syntax/HighlightContext.h"
+#include "src/code_editor_engine/syntax/SymbolsDefinition.h"
+#include "src/code_editor_engine/text/TextLine.h"
+
+#include "platform/core/Dictionary.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// A syntax definition: the top-level contexts (the first the built-in whitespace context), the
+// colour of unclaimed text, case sensitivity, the block markers (folding and indentation) and
+// the kinds of document symbol.
+//
+// Patterns are Perl-compatible and searched by the engine's CodeRegEx over code points: caseless
+// unless CaseSensitive, "." matching line ends in contexts (not in markers or symbols), each
+// line searched alone. Each combined pattern is compiled once, on first use; checkPatterns (which
+// loadFromXml runs) compiles and checks every pattern up front.
+//
+// Built once on the user-interface thread, then handed to a field; its contexts and patterns do
+// not change afterwards. One highlighting call at a time (the pattern objects hold their state).
+class HighlightDefinition {
+public:
+    HighlightDefinition();
+    virtual ~HighlightDefinition() = default;
+
+    // Appends a complete top-level context; nil is ignored.
+    virtual void addContext(std::shared_ptr<HighlightContext> c);
+
+    // Appends to `segments` the segments of one line's text (the whole text covered, in order,
+    // offsets in characters), `context` being the context continued from the line before (nil:
+    // none). Returns the context open at the end of the text, nil when none. A search that hits
+    // the engine's limits ends the matching: the rest of the text is one plain segment. Throws
+    // RegExException for a pattern that does not compile.
+    virtual std::shared_ptr<HighlightContext> highlight(const std::u32string &text, std::vector<TextSegment> &segments,
+                                                        const std::shared_ptr<HighlightContext> &context);
+
+    // XML (root "highlightDefinition", version "1.2"). loadFromXml returns false, after loading
+    // what it could, for text that is not well-formed XML, a root of another name (letter case
+    // aside), a version above 1.2, nesting deeper than HighlightContext::MaxDepth, or a pattern
+    // that does not compile or whose groups cannot be told apart; lastError() then says why.
+    virtual bool saveAsXml(const QString &path) const;
+    virtual bool loadFromXml(const QString &text);
+    virtual bool loadFromXmlFile(const QString &path);
+    virtual QString toXml() const;
+    QString lastError() const { return mLastError; }
+
+    // Block markers: the first marker of each kind is the one used (the first read from XML).
+    // The indent change of a line that opens a block (0: none), and whether a line closes one.
+    virtual bool isBlockEnd(const QString &lineText);
+    virtual int isBlockStart(const QString &lineText);
+    virtual bool SupportsCodeBlocks() const;
+    void addBlockStartMarker(const QString &pattern, int indent) { blockStartDef.setValue(pattern, indent); }
+    void addBlockEndMarker(const QString &pattern) { blockEndDef.setValue(pattern, 0); }
+
+    // The top-level contexts without whitespace contexts; every keyword at every depth, sorted
+    // without regard to letter case (duplicates stay).
+    virtual std::vector<std::shared_ptr<HighlightContext>> Contexts() const;
+    virtual QStringList Keywords() const;
+
+    // Document symbols: the symbols of a text by name (a later one of the same name wins), offsets
+    // in characters from the start of the text; nil when there are none or no kinds. A kind must
+    // be complete when it is added.
+    virtual std::shared_ptr<LineSymbolTable> ScanSymbols(const std::u32string &text);
+    virtual void addSymbol(std::shared_ptr<SymbolsDefinition> kind);
+
+    // Compiles every pattern (top-level combined pattern, each context's, markers, symbols) and
+    // checks the group tables; false with a message in *error otherwise.
+    bool checkPatterns(QString *error);
+
+    QString Name() const { return _name; }
+    void setName(const QString &name) { _name = name; }
+    Color DefaultColor() const { return _defaultColor; }
+    void setDefaultColor(Color c) { _defaultColor = c; }
+    bool CaseSensitive() const { return _caseSensitive; }
+    void setCaseSensitive(bool b);
+
+    const std::vector<std::shared_ptr<HighlightContext>> &subContexts() const { return mSubContexts; }
+    const QString &searchPattern() const { return mSearchPattern; }
+    const std::vector<int> &subExpressionIndex() const { return mSubExpressionIndex; }
+    int subExpressionCount() const { return mSubExpressionCount; }
+    const std::vector<std::shared_ptr<SymbolsDefinition>> &Symbols() const { return mSymbols; }
+    const QString &symbolPattern() const { return mSymbolPattern; }
+    const std::vector<int> &symbolIndex() const { return mSymbolIndex; }
+    int symbolCount() const { return mSymbolCount; }
+    const Dictionary<QString, int> &blockStartMarkers() const { return blockStartDef; }
+    const Dictionary<QString, int> &blockEndMarkers() const { return blockEndDef; }
+
+private:
+    CodeRegExOptions scannerOptions() const { return {_caseSensitive, true}; }
+    bool readXml(const QString &text);
+
+    QString _name;
+    std::vector<std::shared_ptr<HighlightContext>> mSubContexts;
+    CodeRegEx scanner;
+    Color _defaultColor;
+    bool _caseSensitive = false;
+    int mSubExpressionCount = 0;
+    QString mSearchPattern;
+    std::vector<int> mSubExpressionIndex;
+    Dictionary<QString, int> blockStartDef;
+    Dictionary<QString, int> blockEndDef;
+    std::vector<std::shared_ptr<SymbolsDefinition>> mSymbols;
+    int mSymbolCount = 0;
+    std::vector<int> mSymbolIndex;
+    QString mSymbolPattern;
+    CodeRegEx symbolScanner;
+    CodeRegEx blockStartScanner;
+    CodeRegEx blockEndScanner;
+    QString mLastError;
+};

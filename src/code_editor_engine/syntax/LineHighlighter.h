@@ -1,0 +1,72 @@
+#pragma once
+
+#include "src/code_editor_engine/messages/MessageReceiver.h"
+#include "src/code_editor_engine/text/ChangedLines.h"
+
+#include "platform/core/WeakRef.h"
+#include "platform/ui/TimeSlicedJob.h"
+
+#include <memory>
+
+class GapBuffer;
+class HighlightContext;
+class HighlightDefinition;
+class LineManager;
+class TextLine;
+
+// What the background highlighter needs of the field that owns it.
+class HighlighterOwner : public virtual WeakReferable {
+public:
+    virtual ~HighlighterOwner() = default;
+    // Read once at the start of each run.
+    virtual bool EnableLineFoldings() const = 0;
+    // Marks a line for repainting (a negative index: the whole field).
+    virtual void InvalidateLine(int index) = 0;
+};
+
+// The background highlighter of one field: a time-sliced job on the user-interface thread that
+// takes the field's waiting line indexes (lowest first) and highlights each line from the end
+// context of the line before it, one line per step. After a line it carries its end context on:
+// the next line is highlighted again unless it was last highlighted from that same context (its
+// StartContext), and so on until a line needs nothing. With folding on it repairs the folding of
+// block lines it highlights.
+//
+// Messages (MessageKinds.h): LineHighlighted (sent) for every line it highlights; one
+// HighlightingDone (queued) when a run empties the set. A run without an owner ends at once and
+// says nothing; a run without a definition empties the set and says nothing.
+//
+// The field: constructs it (which starts a run), calls Run after every change it reports to the
+// line table, Kill before it hands over another definition and when it closes, and passes the
+// line table's LinesReplaced on to linesReplaced (after it adjusted its set).
+class LineHighlighter : public TimeSlicedJob, public MessageSender {
+public:
+    LineHighlighter(HighlighterOwner *owner, std::shared_ptr<HighlightDefinition> definition,
+                    ChangedLines &changedLines, GapBuffer &buffer, LineManager &lines);
+
+    QString messageTypeName() const override { return QStringLiteral("LineHighlighter"); }
+
+    HighlighterOwner *owner() const { return Reference.Value(); }
+    std::shared_ptr<HighlightDefinition> definition;
+
+    // Lines first .. first+oldCount-1 were replaced by newCount lines: a context being carried is
+    // handed back to the set at the line where it stood.
+    void linesReplaced(int first, int oldCount, int newCount);
+
+protected:
+    bool Step() override;
+
+private:
+    void LineHighlighted(int index);
+    void HighlightingDone();
+    void repairFolding(int index, TextLine &line);
+
+    GapBuffer &buffer;
+    LineManager &lines;
+    ChangedLines &changedLines;
+    WeakRef<HighlighterOwner> Reference;
+    int run = 0; // the run whose start was seen
+    bool foldingOn = false;
+    int carryIndex = -1; // the next line a context is carried to; -1 when not carrying
+    std::shared_ptr<HighlightContext> carryContext;
+    std::shared_ptr<TextLine> carryFrom; // the line the carried context came out of
+};

@@ -1,0 +1,174 @@
+// Drawing lines on screen and on paper.
+
+#include "src/code_editor_engine/text/CharSelection.h"
+#include "src/code_editor_engine/text/CodePoints.h"
+#include "src/code_editor_engine/text/GapBuffer.h"
+#include "src/code_editor_engine/text/TextLine.h"
+#include "src/code_editor_engine/util/EditFieldGlobals.h"
+
+#include "platform/carbon/SystemColors.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/Picture.h"
+
+#include <cmath>
+
+namespace {
+
+const QString kMiddleDot = QStringLiteral("\u00B7");
+const QString kArrow = QStringLiteral("\u279D");
+const QString kPilcrow = QStringLiteral("\u00B6");
+
+Color markColor() { return EditFieldGlobals::DarkerColor(HighlightColor(), 50); }
+
+// The text a word measures, the text it draws, and whether it is a text word.
+struct WordText {
+    QString measured;
+    QString drawn;
+    bool isText = false;
+};
+
+WordText wordText(const TextLine &line, const TextSegment &w, const GapBuffer &buffer, bool showInvisible)
+{
+    switch (w.Type) {
+    case TextSegment::Space:
+        return {QStringLiteral(" "), kMiddleDot, false};
+    case TextSegment::Tab:
+        return {CodePoints::toQString(line.TABCHAR), kArrow, false};
+    case TextSegment::LineEnd:
+        return {showInvisible ? kPilcrow : QString(), kPilcrow, false};
+    default: {
+        const QString t = CodePoints::toQString(buffer.getText(line.offset + w.offset, w.length()));
+        return {t, t, true};
+    }
+    }
+}
+
+void measure(TextSegment &w, const WordText &t, Graphics &g, bool invisibleChanged)
+{
+    if (w.lastFont != g.TextFont() || w.lastSize != g.TextSize() || invisibleChanged)
+        w.width = -1;
+    if (w.width < 0)
+        w.width = g.StringWidth(t.measured);
+}
+
+bool onCanvas(Graphics &g, double x, double y, double width)
+{
+    return x + width >= 0 && x < g.Width() && y >= 0 && y <= g.Height() + g.TextHeight();
+}
+
+} // namespace
+
+void TextLine::Paint(const GapBuffer &buffer, Graphics &g, double x, double y, Color textColor, bool invisible,
+                     bool drawLeadingWhitespace)
+{
+    if (words.empty() && length() > 0)
+        ParseLine(buffer, textColor);
+    width = 0;
+    bool textSeen = false;
+    const Color mark = markColor();
+    for (TextSegment &w : words) {
+        g.setForeColor(mark);
+        if (w.Type != TextSegment::Text && !drawLeadingWhitespace && !textSeen)
+            continue;
+        const WordText t = wordText(*this, w, buffer, invisible);
+        if (t.isText) {
+            textSeen = true;
+            g.setForeColor(highlighted ? w.textColor : textColor);
+        }
+        g.setBold(w.bold || bold);
+        g.setUnderline(w.underline || underline);
+        g.setItalic(w.italic || italic);
+        measure(w, t, g, showInvisible != invisible);
+        if ((t.isText || invisible) && onCanvas(g, x, y, w.width))
+            g.DrawString(t.drawn, int(x), int(y));
+        x += w.width;
+        width += w.width;
+        w.lastFont = g.TextFont();
+        w.lastSize = g.TextSize();
+    }
+    if (folded) {
+        if (const auto trail = EditFieldGlobals::BlockFoldedTrailImage())
+            g.DrawPicture(trail.get(), int(x + 3), int(y - g.TextAscent() + (g.TextHeight() - trail->Height()) / 2.0 + 1));
+    }
+    showInvisible = invisible;
+}
+
+int TextLine::PrinterPaint(const GapBuffer &buffer, Graphics &g, double x, double y, int maxWidth, Color textColor,
+                           bool invisible, bool wrap)
+{
+    const int rowStart = int(x);
+    if (words.empty() && length() > 0)
+        ParseLine(buffer, textColor);
+    std::vector<TextSegment> work;
+    work.reserve(words.size());
+    for (const TextSegment &w : words)
+        work.push_back(w.Clone());
+    width = 0;
+    int rows = 1;
+    const Color mark = markColor();
+    for (size_t i = 0; i < work.size(); ++i) {
+        TextSegment &w = work[i];
+        g.setForeColor(mark);
+        WordText t = wordText(*this, w, buffer, invisible);
+        if (t.isText)
+            g.setForeColor(highlighted ? w.textColor : textColor);
+        g.setBold(w.bold || bold);
+        g.setUnderline(w.underline || underline);
+        g.setItalic(w.italic || italic);
+        measure(w, t, g, showInvisible != invisible);
+        if (w.width > 0 && rowStart + maxWidth < x + w.width) {
+            const bool atRowStart = int(x) == rowStart;
+            if (maxWidth < w.width && t.isText && w.length() > 1) {
+                // Wider than a row: keep the longest run that fits (at least one character).
+                int n = 1;
+                while (n <= w.length()
+                       && g.StringWidth(CodePoints::toQString(buffer.getText(offset + w.offset, n))) < maxWidth)
+                    ++n;
+                const int keep = std::max(1, n - 1);
+                if (keep < w.length()) {
+                    if (!atRowStart && wrap) {
+                        // Start the long word on a row of its own first.
+                    } else {
+                        TextSegment rest = w.SplitAtLength(keep);
+                        if (wrap)
+                            work.insert(work.begin() + qsizetype(i) + 1, rest);
+                        --i; // the shortened word again, measured afresh
+                        continue;
+                    }
+                }
+            }
+            if (!wrap)
+                return rows;
+            if (!atRowStart) {
+                y += g.TextHeight();
+                x = rowStart;
+                ++rows;
+                --i; // the same word at the start of the new row
+                continue;
+            }
+            // A single character (or a tab) wider than a row stands alone on its row.
+        }
+        if (w.hasBackgroundColor && w.Type != TextSegment::LineEnd) {
+            const Color saved = g.ForeColor();
+            g.setForeColor(w.backgroundColor);
+            g.FillRect(int(std::ceil(x)), int(y - g.TextAscent()), int(std::ceil(w.width)), g.TextHeight() + 1);
+            g.setForeColor(saved);
+        }
+        if ((t.isText || invisible) && onCanvas(g, x, y, w.width))
+            g.DrawString(t.drawn, int(x), int(y));
+        x += w.width;
+        width += w.width;
+        w.lastFont = g.TextFont();
+        w.lastSize = g.TextSize();
+    }
+    showInvisible = invisible;
+    return rows;
+}
+
+void TextLine::AppendHighlightedWords(std::vector<std::shared_ptr<CharSelection>> &list, int lineIndex) const
+{
+    for (const TextSegment &w : words)
+        if (w.hasBackgroundColor)
+            list.push_back(std::make_shared<CharSelection>(offset + w.offset, w.length(), lineIndex, lineIndex,
+                                                           w.backgroundColor));
+}

@@ -1,0 +1,107 @@
+// The script language's syntax definition, as the application ships it.
+
+#include "SyntaxSupport.h"
+
+#include <QDirIterator>
+#include <QFile>
+
+namespace {
+
+QString resourceText(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+std::shared_ptr<HighlightDefinition> scriptDefinition()
+{
+    auto d = std::make_shared<HighlightDefinition>();
+    const QString xml = resourceText(QStringLiteral(":/text/1008.txt"));
+    EXPECT_FALSE(xml.isEmpty()) << "the resource OVScriptdefinition is missing";
+    EXPECT_TRUE(d->loadFromXml(xml)) << d->lastError().toStdString();
+    return d;
+}
+
+QString contextAt(HighlightDefinition &d, const QString &line, int at)
+{
+    std::vector<TextSegment> out;
+    d.highlight(U(line), out, nullptr);
+    for (const auto &s : out)
+        if (s.inRange(at)) {
+            for (const auto &c : d.Contexts())
+                if (c->HighlightColor() == s.textColor && s.Type == TextSegment::Text)
+                    return c->Name();
+            return QStringLiteral("plain");
+        }
+    return QString();
+}
+
+} // namespace
+
+TEST(ScriptDefinition, LoadsAndColoursTheLanguage)
+{
+    const auto d = scriptDefinition();
+    EXPECT_TRUE(d->SupportsCodeBlocks());
+    struct Case {
+        const char *line;
+        int at;
+        const char *context;
+    };
+    const Case cases[] = {
+        {"Dim x As Integer = 5", 0, "keyword"},   {"Dim x As Integer = 5", 9, "type"},
+        {"Dim x As Integer = 5", 19, "number"},   {"x = &hFF + 1.5e3", 4, "number"},
+        {"x = &hFF + 1.5e3", 11, "number"},       {"Print \"it's \"\" here\" ' note", 8, "string"},
+        {"Print \"it's \"\" here\" ' note", 24, "comment"}, {"  // a comment If", 16, "comment"},
+        {"Rem Dim", 5, "comment"},                 {"If done Then Return True", 21, "constant"},
+        {"dimension = 1", 0, "plain"},             {"end if", 4, "keyword"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(contextAt(*d, QLatin1String(c.line), c.at), QLatin1String(c.context)) << c.line << " @" << c.at;
+
+    EXPECT_EQ(d->isBlockStart(QStringLiteral("  If x > 1 Then\n")), 1);
+    EXPECT_EQ(d->isBlockStart(QStringLiteral("If x Then Print x\n")), 0); // a one-line If
+    EXPECT_EQ(d->isBlockStart(QStringLiteral("Private Sub Go()\n")), 1);
+    EXPECT_EQ(d->isBlockStart(QStringLiteral("For i = 1 To 3\n")), 1);
+    EXPECT_TRUE(d->isBlockEnd(QStringLiteral("  End If\n")));
+    EXPECT_TRUE(d->isBlockEnd(QStringLiteral("Next\n")));
+    EXPECT_FALSE(d->isBlockEnd(QStringLiteral("Dim ending\n")));
+
+    const auto symbols = d->ScanSymbols(U(QStringLiteral("Function Area(r As Double) As Double")));
+    ASSERT_TRUE(symbols);
+    EXPECT_EQ(symbols->Value(QStringLiteral("Area")).Type, QStringLiteral("method"));
+    EXPECT_EQ(symbols->Value(QStringLiteral("Area")).Offset, 9);
+    const auto classes = d->ScanSymbols(U(QStringLiteral("Class Shape")));
+    ASSERT_TRUE(classes);
+    EXPECT_EQ(classes->Value(QStringLiteral("Shape")).Type, QStringLiteral("class"));
+}
+
+// Every script that ships, and the script samples of the tests, load and highlight: every line
+// covered by its words.
+TEST(ScriptDefinition, HighlightsEveryShippedScript)
+{
+    const auto d = scriptDefinition();
+    QStringList files;
+    for (const QString &root : {QStringLiteral(ORVELLA_FIXTURES "/../../resources/support/Scripts"),
+                                QStringLiteral(ORVELLA_FIXTURES "/../fuzz/corpus")}) {
+        QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (!path.endsWith(QLatin1String(".keep")))
+                files << path;
+        }
+    }
+    ASSERT_FALSE(files.isEmpty());
+    int lineCount = 0;
+    for (const QString &path : files) {
+        LinesFixture f;
+        f.setText(resourceText(path));
+        std::shared_ptr<HighlightContext> carried;
+        for (int i = 0; i < f.lines.Count(); ++i, ++lineCount) {
+            auto line = f.lines.getLine(i);
+            carried = line->Highlight(d.get(), f.buffer, carried, Color());
+            ASSERT_TRUE(line->length() == 0 || line->highlighted) << path.toStdString() << ":" << i;
+            ASSERT_TRUE(line->wordsCoverLine()) << path.toStdString() << ":" << i;
+        }
+    }
+    EXPECT_GT(lineCount, 0);
+}
