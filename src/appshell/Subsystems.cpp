@@ -5,6 +5,7 @@
 #include "src/document_settings/DocumentSettings.h"
 #include "src/editing/Editing.h"
 #include "src/findmarks/Findmarks.h"
+#include "src/game/C4Window.h"
 #include "src/htmlexport/HtmlExport.h"
 #include "src/interchange/Interchange.h"
 #include "src/legacy_import/LegacyImport.h"
@@ -32,4 +33,5 @@ void registerSubsystems()
     Printing::registerCommands(commands);
     AppPreferences::registerCommands(commands);
     SpellingHelp::registerCommands(commands);
+    Game::registerCommands(commands);
 }

@@ -39,6 +39,8 @@ private:
     void AddMenuHandlers();
 };
 
+class DocumentCommands;
+
 namespace Game {
 
 // Shows the game window modally; returns when it has been closed.
@@ -47,5 +49,8 @@ void showGameWindow();
 // A click on a document window's background: with the Option key down, shows the game window
 // modally and returns true (the click is taken); otherwise returns false.
 bool backgroundMouseDown();
+
+// Registers the Option-click on a document window's background with the document window.
+void registerCommands(DocumentCommands &commands);
 
 } // namespace Game

@@ -1,10 +1,14 @@
 #include "DocumentTestSupport.h"
 
 #include "src/document/canvasIconClass.h"
+#include "src/game/C4Window.h"
 #include "src/sections/EditWindow.h"
 #include "src/sections/Sections.h"
 #include "src/shared/RecentAndWindows.h"
 #include "src/spelling_core/EFSpellingClass.h"
+
+#include "platform/system/Sound.h"
+#include "platform/ui/Keyboard.h"
 
 TEST_F(DocumentTest, CurrentDocumentFollowsOpenActivateAndClose)
 {
@@ -137,4 +141,24 @@ TEST_F(DocumentTest, SectionButtonsAndTheSplitterExplainThemselves)
     w->listCollapsed = true;
     w->moveBar_MouseEnter();
     EXPECT_EQ(w->infoText(), "Click to show the Section List.");
+}
+
+TEST_F(DocumentTest, OptionClickOnTheBackgroundOpensTheGameAndAPlainClickDoesNot)
+{
+    Sound::setPlayer([](const QString &) {});
+    docWindow *w = newDocument();
+    TestResponder responder;
+    Keyboard::setTestModifiers(0);
+    EXPECT_FALSE(w->Event_MouseDown(300, 430));
+    EXPECT_TRUE(responder.shown().isEmpty());
+
+    Keyboard::setTestModifiers(Keyboard::Option);
+    responder.onWindow([](Window &game) {
+        EXPECT_NE(dynamic_cast<C4Window *>(&game), nullptr);
+        EXPECT_EQ(TestResponder::pressWindowButton(game, QStringLiteral("X")), QString());
+    });
+    EXPECT_TRUE(w->Event_MouseDown(300, 430));
+    EXPECT_EQ(responder.messages(), QStringList{QStringLiteral("C4")});
+    Keyboard::setTestModifiers(std::nullopt);
+    Sound::setPlayer(nullptr);
 }
