@@ -2,6 +2,7 @@
 
 #include "src/legacy_import/classic/ClassicConversion.h"
 
+#include "src/shared/progressWindow.h"
 #include "src/spelling_help/EFSpellingClass.h"
 
 #include "platform/core/TextEncoding.h"
@@ -39,8 +40,8 @@ struct Snapshot {
 };
 
 const QList<Res> kSections = {
-    {"TEXT", 128, "Alpha", "one\x01two"},
-    {"TEXT", 129, "Beta", "plain"},
+    {"TEXT", 128, "Alpha", "plain"},
+    {"TEXT", 129, "Beta", "one\x01two"},
     {"TEXT", 130, "Gamma", "three"},
 };
 
@@ -105,9 +106,12 @@ TEST_F(ConversionTest, FileOpenConvertsTheFixtureDocument)
     EXPECT_EQ(doc->theText[3].name, "");
     EXPECT_EQ(doc->topicsList->ListCount(), 3);
     EXPECT_EQ(doc->topicsList->List(1), "Caf Notes");
-    // The plain text keeps its codes; the styled text loses them and its runs shrink.
+    // The plain text keeps its codes (the section list's switch stores the text area back into
+    // the section it leaves, so the first section now holds the area's text); the styled text
+    // loses them and its runs shrink.
+    EXPECT_EQ(doc->theText[3].text, QString::fromLatin1("only\x07 accents\x1f in the name"));
+    EXPECT_EQ(doc->theText[3].sText->Text(), "only accents in the name");
     const TextClass &one = doc->theText[1];
-    EXPECT_EQ(one.text, QString::fromLatin1("Hello\x01 world\x02\tend\x1b\r"));
     ASSERT_TRUE(one.sText);
     EXPECT_EQ(one.sText->Text(), QString::fromLatin1("Hello world\tend\r"));
     ASSERT_EQ(one.sText->StyleRunCount(), 3);
@@ -182,11 +186,12 @@ TEST_F(ConversionTest, EveryCarrierConvertsWithProgressInForkOrder)
                                        "Converting Section Gamma", "Converting misc data"}));
         EXPECT_EQ(maximum_, 5);
         EXPECT_EQ(added, QStringList{path(c.name)});
-        EXPECT_EQ(doc->theText[1].sText->Text(), "onetwo");
-        EXPECT_EQ(doc->theText[1].text, QString::fromLatin1("one\x01two"));
+        EXPECT_EQ(doc->theText[2].sText->Text(), "onetwo");
+        EXPECT_EQ(doc->theText[2].text, QString::fromLatin1("one\x01two"));
         EXPECT_EQ(doc->theText[3].name, "Gamma");
         EXPECT_EQ(doc->topicsList->ListIndex(), 0);
         EXPECT_FALSE(progressWindow::get().inited);
+        doc->dontSave = true;
         doc->Close();
     }
 }

@@ -27,6 +27,7 @@ TEST_F(ResourceGroupsTest, WindowPositionSetsTheFrameAndAClampedRow)
         EXPECT_EQ(doc.oldColumn, c.column);
         EXPECT_EQ(doc.topicsList->ListIndex(), c.row);
         EXPECT_EQ(doc.oldCategory, c.row + 1);
+        doc.dontSave = true;
         doc.Close();
     }
 }
@@ -41,6 +42,7 @@ TEST_F(ResourceGroupsTest, ToolbarIsHiddenByOffInAnyCase)
         doc.gToolbar = !c.shown;
         CR::readToolbar(*forkOf({{"BBAR", 1, "Buttonbar State", c.bbar}}), doc);
         EXPECT_EQ(doc.gToolbar, c.shown);
+        doc.dontSave = true;
         doc.Close();
     }
 }
@@ -74,6 +76,7 @@ TEST_F(ResourceGroupsTest, PrintingSettingsFromNineFieldsFewerOrNone)
         EXPECT_EQ(doc.docPrint->sectionsNewPage, c.newPage);
         EXPECT_EQ(doc.docPrint->useFooter, c.footer);
         EXPECT_EQ(doc.docPrint->useHeader, c.header);
+        doc.dontSave = true;
         doc.Close();
     }
     EXPECT_EQ(CR::kPrintingType, "PRINTING");
@@ -93,6 +96,7 @@ TEST_F(ResourceGroupsTest, HtmlOptionsWithOneFieldDifferFromNone)
         EXPECT_EQ(doc.HTMLPrefs->lcase, c.lcase);
         EXPECT_EQ(doc.HTMLPrefs->keepFonts, c.fonts);
         EXPECT_EQ(doc.HTMLPrefs->templateName, QString::fromUtf8(c.templ));
+        doc.dontSave = true;
         doc.Close();
     }
 }
@@ -119,6 +123,7 @@ TEST_F(ResourceGroupsTest, RangePageSetupAndBackground)
         EXPECT_EQ(doc.theSectionRange, QString::fromLatin1(c.range));
         EXPECT_EQ(doc.wpText->BackColor(), c.colour);
         EXPECT_EQ(gPrinterSettings, QString::fromLatin1(c.rang));
+        doc.dontSave = true;
         doc.Close();
     }
 }
@@ -174,6 +179,7 @@ TEST_F(ResourceGroupsTest, DefaultStyleIsKeptUntrimmedOrNormal)
         docWindow &doc = windowWithSections(1);
         CR::readDefaultStyle(*forkOf(c.fork), doc);
         EXPECT_EQ(doc.defaultStyle, QString::fromLatin1(c.name));
+        doc.dontSave = true;
         doc.Close();
     }
 }
@@ -197,6 +203,7 @@ TEST_F(ResourceGroupsTest, HeaderAndFooterFromTheForkOrThePrintTimePair)
         EXPECT_EQ(doc.docHeadFoot[1]->s[0], QString::fromLatin1(c.footer));
         doc.docHeadFoot[1]->s[0] = QStringLiteral("edited");
         EXPECT_EQ(PrintGlobals::gPrintHeadFoot[1]->s[0], "print footer");
+        doc.dontSave = true;
         doc.Close();
     }
 }

@@ -35,8 +35,11 @@ public:
             fork->Close();
         if (progressRunning)
             progressWindow::get().stopProgress();
-        if (window.isOpen() && !shown)
+        if (window.isOpen() && !shown) {
+            // Nothing of it was ever the user's: closed without asking to save.
+            window->dontSave = true;
             window->Close();
+        }
         GlobalsModule::gIsOpening = false;
     }
     ConversionScope(const ConversionScope &) = delete;
@@ -56,7 +59,7 @@ int removeControlCodes(StyledText &working, const QString &text)
     for (int c = 0; c < 32; ++c) {
         if (c == 9 || c == 10 || c == 13)
             continue;
-        const QString code(QChar(char16_t(c)));
+        const QString code = QString(QChar(char16_t(c)));
         if (!text.contains(code))
             continue;
         const int depth = progressWindow::get().depth();
