@@ -5,7 +5,6 @@
 
 #include "src/document/docWindow.h"
 #include "src/document/myEditClass.h"
-#include "src/findmarks/FindReplaceModule.h"
 #include "src/findmarks/Findmarks.h"
 #include "src/shared/GlobalsModule.h"
 #include "src/shared/RecentAndWindows.h"
@@ -52,26 +51,32 @@ public:
 };
 
 // Removes the control codes other than TAB, LF and CR that the section's text holds from the
-// working copy; the number removed. Not cancellable: a cancelled removal counts as none.
+// working copy, run by run (a run keeps its style and loses the codes it held; one left empty is
+// dropped); the number removed. Done here rather than by the find-and-replace service so that it
+// shows no progress of its own and cannot be cancelled: the count is never negative.
 int removeControlCodes(StyledText &working, const QString &text)
 {
-    int removed = 0;
-    for (int c = 0; c < 32; ++c) {
-        if (c == 9 || c == 10 || c == 13)
-            continue;
-        const QString code = QString(QChar(char16_t(c)));
-        if (!text.contains(code))
-            continue;
-        const int depth = progressWindow::get().depth();
-        const int n = FindReplaceModule::fastFindReplace(working, code, QString(), working.Text(), false);
-        if (n > 0) {
-            removed += n;
-        } else if (n < 0) {
-            // The service leaves its own run open when cancelled; end it here.
-            while (progressWindow::get().depth() > depth)
-                progressWindow::get().stopProgress();
-        }
+    bool present[32] = {};
+    bool any = false;
+    for (QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (c < 32 && c != 9 && c != 10 && c != 13)
+            any = present[c] = true;
     }
+    if (!any)
+        return 0;
+    int removed = 0;
+    StyledText cleaned;
+    for (int r = 0; r < working.StyleRunCount(); ++r) {
+        StyleRun run = working.StyleRun(r);
+        const qsizetype before = run.Text.size();
+        run.Text.removeIf([&](QChar ch) { return ch.unicode() < 32 && present[ch.unicode()]; });
+        removed += int(before - run.Text.size());
+        if (!run.Text.isEmpty())
+            cleaned.AppendStyleRun(run);
+    }
+    if (removed > 0)
+        working = cleaned;
     return removed;
 }
 
