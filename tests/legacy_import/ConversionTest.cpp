@@ -301,3 +301,25 @@ TEST_F(ConversionTest, FonttoolsListsTheFixtureForkAsWeDo)
     EXPECT_EQ(theirs, ours);
     EXPECT_EQ(QString::fromUtf8(bytesOf(kFixtures + "/Novel.listing")), ours);
 }
+
+TEST_F(ConversionTest, StoredSelectionsAreKeptButClampedInTheTextArea)
+{
+    QFile(path("sel.oart")).open(QIODevice::WriteOnly);
+    QFile s(path("._sel.oart"));
+    ASSERT_TRUE(s.open(QIODevice::WriteOnly));
+    s.write(buildAppleDouble(buildFork({{"TEXT", 1, "First", "first"}, {"TEXT", 2, "Only", "short"},
+                                        {"CPOS", 1, "Only", "99999"}, {"SLEN", 1, "Only", "-5"}}),
+                             finderInfo("Oart", "OVRT")));
+    s.close();
+    docWindow *doc = ClassicConversion::convertOldOV(GetFolderItem(path("sel.oart")), recordingHooks());
+    ASSERT_TRUE(doc);
+    // The record keeps what was stored while its section is not in the text area...
+    EXPECT_EQ(doc->theText[2].selStart, 99999);
+    EXPECT_EQ(doc->theText[2].selLength, -5);
+    // ...and the text area takes it clamped.
+    doc->topicsList->setListIndex(1);
+    ASSERT_EQ(doc->oldCategory, 2);
+    EXPECT_LE(doc->wpText->SelStart(), 5);
+    EXPECT_GE(doc->wpText->SelLength(), 0);
+    EXPECT_LE(doc->wpText->SelStart() + doc->wpText->SelLength(), 5);
+}
