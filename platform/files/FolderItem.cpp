@@ -2,6 +2,7 @@
 
 #include "platform/core/RuntimeException.h"
 #include "platform/files/AppleDouble.h"
+#include "platform/files/MacCarriers.h"
 #include "platform/files/BinaryStream.h"
 #include "platform/files/FileType.h"
 #include "platform/files/ReplacingFile.h"
@@ -620,8 +621,8 @@ QString FolderItem::MacType() const
             return node->macType;
     } else if (Directory()) {
         return {};
-    } else if (auto sidecar = AppleDouble::readFor(d.path); sidecar && !sidecar->macType.isEmpty()) {
-        return sidecar->macType;
+    } else if (auto carrier = MacCarriers::readFor(d.path); carrier && !carrier->macType.isEmpty()) {
+        return carrier->macType;
     }
     const FileType *row = FileTypeRegistry::forFileName(Name());
     return row ? row->MacType() : QString();
@@ -638,8 +639,8 @@ QString FolderItem::MacCreator() const
             return node->macCreator;
     } else if (Directory()) {
         return {};
-    } else if (auto sidecar = AppleDouble::readFor(d.path); sidecar && !sidecar->macType.isEmpty()) {
-        return sidecar->macCreator;
+    } else if (auto carrier = MacCarriers::readFor(d.path); carrier && !carrier->macType.isEmpty()) {
+        return carrier->macCreator;
     }
     const FileType *row = FileTypeRegistry::forFileName(Name());
     return row ? row->MacCreator() : QString();
@@ -1052,19 +1053,20 @@ qint64 FolderItem::ResourceForkLength() const
     Impl &d = impl();
     if (d.volume)
         return 0;
-    const auto sidecar = AppleDouble::readFor(d.path);
-    return sidecar ? sidecar->resourceFork.size() : 0;
+    const auto carrier = MacCarriers::readFor(d.path);
+    return carrier ? carrier->resourceFork.size() : 0;
 }
 
 std::shared_ptr<ResourceFork> FolderItem::OpenResourceFork()
 {
     Impl &d = impl();
-    const auto sidecar = d.volume ? std::nullopt : AppleDouble::readFor(d.path);
-    if (!sidecar || sidecar->resourceFork.isEmpty()) {
+    // A carrier that is not well formed, and a fork inside one that is not, read as no fork.
+    const auto carrier = d.volume ? std::nullopt : MacCarriers::readFor(d.path);
+    if (!carrier || carrier->resourceFork.isEmpty()) {
         setError(FileNotFound);
         return nullptr;
     }
-    auto fork = ResourceFork::fromBytes(sidecar->resourceFork);
+    auto fork = ResourceFork::fromBytes(carrier->resourceFork);
     setError(fork ? NoError : IOError);
     return fork;
 }

@@ -4,6 +4,7 @@
 #include "src/document/records/PrintGlobals.h"
 #include "src/findmarks/Findmarks.h"
 #include "src/interchange/DOCModule.h"
+#include "src/legacy_import/classic/ClassicConversion.h"
 #include "src/spelling_core/EFSpellingClass.h"
 #include "src/shared/GlobalsModule.h"
 #include "src/shared/RecentAndWindows.h"
@@ -248,6 +249,12 @@ void App::openFile(const FolderItem &file)
         openAsText = file;
         newDoc();
         palmText.clear();
+        return;
+    }
+    if (kind == FileKind::Classic) {
+        // Converted into a new window holding no file; the classic file is only read.
+        ClassicConversion::convertOldOV(file, {[this](const QString &path) { addWindow(path); },
+                                               [this](::Window &window) { adjustWindowSize(window); }, {}});
         return;
     }
     if (kind != FileKind::Current && kind != FileKind::Light) {

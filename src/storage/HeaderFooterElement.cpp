@@ -1,6 +1,7 @@
 // The HeaderFooterInfo element: the document's header and footer, each one line of nine
 // TAB-separated fields in a Header or Footer element.
 
+#include "src/document/records/HeadFootRecord.h"
 #include "src/shared/FormatValues.h"
 #include "src/storage/fileModule.h"
 #include "src/storage/ovFileFormatXMLSuper.h"
@@ -30,18 +31,7 @@ QString lineOf(const pSnippetClass &r)
 
 void setFromLine(pSnippetClass &r, const QString &line)
 {
-    const QStringList fields = line.split(kTab);
-    const QStringList rgb = field(fields, 2).split(QLatin1Char(','));
-    r = pSnippetClass();
-    r.fontBold[0] = flag(field(fields, 1));
-    r.fontColor[0] = RGB(number(field(rgb, 1)), number(field(rgb, 2)), number(field(rgb, 3)));
-    r.fontItalic[0] = flag(field(fields, 3));
-    r.fontName[0] = field(fields, 4);
-    r.fontSize[0] = number(field(fields, 5));
-    r.fontUnderline[0] = flag(field(fields, 6));
-    r.s[0] = field(fields, 7).replace(u'\n', u'\t');
-    r.line = flag(field(fields, 8));
-    r.lineWeight = number(field(fields, 9));
+    r = HeadFootRecord::read(line);
 }
 
 } // namespace

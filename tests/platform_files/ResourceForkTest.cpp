@@ -2,6 +2,7 @@
 #include "platform/files/FileType.h"
 #include "platform/files/FolderItem.h"
 #include "platform/files/ResourceFork.h"
+#include "tests/platform_files/ForkWriter.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -11,83 +12,7 @@
 
 namespace {
 
-struct Res {
-    QByteArray type;
-    qint16 id;
-    QByteArray name; // empty: none
-    QByteArray data;
-};
-
-void be16(QByteArray &b, quint16 v) { char c[2]; qToBigEndian(v, c); b.append(c, 2); }
-void be32(QByteArray &b, quint32 v) { char c[4]; qToBigEndian(v, c); b.append(c, 4); }
-
-// A classic resource fork holding the resources, types in order of first appearance.
-QByteArray buildFork(const QList<Res> &resources)
-{
-    QByteArray data, names;
-    QList<QByteArray> types;
-    for (const Res &r : resources)
-        if (!types.contains(r.type))
-            types << r.type;
-    QByteArray typeList, refLists;
-    QList<quint32> dataOffsets;
-    for (const Res &r : resources) {
-        dataOffsets << quint32(data.size());
-        be32(data, quint32(r.data.size()));
-        data += r.data;
-    }
-    const int typeListSize = 2 + 8 * int(types.size());
-    be16(typeList, quint16(types.size() - 1));
-    for (const QByteArray &t : types) {
-        QList<int> members;
-        for (int i = 0; i < resources.size(); ++i)
-            if (resources[i].type == t)
-                members << i;
-        typeList += t;
-        be16(typeList, quint16(members.size() - 1));
-        be16(typeList, quint16(typeListSize + refLists.size()));
-        for (int i : members) {
-            be16(refLists, quint16(resources[i].id));
-            if (resources[i].name.isEmpty()) {
-                be16(refLists, 0xFFFF);
-            } else {
-                be16(refLists, quint16(names.size()));
-                names += char(resources[i].name.size());
-                names += resources[i].name;
-            }
-            be32(refLists, dataOffsets[i] & 0x00FFFFFF); // attributes byte 0
-            be32(refLists, 0);
-        }
-    }
-    QByteArray map(24, '\0');
-    be16(map, 28);
-    be16(map, quint16(28 + typeList.size() + refLists.size()));
-    map += typeList + refLists + names;
-    QByteArray fork;
-    be32(fork, 256);
-    be32(fork, quint32(256 + data.size()));
-    be32(fork, quint32(data.size()));
-    be32(fork, quint32(map.size()));
-    fork += QByteArray(256 - 16, '\0') + data + map;
-    return fork;
-}
-
-QByteArray buildAppleDouble(const QByteArray &fork, const QByteArray &finderInfo)
-{
-    QByteArray b;
-    be32(b, 0x00051607);
-    be32(b, 0x00020000);
-    b += QByteArray(16, '\0');
-    be16(b, 2);
-    const quint32 first = 26 + 2 * 12;
-    be32(b, 9);
-    be32(b, first);
-    be32(b, quint32(finderInfo.size()));
-    be32(b, 2);
-    be32(b, quint32(first + finderInfo.size()));
-    be32(b, quint32(fork.size()));
-    return b + finderInfo + fork;
-}
+using namespace ForkWriter;
 
 const QList<Res> kResources = {
     {"TEXT", 128, "Chapter One", "first text"},
