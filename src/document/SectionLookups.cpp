@@ -1,6 +1,7 @@
 #include "src/document/SectionLookups.h"
 
 #include "src/document/docWindow.h"
+#include "src/shared/StringUtils.h"
 
 namespace Sections {
 
@@ -15,17 +16,13 @@ int returnSectionNumber(const docWindow &doc, const QString &name)
 
 QString returnValidName(const docWindow &doc, const QString &name)
 {
-    auto taken = [&doc](const QString &candidate) {
+    return StringUtils::firstFreeName(name, [&doc](const QString &candidate) {
         for (int i = 1; i < doc.theText.size(); ++i) {
             if (doc.theText[i].name.compare(candidate, Qt::CaseInsensitive) == 0)
                 return true;
         }
         return false;
-    };
-    QString candidate = name;
-    for (int count = 1; taken(candidate); ++count)
-        candidate = name + QStringLiteral(" ") + QString::number(count);
-    return candidate;
+    });
 }
 
 } // namespace Sections

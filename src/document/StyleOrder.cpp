@@ -1,6 +1,7 @@
 #include "src/document/StyleOrder.h"
 
 #include "src/document/docWindow.h"
+#include "src/shared/StringUtils.h"
 #include "src/shared/GlobalsModule.h"
 #include "src/shared/RecentAndWindows.h"
 
@@ -24,17 +25,13 @@ void sortStyles(docWindow &doc)
 
 QString returnValidName(const docWindow &doc, const QString &name)
 {
-    auto taken = [&doc](const QString &candidate) {
+    return StringUtils::firstFreeName(name, [&doc](const QString &candidate) {
         for (int i = 1; i < doc.theStylesheet.size(); ++i) {
             if (doc.theStylesheet[i].name.compare(candidate, Qt::CaseInsensitive) == 0)
                 return true;
         }
         return false;
-    };
-    QString candidate = name;
-    for (int n = 1; taken(candidate); ++n)
-        candidate = name + QLatin1Char(' ') + QString::number(n);
-    return candidate;
+    });
 }
 
 } // namespace Stylesheets

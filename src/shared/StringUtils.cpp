@@ -36,4 +36,12 @@ int InStrReverse(int start, const QString &source, const QString &find)
     return n - p - int(find.size()) + 2;
 }
 
+QString firstFreeName(const QString &name, const std::function<bool(const QString &)> &taken)
+{
+    QString candidate = name;
+    for (int count = 1; taken(candidate); ++count)
+        candidate = name + QLatin1Char(' ') + QString::number(count);
+    return candidate;
+}
+
 } // namespace StringUtils

@@ -2,7 +2,9 @@
 
 #include <QString>
 
-// Reversing a text and searching it backwards.
+#include <functional>
+
+// Reversing a text, searching it backwards, and free names.
 namespace StringUtils {
 
 // The characters in reverse order; a character stored as a surrogate pair stays whole.
@@ -12,5 +14,9 @@ QString Reverse(const QString &text);
 // (-1 means the end of source); 0 when there is none. Case is ignored. An empty find, or a start
 // beyond the end of source, gives 0.
 int InStrReverse(int start, const QString &source, const QString &find);
+
+// name itself when taken(name) is false, else the first of name followed by a blank and 1, 2, ...
+// that is not taken.
+QString firstFreeName(const QString &name, const std::function<bool(const QString &)> &taken);
 
 } // namespace StringUtils

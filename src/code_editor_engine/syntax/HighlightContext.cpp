@@ -133,18 +133,24 @@ bool HighlightContext::isDelimited() const
     return !_startRegex.trimmed().isEmpty() && !_endRegex.isEmpty();
 }
 
+void appendAlternative(std::vector<std::shared_ptr<HighlightContext>> &contexts, std::vector<int> &groupIndex,
+                       int &groupCount, QString &combined, std::shared_ptr<HighlightContext> c)
+{
+    contexts.push_back(c);
+    ++groupCount;
+    groupIndex.push_back(groupCount);
+    if (!combined.isEmpty())
+        combined += QLatin1Char('|');
+    const QString p = c->contextRegEx();
+    combined += QLatin1Char('(') + p + QLatin1Char(')');
+    groupCount += CountCaptureGroups(p);
+}
+
 void HighlightContext::addSubContext(std::shared_ptr<HighlightContext> c)
 {
     if (!c)
         return;
-    mSubContexts.push_back(c);
-    ++mSubExpressionCount;
-    mSubExpressionIndex.push_back(mSubExpressionCount);
-    if (!mSearchPattern.isEmpty())
-        mSearchPattern += QLatin1Char('|');
-    const QString p = c->contextRegEx();
-    mSearchPattern += QLatin1Char('(') + p + QLatin1Char(')');
-    fixSubExpressionCount(p);
+    appendAlternative(mSubContexts, mSubExpressionIndex, mSubExpressionCount, mSearchPattern, std::move(c));
     scanner.setSearchPattern(mSearchPattern);
 }
 

@@ -146,6 +146,12 @@ private:
 // literal) and escaped backslashes are followed.
 int CountCaptureGroups(const QString &pattern);
 
+// Appends a context as the next alternative of a level's combined pattern: the context joins the
+// level's list, its group number (groupCount + 1) the level's table, and the count grows by one
+// plus the groups inside its pattern.
+void appendAlternative(std::vector<std::shared_ptr<HighlightContext>> &contexts, std::vector<int> &groupIndex,
+                       int &groupCount, QString &combined, std::shared_ptr<HighlightContext> c);
+
 // Finds the level's alternative that a match of its combined pattern chose: the first group that
 // took part, looked up in the level's table; -1 when it is not there.
 int MatchedAlternative(const CodeRegExMatch &m, const std::vector<int> &subExpressionIndex);

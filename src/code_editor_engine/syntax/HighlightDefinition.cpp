@@ -23,14 +23,7 @@ void HighlightDefinition::addContext(std::shared_ptr<HighlightContext> c)
 {
     if (!c)
         return;
-    mSubContexts.push_back(c);
-    ++mSubExpressionCount;
-    mSubExpressionIndex.push_back(mSubExpressionCount);
-    if (!mSearchPattern.isEmpty())
-        mSearchPattern += QLatin1Char('|');
-    const QString p = c->contextRegEx();
-    mSearchPattern += QLatin1Char('(') + p + QLatin1Char(')');
-    mSubExpressionCount += CountCaptureGroups(p);
+    appendAlternative(mSubContexts, mSubExpressionIndex, mSubExpressionCount, mSearchPattern, std::move(c));
     scanner.setSearchPattern(mSearchPattern);
 }
 
