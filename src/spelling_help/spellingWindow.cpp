@@ -15,6 +15,8 @@
 #include "platform/ui/StaticText.h"
 #include "platform/ui/dialogs/MsgBox.h"
 
+#include <QWidget>
+
 namespace {
 
 WindowRef<spellingWindow> &instance()
