@@ -74,6 +74,11 @@ int main(int argc, char **argv)
     }
     html += QStringLiteral("</body></html>");
 
+    // Pixel sizes are meant for the screen; the PDF writer's pixels are its dots, far smaller.
+    static const QRegularExpression pixels(QStringLiteral("(\\d+)px"));
+    css.replace(pixels, QStringLiteral("\\1pt"));
+    html.replace(pixels, QStringLiteral("\\1pt"));
+
     QTextDocument document;
     document.setDefaultStyleSheet(css);
     document.setHtml(html);
