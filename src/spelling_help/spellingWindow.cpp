@@ -312,6 +312,7 @@ void spellingWindow::lbSuggestions_Change() { updateChange(); }
 
 void spellingWindow::lbSuggestions_DoubleClick()
 {
+    updateChange();
     if (pbChange->Enabled())
         pbChange_Action();
 }
