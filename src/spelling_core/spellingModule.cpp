@@ -37,14 +37,60 @@ std::optional<QStringList> readLines(const FolderItem &file)
     auto in = item.OpenAsBinaryFile(false);
     if (!in)
         return std::nullopt;
-    const QString text = QString::fromUtf8(in->Read(in->Length()));
+    QString text = QString::fromUtf8(in->Read(in->Length()));
     in->Close();
-    return ReplaceLineEndings(text, QStringLiteral("\n")).split(QLatin1Char('\n'));
+    if (text.contains(QLatin1Char('\r')))
+        text = ReplaceLineEndings(text, QStringLiteral("\n"));
+    return text.split(QLatin1Char('\n'));
 }
 
-QString fieldOf(const QString &line, int n)
+// The line's first two tab-separated fields.
+std::pair<QString, QString> fieldsOf(const QString &line)
 {
-    return line.section(QLatin1Char('\t'), n, n);
+    const qsizetype tab = line.indexOf(QLatin1Char('\t'));
+    if (tab < 0)
+        return {line, QString()};
+    const qsizetype next = line.indexOf(QLatin1Char('\t'), tab + 1);
+    return {line.left(tab), line.mid(tab + 1, next < 0 ? -1 : next - tab - 1)};
+}
+
+// The case-folded key of a map; the word itself (shared, not copied) when folding changes
+// nothing, as for most words of a text.
+QString folded(const QString &word)
+{
+    for (const QChar c : word) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80 || (u >= u'A' && u <= u'Z'))
+            return word.toCaseFolded();
+    }
+    return word;
+}
+
+QString upperKey(const QString &key)
+{
+    for (const QChar c : key) {
+        if (c.isLower())
+            return key.toUpper();
+    }
+    return key;
+}
+
+bool hasLower(const QString &word)
+{
+    for (const QChar c : word) {
+        if (c.isLower())
+            return true;
+    }
+    return false;
+}
+
+bool hasUpper(const QString &word)
+{
+    for (const QChar c : word) {
+        if (c.isUpper())
+            return true;
+    }
+    return false;
 }
 
 // Both texts differ at most in letter case. True when they are equal or, at the first position
@@ -65,10 +111,10 @@ bool capitalsCover(const QString &word, const QString &form)
 void learn(const QString &word)
 {
     const QString key = soundexRedefined(word);
-    const QString folded = word.toCaseFolded();
-    mainDict.insert(folded, key);
-    dictCase.insert(folded, word);
-    QString &entry = soundxDict[key.toUpper()];
+    const QString f = folded(word);
+    mainDict.insert(f, key);
+    dictCase.insert(f, word);
+    QString &entry = soundxDict[key];
     if (entry.isEmpty())
         entry = word;
     else
@@ -129,14 +175,16 @@ bool loadDictionaries(const FolderItem &mainList, const FolderItem &index, const
     mainDict.reserve(mainDict.size() + words->size());
     dictCase.reserve(words->size());
     for (const QString &line : *words) {
-        const QString word = fieldOf(line, 0);
-        const QString folded = word.toCaseFolded();
-        mainDict.insert(folded, fieldOf(line, 1));
-        dictCase.insert(folded, word);
+        const auto [word, key] = fieldsOf(line);
+        const QString f = folded(word);
+        mainDict.insert(f, key);
+        dictCase.insert(f, word);
     }
     soundxDict.reserve(soundxDict.size() + keys->size());
-    for (const QString &line : *keys)
-        soundxDict.insert(fieldOf(line, 0).toUpper(), fieldOf(line, 1));
+    for (const QString &line : *keys) {
+        const auto [key, entry] = fieldsOf(line);
+        soundxDict.insert(upperKey(key), entry);
+    }
     if (const std::optional<QStringList> own = readLines(userDictionary)) {
         for (const QString &word : *own) {
             userDict.append(word);
@@ -168,26 +216,31 @@ bool addWord(const QString &word, bool save)
 
 bool isUppercase(const QString &word)
 {
-    return word == word.toUpper();
+    return !hasLower(word) && word == word.toUpper();
 }
 
 bool isCapitalized(const QString &word)
 {
     if (word.isEmpty())
         return false;
-    QString title = word.toLower();
-    title[0] = title.at(0).toUpper();
-    return word == title;
+    const QChar first = word.at(0);
+    if (first != first.toLower().toUpper())
+        return false;
+    for (qsizetype i = 1; i < word.size(); ++i) {
+        if (word.at(i) != word.at(i).toLower())
+            return false;
+    }
+    return true;
 }
 
 bool isDictLowercase(const QString &word)
 {
-    return word == word.toLower();
+    return !hasUpper(word) || word == word.toLower();
 }
 
 bool caseMatches(const QString &word)
 {
-    return capitalsCover(word, dictCase.value(word.toCaseFolded(), word));
+    return capitalsCover(word, dictCase.value(folded(word), word));
 }
 
 bool checkWord(const QString &word, bool skipAllCaps, bool skipCapitalized)
@@ -196,10 +249,14 @@ bool checkWord(const QString &word, bool skipAllCaps, bool skipCapitalized)
         return true;
     if (skipCapitalized && isCapitalized(word))
         return true;
-    const QString folded = word.toCaseFolded();
-    if (!mainDict.contains(folded) && !IsNumeric(word))
+    const QString f = folded(word);
+    QString form;
+    if (const auto it = dictCase.constFind(f); it != dictCase.cend())
+        form = it.value();
+    else if (mainDict.contains(f) || IsNumeric(word))
+        form = word;
+    else
         return false;
-    const QString form = dictCase.value(folded, word);
     if (isDictLowercase(form))
         return true;
     return capitalsCover(word, form);
