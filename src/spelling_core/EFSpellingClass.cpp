@@ -1,6 +1,7 @@
 #include "src/spelling_core/EFSpellingClass.h"
 
 #include "src/shared/GlobalsModule.h"
+#include "src/spelling_core/SpellingMenu.h"
 
 #include "platform/ui/menus/MenuItem.h"
 #include "platform/ui/menus/Menus.h"
@@ -46,27 +47,16 @@ bool EFSpellingClass::_EditCut_Action()
     return false;
 }
 
-namespace {
-
-bool isWordCharacter(QChar c) { return c.isLetterOrNumber() || c == u'\'' || c == QChar(0x2019) || c.isMark(); }
-
-} // namespace
-
 bool EFSpellingClass::Event_ConstructContextualMenu(MenuItem &base, int x, int y)
 {
-    setSelLength(0);
-    const QString all = Text();
-    const int at = SelStart();
-    int start = at;
-    int end = at;
-    while (start > 0 && isWordCharacter(all.at(start - 1)))
-        --start;
-    while (end < all.size() && isWordCharacter(all.at(end)))
-        ++end;
-    if (end > start) {
-        setSelStart(start);
-        setSelLength(end - start);
-    }
+    SpellingMenu::addSpellingItems(*this, base);
     EditField::Event_ConstructContextualMenu(base, x, y);
     return base.Count() > 0;
+}
+
+bool EFSpellingClass::Event_ContextualMenuAction(MenuItem &hitItem)
+{
+    if (SpellingMenu::handleSpellingItem(*this, hitItem))
+        return true;
+    return EditField::Event_ContextualMenuAction(hitItem);
 }

@@ -7,9 +7,9 @@
 
 class docWindow;
 
-// The class of a document window's text area. Before cut, paste and clear it calls back into its
-// owner (onBeforeChange), which takes the undo snapshot and marks the document changed. The spelling rows of its contextual
-// menu belong here as well; they come with the spelling checker.
+// The class of a document window's text area: it checks spelling in its contextual menu, and
+// before cut, paste and clear it calls back into its owner (onBeforeChange), which takes the undo
+// snapshot and marks the document changed.
 class EFSpellingClass : public EditField {
 public:
     EFSpellingClass();
@@ -25,9 +25,12 @@ public:
     bool _EditClear_Action();
     bool _EditCut_Action();
 
-    // Collapses the selection to its start and selects the word there, if any, before the
-    // window's handler adds its items; shows the menu when it holds any.
+    // Collapses the selection to its start and selects the word there, if any, and puts the
+    // spelling rows for it first (suggestions, Learn, Ignore, or the dictionary look-up), before
+    // the window's handler adds its items; shows the menu when it holds any.
     bool Event_ConstructContextualMenu(MenuItem &base, int x, int y) override;
+    // The spelling rows act here; every other item goes to the window's handler.
+    bool Event_ContextualMenuAction(MenuItem &hitItem) override;
 
 private:
     void beforeChange();

@@ -1,14 +1,24 @@
 #include "src/spelling_help/SpellingHelp.h"
 
+#include "src/document/docWindow.h"
 #include "src/shared/SupportFolder.h"
+#include "src/spelling_core/EFSpellingClass.h"
+#include "src/spelling_help/spellingWindow.h"
 
 namespace SpellingHelp {
 
-bool checkSpelling(docWindow & /*doc*/)
+bool checkSpelling(docWindow &doc)
 {
     if (!initialized)
         GlobalsModule::initSpelling();
-    return !initialized;
+    if (!initialized)
+        return true;
+    if (doc.wpText) {
+        spellingWindow &window = spellingWindow::get();
+        window.init(*doc.wpText);
+        window.Show();
+    }
+    return false;
 }
 
 } // namespace SpellingHelp

@@ -1,5 +1,7 @@
 #include "AppShellTestSupport.h"
 
+#include <QDir>
+
 #include "src/scripting/scriptPalette.h"
 #include "src/shared/RecentAndWindows.h"
 #include "src/spelling_help/HelpWindows.h"
@@ -310,6 +312,9 @@ TEST_F(AppShellTest, TheManualsOpenAsPdfWithOptionElseInTheHelpBrowser)
     launch();
     closeEverything();
     const QString documentation = supportPath() + "/Documentation";
+    // The installed manuals give way to a two-page one, and the scripting manual is taken away.
+    for (const char *folder : {"/ovmanual_html", "/ovscripting_html"})
+        QDir(documentation + QString::fromLatin1(folder)).removeRecursively();
     writeFile(documentation + "/Orvella Manual.pdf", "%PDF-1.4");
     writeFile(documentation + "/ovmanual_html/b-topics.html", "<html><body>Topics</body></html>");
     writeFile(documentation + "/ovmanual_html/a-start.html", "<html><body>Start</body></html>");

@@ -1,8 +1,10 @@
 // Packs a folder tree into the support-folder package: a single-file virtual volume holding the
 // tree, written out as Base64 text (lines of 76 characters). Run at build time on
-// resources/support, so the packaged contents are always those in the repository.
+// resources/support, so the packaged contents are always those in the repository, and on the
+// folders of files made at build time (the dictionaries, the manuals' PDF files), whose trees are
+// merged into the first: a folder present in both is one folder, a file in both is an error.
 //
-//   packsupport <source folder> <output text file>
+//   packsupport <source folder> <output text file> [<more source folders>...]
 #include "platform/core/Base64.h"
 #include "platform/files/BinaryStream.h"
 #include "platform/files/FolderItem.h"
@@ -36,6 +38,11 @@ bool packFolder(const FolderItem &from, const FolderItem &to)
         if (!member)
             return fail(item.NativePath() + QStringLiteral(": bad name"));
         if (item.Directory()) {
+            if (member.Exists() && member.Directory()) {
+                if (!packFolder(item, member))
+                    return false;
+                continue;
+            }
             member.CreateAsFolder();
             if (member.LastErrorCode() != 0)
                 return fail(item.NativePath() + QStringLiteral(": cannot make the folder"));
@@ -44,6 +51,8 @@ bool packFolder(const FolderItem &from, const FolderItem &to)
                 return false;
             continue;
         }
+        if (member.Exists())
+            return fail(item.NativePath() + QStringLiteral(": packed twice"));
         QFile source(item.NativePath());
         if (!source.open(QIODevice::ReadOnly))
             return fail(item.NativePath() + QStringLiteral(": cannot read"));
@@ -63,8 +72,8 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 3) {
-        fail(QStringLiteral("usage: packsupport <source folder> <output text file>"));
+    if (args.size() < 3) {
+        fail(QStringLiteral("usage: packsupport <source folder> <output text file> [<more source folders>...]"));
         return 2;
     }
     const FolderItem source = GetFolderItem(QDir(args.at(1)).absolutePath());
@@ -86,6 +95,15 @@ int main(int argc, char **argv)
         }
         if (!packFolder(source, volume->Root()))
             return 1;
+        for (int i = 3; i < args.size(); ++i) {
+            const FolderItem more = GetFolderItem(QDir(args.at(i)).absolutePath());
+            if (!more || !more.Directory()) {
+                fail(args.at(i) + QStringLiteral(": not a folder"));
+                return 1;
+            }
+            if (!packFolder(more, volume->Root()))
+                return 1;
+        }
         const QString error = volume->Save();
         if (!error.isEmpty()) {
             fail(error);

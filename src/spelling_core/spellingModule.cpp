@@ -1,0 +1,306 @@
+#include "src/spelling_core/spellingModule.h"
+
+#include "src/shared/SupportFolder.h"
+
+#include "platform/core/NumberFormat.h"
+#include "platform/core/Strings.h"
+#include "platform/files/BinaryStream.h"
+#include "platform/files/ReplacingFile.h"
+#include "platform/ui/dialogs/MsgBox.h"
+
+#include <cstring>
+#include <optional>
+
+namespace spellingModule {
+
+bool initialized = false;
+
+namespace {
+
+// Installs the loader where the launch and the Check Spelling command look for it.
+const bool installed = [] {
+    GlobalsModule::initSpellingSystem = &initSpellingSystem;
+    return true;
+}();
+
+bool present(const FolderItem &f)
+{
+    return f && f.Exists() && !f.Directory();
+}
+
+// The file's lines (UTF-8, any line end); none when it cannot be read.
+std::optional<QStringList> readLines(const FolderItem &file)
+{
+    if (!present(file))
+        return std::nullopt;
+    FolderItem item = file;
+    auto in = item.OpenAsBinaryFile(false);
+    if (!in)
+        return std::nullopt;
+    QString text = QString::fromUtf8(in->Read(in->Length()));
+    in->Close();
+    if (text.contains(QLatin1Char('\r')))
+        text = ReplaceLineEndings(text, QStringLiteral("\n"));
+    return text.split(QLatin1Char('\n'));
+}
+
+// The line's first two tab-separated fields.
+std::pair<QString, QString> fieldsOf(const QString &line)
+{
+    const qsizetype tab = line.indexOf(QLatin1Char('\t'));
+    if (tab < 0)
+        return {line, QString()};
+    const qsizetype next = line.indexOf(QLatin1Char('\t'), tab + 1);
+    return {line.left(tab), line.mid(tab + 1, next < 0 ? -1 : next - tab - 1)};
+}
+
+// The case-folded key of a map; the word itself (shared, not copied) when folding changes
+// nothing, as for most words of a text.
+QString folded(const QString &word)
+{
+    for (const QChar c : word) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80 || (u >= u'A' && u <= u'Z'))
+            return word.toCaseFolded();
+    }
+    return word;
+}
+
+QString upperKey(const QString &key)
+{
+    for (const QChar c : key) {
+        if (c.isLower())
+            return key.toUpper();
+    }
+    return key;
+}
+
+bool hasLower(const QString &word)
+{
+    for (const QChar c : word) {
+        if (c.isLower())
+            return true;
+    }
+    return false;
+}
+
+bool hasUpper(const QString &word)
+{
+    for (const QChar c : word) {
+        if (c.isUpper())
+            return true;
+    }
+    return false;
+}
+
+// Both texts differ at most in letter case. True when they are equal or, at the first position
+// where they differ, word holds the capital.
+bool capitalsCover(const QString &word, const QString &form)
+{
+    const qsizetype n = std::min(word.size(), form.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar a = word.at(i);
+        const QChar b = form.at(i);
+        if (a != b)
+            return a.isUpper() && !b.isUpper();
+    }
+    return word.size() >= form.size();
+}
+
+// The part of addWord that changes the maps only.
+void learn(const QString &word)
+{
+    const QString key = soundexRedefined(word);
+    const QString f = folded(word);
+    mainDict.insert(f, key);
+    dictCase.insert(f, word);
+    QString &entry = soundxDict[key];
+    if (entry.isEmpty())
+        entry = word;
+    else
+        entry += QLatin1Char('|') + word;
+}
+
+bool writeUserDictionary()
+{
+    const FolderItem &file = userDictionaryFile;
+    int err = 0;
+    std::unique_ptr<ReplacingFile> out;
+    if (file && !file.IsVirtual() && !(file.Exists() && file.Directory()))
+        out = ReplacingFile::create(file.NativePath(), QIODevice::WriteOnly, &err);
+    QString why;
+    if (!out)
+        why = err ? QString::fromLocal8Bit(std::strerror(err)) : QStringLiteral("no place for the file");
+    else {
+        out->write(userDict.join(QLatin1Char('\n')).toUtf8());
+        if (!out->commit())
+            why = out->errorString();
+    }
+    lastSaveError = why;
+    if (why.isEmpty())
+        return true;
+    MsgBox(QStringLiteral("The user dictionary could not be saved (") + why
+           + QStringLiteral("). The word is known until you quit."));
+    return false;
+}
+
+} // namespace
+
+QString wordDelimiters()
+{
+    return QStringLiteral(" .,!?:;/<>=+_*()|\\[]{}\u201C\u201D\u2018\"\r\n");
+}
+
+void reset()
+{
+    mainDict.clear();
+    dictCase.clear();
+    soundxDict.clear();
+    userDict.clear();
+    userDictionaryFile = FolderItem();
+    stopCharset.clear();
+    initialized = false;
+    lastSaveError.clear();
+}
+
+bool loadDictionaries(const FolderItem &mainList, const FolderItem &index, const FolderItem &userDictionary)
+{
+    const std::optional<QStringList> words = readLines(mainList);
+    if (!words)
+        return false;
+    const std::optional<QStringList> keys = readLines(index);
+    if (!keys)
+        return false;
+    dictCase.clear();
+    mainDict.reserve(mainDict.size() + words->size());
+    dictCase.reserve(words->size());
+    for (const QString &line : *words) {
+        const auto [word, key] = fieldsOf(line);
+        const QString f = folded(word);
+        mainDict.insert(f, key);
+        dictCase.insert(f, word);
+    }
+    soundxDict.reserve(soundxDict.size() + keys->size());
+    for (const QString &line : *keys) {
+        const auto [key, entry] = fieldsOf(line);
+        soundxDict.insert(upperKey(key), entry);
+    }
+    if (const std::optional<QStringList> own = readLines(userDictionary)) {
+        for (const QString &word : *own) {
+            userDict.append(word);
+            learn(word);
+        }
+    }
+    return true;
+}
+
+void initSpellingSystem(const FolderItem &mainList, const FolderItem &index, const FolderItem &userDictionary)
+{
+    const bool loaded = loadDictionaries(mainList, index, userDictionary);
+    userDictionaryFile = userDictionary;
+    stopCharset = wordDelimiters();
+    if (loaded)
+        initialized = true;
+    else
+        MsgBox(QStringLiteral("Error: Couldn't load the dictionary files. I can't check spelling without them!"));
+}
+
+bool addWord(const QString &word, bool save)
+{
+    learn(word);
+    if (!save)
+        return true;
+    userDict.append(word);
+    return writeUserDictionary();
+}
+
+bool isUppercase(const QString &word)
+{
+    return !hasLower(word) && word == word.toUpper();
+}
+
+bool isCapitalized(const QString &word)
+{
+    if (word.isEmpty())
+        return false;
+    const QChar first = word.at(0);
+    if (first != first.toLower().toUpper())
+        return false;
+    for (qsizetype i = 1; i < word.size(); ++i) {
+        if (word.at(i) != word.at(i).toLower())
+            return false;
+    }
+    return true;
+}
+
+bool isDictLowercase(const QString &word)
+{
+    return !hasUpper(word) || word == word.toLower();
+}
+
+bool caseMatches(const QString &word)
+{
+    return capitalsCover(word, dictCase.value(folded(word), word));
+}
+
+bool checkWord(const QString &word, bool skipAllCaps, bool skipCapitalized)
+{
+    if (skipAllCaps && isUppercase(word))
+        return true;
+    if (skipCapitalized && isCapitalized(word))
+        return true;
+    const QString f = folded(word);
+    QString form;
+    if (const auto it = dictCase.constFind(f); it != dictCase.cend())
+        form = it.value();
+    else if (mainDict.contains(f) || IsNumeric(word))
+        form = word;
+    else
+        return false;
+    if (isDictLowercase(form))
+        return true;
+    return capitalsCover(word, form);
+}
+
+QStringList returnSuggestions(const QString &word)
+{
+    const QString entry = soundxDict.value(soundexRedefined(word)); // keys are capitals already
+    QStringList list = entry.isEmpty() ? QStringList() : entry.split(QLatin1Char('|'));
+    if (list.size() > 21) {
+        const QString start = word.left(2);
+        list.removeIf([&start](const QString &s) { return s.left(2).compare(start, Qt::CaseInsensitive) != 0; });
+    }
+    if (list.isEmpty())
+        list.append(noSuggestions);
+    return list;
+}
+
+int findBackward(int p, const QString &text, const QString &delimiters)
+{
+    if (p > text.size() || delimiters.isEmpty())
+        return 0;
+    for (int i = p; i >= 1; --i)
+        if (delimiters.contains(text.at(i - 1)))
+            return i;
+    return 0;
+}
+
+int findForward(int p, const QString &text, const QString &delimiters)
+{
+    if (p < 0 || p > text.size() || delimiters.isEmpty())
+        return 0;
+    for (int j = p + 1; j <= text.size(); ++j)
+        if (delimiters.contains(text.at(j - 1)))
+            return j;
+    return int(text.size()) + 1;
+}
+
+QString grabWord(const QString &text, int &position)
+{
+    const int start = findBackward(position, text, stopCharset);
+    const int end = findForward(position, text, stopCharset);
+    position = start;
+    return end > start + 1 ? text.mid(start, end - start - 1) : QString();
+}
+
+} // namespace spellingModule

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "src/spelling_core/PhoneticKey.h"
+
+#include "platform/files/FolderItem.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+// The spelling checker: the main word list, its phonetic index and the user's own dictionary,
+// loaded once per launch from three UTF-8 text files (any line end):
+//   main list   word TAB key, one per line (the word as written is its dictionary form)
+//   index       key TAB words joined by "|", one key per line (a later line of a key wins)
+//   user words  one word per line, rewritten whole, without a final line end, when a word is
+//               learned
+// Every map compares its keys ignoring letter case. Used on the user-interface thread only.
+namespace spellingModule {
+
+// Folded word -> the word's phonetic key as stored. Only the presence of a word is consulted.
+inline QHash<QString, QString> mainDict;
+// Folded word -> the word as the list that supplied it writes it (its dictionary form).
+inline QHash<QString, QString> dictCase;
+// Phonetic key, in capitals -> its words joined by "|".
+inline QHash<QString, QString> soundxDict;
+// The user dictionary's words in file order, then the words learned since launch.
+inline QStringList userDict;
+inline FolderItem userDictionaryFile;
+// The word delimiters; empty until initSpellingSystem ran.
+inline QString stopCharset;
+// True once the main list and the index were loaded.
+extern bool initialized;
+// Why the user dictionary could not be written last time; "" after a success.
+inline QString lastSaveError;
+
+inline const QString noSuggestions = QStringLiteral("No suggestions found.");
+
+// The 28 delimiters: blank . , ! ? : ; / < > = + _ * ( ) | \ [ ] { } and the curly quotes
+// U+201C U+201D U+2018, the straight double quote, and both line ends the text areas hold (CR
+// between paragraphs, LF for a line break). Tab, hyphen, ' and U+2019 are not delimiters.
+QString wordDelimiters();
+
+// Loads the three files; on success sets initialized, otherwise shows "Error: Couldn't load the
+// dictionary files. I can't check spelling without them!" and leaves it false. Records the user
+// dictionary item and the delimiters in either case.
+void initSpellingSystem(const FolderItem &mainList, const FolderItem &index, const FolderItem &userDictionary);
+// False, having changed nothing, when the main list or the index is missing or unreadable.
+bool loadDictionaries(const FolderItem &mainList, const FolderItem &index, const FolderItem &userDictionary);
+// Forgets everything loaded (tests, and a launch that starts over).
+void reset();
+
+// Makes the word known until quit; with save, also appends it to userDict and rewrites the user
+// dictionary file through a replacing file. Returns false when that write failed: the old file
+// stays, the word stays known, lastSaveError says why and a message box reports it.
+bool addWord(const QString &word, bool save);
+
+// Whether the word counts as correctly spelled: skipped all-capital or capitalised words pass,
+// then the word must be known (or numeric) and its capitals must cover those of its dictionary
+// form.
+bool checkWord(const QString &word, bool skipAllCaps, bool skipCapitalized);
+// The replacement candidates of the word's phonetic key, never empty: more than 21 are narrowed
+// to those sharing the word's first two letters (ignoring case); none gives noSuggestions.
+QStringList returnSuggestions(const QString &word);
+
+// The word around a caret offset (0 = before the first character), delimited by stopCharset;
+// position becomes the offset of the word's first character.
+QString grabWord(const QString &text, int &position);
+// 1-based position of the nearest delimiter at or before character p; 0 when none, when p
+// exceeds the text or delimiters is empty.
+int findBackward(int p, const QString &text, const QString &delimiters);
+// 1-based position of the nearest delimiter after character p; the length + 1 when none; 0 when
+// p is negative, exceeds the text or delimiters is empty.
+int findForward(int p, const QString &text, const QString &delimiters);
+
+bool isUppercase(const QString &word);
+// The word is its lower-case form with the first character made a capital (Paris, Well-known).
+bool isCapitalized(const QString &word);
+bool isDictLowercase(const QString &word);
+// Against the dictionary form of the word: at the first difference the word has the capital.
+bool caseMatches(const QString &word);
+
+} // namespace spellingModule

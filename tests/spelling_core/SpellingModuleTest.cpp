@@ -1,0 +1,235 @@
+#include "tests/spelling_core/SpellingFixture.h"
+
+#include "platform/files/ReplacingFile.h"
+#include "platform/testing/TestResponder.h"
+
+using namespace spellingModule;
+
+namespace {
+
+TEST(PhoneticKey, CodesLettersAsTheTableSays)
+{
+    const struct {
+        const char16_t *word;
+        const char *key;
+    } rows[] = {
+        {u"hello", "H7"},
+        {u"Spelling", "S1784"},
+        {u"apple", "A17"},
+        {u"Lloyd", "L76"},       // the second L is coded although the first letter is an L
+        {u"Bobby", "B1"},        // repeated codes collapse
+        {u"ashcraft", "A33926"}, // H (code 0) separates the two 3s
+        {u"receive", "R32"},
+        {u"recieve", "R32"},
+        {u"don\u2019t", "D86"},  // apostrophes dropped
+        {u"don't", "D86"},
+        {u"3D", "D"},            // digits dropped
+        {u"1999", ""},           // no letters
+        {u"-'\u2019", ""},
+        {u"", ""},
+        {u"\u00e9t\u00e9", "T"}, // letters with diacritics are dropped
+        {u"tattoo", "T6"},       // 6, 0 between, then 6 again is written once per run
+        {u"tat", "T6"},
+        {u"tata", "T6"},
+        {u"tatat", "T66"},       // T6 0 6: the 0 separates the two 6s
+    };
+    for (const auto &row : rows) {
+        const QString word = QString::fromUtf16(row.word);
+        EXPECT_EQ(soundexRedefined(word), QString::fromLatin1(row.key)) << word.toStdString();
+    }
+    EXPECT_EQ(cleanString(QString::fromUtf16(u"\u00c7a-va 3x")), QStringLiteral("AVAX"));
+}
+
+class Loading : public SpellingFixture {};
+
+TEST_F(Loading, ReadsEveryLineEndOddLinesAndTheLaterIndexLine)
+{
+    write("EnglishUS.txt", "alpha\tA41\r\nBeta\tB3\rgamma\nno tab here\nextra\tE2\tjunk\ttabs\n\n");
+    write("EnglishUSdx.txt", "H7\thail|hall\r\nA41\talpha\nH7\thello");
+    write("userdictionary.txt", "zorp\r\nqux\rplonk");
+    ASSERT_TRUE(loadDictionaries(item("EnglishUS.txt"), item("EnglishUSdx.txt"), item("userdictionary.txt")));
+    stopCharset = wordDelimiters();
+    for (const char *w : {"alpha", "Beta", "gamma", "no tab here", "extra", "zorp", "qux", "plonk"})
+        EXPECT_TRUE(mainDict.contains(QString::fromLatin1(w).toCaseFolded())) << w;
+    EXPECT_EQ(mainDict.value("extra"), "E2");
+    EXPECT_EQ(mainDict.value("gamma"), "");
+    EXPECT_TRUE(mainDict.contains("")); // the line after the final line end
+    EXPECT_EQ(dictCase.value("beta"), "Beta");
+    // A key on two lines keeps the later line; user words join their keys.
+    EXPECT_EQ(returnSuggestions("hullo"), QStringList({"hello"}));
+    EXPECT_EQ(userDict, QStringList({"zorp", "qux", "plonk"}));
+    EXPECT_EQ(read("userdictionary.txt"), "zorp\r\nqux\rplonk"); // loading writes nothing
+}
+
+TEST_F(Loading, MissingOrUnreadableFilesLeaveSpellingNotInitialised)
+{
+    write("EnglishUS.txt", "word\tW63");
+    write("EnglishUSdx.txt", "W63\tword");
+    QDir(dir.path()).mkdir("folder");
+    const struct {
+        const char *main;
+        const char *index;
+    } rows[] = {{"missing.txt", "EnglishUSdx.txt"}, {"EnglishUS.txt", "missing.txt"}, {"folder", "EnglishUSdx.txt"}};
+    for (const auto &row : rows) {
+        reset();
+        TestResponder responder;
+        responder.press("OK");
+        initSpellingSystem(item(row.main), item(row.index), item("userdictionary.txt"));
+        EXPECT_FALSE(initialized) << row.main << " " << row.index;
+        EXPECT_TRUE(mainDict.isEmpty());
+        EXPECT_EQ(responder.messages(),
+                  QStringList({"Error: Couldn't load the dictionary files. I can't check spelling without them!"}));
+    }
+    // No file item at all.
+    reset();
+    EXPECT_FALSE(loadDictionaries(FolderItem(), item("EnglishUSdx.txt"), FolderItem()));
+    // A missing user dictionary is no error.
+    reset();
+    initSpellingSystem(item("EnglishUS.txt"), item("EnglishUSdx.txt"), item("userdictionary.txt"));
+    EXPECT_TRUE(initialized);
+    EXPECT_TRUE(checkWord("word", false, false));
+}
+
+class WordCheck : public SpellingFixture {};
+
+TEST_F(WordCheck, CaseRuleSkipOptionsAndNumbers)
+{
+    load({"Paris", "NASA", "hello", "McDonald", "don\u2019t"});
+    const struct {
+        const char16_t *word;
+        bool skipCaps, skipCapitalized, expected;
+    } rows[] = {
+        {u"Paris", false, false, true},  {u"PARIS", false, false, true},  {u"PAris", false, false, true},
+        {u"paris", false, false, false}, {u"pARIS", false, false, false}, {u"NASA", false, false, true},
+        {u"Nasa", false, false, false},  {u"nasa", false, false, false},  {u"hello", false, false, true},
+        {u"HeLLo", false, false, true},  {u"HELLO", false, false, true},  {u"McDonald", false, false, true},
+        {u"Mcdonald", false, false, false}, {u"MCDONALD", false, false, true},
+        {u"don\u2019t", false, false, true}, {u"Don\u2019t", false, false, true},
+        {u"helo", false, false, false},
+        // Skip All Caps passes any all-capital text, known or not; also one without letters.
+        {u"TEH", true, false, true},     {u"TEH", false, true, false},    {u"PARIS", true, false, true},
+        // Skip Capitalized passes capitalised words; McDonald and PARIS are not capitalised.
+        {u"Teh", false, true, true},     {u"Teh", true, false, false},    {u"Mcdonald", false, true, true},
+        {u"paris", true, true, false},
+        // Numbers are known; 1999 counts as all capitals too.
+        {u"1999", false, false, true},   {u"-7", false, false, true},     {u"4.5", false, false, true},
+        {u"1,000", false, false, false}, {u"1999", true, false, true},    {u"3D", false, false, false},
+    };
+    for (const auto &row : rows) {
+        const QString word = QString::fromUtf16(row.word);
+        EXPECT_EQ(checkWord(word, row.skipCaps, row.skipCapitalized), row.expected)
+            << word.toStdString() << " caps " << row.skipCaps << " capitalized " << row.skipCapitalized;
+    }
+    EXPECT_TRUE(isUppercase("1999"));
+    EXPECT_TRUE(isCapitalized("Well-known"));
+    EXPECT_FALSE(isCapitalized("Well-Known"));
+    EXPECT_FALSE(isCapitalized(""));
+    // Ignoring a lower-case form makes it the dictionary form: every capitalisation passes.
+    addWord("paris", false);
+    EXPECT_TRUE(checkWord("paris", false, false));
+    EXPECT_TRUE(checkWord("pARIS", false, false));
+}
+
+class Suggestions : public SpellingFixture {};
+
+TEST_F(Suggestions, ThresholdTwoLetterFilterAndIgnoredWords)
+{
+    // 21 words with the key B6: all come back, in index order.
+    const QStringList words = {"bat",  "bad",  "bet",  "bed",  "bit",  "bid",  "bot",
+                               "bod",  "but",  "bud",  "bait", "beat", "bead", "boat",
+                               "bout", "boot", "bite", "byte", "bawd", "bode", "bowed"};
+    for (const QString &w : words)
+        ASSERT_EQ(soundexRedefined(w), "B6") << w.toStdString();
+    load(words);
+    EXPECT_EQ(returnSuggestions("bate").size(), 21);
+    EXPECT_EQ(returnSuggestions("bate"), words);
+    // The 22nd entry (an ignored word joins the end of its key's entry) turns the filter on.
+    addWord("beady", false);
+    const QStringList filtered = returnSuggestions("bate");
+    EXPECT_EQ(filtered, QStringList({"bat", "bad", "bait", "bawd"}));
+    EXPECT_EQ(returnSuggestions("BAte"), filtered); // the first two letters compare ignoring case
+    EXPECT_EQ(returnSuggestions("bhat"), QStringList({noSuggestions})); // 22 entries, none starting "bh"
+    EXPECT_EQ(returnSuggestions("qqq"), QStringList({noSuggestions})); // no entry at all
+    // The word itself stays, duplicates stay.
+    EXPECT_TRUE(returnSuggestions("beady").contains("beady"));
+    addWord("bat", false);
+    EXPECT_EQ(returnSuggestions("bat").count("bat"), 2);
+}
+
+class GrabWord : public SpellingFixture {
+protected:
+    void SetUp() override
+    {
+        SpellingFixture::SetUp();
+        stopCharset = wordDelimiters();
+    }
+};
+
+TEST_F(GrabWord, WordAtTheCaret)
+{
+    const struct {
+        const char16_t *text;
+        int position;
+        const char16_t *word;
+        int start;
+    } rows[] = {
+        {u"hello world", 0, u"hello", 0},  {u"hello world", 3, u"hello", 0},
+        {u"hello world", 5, u"hello", 0},  {u"hello world", 6, u"world", 6},
+        {u"hello world", 11, u"world", 6}, {u"hello  world", 6, u"", 6},
+        {u"a/b", 1, u"a", 0},              {u"a/b", 2, u"b", 2},
+        {u"well-known fact", 3, u"well-known", 0},
+        {u"don\u2019t go", 2, u"don\u2019t", 0},
+        {u"\u201Cquoted\u201D", 3, u"quoted", 1},
+        {u"tab\tjoined", 2, u"tab\tjoined", 0},
+        {u"one\rtwo", 5, u"two", 4},       {u"one\ntwo", 2, u"one", 0},
+        {u"", 0, u"", 0},                  {u"abc", 4, u"", 0},
+        {u"..", 1, u"", 1},
+    };
+    for (const auto &row : rows) {
+        const QString text = QString::fromUtf16(row.text);
+        int position = row.position;
+        EXPECT_EQ(grabWord(text, position), QString::fromUtf16(row.word)) << text.toStdString() << " @" << row.position;
+        EXPECT_EQ(position, row.start) << text.toStdString() << " @" << row.position;
+    }
+    EXPECT_EQ(findBackward(2, "ab", ""), 0);
+    EXPECT_EQ(findForward(-1, "ab", " "), 0);
+    EXPECT_EQ(findForward(0, "ab", " "), 3);
+    EXPECT_EQ(wordDelimiters().size(), 28);
+}
+
+class UserDictionary : public SpellingFixture {};
+
+TEST_F(UserDictionary, LearningWritesExactBytesIgnoringWritesNothing)
+{
+    load({"hello"}, "alpha\nbeta\r\ngamma");
+    ASSERT_TRUE(addWord("zebu", false));
+    EXPECT_EQ(read("userdictionary.txt"), "alpha\nbeta\r\ngamma");
+    ASSERT_TRUE(addWord("caf\u00e9", true));
+    EXPECT_EQ(read("userdictionary.txt"), "alpha\nbeta\ngamma\ncaf\xc3\xa9");
+    EXPECT_TRUE(checkWord("zebu", false, false));
+    EXPECT_TRUE(checkWord("caf\u00e9", false, false));
+    // The next launch knows the learned word, not the ignored one.
+    reset();
+    load({"hello"}, read("userdictionary.txt"));
+    EXPECT_TRUE(checkWord("caf\u00e9", false, false));
+    EXPECT_FALSE(checkWord("zebu", false, false));
+}
+
+TEST_F(UserDictionary, FirstLearnedWordMakesTheFileAndAFailedWriteKeepsTheOld)
+{
+    load({"hello"});
+    ASSERT_TRUE(addWord("one", true));
+    EXPECT_EQ(read("userdictionary.txt"), "one");
+    ReplacingFile::failNextAfter(1);
+    TestResponder responder;
+    responder.press("OK");
+    EXPECT_FALSE(addWord("two", true));
+    EXPECT_EQ(read("userdictionary.txt"), "one");
+    EXPECT_FALSE(lastSaveError.isEmpty());
+    EXPECT_EQ(responder.messages().size(), 1);
+    EXPECT_TRUE(checkWord("two", false, false)); // known until quit
+    ASSERT_TRUE(addWord("three", true));
+    EXPECT_EQ(read("userdictionary.txt"), "one\ntwo\nthree");
+}
+
+} // namespace
