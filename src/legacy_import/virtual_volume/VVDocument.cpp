@@ -12,6 +12,7 @@
 #include "src/shared/GlobalsModule.h"
 #include "src/shared/RecentAndWindows.h"
 #include "src/shared/progressWindow.h"
+#include "src/spelling_core/EFSpellingClass.h"
 #include "src/statistics/Statistics.h"
 
 #include "platform/files/BinaryStream.h"
