@@ -109,6 +109,9 @@ public:
     // The file read as a single-file virtual volume; none on failure (AccessDenied when the file
     // is locked, FileNotFound, IOError for an empty or damaged file, BadName for hostile members).
     std::shared_ptr<VirtualVolume> OpenAsVirtualVolume();
+    // The volume for reading only: a locked file opens too, and nothing done to the tree is ever
+    // written back (the file's bytes and dates stay as they are).
+    std::shared_ptr<VirtualVolume> OpenAsVirtualVolumeReadOnly();
     // A new, empty volume in this file, replacing what it held when the volume is first written
     // (Save, or the last user letting go); until then an existing file keeps its old content.
     std::shared_ptr<VirtualVolume> CreateVirtualVolume();
@@ -132,6 +135,7 @@ public:
 private:
     struct Impl;
     explicit FolderItem(std::shared_ptr<Impl> d) : d_(std::move(d)) {}
+    std::shared_ptr<VirtualVolume> openVolume(bool readOnly);
     Impl &impl() const;
     void setError(int code) const;
     // The device a new file's stream writes to, opened with mode: a buffer whose bytes commit

@@ -226,6 +226,8 @@ VirtualNode *VirtualVolumeData::resolve(const QStringList &path)
 
 QString VirtualVolumeData::save()
 {
+    if (readOnly)
+        return QStringLiteral("The volume was opened for reading only");
     QByteArray out;
     struct archive *a = archive_write_new();
     archive_write_set_format_pax(a);
@@ -261,7 +263,7 @@ QString VirtualVolumeData::save()
 
 VirtualVolumeData::~VirtualVolumeData()
 {
-    if (dirty)
+    if (dirty && !readOnly)
         save();
 }
 
@@ -289,6 +291,16 @@ QString VirtualVolume::Save()
 
 std::shared_ptr<VirtualVolume> FolderItem::OpenAsVirtualVolume()
 {
+    return openVolume(false);
+}
+
+std::shared_ptr<VirtualVolume> FolderItem::OpenAsVirtualVolumeReadOnly()
+{
+    return openVolume(true);
+}
+
+std::shared_ptr<VirtualVolume> FolderItem::openVolume(bool readOnly)
+{
     if (IsVirtual()) {
         setError(InvalidOperation);
         return nullptr;
@@ -301,7 +313,7 @@ std::shared_ptr<VirtualVolume> FolderItem::OpenAsVirtualVolume()
         setError(InvalidOperation);
         return nullptr;
     }
-    if (Locked()) {
+    if (!readOnly && Locked()) {
         setError(AccessDenied);
         return nullptr;
     }
@@ -317,6 +329,7 @@ std::shared_ptr<VirtualVolume> FolderItem::OpenAsVirtualVolume()
     }
     auto data = std::make_shared<VirtualVolumeData>();
     data->filePath = NativePath();
+    data->readOnly = readOnly;
     const int code = readTree(bytes, data->root);
     setError(code);
     if (code)

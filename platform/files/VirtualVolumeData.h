@@ -42,6 +42,8 @@ struct VirtualVolumeData {
     // Set by every change; the tree is written back by save(), and when the last user of the
     // volume lets go of it.
     bool dirty = false;
+    // Opened for reading only: save() refuses and nothing is written back.
+    bool readOnly = false;
 
     VirtualVolumeData() { root.folder = true; }
     ~VirtualVolumeData();

@@ -5,6 +5,7 @@
 #include "src/findmarks/Findmarks.h"
 #include "src/interchange/DOCModule.h"
 #include "src/legacy_import/classic/ClassicConversion.h"
+#include "src/legacy_import/virtual_volume/VVDocument.h"
 #include "src/spelling_core/EFSpellingClass.h"
 #include "src/shared/GlobalsModule.h"
 #include "src/shared/RecentAndWindows.h"
@@ -181,7 +182,9 @@ docWindow *App::loadIntoNewWindow(const FolderItem &file, LoadRoad road)
     const bool asDocument = road == LoadRoad::Document;
     if (asDocument)
         setMouseCursor(MouseCursor::Watch());
-    const fileModule::LoadResult result = fileModule::loadDocument(window, file, !asDocument);
+    const bool volume = macTypeIs(file, "OVv1") || endsWith(file.Name(), ".ov");
+    const fileModule::LoadResult result = volume ? VVDocument::loadTheDocumentVV(window, file, !asDocument)
+                                                 : fileModule::loadDocument(window, file, !asDocument);
     if (asDocument)
         setMouseCursor(MouseCursor());
     if (result.ok())
@@ -257,6 +260,18 @@ void App::openFile(const FolderItem &file)
                                                [this](::Window &window) { adjustWindowSize(window); }, {}});
         return;
     }
+    if (kind == FileKind::VirtualVolume) {
+        // Read into a new window that holds no file and keeps the title every new window has;
+        // the volume itself is only read.
+        docWindow *window = loadIntoNewWindow(file, LoadRoad::Document);
+        if (!window)
+            return;
+        window->textHasChanged(false);
+        window->document = FolderItem();
+        addWindow(window->Title());
+        finishOpening(*window);
+        return;
+    }
     if (kind != FileKind::Current && kind != FileKind::Light) {
         // Older documents open through their readers once those exist; until then they are
         // refused like every other kind this program does not read.
@@ -312,7 +327,8 @@ void App::openTemplate(const FolderItem &file)
 
 bool App::openTemplateDocument(const FolderItem &file)
 {
-    if (!file || docExists(file) || !isCurrentFormat(file)) {
+    const bool volume = file && (macTypeIs(file, "OVv1") || endsWith(file.Name(), ".ov"));
+    if (!file || docExists(file) || !(volume || isCurrentFormat(file))) {
         MsgBox(kTemplateRefusal);
         return false;
     }

@@ -17,7 +17,7 @@ void registerCommands(DocumentCommands &commands)
         QStringLiteral("Sorry, this is an unknown version of a Orvella Light document. I cannot open it.");
     light.writeName = QStringLiteral("OVL1.0");
     light.make = [] { return std::make_unique<ovFileFormatOVLight_1p0>(); };
-    light.afterRead = ovFileFormatOVLight_1p0::giveSectionsStyledText;
+    light.afterRead = ovFileFormatOVLight_1p0::completeDocument;
     fileModule::registerFormat(std::move(light));
 }
 

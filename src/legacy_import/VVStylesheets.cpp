@@ -2,6 +2,8 @@
 
 #include "src/document/docWindow.h"
 #include "src/document/StyleOrder.h"
+#include "src/legacy_import/virtual_volume/VVRecords.h"
+#include "src/storage/fileModule.h"
 
 #include "platform/files/BinaryStream.h"
 #include "platform/files/FolderItem.h"
@@ -9,44 +11,29 @@
 
 namespace fileModule {
 
-namespace {
-
-// One length byte and that many bytes of UTF-8; false when the member ends first.
-bool readPascalText(BinaryStream &stream, QString *text)
-{
-    if (stream.EndOfFile())
-        return false;
-    const int length = stream.ReadByte();
-    const QByteArray bytes = stream.Read(length);
-    if (bytes.size() != length)
-        return false;
-    *text = QString::fromUtf8(bytes);
-    return true;
-}
-
-} // namespace
-
 QString importStylesheets(docWindow &doc, FolderItem &file)
 {
-    const std::shared_ptr<VirtualVolume> volume = file.OpenAsVirtualVolume();
+    if (isBusy())
+        return busyMessage();
+    const BusyGuard busy;
+    // Read only: the source document is never written back, locked or not.
+    const std::shared_ptr<VirtualVolume> volume = file.OpenAsVirtualVolumeReadOnly();
     if (!volume)
         return QStringLiteral("Error: Couldn't open VV file. (") + QString::number(file.LastErrorCode())
             + QLatin1Char(')');
-    const FolderItem folder = volume->Root().Child(QStringLiteral("stylefolder"));
-    const int count = folder.Exists() && folder.Directory() ? folder.Count() : 0;
-    if (count == 0)
+    const QList<FolderItem> members = VVRecords::membersInOrder(volume->Root().Child(QStringLiteral("stylefolder")));
+    if (members.isEmpty())
         return QStringLiteral("Sorry, there are no styles defined in this document.");
-    for (int i = 1; i <= count; ++i) {
-        FolderItem member = folder.Item(i);
-        const std::shared_ptr<BinaryStream> stream = member.OpenAsBinaryFile(false);
-        QString name, record;
-        // A member cut short gives what it holds: the style keeps the fields that are there.
-        if (!stream || !readPascalText(*stream, &name))
-            continue;
-        readPascalText(*stream, &record);
+    for (const FolderItem &member : members) {
+        QByteArray bytes;
         styleClass style;
-        Stylesheets::readStyleRecord(record, style);
-        style.name = Stylesheets::returnValidName(doc, name);
+        // A member that cannot be read, or whose name is cut short, brings no style; one whose
+        // style text is cut short keeps its name and reads the text as empty.
+        if (!VVRecords::memberBytes(member, &bytes) || !VVRecords::readStyleName(bytes, &style.name))
+            continue;
+        VVRecords::readStyle(bytes, style);
+        // Against the target's stylesheet, the styles imported so far included.
+        style.name = Stylesheets::returnValidName(doc, style.name);
         doc.theStylesheet.append(style);
     }
     return QString();

@@ -297,8 +297,10 @@ int findForward(int p, const QString &text, const QString &delimiters)
 
 QString grabWord(const QString &text, int &position)
 {
-    const int start = findBackward(position, text, stopCharset);
-    const int end = findForward(position, text, stopCharset);
+    // Before the dictionaries are loaded the text area's menu still acts on the word there.
+    const QString delimiters = stopCharset.isEmpty() ? wordDelimiters() : stopCharset;
+    const int start = findBackward(position, text, delimiters);
+    const int end = findForward(position, text, delimiters);
     position = start;
     return end > start + 1 ? text.mid(start, end - start - 1) : QString();
 }

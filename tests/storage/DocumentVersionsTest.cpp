@@ -199,11 +199,13 @@ TEST_F(StorageTest, ALightDocumentOpensWithItsPlainSectionsAndSettings)
     EXPECT_EQ(GlobalsModule::gPrinterSettings, "paper=Letter");
     ASSERT_TRUE(first.info);
     EXPECT_EQ(first.info->wordQuantity, 7);
-    // No stylesheet, header or footer travels in a light document.
-    EXPECT_EQ(w->theStylesheet.size(), 1);
-    EXPECT_EQ(w->defaultStyle, "");
-    EXPECT_FALSE(w->docHeadFoot[0]);
-    EXPECT_FALSE(w->docHeadFoot[1]);
+    // No stylesheet, header or footer travels in a light document: it is completed as a new blank
+    // document is, with the single "Normal" style as default and the print-time header and footer.
+    ASSERT_EQ(w->theStylesheet.size(), 2);
+    EXPECT_EQ(w->theStylesheet[1].name, "Normal");
+    EXPECT_EQ(w->defaultStyle, "Normal");
+    EXPECT_TRUE(w->docHeadFoot[0]);
+    EXPECT_TRUE(w->docHeadFoot[1]);
 
     // Written as a light document: its own layout, read back alike.
     const QString light = path(QStringLiteral("Again.ovl"));

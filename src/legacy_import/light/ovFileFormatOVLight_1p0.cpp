@@ -1,6 +1,9 @@
 #include "src/legacy_import/light/ovFileFormatOVLight_1p0.h"
 
 #include "src/document/docWindow.h"
+#include "src/document/records/HeadFootRecord.h"
+#include "src/document/records/PrintGlobals.h"
+#include "src/document/records/styleClass.h"
 #include "src/shared/ColorList.h"
 #include "src/spelling_core/EFSpellingClass.h"
 #include "src/shared/FormatValues.h"
@@ -118,4 +121,28 @@ void ovFileFormatOVLight_1p0::giveSectionsStyledText(docWindow &doc)
         styled.setText(doc.theText[i].text);
         doc.theText[i].sText = std::move(styled);
     }
+}
+
+void ovFileFormatOVLight_1p0::completeDocument(docWindow &doc)
+{
+    giveSectionsStyledText(doc);
+    if (!doc.docPrint)
+        doc.docPrint = PrintGlobals::docPrintFromPrintSettings();
+    if (!doc.HTMLPrefs) {
+        HTMLPrefsClass h;
+        h.oneFile = true;
+        h.generateTOC = false;
+        h.lcase = true;
+        h.keepFonts = false;
+        doc.HTMLPrefs = h;
+    }
+    for (int entry = 0; entry < 2; ++entry)
+        if (!doc.docHeadFoot[entry])
+            doc.docHeadFoot[entry] = HeadFootRecord::readOrPrintTime(QString(), entry);
+    if (doc.theStylesheet.size() < 2) {
+        const styleClass zero = doc.theStylesheet.value(0);
+        doc.theStylesheet = {zero, newNormalStyle()};
+    }
+    if (doc.defaultStyle.isEmpty())
+        doc.defaultStyle = QStringLiteral("Normal");
 }

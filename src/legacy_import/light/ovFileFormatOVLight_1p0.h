@@ -24,4 +24,9 @@ public:
     // Gives every section of doc a styled text of its plain text in the default style: the
     // loader's last step after reading a light document.
     static void giveSectionsStyledText(docWindow &doc);
+    // The loader's last step: the styled texts above, then what the format does not carry made
+    // as a new blank document has it (print settings from the defaults, HTML settings, header
+    // and footer from the print-time pair, the one style "Normal" as the default), so printing,
+    // the document settings, HTML export and the palette find what they work on.
+    static void completeDocument(docWindow &doc);
 };
