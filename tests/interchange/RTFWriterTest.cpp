@@ -28,10 +28,10 @@ TEST_F(RTFWriterTest, OneRunIsWrittenExactly)
 {
     GlobalsModule::gAutoReduce = 0;
     const StyledText s = styled({run("Hello", "Geneva", 12)});
-    EXPECT_EQ(rtfOf(s), "{\\rtf0\\mac\\deff21{\\fonttbl{\\f1 \\fnil Geneva;}}\r{\\colortbl\\red0\\green0\\blue0;"
+    EXPECT_EQ(rtfOf(s), "{\\rtf0\\mac\\deff21\\uc1{\\fonttbl{\\f1 \\fnil Geneva;}}\r{\\colortbl\\red0\\green0\\blue0;"
                             + kHeaderEnd + "\\pard\\ql{\\plain\\f1\\fs24\\cf0 Hello\r}}");
     // No runs: the header and one brace.
-    EXPECT_EQ(rtfOf(StyledText()), "{\\rtf0\\mac\\deff21{\\fonttbl}\r{\\colortbl" + kHeaderEnd + "}");
+    EXPECT_EQ(rtfOf(StyledText()), "{\\rtf0\\mac\\deff21\\uc1{\\fonttbl}\r{\\colortbl" + kHeaderEnd + "}");
     // The flag changes nothing.
     EXPECT_EQ(convertToRTF(s.Text(), s, false), rtfOf(s));
 }
@@ -43,7 +43,7 @@ TEST_F(RTFWriterTest, TablesNumberFontsAndColoursInOrderOfFirstUse)
                                  run("c", "alpha", 12, false, Color(255, 0, 0))});
     StyledText withFaces = s;
     const QString rtf = rtfOf(s);
-    EXPECT_TRUE(rtf.startsWith("{\\rtf0\\mac\\deff21{\\fonttbl{\\f1 \\fnil Alpha;}{\\f2 \\fnil Beta;}}\r"
+    EXPECT_TRUE(rtf.startsWith("{\\rtf0\\mac\\deff21\\uc1{\\fonttbl{\\f1 \\fnil Alpha;}{\\f2 \\fnil Beta;}}\r"
                                "{\\colortbl\\red255\\green0\\blue0;\\red0\\green0\\blue0;}"))
         << rtf.toStdString();
     EXPECT_EQ(body(rtf), "\\pard\\ql{\\plain\\f1\\fs20\\cf0\\b a}\r\\pard\\ql{\\plain\\f2\\fs16\\cf1 b}\r"
@@ -65,8 +65,8 @@ TEST_F(RTFWriterTest, EveryCharacterIsKept)
         {cr("a|b"), "a\\par b"},
         {"a\nb\r\nc", "a\\par b\\par c"},
         {"\\{}", "\\\\\\{\\}"},
-        {QStringLiteral("\u00C4\u00E9"), "\\'80\\'8e"},                       // in Mac Roman
-        {QStringLiteral("\u20AC\u2122"), "\\'db\\'aa"},                       // Mac Roman has these too
+        {QStringLiteral("\u00C4\u00E9"), "\\u196?\\u233?"},                   // Latin-1 too: \\u, never a charset byte
+        {QStringLiteral("\u201C\u20AC\u2122"), "\\u8220?\\u8364?\\u8482?"},  // quotes a reader of \\mac bytes got wrong
         {QStringLiteral("\u0416\u4E2D"), "\\u1046?\\u20013?"},                // Cyrillic, CJK
         {QStringLiteral("\uFB03\uFFFD"), "\\u-1277?\\u-3?"},                  // above 32767: signed
         {QString::fromUcs4(U"\U0001F600"), "\\u-10179?\\u-8704?"},            // a surrogate pair as two
@@ -78,7 +78,7 @@ TEST_F(RTFWriterTest, EveryCharacterIsKept)
     }
     // Font names are escaped like text; a CR LF split between two runs is one paragraph end.
     const QString rtf = rtfOf(styled({run("a\r", QStringLiteral("Caf\u00E9 {X}")), run("\nb")}));
-    EXPECT_TRUE(rtf.contains("{\\f1 \\fnil Caf\\'8e \\{X\\};}")) << rtf.toStdString();
+    EXPECT_TRUE(rtf.contains("{\\f1 \\fnil Caf\\u233? \\{X\\};}")) << rtf.toStdString();
     EXPECT_EQ(body(rtf), "\\pard\\ql{\\plain\\f1\\fs24\\cf0 a\\par }\r\\pard\\ql{\\plain\\f2\\fs24\\cf0 b\r}}");
     // Nothing beyond ASCII is left in the output.
     for (const QChar c : rtf)
@@ -119,9 +119,13 @@ TEST_F(RTFWriterTest, LibreOfficeReadsOurRTFBackWithItsStyles)
                           "--outdir", path("out"), rtfPath});
         EXPECT_TRUE(p.waitForFinished(120000));
         QFile f(path("out/styles.") + to.section(u':', 0, 0));
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+        QString text = f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+        if (text.startsWith(QChar(0xFEFF)))
+            text.remove(0, 1);
+        return text;
     };
-    EXPECT_EQ(convert("txt:Text (encoded):76").trimmed(), QStringLiteral("Plain heavy slanted lined big red \u00E9\u0416"));
+    // The text filter's "UTF8" option (":76" would write Latin-1).
+    EXPECT_EQ(convert("txt:Text (encoded):UTF8").trimmed(), QStringLiteral("Plain heavy slanted lined big red \u00E9\u0416"));
     const QString html = convert("html").toLower();
     EXPECT_TRUE(html.contains("<b>") || html.contains("font-weight: bold")) << html.toStdString();
     EXPECT_TRUE(html.contains("<i>") || html.contains("font-style: italic"));
