@@ -158,14 +158,16 @@ TEST_F(HtmlExportTest, SeveralSectionsInOneFile)
     w->HTMLPrefs->lcase = false;
     w->HTMLPrefs->keepFonts = true;
     w->theText[4].sText = styled({run("Last ", "Geneva", 24, true, Color(0, 0, 255)), run("words", "Geneva", 10)});
+    w->setTitle(QStringLiteral("River Year.ovx"));
     exportAs(*w, {"Intro", "R&D <Lab>", "Chapter Two", "chapter_two"}, [](HTMLExportWindow &d) {
         EXPECT_TRUE(d.onefileRadio->Value());
         EXPECT_FALSE(d.GenerateCheck->Enabled());
     }, path("out/all.html"));
-    EXPECT_EQ(proposed, HtmlExport::htmlFileName(w->Title()));
+    // The document's name without its own ending names and titles the page.
+    EXPECT_EQ(proposed, "river_year.html");
     EXPECT_EQ(written(), QStringList{"all.html"});
     const QString html = page("all.html");
-    EXPECT_TRUE(html.contains("<title>" + w->Title() + "</title>"));
+    EXPECT_TRUE(html.contains("<title>River Year</title>"));
     EXPECT_TRUE(html.contains("\n<H2>Intro</H2>\n<FONT SIZE=3>Welcome.</FONT><P>"));
     EXPECT_TRUE(html.contains("<FONT COLOR=#0000FF SIZE=7><B>Last </B></FONT>words\n"));
     EXPECT_TRUE(html.contains("<HR>\n<H2>R&amp;D &lt;Lab&gt;</H2>\n"));

@@ -264,7 +264,8 @@ TEST(HtmlNames, FileNamesStayInTheirFolder)
         {"C:drive", "c_drive.html"},
         {QStringLiteral("nul") + QChar(0) + QStringLiteral("x\ty"), "nul_x_y.html"},
         {".hidden", "_hidden.html"},
-        {"", "_html"},
+        {"", "untitled.html"}, // a blank name still gives a visible page
+        {"   ", "untitled.html"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(htmlFileName(c.in), QString::fromUtf8(c.out)) << c.in.toStdString();
