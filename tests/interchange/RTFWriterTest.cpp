@@ -107,7 +107,7 @@ TEST_F(RTFWriterTest, AHugeStoredSizeIsWrittenInRange)
     const struct {
         int size;
         const char *fs;
-    } cases[] = {{std::numeric_limits<int>::max(), "\\fs2000"}, {5000, "\\fs2000"}, {0, "\\fs2 "}, {-7, "\\fs2 "},
+    } cases[] = {{std::numeric_limits<int>::max(), "\\fs2000"}, {5000, "\\fs2000"}, {0, "\\fs2\\cf"}, {-7, "\\fs2\\cf"},
                  {1000, "\\fs2000"}};
     for (const auto &c : cases)
         EXPECT_TRUE(rtfOf(styled({run("x", "Geneva", c.size)})).contains(QLatin1String(c.fs))) << c.size;

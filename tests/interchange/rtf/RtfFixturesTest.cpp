@@ -137,7 +137,7 @@ TEST(RtfTables, ColourFontAndStylesheetEntries)
     EXPECT_EQ(font.charset[1], 0);
     EXPECT_EQ(font.family[2], u"fswiss");
     EXPECT_EQ(font.charset[2], -1);
-    EXPECT_EQ(font.name[3], u""); // the ";" after a skipped group starts a label of its own
+    EXPECT_EQ(font.name[3], u"Name"); // a skipped group never replaces the name
     EXPECT_EQ(in.read(), 'r');
     RtfFont cut;
     RtfInput cutIn(QByteArray("{\\f0 Times;}"));
@@ -211,7 +211,7 @@ TEST(RtfFixtures, AnEscapeCutOffByTheEndWritesNothing)
         {"{\\rtf1 x\\u-", "x"},
         {"{\\rtf1 x\\", "x"},
         {"{\\rtf1 x\\u233", "x\u00E9"}, // the number is whole; only its fallback is missing
-        {"{\\rtf1 x\\'e9", "x\u00E9"},
+        {"{\\rtf1\\ansi x\\'e9", "x\u00E9"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(read(c.rtf).text(), c.text) << c.rtf.toStdString();
