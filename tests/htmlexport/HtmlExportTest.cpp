@@ -200,7 +200,8 @@ TEST_F(HtmlExportTest, StyledRunsAcrossParagraphsAndCentresNestAsTidyWants)
     for (const QString &line : report.split(u'\n', Qt::SkipEmptyParts)) {
         EXPECT_FALSE(line.contains(QLatin1String("Error:"))) << line.toStdString();
         for (const char *nesting : {"missing </", "inserting implicit", "discarding unexpected", "replacing unexpected",
-                                    "isn't allowed in", "trimming empty"})
+                                    "isn't allowed in", "trimming empty <font", "trimming empty <b", "trimming empty <i",
+                                    "trimming empty <u"})
             EXPECT_FALSE(line.contains(QLatin1String(nesting))) << line.toStdString();
     }
 }

@@ -281,7 +281,10 @@ TEST_F(PrintRunTest, WordsAfterTabsArePrinted)
     chooseSections(responder, {QStringLiteral("Tabs")});
     responder.choosePrinter(1, 1, 1, pdf);
     Printing::menuPrintAllSections(*doc);
-    const QString layout = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(pdftotext.waitForFinished(30000));
+    const QString layout = QString::fromUtf8(pdftotext.readAllStandardOutput());
     const QStringList lines = layout.split(u'\n');
     // Each printed line holds all its words, in order.
     const QList<QStringList> expected = {{"Name", "Age", "Town"}, {"Ann", "42", "Leeds"}, {"indented", "line"},
