@@ -238,9 +238,23 @@ void Graphics::DrawString(const QString &text, double x, double baselineY, doubl
     if (QPainter *p = begin()) {
         p->setFont(currentFont());
         p->setPen(qcolor(foreColor_));
-        for (qsizetype i = 0; i < lines.size(); ++i)
-            if (!lines[i].isEmpty())
-                p->drawText(QPointF(x, baselineY + i * lineHeight), lines[i]);
+        const QFontMetricsF m = metrics();
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const QString &line = lines[i];
+            const double y = baselineY + i * lineHeight;
+            // Paint engines differ in what a TAB in drawText does (the PDF one drops the rest
+            // of the line): each piece after a tab goes where StringWidth measures it.
+            qsizetype from = 0;
+            while (from < line.size()) {
+                const qsizetype tab = line.indexOf(u'\t', from);
+                const qsizetype to = tab < 0 ? line.size() : tab;
+                if (to > from) {
+                    const double at = from == 0 ? 0 : m.horizontalAdvance(line.left(from));
+                    p->drawText(QPointF(x + at, y), line.mid(from, to - from));
+                }
+                from = to + 1;
+            }
+        }
         end();
     }
 }

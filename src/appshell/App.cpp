@@ -4,10 +4,13 @@
 
 #include "src/appshell/Menu.h"
 #include "src/document/docWindow.h"
+#include "src/interchange/RTFexporter.h"
 #include "src/shared/AppPrefs.h"
 #include "src/shared/GlobalsModule.h"
 #include "src/shared/RecentAndWindows.h"
 
+#include "platform/ui/MouseCursor.h"
+#include "platform/ui/clipboard/Clipboard.h"
 #include "platform/ui/menus/Menus.h"
 
 using namespace GlobalsModule;
@@ -66,6 +69,18 @@ void App::Event_Deactivate()
 {
     isActive = false;
     suspendDocTimers(true);
+    // The last styled copy goes to the clipboard as RTF too, so other programs paste it styled.
+    if (GlobalsModule::gRTFClipboard && GlobalsModule::gLastCopyStyle) {
+        setMouseCursor(MouseCursor::Watch());
+        const StyledText &styled = *GlobalsModule::gLastCopyStyle;
+        const QString rtf = RTFexporter::convertToRTF(styled.Text(), styled, true);
+        Clipboard clipboard;
+        clipboard.AddRawData(rtf.toLatin1(), QStringLiteral("RTF "));
+        clipboard.setText(GlobalsModule::gLastCopyText);
+        clipboard.Close();
+        GlobalsModule::gLastCopyStyle.reset();
+        setMouseCursor(MouseCursor());
+    }
 }
 
 void App::Event_Activate()

@@ -141,6 +141,7 @@ QString exportHTMLnew(const StyledText &text, const EncodeOptions &options, cons
         html = HTMLMakeMarkedLinksHot(html, options.lcase);
         html = withAnchors(html, anchors);
         html = HTMLConvertCentertags(html, options.lcase);
+        html = HTMLNestInlineTags(html);
         html = HTMLUnconvertMarkedHTML(html, table);
         return html + QChar(13);
     } catch (const std::exception &e) {

@@ -1,5 +1,7 @@
 #include "src/htmlexport/HtmlExport.h"
 
+#include "src/interchange/ExportNames.h"
+
 #include "src/document/docWindow.h"
 #include "src/document/myEditClass.h"
 #include "src/htmlexport/HTMLExportWindow.h"
@@ -105,7 +107,7 @@ void exportHTMLRoutine(docWindow &doc)
     context.encode = {options.keepFonts, options.lcase, gAutoReduce};
     context.table = EntityTable::current();
     context.templates = HTMLreturnTemplates(options.templateName);
-    context.windowTitle = doc.Title();
+    context.windowTitle = ExportNames::documentBaseName(doc.Title());
     const bool withTOC = context.templates.document.contains(QLatin1String("{TOCfilename}"), Qt::CaseInsensitive);
     const bool onePerSection = count > 1 && !options.oneFile;
     if (!onePerSection)
@@ -119,7 +121,7 @@ void exportHTMLRoutine(docWindow &doc)
         indexes.append(Sections::returnSectionNumber(doc, name));
         total += doc.theText[indexes.last()].text.size();
     }
-    const QString proposed = htmlFileName(count == 1 ? doc.theText[indexes[0]].name : doc.Title());
+    const QString proposed = htmlFileName(count == 1 ? doc.theText[indexes[0]].name : context.windowTitle);
     const FolderItem file = GetSaveFolderItem(QString(), proposed);
     if (!file || !alive.isOpen())
         return;

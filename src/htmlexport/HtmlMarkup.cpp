@@ -235,6 +235,99 @@ QString HTMLConvertCentertags(const QString &html, bool lcase)
     return replaceAll(out, QStringLiteral("&lt;HR&gt;"), tag("<hr>", lcase));
 }
 
+QString HTMLNestInlineTags(const QString &html)
+{
+    struct Open {
+        QString name;  // lower case
+        QString start; // the start tag as written
+    };
+    static const QStringList inlineTags = {QStringLiteral("font"), QStringLiteral("b"), QStringLiteral("i"),
+                                           QStringLiteral("u"), QStringLiteral("a")};
+    static const QStringList blockTags = {
+        QStringLiteral("p"), QStringLiteral("center"), QStringLiteral("hr"), QStringLiteral("div"),
+        QStringLiteral("h1"), QStringLiteral("h2"), QStringLiteral("h3"), QStringLiteral("h4"),
+        QStringLiteral("h5"), QStringLiteral("h6"), QStringLiteral("blockquote"), QStringLiteral("pre"),
+        QStringLiteral("ul"), QStringLiteral("ol"), QStringLiteral("li"), QStringLiteral("dl"),
+        QStringLiteral("table"), QStringLiteral("tr"), QStringLiteral("td"), QStringLiteral("th")};
+    std::vector<Open> open;    // written and not yet closed, innermost last
+    std::vector<Open> pending; // closed before a block, to be opened again before text
+    QString out;
+    out.reserve(html.size() + html.size() / 8);
+    auto reopen = [&] {
+        for (const Open &o : pending)
+            out += o.start;
+        open.insert(open.end(), pending.begin(), pending.end());
+        pending.clear();
+    };
+    auto closingOf = [](const Open &o, const QString &start) {
+        // The closing tag in the letter case of its start tag.
+        const bool upper = start.size() > 1 && start[1].isUpper();
+        return QStringLiteral("</") + (upper ? o.name.toUpper() : o.name) + u'>';
+    };
+    qsizetype i = 0;
+    while (i < html.size()) {
+        const QChar c = html[i];
+        if (c != u'<') {
+            if (!pending.empty() && c != QChar(13) && c != QChar(10))
+                reopen();
+            out += c;
+            ++i;
+            continue;
+        }
+        const qsizetype end = html.indexOf(u'>', i);
+        if (end < 0) {
+            if (!pending.empty())
+                reopen();
+            out += QStringView(html).mid(i);
+            break;
+        }
+        const QString tag = html.mid(i, end + 1 - i);
+        i = end + 1;
+        const bool closing = tag.size() > 1 && tag[1] == u'/';
+        qsizetype n = closing ? 2 : 1;
+        qsizetype e = n;
+        while (e < tag.size() && tag[e].isLetterOrNumber())
+            ++e;
+        const QString name = tag.mid(n, e - n).toLower();
+        if (inlineTags.contains(name)) {
+            if (!closing) {
+                pending.push_back({name, tag}); // written when text comes
+                continue;
+            }
+            auto inPending = std::find_if(pending.rbegin(), pending.rend(), [&](const Open &o) { return o.name == name; });
+            if (inPending != pending.rend()) {
+                pending.erase(std::next(inPending).base()); // it ends before any text: nothing to write
+                continue;
+            }
+            auto inOpen = std::find_if(open.rbegin(), open.rend(), [&](const Open &o) { return o.name == name; });
+            if (inOpen == open.rend()) {
+                out += tag; // a stray closing tag stays as written
+                continue;
+            }
+            // Elements opened inside it and not closed end with it and go on after it.
+            std::vector<Open> inner(inOpen.base(), open.end());
+            for (auto it = inner.rbegin(); it != inner.rend(); ++it)
+                out += closingOf(*it, it->start);
+            out += tag;
+            open.erase(std::next(inOpen).base(), open.end());
+            pending.insert(pending.begin(), inner.begin(), inner.end());
+            continue;
+        }
+        if (blockTags.contains(name) && !open.empty()) {
+            for (auto it = open.rbegin(); it != open.rend(); ++it)
+                out += closingOf(*it, it->start);
+            pending.insert(pending.begin(), open.begin(), open.end());
+            open.clear();
+        } else if (!blockTags.contains(name) && !pending.empty()) {
+            reopen(); // another inline element (<br>, an image) goes inside them
+        }
+        out += tag;
+    }
+    for (auto it = open.rbegin(); it != open.rend(); ++it)
+        out += closingOf(*it, it->start);
+    return out;
+}
+
 QString HTMLUnconvertMarkedHTML(const QString &html, const EntityTable &table)
 {
     qsizetype p = findCI(html, kBlockOpen, 0);

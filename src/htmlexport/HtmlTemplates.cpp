@@ -58,7 +58,9 @@ QString HTMLokayFilename(const QString &name)
 
 QString htmlFileName(const QString &name)
 {
-    QString out = (name.left(kLongestNamePart) + kEnding).toLower();
+    // A blank name still gives a visible file with the ending.
+    const QString stem = name.trimmed().isEmpty() ? QStringLiteral("untitled") : name.left(kLongestNamePart);
+    QString out = (stem + kEnding).toLower();
     for (QChar &c : out) {
         if (c == u' ' || isHostileNameCharacter(c))
             c = u'_';

@@ -70,6 +70,10 @@ QString HTMLMakeMarkedLinksHot(const QString &html, bool lcase);
 // "&lt;CENTER&gt;" (any case) becomes a centre tag closed at the end of its paragraph (before the
 // next "<p>" or "<br>", else at the end of the text); "&lt;HR&gt;" becomes a rule.
 QString HTMLConvertCentertags(const QString &html, bool lcase);
+// Closes the open inline tags (font, b, i, u, a) before each block tag (p, center, hr, headings,
+// lists, tables...) and opens them again where text follows, so no inline element holds a block.
+// Elements left empty by that are not written.
+QString HTMLNestInlineTags(const QString &html);
 // Raw-HTML blocks unescaped: their codes removed and every entity the table wrote undone.
 QString HTMLUnconvertMarkedHTML(const QString &html, const EntityTable &table);
 // Anchors with an empty address removed; what they enclosed stays.

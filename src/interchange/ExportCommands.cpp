@@ -5,6 +5,7 @@
 #include "src/document/docWindow.h"
 #include "src/document/myEditClass.h"
 #include "src/interchange/DOCModule.h"
+#include "src/interchange/ExportNames.h"
 #include "src/interchange/OutputCodes.h"
 #include "src/interchange/RTFexporter.h"
 #include "src/interchange/SectionOutput.h"
@@ -29,8 +30,6 @@ namespace {
 const QChar kTab(9);
 // A one-section text export of more characters than this shows the progress window.
 constexpr int kTextProgressAbove = 30000;
-// Several-section and Palm DOC default names are cut to this many characters.
-constexpr int kShortName = 31;
 
 enum class Kind { Text, RTF, PalmDOC };
 
@@ -56,7 +55,11 @@ QString selectedRowName(const docWindow &doc)
     return row >= 0 ? doc.topicsList->List(row) : QString();
 }
 
-QString shortName(const docWindow &doc, const QString &ending) { return (doc.Title() + ending).left(kShortName); }
+// The proposed name for several sections: the document's name without its own ending.
+QString documentName(const docWindow &doc, const QString &ending)
+{
+    return ExportNames::fileName(ExportNames::documentBaseName(doc.Title()), ending);
+}
 
 // Fills hiddenEdit4 with the chosen sections and expands their inserts. False when the window
 // closed meanwhile.
@@ -107,7 +110,7 @@ void textExport(docWindow &doc, const QString &defaultName, bool progressWhenLon
     if (progressWhenLong && doc.hiddenEdit4->Text().size() > kTextProgressAbove)
         progress.emplace(QStringLiteral("Saving file \"") + file.Name() + QStringLiteral("\"..."), QString());
     if (removeAllCodes(doc))
-        writeFile(file, doc.hiddenEdit4->Text().toUtf8(), QStringLiteral("exporttext"));
+        writeFile(file, ExportNames::withLineFeeds(doc.hiddenEdit4->Text()).toUtf8(), QStringLiteral("exporttext"));
 }
 
 void rtfExport(docWindow &doc, const QString &defaultName, bool flag)
@@ -125,13 +128,19 @@ void rtfExport(docWindow &doc, const QString &defaultName, bool flag)
 
 namespace Interchange {
 
-void textExportSection(docWindow &doc) { textExport(doc, selectedRowName(doc) + QStringLiteral(" Exported Text"), true); }
+void textExportSection(docWindow &doc)
+{
+    textExport(doc, ExportNames::fileName(selectedRowName(doc), QStringLiteral(" Exported Text.txt")), true);
+}
 
-void textExportAll(docWindow &doc) { textExport(doc, shortName(doc, QStringLiteral(" Exported Text")), false); }
+void textExportAll(docWindow &doc) { textExport(doc, documentName(doc, QStringLiteral(" Exported Text.txt")), false); }
 
-void RTFExportSection(docWindow &doc, bool flag) { rtfExport(doc, selectedRowName(doc) + QStringLiteral(".rtf"), flag); }
+void RTFExportSection(docWindow &doc, bool flag)
+{
+    rtfExport(doc, ExportNames::fileName(selectedRowName(doc), QStringLiteral(".rtf")), flag);
+}
 
-void RTFExportAll(docWindow &doc, bool flag) { rtfExport(doc, shortName(doc, QStringLiteral(".rtf")), flag); }
+void RTFExportAll(docWindow &doc, bool flag) { rtfExport(doc, documentName(doc, QStringLiteral(".rtf")), flag); }
 
 void menuExportText(docWindow &doc)
 {
@@ -168,7 +177,7 @@ void menuExportPalmDOC(docWindow &doc)
     WindowRef<docWindow> alive(&doc);
     doc.storeShownSection();
     loadSelectionRange(doc);
-    const FolderItem file = GetSaveFolderItem(QStringLiteral("exportPalmDOC"), shortName(doc, QStringLiteral(".DOC")));
+    const FolderItem file = GetSaveFolderItem(QStringLiteral("exportPalmDOC"), documentName(doc, QStringLiteral(".DOC")));
     if (!file || chosenCount() == 0 || !alive.isOpen())
         return;
     if (!prepareBuffer(doc, Kind::PalmDOC) || !removeAllCodes(doc))

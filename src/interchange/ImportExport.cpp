@@ -112,7 +112,7 @@ void menuImportFolder(docWindow &doc)
 
 void menuImportFile(docWindow &doc)
 {
-    const FolderItem file = GetOpenFolderItem(QStringLiteral("simpletext;binary;prc;exportrtf"));
+    const FolderItem file = GetOpenFolderItem(QStringLiteral("exporttext;exportRTF;exportPalmDOC;binary"));
     if (file)
         importFile(doc, file);
 }

@@ -16,29 +16,11 @@ namespace {
 constexpr char16_t kCR = 13;
 constexpr char16_t kLF = 10;
 
-// The Mac Roman byte of each character from 128 up that Mac Roman has, 0 for the others.
-const QHash<char16_t, quint8> &macRomanBytes()
-{
-    static const QHash<char16_t, quint8> table = [] {
-        QHash<char16_t, quint8> t;
-        QByteArray high;
-        for (int b = 128; b < 256; ++b)
-            high.append(char(b));
-        const QString chars = Encodings::MacRoman.decode(high);
-        for (int i = 0; i < chars.size() && i < 128; ++i)
-            t.insert(chars[i].unicode(), quint8(128 + i));
-        return t;
-    }();
-    return table;
-}
-
-const char kHex[] = "0123456789abcdef";
-
 // Appends text[from, to) escaped. A LF straight after a CR (also one ending the previous run)
-// belongs to that CR's paragraph end.
+// belongs to that CR's paragraph end. Every character beyond ASCII goes as \uN with a "?" for
+// readers without Unicode (the header's \uc1), so no reader's idea of the charset matters.
 void appendEscaped(QString &out, const QString &text, qsizetype from, qsizetype to)
 {
-    const QHash<char16_t, quint8> &mac = macRomanBytes();
     const char16_t *c = reinterpret_cast<const char16_t *>(text.constData());
     for (qsizetype i = from; i < to; ++i) {
         const char16_t ch = c[i];
@@ -48,16 +30,9 @@ void appendEscaped(QString &out, const QString &text, qsizetype from, qsizetype 
             if (i == 0 || c[i - 1] != kCR)
                 out += QLatin1String("\\par ");
         } else if (ch >= 128) {
-            const auto it = mac.constFind(ch);
-            if (it != mac.constEnd()) {
-                out += QLatin1String("\\'");
-                out += QLatin1Char(kHex[*it >> 4]);
-                out += QLatin1Char(kHex[*it & 15]);
-            } else {
-                out += QLatin1String("\\u");
-                out += QString::number(qint16(ch));
-                out += QLatin1Char('?');
-            }
+            out += QLatin1String("\\u");
+            out += QString::number(qint16(ch));
+            out += QLatin1Char('?');
         } else if (ch == u'\\' || ch == u'{' || ch == u'}') {
             out += QLatin1Char('\\');
             out += QChar(ch);
@@ -87,7 +62,8 @@ QString convertToRTF(const QString &text, const StyledText &styles, bool /*flag*
     for (int i = 0; i < n; ++i) {
         const StyleRun &run = styles.StyleRun(i);
         start[i] = styles.StyleRunRange(i).StartPos;
-        size[i] = run.Size + GlobalsModule::gAutoReduce;
+        // In the application's range, so that 2 * size cannot overflow.
+        size[i] = int(std::clamp<qint64>(qint64(run.Size) + GlobalsModule::gAutoReduce, 1, 1000));
         const QString key = run.Font.toCaseFolded();
         auto f = fonts.constFind(key);
         if (f == fonts.constEnd()) {
@@ -106,7 +82,7 @@ QString convertToRTF(const QString &text, const StyledText &styles, bool /*flag*
 
     QString out;
     out.reserve(text.size() + text.size() / 8 + 512 + n * 40);
-    out += QLatin1String("{\\rtf0\\mac\\deff21{\\fonttbl");
+    out += QLatin1String("{\\rtf0\\mac\\deff21\\uc1{\\fonttbl");
     for (int f = 0; f < fontNames.size(); ++f) {
         out += QLatin1String("{\\f") + QString::number(f + 1) + QLatin1String(" \\fnil ") + escaped(fontNames[f])
             + QLatin1String(";}");

@@ -15,11 +15,11 @@ struct Row {
 
 constexpr Row kRows[] = {
     {"Orvella Classic", "oart", "Oart", "OVRT"},
-    {"exporttext", "ascii;text", "TEXT", "ttxt"},
+    {"exporttext", "txt;text;ascii", "TEXT", "ttxt"},
     {"exportRTF", "rtf;rtfd", "RTF ", "MSWD"},
     {"simpletext", "txt", "TEXT", "ttxt"},
     {"dragSection", "", "SCTN", "OVRT"},
-    {"exportPalmDOC", "doc", "TEXT", "OVRT"},
+    {"exportPalmDOC", "doc;pdb;prc", "TEXT", "OVRT"},
     {"binary", "", "BINA", ""},
     {"prc", "", "PRC ", ""},
     {"Orvella 1.5 (VV)", "ov", "OVv1", "OV15"},

@@ -42,7 +42,7 @@ TEST_F(NewDocumentImportTest, AnRtfFileBecomesTheFirstSectionOfANewDocument)
     const docWindow *doc = documents().first();
     ASSERT_EQ(doc->theText.size(), 2);
     EXPECT_EQ(doc->theText[1].name, u"Table.RTF");
-    EXPECT_EQ(doc->theText[1].text, u"Name    Age    \rAnn    42    \rAfter."); // tabs replaced
+    EXPECT_EQ(doc->theText[1].text, u"Name    Age\rAnn    42\rAfter."); // tabs replaced; a row is one line
     ASSERT_TRUE(doc->theText[1].sText.has_value());
     EXPECT_EQ(doc->theText[1].sText->Text(), doc->theText[1].text);
     EXPECT_EQ(doc->topicsList->Cell(0, 0), u"Table.RTF");

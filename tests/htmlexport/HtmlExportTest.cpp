@@ -158,23 +158,52 @@ TEST_F(HtmlExportTest, SeveralSectionsInOneFile)
     w->HTMLPrefs->lcase = false;
     w->HTMLPrefs->keepFonts = true;
     w->theText[4].sText = styled({run("Last ", "Geneva", 24, true, Color(0, 0, 255)), run("words", "Geneva", 10)});
+    w->setTitle(QStringLiteral("River Year.ovx"));
     exportAs(*w, {"Intro", "R&D <Lab>", "Chapter Two", "chapter_two"}, [](HTMLExportWindow &d) {
         EXPECT_TRUE(d.onefileRadio->Value());
         EXPECT_FALSE(d.GenerateCheck->Enabled());
     }, path("out/all.html"));
-    EXPECT_EQ(proposed, HtmlExport::htmlFileName(w->Title()));
+    // The document's name without its own ending names and titles the page.
+    EXPECT_EQ(proposed, "river_year.html");
     EXPECT_EQ(written(), QStringList{"all.html"});
     const QString html = page("all.html");
-    EXPECT_TRUE(html.contains("<title>" + w->Title() + "</title>"));
-    EXPECT_TRUE(html.contains("\n<H2>Intro</H2>\n<FONT SIZE=3>Welcome.<P>"));
+    EXPECT_TRUE(html.contains("<title>River Year</title>"));
+    EXPECT_TRUE(html.contains("\n<H2>Intro</H2>\n<FONT SIZE=3>Welcome.</FONT><P>"));
     EXPECT_TRUE(html.contains("<FONT COLOR=#0000FF SIZE=7><B>Last </B></FONT>words\n"));
     EXPECT_TRUE(html.contains("<HR>\n<H2>R&amp;D &lt;Lab&gt;</H2>\n"));
-    EXPECT_TRUE(html.contains("<CENTER>Centred line</CENTER><P>"));
+    EXPECT_TRUE(html.contains("<CENTER><FONT SIZE=3>Centred line</FONT></CENTER><P>"));
     EXPECT_TRUE(html.contains("<A HREF=\"MAILTO:jo@example.com.\">jo@example.com.</A>"));
     // Link codes have no page to go to here; typed placeholders stay text.
     EXPECT_FALSE(html.contains("link", Qt::CaseInsensitive));
     EXPECT_TRUE(html.contains("Typed {title} and {nextfile} stay."));
     EXPECT_TRUE(html.indexOf("<H2>Intro") < html.indexOf("<H2>chapter_two"));
+}
+
+TEST_F(HtmlExportTest, StyledRunsAcrossParagraphsAndCentresNestAsTidyWants)
+{
+    const QString tidy = QStandardPaths::findExecutable(QStringLiteral("tidy"));
+    if (tidy.isEmpty())
+        GTEST_SKIP() << "tidy is not installed: the nesting check of the exported page was skipped";
+    docWindow *w = documentWith({{"One", ""}, {"Two", ""}, {"Three", ""}});
+    w->HTMLPrefs = newDocumentHTMLPrefs();
+    w->HTMLPrefs->keepFonts = true;
+    setSection(w, 1, styled({run(cr("Big red|second paragraph|"), "Geneva", 24, true, Color(255, 0, 0)),
+                             run(cr("<C>Centred|plain"), "Geneva", 12)}));
+    setSection(w, 2, styled({run(cr("Blue <C>title|rest"), "Geneva", 18, false, Color(0, 0, 255)),
+                             run(cr("<N>after a rule|"), "Geneva", 9, true)}));
+    setSection(w, 3, styled({run(cr("x|y|z"), "Geneva", 14, true)}));
+    exportAs(*w, {"One", "Two", "Three"}, [](HTMLExportWindow &) {}, path("out/styled.html"));
+    QProcess p;
+    p.start(tidy, {"-e", "-q", path("out/styled.html")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString report = QString::fromUtf8(p.readAllStandardError());
+    for (const QString &line : report.split(u'\n', Qt::SkipEmptyParts)) {
+        EXPECT_FALSE(line.contains(QLatin1String("Error:"))) << line.toStdString();
+        for (const char *nesting : {"missing </", "inserting implicit", "discarding unexpected", "replacing unexpected",
+                                    "isn't allowed in", "trimming empty <font", "trimming empty <b", "trimming empty <i",
+                                    "trimming empty <u"})
+            EXPECT_FALSE(line.contains(QLatin1String(nesting))) << line.toStdString();
+    }
 }
 
 TEST_F(HtmlExportTest, OneFilePerSectionWithoutContents)

@@ -188,7 +188,8 @@ TEST(HtmlEncoder, StyleRunsBecomeTags)
         {run("x", 12), {true, true, -2}, "x|"},
         {run("biu", 11, Color(), true, true, true), fontsUpper, "<B><I><U>biu</U></I></B>|"},
         {run("big blue", 30, Color(0, 0, 255), true), {false, true, 0}, "<b>big blue</b>|"},
-        {run("a|b", 11, Color(), true), fontsLower, "<b>a<p>|b</b>|"},
+        {run("a|b", 11, Color(), true), fontsLower, "<b>a</b><p>|<b>b</b>|"},
+        {run("a|", 24, Color(), true), fontsLower, "<font size=7><b>a</b></font><p>||"},
         {run("a|b", 11), fontsUpper, "a<P>|b|"},
         {run("1 < 2 & \u00e9", 11), fontsLower, "1 &lt; 2 &amp; &eacute;|"},
     };
@@ -201,6 +202,27 @@ TEST(HtmlEncoder, StyleRunsBecomeTags)
     // Identical neighbours keep their own tags.
     EXPECT_EQ(exportHTMLnew(styled({run("a", 11, Color(), true), run("b", 11, Color(), true)}), fontsLower, t),
               cr("<b>a</b><b>b</b>|"));
+}
+
+TEST(HtmlMarkup, InlineTagsNeverHoldBlocks)
+{
+    const struct {
+        const char *in, *out;
+    } cases[] = {
+        {"<font size=4>a<p>b</font>", "<font size=4>a</font><p><font size=4>b</font>"},
+        {"<FONT SIZE=4><B>a<CENTER>b</CENTER><P>\rc</B></FONT>",
+         "<FONT SIZE=4><B>a</B></FONT><CENTER><FONT SIZE=4><B>b</B></FONT></CENTER><P>\r<FONT SIZE=4><B>c</B></FONT>"},
+        {"<b>a<p>\r</b>", "<b>a</b><p>\r"},                    // nothing left to hold: no empty element
+        {"<i><b></b></i>x", "x"},
+        {"<b>a<br>b</b>", "<b>a<br>b</b>"},                     // a line break is inline
+        {"<b>a<hr></b><i>c</i>", "<b>a</b><hr><i>c</i>"},
+        {"<b>a<i>b</b>c</i>", "<b>a<i>b</i></b><i>c</i>"},     // crossed tags end properly
+        {"x</b>y", "x</b>y"},                                   // a stray end tag stays
+        {"<u>open", "<u>open</u>"},
+        {"a &lt;p&gt; b", "a &lt;p&gt; b"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(HTMLNestInlineTags(cr(QString::fromUtf8(c.in))), cr(QString::fromUtf8(c.out))) << c.in;
 }
 
 TEST(HtmlEncoder, TheOlderEncoderWritesABarePage)
@@ -242,7 +264,8 @@ TEST(HtmlNames, FileNamesStayInTheirFolder)
         {"C:drive", "c_drive.html"},
         {QStringLiteral("nul") + QChar(0) + QStringLiteral("x\ty"), "nul_x_y.html"},
         {".hidden", "_hidden.html"},
-        {"", "_html"},
+        {"", "untitled.html"}, // a blank name still gives a visible page
+        {"   ", "untitled.html"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(htmlFileName(c.in), QString::fromUtf8(c.out)) << c.in.toStdString();

@@ -1,5 +1,7 @@
 #include "InterchangeTestSupport.h"
 
+#include "src/interchange/ExportNames.h"
+
 #include "src/interchange/DOCModule.h"
 #include "src/interchange/Interchange.h"
 #include "src/sections/Sections.h"
@@ -52,7 +54,7 @@ TEST_F(ExportCommandsTest, TextExportWritesTheCleanedSectionsUnderTheDefaultName
         chooseSections(responder, {"A"});
         responder.choosePath(path("one.text"));
         Interchange::menuExportText(*w);
-        EXPECT_EQ(responder.shown().value(1).proposedName, "A Exported Text");
+        EXPECT_EQ(responder.shown().value(1).proposedName, "A Exported Text.txt");
     }
     EXPECT_EQ(read("one.text"), "a1\t23[b]456");
 
@@ -63,9 +65,11 @@ TEST_F(ExportCommandsTest, TextExportWritesTheCleanedSectionsUnderTheDefaultName
         chooseSections(responder, {"A", "C"});
         responder.choosePath(path("two.text"));
         Interchange::menuExportText(*w);
-        EXPECT_EQ(responder.shown().value(1).proposedName, (w->Title() + " Exported Text").left(31));
+        EXPECT_EQ(responder.shown().value(1).proposedName,
+                  ExportNames::documentBaseName(w->Title()) + " Exported Text.txt");
     }
-    EXPECT_EQ(read("two.text"), "\r== A ==\ra edited c{}\r== C ==\rc{}");
+    // Line feeds, as every Linux tool expects.
+    EXPECT_EQ(read("two.text"), "\n== A ==\na edited c{}\n== C ==\nc{}");
 
     // Cancel in the range dialog: no save dialog, nothing written.
     TestResponder responder;
@@ -110,7 +114,7 @@ TEST_F(ExportCommandsTest, PalmDOCExportAsksForTheFileEvenAfterCancel)
         chooseSections(responder, {"A"});
         responder.choosePath(path("a.doc"));
         Interchange::menuExportPalmDOC(*w);
-        EXPECT_EQ(responder.shown().value(1).proposedName, (w->Title() + ".DOC").left(31));
+        EXPECT_EQ(responder.shown().value(1).proposedName, ExportNames::documentBaseName(w->Title()) + ".DOC");
     }
     EXPECT_EQ(DOCModule::readDocFile(GetFolderItem(path("a.doc"))), "a1\t23[b]456");
     {
@@ -121,6 +125,64 @@ TEST_F(ExportCommandsTest, PalmDOCExportAsksForTheFileEvenAfterCancel)
         EXPECT_EQ(responder.shown().size(), 2);
     }
     EXPECT_FALSE(QFile::exists(path("never.doc")));
+}
+
+TEST_F(ExportCommandsTest, ProposedNamesAreCleanWholeAndWithoutTheDocumentsEnding)
+{
+    const QString long300(300, u'x');
+    const QString japanese = QString(100, QChar(0x65E5)); // three bytes each in UTF-8
+    const struct {
+        QString base, ending, name;
+    } cases[] = {
+        {"River Year", " Exported Text.txt", "River Year Exported Text.txt"},
+        {"../../escape", " Exported Text.txt", "_._.._escape Exported Text.txt"},
+        {"/abs/path", ".rtf", "_abs_path.rtf"},
+        {".hidden", ".DOC", "_hidden.DOC"},
+        {"a:b\\c\td", ".rtf", "a_b_c_d.rtf"},
+        {"", ".rtf", "Untitled.rtf"},
+        {"   ", " Exported Text.txt", "Untitled Exported Text.txt"},
+        {"The Great American Novel (Sample Chapters)", ".rtf", "The Great American Novel (Sample Chapters).rtf"},
+        {long300, " Exported Text.txt", QString(255 - 18, u'x') + " Exported Text.txt"},
+        {japanese, ".rtf", QString(83, QChar(0x65E5)) + ".rtf"},
+    };
+    for (const auto &c : cases) {
+        const QString name = ExportNames::fileName(c.base, c.ending);
+        EXPECT_EQ(name, c.name) << c.base.toStdString();
+        EXPECT_LE(name.toUtf8().size(), ExportNames::kLongestFileName);
+    }
+    const struct {
+        const char *title, *base;
+    } titles[] = {{"River Year.ovx", "River Year"}, {"Notes.OVX", "Notes"}, {"old.ov", "old"}, {"light.ovl", "light"},
+                  {"classic.oart", "classic"}, {"plain.txt", "plain.txt"}, {".ovx", ".ovx"}, {"No ending", "No ending"}};
+    for (const auto &t : titles)
+        EXPECT_EQ(ExportNames::documentBaseName(t.title), t.base) << t.title;
+}
+
+TEST_F(ExportCommandsTest, ATypedExtensionOfTheKindIsKept)
+{
+    docWindow *w = codedDocument();
+    const struct {
+        void (*command)(docWindow &);
+        const char *typed, *written;
+    } cases[] = {
+        {Interchange::menuExportText, "plain.txt", "plain.txt"},
+        {Interchange::menuExportText, "plain.text", "plain.text"},
+        {Interchange::menuExportText, "plain", "plain.txt"},
+        {Interchange::menuExportRTF, "styled.rtf", "styled.rtf"},
+        {Interchange::menuExportRTF, "styled", "styled.rtf"},
+        {Interchange::menuExportPalmDOC, "book.pdb", "book.pdb"},
+        {Interchange::menuExportPalmDOC, "book.prc", "book.prc"},
+        {Interchange::menuExportPalmDOC, "book", "book.doc"},
+    };
+    for (const auto &c : cases) {
+        TestResponder responder;
+        chooseSections(responder, {"A"});
+        responder.choosePath(path(c.typed));
+        c.command(*w);
+        EXPECT_TRUE(QFile::exists(path(c.written))) << c.typed;
+        if (QString::fromLatin1(c.typed) != QString::fromLatin1(c.written))
+            EXPECT_FALSE(QFile::exists(path(c.typed))) << c.typed;
+    }
 }
 
 TEST_F(ExportCommandsTest, AFailedWriteBeepsExplainsAndLeavesNoFile)

@@ -269,6 +269,35 @@ TEST_F(PrintRunTest, FivePagesPrintedToPdfWithARangeAndTwoCopies)
     }
 }
 
+TEST_F(PrintRunTest, WordsAfterTabsArePrinted)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "poppler-utils not installed";
+    docWindow *doc = printableDocument({{"Tabs", "Name\tAge\tTown|Ann\t42\tLeeds|\tindented line|"
+                                                 "a\t\tb\tc|last\tword"}});
+    gPrintPreview = false;
+    const QString pdf = folder.filePath(QStringLiteral("tabs.pdf"));
+    TestResponder responder;
+    chooseSections(responder, {QStringLiteral("Tabs")});
+    responder.choosePrinter(1, 1, 1, pdf);
+    Printing::menuPrintAllSections(*doc);
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(pdftotext.waitForFinished(30000));
+    const QString layout = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    const QStringList lines = layout.split(u'\n');
+    // Each printed line holds all its words, in order.
+    const QList<QStringList> expected = {{"Name", "Age", "Town"}, {"Ann", "42", "Leeds"}, {"indented", "line"},
+                                         {"a", "b", "c"}, {"last", "word"}};
+    for (const QStringList &words : expected) {
+        const auto line = std::find_if(lines.begin(), lines.end(), [&](const QString &l) {
+            return l.simplified().startsWith(words.first() + u' ') || l.simplified() == words.first();
+        });
+        ASSERT_NE(line, lines.end()) << words.first().toStdString() << "\n" << layout.toStdString();
+        EXPECT_EQ(line->simplified(), words.join(u' ')) << layout.toStdString();
+    }
+}
+
 TEST_F(PrintRunTest, PrintFromThePreviewPrintsEachCopyInPageOrder)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())

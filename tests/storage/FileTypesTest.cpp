@@ -11,9 +11,9 @@ TEST(FileTypesTest, TheTableRegistersElevenRowsInOrderWithTheirCodes)
     FileTypeRegistry::clear();
     FileTypes::_Initialize();
     const QList<FileType> expected{
-        {"Orvella Classic", "oart", "Oart", "OVRT"},   {"exporttext", "ascii;text", "TEXT", "ttxt"},
+        {"Orvella Classic", "oart", "Oart", "OVRT"},   {"exporttext", "txt;text;ascii", "TEXT", "ttxt"},
         {"exportRTF", "rtf;rtfd", "RTF ", "MSWD"},      {"simpletext", "txt", "TEXT", "ttxt"},
-        {"dragSection", "", "SCTN", "OVRT"},            {"exportPalmDOC", "doc", "TEXT", "OVRT"},
+        {"dragSection", "", "SCTN", "OVRT"},            {"exportPalmDOC", "doc;pdb;prc", "TEXT", "OVRT"},
         {"binary", "", "BINA", ""},                     {"prc", "", "PRC ", ""},
         {"Orvella 1.5 (VV)", "ov", "OVv1", "OV15"},     {"Orvella 1.5 (XML)", "ovx", "oXML", "OV15"},
         {"Orvella Light", "ovl", "oXML", "OVL1"},
@@ -50,7 +50,7 @@ TEST(FileTypesTest, TheOpenDialogOffersTheExtensionsOfTheTable)
     FileTypes::_Initialize();
     const QStringList filters = fileDialogNameFilters(FileTypes::All());
     EXPECT_TRUE(filters.contains(QStringLiteral("Orvella 1.5 (XML) (*.ovx)")));
-    EXPECT_TRUE(filters.contains(QStringLiteral("exporttext (*.ascii *.text)")));
+    EXPECT_TRUE(filters.contains(QStringLiteral("exporttext (*.txt *.text *.ascii)")));
     EXPECT_TRUE(filters.contains(QStringLiteral("exportRTF (*.rtf *.rtfd)")));
     EXPECT_TRUE(filters.contains(QStringLiteral("Orvella Light (*.ovl)")));
     // Types known by Mac type only ("binary", "prc") let every file be chosen.

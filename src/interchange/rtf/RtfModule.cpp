@@ -23,9 +23,11 @@ int hexDigit(int c)
 
 } // namespace
 
-void RtfParseCommand(RtfInput &input, QString &word, int &parameter)
+void RtfParseCommand(RtfInput &input, QString &word, int &parameter, bool *hasNumberOut)
 {
     word.clear();
+    if (hasNumberOut)
+        *hasNumberOut = false;
     if (input.atEnd()) {
         parameter = 1;
         return;
@@ -33,8 +35,11 @@ void RtfParseCommand(RtfInput &input, QString &word, int &parameter)
     int c = input.read();
     if (c == '\'') {
         int value = 0;
-        for (int i = 0; i < 2 && !input.atEnd(); ++i)
+        int digits = 0;
+        for (; digits < 2 && !input.atEnd(); ++digits)
             value = value * 16 + hexDigit(input.read());
+        if (digits < 2)
+            return; // cut off by the end: no character
         word = QStringLiteral("'");
         parameter = value;
         return;
@@ -56,16 +61,19 @@ void RtfParseCommand(RtfInput &input, QString &word, int &parameter)
         negative = hasNumber = true;
         c = input.read();
     }
+    bool sawDigit = false;
     while (c >= '0' && c <= '9') {
         if (value <= std::numeric_limits<int>::max())
             value = value * 10 + (c - '0');
-        hasNumber = true;
+        hasNumber = sawDigit = true;
         c = input.read();
     }
     if (negative)
         value = -value;
     value = std::clamp<qint64>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
     parameter = hasNumber ? static_cast<int>(value) : 1;
+    if (hasNumberOut)
+        *hasNumberOut = sawDigit;
     // c < 0: the word or number ran to the end; there is no delimiter to give back.
     if (c >= 0 && c != ' ')
         input.back();

@@ -31,8 +31,10 @@ namespace RtfModule {
 // space delimiter consumed) or a control symbol. A word without a number gives 1; a symbol
 // other than "'" leaves `parameter` as it was; "'" gives the value of the two hex digits.
 // The number is an optional leading minus and digits (a minus alone is 0), clamped to the
-// 32-bit range; a minus after digits is not part of it.
-void RtfParseCommand(RtfInput &input, QString &word, int &parameter);
+// 32-bit range; a minus after digits is not part of it. An escape cut off by the end of the
+// input (a lone "\\", "\\'" with fewer than two digits) gives an empty word. `hasNumber`, when
+// given, tells whether the word carried digits.
+void RtfParseCommand(RtfInput &input, QString &word, int &parameter, bool *hasNumber = nullptr);
 bool RtfIsAlpha(int c);
 bool RtfIsNumeric(int c);
 // A name up to its ";" (consumed) or up to a "\", "{" or "}" (left), as raw bytes, untrimmed.

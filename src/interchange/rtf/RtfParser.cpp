@@ -17,7 +17,7 @@ namespace {
 enum class Cmd {
     Plain, Bold, Italic, Underline, UnderlineOn, UnderlineOff, Outline, Shadow, Caps, SmallCaps,
     FontSize, Expand, Font, ForeColor, BackColor,
-    AlignLeft, AlignCenter, AlignRight, AlignJustify,
+    ParagraphDefault, InTable, AlignLeft, AlignCenter, AlignRight, AlignJustify,
     Rtf, DefaultFont, Charset, CodePage, UnicodeSkip, FontTable, ColorTable, Stylesheet, Info, Style,
     Skip, Paragraph, Tab, Cell, Row, Text, Hex, Unicode, NoBreakSpace, NoBreakHyphen,
     LongDate, ShortDate, ShortTime,
@@ -51,7 +51,9 @@ const QHash<QString, Entry> &commandTable()
         add({"f"}, Cmd::Font);
         add({"cf"}, Cmd::ForeColor);
         add({"cb"}, Cmd::BackColor);
-        add({"pard", "ql"}, Cmd::AlignLeft);
+        add({"pard"}, Cmd::ParagraphDefault);
+        add({"intbl"}, Cmd::InTable);
+        add({"ql"}, Cmd::AlignLeft);
         add({"qc"}, Cmd::AlignCenter);
         add({"qr"}, Cmd::AlignRight);
         add({"qj"}, Cmd::AlignJustify);
@@ -168,13 +170,17 @@ void RtfParser::Parse(RtfInput &stream, RtfTarget &target)
             pop();
             handOver();
             break;
-        case '\\':
-            RtfParseCommand(stream, word, parameter);
+        case '\\': {
+            bool hasNumber = false;
+            RtfParseCommand(stream, word, parameter, &hasNumber);
             if (word.compare(u"bin", Qt::CaseInsensitive) == 0)
                 stream.skip(parameter);
+            else if (word == u"u" && !hasNumber)
+                break; // "\u" without its number (cut off by the end): no character
             else
                 DoCommand(word, parameter);
             break;
+        }
         case '\r':
         case '\n':
         case 3:
@@ -193,6 +199,7 @@ void RtfParser::Parse(RtfInput &stream, RtfTarget &target)
                 highSurrogate_ = 0;
                 Write(QString(QChar(0xFFFD)));
             }
+            writeTableMarks();
             if (pendingBytes_.isEmpty())
                 pendingEncoding_ = current().encoding;
             else if (pendingEncoding_ != current().encoding)
@@ -204,6 +211,7 @@ void RtfParser::Parse(RtfInput &stream, RtfTarget &target)
         }
     }
 done:
+    writeTableMarks();
     flushBytes();
     if (highSurrogate_) {
         highSurrogate_ = 0;
@@ -241,6 +249,7 @@ bool RtfParser::pop()
 
 void RtfParser::writeByte(char byte)
 {
+    writeTableMarks();
     if (highSurrogate_) {
         highSurrogate_ = 0;
         Write(QString(QChar(0xFFFD)));
@@ -276,6 +285,7 @@ void RtfParser::flushBytes()
 
 void RtfParser::Write(const QString &text)
 {
+    writeTableMarks();
     flushBytes();
     if (highSurrogate_) {
         highSurrogate_ = 0;
@@ -284,6 +294,19 @@ void RtfParser::Write(const QString &text)
     }
     if (currenttarget)
         currenttarget->Write(text);
+}
+
+void RtfParser::writeTableMarks()
+{
+    if (!pendingCell_ && !pendingTableParagraph_)
+        return;
+    QString marks;
+    if (pendingCell_)
+        marks += u'\t';
+    if (pendingTableParagraph_)
+        marks += u'\r';
+    pendingCell_ = pendingTableParagraph_ = false;
+    Write(marks);
 }
 
 void RtfParser::handOver()
@@ -302,6 +325,7 @@ void RtfParser::skipDestination()
 
 void RtfParser::writeUnicode(int code)
 {
+    writeTableMarks();
     if (code < 0)
         code += 65536;
     const char16_t unit = static_cast<char16_t>(code & 0xFFFF);
@@ -354,7 +378,19 @@ void RtfParser::DoCommand(const QString &word, int parameter)
     const Entry *entry = lookup(word);
     if (entry) {
         switch (entry->cmd) {
-        case Cmd::Plain: st.SetPlain(); break;
+        case Cmd::Plain:
+            // As every RTF reader does: the document's default font, 12 pt, the automatic
+            // colour, no character attributes.
+            st.SetPlain();
+            st.textsize = 12;
+            st.foregroundcolor = Color(0, 0, 0);
+            st.backgroundcolor = Color();
+            st.font = QStringLiteral("System");
+            if (fonttable) {
+                st.font = fonttable->getfont(defaultfontid);
+                st.SetEncoding(QStringLiteral("fcharset"), fonttable->getcharset(defaultfontid));
+            }
+            break;
         case Cmd::Bold: st.bold = parameter == 1; break;
         case Cmd::Italic: st.italic = parameter == 1; break;
         case Cmd::Underline: st.underline = parameter == 1; break;
@@ -364,7 +400,7 @@ void RtfParser::DoCommand(const QString &word, int parameter)
         case Cmd::Shadow: st.shadow = parameter == 1; break;
         case Cmd::Caps: st.capitals = parameter == 1; break;
         case Cmd::SmallCaps: st.smallcapitals = parameter == 1; break;
-        case Cmd::FontSize: st.textsize = parameter / 2.0; break;
+        case Cmd::FontSize: st.textsize = std::clamp(parameter / 2.0, kMinTextSize, kMaxTextSize); break;
         case Cmd::Expand: st.expanded = parameter / 4.0; break;
         case Cmd::Font:
             if (fonttable) {
@@ -381,6 +417,11 @@ void RtfParser::DoCommand(const QString &word, int parameter)
             if (colortable)
                 st.backgroundcolor = colortable->getcolor(parameter);
             break;
+        case Cmd::ParagraphDefault:
+            st.alignment = 1;
+            st.intable = false;
+            break;
+        case Cmd::InTable: st.intable = true; break;
         case Cmd::AlignLeft: st.alignment = 1; break;
         case Cmd::AlignCenter: st.alignment = 2; break;
         case Cmd::AlignRight: st.alignment = 3; break;
@@ -392,7 +433,7 @@ void RtfParser::DoCommand(const QString &word, int parameter)
         case Cmd::UnicodeSkip: st.unicodeskip = std::max(0, parameter); break;
         case Cmd::FontTable: {
             fonttable = std::make_unique<RtfFont>();
-            const bool complete = fonttable->parse(*input);
+            const bool complete = fonttable->parse(*input, current().encoding);
             pop();
             if (!complete) {
                 fonttable.reset();
@@ -421,9 +462,26 @@ void RtfParser::DoCommand(const QString &word, int parameter)
         case Cmd::Style: ApplyStyle(parameter); break;
         case Cmd::Skip: skipDestination(); break;
         case Cmd::Paragraph:
-        case Cmd::Row: Write(QStringLiteral("\r")); break;
-        case Cmd::Tab:
-        case Cmd::Cell: Write(QStringLiteral("\t")); break;
+            // Inside a table the mark waits: a cell's last paragraph mark is part of its end.
+            if (st.intable && word == u"par") {
+                writeTableMarks();
+                pendingTableParagraph_ = true;
+            } else {
+                Write(QStringLiteral("\r"));
+            }
+            break;
+        case Cmd::Row:
+            // A row is one line; its cells are joined by tabs, none after the last.
+            pendingTableParagraph_ = false;
+            pendingCell_ = false;
+            Write(QStringLiteral("\r"));
+            break;
+        case Cmd::Cell:
+            pendingTableParagraph_ = false;
+            writeTableMarks();
+            pendingCell_ = true;
+            break;
+        case Cmd::Tab: Write(QStringLiteral("\t")); break;
         case Cmd::Text: Write(QString::fromUtf16(entry->text)); break;
         case Cmd::Hex: writeByte(static_cast<char>(parameter & 0xFF)); break;
         case Cmd::Unicode:

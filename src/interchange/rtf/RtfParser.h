@@ -24,6 +24,9 @@ class TextDecoder;
 class RtfParser {
 public:
     static constexpr int kMaxDepth = 10000;
+    // The application's range of text sizes, in points; \fs is clamped to it.
+    static constexpr double kMinTextSize = 1;
+    static constexpr double kMaxTextSize = 1000;
 
     RtfParser();
     ~RtfParser();
@@ -65,6 +68,8 @@ private:
     void skipDestination();
     void writeUnicode(int code);
     void skipFallback();
+    // Writes the cell separator and paragraph mark a table is holding back, if any.
+    void writeTableMarks();
 
     int overflowDepth_ = 0;
     QByteArray pendingBytes_;
@@ -72,5 +77,9 @@ private:
     std::unique_ptr<TextDecoder> decoder_;
     int decoderEncoding_ = -1;
     char16_t highSurrogate_ = 0;
+    // A \cell whose tab waits for the next cell's text (the row's end drops it) and a \par
+    // inside a table whose mark waits for more text in the cell (its \cell drops it).
+    bool pendingCell_ = false;
+    bool pendingTableParagraph_ = false;
     std::function<bool()> cancelCheck_;
 };

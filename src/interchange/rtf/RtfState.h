@@ -33,6 +33,7 @@ public:
     bool capitals = false;
     bool smallcapitals = false;
     int alignment = 1; // 1 left, 2 centred, 3 right, 4 justified
+    bool intable = false; // the paragraph is in a table cell (\intbl, until \pard)
     int nativeencoding = 0;
     // Fallback units that follow each \u (the \uc number); groups inherit it.
     int unicodeskip = 1;

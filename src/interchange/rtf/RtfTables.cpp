@@ -1,6 +1,7 @@
 #include "src/interchange/rtf/RtfTables.h"
 
 #include "src/interchange/rtf/RtfParser.h"
+#include "src/interchange/rtf/RtfState.h"
 
 #include "platform/core/TextEncoding.h"
 #include "platform/graphics/InstalledFonts.h"
@@ -58,15 +59,49 @@ QString RtfColor::getstring() const
     return s + u'}';
 }
 
-bool RtfFont::parse(RtfInput &input)
+namespace {
+
+// The encoding of a font entry's escaped bytes: its own \fcharset, else the document's.
+TextEncoding entryEncoding(int charset, int documentEncoding)
 {
+    const int code = charset >= 0 ? RtfState::codeForCharset(charset) : -1;
+    if (const auto enc = RtfState::textEncodingFor(code >= 0 ? code : documentEncoding))
+        return *enc;
+    return Encodings::WindowsLatin1;
+}
+
+} // namespace
+
+bool RtfFont::parse(RtfInput &input, int documentEncoding)
+{
+    // An entry's name is its text at the entry's own level, up to its ";": nested groups
+    // ({\*\falt ...}, {\*\panose ...}) are dropped whole and never replace it. Escaped bytes
+    // are collected and decoded in the entry's charset so double-byte names come out whole.
     int depth = 1;
     int current = 0;
+    bool nameDone = false;
+    QByteArray bytes;
     QString word;
     int parameter = 0;
+    bool hasNumber = false;
+    int unicodeSkip = 1;
+    auto flush = [&] {
+        if (!bytes.isEmpty()) {
+            name[current] += entryEncoding(charset[current], documentEncoding).decode(bytes);
+            bytes.clear();
+        }
+    };
+    auto finishName = [&] {
+        flush();
+        name[current] = name[current].trimmed();
+        nameDone = true;
+        resolved_.clear();
+    };
     while (true) {
-        if (input.atEnd())
+        if (input.atEnd()) {
+            flush();
             return false;
+        }
         const int b = input.read();
         if (b == '{') {
             if (++depth > 2) {
@@ -74,29 +109,59 @@ bool RtfFont::parse(RtfInput &input)
                 depth = 2;
             }
         } else if (b == '}') {
+            if (!nameDone && current > 0)
+                finishName();
             if (--depth == 0)
                 return true;
         } else if (b == '\\') {
-            RtfParseCommand(input, word, parameter);
+            RtfParseCommand(input, word, parameter, &hasNumber);
             if (word == u"f") {
+                if (!nameDone && current > 0)
+                    finishName();
                 resolved_.clear();
                 id.push_back(parameter);
                 charset.push_back(-1);
                 family.append(QString());
                 name.append(QString());
                 current = count();
+                nameDone = false;
             } else if (word == u"fcharset") {
+                flush();
                 charset[current] = parameter;
             } else if (word == u"froman" || word == u"fswiss" || word == u"fmodern"
                        || word == u"fscript" || word == u"fdecor" || word == u"ftech"
                        || word == u"fnil") {
                 family[current] = word;
+            } else if (word == u"uc") {
+                unicodeSkip = std::max(0, parameter);
+            } else if (nameDone) {
+                // Words after the ";" of an entry carry no name.
+            } else if (word == u"'") {
+                bytes += char(parameter);
+            } else if (word == u"u" && hasNumber) {
+                flush();
+                name[current] += RtfState::DecodeUnicode(parameter);
+                // The fallback: unicodeSkip bytes or escapes, never past the name's end.
+                for (int n = 0; n < unicodeSkip && !input.atEnd(); ++n) {
+                    const int f = input.read();
+                    if (f == ';' || f == '{' || f == '}') {
+                        input.back();
+                        break;
+                    }
+                    if (f == '\\')
+                        RtfParseCommand(input, word, parameter);
+                }
+            } else if (word == u"{" || word == u"}" || word == u"\\") {
+                bytes += word.toLatin1();
             }
         } else if (b != '\r' && b != '\n') {
-            input.back();
-            // Font names are nearly always ASCII; Windows-1252 keeps the rest readable.
-            name[current] = Encodings::WindowsLatin1.decode(RtfParseLabel(input));
-            resolved_.clear();
+            if (nameDone)
+                continue;
+            if (b == ';') {
+                finishName();
+                continue;
+            }
+            bytes += char(b);
         }
     }
 }

@@ -34,8 +34,9 @@ class RtfFont {
 public:
     RtfFont() : name{QString()}, id{0}, family{QString()}, charset{0} {}
 
-    // Appends the entries read; true when the table's closing brace was reached.
-    bool parse(RtfInput &input);
+    // Appends the entries read; true when the table's closing brace was reached. Escaped bytes
+    // of an entry without a known \fcharset are read in `documentEncoding` (an RtfState code).
+    bool parse(RtfInput &input, int documentEncoding = 0x0500);
     int count() const { return static_cast<int>(id.size()) - 1; }
     // An installed font's name for the number; never empty.
     QString getfont(int number) const;

@@ -38,7 +38,8 @@ TEST(RtfControlWords, SwitchesAreOnOnlyForOne)
 TEST(RtfControlWords, SizesSpacingAndAlignment)
 {
     EXPECT_EQ(lastState("{\\rtf1 \\fs23 x").textsize, 11.5);
-    EXPECT_EQ(lastState("{\\rtf1 \\fs x").textsize, 0.5);
+    EXPECT_EQ(lastState("{\\rtf1 \\fs x").textsize, 1); // half a point: below the application's range
+    EXPECT_EQ(lastState("{\\rtf1 \\fs4000 x").textsize, 1000);
     EXPECT_EQ(lastState("{\\rtf1 \\expnd-2 x").expanded, -0.5);
     EXPECT_EQ(lastState("{\\rtf1 \\qc x").alignment, 2);
     EXPECT_EQ(lastState("{\\rtf1 \\qr x").alignment, 3);
@@ -58,7 +59,8 @@ TEST(RtfControlWords, WordsThatWriteText)
     } cases[] = {
         {"a\\tab b", QStringLiteral("a\tb")},
         {"a\\par b\\line c", QStringLiteral("a\rb\rc")},
-        {"a\\cell b\\cell\\row c", QStringLiteral("a\tb\t\rc")},
+        {"a\\cell b\\cell\\row c", QStringLiteral("a\tb\rc")},
+        {"\\intbl a\\par\\cell b\\par c\\par\\cell\\row d\\par", QStringLiteral("a\tb\rc\rd\r")},
         {"a\\page\\sect\\column b", QStringLiteral("ab")},
         {"a\\~b", QStringLiteral("a\u00A0b")},
         {"a\\_b\\-c", QStringLiteral("a-bc")},

@@ -20,7 +20,11 @@ TEST(RtfFixtures, TextOfEachFile)
         {"shiftjis-font.rtf", QStringLiteral("Latin 日本: é")},
         {"mac-roman.rtf", QStringLiteral("Café – •")},
         {"fields.rtf", QStringLiteral("See the site and 7 end.")},
-        {"table-cells.rtf", QStringLiteral("Name\tAge\t\rAnn\t42\t\rAfter.")},
+        // A row is one line, its cells joined by tabs.
+        {"table-cells.rtf", QStringLiteral("Name\tAge\rAnn\t42\rAfter.")},
+        // pandoc ends each cell's last paragraph with \par: part of the cell end; a cell's
+        // paragraphs before it stay; an empty cell keeps its place.
+        {"pandoc-table-cells.rtf", QStringLiteral("One\rmore\t\tThree\rAfter.\r")},
         {"special-chars.rtf",
          QStringLiteral("a\tb\u00A0c-de—f–g•h‘i’j“k”l{m}n\\o\rp\r q")},
         {"bin-data.rtf", QStringLiteral("ABCD")},
@@ -32,7 +36,8 @@ TEST(RtfFixtures, TextOfEachFile)
          QStringLiteral("Heading\rPlain italic bold and a tab-less line.\r•\tone\r•\ttwo\r"
                         "Caf’s price: 5 € — done.\r")},
         {"pandoc-table-link.rtf",
-         QStringLiteral("A\r\tB\r\t\r1\r\t2\r\t\r\rLink: site and emoji 😀 end.\r")},
+         QStringLiteral("A\tB\r1\t2\r\rLink: site and emoji 😀 end.\r")},
+        {"huge-font-size.rtf", QStringLiteral("HugeTinyNegMaxOdd")},
     };
     for (const auto &c : cases) {
         const QString text = read(fixture(QString::fromLatin1(c.file))).text();
@@ -57,6 +62,14 @@ TEST(RtfFixtures, RunsOfEachFile)
          {"A| 12 System", "B| 10 System", "1 UP X| 12 System", "Y| 10 System",
           " | 12 System", "Z| 15 System"}},
         {"fields.rtf", {"See | 12 System", "the site|U 12 System", " and 7 end.| 12 System"}},
+        // \fs within 1 .. 1000 pt.
+        {"huge-font-size.rtf",
+         {"Huge| 1000 System", "TinyNeg| 1 System", "Max| 1000 System", "Odd| 2 System"}},
+        // \plain: the default font (\deff1), 12 pt, no attributes; a style based on another
+        // that starts with \plain ends as its writer meant.
+        {"plain-reset.rtf",
+         {"Red |BIU 20 Times New Roman", "plain | 12 Helvetica", "red\r| 12 Helvetica",
+          "Head|B 16 Times New Roman", "\r| 12 Helvetica"}},
         {"pandoc-basic.rtf",
          {"Heading\r|B 18 Helvetica", "Plain | 12 Helvetica", "italic|I 12 Helvetica",
           " | 12 Helvetica", "bold|B 12 Helvetica",
@@ -71,6 +84,14 @@ TEST(RtfFixtures, RunsOfEachFile)
     EXPECT_EQ(colours.StyleRun(1).TextColor, Color(255, 0, 0));
     EXPECT_EQ(colours.StyleRun(3).TextColor, Color(255, 0, 255)); // green kept from the entry before
     EXPECT_EQ(colours.StyleRun(4).TextColor, Color(0, 0, 0));
+
+    // \plain also gives the automatic colour back.
+    const auto plain = read(fixture(QStringLiteral("plain-reset.rtf"))).styledText();
+    ASSERT_EQ(plain.StyleRunCount(), 5);
+    const Color red(255, 0, 0), automatic(0, 0, 0);
+    const std::vector<Color> plainColours = {red, automatic, red, automatic, red};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(plain.StyleRun(i).TextColor, plainColours[size_t(i)]) << "run " << i;
 
     EXPECT_EQ(read(fixture(QStringLiteral("alignment.rtf"))).paragraphAlignments(),
               (std::vector<int>{2, 3, 1, 1}));
@@ -116,7 +137,7 @@ TEST(RtfTables, ColourFontAndStylesheetEntries)
     EXPECT_EQ(font.charset[1], 0);
     EXPECT_EQ(font.family[2], u"fswiss");
     EXPECT_EQ(font.charset[2], -1);
-    EXPECT_EQ(font.name[3], u""); // the ";" after a skipped group starts a label of its own
+    EXPECT_EQ(font.name[3], u"Name"); // a skipped group never replaces the name
     EXPECT_EQ(in.read(), 'r');
     RtfFont cut;
     RtfInput cutIn(QByteArray("{\\f0 Times;}"));
@@ -158,4 +179,40 @@ TEST(RtfTarget, SmallCapitalsWinAndExportReplaysRuns)
     EXPECT_EQ(r.text, u"before AB");
     EXPECT_EQ(r.events.first(), u"pre");
     EXPECT_EQ(r.events.last(), u"post");
+}
+
+TEST(RtfFixtures, FontNamesArriveWhateverTheirSpelling)
+{
+    // Installed: the names as written, in every spelling the table uses.
+    InstalledFonts::setTestFonts(QStringList{
+        QStringLiteral("Times New Roman"), QStringLiteral("\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF"),
+        QStringLiteral("\u65E5\u672CSans"), QStringLiteral("Caf\u00E9 Mono"), QStringLiteral("Helvetica")});
+    const auto styled = read(fixture(QStringLiteral("font-names.rtf"))).styledText();
+    InstalledFonts::setTestFonts(std::nullopt);
+    // {\*\falt} and {\*\panose} groups never replace the name; \'hh is read in the entry's
+    // charset (128: Shift-JIS), \uN with its fallback skipped; a name that is not installed
+    // takes its family's substitute.
+    EXPECT_EQ(runSummary(styled),
+              (QStringList{"A| 12 Times New Roman", "B| 12 \uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF",
+                           "C| 12 \u65E5\u672CSans", "D| 12 Caf\u00E9 Mono", "E| 12 Helvetica"}));
+}
+
+TEST(RtfFixtures, AnEscapeCutOffByTheEndWritesNothing)
+{
+    TestFonts fonts;
+    const struct {
+        QByteArray rtf;
+        QString text;
+    } cases[] = {
+        {"{\\rtf1 \\'", ""},
+        {"{\\rtf1 x\\'", "x"},
+        {"{\\rtf1 x\\'4", "x"},
+        {"{\\rtf1 x\\u", "x"},
+        {"{\\rtf1 x\\u-", "x"},
+        {"{\\rtf1 x\\", "x"},
+        {"{\\rtf1 x\\u233", "x\u00E9"}, // the number is whole; only its fallback is missing
+        {"{\\rtf1\\ansi x\\'e9", "x\u00E9"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(read(c.rtf).text(), c.text) << c.rtf.toStdString();
 }

@@ -23,7 +23,8 @@ TEST(RtfLexer, ControlWordsAndSymbols)
         {"fs24x", "fs", 24, 'x'},
         {"fs24  x", "fs", 24, ' '},       // one space is the delimiter, the second is text
         {"'e9z", "'", 233, 'z'},
-        {"'E", "'", 14, -1},              // one hex digit before the end
+        {"'E", "", 77, -1},               // cut off by the end: no symbol, the parameter as it was
+        {"'", "", 77, -1},
         {"~a", "~", 77, 'a'},             // a symbol keeps the parameter it had
         {"\nA", "\n", 77, 'A'},
         {"par", "par", 1, -1},            // the word ends the stream: nothing given back
