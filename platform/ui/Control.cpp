@@ -371,6 +371,7 @@ void Control::AcceptRawDataDrop(const QString &type) { DropTarget::acceptRawData
 
 void Control::Refresh(bool)
 {
+    showHeldValues();
     if (immediate_)
         immediate_->clear();
     if (widgetGuard_)
@@ -379,6 +380,7 @@ void Control::Refresh(bool)
 
 void Control::Invalidate(bool)
 {
+    showHeldValues();
     if (immediate_)
         immediate_->clear();
     if (widgetGuard_)

@@ -100,8 +100,9 @@ public:
     void AcceptMacDataDrop(const QString &type) { AcceptRawDataDrop(type); }
 
     // Redraws the control now; eraseBackground is kept for callers, the layer always erases.
+    // A control that holds its display back (see ProgressBar, StaticText) shows its values first.
     void Refresh(bool eraseBackground = true);
-    // Schedules a redraw.
+    // Schedules a redraw, after showing held values as Refresh does.
     void Invalidate(bool eraseBackground = true);
 
     // A context that draws on the control at once, outside Paint (a guide line while dragging).
@@ -181,6 +182,9 @@ protected:
     void updateChildrenShown();
     // Called after the geometry changed (widget already moved and sized).
     virtual void geometryChanged() {}
+    // Refresh and Invalidate call this first: a control that holds its display back hands its
+    // current values to the widget here.
+    virtual void showHeldValues() {}
     // Forgets what ImmediateGraphics drew in the rectangle (control coordinates).
     void discardImmediate(const QRect &rect);
 

@@ -13,6 +13,8 @@ QProgressBar *ProgressBar::bar() const { return static_cast<QProgressBar *>(qtWi
 void ProgressBar::setValue(int v)
 {
     value_ = v;
+    if (held_)
+        return;
     apply();
     if (bar() && bar()->isVisible())
         bar()->repaint();
@@ -21,7 +23,21 @@ void ProgressBar::setValue(int v)
 void ProgressBar::setMaximum(int v)
 {
     maximum_ = qMax(0, v);
-    apply();
+    if (!held_)
+        apply();
+}
+
+void ProgressBar::setDisplayHeld(bool held)
+{
+    held_ = held;
+    if (!held)
+        apply();
+}
+
+void ProgressBar::showHeldValues()
+{
+    if (held_)
+        apply();
 }
 
 void ProgressBar::apply()

@@ -14,7 +14,24 @@ QLabel *StaticText::label() const { return static_cast<QLabel *>(qtWidget()); }
 void StaticText::setText(const QString &text)
 {
     text_ = text;
+    if (held_) {
+        stale_ = true;
+        return;
+    }
     apply();
+}
+
+void StaticText::setDisplayHeld(bool held)
+{
+    held_ = held;
+    if (!held && stale_)
+        apply();
+}
+
+void StaticText::showHeldValues()
+{
+    if (stale_)
+        apply();
 }
 
 void StaticText::setMultiline(bool b)
@@ -37,6 +54,7 @@ void StaticText::setTextColor(Color c)
 
 void StaticText::apply()
 {
+    stale_ = false;
     QLabel *l = label();
     if (!l)
         return;

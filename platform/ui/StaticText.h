@@ -5,7 +5,8 @@
 class QLabel;
 
 // A label. Text keeps its line ends (CR or LF both break a line); with Multiline false the text
-// shows on one line. Refresh redraws at once, background included.
+// shows on one line. Refresh redraws at once, background included. While the display is held,
+// Text changes at once and the screen shows it at the next Refresh or Invalidate.
 class StaticText : public TextControl {
 public:
     enum { AlignDefault = 0, AlignLeft = 1, AlignCenter = 2, AlignRight = 3 };
@@ -20,6 +21,11 @@ public:
     void setTextAlign(int align);
     Color TextColor() const { return textColor_; }
     void setTextColor(Color c);
+    bool DisplayHeld() const { return held_; }
+    void setDisplayHeld(bool held);
+
+protected:
+    void showHeldValues() override;
 
 private:
     QLabel *label() const;
@@ -29,4 +35,6 @@ private:
     bool multiline_ = false;
     int align_ = AlignDefault;
     Color textColor_ {0, 0, 0};
+    bool held_ = false;
+    bool stale_ = false; // held text not yet handed to the label
 };

@@ -236,8 +236,10 @@ void replaceAllInRecords(docWindow &doc, int start, bool showResults)
             working.setText(record.text);
         const int replaced = fastFindReplace(working, gFind, gReplace, progress);
         if (replaced < 0) {
-            // Cancelled in the section's own progress: it stays as it was, and the run ends.
-            progressWindow::get().stopProgress();
+            // Cancelled while replacing in the section: it stays as it was, and the run ends. A
+            // section replaced outside this loop's own run leaves its run open to close here.
+            if (!progress)
+                progressWindow::get().stopProgress();
             cancelled = true;
         } else if (replaced > 0) {
             count += replaced;

@@ -39,7 +39,15 @@ int fieldCount(const QString &source, const QString &find)
 
 bool stopAsked() { return progressWindow::get().gPleaseStop; }
 
-void report(const QString &label, int step) { progressWindow::get().updateProgress(label, step); }
+// Advances this replacement's own run, or, nested in a run shown by the caller, only lets events
+// run so the caller's label and bar stay as they are.
+void report(bool nested, const QString &label, int step)
+{
+    if (nested)
+        progressWindow::get().keepResponsive();
+    else
+        progressWindow::get().updateProgress(label, step);
+}
 
 } // namespace
 
@@ -83,7 +91,8 @@ int fastFindReplace(StyledText &styled, const QString &find, const QString &repl
     const int runs = old.StyleRunCount();
     const qint64 change = qint64(replacement.size()) - find.size();
     const bool progress = showProgress || runs > kQuietRuns;
-    if (progress)
+    const bool nested = progress && progressWindow::running();
+    if (progress && !nested)
         progressWindow::get().startProgress(QStringLiteral("Find and Replace"), QStringLiteral("Initializing..."),
                                             2 * (runs - 1) + fieldCount(source, find));
 
@@ -93,7 +102,7 @@ int fastFindReplace(StyledText &styled, const QString &find, const QString &repl
         occurrences.push_back(p - 1);
         const int found = int(occurrences.size());
         if (progress && found % kProgressEvery == 0)
-            report(QStringLiteral("Found ") + QString::number(found), kProgressEvery);
+            report(nested, QStringLiteral("Found ") + QString::number(found), kProgressEvery);
         if (progress && stopAsked())
             return -1;
         p = doInStr(p + int(find.size()), source, find);
@@ -101,7 +110,7 @@ int fastFindReplace(StyledText &styled, const QString &find, const QString &repl
             return -1;
     }
     if (progress)
-        report(QStringLiteral("Calculating..."), 0);
+        report(nested, QStringLiteral("Calculating..."), 0);
 
     // Each run's start in the new text: its old start moved by the change of every occurrence that
     // starts in an earlier run. An occurrence reaching into later runs is charged to the run where
@@ -122,7 +131,7 @@ int fastFindReplace(StyledText &styled, const QString &find, const QString &repl
             return -1;
     }
     if (progress)
-        report(QStringLiteral("Replacing..."), 0);
+        report(nested, QStringLiteral("Replacing..."), 0);
 
     QString text;
     text.reserve(qsizetype(std::max<qint64>(0, source.size() + qint64(occurrences.size()) * change)));
@@ -143,7 +152,7 @@ int fastFindReplace(StyledText &styled, const QString &find, const QString &repl
     qint64 position = 0;
     for (int i = 0; i < runs; ++i) {
         if (progress && i % kProgressEvery == 0)
-            report(QStringLiteral("Finalizing... ") + QString::number(i), kProgressEvery);
+            report(nested, QStringLiteral("Finalizing... ") + QString::number(i), kProgressEvery);
         const qint64 end = std::clamp(i + 1 < runs ? newStarts[size_t(i) + 1] : length, position, length);
         if (end == position)
             continue;
@@ -159,7 +168,7 @@ int fastFindReplace(StyledText &styled, const QString &find, const QString &repl
         rebuilt.AppendStyleRun(run);
     }
     styled = std::move(rebuilt);
-    if (progress)
+    if (progress && !nested)
         progressWindow::get().stopProgress();
     return int(occurrences.size());
 }

@@ -26,7 +26,10 @@ int inStrCaseSensitive(int start, const QString &source, const QString &find);
 // then untouched), or -1 when the user cancelled through the progress window (styled untouched,
 // the window left open with its cancel flag set, for the caller to close).
 //
-// The progress window is shown when showProgress is set or styled has more than 101 runs.
+// The progress window is shown when showProgress is set or styled has more than 101 runs. Inside
+// a progress run that is already under way (a loop over sections showing its own progress) it
+// starts and stops no run of its own and leaves the label and the bar to that loop: it only lets
+// events run and reads the cancel flag, and on -1 the loop's run is the one left to close.
 int fastFindReplace(StyledText &styled, const QString &find, const QString &replacement, bool showProgress);
 // The same, for callers that hold styled.Text() already; source must be that text.
 int fastFindReplace(StyledText &styled, const QString &find, const QString &replacement, const QString &source,

@@ -29,6 +29,14 @@ progressWindow &progressWindow::get()
     return *ref.get();
 }
 
+bool progressWindow::running()
+{
+    WindowRef<progressWindow> &ref = openWindow();
+    return ref.isOpen() && ref.get()->inited;
+}
+
+void progressWindow::keepResponsive() { pumpEvents(); }
+
 progressWindow::progressWindow()
 {
     applyLayout({.Title = QStringLiteral("Progress..."),
@@ -51,6 +59,8 @@ progressWindow::progressWindow()
         {.Name = QStringLiteral("ProgressBar1"), .Left = 20, .Top = 51, .Width = 260, .Height = 24});
     ProgressBar1->setMaximum(100);
     ProgressBar1->setValue(0);
+    ProgressBar1->setDisplayHeld(true);
+    myLabel->setDisplayHeld(true);
     ListBox1 = add<ListBox>(
         {.Name = QStringLiteral("ListBox1"), .Left = 20, .Top = 152, .Width = 260, .Height = 132});
     ListBox1->setColumnCount(1);
@@ -72,6 +82,16 @@ void progressWindow::pumpEvents()
         QCoreApplication::processEvents();
 }
 
+bool progressWindow::showValues(bool force)
+{
+    if (!force && sincePaint_.isValid() && sincePaint_.elapsed() < kPaintInterval)
+        return false;
+    myLabel->Refresh();
+    ProgressBar1->Refresh();
+    sincePaint_.start();
+    return true;
+}
+
 void progressWindow::startProgress(const QString &title, const QString &label, int maximum)
 {
     startProgress(title, label, maximum, false);
@@ -88,7 +108,10 @@ void progressWindow::startProgress(const QString &title, const QString &label, i
     Status->setText(QString());
     ProgressBar1->setMaximum(maximum);
     showInfo(showInformation);
+    myLabel->Invalidate();
+    ProgressBar1->Invalidate();
     Refresh();
+    sincePaint_.start();
     Show();
 }
 
@@ -98,9 +121,9 @@ void progressWindow::updateProgress(const QString &label, int step)
     if (isClosed())
         return; // Escape closed it meanwhile; the caller's next use of the accessor gets a new one
     myLabel->setText(label);
-    myLabel->Refresh();
     ProgressBar1->setValue(ProgressBar1->Value() + step);
-    ProgressBar1->Refresh();
+    if (showValues(false))
+        ++updatePaints_;
 }
 
 void progressWindow::updateProgressDirect(const QString &label, int value)
@@ -109,14 +132,15 @@ void progressWindow::updateProgressDirect(const QString &label, int value)
     if (isClosed())
         return;
     myLabel->setText(label);
-    myLabel->Refresh();
     ProgressBar1->setValue(value);
+    if (showValues(false))
+        ++updatePaints_;
 }
 
 void progressWindow::resetMax(int maximum)
 {
     ProgressBar1->setMaximum(maximum);
-    ProgressBar1->Refresh();
+    showValues(true);
 }
 
 void progressWindow::showInfo(bool show)
@@ -130,11 +154,13 @@ void progressWindow::stopProgress()
     ProgressBar1->setValue(ProgressBar1->Maximum());
     if (depth_ > 1) {
         --depth_;
-        ProgressBar1->Refresh();
+        showValues(true);
         return;
     }
     depth_ = 0;
     inited = false;
+    myLabel->Invalidate();
+    ProgressBar1->Invalidate();
     Refresh();
     Close();
 }

@@ -4,6 +4,7 @@
 #include "src/shared/progressWindow.h"
 #include "src/statistics/Statistics.h"
 
+#include "platform/testing/Growth.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/WindowList.h"
 
@@ -291,4 +292,53 @@ TEST_F(FindAndReplace, OnePassOverEverySectionShowsProgressAbove32000Characters)
         w->Close();
         QCoreApplication::processEvents();
     }
+}
+
+TEST_F(FindAndReplace, OnePassOverEverySectionGrowsLinearlyAndReplacesAsAPlainReplaceDoes)
+{
+    constexpr int kSections = 40;
+    QStringList names;
+    for (int i = 1; i <= kSections; ++i)
+        names.append(QStringLiteral("S%1").arg(i));
+    QStringList expected;
+    docWindow *w = nullptr;
+    // Each section holds `repeats` times a phrase with "the" in three letter cases, a run every
+    // five phrases, so the run keeps its progress window and its nested replacements busy.
+    auto fill = [&](int repeats) {
+        if (w) {
+            w->dontSave = true;
+            w->Close();
+            QCoreApplication::processEvents();
+        }
+        w = newDocument(names);
+        expected.clear();
+        for (int s = 1; s <= kSections; ++s) {
+            std::vector<Piece> pieces;
+            std::vector<QByteArray> texts;
+            for (int r = 0; r < repeats; r += 5)
+                texts.push_back(QByteArray("The cat and the dog, THEN other words. ").repeated(std::min(5, repeats - r)));
+            for (size_t k = 0; k < texts.size(); ++k)
+                pieces.push_back({texts[k].constData(), k % 2 == 1});
+            setSection(w, s, runs(pieces));
+            expected.append(QString(w->theText[s].text).replace(QStringLiteral("the"), QStringLiteral("THE"),
+                                                                 Qt::CaseInsensitive));
+        }
+        w->topicsList->setListIndex(0);
+    };
+    auto replaceAll = [&] {
+        findSettings(QStringLiteral("the"), QStringLiteral("THE"), false, QStringLiteral("Replace All"), true);
+        GlobalsModule::gCaseSensitive = false;
+        Findmarks::FindAndReplaceIt(*w, false);
+    };
+    const double ratio = growthRatio(
+        [&](int repeats) {
+            fill(repeats);
+            replaceAll();
+        },
+        100, 3);
+    EXPECT_LT(ratio, 5.0);
+    for (int s = 1; s <= kSections; ++s)
+        ASSERT_EQ(w->theText[s].text, expected[s - 1]) << s;
+    w->dontSave = true;
+    w->Close();
 }

@@ -5,6 +5,7 @@
 
 #include "platform/text/StyledText.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ProgressBar.h"
 #include "platform/ui/StaticText.h"
 #include "platform/ui/WindowList.h"
 
@@ -250,4 +251,27 @@ TEST_F(FastFindReplace, ProgressLabelsEvery25OccurrencesAndRuns)
     watcher.stop();
     EXPECT_EQ(labels, (QStringList{"Initializing...", "Found 25", "Found 50", "Calculating...", "Replacing...",
                                    "Finalizing... 0"}));
+}
+
+TEST_F(FastFindReplace, InsideARunAlreadyShownItLeavesThatRunAsItIs)
+{
+    progressWindow::get().startProgress(QStringLiteral("Searching Section \"One\"..."), QStringLiteral("Outer"), 10);
+    progressWindow::get().updateProgress(QStringLiteral("Section 2"), 2);
+    StyledText text = manyRuns(300);
+    EXPECT_EQ(fastFindReplace(text, QStringLiteral("cat"), QStringLiteral("dog"), true), 300);
+    progressWindow &w = progressWindow::get();
+    EXPECT_EQ(w.depth(), 1) << "no run of its own";
+    EXPECT_TRUE(w.inited);
+    EXPECT_EQ(w.Title(), QStringLiteral("Searching Section \"One\"..."));
+    EXPECT_EQ(w.myLabel->Text(), QStringLiteral("Section 2"));
+    EXPECT_EQ(w.ProgressBar1->Maximum(), 10);
+    EXPECT_EQ(w.ProgressBar1->Value(), 2);
+
+    // Command-period still reaches it while it works inside the outer run.
+    const StyledText before = text;
+    QCoreApplication::postEvent(w.qtWidget(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Period, Qt::ControlModifier,
+                                                             QStringLiteral(".")));
+    EXPECT_EQ(fastFindReplace(text, QStringLiteral("dog"), QStringLiteral("cat"), true), -1);
+    EXPECT_EQ(text, before);
+    EXPECT_EQ(progressWindow::get().depth(), 1) << "the outer run is left for its loop to close";
 }

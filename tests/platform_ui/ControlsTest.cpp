@@ -17,6 +17,7 @@
 
 #include <QAbstractSlider>
 #include <QLabel>
+#include <QProgressBar>
 
 #include <gtest/gtest.h>
 
@@ -195,6 +196,39 @@ TEST(StaticTextAndProgress, TextKeepsLineBreaksOnlyWhenMultiline)
     EXPECT_EQ(p.Value(), 4);
     p.setMaximum(0); // busy bar
     EXPECT_EQ(p.Maximum(), 0);
+}
+
+TEST(StaticTextAndProgress, AHeldDisplayTakesValuesAtOnceAndShowsThemAtTheNextRefresh)
+{
+    StaticText t;
+    t.setText("first");
+    t.setDisplayHeld(true);
+    t.setText("second");
+    EXPECT_EQ(t.Text(), "second");
+    EXPECT_EQ(static_cast<QLabel *>(t.qtWidget())->text(), "first") << "not yet on screen";
+    t.Refresh();
+    EXPECT_EQ(static_cast<QLabel *>(t.qtWidget())->text(), "second");
+    t.setText("third");
+    t.Invalidate();
+    EXPECT_EQ(static_cast<QLabel *>(t.qtWidget())->text(), "third");
+    t.setText("fourth");
+    t.setDisplayHeld(false);
+    EXPECT_EQ(static_cast<QLabel *>(t.qtWidget())->text(), "fourth") << "releasing shows the held text";
+
+    ProgressBar p;
+    p.setMaximum(10);
+    p.setValue(2);
+    p.setDisplayHeld(true);
+    p.setValue(7);
+    p.setMaximum(20);
+    EXPECT_EQ(p.Value(), 7);
+    EXPECT_EQ(p.Maximum(), 20);
+    auto *bar = static_cast<QProgressBar *>(p.qtWidget());
+    EXPECT_EQ(bar->value(), 2);
+    EXPECT_EQ(bar->maximum(), 10);
+    p.Refresh();
+    EXPECT_EQ(bar->value(), 7);
+    EXPECT_EQ(bar->maximum(), 20);
 }
 
 TEST(HTMLViewer, LoadsLocalPagesFollowsTitlesAndFindsText)

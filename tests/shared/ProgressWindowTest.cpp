@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
@@ -169,4 +171,26 @@ TEST_F(Progress, NestedRunsCloseOnlyAtTheOutermostStop)
     EXPECT_TRUE(w.isClosed());
     EXPECT_FALSE(w.inited);
     EXPECT_EQ(w.ProgressBar1->Value(), w.ProgressBar1->Maximum()) << "stop shows the bar full";
+}
+
+TEST_F(Progress, UpdatesTakeTheirValuesAtOnceAndPaintAtMostEveryInterval)
+{
+    progressWindow::get().startProgress("Find and Replace", "Initializing...", 100000);
+    progressWindow &w = progressWindow::get();
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 1; i <= 5000; ++i) {
+        w.updateProgress(QString("Found %1").arg(i), 1);
+        ASSERT_EQ(w.myLabel->Text(), QString("Found %1").arg(i));
+        ASSERT_EQ(w.ProgressBar1->Value(), i);
+    }
+    const qint64 took = clock.elapsed();
+    EXPECT_LE(w.updatePaints(), took / progressWindow::kPaintInterval + 1) << took << " ms";
+    // After a pause the next update shows at once.
+    const int paints = w.updatePaints();
+    QThread::msleep(progressWindow::kPaintInterval + 5);
+    w.updateProgressDirect("Later", 7);
+    EXPECT_EQ(w.updatePaints(), paints + 1);
+    EXPECT_EQ(w.ProgressBar1->Value(), 7);
+    progressWindow::get().stopProgress();
 }
