@@ -100,8 +100,6 @@ void App::newDoc()
 
     window->gToolbar = gDefaultToolbar;
     window->theSectionRange.clear();
-    if (!gDefaultToolbar)
-        window->updateToolbar();
 
     window->docPrint = PrintGlobals::docPrintFromPrintSettings();
     for (int i = 0; i < 2; ++i) {
@@ -124,6 +122,7 @@ void App::newDoc()
     addWindowMenu(window);
     Findmarks::buildNamedBookmarks(*window);
     adjustWindowSize(*window);
+    window->applyStoredLayout();
     gIsOpening = false;
     window->Show();
 }
@@ -206,6 +205,7 @@ void App::finishOpening(docWindow &window)
     addWindowMenu(&window);
     Findmarks::buildNamedBookmarks(window);
     adjustWindowSize(window);
+    window.applyStoredLayout();
     window.textHasChanged(false);
     window.Show();
 }

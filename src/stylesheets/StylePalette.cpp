@@ -418,6 +418,9 @@ void styleDialog::newStyle()
     for (int k = 1; k < doc->theStylesheet.size(); ++k)
         keys.append(QString::number(doc->theStylesheet[k].fkey));
     editor.fKeyList = keys.join(QChar(9));
+    // A new style saves the key its menu shows: a digit another style holds shows "None".
+    if (style->hasShortcut() && keys.contains(QString::number(style->fkey)))
+        style->fkey = -1;
     editor.buildFkey();
     gDontHideStyle = true;
     editor.ShowModal();
