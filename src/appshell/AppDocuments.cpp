@@ -16,6 +16,8 @@
 #include "platform/ui/MouseCursor.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/dialogs/FileDialogs.h"
+
+#include <algorithm>
 #include "platform/ui/dialogs/MessageDialog.h"
 #include "platform/ui/dialogs/MsgBox.h"
 
@@ -385,6 +387,24 @@ void App::adjustWindowSize(::Window &window)
         window.setWidth(chosen->AvailableWidth() - 20);
     if (chosen->AvailableHeight() - 30 < window.Height())
         window.setHeight(chosen->AvailableHeight() - 50);
+    // A window whose corner stands on the screen may still hang over its right or bottom edge
+    // (a palette at its stored place, sized after it was placed): move it back inside.
+    const int right = chosen->Left() + chosen->AvailableWidth();
+    const int bottom = chosen->Top() + chosen->AvailableHeight();
+    if (window.Left() + window.Width() > right)
+        window.setLeft(std::max(chosen->Left(), right - window.Width()));
+    if (window.Top() + window.Height() > bottom)
+        window.setTop(std::max(chosen->Top() + 25, bottom - window.Height()));
+}
+
+bool App::documentWindowShown() const
+{
+    for (int i = 0; i < WindowCount(); ++i) {
+        ::Window *w = Window(i);
+        if (w && w->Kind() == WindowKind::Document && w->Visible() && !w->isClosed())
+            return true;
+    }
+    return false;
 }
 
 docWindow *App::returnFrontDoc() const

@@ -1,6 +1,9 @@
 #include "PrefsTestSupport.h"
 
 #include "src/document/docWindow.h"
+#include "src/shared/AppPrefs.h"
+
+#include "platform/files/SpecialFolder.h"
 
 #include "platform/ui/BevelButton.h"
 #include "platform/ui/CheckBox.h"
@@ -294,4 +297,46 @@ TEST_F(PrefsTest, TheControlActions)
     EXPECT_EQ(gSectionDividerText, "<r> <Name><Name><r>");
     EXPECT_EQ(gAutoBackupLocation.NativePath(), QDir(dir.path()).absolutePath());
     EXPECT_EQ(gDisplayLines, 3);
+}
+
+// Save with nothing touched stores what the dialog showed, which is what was stored: a font that
+// is not installed and numbers no menu lists keep their values, and the preferences file comes
+// out byte for byte.
+TEST_F(PrefsTest, SaveUntouchedChangesNoSetting)
+{
+    struct Row {
+        QString font;
+        int size;
+        int maxBackups;
+        int backupMinutes;
+        int autosave;
+    };
+    const Row table[] = {
+        {"Geneva", 9, 0, 0, 0},     // 9 and 0 backups: outside their menus
+        {"Monaco", 12, 3, 20, 7},   // a font that is not installed; 20 and 7 listed nowhere
+        {"Times", 40, 100, 60, 30},
+    };
+    for (const Row &row : table) {
+        SCOPED_TRACE(row.font.toStdString());
+        gSectionListFont = row.font;
+        gSectionListFontSize = row.size;
+        gMaxAutoBackup = row.maxBackups;
+        gAutoBackup = row.backupMinutes;
+        gAutosave = row.autosave;
+        ASSERT_TRUE(AppPrefs::savePrefs());
+        QFile file(SpecialFolder::Preferences().NativePath() + QStringLiteral("/Orvella Prefs.txt"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+
+        EXPECT_TRUE(openEditAndSave());
+        EXPECT_EQ(gSectionListFont, row.font);
+        EXPECT_EQ(gSectionListFontSize, row.size);
+        EXPECT_EQ(gMaxAutoBackup, row.maxBackups);
+        EXPECT_EQ(gAutoBackup, row.backupMinutes);
+        EXPECT_EQ(gAutosave, row.autosave);
+        ASSERT_TRUE(AppPrefs::savePrefs());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), before);
+    }
 }
