@@ -2,13 +2,16 @@
 
 #include "src/sections/Sections.h"
 #include "src/spelling_core/EFSpellingClass.h"
+#include "src/toolbar/OVToolbarButton.h"
 #include "src/toolbar/OVToolbarController.h"
 
 #include "platform/files/FolderItem.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Separator.h"
 #include "platform/ui/menus/Menus.h"
 
 #include <QImage>
+#include <QPixmap>
 #include <QWidget>
 
 using namespace GlobalsModule;
@@ -129,9 +132,11 @@ TEST_F(DocumentTest, TheStoredDividerIsClampedOnceAndKeptByResizes)
         EXPECT_EQ(w->wpText->Left(), row.shown + 15);
         EXPECT_EQ(w->topicsList->Width(), row.shown - w->topicsList->Left() - 2);
 
+        // A shrink below twice the divider pushes it to the half; nothing moves it back.
+        int expected = row.shown;
         for (const int width : {631, 630, 629, 700, 552, 630}) {
             w->setWidth(width);
-            const int expected = std::min(row.shown, width / 2);
+            expected = std::max(122, std::min(expected, width / 2));
             EXPECT_EQ(w->moveBar->Left(), expected) << width;
             EXPECT_EQ(w->wpText->Width(), width - expected - 20) << width;
             // The text area keeps at least what a drag to the limit leaves it.
