@@ -387,8 +387,11 @@ void App::adjustWindowSize(::Window &window)
         window.setWidth(chosen->AvailableWidth() - 20);
     if (chosen->AvailableHeight() - 30 < window.Height())
         window.setHeight(chosen->AvailableHeight() - 50);
-    // A window whose corner stands on the screen may still hang over its right or bottom edge
-    // (a palette at its stored place, sized after it was placed): move it back inside.
+    // A palette whose corner stands on the screen may still hang over its right or bottom edge
+    // (at its stored place, sized after it was placed): move it back inside. A document window
+    // keeps the place its corner gives it.
+    if (window.Kind() != WindowKind::FloatingPalette)
+        return;
     const int right = chosen->Left() + chosen->AvailableWidth();
     const int bottom = chosen->Top() + chosen->AvailableHeight();
     if (window.Left() + window.Width() > right)

@@ -18,6 +18,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/ListBox.h"
+#include "platform/ui/PopupMenu.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/StaticText.h"
 #include "platform/ui/menus/MenuItem.h"
@@ -418,9 +419,6 @@ void styleDialog::newStyle()
     for (int k = 1; k < doc->theStylesheet.size(); ++k)
         keys.append(QString::number(doc->theStylesheet[k].fkey));
     editor.fKeyList = keys.join(QChar(9));
-    // A new style saves the key its menu shows: a digit another style holds shows "None".
-    if (style->hasShortcut() && keys.contains(QString::number(style->fkey)))
-        style->fkey = -1;
     editor.buildFkey();
     gDontHideStyle = true;
     editor.ShowModal();
@@ -428,6 +426,9 @@ void styleDialog::newStyle()
     doc = gCurrentDoc.get();
     if (!gDialogReturn || !doc)
         return;
+    // A new style saves the key its menu shows: a digit another style holds shows "None".
+    if (editor.fkeyPopup->ListIndex() < 2)
+        gStyle->fkey = -1;
     doc->theStylesheet.append(*gStyle);
     doc->textHasChanged(true);
     doc->updateDisplay();

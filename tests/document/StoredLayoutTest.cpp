@@ -93,6 +93,8 @@ TEST_F(DocumentTest, ASavedToolbarStateAndViewComeBackOnOpening)
         SCOPED_TRACE(n);
         docWindow *w = newDocument();
         w->Show();
+        w->gToolbar = true;
+        w->applyStoredLayout();
         if (row.view != 0)
             w->toolbarCanvasChangeView(row.view);
         if (!row.shown)

@@ -247,7 +247,6 @@ TEST_F(EditStyleTest, NewStyleCopiesTheSelectedStyleWithoutItsKey)
         auto &editor = dynamic_cast<editStyleDialog &>(w);
         EXPECT_EQ(editor.nameEdit->Text(), "Body Copy");
         EXPECT_TRUE(editor.styleBox[0]->Value());
-        EXPECT_EQ(gStyle->fkey, -1);
         EXPECT_EQ(editor.fkeyPopup->Text(), "None"); // 0 is Alpha's
         editor.okButton_Action();
     });
