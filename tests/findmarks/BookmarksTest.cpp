@@ -1,5 +1,6 @@
 #include "GlossaryTestSupport.h"
 
+#include "src/appshell/Menu.h"
 #include "src/findmarks/NameBookmarkDialog.h"
 #include "src/toolbar/OVToolbarMenuButton.h"
 
@@ -254,6 +255,7 @@ TEST_F(Bookmarks, ASelectionWithAClosingBracketIsNoNameAndInsertsNeedASection)
     docWindow *w = marked();
     w->Show();
     w->topicsList->setListIndex(-1);
+    Menu::get();
     Menus::EnableMenuItems();
     auto bar = Menus::menuBarOf(w);
     ASSERT_NE(bar, nullptr);
