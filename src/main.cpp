@@ -13,29 +13,22 @@
 
 namespace {
 
-bool anyWindowVisible(const App &application)
-{
-    for (int i = 0; i < application.WindowCount(); ++i)
-        if (application.Window(i)->Visible())
-            return true;
-    return false;
-}
-
 // This platform shows the menu bar in the document windows, so an application without a visible
-// window could not be reached: a launch that opens nothing shows a new document, and once the
-// last window has gone (no modal dialog up, no quit under way) the application quits.
+// document window could not be reached (a palette has no menu bar): a launch that opens nothing
+// shows a new document, and once the last document window has gone (no modal dialog up, no quit
+// under way) the application quits.
 void keepAWindow(App &application)
 {
     if (!application.launched) {
         QTimer::singleShot(50, qApp, [&application] { keepAWindow(application); });
         return;
     }
-    if (!anyWindowVisible(application))
+    if (!application.documentWindowShown())
         application.newDoc();
     auto *watch = new QTimer(qApp);
     QObject::connect(watch, &QTimer::timeout, qApp, [&application, watch] {
         if (application.splash || GlobalsModule::gQuitting || QApplication::activeModalWidget()
-            || anyWindowVisible(application))
+            || application.documentWindowShown())
             return;
         watch->stop();
         application._FileQuit_Action();

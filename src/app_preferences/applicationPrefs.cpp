@@ -2,6 +2,7 @@
 
 #include "src/app_preferences/updateWindow.h"
 #include "src/document/docWindow.h"
+#include "src/shared/FontMenus.h"
 #include "src/shared/GlobalsModule.h"
 #include "src/shared/HoverHelp.h"
 
@@ -119,11 +120,11 @@ const QHash<QString, QString> &sentences()
 // A pop-up menu's chosen row read as a number (its leading number), made whole.
 int chosenNumber(const PopupMenu *menu) { return int(Val(menu->Text())); }
 
-// The first row whose text is value written in decimal, else row 0.
+// The row whose text is value written in decimal; a stored number the menu does not list gets a
+// row of its own, so the dialog saves it back unchanged.
 void chooseNumber(PopupMenu *menu, int value)
 {
-    const int row = applicationPrefs::getIndexNumber(*menu, Str(value));
-    menu->setListIndex(row < 0 ? 0 : row);
+    FontMenus::selectNumber(*menu, value);
 }
 
 // Field n (1-based) of gDefaultDateFormats as a code.
@@ -586,10 +587,8 @@ void applicationPrefs::Event_Open()
     chooseNumber(AutoBackMaxPopup, gMaxAutoBackup);
 
     sectionFontPopup->DeleteAllRows();
-    for (int i = 0; i < InstalledFonts::FontCount(); ++i)
-        sectionFontPopup->AddRow(InstalledFonts::Font(i));
-    const int fontRow = getIndexNumber(*sectionFontPopup, gSectionListFont);
-    sectionFontPopup->setListIndex(fontRow < 0 ? 0 : fontRow);
+    // A stored font that is not installed stays chosen, on a row of its own.
+    FontMenus::fillFonts(*sectionFontPopup, gSectionListFont);
     sectionSizePopup->DeleteAllRows();
     for (int size = 8; size <= 32; ++size)
         sectionSizePopup->AddRow(Str(size));

@@ -123,6 +123,8 @@ public:
     // The frontmost document window, or nullptr; all of them, front to back.
     docWindow *returnFrontDoc() const override;
     QList<docWindow *> returnDocWindows() const;
+    // Whether a document window (one that shows the menu bar) is shown; palettes do not count.
+    bool documentWindowShown() const;
     // A Scripts palette is among the open windows (none is made).
     bool scriptsWindowIsOpen() const;
     // Places the Scripts palette at its remembered rectangle (or the default one, also while

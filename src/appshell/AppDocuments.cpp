@@ -17,6 +17,8 @@
 #include "platform/ui/MouseCursor.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/dialogs/FileDialogs.h"
+
+#include <algorithm>
 #include "platform/ui/dialogs/MessageDialog.h"
 #include "platform/ui/dialogs/MsgBox.h"
 
@@ -101,8 +103,6 @@ void App::newDoc()
 
     window->gToolbar = gDefaultToolbar;
     window->theSectionRange.clear();
-    if (!gDefaultToolbar)
-        window->updateToolbar();
 
     window->docPrint = PrintGlobals::docPrintFromPrintSettings();
     for (int i = 0; i < 2; ++i) {
@@ -125,6 +125,7 @@ void App::newDoc()
     addWindowMenu(window);
     Findmarks::buildNamedBookmarks(*window);
     adjustWindowSize(*window);
+    window->applyStoredLayout();
     gIsOpening = false;
     window->Show();
 }
@@ -209,6 +210,7 @@ void App::finishOpening(docWindow &window)
     addWindowMenu(&window);
     Findmarks::buildNamedBookmarks(window);
     adjustWindowSize(window);
+    window.applyStoredLayout();
     window.textHasChanged(false);
     window.Show();
 }
@@ -401,6 +403,27 @@ void App::adjustWindowSize(::Window &window)
         window.setWidth(chosen->AvailableWidth() - 20);
     if (chosen->AvailableHeight() - 30 < window.Height())
         window.setHeight(chosen->AvailableHeight() - 50);
+    // A palette whose corner stands on the screen may still hang over its right or bottom edge
+    // (at its stored place, sized after it was placed): move it back inside. A document window
+    // keeps the place its corner gives it.
+    if (window.Kind() != WindowKind::FloatingPalette)
+        return;
+    const int right = chosen->Left() + chosen->AvailableWidth();
+    const int bottom = chosen->Top() + chosen->AvailableHeight();
+    if (window.Left() + window.Width() > right)
+        window.setLeft(std::max(chosen->Left(), right - window.Width()));
+    if (window.Top() + window.Height() > bottom)
+        window.setTop(std::max(chosen->Top() + 25, bottom - window.Height()));
+}
+
+bool App::documentWindowShown() const
+{
+    for (int i = 0; i < WindowCount(); ++i) {
+        ::Window *w = Window(i);
+        if (w && w->Kind() == WindowKind::Document && w->Visible() && !w->isClosed())
+            return true;
+    }
+    return false;
 }
 
 docWindow *App::returnFrontDoc() const

@@ -319,7 +319,7 @@ bool docWindow::Event_MouseDown(int x, int y)
 
 void docWindow::Event_Resized()
 {
-    if (wpText->Width() < topicsList->Width())
-        oldColumn = wpText->Width();
+    // The column layout keeps the divider where it stands as long as the text area keeps its
+    // room; a resize never moves it otherwise.
     callHook(documentCommands().hooks.adjustColumns, *this, oldColumn);
 }

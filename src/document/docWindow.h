@@ -280,6 +280,10 @@ public:
     void suspendTimers(bool flag);
     void updateToolbar();
     void updateToolbar(int h);
+    // For a window just made or loaded, before it is shown: shows the toolbar in the view stored
+    // in ToolbarCanvas->view, or hides it, by gToolbar; lays the list and the text area out under
+    // it; and lays the columns out at oldColumn.
+    void applyStoredLayout();
     // The toolbar's state as the document formats read and set it: its view mode, hiding the bar
     // itself (neither gToolbar nor the other controls change), switching the view mode.
     int toolbarCanvasView() const;

@@ -174,6 +174,17 @@ void docWindow::updateToolbar()
     updateToolbar(gToolbar ? ToolbarCanvas->Height() : 0);
 }
 
+void docWindow::applyStoredLayout()
+{
+    // A hidden bar ignores a view change: show it for the change, then hide it as stored.
+    const int view = ToolbarCanvas->view;
+    ToolbarCanvas->Hide(false);
+    ToolbarCanvas->ChangeView(view);
+    ToolbarCanvas->Hide(!gToolbar);
+    updateToolbar();
+    callHook(documentCommands().hooks.adjustColumns, *this, oldColumn);
+}
+
 int docWindow::toolbarCanvasView() const
 {
     return ToolbarCanvas->view;

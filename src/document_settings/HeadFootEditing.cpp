@@ -3,6 +3,7 @@
 
 #include "src/document/records/PrintGlobals.h"
 #include "src/document_settings/documentPrefs.h"
+#include "src/shared/FontMenus.h"
 #include "src/shared/GlobalsModule.h"
 #include "src/shared/TextHelpers.h"
 
@@ -128,12 +129,10 @@ void HeadFootDialog::setValues()
         CheckDivider[i]->setValue(r.line);
         PopupLineSize[i]->setListIndex(r.lineWeight - 1);
         PopupColor[i]->setListIndex(reverseColor(r.fontColor.value(0)));
-        // Every equal row is selected in turn, so the last one stays; none leaves the row as it was.
-        const QString font = r.fontName.value(0);
-        for (int row = 0; row < PopupFont[i]->ListCount(); ++row) {
-            if (SameText(PopupFont[i]->List(row), font))
-                PopupFont[i]->setListIndex(row);
-        }
+        // A stored font that is not installed stays chosen, on a row of its own; no font leaves
+        // the row as it was.
+        if (const QString font = r.fontName.value(0); !font.isEmpty())
+            FontMenus::selectFont(*PopupFont[i], font);
         const int size = r.fontSize.value(0);
         for (int row = 0; row < PopupSize[i]->ListCount(); ++row) {
             if (Val(PopupSize[i]->List(row)) == size)

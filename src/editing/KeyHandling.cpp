@@ -49,7 +49,7 @@ void select(EditField &text, int start, int length)
     text.setSelLength(length);
 }
 
-bool isArrow(char16_t code) { return code >= KeyCode::Left && code <= KeyCode::Down; }
+bool isArrow(char16_t code) { return code >= ::KeyCode::Left && code <= ::KeyCode::Down; }
 
 } // namespace
 
@@ -131,7 +131,7 @@ bool wpText_KeyDown(docWindow &doc, const QString &key)
         text.changed = true;
         return false;
     }
-    if (code == KeyCode::Return && text.Text().compare(QLatin1String("Plum fable"), Qt::CaseInsensitive) == 0) {
+    if (code == ::KeyCode::Return && text.Text().compare(QLatin1String("Plum fable"), Qt::CaseInsensitive) == 0) {
         // The range setters clip, so a shorter story would only lose the styles past its end.
         text.setVisible(false);
         text.setText(Editing::laughText());
@@ -143,27 +143,27 @@ bool wpText_KeyDown(docWindow &doc, const QString &key)
         return true;
     }
     text.changed = false;
-    if (AsyncCommandKey() && code == KeyCode::Backspace) {
+    if (AsyncCommandKey() && code == ::KeyCode::Backspace) {
         if (doc.topicsList->ListIndex() >= 0)
             Sections::menuDeleteSection(doc, false);
         return true;
     }
-    if (code == KeyCode::Escape && doc.previousSection != -1) {
+    if (code == ::KeyCode::Escape && doc.previousSection != -1) {
         Sections::showPreviousSection(doc);
         return true;
     }
-    if (code == KeyCode::Help) {
+    if (code == ::KeyCode::Help) {
         if (ApplicationServices *application = ApplicationServices::current())
             application->showHelp(false);
         return true;
     }
-    if (gAutoExpandGlossary && (code == KeyCode::Return || code == u' ') && !AsyncShiftKey())
+    if (gAutoExpandGlossary && (code == ::KeyCode::Return || code == u' ') && !AsyncShiftKey())
         Findmarks::processGlossaryItem(doc);
     if (isArrow(code))
         doc.OkayToDrawInfo = true;
 
     if (AsyncOptionKey()) {
-        if (code == KeyCode::Backspace && text.SelLength() == 0) {
+        if (code == ::KeyCode::Backspace && text.SelLength() == 0) {
             const int s = text.SelStart();
             if (AsyncShiftKey())
                 select(text, s, Editing::moveCursor(doc, QStringLiteral("wordforward"), s) - s);
@@ -174,9 +174,9 @@ bool wpText_KeyDown(docWindow &doc, const QString &key)
             text.setSelText(QString());
             return true;
         }
-        if (code == KeyCode::Up || code == KeyCode::Down) {
+        if (code == ::KeyCode::Up || code == ::KeyCode::Down) {
             const int rows = doc.topicsList->ListCount();
-            int row = doc.topicsList->ListIndex() + (code == KeyCode::Up ? -1 : 1);
+            int row = doc.topicsList->ListIndex() + (code == ::KeyCode::Up ? -1 : 1);
             if (row < 0)
                 row = rows - 1;
             else if (row >= rows)
@@ -184,13 +184,13 @@ bool wpText_KeyDown(docWindow &doc, const QString &key)
             doc.topicsList->setListIndex(row);
             return true;
         }
-        if (code == KeyCode::Tab) {
+        if (code == ::KeyCode::Tab) {
             Findmarks::processGlossaryItem(doc);
             return true;
         }
     }
 
-    if (AsyncShiftKey() && text.SelLength() == 0 && code == KeyCode::Backspace) {
+    if (AsyncShiftKey() && text.SelLength() == 0 && code == ::KeyCode::Backspace) {
         const int s = text.SelStart();
         select(text, s, Editing::nextCharacter(text.Text(), s) - s);
         text.setSelText(QString());
@@ -214,7 +214,7 @@ bool wpText_KeyDown(docWindow &doc, const QString &key)
         const int end = start + length;
         const int textLength = int(text.Text().size());
         switch (code) {
-        case KeyCode::Left: {
+        case ::KeyCode::Left: {
             const int anchor = length > 0 ? end : start;
             const int lineStart = Editing::moveCursor(doc, QStringLiteral("startline"), start);
             if (AsyncShiftKey())
@@ -223,7 +223,7 @@ bool wpText_KeyDown(docWindow &doc, const QString &key)
                 text.setSelStart(lineStart);
             return true;
         }
-        case KeyCode::Right: {
+        case ::KeyCode::Right: {
             int p = start;
             if (length > 0) {
                 p = end;
@@ -236,13 +236,13 @@ bool wpText_KeyDown(docWindow &doc, const QString &key)
                 text.setSelStart(lineEnd);
             return true;
         }
-        case KeyCode::Up:
+        case ::KeyCode::Up:
             if (AsyncShiftKey())
                 select(text, 0, start);
             else
                 text.setSelStart(0);
             return true;
-        case KeyCode::Down:
+        case ::KeyCode::Down:
             if (AsyncShiftKey())
                 select(text, start, textLength - start);
             else
@@ -257,7 +257,7 @@ bool wpText_KeyDown(docWindow &doc, const QString &key)
         }
     }
 
-    if (code == KeyCode::Tab) {
+    if (code == ::KeyCode::Tab) {
         text.setSelText(gTabWidth);
         return true;
     }

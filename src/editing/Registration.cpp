@@ -38,7 +38,9 @@ void enableEditingItems(docWindow &doc, const MenuPass &pass)
     const bool hasSelection = doc.wpText->SelLength() > 0;
     const bool rowSelected = doc.topicsList->ListIndex() >= 0;
 
-    pass.enableAll({"UtilitiesInsert", "InsertTime", "InsertDate", "TypeSetAllDefault", "TypeFont", "TypeSize",
+    // An insert writes into the section shown; with none shown the text area belongs to none.
+    pass.enableAll({"UtilitiesInsert", "InsertTime", "InsertDate"}, rowSelected);
+    pass.enableAll({"TypeSetAllDefault", "TypeFont", "TypeSize",
                     "TypeSizeOther", "TypeSizeSize", "TypeStyle", "StylePlain", "StyleBold", "StyleItalic",
                     "StyleUnderline", "TypeColor", "ColorItem"},
                    true);
@@ -49,7 +51,7 @@ void enableEditingItems(docWindow &doc, const MenuPass &pass)
     pass.enable("EditTwiddle", rowSelected && text.size() >= 2);
     pass.enable("EditSelectAll", hasText && doc.wpText->SelText().size() < text.size());
     pass.enableAll({"InsertPageBreak", "InsertCenterTag"},
-                   endsParagraph(text, qMin(doc.wpText->SelStart(), int(text.size()))));
+                   rowSelected && endsParagraph(text, qMin(doc.wpText->SelStart(), int(text.size()))));
     pass.enableAll({"ConvertLineFeedstoReturns", "ConvertStripLineFeeds"}, text.contains(QChar(10)));
     pass.enableAll({"UtilitiesParagraph", "UtilitiesCase", "ParagraphItem", "CaseItem", "UtilitiesMarkasHTML",
                     "EditCopyAttributes", "UtilitiesLookupDefinition", "UtilitiesLookupSynonym"},

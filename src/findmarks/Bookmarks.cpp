@@ -144,8 +144,13 @@ void chooseBookmark(docWindow &doc, const QString &name, bool insertLink)
 
 void insertBookmark(docWindow &doc)
 {
-    Editing::saveUndo(doc);
     EditField &text = *doc.wpText;
+    // A ">" in the name would end the code inside it, as the name dialog knows.
+    if (text.SelLength() > 0 && text.SelText().contains(u'>')) {
+        Beep();
+        return;
+    }
+    Editing::saveUndo(doc);
     if (text.SelLength() > 0) {
         text.setSelText(kBookmark + text.SelText() + QStringLiteral(">"));
     } else {

@@ -27,7 +27,9 @@ void enableFindmarksItems(docWindow &doc, const MenuPass &pass)
     const bool rowSelected = doc.topicsList->ListIndex() >= 0;
     const bool hasBookmarks = doc.namedBookmarks.size() > 1;
 
-    pass.enableAll({"EditGlossary", "InsertBookmark", "JumptoBookmark", "UtilitiesRescan"}, true);
+    pass.enableAll({"EditGlossary", "JumptoBookmark", "UtilitiesRescan"}, true);
+    // An insert writes into the section shown; with none shown the text area belongs to none.
+    pass.enable("InsertBookmark", rowSelected);
     pass.enableAll({"UtilitiesClear", "ClearSectionBookmarks", "ClearAllBookmarks"}, hasBookmarks);
     pass.enable("InsertLink", rowSelected && hasText);
     pass.enable("UtilitiesFind", hasText);

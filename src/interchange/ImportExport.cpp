@@ -175,6 +175,7 @@ void importFile(docWindow &doc, const FolderItem &file)
     record.sText = buffer.StyledText();
     doc.theText.append(record);
     doc.topicsList->AddRow(record.name);
+    doc.textHasChanged(true);
 }
 
 } // namespace Interchange

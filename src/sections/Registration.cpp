@@ -27,7 +27,7 @@ bool viewWindowOpen(docWindow &doc, const QString &name)
 
 void enableSectionItems(docWindow &doc, const MenuPass &pass)
 {
-    pass.enable("InsertTableofContents", doc.theText.size() - 1 >= 2);
+    pass.enable("InsertTableofContents", doc.topicsList->ListIndex() >= 0 && doc.theText.size() - 1 >= 2);
     pass.enable("EditCopySections", doc.topicsList->ListCount() >= 2);
     enableMenuItems(doc);
 }

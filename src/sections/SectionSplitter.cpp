@@ -18,6 +18,8 @@
 #include "platform/ui/ListBox.h"
 #include "platform/ui/MouseCursor.h"
 
+#include <algorithm>
+
 using namespace GlobalsModule;
 
 namespace {
@@ -57,6 +59,14 @@ MouseCursor cursorNamed(const char *name, MouseCursor::Shape fallback)
     return cursor.shape() == MouseCursor::Shape::Arrow ? MouseCursor(fallback) : cursor;
 }
 
+// The largest column: half the window.
+int columnLimit(const docWindow &doc)
+{
+    // The half pixel of an odd width is dropped; a window too narrow for both still gets the
+    // smallest column.
+    return qMax(kSmallestColumn, doc.Width() / 2);
+}
+
 } // namespace
 
 namespace Sections {
@@ -64,7 +74,9 @@ namespace Sections {
 void adjustColumns(docWindow &doc, int x)
 {
     if (!doc.listCollapsed) {
-        const int column = qMax(x, kSmallestColumn);
+        // Clamped as a drag clamps it, so the text area always keeps at least the room a drag
+        // leaves it (a stored divider may lie anywhere).
+        const int column = std::clamp(x, kSmallestColumn, columnLimit(doc));
         doc.topicsList->setWidth(column - doc.topicsList->Left() - kListGap);
         doc.moveBar->setLeft(column);
         doc.wpText->setLeft(column + kTextOffset);
@@ -141,10 +153,7 @@ void moveBar_MouseDrag(docWindow &doc, int x, int /*y*/)
     if (doc.listCollapsed || x + doc.moveBar->Left() == doc.oldX)
         return;
     eraseGuides(doc, kDragStripWidth);
-    int column = qMax(x + doc.moveBar->Left(), kSmallestColumn);
-    // The half pixel of an odd width is dropped.
-    if (column > doc.Width() / 2.0)
-        column = doc.Width() / 2;
+    const int column = std::clamp(x + doc.moveBar->Left(), kSmallestColumn, columnLimit(doc));
     if (std::unique_ptr<Graphics> g = doc.ImmediateGraphics()) {
         const int top = doc.moveBar->Top();
         const int bottom = top + doc.moveBar->Height() - 2;

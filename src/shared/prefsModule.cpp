@@ -60,15 +60,25 @@ bool pLoadThePreferencesFile(const QString &fileName)
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     const QStringList lines = text.split(QLatin1Char('\n'));
+    // A file without a single directive line (binary junk, an empty file) is no preferences
+    // file: it reads as unreadable, so the launch defaults stay, rather than as a file with every
+    // key missing.
+    const QList<directiveClass> before = gPrefString;
+    int directives = 0;
     for (const QString &line : lines) {
         if (line.startsWith(QLatin1Char('#'))) {
             const qsizetype blank = line.indexOf(QLatin1Char(' '));
             if (blank < 0)
                 continue;
             pAddDirective(line.mid(1, blank - 1), line.mid(blank + 1));
+            directives += blank > 1 ? 1 : 0;
         } else if (line.startsWith(QLatin1Char('!'))) {
             gPrefString.append(directiveClass{QStringLiteral("!"), line.mid(1)});
         }
+    }
+    if (directives == 0) {
+        gPrefString = before;
+        return false;
     }
     return true;
 }

@@ -18,7 +18,7 @@ namespace prefsModule {
 inline QList<directiveClass> gPrefString{directiveClass{}};
 
 // Appends the directives of the named file of the preferences folder; false (and nothing added)
-// when the file cannot be opened.
+// when the file cannot be opened or holds no directive line ("#name value").
 bool pLoadThePreferencesFile(const QString &fileName);
 
 // Writes every directive to the named file of the preferences folder, atomically

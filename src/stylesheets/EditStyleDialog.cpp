@@ -4,6 +4,7 @@
 
 #include "src/document/docWindow.h"
 #include "src/shared/ColorList.h"
+#include "src/shared/FontMenus.h"
 #include "src/shared/GlobalsModule.h"
 
 #include "platform/core/Strings.h"
@@ -101,19 +102,8 @@ editStyleDialog::editStyleDialog()
 
 void editStyleDialog::FontMenu_Open()
 {
-    const QString font = gStyle ? gStyle->textFont : QString();
-    int found = -1;
-    for (int i = 0; i < InstalledFonts::FontCount(); ++i) {
-        FontMenu->AddRow(InstalledFonts::Font(i));
-        if (InstalledFonts::Font(i).compare(font, Qt::CaseInsensitive) == 0)
-            found = i;
-    }
     // A font that is not installed stays the style's font: it is offered after the others.
-    if (found < 0 && !font.isEmpty()) {
-        FontMenu->AddRow(font);
-        found = FontMenu->ListCount() - 1;
-    }
-    FontMenu->setListIndex(found < 0 ? 0 : found);
+    FontMenus::fillFonts(*FontMenu, gStyle ? gStyle->textFont : QString());
 }
 
 void editStyleDialog::FontMenu_Change()

@@ -18,6 +18,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/ListBox.h"
+#include "platform/ui/PopupMenu.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/StaticText.h"
 #include "platform/ui/menus/MenuItem.h"
@@ -425,6 +426,9 @@ void styleDialog::newStyle()
     doc = gCurrentDoc.get();
     if (!gDialogReturn || !doc)
         return;
+    // A new style saves the key its menu shows: a digit another style holds shows "None".
+    if (editor.fkeyPopup->ListIndex() < 2)
+        gStyle->fkey = -1;
     doc->theStylesheet.append(*gStyle);
     doc->textHasChanged(true);
     doc->updateDisplay();

@@ -1,6 +1,9 @@
 #include "PrefsTestSupport.h"
 
 #include "src/document/docWindow.h"
+#include "src/shared/AppPrefs.h"
+
+#include "platform/files/SpecialFolder.h"
 
 #include "platform/ui/BevelButton.h"
 #include "platform/ui/CheckBox.h"
@@ -83,8 +86,8 @@ TEST_F(PrefsTest, EverySettingMakesTheRoundTripThroughTheDialog)
         {"displaylines 9: none set", [] { gDisplayLines = 9; }, {}, [] { EXPECT_EQ(gDisplayLines, 9); }},
         {"sectionlistfont", [] { gSectionListFont = "Times"; gSectionListFontSize = 14; }, {},
          [] { EXPECT_EQ(gSectionListFont, "Times"); EXPECT_EQ(gSectionListFontSize, 14); }},
-        {"sectionlistfont unknown", [] { gSectionListFont = "Nope"; gSectionListFontSize = 99; }, {},
-         [] { EXPECT_EQ(gSectionListFont, "Courier"); EXPECT_EQ(gSectionListFontSize, 8); }},
+        {"sectionlistfont not installed: kept", [] { gSectionListFont = "Nope"; gSectionListFontSize = 99; }, {},
+         [] { EXPECT_EQ(gSectionListFont, "Nope"); EXPECT_EQ(gSectionListFontSize, 99); }},
         {"sectiondividertext", [] { gSectionDividerText = "== <Name> ==<r>"; }, {},
          [] { EXPECT_EQ(gSectionDividerText, "== <Name> ==<r>"); }},
         {"sectiondividertext empty", [] { gSectionDividerText = ""; }, {}, [] { EXPECT_EQ(gSectionDividerText, ""); }},
@@ -101,11 +104,11 @@ TEST_F(PrefsTest, EverySettingMakesTheRoundTripThroughTheDialog)
          [] { EXPECT_EQ(gDefaultOpen, "Blank"); }},
         {"automaticupdatechecking", [] { gAutomaticUpdate = true; }, {}, [] { EXPECT_TRUE(gAutomaticUpdate); }},
         {"autosave 15", [] { gAutosave = 15; }, {}, [] { EXPECT_EQ(gAutosave, 15); }},
-        {"autosave 7: not a row", [] { gAutosave = 7; }, {}, [] { EXPECT_EQ(gAutosave, 0); }},
+        {"autosave 7: not a row, kept", [] { gAutosave = 7; }, {}, [] { EXPECT_EQ(gAutosave, 7); }},
         {"savecopyfirst", [] { gSaveCopyFirst = false; }, {}, [] { EXPECT_FALSE(gSaveCopyFirst); }},
         {"autobackup", [] { gAutoBackup = 45; }, {}, [] { EXPECT_EQ(gAutoBackup, 45); }},
         {"maxautobackup", [] { gMaxAutoBackup = 50; }, {}, [] { EXPECT_EQ(gMaxAutoBackup, 50); }},
-        {"maxautobackup 0 shows 1", [] { gMaxAutoBackup = 0; }, {}, [] { EXPECT_EQ(gMaxAutoBackup, 1); }},
+        {"maxautobackup 0: not a row, kept", [] { gMaxAutoBackup = 0; }, {}, [] { EXPECT_EQ(gMaxAutoBackup, 0); }},
         {"autobackupfolder", [backup] { gAutoBackupLocation = backup; },
          [backup](applicationPrefs &d) { EXPECT_EQ(d.autoBackFolderLabel->Text(), backup.AbsolutePath()); },
          [backup] { EXPECT_EQ(gAutoBackupLocation, backup); }},
@@ -294,4 +297,46 @@ TEST_F(PrefsTest, TheControlActions)
     EXPECT_EQ(gSectionDividerText, "<r> <Name><Name><r>");
     EXPECT_EQ(gAutoBackupLocation.NativePath(), QDir(dir.path()).absolutePath());
     EXPECT_EQ(gDisplayLines, 3);
+}
+
+// Save with nothing touched stores what the dialog showed, which is what was stored: a font that
+// is not installed and numbers no menu lists keep their values, and the preferences file comes
+// out byte for byte.
+TEST_F(PrefsTest, SaveUntouchedChangesNoSetting)
+{
+    struct Row {
+        QString font;
+        int size;
+        int maxBackups;
+        int backupMinutes;
+        int autosave;
+    };
+    const Row table[] = {
+        {"Geneva", 9, 0, 0, 0},     // 9 and 0 backups: outside their menus
+        {"Monaco", 12, 3, 20, 7},   // a font that is not installed; 20 and 7 listed nowhere
+        {"Times", 40, 100, 60, 30},
+    };
+    for (const Row &row : table) {
+        SCOPED_TRACE(row.font.toStdString());
+        gSectionListFont = row.font;
+        gSectionListFontSize = row.size;
+        gMaxAutoBackup = row.maxBackups;
+        gAutoBackup = row.backupMinutes;
+        gAutosave = row.autosave;
+        ASSERT_TRUE(AppPrefs::savePrefs());
+        QFile file(SpecialFolder::Preferences().NativePath() + QStringLiteral("/Orvella Prefs.txt"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+
+        EXPECT_TRUE(openEditAndSave());
+        EXPECT_EQ(gSectionListFont, row.font);
+        EXPECT_EQ(gSectionListFontSize, row.size);
+        EXPECT_EQ(gMaxAutoBackup, row.maxBackups);
+        EXPECT_EQ(gAutoBackup, row.backupMinutes);
+        EXPECT_EQ(gAutosave, row.autosave);
+        ASSERT_TRUE(AppPrefs::savePrefs());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), before);
+    }
 }

@@ -331,17 +331,19 @@ TEST_F(DocumentTest, OpenedWindowColumnsAndResize)
 TEST_F(DocumentTest, ShrinkingMovesTheDividerLeftButNotBelow122)
 {
     docWindow *w = newWindow<docWindow>();
-    Sections::adjustColumns(*w, 400);
-    ASSERT_EQ(w->topicsList->Width(), 399);
-    w->setWidth(552); // the text area, 132 wide, is now narrower than the list
-    EXPECT_EQ(w->oldColumn, 132);
-    EXPECT_EQ(w->topicsList->Width(), 131);
-    EXPECT_EQ(w->moveBar->Left(), 132);
-    EXPECT_EQ(w->wpText->Left(), 147);
-    EXPECT_EQ(w->wpText->Width(), 552 - 147 - 5);
+    Sections::adjustColumns(*w, 400); // no further than a drag: half the window
+    ASSERT_EQ(w->oldColumn, 315);
+    ASSERT_EQ(w->topicsList->Width(), 314);
+    w->setWidth(552); // the text area keeps its room: the divider follows the half
+    EXPECT_EQ(w->oldColumn, 276);
+    EXPECT_EQ(w->topicsList->Width(), 275);
+    EXPECT_EQ(w->moveBar->Left(), 276);
+    EXPECT_EQ(w->wpText->Left(), 291);
+    EXPECT_EQ(w->wpText->Width(), 552 - 291 - 5);
 
     w->setWidth(700);
-    Sections::adjustColumns(*w, 600);
+    EXPECT_EQ(w->oldColumn, 276); // growing moves nothing
+    Sections::adjustColumns(*w, 100);
     w->setWidth(600);
     EXPECT_EQ(w->oldColumn, 122);
     EXPECT_EQ(w->topicsList->Width(), 121);

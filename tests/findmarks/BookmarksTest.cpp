@@ -1,5 +1,6 @@
 #include "GlossaryTestSupport.h"
 
+#include "src/appshell/Menu.h"
 #include "src/findmarks/NameBookmarkDialog.h"
 #include "src/toolbar/OVToolbarMenuButton.h"
 
@@ -7,6 +8,7 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/PushButton.h"
 #include "platform/ui/menus/MenuItem.h"
+#include "platform/ui/menus/Menus.h"
 
 using namespace GlobalsModule;
 
@@ -223,4 +225,45 @@ TEST_F(Bookmarks, TheNameDialogRefusesTakenEmptyAndClosingNames)
     d.NameEdit->setText(QStringLiteral(" my  mark "));
     d.ButtonOK_Action();
     EXPECT_EQ(gSectionName, "my  mark");
+}
+
+// A selection holding ">" would end the code inside the name: refused with a beep, nothing
+// written. Insert Bookmark and the other inserts need a section shown.
+TEST_F(Bookmarks, ASelectionWithAClosingBracketIsNoNameAndInsertsNeedASection)
+{
+    struct Row {
+        const char *text;
+        int length;
+        bool written;
+    };
+    const Row table[] = {{"a>b rest", 3, false}, {"> rest", 1, false}, {"ab rest", 2, true}};
+    for (const Row &row : table) {
+        SCOPED_TRACE(row.text);
+        docWindow *w = marked();
+        w->topicsList->setListIndex(0);
+        w->wpText->setText(QString::fromLatin1(row.text));
+        w->wpText->setSelStart(0);
+        w->wpText->setSelLength(row.length);
+        resetBeepCount();
+        Findmarks::insertBookmark(*w);
+        EXPECT_EQ(w->wpText->Text().startsWith(QStringLiteral("<bookmark ")), row.written);
+        EXPECT_EQ(beepCount(), row.written ? 0 : 1);
+        if (!row.written)
+            EXPECT_EQ(w->wpText->Text(), QString::fromLatin1(row.text));
+    }
+
+    docWindow *w = marked();
+    w->Show();
+    w->topicsList->setListIndex(-1);
+    Menu::get();
+    Menus::EnableMenuItems();
+    auto bar = Menus::menuBarOf(w);
+    ASSERT_NE(bar, nullptr);
+    for (const char *name : {"InsertBookmark", "InsertTime", "InsertDate", "InsertPageBreak", "InsertCenterTag",
+                             "InsertTableofContents"})
+        if (auto item = bar->Lookup(QString::fromLatin1(name)))
+            EXPECT_FALSE(item->Enabled()) << name;
+    w->topicsList->setListIndex(0);
+    Menus::EnableMenuItems();
+    EXPECT_TRUE(bar->Lookup(QStringLiteral("InsertBookmark"))->Enabled());
 }

@@ -294,3 +294,69 @@ TEST_F(MenuDispatch, WindowWithItsOwnBarShowsAndEnablesThatOne)
     EXPECT_EQ(Menus::menuBarOf(window.get()), bar);
     EXPECT_EQ(qbar->actions().size(), 2);
 }
+
+namespace {
+class PaletteWindow : public Window {
+public:
+    PaletteWindow()
+    {
+        applyLayout({.Title = "Palette", .Width = 120, .Height = 200, .Kind = WindowKind::FloatingPalette});
+        field = add<EditField>({.Name = "field", .Left = 10, .Top = 10, .Width = 100, .Height = 22});
+        open();
+    }
+    void Event_EnableMenuItems() override { ++passes; }
+    EditField *field = nullptr;
+    int passes = 0;
+};
+} // namespace
+
+TEST_F(MenuDispatch, FloatingWindowInFrontLeavesCommandsToTheDocumentBehindIt)
+{
+    int saves = 0;
+    Menus::addMenuHandler(*window, "FileSave", [&] { ++saves; return true; });
+    PaletteWindow palette;
+    palette.Show();
+    ASSERT_EQ(Menus::frontWindow(), &palette);
+    EXPECT_EQ(Menus::commandWindow(), window.get());
+
+    // The shortcut typed in the document: enabled by the document's pass, run by its handler.
+    sendKey(window->field->qtWidget(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(window->passes, 1);
+    EXPECT_EQ(palette.passes, 0);
+    window->saveEnabled = false;
+    sendKey(window->field->qtWidget(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(saves, 1);
+
+    // Another window that does not float, once in front, takes them.
+    DocWindow other;
+    other.Show();
+    EXPECT_EQ(Menus::commandWindow(), &other);
+    other.Close();
+    EXPECT_EQ(Menus::commandWindow(), window.get());
+
+    // With the palette alone the palette stays the command window.
+    window->Hide();
+    EXPECT_EQ(Menus::commandWindow(), &palette);
+}
+
+TEST_F(MenuDispatch, FloatingWindowWithTheFocusIsAskedFirst)
+{
+    PaletteWindow palette;
+    palette.Show();
+    QApplication::setActiveWindow(palette.qtWidget());
+    palette.field->SetFocus();
+    if (palette.Focus() != palette.field)
+        GTEST_SKIP() << "no keyboard focus on this platform";
+    EXPECT_EQ(Menus::focusedFloatingWindow(), &palette);
+    Menus::addMenuHandler(*window, "EditCopy", [&] { calls << "document"; return true; });
+    Menus::addMenuHandler(palette, "EditCopy", [&] { calls << "palette"; return false; });
+    EXPECT_TRUE(Menus::choose("EditCopy"));
+    EXPECT_EQ(calls, (QStringList{"palette", "document"}));
+
+    // The palette's own field keeps the Edit commands nobody takes: Select All by its shortcut.
+    palette.field->setText("abc");
+    palette.field->setSelLength(0);
+    sendKey(palette.field->qtWidget(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(palette.field->SelLength(), 3);
+}

@@ -84,6 +84,41 @@ TEST_F(PrefsStore, MissingFileLoadsNothing)
     EXPECT_EQ(gPrefString.size(), 2);
 }
 
+// A file holding no directive line reads as unreadable, as a missing one does, and adds nothing;
+// one directive among junk is a preferences file.
+TEST_F(PrefsStore, AFileWithoutADirectiveLineIsUnreadable)
+{
+    struct Row {
+        QByteArray bytes;
+        bool readable;
+    };
+    QByteArray junk;
+    for (int i = 0; i < 512; ++i)
+        junk += char((i * 151 + 7) % 256);
+    junk.replace('#', 'x');
+    const Row table[] = {
+        {junk, false},
+        {QByteArray(), false},
+        {"\n\n\n", false},
+        {"! only a comment\n", false},
+        {"#nospace\n#\n# value without a name\n", false},
+        {junk + "\n#defaultfont Geneva\n" + junk, true},
+        {"#a 1", true},
+    };
+    int n = 0;
+    for (const Row &row : table) {
+        clear();
+        pAddDirective("kept", "1");
+        const QString name = QStringLiteral("junk%1.txt").arg(n++);
+        writeFile(prefsPath(name), row.bytes);
+        EXPECT_EQ(pLoadThePreferencesFile(name), row.readable) << n;
+        if (!row.readable)
+            EXPECT_EQ(gPrefString.size(), 2) << n;
+        else
+            EXPECT_GT(gPrefString.size(), 2) << n;
+    }
+}
+
 TEST_F(PrefsStore, Occurrences)
 {
     pAddDirective("k", "one");

@@ -247,13 +247,52 @@ TEST_F(EditStyleTest, NewStyleCopiesTheSelectedStyleWithoutItsKey)
         auto &editor = dynamic_cast<editStyleDialog &>(w);
         EXPECT_EQ(editor.nameEdit->Text(), "Body Copy");
         EXPECT_TRUE(editor.styleBox[0]->Value());
-        EXPECT_EQ(gStyle->fkey, 0);
         EXPECT_EQ(editor.fkeyPopup->Text(), "None"); // 0 is Alpha's
         editor.okButton_Action();
     });
     palette.ContextualMenu1_Action("New Style...");
     EXPECT_EQ(styleNames(), (QStringList{"Alpha", "Body", "Body Copy", "Zebra"}));
     EXPECT_EQ(doc->theStylesheet[3].textColor, RGB(255, 0, 0));
+    EXPECT_EQ(doc->theStylesheet[3].fkey, -1); // what the menu showed: no second Command-0
     EXPECT_EQ(palette.styleListBox->ListIndex(), 3); // the last row
     EXPECT_TRUE(doc->textHasChanged());
+}
+
+// A new style saves the key its menu showed, whichever digits the others hold; saving without
+// touching the menu.
+TEST_F(EditStyleTest, NewStyleSavesTheKeyItsMenuShows)
+{
+    struct Row {
+        QList<int> others;
+        QString shown;
+        int saved;
+    };
+    const Row table[] = {
+        {{0}, "None", -1},
+        {{-1}, "0", 0},
+        {{1, 2}, "0", 0},
+        {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, "None", -1},
+    };
+    for (const Row &row : table) {
+        QList<styleClass> styles;
+        for (int i = 0; i < row.others.size(); ++i)
+            styles.append(style(QStringLiteral("S%1").arg(i), row.others[i]));
+        setStyles(styles);
+        styleDialog &palette = styleDialog::get();
+        palette.loadStyles();
+        palette.styleListBox->setListIndex(-1);
+        QString shown;
+        TestResponder responder;
+        responder.onWindow([&](Window &w) {
+            auto &editor = dynamic_cast<editStyleDialog &>(w);
+            shown = editor.fkeyPopup->Text();
+            editor.okButton_Action();
+        });
+        palette.ContextualMenu1_Action("New Style...");
+        ASSERT_EQ(doc->theStylesheet.size(), row.others.size() + 2);
+        const int index = int(styleNames().indexOf("Untitled Style")) + 1;
+        ASSERT_GT(index, 0);
+        EXPECT_EQ(shown, row.shown) << row.others.size();
+        EXPECT_EQ(doc->theStylesheet[index].fkey, row.saved) << row.others.size();
+    }
 }

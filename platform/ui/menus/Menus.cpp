@@ -261,13 +261,44 @@ Window *frontWindow()
     return nullptr;
 }
 
-bool choose(const QString &name, int index)
+Window *commandWindow()
 {
     Window *front = frontWindow();
-    if (front) {
-        if (Control *focus = front->Focus(); focus && callIn(controlTable(focus), name, index))
+    if (!front || front->Kind() != WindowKind::FloatingPalette)
+        return front;
+    for (int i = 0; i < WindowList::count(); ++i) {
+        Window *w = WindowList::at(i);
+        if (w && w->Visible() && !w->isClosed() && w->Kind() != WindowKind::FloatingPalette)
+            return w;
+    }
+    return front;
+}
+
+Window *focusedFloatingWindow()
+{
+    for (int i = 0; i < WindowList::count(); ++i) {
+        Window *w = WindowList::at(i);
+        if (w && w->Visible() && !w->isClosed() && w->Kind() == WindowKind::FloatingPalette && w->Focus())
+            return w;
+    }
+    return nullptr;
+}
+
+bool choose(const QString &name, int index)
+{
+    Window *target = commandWindow();
+    // A floating window holding the keyboard focus is asked first; what it declines goes on to
+    // the window commands go to.
+    if (Window *floating = focusedFloatingWindow(); floating && floating != target) {
+        if (callIn(controlTable(floating->Focus()), name, index))
             return true;
-        if (callIn(windowTable(front), name, index))
+        if (callIn(windowTable(floating), name, index))
+            return true;
+    }
+    if (target) {
+        if (Control *focus = target->Focus(); focus && callIn(controlTable(focus), name, index))
+            return true;
+        if (callIn(windowTable(target), name, index))
             return true;
     }
     if (callIn(&registry().app, name, index))
@@ -284,7 +315,7 @@ bool choose(const MenuItem &item)
 
 void EnableMenuItems()
 {
-    Window *front = frontWindow();
+    Window *front = commandWindow();
     if (auto bar = menuBarOf(front)) {
         for (const auto &title : bar->children()) {
             title->forEachDescendant([](MenuItem &item) { item.setEnabled(item.AutoEnable()); });
@@ -308,7 +339,7 @@ std::shared_ptr<MenuItem> itemForShortcut(const KeyShortcut &shortcut)
 {
     if (!shortcut.isValid())
         return nullptr;
-    auto bar = menuBarOf(frontWindow());
+    auto bar = menuBarOf(commandWindow());
     if (!bar)
         return nullptr;
     std::shared_ptr<MenuItem> found;

@@ -28,16 +28,22 @@ class Window;
 // A window's and a control's table live as long as its widget; a table is never inherited by a
 // later object at the same address.
 //
-// Dispatch of a chosen item (a click in a menu or its shortcut): the front window's focused
-// control's handler, then the front window's, then the application's, until one returns true.
+// The window commands go to is the front window, unless that one floats (a palette, the
+// statistics and information windows): then the frontmost window that does not float, as on
+// every desktop a palette never takes the menu bar's commands from the document behind it.
+//
+// Dispatch of a chosen item (a click in a menu or its shortcut): when a floating window holds the
+// keyboard focus, its focused control's handler and its own first; then the command window's
+// focused control's handler, then the command window's, then the application's, until one returns
+// true.
 // When none takes EditCut, EditCopy, EditPaste, EditClear or EditSelectAll, a focused text field
 // does the command itself.
 //
 // The enabling pass, run before a menu shows and before a shortcut is dispatched, and on request:
-// every item of the front window's bar that is not AutoEnable becomes disabled, AutoEnable ones
+// every item of the command window's bar that is not AutoEnable becomes disabled, AutoEnable ones
 // enabled (the bar's own title items keep their state; check marks, titles and visibility keep
 // their last values); a focused text field enables Cut, Copy, Paste, Clear and Select All as its
-// selection, text and the clipboard allow; then Application::Event_EnableMenuItems and the front window's
+// selection, text and the clipboard allow; then Application::Event_EnableMenuItems and the command window's
 // Event_EnableMenuItems run. A shortcut whose item the pass left disabled does nothing.
 //
 // Handlers and enabling events run inside the exception barrier.
@@ -67,16 +73,21 @@ void removeApplicationMenuHandlers();
 // The frontmost visible window, or nullptr.
 Window *frontWindow();
 
+// The window menu commands and shortcuts go to (see above), or nullptr.
+Window *commandWindow();
+// The floating window that holds the keyboard focus, or nullptr.
+Window *focusedFloatingWindow();
+
 // Runs the item's command through the dispatch chain. Returns whether anyone took it (a handler
 // returning true, or the focused text field's own Edit command).
 bool choose(const MenuItem &item);
 // The same by name and index, for items not in a bar (contextual rows named after bar items).
 bool choose(const QString &name, int index = -1);
 
-// The enabling pass over the front window's bar.
+// The enabling pass over the command window's bar.
 void EnableMenuItems();
 
-// The item of the front window's bar whose shortcut this is (visible items only), or nullptr.
+// The item of the command window's bar whose shortcut this is (visible items only), or nullptr.
 std::shared_ptr<MenuItem> itemForShortcut(const KeyShortcut &shortcut);
 // A shortcut pressed: finds its item, runs the enabling pass and, when the item is then enabled,
 // chooses it. Returns true when the shortcut belongs to an item (even a disabled one): the key is

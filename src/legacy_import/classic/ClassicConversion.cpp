@@ -179,6 +179,7 @@ docWindow *convertOldOV(const FolderItem &source, const Hooks &hooks)
     Findmarks::buildNamedBookmarks(doc);
     if (hooks.adjustWindowSize)
         hooks.adjustWindowSize(doc);
+    doc.applyStoredLayout();
     doc.textHasChanged(true);
     scope.shown = true;
     doc.Show();
