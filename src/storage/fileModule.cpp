@@ -13,7 +13,9 @@
 #include "platform/ui/Application.h"
 #include "platform/xml/XmlException.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstring>
 #include <memory>
@@ -92,6 +94,32 @@ QString busyMessage()
 }
 
 // --- Saving
+
+namespace {
+
+// Removes the safety copies of file that saves killed before their end left beside it: the names
+// returnTempFile gives, holding a document.
+void removeStaleSafetyCopies(const FolderItem &file)
+{
+    const QFileInfo info(file.NativePath());
+    const QString stem = info.fileName().left(kSafetyNameLength) + QLatin1Char(' ');
+    const QDir folder = info.absoluteDir();
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden)) {
+        if (!name.startsWith(stem))
+            continue;
+        bool isNumber = false;
+        const int number = name.mid(stem.size()).toInt(&isNumber);
+        if (!isNumber || number < 1000 || number > 10999 || name.mid(stem.size()) != QString::number(number))
+            continue;
+        QFile copy(folder.filePath(name));
+        if (!copy.open(QIODevice::ReadOnly) || !copy.read(512).contains("<root>"))
+            continue;
+        copy.close();
+        copy.remove();
+    }
+}
+
+} // namespace
 
 QString saveTheDocumentXML(docWindow *doc, const FolderItem &file, const QString &format)
 {
@@ -172,11 +200,16 @@ QString saveTheDocumentXML(docWindow *doc, const FolderItem &file, const QString
     if (!written || !out->commit()) {
         const QString reason = out->errorString();
         out->discard();
+        // The replace is atomic: the old file is whole, so its copy would only fill a full disk
+        // further.
+        if (safetyCopy && safetyCopy.Exists())
+            safetyCopy.Delete();
         return saveFailed(doc, QStringLiteral("Error: The XML file could not be written (") + reason
                                    + QStringLiteral("). The file on disk is unchanged."));
     }
     if (safetyCopy && safetyCopy.Exists())
         safetyCopy.Delete();
+    removeStaleSafetyCopies(file);
 
     doc->textHasChanged(false);
     doc->resetSaveTimer();

@@ -7,6 +7,7 @@
 #include "src/shared/progressWindow.h"
 
 #include "platform/core/Random.h"
+#include "platform/files/ReplacingFile.h"
 #include "platform/core/Ticks.h"
 #include "platform/ui/Timer.h"
 
@@ -16,7 +17,9 @@
 #include <QThread>
 #include <QTimer>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <random>
 
 #include <sys/stat.h>
@@ -72,6 +75,7 @@ TEST_F(StorageTest, AFailedWriteKeepsTheOldFileByteForByteAndSaysSo)
         error = save(w, file);
     }
     EXPECT_TRUE(error.startsWith(QStringLiteral("Error: "))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << error.toStdString();
     EXPECT_EQ(contentsOf(file), old);
     EXPECT_EQ(modeOf(file), mode_t(0640));
     EXPECT_TRUE(w->textHasChanged());
@@ -79,17 +83,23 @@ TEST_F(StorageTest, AFailedWriteKeepsTheOldFileByteForByteAndSaysSo)
     EXPECT_FALSE(fileModule::autoSave);
     EXPECT_TRUE(w->saveString.isEmpty());
     EXPECT_FALSE(fileModule::isBusy());
-    // The safety copy of the old file stays beside it; no temporary file is left.
-    const QStringList files = filesIn(dir.path());
-    ASSERT_EQ(files.size(), 2) << files.join(QLatin1Char(',')).toStdString();
-    EXPECT_TRUE(files.contains(QStringLiteral("Novel.ovx")));
-    const QString copy = files[0] == QLatin1String("Novel.ovx") ? files[1] : files[0];
-    EXPECT_TRUE(copy.startsWith(QStringLiteral("Novel.ovx "))) << copy.toStdString();
-    EXPECT_EQ(contentsOf(path(copy)), old);
+    // The old file is whole (the replace is atomic), so its safety copy is removed rather than
+    // left to fill a full disk; no temporary file is left.
+    EXPECT_EQ(filesIn(dir.path()), QStringList{QStringLiteral("Novel.ovx")});
+
+    // The disk full through the write seam, again and again: each failure names the cause.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        SCOPED_TRACE(attempt);
+        ReplacingFile::failNextAfter(1000);
+        error = save(w, file);
+        ReplacingFile::failNextAfter(-1);
+        EXPECT_TRUE(error.contains(QString::fromLocal8Bit(std::strerror(ENOSPC)))) << error.toStdString();
+        EXPECT_EQ(contentsOf(file), old);
+        EXPECT_EQ(filesIn(dir.path()), QStringList{QStringLiteral("Novel.ovx")});
+    }
 
     // Saved again with room, the new text replaces the old, keeps the file's permissions, and the
     // new safety copy is gone.
-    QFile::remove(path(copy));
     ASSERT_EQ(save(w, file), QString());
     EXPECT_EQ(filesIn(dir.path()), QStringList{QStringLiteral("Novel.ovx")});
     EXPECT_EQ(modeOf(file), mode_t(0640));
@@ -226,6 +236,9 @@ TEST_F(StorageTest, AProcessKilledWhileSavingLeavesTheOldOrTheNewFile)
         w->Close();
     }
     EXPECT_GT(sawNewText, 0); // the kills did land after whole saves too
+    // The killed saves left their temporaries and safety copies; the next save removes them.
+    ASSERT_EQ(save(letterDocument(u'd', 10), file), QString());
+    EXPECT_EQ(filesIn(dir.path()), QStringList{QStringLiteral("Killed.ovx")});
 }
 
 class SaverProcess : public StorageTest {};
