@@ -334,3 +334,68 @@ TEST_F(StorageTest, AutosaveAndSaveCommandsWaitForTheRunningLoad)
     EXPECT_EQ(w->autosaveTimer->Mode(), int(Timer::ModeSingle));
     EXPECT_EQ(w->autosaveTimer->Period(), 1000);
 }
+
+// Another program changed the file after it was opened: autosave leaves it and says so on the
+// info line; Save asks (Save Anyway, Save As..., Cancel); a file written here is saved again
+// without a question.
+TEST_F(StorageTest, ASaveOverAFileChangedOnDiskAsksFirst)
+{
+    const QString file = path(QStringLiteral("Shared.ovx"));
+    ASSERT_EQ(save(letterDocument(u'a', 10), file), QString());
+    docWindow *w = open(file);
+    ASSERT_NE(w, nullptr);
+    const QByteArray theirs = "<?xml version=\"1.0\"?>\n<root>written by another program, longer</root>\n";
+    ASSERT_TRUE(writeBytes(file, theirs));
+    w->theText[1].text = QStringLiteral("mine");
+    w->textHasChanged(true);
+    TickClock::instance().set(100000);
+    w->typingTime = 0;
+    {
+        TestResponder responder; // no modal may come
+        w->autosaveTimer_Action();
+        EXPECT_TRUE(responder.shown().isEmpty());
+    }
+    EXPECT_EQ(contentsOf(file), theirs);
+    EXPECT_TRUE(w->infoText().contains(QStringLiteral("Not saved automatically"))) << w->infoText().toStdString();
+    EXPECT_TRUE(w->textHasChanged());
+
+    const QString question = QStringLiteral("The file \"Shared.ovx\" was changed by another program since it was opened or last saved.");
+    {
+        TestResponder responder;
+        responder.press(QStringLiteral("Cancel"));
+        w->_FileSave_Action();
+        EXPECT_EQ(responder.messages(), QStringList{question});
+    }
+    EXPECT_EQ(contentsOf(file), theirs);
+    EXPECT_FALSE(w->theError.isEmpty());
+    EXPECT_TRUE(w->textHasChanged());
+    {
+        TestResponder responder;
+        responder.press(QStringLiteral("Save As...")).choosePath(path(QStringLiteral("Mine.ovx")));
+        w->_FileSave_Action();
+        EXPECT_EQ(responder.messages().value(0), question);
+    }
+    EXPECT_EQ(contentsOf(file), theirs);
+    EXPECT_TRUE(contentsOf(path(QStringLiteral("Mine.ovx"))).contains("mine"));
+    EXPECT_EQ(w->document.Name(), QStringLiteral("Mine.ovx"));
+
+    // Back on the changed file: Save Anyway replaces it, and the next Save asks nothing.
+    w->document = GetFolderItem(file);
+    w->textHasChanged(true);
+    {
+        TestResponder responder;
+        responder.press(QStringLiteral("Save Anyway"));
+        w->_FileSave_Action();
+        EXPECT_EQ(responder.messages(), QStringList{question});
+    }
+    EXPECT_TRUE(contentsOf(file).contains("mine"));
+    w->theText[1].text = QStringLiteral("mine again");
+    w->textHasChanged(true);
+    {
+        TestResponder responder;
+        w->_FileSave_Action();
+        EXPECT_TRUE(responder.shown().isEmpty());
+    }
+    EXPECT_TRUE(contentsOf(file).contains("mine again"));
+    TickClock::instance().resume();
+}
