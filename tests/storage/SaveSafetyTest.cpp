@@ -341,9 +341,9 @@ TEST_F(StorageTest, AutosaveAndSaveCommandsWaitForTheRunningLoad)
 TEST_F(StorageTest, ASaveOverAFileChangedOnDiskAsksFirst)
 {
     const QString file = path(QStringLiteral("Shared.ovx"));
-    ASSERT_EQ(save(letterDocument(u'a', 10), file), QString());
-    docWindow *w = open(file);
-    ASSERT_NE(w, nullptr);
+    docWindow *w = letterDocument(u'a', 10);
+    ASSERT_EQ(save(w, file), QString());
+    w->document = GetFolderItem(file);
     const QByteArray theirs = "<?xml version=\"1.0\"?>\n<root>written by another program, longer</root>\n";
     ASSERT_TRUE(writeBytes(file, theirs));
     w->theText[1].text = QStringLiteral("mine");
