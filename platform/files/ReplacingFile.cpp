@@ -143,13 +143,21 @@ qint64 ReplacingFile::writeData(const char *data, qint64 length)
     qint64 allowed = length;
     if (writeBudget_ >= 0)
         allowed = std::min(length, writeBudget_);
-    errno = 0;
-    const qint64 written = allowed > 0 ? QFile::writeData(data, allowed) : 0;
-    if (written < 0) {
+    // A short write (a full disk, the file size limit) reports no error of its own: writing the
+    // rest either completes or fails with the system's reason, which is kept.
+    qint64 written = 0;
+    while (written < allowed) {
+        errno = 0;
+        const qint64 n = QFile::writeData(data + written, allowed - written);
+        if (n > 0) {
+            written += n;
+            continue;
+        }
+        const int cause = errno;
         writeFailed_ = true;
-        failure_ = errnoText(errno != 0 ? errno : EIO);
+        failure_ = error() != QFileDevice::NoError ? errorString() : errnoText(cause != 0 ? cause : EIO);
         setErrorString(failure_);
-        return -1;
+        return written > 0 ? written : -1;
     }
     if (writeBudget_ >= 0) {
         writeBudget_ -= written;

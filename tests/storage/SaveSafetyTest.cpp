@@ -344,6 +344,14 @@ TEST_F(StorageTest, ASaveOverAFileChangedOnDiskAsksFirst)
     docWindow *w = letterDocument(u'a', 10);
     ASSERT_EQ(save(w, file), QString());
     w->document = GetFolderItem(file);
+    GlobalsModule::isActive = true; // the information line is drawn only in the foreground
+    auto textIn = [this](const QString &saved) {
+        docWindow *back = freshWindow();
+        const QString error = fileModule::loadTheDocumentXML(back, GetFolderItem(saved), false);
+        const QString text = error.isEmpty() && back->theText.size() > 1 ? back->theText[1].text : error;
+        back->Close();
+        return text;
+    };
     const QByteArray theirs = "<?xml version=\"1.0\"?>\n<root>written by another program, longer</root>\n";
     ASSERT_TRUE(writeBytes(file, theirs));
     w->theText[1].text = QStringLiteral("mine");
@@ -376,7 +384,7 @@ TEST_F(StorageTest, ASaveOverAFileChangedOnDiskAsksFirst)
         EXPECT_EQ(responder.messages().value(0), question);
     }
     EXPECT_EQ(contentsOf(file), theirs);
-    EXPECT_TRUE(contentsOf(path(QStringLiteral("Mine.ovx"))).contains("mine"));
+    EXPECT_EQ(textIn(path(QStringLiteral("Mine.ovx"))), QStringLiteral("mine"));
     EXPECT_EQ(w->document.Name(), QStringLiteral("Mine.ovx"));
 
     // Back on the changed file: Save Anyway replaces it, and the next Save asks nothing.
@@ -388,7 +396,7 @@ TEST_F(StorageTest, ASaveOverAFileChangedOnDiskAsksFirst)
         w->_FileSave_Action();
         EXPECT_EQ(responder.messages(), QStringList{question});
     }
-    EXPECT_TRUE(contentsOf(file).contains("mine"));
+    EXPECT_EQ(textIn(file), QStringLiteral("mine"));
     w->theText[1].text = QStringLiteral("mine again");
     w->textHasChanged(true);
     {
@@ -396,6 +404,7 @@ TEST_F(StorageTest, ASaveOverAFileChangedOnDiskAsksFirst)
         w->_FileSave_Action();
         EXPECT_TRUE(responder.shown().isEmpty());
     }
-    EXPECT_TRUE(contentsOf(file).contains("mine again"));
+    EXPECT_EQ(textIn(file), QStringLiteral("mine again"));
+    GlobalsModule::isActive = false;
     TickClock::instance().resume();
 }
