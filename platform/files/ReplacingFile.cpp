@@ -1,10 +1,12 @@
 #include "platform/files/ReplacingFile.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -43,6 +45,32 @@ void syncFolder(const QString &folder)
     ::close(fd);
 }
 
+// The hidden temporary file's name for target, without its random part: "." and the first 40
+// characters of the target's name.
+QString temporaryStem(const QString &target)
+{
+    return QLatin1Char('.') + target.mid(target.lastIndexOf(QLatin1Char('/')) + 1).left(40);
+}
+
+// Removes the temporaries of target other than keep: the stem, "." and eight hexadecimal digits,
+// then ".tmp". They belong to writers that ended before their commit.
+void removeStaleTemporaries(const QString &target, const QString &keep)
+{
+    const QString folder = folderOf(target);
+    const QString stem = temporaryStem(target);
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (name.size() != stem.size() + 13 || !name.startsWith(stem + QLatin1Char('.')) || !name.endsWith(QLatin1String(".tmp")))
+            continue;
+        const QString middle = name.mid(stem.size() + 1, name.size() - stem.size() - 5);
+        if (middle.size() != 8 || !std::all_of(middle.begin(), middle.end(), [](QChar c) { return isxdigit(c.unicode()) && c.unicode() < 128; }))
+            continue;
+        const QString path = dir.filePath(name);
+        if (path != keep)
+            ::unlink(fsPath(path).constData());
+    }
+}
+
 } // namespace
 
 std::unique_ptr<ReplacingFile> ReplacingFile::create(const QString &targetPath, QIODevice::OpenMode mode, int *err)
@@ -67,7 +95,7 @@ std::unique_ptr<ReplacingFile> ReplacingFile::create(const QString &targetPath, 
     }
     const QString folder = folderOf(target);
     // Short enough that the longest file name still leaves room for the suffix.
-    const QString stem = QLatin1Char('.') + target.mid(target.lastIndexOf(QLatin1Char('/')) + 1).left(40);
+    const QString stem = temporaryStem(target);
     const int access = (mode & QIODevice::ReadOnly) ? O_RDWR : O_WRONLY;
     for (int attempt = 0; attempt < 16; ++attempt) {
         const QString temporary = folder + (folder == QLatin1String("/") ? QString() : QStringLiteral("/")) + stem
@@ -115,16 +143,28 @@ qint64 ReplacingFile::writeData(const char *data, qint64 length)
     qint64 allowed = length;
     if (writeBudget_ >= 0)
         allowed = std::min(length, writeBudget_);
-    const qint64 written = allowed > 0 ? QFile::writeData(data, allowed) : 0;
-    if (written < 0) {
+    // A short write (a full disk, the file size limit) reports no error of its own: writing the
+    // rest either completes or fails with the system's reason, which is kept.
+    qint64 written = 0;
+    while (written < allowed) {
+        errno = 0;
+        const qint64 n = QFile::writeData(data + written, allowed - written);
+        if (n > 0) {
+            written += n;
+            continue;
+        }
+        const int cause = errno;
         writeFailed_ = true;
-        return -1;
+        failure_ = error() != QFileDevice::NoError ? errorString() : errnoText(cause != 0 ? cause : EIO);
+        setErrorString(failure_);
+        return written > 0 ? written : -1;
     }
     if (writeBudget_ >= 0) {
         writeBudget_ -= written;
         if (written < length) {
             writeFailed_ = true;
-            setErrorString(errnoText(ENOSPC));
+            failure_ = errnoText(ENOSPC);
+            setErrorString(failure_);
             return written > 0 ? written : -1;
         }
     }
@@ -138,10 +178,10 @@ bool ReplacingFile::commit()
     QString why;
     bool ok = isOpen() && !writeFailed_ && error() == QFileDevice::NoError;
     if (!ok)
-        why = errorString();
+        why = failure_.isEmpty() ? errorString() : failure_;
     if (ok && !flush()) {
         ok = false;
-        why = errorString();
+        why = failure_.isEmpty() ? errorString() : failure_;
     }
     // A file system that cannot sync says so with EINVAL or ENOSYS: that is no failed write.
     if (ok && ::fsync(handle()) != 0 && errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
@@ -162,6 +202,7 @@ bool ReplacingFile::commit()
         setErrorString(why.isEmpty() ? errnoText(EIO) : why);
     } else {
         syncFolder(folderOf(target_));
+        removeStaleTemporaries(target_, temporary_);
     }
     finished_ = true;
     return ok;

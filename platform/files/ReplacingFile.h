@@ -20,7 +20,9 @@ public:
 
     // Flushes and syncs the bytes, then renames them over the target and syncs its folder. False,
     // the target as it was and the temporary file gone, when any step fails (or a write failed
-    // before); errorString() then tells why. Closes the device.
+    // before); errorString() then tells why (the system's text, "No space left on device" on a
+    // full disk). Closes the device. After a successful commit, the temporary files an earlier
+    // writer of the same target left behind (killed before its commit) are removed.
     bool commit();
     // Closes the device and removes the temporary file; the target stays as it was.
     void discard();
@@ -42,5 +44,6 @@ private:
     QString temporary_;
     bool finished_ = false;
     bool writeFailed_ = false;
+    QString failure_; // why the first failed write failed
     qint64 writeBudget_ = -1; // bytes the seam still lets through; -1 for no limit
 };

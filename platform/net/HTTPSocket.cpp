@@ -9,11 +9,15 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
 
 int gDefaultTimeout = 60000;
+int gDefaultDeadline = 10 * 60 * 1000;
+// What the network layer may hold of an answer that has not been read yet.
+constexpr qint64 readBufferBytes = 256 * 1024;
 
 // Errors that carry an HTTP answer (4xx and 5xx statuses): the answer is delivered, not an error.
 bool isHttpStatusError(QNetworkReply::NetworkError e)
@@ -39,6 +43,7 @@ struct HTTPSocket::Transfer {
     QObject context;
     QPointer<QNetworkReply> reply;
     QTimer idle;
+    QTimer deadline;
     QString address;
     std::optional<FolderItem> file;
     std::unique_ptr<QFile> out;
@@ -70,12 +75,14 @@ QNetworkAccessManager &manager()
 }
 } // namespace
 
-HTTPSocket::HTTPSocket() : timeout_(gDefaultTimeout) {}
+HTTPSocket::HTTPSocket() : timeout_(gDefaultTimeout), deadline_(gDefaultDeadline) {}
 
 HTTPSocket::~HTTPSocket() = default;
 
 int HTTPSocket::DefaultTimeout() { return gDefaultTimeout; }
 void HTTPSocket::setDefaultTimeout(int milliseconds) { gDefaultTimeout = milliseconds; }
+int HTTPSocket::DefaultDeadline() { return gDefaultDeadline; }
+void HTTPSocket::setDefaultDeadline(int milliseconds) { gDefaultDeadline = milliseconds; }
 
 bool HTTPSocket::IsConnected() const { return transfer_ != nullptr; }
 
@@ -122,20 +129,47 @@ void HTTPSocket::start(const QString &address, const FolderItem *file)
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     t->reply = manager().get(request);
+    t->reply->setReadBufferSize(readBufferBytes);
 
+    auto failNow = [this](int code) {
+        transfer_.reset();
+        Event_Error(code);
+    };
     t->idle.setSingleShot(true);
     t->idle.setInterval(timeout_);
-    QObject::connect(&t->idle, &QTimer::timeout, &t->context, [this] {
-        transfer_.reset();
-        Event_Error(TimeoutError);
-    });
+    QObject::connect(&t->idle, &QTimer::timeout, &t->context, [failNow] { failNow(TimeoutError); });
     t->idle.start();
+    if (deadline_ > 0) {
+        t->deadline.setSingleShot(true);
+        t->deadline.setInterval(deadline_);
+        QObject::connect(&t->deadline, &QTimer::timeout, &t->context, [failNow] { failNow(TimeoutError); });
+        t->deadline.start();
+    }
 
-    QObject::connect(t->reply, &QNetworkReply::readyRead, &t->context, [this, t] {
+    // The most this answer may have: the page cap, or for a download its declared length (itself
+    // no more than the download cap).
+    auto limitOf = [this, t](qint64 declared) {
+        if (!t->out)
+            return maxPageSize_;
+        return declared >= 0 ? std::min(declared, maxDownloadSize_) : maxDownloadSize_;
+    };
+    QObject::connect(t->reply, &QNetworkReply::metaDataChanged, &t->context, [this, t, failNow] {
+        const QVariant length = t->reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > (t->out ? maxDownloadSize_ : maxPageSize_))
+            failNow(TooLargeError);
+    });
+
+    QObject::connect(t->reply, &QNetworkReply::readyRead, &t->context, [this, t, failNow, limitOf] {
+        const QVariant length = t->reply->header(QNetworkRequest::ContentLengthHeader);
+        const qint64 total = length.isValid() ? length.toLongLong() : -1;
         const QByteArray chunk = t->reply->readAll();
         if (chunk.isEmpty())
             return;
         t->idle.start();
+        if (t->received + chunk.size() > limitOf(total)) {
+            failNow(TooLargeError);
+            return;
+        }
         if (t->out) {
             if (t->out->write(chunk) != chunk.size()) {
                 transfer_.reset();
@@ -146,12 +180,10 @@ void HTTPSocket::start(const QString &address, const FolderItem *file)
             t->body += chunk;
         }
         t->received += chunk.size();
-        const QVariant length = t->reply->header(QNetworkRequest::ContentLengthHeader);
-        const qint64 total = length.isValid() ? length.toLongLong() : -1;
         Event_ReceiveProgress(t->received, total, chunk);
     });
 
-    QObject::connect(t->reply, &QNetworkReply::finished, &t->context, [this, t] {
+    QObject::connect(t->reply, &QNetworkReply::finished, &t->context, [this, t, failNow, limitOf] {
         const QNetworkReply::NetworkError error = t->reply->error();
         const QVariant statusAttribute = t->reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (error != QNetworkReply::NoError && !(isHttpStatusError(error) && statusAttribute.isValid())) {
@@ -160,6 +192,11 @@ void HTTPSocket::start(const QString &address, const FolderItem *file)
             return;
         }
         const QByteArray rest = t->reply->readAll();
+        const QVariant length = t->reply->header(QNetworkRequest::ContentLengthHeader);
+        if (t->received + rest.size() > limitOf(length.isValid() ? length.toLongLong() : -1)) {
+            failNow(TooLargeError);
+            return;
+        }
         if (t->out) {
             if ((!rest.isEmpty() && t->out->write(rest) != rest.size()) || !t->out->flush()) {
                 transfer_.reset();

@@ -35,9 +35,13 @@ private:
 // caller judges the status. Error(code) reports a transfer that got no complete answer: the
 // network's codes (those of QNetworkReply: 1 connection refused, 2 closed by the server, 3 host
 // not found, 6 TLS handshake failed, ...), TimeoutError when nothing arrived for Timeout
-// milliseconds, UnsupportedAddress for an address that is not http or https, FileWriteError when
+// milliseconds or the whole transfer took longer than Deadline milliseconds, TooLargeError when a
+// page grows past MaxPageSize bytes or a download past its declared length or MaxDownloadSize
+// bytes (a declared length above the maximum fails at once), UnsupportedAddress for an address that is not http or https, FileWriteError when
 // the download's file cannot be written. ReceiveProgress(bytesReceived, totalBytes, newData) comes
 // with every chunk of every transfer; totalBytes is -1 when the server gave no length.
+// A download goes to its file as it arrives: neither the socket nor the network layer keeps more
+// than a small buffer of it in memory.
 //
 // Redirections are not followed: a 3xx answer arrives as it is, with its Location header. TLS
 // certificates are always verified; a failed verification is an error. Close stops the transfer
@@ -48,6 +52,7 @@ public:
         TimeoutError = 4,
         UnsupportedAddress = 301,
         FileWriteError = 1001,
+        TooLargeError = 1002,
     };
 
     HTTPSocket();
@@ -69,6 +74,20 @@ public:
     static int DefaultTimeout();
     static void setDefaultTimeout(int milliseconds);
 
+    // Milliseconds from Get to the end of the transfer, however steadily data comes, before it
+    // fails with TimeoutError (10 minutes unless changed; 0: no deadline).
+    int Deadline() const { return deadline_; }
+    void setDeadline(int milliseconds) { deadline_ = milliseconds; }
+    static int DefaultDeadline();
+    static void setDefaultDeadline(int milliseconds);
+
+    // Bytes a page fetched into memory may have (16 MB unless changed).
+    qint64 MaxPageSize() const { return maxPageSize_; }
+    void setMaxPageSize(qint64 bytes) { maxPageSize_ = bytes; }
+    // Bytes a download may have when its length is declared and when it is not (4 GB unless changed).
+    qint64 MaxDownloadSize() const { return maxDownloadSize_; }
+    void setMaxDownloadSize(qint64 bytes) { maxDownloadSize_ = bytes; }
+
     virtual void Event_PageReceived(const QString &address, int status, const InternetHeaders &headers,
                                     const QByteArray &body);
     virtual void Event_DownloadComplete(const QString &address, int status, const InternetHeaders &headers,
@@ -87,4 +106,7 @@ private:
 
     std::unique_ptr<Transfer> transfer_;
     int timeout_;
+    int deadline_;
+    qint64 maxPageSize_ = 16 * 1024 * 1024;
+    qint64 maxDownloadSize_ = qint64(4) * 1024 * 1024 * 1024;
 };

@@ -102,7 +102,12 @@ Value fCountFields(Value *a, int) { return Value::integer(CountFields(text(a[0],
 Value fSplit(Value *a, int n)
 {
     const QString sep = n > 1 ? text(a[1], "Split") : QStringLiteral(" ");
-    return stringArray(Split(text(a[0], "Split"), sep));
+    const QString &source = text(a[0], "Split");
+    // The pieces are counted against the heap before they are made: every piece is an array item,
+    // a string object and its characters.
+    const qint64 pieces = CountFields(source, sep);
+    Heap::current()->require(pieces * qint64(sizeof(Value) + sizeof(StringObject) + 48) + qint64(source.size()) * 2);
+    return stringArray(Split(source, sep));
 }
 Value fJoin(Value *a, int n)
 {

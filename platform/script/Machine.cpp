@@ -69,9 +69,11 @@ ArrayObject *arrayOf(const Value &v)
 
 Value newInstance(const ClassInfo *cls)
 {
+    Heap::current()->require(qint64(sizeof(ObjectInstance) + cls->fields.size() * sizeof(Value)));
     ObjectInstance *o = newObject<ObjectInstance>();
     o->cls = cls;
     o->fields.reserve(cls->fields.size());
+    Heap::current()->charge(o, qint64(sizeof(ObjectInstance) + o->fields.capacity() * sizeof(Value)));
     for (const FieldInfo &f : cls->fields)
         o->fields.push_back(defaultValue(f.type));
     return Value::heapRef(Kind::Object, o);
@@ -135,6 +137,11 @@ Outcome Machine::run()
         outcome.ok = false;
         outcome.className = e.className;
         outcome.message = e.message;
+        return outcome;
+    } catch (const std::bad_alloc &) {
+        outcome.ok = false;
+        outcome.className = QStringLiteral("RuntimeException");
+        outcome.message = QStringLiteral("Out of memory for scripts");
         return outcome;
     }
     sp_ = sp;
@@ -218,6 +225,7 @@ Value Machine::makeException(const ScriptError &e)
 {
     if (!e.exception.isNil())
         return e.exception;
+    const Heap::Reserve room(Heap::current());
     const ClassInfo *cls = prog.classNamed(e.className);
     if (!cls || !cls->isA(prog.runtimeException))
         cls = prog.runtimeException;

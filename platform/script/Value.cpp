@@ -18,19 +18,19 @@ void Heap::charge(HeapObject *o, qint64 bytes)
 {
     bytes_ += bytes - o->charged;
     o->charged = bytes;
-    if (bytes_ > MaxHeapBytes)
+    if (bytes_ > MaxHeapBytes + reserved_)
         raiseError("RuntimeException", QStringLiteral("Out of memory for scripts"));
 }
 
 void Heap::require(qint64 bytes) const
 {
-    if (bytes < 0 || bytes_ + bytes > MaxHeapBytes)
+    if (bytes < 0 || bytes_ + bytes > MaxHeapBytes + reserved_)
         raiseError("RuntimeException", QStringLiteral("Out of memory for scripts"));
 }
 
 void chargeArray(ArrayObject *a)
 {
-    const qint64 bytes = qint64(a->items.capacity()) * qint64(sizeof(Value)) + 64;
+    const qint64 bytes = qint64(a->items.capacity()) * qint64(sizeof(Value)) + qint64(sizeof(ArrayObject));
     if (bytes != a->charged)
         a->heap->charge(a, bytes);
 }

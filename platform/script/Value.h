@@ -47,6 +47,19 @@ public:
     // Raises the same error when bytes more would not fit.
     void require(qint64 bytes) const;
     qint64 bytes() const { return bytes_; }
+    // While one lives, the limit is ErrorReserveBytes higher: room to build the exception that
+    // reports the limit itself, so reporting it cannot fail the same way.
+    class Reserve {
+    public:
+        explicit Reserve(Heap *h) : h_(h) { if (h_) h_->reserved_ += ErrorReserveBytes; }
+        ~Reserve() { if (h_) h_->reserved_ -= ErrorReserveBytes; }
+        Reserve(const Reserve &) = delete;
+        Reserve &operator=(const Reserve &) = delete;
+
+    private:
+        Heap *h_;
+    };
+    static constexpr qint64 ErrorReserveBytes = 1024 * 1024;
     // Frees every object still alive, whatever points at what.
     void freeAll();
     qint64 liveCount() const { return live_; }
@@ -63,6 +76,7 @@ private:
     bool draining_ = false;
     qint64 live_ = 0;
     qint64 bytes_ = 0;
+    qint64 reserved_ = 0;
 };
 
 struct Value {
@@ -135,7 +149,11 @@ private:
 };
 
 struct StringObject : HeapObject {
-    explicit StringObject(QString s) : text(std::move(s)) { charged = qint64(text.size()) * 2 + 48; }
+    // The object, its characters and the allocation that holds them.
+    explicit StringObject(QString s) : text(std::move(s))
+    {
+        charged = qint64(sizeof(StringObject)) + (text.isEmpty() ? 0 : qint64(text.size()) * 2 + 32);
+    }
     QString text;
 };
 
@@ -160,6 +178,7 @@ struct TypeRef {
 };
 
 struct ArrayObject : HeapObject {
+    ArrayObject() { charged = qint64(sizeof(ArrayObject)); }
     std::vector<Value> items;
     TypeRef elementType;
     void abandon() override
@@ -170,6 +189,7 @@ struct ArrayObject : HeapObject {
 };
 
 struct ObjectInstance : HeapObject {
+    ObjectInstance() { charged = qint64(sizeof(ObjectInstance)); }
     const ClassInfo *cls = nullptr;
     std::vector<Value> fields;
     void abandon() override
@@ -188,7 +208,7 @@ inline ObjectInstance *asObject(const Value &v) { return static_cast<ObjectInsta
 // Limits that keep a script from exhausting memory; beyond them the operation raises an error.
 constexpr qsizetype MaxStringLength = 64 * 1024 * 1024;
 constexpr qsizetype MaxArrayLength = 16 * 1024 * 1024;
-constexpr qint64 MaxHeapBytes = qint64(512) * 1024 * 1024; // strings and arrays of one run
+constexpr qint64 MaxHeapBytes = qint64(512) * 1024 * 1024; // strings, arrays and objects of one run
 
 
 template <class T, class... A> T *newObject(A &&...args)

@@ -175,11 +175,18 @@ bool updateWindow::countLinkResolution()
     return true;
 }
 
+void updateWindow::getPage(const QString &address)
+{
+    hp.setMaxPageSize(maxPageSize);
+    hp.setDeadline(pageDeadline);
+    hp.Get(address);
+}
+
 void updateWindow::fetchPage(const QString &address)
 {
     if (isShortenedLink(address) && !countLinkResolution())
         return;
-    hp.Get(address);
+    getPage(address);
 }
 
 void updateWindow::hp_PageReceived(const QString &address, int status, const InternetHeaders &headers,
@@ -276,7 +283,7 @@ void updateWindow::download(const QString &address)
         if (!countLinkResolution())
             return;
         isDownloadingFile = true;
-        hp.Get(address);
+        getPage(address);
         return;
     }
     const QString name = cleanFileName(getFilename(address));
@@ -297,6 +304,8 @@ void updateWindow::download(const QString &address)
     discardPartialDownload();
     partial_ = GetFolderItem(path);
     downloadName_ = name;
+    hp.setMaxDownloadSize(maxDownloadSize);
+    hp.setDeadline(downloadDeadline);
     hp.Get(address, partial_);
 }
 

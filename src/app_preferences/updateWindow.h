@@ -19,6 +19,13 @@ namespace UpdateCheck {
 inline QString updateSiteAddress = QStringLiteral("https://www.corvaneworks.com");
 inline QString linkShortenerMarker = QStringLiteral("tinyurl.com/");
 inline constexpr int maxLinkResolutions = 5;
+// Bounds of every request: the update file (and a shortened link's page) may have at most
+// maxPageSize bytes and take pageDeadline milliseconds in all; the download at most its declared
+// length or maxDownloadSize bytes, and downloadDeadline milliseconds.
+inline constexpr qint64 maxPageSize = 1024 * 1024;
+inline int pageDeadline = 2 * 60 * 1000;
+inline qint64 maxDownloadSize = qint64(2) * 1024 * 1024 * 1024;
+inline int downloadDeadline = 60 * 60 * 1000;
 } // namespace UpdateCheck
 
 // "Update": one check for a newer version, start to end. Made through get(), which sends the
@@ -29,7 +36,8 @@ inline constexpr int maxLinkResolutions = 5;
 // A check fails, with the communication error message and a code, when the network fails (the
 // socket's code), when the server answers with a status outside 200-299 (that status), when the
 // update file names no numeric version (BadUpdateFile), when a shortened link leads nowhere or
-// more than maxLinkResolutions times (LinkNotResolved), or when the download cannot be stored
+// more than maxLinkResolutions times (LinkNotResolved), when an answer outgrows its bound
+// (HTTPSocket::TooLargeError) or its deadline (HTTPSocket::TimeoutError), or when the download cannot be stored
 // under its name (BadFileName, HTTPSocket::FileWriteError).
 //
 // A download is written to a hidden temporary file on the Desktop and, once complete, renamed to
@@ -99,6 +107,7 @@ public:
 private:
     // Fetches address into text; a shortened link counts against the limit.
     void fetchPage(const QString &address);
+    void getPage(const QString &address);
     bool countLinkResolution();
     void fail(int code);
     void discardPartialDownload();

@@ -106,6 +106,8 @@ struct DocumentHooks {
     // none runs), and the save itself, which returns its error text (empty on success).
     std::function<QString()> storageBusy;
     std::function<QString(docWindow &, const FolderItem &, bool autosave)> saveDocument;
+    // True when the file was changed by another program since it was read or written last.
+    Test<const FolderItem &> changedOnDisk;
 };
 
 // The helper the enabling steps share: sets the state of every item of a name in one menu bar.

@@ -19,6 +19,7 @@
 #include "platform/ui/Timer.h"
 #include "platform/ui/WindowList.h"
 #include "platform/ui/dialogs/FileDialogs.h"
+#include "platform/ui/dialogs/MessageDialog.h"
 #include "platform/ui/dialogs/MsgBox.h"
 
 using namespace GlobalsModule;
@@ -74,6 +75,36 @@ void docWindow::saveTheFile(const FolderItem &file)
         return;
     }
     const bool autosave = saveString == QLatin1String("Autosaving ");
+    // Another program changed the file since it was read or written here: replacing it would
+    // lose that change unseen. Autosave leaves it and says so; Save asks.
+    if (hooks.changedOnDisk && hooks.changedOnDisk(*this, file)) {
+        theError = QStringLiteral("The file ") + kDoubleQuote + file.Name() + kDoubleQuote
+                 + QStringLiteral(" was changed by another program. It was not saved.");
+        saveString.clear();
+        if (autosave) {
+            drawInfo(QStringLiteral("Not saved automatically: the file was changed by another program."));
+            return;
+        }
+        MessageDialog d;
+        d.setTitle(QStringLiteral("File Changed"));
+        d.setMessage(QStringLiteral("The file ") + kDoubleQuote + file.Name() + kDoubleQuote
+                     + QStringLiteral(" was changed by another program since it was opened or last saved."));
+        d.setExplanation(QStringLiteral("Saving replaces those changes with this window's text."));
+        d.setIcon(MessageDialog::GraphicCaution);
+        d.ActionButton().setCaption(QStringLiteral("Save Anyway"));
+        d.AlternateActionButton().setCaption(QStringLiteral("Save As..."));
+        d.AlternateActionButton().setVisible(true);
+        d.CancelButton().setVisible(true);
+        MessageDialogButton *answer = d.ShowModal();
+        if (answer == &d.AlternateActionButton()) {
+            theError.clear();
+            doSaveAs();
+            return;
+        }
+        if (answer != &d.ActionButton())
+            return;
+        theError.clear();
+    }
     if (autosave)
         drawInfo(QStringLiteral("Automatically saving the file..."));
     theError = hooks.saveDocument ? hooks.saveDocument(*this, file, autosave)

@@ -12,6 +12,7 @@
 #include "platform/files/BinaryStream.h"
 #include "platform/ui/menus/MenuItem.h"
 
+#include <QFileInfo>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -80,7 +81,8 @@ void loadGlobalGlossary(const FolderItem &folder, QList<directiveClass> &directi
     const int count = folder.Count();
     for (int i = 1; i <= count; ++i) {
         const FolderItem item = folder.Item(i);
-        if (item && !item.Directory())
+        // Only regular files: opening a FIFO or a device would wait for a writer for ever.
+        if (item && QFileInfo(item.NativePath()).isFile())
             files.append(item);
     }
     std::stable_sort(files.begin(), files.end(), [](const FolderItem &a, const FolderItem &b) {

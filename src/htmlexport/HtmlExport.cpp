@@ -18,6 +18,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/dialogs/FileDialogs.h"
+#include "platform/ui/dialogs/MessageDialog.h"
 #include "platform/ui/dialogs/MsgBox.h"
 
 #include <QFileInfo>
@@ -57,6 +58,34 @@ bool isInside(const FolderItem &file, const FolderItem &folder)
     const QFileInfo info(file.NativePath());
     return !resolvedFolder.isEmpty() && !info.isSymLink()
         && QFileInfo(info.path()).canonicalFilePath() == resolvedFolder;
+}
+
+enum class ReplaceAnswer { Replace, Skip, Cancel };
+
+// Asks whether the export may replace the files of these names, already in the chosen folder.
+ReplaceAnswer askReplace(const QStringList &names)
+{
+    MessageDialog d;
+    d.setTitle(QStringLiteral("Replace Files?"));
+    QStringList quoted;
+    for (const QString &name : names)
+        quoted.append(QStringLiteral("\u201C") + name + QStringLiteral("\u201D"));
+    d.setMessage(names.size() == 1
+                     ? quoted[0] + QStringLiteral(" already exists in the chosen folder. Do you want to replace it?")
+                     : QStringLiteral("These files already exist in the chosen folder: ") + quoted.join(QStringLiteral(", "))
+                           + QStringLiteral(". Do you want to replace them?"));
+    d.setExplanation(QStringLiteral("Skip writes the other pages and leaves these files as they are."));
+    d.setIcon(MessageDialog::GraphicCaution);
+    d.ActionButton().setCaption(QStringLiteral("Replace"));
+    d.AlternateActionButton().setCaption(QStringLiteral("Skip"));
+    d.AlternateActionButton().setVisible(true);
+    d.CancelButton().setVisible(true);
+    MessageDialogButton *answer = d.ShowModal();
+    if (answer == &d.ActionButton())
+        return ReplaceAnswer::Replace;
+    if (answer == &d.AlternateActionButton())
+        return ReplaceAnswer::Skip;
+    return ReplaceAnswer::Cancel;
 }
 
 void writePage(FolderItem file, const QString &html, QStringList &failures)
@@ -148,13 +177,36 @@ void exportHTMLRoutine(docWindow &doc)
         writePage(file, oneFilePage(sections, context), failures);
     } else {
         const FolderItem folder = file.Parent();
-        for (const Page &page : perSectionPages(sections, file.Name(), withTOC, context)) {
+        const QList<Page> pages = perSectionPages(sections, file.Name(), withTOC, context);
+        // The file chosen in the save dialog was asked about there; any other page that would
+        // replace a file already in the folder is asked about here, before anything is written.
+        QStringList existing;
+        for (const Page &page : pages) {
+            const bool chosen = page.fileName == file.Name() && withTOC;
+            const FolderItem target = chosen ? file : folder.Child(page.fileName);
+            if (!chosen && target && target.Exists())
+                existing.append(page.fileName);
+        }
+        bool replaceExisting = true;
+        if (!existing.isEmpty()) {
+            switch (askReplace(existing)) {
+            case ReplaceAnswer::Replace: break;
+            case ReplaceAnswer::Skip: replaceExisting = false; break;
+            case ReplaceAnswer::Cancel:
+                if (bar)
+                    bar->stopProgress();
+                return;
+            }
+        }
+        for (const Page &page : pages) {
             const FolderItem target = page.fileName == file.Name() && withTOC ? file : folder.Child(page.fileName);
             if (!target || !isInside(target, folder)) {
                 failures.append(QStringLiteral("\u201C") + page.fileName
                                 + QStringLiteral("\u201D would not be inside the chosen folder."));
                 continue;
             }
+            if (!replaceExisting && existing.contains(page.fileName))
+                continue;
             if (bar)
                 bar->startProgress(progressTitle(page.fileName), QString(), 0);
             writePage(target, page.html, failures);

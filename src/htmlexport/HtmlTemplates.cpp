@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 
 namespace HtmlExport {
@@ -75,12 +76,22 @@ QStringList uniqueFileNames(const QStringList &names, const QString &reserved)
     QSet<QString> taken;
     if (!reserved.isEmpty())
         taken.insert(reserved.toLower());
+    // The first number not yet tried for each stem (lower case): names only ever become taken, so
+    // a number found taken once need not be tried again, and many names of one stem cost linear time.
+    QHash<QString, int> nextNumber;
     QStringList out;
+    out.reserve(names.size());
     for (const QString &name : names) {
         QString candidate = name;
-        const QString stem = name.endsWith(kEnding, Qt::CaseInsensitive) ? name.chopped(kEnding.size()) : name;
-        for (int n = 2; taken.contains(candidate.toLower()); ++n)
-            candidate = stem + QStringLiteral("-%1").arg(n) + kEnding;
+        if (taken.contains(candidate.toLower())) {
+            const QString stem = name.endsWith(kEnding, Qt::CaseInsensitive) ? name.chopped(kEnding.size()) : name;
+            int &n = nextNumber[stem.toLower()];
+            if (n < 2)
+                n = 2;
+            do
+                candidate = stem + QStringLiteral("-%1").arg(n++) + kEnding;
+            while (taken.contains(candidate.toLower()));
+        }
         taken.insert(candidate.toLower());
         out.append(candidate);
     }

@@ -18,16 +18,29 @@
 #include "platform/files/BinaryStream.h"
 #include "platform/files/FolderItem.h"
 #include "platform/files/ResourceFork.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/dialogs/FileDialogs.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 using namespace GlobalsModule;
 
 namespace Interchange {
 
+bool refusedAsTooLarge(const FolderItem &file)
+{
+    if (!file || file.Directory() || file.Length() <= kMaxImportBytes)
+        return false;
+    Beep();
+    MsgBox(QStringLiteral("\u201C") + file.Name() + QStringLiteral("\u201D is too large to import (")
+           + QString::number(file.Length() / (1024 * 1024)) + QStringLiteral(" MB). Orvella imports files of up to ")
+           + QString::number(kMaxImportBytes / (1024 * 1024)) + QStringLiteral(" MB."));
+    return true;
+}
+
 std::optional<QByteArray> readFileBytes(const FolderItem &file)
 {
-    if (file.Directory())
+    if (file.Directory() || refusedAsTooLarge(file))
         return std::nullopt;
     FolderItem item = file;
     const std::shared_ptr<BinaryStream> stream = item.OpenAsBinaryFile(false);
@@ -139,7 +152,7 @@ void importDoc(docWindow &doc)
 
 void importFile(docWindow &doc, const FolderItem &file)
 {
-    if (!file || !file.Exists() || file.Directory())
+    if (!file || !file.Exists() || file.Directory() || refusedAsTooLarge(file))
         return;
     myEditClass &buffer = *doc.hiddenEdit4;
     buffer.setText(QString());

@@ -28,7 +28,12 @@ void importDoc(docWindow &doc);
 void importFile(docWindow &doc, const FolderItem &file);
 
 // The import helpers that the new-document import and the section list's drops share.
-// The whole file; nothing when it cannot be opened as one byte stream (a folder, say).
+// The largest file an import reads: a bigger one is refused with a message naming both sizes
+// (refusedAsTooLarge) before anything of it is read.
+inline constexpr qint64 kMaxImportBytes = qint64(64) * 1024 * 1024;
+bool refusedAsTooLarge(const FolderItem &file);
+// The whole file; nothing when it cannot be opened as one byte stream (a folder, say), or when it
+// is refused as too large.
 std::optional<QByteArray> readFileBytes(const FolderItem &file);
 // An RTF file through the RTF reader (under its progress window) into the field, text and
 // runs. False, the field untouched, when the file cannot be opened as one byte stream.

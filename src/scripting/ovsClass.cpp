@@ -7,6 +7,9 @@
 #include "platform/script/ScriptEngine.h"
 #include "platform/ui/dialogs/MsgBox.h"
 
+#include <exception>
+#include <new>
+
 namespace {
 
 // Reports what the engine reports; lines are shown counting from 1.
@@ -33,10 +36,15 @@ void ovsClass::executeScript(const QString &source, const QString &title, bool)
     runner.setSource(source);
     progressWindow &progress = progressWindow::get();
     progress.startProgress(title, QStringLiteral("Running the script..."), 0);
+    // Whatever ends the run, the progress window closes and the application carries on.
     try {
         runner.Run();
     } catch (const RuntimeException &error) {
         MsgBox(QStringLiteral("Script error: ") + error.Message());
+    } catch (const std::bad_alloc &) {
+        MsgBox(QStringLiteral("Script error: Out of memory for scripts"));
+    } catch (const std::exception &error) {
+        MsgBox(QStringLiteral("Script error: ") + QString::fromLocal8Bit(error.what()));
     }
     progressWindow::get().stopProgress();
     if (ApplicationServices *application = ApplicationServices::current()) {

@@ -19,6 +19,8 @@ namespace AppPrefs {
 namespace {
 
 bool failureReported = false;
+// The preferences a failed save could not write, as last reported.
+QList<directiveClass> lastReportedLoss;
 
 const QChar fieldSeparator(6);
 const QChar tabStandIn(5);
@@ -71,9 +73,7 @@ QString tabsToText(int n)
 // The paths of the occurrences of a list key that name existing items, each once.
 void readPathList(const QString &key, QStringList &list)
 {
-    const int count = pDirectiveCount(key);
-    for (int i = 1; i <= count; ++i) {
-        const QString path = pGetDirective(key, i);
+    for (const QString &path : pGetAll(key)) {
         const FolderItem f = GetFolderItem(path);
         if (f && f.Exists() && !list.mid(1).contains(path))
             list.append(path);
@@ -85,14 +85,13 @@ void readPathList(const QString &key, QStringList &list)
 // are left out); every further occurrence is removed.
 void writeList(const QString &key, const QStringList &entries)
 {
-    int n = 0;
+    QStringList kept;
+    kept.reserve(entries.size());
     for (int i = 1; i < entries.size(); ++i) {
-        if (hasLineEnd(entries.at(i)))
-            continue;
-        pSetDirective(key, entries.at(i), ++n);
+        if (!hasLineEnd(entries.at(i)))
+            kept.append(entries.at(i));
     }
-    while (pDirectiveCount(key) > n)
-        pRemoveDirective(key, n + 1);
+    pSetAll(key, kept);
 }
 
 void set(const char *key, const QString &value)
@@ -189,19 +188,17 @@ void loadPrefs()
         bindings.setHeadFoot(1, textToHeadFoot(get("footer")));
     }
     {
-        const int count = pDirectiveCount(QStringLiteral("glossaryitem"));
+        const QStringList items = pGetAll(QStringLiteral("glossaryitem"));
         gGlossaryItems = {glossaryClass()};
-        for (int i = 1; i <= count; ++i) {
-            const QString v = pGetDirective(QStringLiteral("glossaryitem"), i);
+        gGlossaryItems.reserve(items.size() + 1);
+        for (const QString &v : items) {
             gGlossaryItems.append(glossaryClass{NthField(v, QStringLiteral("\t"), 1),
                                                 NthField(v, QStringLiteral("\t"), 2)});
         }
         pRemoveAll(QStringLiteral("glossaryitem"));
     }
     {
-        const int count = pDirectiveCount(QStringLiteral("htmlcreatoritem"));
-        for (int i = 1; i <= count; ++i)
-            gHTMLCreatorList.append(pGetDirective(QStringLiteral("htmlcreatoritem"), i));
+        gHTMLCreatorList.append(pGetAll(QStringLiteral("htmlcreatoritem")));
     }
     gHTMLCreator = get("htmlcreator");
     readPathList(QStringLiteral("recentdoc"), gRecentDocs);
@@ -359,10 +356,17 @@ bool savePrefs()
     set("addsectionsatend", bFullString(gAlwaysAddAtEnd));
     set("colorlist", colorListText());
 
-    if (pSaveThePreferencesFile(prefFilename))
+    if (pSaveThePreferencesFile(prefFilename)) {
+        lastReportedLoss.clear();
         return true;
-    if (!failureReported) {
+    }
+    // Every failure that loses something not already reported as lost is told: the same failing
+    // save repeated (at every document open, say) is told once, a failing save after the user
+    // changed a preference again.
+    const QList<directiveClass> losing = prefsModule::gPrefString;
+    if (!failureReported || losing != lastReportedLoss) {
         failureReported = true;
+        lastReportedLoss = losing;
         MsgBox(QStringLiteral("Your preferences could not be saved. The preferences file \"%1\" "
                               "was left as it was.")
                    .arg(prefFilename));
@@ -373,6 +377,7 @@ bool savePrefs()
 void resetFailureReport()
 {
     failureReported = false;
+    lastReportedLoss.clear();
 }
 
 } // namespace AppPrefs

@@ -1,5 +1,7 @@
 #include "src/shared/prefsModule.h"
 
+#include <algorithm>
+
 #include "platform/files/AtomicSave.h"
 #include "platform/files/SpecialFolder.h"
 
@@ -143,8 +145,39 @@ void pRemoveDirective(const QString &key, int occurrence)
 
 void pRemoveAll(const QString &key)
 {
-    while (pDirectiveCount(key) >= 1)
-        pRemoveDirective(key, 1);
+    const QString k = key.toLower();
+    gPrefString.erase(std::remove_if(gPrefString.begin() + 1, gPrefString.end(),
+                                     [&k](const directiveClass &d) { return d.name == k; }),
+                      gPrefString.end());
+}
+
+QStringList pGetAll(const QString &key)
+{
+    const QString k = key.toLower();
+    QStringList values;
+    for (int i = 1; i < gPrefString.size(); ++i)
+        if (gPrefString.at(i).name == k)
+            values.append(gPrefString.at(i).text);
+    return values;
+}
+
+void pSetAll(const QString &key, const QStringList &values)
+{
+    const QString k = key.toLower();
+    QList<directiveClass> kept;
+    kept.reserve(std::max(gPrefString.size(), gPrefString.size() + values.size()));
+    kept.append(gPrefString.at(0));
+    int next = 0;
+    for (int i = 1; i < gPrefString.size(); ++i) {
+        const directiveClass &d = gPrefString.at(i);
+        if (d.name != k)
+            kept.append(d);
+        else if (next < values.size())
+            kept.append(directiveClass{k, values.at(next++)});
+    }
+    for (; next < values.size(); ++next)
+        kept.append(directiveClass{k, values.at(next)});
+    gPrefString = std::move(kept);
 }
 
 int pDirectiveCount(const QString &key)

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // The preferences as an ordered list of directives, and that list moved to and from one text file
 // of the user's preferences folder. Keys compare without regard to case; a key may occur more
@@ -36,6 +37,11 @@ void pAddDirective(const QString &key, const QString &value);
 void pRemoveDirective(const QString &key);
 void pRemoveDirective(const QString &key, int occurrence);
 void pRemoveAll(const QString &key);
+// Every occurrence of the key in order, in one pass.
+QStringList pGetAll(const QString &key);
+// As pSetDirective(key, values[n - 1], n) for n = 1 .. values.size() followed by removing every
+// further occurrence, in one pass.
+void pSetAll(const QString &key, const QStringList &values);
 int pDirectiveCount(const QString &key);
 
 // "T" / "F".

@@ -13,7 +13,14 @@
 #include "platform/ui/Application.h"
 #include "platform/xml/XmlException.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
+
+#include <optional>
+
+#include <sys/stat.h>
 
 #include <cstring>
 #include <memory>
@@ -92,6 +99,67 @@ QString busyMessage()
 }
 
 // --- Saving
+
+namespace {
+
+// What a file was on disk when this process last read or wrote it: modification time (in
+// nanoseconds) and size.
+struct DiskStamp {
+    qint64 modified = 0;
+    qint64 size = 0;
+    bool operator==(const DiskStamp &) const = default;
+};
+
+std::optional<DiskStamp> stampOf(const FolderItem &file)
+{
+    struct stat st {};
+    if (!file || ::stat(QFile::encodeName(file.NativePath()).constData(), &st) != 0)
+        return std::nullopt;
+    return DiskStamp{qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, qint64(st.st_size)};
+}
+
+QString stampKey(const FolderItem &file)
+{
+    const QFileInfo info(file.NativePath());
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+}
+
+QHash<QString, DiskStamp> &knownStamps()
+{
+    static QHash<QString, DiskStamp> stamps;
+    return stamps;
+}
+
+void remember(const FolderItem &file, const std::optional<DiskStamp> &stamp)
+{
+    if (stamp)
+        knownStamps().insert(stampKey(file), *stamp);
+}
+
+// Removes the safety copies of file that saves killed before their end left beside it: the names
+// returnTempFile gives, holding a document.
+void removeStaleSafetyCopies(const FolderItem &file)
+{
+    const QFileInfo info(file.NativePath());
+    const QString stem = info.fileName().left(kSafetyNameLength) + QLatin1Char(' ');
+    const QDir folder = info.absoluteDir();
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden)) {
+        if (!name.startsWith(stem))
+            continue;
+        bool isNumber = false;
+        const int number = name.mid(stem.size()).toInt(&isNumber);
+        if (!isNumber || number < 1000 || number > 10999 || name.mid(stem.size()) != QString::number(number))
+            continue;
+        QFile copy(folder.filePath(name));
+        if (!copy.open(QIODevice::ReadOnly) || !copy.read(512).contains("<root>"))
+            continue;
+        copy.close();
+        copy.remove();
+    }
+}
+
+} // namespace
 
 QString saveTheDocumentXML(docWindow *doc, const FolderItem &file, const QString &format)
 {
@@ -172,11 +240,17 @@ QString saveTheDocumentXML(docWindow *doc, const FolderItem &file, const QString
     if (!written || !out->commit()) {
         const QString reason = out->errorString();
         out->discard();
+        // The replace is atomic: the old file is whole, so its copy would only fill a full disk
+        // further.
+        if (safetyCopy && safetyCopy.Exists())
+            safetyCopy.Delete();
         return saveFailed(doc, QStringLiteral("Error: The XML file could not be written (") + reason
                                    + QStringLiteral("). The file on disk is unchanged."));
     }
     if (safetyCopy && safetyCopy.Exists())
         safetyCopy.Delete();
+    removeStaleSafetyCopies(file);
+    remember(file, stampOf(file));
 
     doc->textHasChanged(false);
     doc->resetSaveTimer();
@@ -267,6 +341,7 @@ LoadResult loadDocument(docWindow *doc, const FolderItem &file, bool asTemplate)
     prog(QStringLiteral("Checking document version..."), 1);
     xmlDoc = XmlDocument();
 
+    const std::optional<DiskStamp> readStamp = stampOf(file);
     QByteArray bytes;
     switch (readDocumentBytes(file, &bytes)) {
     case LoadFailure::None:
@@ -310,6 +385,8 @@ LoadResult loadDocument(docWindow *doc, const FolderItem &file, bool asTemplate)
     closeProgress();
     if (!theErrorMsg.isEmpty())
         return LoadResult{LoadFailure::Unreadable, theErrorMsg};
+    if (!asTemplate)
+        remember(file, readStamp);
     return LoadResult{};
 }
 
@@ -495,6 +572,17 @@ void readVersionXML(const QList<XmlNode> &nodes)
     product = node.GetAttribute(QStringLiteral("product"));
 }
 
+bool changedOnDisk(const FolderItem &file)
+{
+    if (!file)
+        return false;
+    const auto known = knownStamps().constFind(stampKey(file));
+    if (known == knownStamps().constEnd())
+        return false;
+    const std::optional<DiskStamp> now = stampOf(file);
+    return now && *now != *known;
+}
+
 void registerFormat(ExtraFormat format)
 {
     QList<ExtraFormat> &formats = extraFormats();
@@ -512,6 +600,7 @@ void registerCommands(DocumentCommands &commands)
     if (!commands.firstRegistration(QStringLiteral("storage")))
         return;
     commands.hooks.storageBusy = [] { return isBusy() ? busyMessage() : QString(); };
+    commands.hooks.changedOnDisk = [](docWindow &, const FolderItem &file) { return changedOnDisk(file); };
     commands.hooks.saveDocument = [](docWindow &doc, const FolderItem &file, bool autosaving) {
         autoSave = autosaving;
         return saveTheDocumentXML(&doc, file, QString());

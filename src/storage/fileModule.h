@@ -76,6 +76,10 @@ struct LoadResult {
 // light document; every other selector, the empty one included, writes version "1.3".
 QString saveTheDocumentXML(docWindow *doc, const FolderItem &file, const QString &format);
 
+// True when file is not as this process last read or wrote it (its modification time or size
+// differ): another program changed it. False for a file never read or written here, or missing.
+bool changedOnDisk(const FolderItem &file);
+
 // Reads the document in file into the new, hidden window doc; asTemplate opens it as a template
 // (the window keeps its position). A refused product or version closes the window. A locked file
 // is refused with LoadFailure::Locked unless it is opened as a template.

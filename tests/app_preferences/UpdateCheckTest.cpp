@@ -377,3 +377,57 @@ TEST(UpdateWindowText, ValuesLinksAndFileNames)
     for (const Name &n : names)
         EXPECT_EQ(updateWindow::cleanFileName(n.raw), n.clean) << n.raw.toStdString();
 }
+
+// Hostile servers: an update file without end, one that drips a byte at a time, and a download
+// without end. Each check ends within its bound with the communication error, memory stays
+// bounded and nothing is left on the Desktop.
+TEST_F(UpdateCheckTest, HostileServersEndInTheErrorWithinTheBounds)
+{
+    const int savedPageDeadline = UpdateCheck::pageDeadline;
+    const int savedDownloadDeadline = UpdateCheck::downloadDeadline;
+    const qint64 savedMaxDownload = UpdateCheck::maxDownloadSize;
+    UpdateCheck::pageDeadline = 1500;
+    UpdateCheck::downloadDeadline = 1500;
+    UpdateCheck::maxDownloadSize = 4 * 1024 * 1024;
+    HTTPSocket::setDefaultTimeout(500);
+    const LocalHttpServer::Answer endless{200, {}, {}, false, -1, 64 * 1024, 0};
+    const LocalHttpServer::Answer drip{200, {}, {}, false, -1, 1, 50};
+    server.set("/files/endless.dmg", endless);
+    server.set("/files/drip.dmg", drip);
+    struct Case {
+        const char *what;
+        LocalHttpServer::Answer updateAnswer;
+        bool pressDownload;
+        int code;
+    };
+    const Case cases[] = {
+        {"endless update file", endless, false, HTTPSocket::TooLargeError},
+        {"drip update file", drip, false, HTTPSocket::TimeoutError},
+        {"endless download", {200, updateFile("2.5", server.base() + "/files/endless.dmg")}, true,
+         HTTPSocket::TooLargeError},
+        {"drip download", {200, updateFile("2.5", server.base() + "/files/drip.dmg")}, true,
+         HTTPSocket::TimeoutError},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        server.set("/updates/ov.xml", c.updateAnswer);
+        PeakMemory memory;
+        QElapsedTimer clock;
+        clock.start();
+        TestResponder responder;
+        driveUpdateWindow(responder);
+        if (c.pressDownload)
+            responder.press("Download");
+        responder.press("OK");
+        AppPreferences::checkForUpdates(true);
+        EXPECT_LT(clock.elapsed(), 6000);
+        ASSERT_FALSE(responder.messages().isEmpty());
+        EXPECT_EQ(responder.messages().last(), errorMessage(c.code));
+        EXPECT_TRUE(desktopFiles().isEmpty()) << desktopFiles().join(", ").toStdString();
+        if (memory.growth() >= 0)
+            EXPECT_LT(memory.growth(), 64 * 1024 * 1024);
+    }
+    UpdateCheck::pageDeadline = savedPageDeadline;
+    UpdateCheck::downloadDeadline = savedDownloadDeadline;
+    UpdateCheck::maxDownloadSize = savedMaxDownload;
+}

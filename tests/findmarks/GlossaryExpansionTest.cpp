@@ -6,6 +6,8 @@
 
 #include "platform/files/FolderItem.h"
 
+#include <sys/stat.h>
+
 using namespace GlobalsModule;
 
 namespace {
@@ -172,6 +174,9 @@ TEST_F(GlossaryTest, GlossaryFilesOfTheSupportFolder)
     writeFile(folder + "/e empty first.txt", "! comment\n\n#glossaryitem lost\tnever\n");
     writeFile(folder + "/f other type.rtf", "#glossaryitem rtf\tnot a text file\n");
     writeFile(folder + "/sub/g inside.txt", "#glossaryitem deep\tnot searched\n");
+    // A FIFO (and a link to one) would block the reading for ever: only regular files are read.
+    ASSERT_EQ(mkfifo(QFile::encodeName(folder + "/h pipe.txt").constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(folder + "/h pipe.txt", folder + "/i link to pipe.txt"));
     QList<directiveClass> directives{directiveClass(), {QStringLiteral("old"), QStringLiteral("gone")}};
     Findmarks::loadGlobalGlossary(GetFolderItem(folder), directives);
     const auto &g = gGlobalGlossaryDictionary;

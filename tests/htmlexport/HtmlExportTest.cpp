@@ -73,7 +73,7 @@ protected:
     // Runs the command: the range dialog ticks names, the options window is set by drive and
     // Export... pressed, the save dialog gets file.
     void exportAs(docWindow &w, const QStringList &names, const std::function<void(HTMLExportWindow &)> &drive,
-                  const QString &file)
+                  const QString &file, const QString &replaceAnswer = {})
     {
         TestResponder responder;
         chooseSections(responder, names);
@@ -83,8 +83,11 @@ protected:
             options.okButton_Action();
         });
         responder.choosePath(file);
+        if (!replaceAnswer.isEmpty())
+            responder.press(replaceAnswer);
         HtmlExport::menuExportHTML(w);
         EXPECT_EQ(responder.pendingAnswers(), 0);
+        messages = responder.messages();
         proposed = responder.shown().value(2).proposedName;
     }
 
@@ -127,9 +130,53 @@ protected:
     }
 
     QString proposed;
+    QStringList messages;
 };
 
 } // namespace
+
+// A page that would land on a file of the user's already in the folder (not the one chosen in the
+// save dialog) is asked about first: Replace, Skip (the others are written) or Cancel (nothing is).
+TEST_F(HtmlExportTest, ExistingFilesOfTheFolderAreReplacedOnlyWhenTheUserSaysSo)
+{
+    struct Case {
+        const char *answer;
+        bool replaced;
+        QStringList written;
+    };
+    const Case cases[] = {
+        {"Skip", false, {"chapter_two-2.html", "chapter_two.html", "intro.html", "r&d_<lab>.html"}},
+        {"Cancel", false, {"intro.html"}},
+        {"Replace", true, {"chapter_two-2.html", "chapter_two.html", "intro.html", "r&d_<lab>.html"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.answer);
+        QDir(path("out")).removeRecursively();
+        QDir().mkpath(path("out"));
+        {
+            QFile own(path("out/intro.html"));
+            ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+            own.write("my own notes");
+        }
+        docWindow *w = fourSections();
+        exportAs(*w, {"Intro", "R&D <Lab>", "Chapter Two", "chapter_two"},
+                 [](HTMLExportWindow &d) { separateWith(d, "default"); }, path("out/site.html"),
+                 QString::fromLatin1(c.answer));
+        EXPECT_EQ(messages.filter(QStringLiteral("\u201Cintro.html\u201D already exists")).size(), 1)
+            << messages.join("|").toStdString();
+        EXPECT_EQ(written(), c.written);
+        QFile f(path("out/intro.html"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll() == "my own notes", !c.replaced);
+        w->Close();
+    }
+    // With no file in the way nothing is asked.
+    QDir(path("out")).removeRecursively();
+    QDir().mkpath(path("out"));
+    docWindow *w = fourSections();
+    exportAs(*w, {"Intro", "R&D <Lab>"}, [](HTMLExportWindow &d) { separateWith(d, "default"); }, path("out/site.html"));
+    EXPECT_TRUE(messages.filter(QStringLiteral("already exist")).isEmpty()) << messages.join("|").toStdString();
+}
 
 TEST_F(HtmlExportTest, OneSectionIsOnePageOfTheDefaultTemplate)
 {

@@ -8,6 +8,8 @@
 #include "src/shared/ResourceText.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QSet>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -272,6 +274,32 @@ TEST(HtmlNames, FileNamesStayInTheirFolder)
     EXPECT_EQ(uniqueFileNames({"a.html", "A.html", "b.html", "a.html", "toc.html"}, "toc.html"),
               (QStringList{"a.html", "A-2.html", "b.html", "a-3.html", "toc-2.html"}));
     EXPECT_EQ(hrefOf("a\"b#c?d%e&f.html"), "a%22b%23c%3Fd%25e%26f.html");
+    // A name that is itself a numbered one is still told apart from the numbers given.
+    EXPECT_EQ(uniqueFileNames({"a.html", "a.html", "a-2.html", "a.html"}, QString()),
+              (QStringList{"a.html", "a-2.html", "a-2-2.html", "a-3.html"}));
+}
+
+// Sections whose names share their first 26 characters all get one file name before numbering:
+// four times the names take at most five times as long to number.
+TEST(HtmlFileNames, ManyEqualNamesAreNumberedInLinearTime)
+{
+    auto timeFor = [](int count) {
+        const QStringList names(count, htmlFileName(QString(26, u'n') + QStringLiteral(" and more")));
+        qint64 best = -1;
+        for (int run = 0; run < 3; ++run) {
+            QElapsedTimer clock;
+            clock.start();
+            const QStringList out = uniqueFileNames(names, QStringLiteral("toc.html"));
+            const qint64 spent = clock.nsecsElapsed();
+            best = best < 0 ? spent : std::min(best, spent);
+            EXPECT_EQ(out.last(), QString(26, u'n') + QStringLiteral("-%1.html").arg(count));
+            EXPECT_EQ(QSet<QString>(out.begin(), out.end()).size(), count);
+        }
+        return best;
+    };
+    const qint64 small = timeFor(2500);
+    const qint64 large = timeFor(10000);
+    EXPECT_LT(large, 5 * small) << "2,500 names: " << small / 1000 << " us, 10,000: " << large / 1000 << " us";
 }
 
 TEST(HtmlOptions, TheOptionsStringReadsAndWrites)

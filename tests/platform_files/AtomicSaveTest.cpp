@@ -112,3 +112,68 @@ TEST_F(AtomicSaveTest, AVolumeMemberIsReplacedInItsVolume)
 }
 
 } // namespace
+
+#include "tests/platform_files/FileSizeLimit.h"
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// A writer killed in the middle of its write leaves its hidden temporary file; the next commit of
+// the same target removes it (and only the temporaries of that target).
+TEST_F(AtomicSaveTest, TheNextCommitRemovesTheTemporariesOfKilledWriters)
+{
+    put("doc.txt", "old");
+    put(".other.txt.0000abcd.tmp", "another file's temporary");
+    for (int kill = 0; kill < 3; ++kill) {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const QString target = tmp.path() + "/doc.txt";
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            int err = 0;
+            auto out = ReplacingFile::create(target, QIODevice::WriteOnly, &err);
+            if (out) {
+                out->write(QByteArray(512 * 1024, 'n'));
+                out->flush();
+            }
+            const char byte = out ? 'w' : 'f';
+            (void)!::write(ready[1], &byte, 1);
+            for (;;)
+                ::pause();
+        }
+        char byte = 0;
+        ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+        ::close(ready[0]);
+        ::close(ready[1]);
+        EXPECT_EQ(byte, 'w');
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+    }
+    EXPECT_EQ(get("doc.txt"), "old") << "a killed writer never touches the file";
+    EXPECT_EQ(files().size(), 5) << files().join(", ").toStdString();
+    EXPECT_EQ(AtomicSave::write(item("doc.txt"), "new"), "");
+    EXPECT_EQ(get("doc.txt"), "new");
+    EXPECT_EQ(files(), (QStringList{".other.txt.0000abcd.tmp", "doc.txt"}));
+}
+
+// A real write error (here the file size limit, as a full disk) is named by the system's text,
+// however often it happens.
+TEST_F(AtomicSaveTest, ARealWriteFailureSaysWhyEveryTime)
+{
+    put("doc.txt", "old");
+    const QString why = QString::fromLocal8Bit(std::strerror(EFBIG));
+    FileSizeLimit limit(64 * 1024);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        SCOPED_TRACE(attempt);
+        const QString error = AtomicSave::write(item("doc.txt"), QByteArray(1024 * 1024, 'x'));
+        EXPECT_TRUE(error.contains(why)) << error.toStdString();
+        EXPECT_EQ(get("doc.txt"), "old");
+        EXPECT_EQ(files(), QStringList{"doc.txt"});
+    }
+}
+
+} // namespace

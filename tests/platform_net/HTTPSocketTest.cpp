@@ -252,3 +252,66 @@ TEST(HTTPSocket, AnUnverifiedCertificateIsAnError)
     EXPECT_EQ(r.error, 6) << "TLS handshake failed";
     EXPECT_EQ(server.served, 0);
 }
+
+// Hostile servers: an answer without end, as a page and as a download, with and without a declared
+// length, and a server that drips a byte at a time. Each ends in its error within the bound, with
+// memory and the file bounded by the caps.
+TEST(HTTPSocket, CapsAndTheDeadlineEndHostileAnswers)
+{
+    LocalHttpServer server;
+    LocalHttpServer::Answer endless{200, {}, {}, false, -1, 64 * 1024, 0};
+    LocalHttpServer::Answer endlessDeclared = endless;
+    endlessDeclared.declaredLength = qint64(100) * 1024 * 1024 * 1024;
+    LocalHttpServer::Answer drip{200, {}, {}, false, -1, 1, 50};
+    server.set("/endless", endless);
+    server.set("/declared", endlessDeclared);
+    server.set("/drip", drip);
+    QTemporaryDir dir;
+    const qint64 cap = 2 * 1024 * 1024;
+    struct Case {
+        const char *what;
+        QString path;
+        bool download;
+        int code;
+        qint64 mostReceived; // bytes handed on at most
+    };
+    const Case cases[] = {
+        {"endless page", "/endless", false, HTTPSocket::TooLargeError, cap},
+        {"endless download", "/endless", true, HTTPSocket::TooLargeError, cap},
+        {"declared length above the cap", "/declared", true, HTTPSocket::TooLargeError, 0},
+        {"drip page", "/drip", false, HTTPSocket::TimeoutError, 100},
+        {"drip download", "/drip", true, HTTPSocket::TimeoutError, 100},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = dir.path() + "/out.bin";
+        HTTPSocket socket;
+        socket.setTimeout(400); // the drip's bytes come well inside this
+        socket.setDeadline(1500);
+        socket.setMaxPageSize(cap);
+        socket.setMaxDownloadSize(cap);
+        Recorded r;
+        record(socket, r);
+        PeakMemory memory;
+        QElapsedTimer clock;
+        clock.start();
+        if (c.download)
+            socket.Get(server.base() + c.path, GetFolderItem(path));
+        else
+            socket.Get(server.base() + c.path);
+        ASSERT_TRUE(pumpUntil([&] { return r.ended(); }, 20000));
+        EXPECT_LT(clock.elapsed(), 5000);
+        EXPECT_EQ(r.error, c.code);
+        EXPECT_FALSE(r.status.has_value());
+        EXPECT_EQ(r.events, 1);
+        const qint64 received = r.progress.isEmpty() ? 0 : r.progress.last();
+        EXPECT_LE(received, c.mostReceived);
+        if (c.code == HTTPSocket::TimeoutError)
+            EXPECT_GT(received, 0) << "the drip kept the idle time-out from firing";
+        if (c.download)
+            EXPECT_LE(QFileInfo(path).size(), c.mostReceived);
+        if (memory.growth() >= 0)
+            EXPECT_LT(memory.growth(), 64 * 1024 * 1024);
+        QFile::remove(path);
+    }
+}

@@ -15,6 +15,11 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
+#include <QTimer>
+
+#include <QFile>
+
+#include <algorithm>
 
 #include <functional>
 
@@ -26,6 +31,11 @@ public:
         QList<QPair<QByteArray, QByteArray>> headers;
         bool stall = false;  // accept the request and never answer
         int sendOnly = -1;   // >= 0: send the headers (with the full length) and this many body bytes, then hang
+        // > 0: after the headers, send this many bytes (of 'x') every streamInterval milliseconds
+        // (0: as fast as the client takes them) until the client goes; the body above is unused.
+        int streamChunk = 0;
+        int streamInterval = 0;
+        qint64 declaredLength = -1; // the Content-Length of a streamed answer; < 0: none
     };
 
     LocalHttpServer()
@@ -64,12 +74,26 @@ private:
         if (a.stall)
             return;
         QByteArray head = "HTTP/1.1 " + QByteArray::number(a.status) + " Answer\r\n";
-        head += "Content-Length: " + QByteArray::number(a.body.size()) + "\r\n";
+        if (a.streamChunk <= 0)
+            head += "Content-Length: " + QByteArray::number(a.body.size()) + "\r\n";
+        else if (a.declaredLength >= 0)
+            head += "Content-Length: " + QByteArray::number(a.declaredLength) + "\r\n";
         head += "Connection: close\r\n";
         for (const auto &h : a.headers)
             head += h.first + ": " + h.second + "\r\n";
         head += "\r\n";
         socket->write(head);
+        if (a.streamChunk > 0) {
+            // The timer belongs to the socket: it stops when the client has gone.
+            auto *timer = new QTimer(socket);
+            const QByteArray chunk(a.streamChunk, 'x');
+            QObject::connect(timer, &QTimer::timeout, socket, [socket, chunk] {
+                if (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < 1024 * 1024)
+                    socket->write(chunk);
+            });
+            timer->start(std::max(a.streamInterval, 1));
+            return;
+        }
         if (a.sendOnly >= 0) {
             socket->write(a.body.left(a.sendOnly));
             socket->flush();
@@ -96,3 +120,31 @@ inline bool pumpUntil(const std::function<bool()> &done, int limitMs = 10000)
     }
     return done();
 }
+
+// The growth of this process's peak resident memory over a stretch of a test, in bytes: the peak is
+// reset at construction (Linux's clear_refs); -1 where that is not available.
+class PeakMemory {
+public:
+    PeakMemory()
+    {
+        QFile reset(QStringLiteral("/proc/self/clear_refs"));
+        available_ = reset.open(QIODevice::WriteOnly) && reset.write("5") == 1;
+        base_ = field("VmRSS:");
+    }
+    qint64 growth() const { return available_ && base_ >= 0 ? field("VmHWM:") - base_ : -1; }
+
+private:
+    static qint64 field(const char *name)
+    {
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (!status.open(QIODevice::ReadOnly))
+            return -1;
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith(name))
+                return line.mid(qstrlen(name)).trimmed().split(' ').value(0).toLongLong() * 1024;
+        }
+        return -1;
+    }
+    bool available_ = false;
+    qint64 base_ = -1;
+};

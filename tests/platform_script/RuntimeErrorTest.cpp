@@ -95,3 +95,40 @@ TEST(StopTest, AnEngineCanRunAgainAfterAnError)
 }
 
 } // namespace
+
+namespace {
+
+// Scripts that spend the whole heap through many small values rather than one big one: each ends
+// in the out-of-memory run-time error (the error itself still finds room), and the same engine
+// runs the next script.
+TEST(Limits, SpendingTheHeapThroughArraysObjectsAndSplitIsARunTimeError)
+{
+    struct Exhaust {
+        const char *what;
+        const char *source;
+    };
+    const Exhaust cases[] = {
+        {"an array of strings", "Dim keep() As String\nWhile True\nkeep.Append \"x\" + Str(keep.Ubound)\nWend"},
+        {"objects", "Dim keep() As Node\nWhile True\nkeep.Append New Node\nWend\nClass Node\nV As Integer\nEnd Class"},
+        {"Split", "Dim s As String = \",\"\nWhile Len(s) < 30000000\ns = s + s\nWend\nDim parts() As String = Split(s, \",\")\nPrint Str(parts.Ubound)"},
+        {"caught and spent again", "Dim keep() As Node\nTry\nWhile True\nkeep.Append New Node\nWend\nCatch e\nWhile True\nkeep.Append New Node\nWend\nEnd Try\nClass Node\nV As Integer\nEnd Class"},
+    };
+    ScriptRecorder r;
+    for (const Exhaust &c : cases) {
+        SCOPED_TRACE(c.what);
+        r.runtimeClass.clear();
+        r.runtimeMessage.clear();
+        r.printed.clear();
+        r.setSource(QString::fromUtf8(c.source));
+        r.Run();
+        EXPECT_EQ(r.runtimeClass, QStringLiteral("RuntimeException"));
+        EXPECT_EQ(r.runtimeMessage, QStringLiteral("Out of memory for scripts"));
+        r.runtimeLine = -1;
+        r.printed.clear();
+        r.setSource(QStringLiteral("Dim a() As String = Split(\"a b c\")\nPrint Str(a.Ubound)"));
+        r.Run();
+        EXPECT_EQ(r.outcome(), QStringLiteral("2"));
+    }
+}
+
+} // namespace

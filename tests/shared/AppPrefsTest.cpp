@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 
 using namespace GlobalsModule;
@@ -317,7 +318,55 @@ TEST_F(Prefs, AFailedSaveIsReportedOncePerRun)
     EXPECT_FALSE(savePrefs());
     ASSERT_EQ(responder.messages().size(), 1);
     EXPECT_TRUE(responder.messages().at(0).contains("preferences"));
+    // A change made after that (a glossary edit, say) that fails to be saved is told again, each
+    // time; a later good save and a failure after it are told too.
+    responder.press("OK");
+    gGlossaryItems.append(glossaryClass{"sig", "Yours truly"});
+    ReplacingFile::failNextAfter(0);
+    EXPECT_FALSE(savePrefs());
+    EXPECT_EQ(responder.messages().size(), 2);
+    responder.press("OK");
+    gGlossaryItems.append(glossaryClass{"addr", "Main Street"});
+    ReplacingFile::failNextAfter(0);
+    EXPECT_FALSE(savePrefs());
+    EXPECT_EQ(responder.messages().size(), 3);
+    EXPECT_TRUE(savePrefs());
+    responder.press("OK");
+    ReplacingFile::failNextAfter(0);
+    EXPECT_FALSE(savePrefs());
+    EXPECT_EQ(responder.messages().size(), 4);
+    ReplacingFile::failNextAfter(-1);
+    gGlossaryItems = {glossaryClass()};
     resetFailureReport();
+}
+
+// Glossary items are written and read in one pass each: four times the items take at most five
+// times as long to save and read back.
+TEST_F(Prefs, GlossaryItemsSaveAndLoadInLinearTime)
+{
+    auto roundTrip = [](int count) {
+        gGlossaryItems = {glossaryClass()};
+        for (int i = 0; i < count; ++i)
+            gGlossaryItems.append(glossaryClass{QStringLiteral("g%1").arg(i), QStringLiteral("text of item %1").arg(i)});
+        qint64 best = -1;
+        for (int run = 0; run < 2; ++run) {
+            QElapsedTimer clock;
+            clock.start();
+            EXPECT_TRUE(savePrefs());
+            prefsModule::clear();
+            gGlossaryItems = {glossaryClass()};
+            loadPrefs();
+            const qint64 spent = clock.nsecsElapsed();
+            best = best < 0 ? spent : std::min(best, spent);
+            EXPECT_EQ(gGlossaryItems.size(), count + 1);
+            EXPECT_EQ(gGlossaryItems.last().text, QStringLiteral("text of item %1").arg(count - 1));
+        }
+        return best;
+    };
+    const qint64 small = roundTrip(10000);
+    const qint64 large = roundTrip(40000);
+    EXPECT_LT(large, 5 * small) << "10,000 items: " << small / 1000000 << " ms, 40,000: " << large / 1000000 << " ms";
+    gGlossaryItems = {glossaryClass()};
 }
 
 TEST(HeadFootText, NineFieldsRoundTrip)

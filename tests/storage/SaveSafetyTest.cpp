@@ -7,6 +7,7 @@
 #include "src/shared/progressWindow.h"
 
 #include "platform/core/Random.h"
+#include "platform/files/ReplacingFile.h"
 #include "platform/core/Ticks.h"
 #include "platform/ui/Timer.h"
 
@@ -16,7 +17,9 @@
 #include <QThread>
 #include <QTimer>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <random>
 
 #include <sys/stat.h>
@@ -72,6 +75,7 @@ TEST_F(StorageTest, AFailedWriteKeepsTheOldFileByteForByteAndSaysSo)
         error = save(w, file);
     }
     EXPECT_TRUE(error.startsWith(QStringLiteral("Error: "))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << error.toStdString();
     EXPECT_EQ(contentsOf(file), old);
     EXPECT_EQ(modeOf(file), mode_t(0640));
     EXPECT_TRUE(w->textHasChanged());
@@ -79,17 +83,23 @@ TEST_F(StorageTest, AFailedWriteKeepsTheOldFileByteForByteAndSaysSo)
     EXPECT_FALSE(fileModule::autoSave);
     EXPECT_TRUE(w->saveString.isEmpty());
     EXPECT_FALSE(fileModule::isBusy());
-    // The safety copy of the old file stays beside it; no temporary file is left.
-    const QStringList files = filesIn(dir.path());
-    ASSERT_EQ(files.size(), 2) << files.join(QLatin1Char(',')).toStdString();
-    EXPECT_TRUE(files.contains(QStringLiteral("Novel.ovx")));
-    const QString copy = files[0] == QLatin1String("Novel.ovx") ? files[1] : files[0];
-    EXPECT_TRUE(copy.startsWith(QStringLiteral("Novel.ovx "))) << copy.toStdString();
-    EXPECT_EQ(contentsOf(path(copy)), old);
+    // The old file is whole (the replace is atomic), so its safety copy is removed rather than
+    // left to fill a full disk; no temporary file is left.
+    EXPECT_EQ(filesIn(dir.path()), QStringList{QStringLiteral("Novel.ovx")});
+
+    // The disk full through the write seam, again and again: each failure names the cause.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        SCOPED_TRACE(attempt);
+        ReplacingFile::failNextAfter(1000);
+        error = save(w, file);
+        ReplacingFile::failNextAfter(-1);
+        EXPECT_TRUE(error.contains(QString::fromLocal8Bit(std::strerror(ENOSPC)))) << error.toStdString();
+        EXPECT_EQ(contentsOf(file), old);
+        EXPECT_EQ(filesIn(dir.path()), QStringList{QStringLiteral("Novel.ovx")});
+    }
 
     // Saved again with room, the new text replaces the old, keeps the file's permissions, and the
     // new safety copy is gone.
-    QFile::remove(path(copy));
     ASSERT_EQ(save(w, file), QString());
     EXPECT_EQ(filesIn(dir.path()), QStringList{QStringLiteral("Novel.ovx")});
     EXPECT_EQ(modeOf(file), mode_t(0640));
@@ -226,6 +236,9 @@ TEST_F(StorageTest, AProcessKilledWhileSavingLeavesTheOldOrTheNewFile)
         w->Close();
     }
     EXPECT_GT(sawNewText, 0); // the kills did land after whole saves too
+    // The killed saves left their temporaries and safety copies; the next save removes them.
+    ASSERT_EQ(save(letterDocument(u'd', 10), file), QString());
+    EXPECT_EQ(filesIn(dir.path()), QStringList{QStringLiteral("Killed.ovx")});
 }
 
 class SaverProcess : public StorageTest {};
@@ -320,4 +333,78 @@ TEST_F(StorageTest, AutosaveAndSaveCommandsWaitForTheRunningLoad)
     EXPECT_EQ(w->theError, fileModule::busyMessage());
     EXPECT_EQ(w->autosaveTimer->Mode(), int(Timer::ModeSingle));
     EXPECT_EQ(w->autosaveTimer->Period(), 1000);
+}
+
+// Another program changed the file after it was opened: autosave leaves it and says so on the
+// info line; Save asks (Save Anyway, Save As..., Cancel); a file written here is saved again
+// without a question.
+TEST_F(StorageTest, ASaveOverAFileChangedOnDiskAsksFirst)
+{
+    const QString file = path(QStringLiteral("Shared.ovx"));
+    docWindow *w = letterDocument(u'a', 10);
+    ASSERT_EQ(save(w, file), QString());
+    w->document = GetFolderItem(file);
+    GlobalsModule::isActive = true; // the information line is drawn only in the foreground
+    auto textIn = [this](const QString &saved) {
+        docWindow *back = freshWindow();
+        const QString error = fileModule::loadTheDocumentXML(back, GetFolderItem(saved), false);
+        const QString text = error.isEmpty() && back->theText.size() > 1 ? back->theText[1].text : error;
+        back->Close();
+        return text;
+    };
+    const QByteArray theirs = "<?xml version=\"1.0\"?>\n<root>written by another program, longer</root>\n";
+    ASSERT_TRUE(writeBytes(file, theirs));
+    w->theText[1].text = QStringLiteral("mine");
+    w->textHasChanged(true);
+    TickClock::instance().set(100000);
+    w->typingTime = 0;
+    {
+        TestResponder responder; // no modal may come
+        w->autosaveTimer_Action();
+        EXPECT_TRUE(responder.shown().isEmpty());
+    }
+    EXPECT_EQ(contentsOf(file), theirs);
+    EXPECT_TRUE(w->infoText().contains(QStringLiteral("Not saved automatically"))) << w->infoText().toStdString();
+    EXPECT_TRUE(w->textHasChanged());
+
+    const QString question = QStringLiteral("The file \"Shared.ovx\" was changed by another program since it was opened or last saved.");
+    {
+        TestResponder responder;
+        responder.press(QStringLiteral("Cancel"));
+        w->_FileSave_Action();
+        EXPECT_EQ(responder.messages(), QStringList{question});
+    }
+    EXPECT_EQ(contentsOf(file), theirs);
+    EXPECT_FALSE(w->theError.isEmpty());
+    EXPECT_TRUE(w->textHasChanged());
+    {
+        TestResponder responder;
+        responder.press(QStringLiteral("Save As...")).choosePath(path(QStringLiteral("Mine.ovx")));
+        w->_FileSave_Action();
+        EXPECT_EQ(responder.messages().value(0), question);
+    }
+    EXPECT_EQ(contentsOf(file), theirs);
+    EXPECT_EQ(textIn(path(QStringLiteral("Mine.ovx"))), QStringLiteral("mine"));
+    EXPECT_EQ(w->document.Name(), QStringLiteral("Mine.ovx"));
+
+    // Back on the changed file: Save Anyway replaces it, and the next Save asks nothing.
+    w->document = GetFolderItem(file);
+    w->textHasChanged(true);
+    {
+        TestResponder responder;
+        responder.press(QStringLiteral("Save Anyway"));
+        w->_FileSave_Action();
+        EXPECT_EQ(responder.messages(), QStringList{question});
+    }
+    EXPECT_EQ(textIn(file), QStringLiteral("mine"));
+    w->theText[1].text = QStringLiteral("mine again");
+    w->textHasChanged(true);
+    {
+        TestResponder responder;
+        w->_FileSave_Action();
+        EXPECT_TRUE(responder.shown().isEmpty());
+    }
+    EXPECT_EQ(textIn(file), QStringLiteral("mine again"));
+    GlobalsModule::isActive = false;
+    TickClock::instance().resume();
 }

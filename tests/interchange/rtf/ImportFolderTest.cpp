@@ -7,7 +7,10 @@
 
 #include "platform/files/FolderItem.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+
+#include <iostream>
 
 using namespace GlobalsModule;
 
@@ -87,4 +90,35 @@ TEST_F(ImportFolderTest, RepeatedImportsGetNumberedNamesAndEmptyFilesAddNothing)
     Interchange::importFile(*doc, notes);
     ASSERT_NE(section(*doc, "notes.txt 3"), nullptr);
     EXPECT_EQ(section(*doc, "notes.txt 3")->text, u"One\tTwo\rThree\r");
+}
+
+// A file above the import limit is refused with a message naming both sizes, before any of it is
+// read: a 200 MB RTF or text file adds nothing and costs no memory.
+TEST_F(ImportFolderTest, AFileAboveTheLimitIsRefusedWithAMessage)
+{
+    docWindow *doc = newDocument({QStringLiteral("Notes")});
+    for (const char *name : {"huge.rtf", "huge.txt"}) {
+        SCOPED_TRACE(name);
+        const QString file = path(QString::fromLatin1(name));
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("{\\rtf1 ");
+            ASSERT_TRUE(f.resize(qint64(200) * 1024 * 1024)); // sparse: nothing is written
+        }
+        const int before = int(doc->theText.size());
+        TestResponder responder;
+        responder.press(QStringLiteral("OK"));
+        QElapsedTimer clock;
+        clock.start();
+        Interchange::importFile(*doc, GetFolderItem(file));
+        std::cout << name << " of 200 MB refused in " << clock.elapsed() << " ms\n";
+        EXPECT_EQ(responder.messages(),
+                  QStringList{QStringLiteral("\u201C%1\u201D is too large to import (200 MB). Orvella imports files of up to 64 MB.")
+                                  .arg(QString::fromLatin1(name))});
+        EXPECT_EQ(int(doc->theText.size()), before);
+        QFile::remove(file);
+    }
+    // At the limit a file is still read.
+    EXPECT_TRUE(Interchange::readFileBytes(GetFolderItem(QStringLiteral(ORVELLA_FIXTURES "/import-folder/notes.txt"))).has_value());
 }
