@@ -599,6 +599,20 @@ void CodeEditField::Redraw(bool)
     Refresh(false);
 }
 
+void CodeEditField::longestLineChanged(int index)
+{
+    const TextLinePtr tl = index < 0 ? nullptr : lines.getLine(index);
+    if (!tl || std::abs(tl->length() - lastLongestLineLength) < 2)
+        return; // measured again only once the length moved by two characters
+    lastLongestLineLength = tl->length();
+    const float width = tl->TextWidth(TextStorage, tmpGraphics(), mDisplayInvisibleCharacters, -1);
+    if (width == lastLongestLinePixels)
+        return;
+    lastLongestLinePixels = width;
+    if (MaxLineLengthChanged)
+        MaxLineLengthChanged(width);
+}
+
 // --- Messages ------------------------------------------------------------------------------
 
 void CodeEditField::receiveMessage(Message &m)
@@ -610,7 +624,7 @@ void CodeEditField::receiveMessage(Message &m)
         mlineNumOffset = 0;
         InvalidateAllLines();
         if (LineCountChanged)
-            LineCountChanged();
+            LineCountChanged(lines.Count());
         break;
     case LineTableMessage::LineChanged: {
         const int index = m.Info(2).toInt();
@@ -620,8 +634,7 @@ void CodeEditField::receiveMessage(Message &m)
         break;
     }
     case LineTableMessage::MaxLineLengthChanged:
-        if (MaxLineLengthChanged)
-            MaxLineLengthChanged(m.Info(2).toInt());
+        longestLineChanged(m.Info(2).toInt());
         break;
     default:
         break;

@@ -160,8 +160,9 @@ public:
     std::function<void()> TextChanged;
     std::function<void(int offset, const QString &text)> TextInserted;
     std::function<void(int offset, const QString &text)> TextRemoved;
-    std::function<void()> LineCountChanged;
-    std::function<void(int longestLine)> MaxLineLengthChanged;
+    std::function<void(int count)> LineCountChanged;
+    // The measured width in pixels of the longest line.
+    std::function<void(float width)> MaxLineLengthChanged;
     std::function<void(int x, int y)> ScrollValuesChanged;
 
 protected:
@@ -177,6 +178,7 @@ private:
     int rowOfLine(int line);
     int lineOfRow(int row);
     int maxVerticalScroll();
+    void longestLineChanged(int index);
 
     GapBuffer TextStorage;
     LineManager lines{TextStorage, 4};
@@ -205,6 +207,8 @@ private:
     int linesOnScreen = 0;
     QHash<int, bool> invalidLines;
     bool fullRefresh = false;
+    float lastLongestLinePixels = 0;
+    int lastLongestLineLength = 0;
     double redrawTime = 0;
     double keyDownTime = 0;
     std::shared_ptr<Picture> sharedTmpPicture;

@@ -182,8 +182,22 @@ TEST(FieldEdits, EventsComeInOrderForReplaceInsertAndRemove)
     f.changeSelection(5, 0);
     f.events.clear();
     f.Remove(5, 6, true);
-    EXPECT_EQ(f.events, (QStringList{"TextRemoved 5 \" world\"", "SelChanged 1 0 0", "TextChanged"}));
+    EXPECT_EQ(f.events, (QStringList{"TextRemoved 5 \" world\"", "MaxLineLengthChanged 35", "SelChanged 1 0 0",
+                                      "TextChanged"}));
     EXPECT_EQ(f.Text(), QStringLiteral("HELLO\n!"));
+}
+
+TEST(FieldEdits, TheLongestLineIsReportedInPixelsOnceItGrewByTwo)
+{
+    TestField f;
+    f.setText(QStringLiteral("ab\nabcdef"));
+    ASSERT_FALSE(f.events.filter(QStringLiteral("MaxLineLength")).isEmpty());
+    EXPECT_EQ(f.events.filter(QStringLiteral("MaxLineLength")).last(), QStringLiteral("MaxLineLengthChanged 42"));
+    f.events.clear();
+    f.AppendText(QStringLiteral("g")); // one more character: not measured again
+    EXPECT_TRUE(f.events.filter(QStringLiteral("MaxLineLength")).isEmpty());
+    f.AppendText(QStringLiteral("h"));
+    EXPECT_EQ(f.events.filter(QStringLiteral("MaxLineLength")), QStringList{"MaxLineLengthChanged 56"});
 }
 
 TEST(FieldEdits, RemoveOutsideTheTextDoesNothing)

@@ -27,7 +27,8 @@ public:
         TextRemoved = [this](int offset, const QString &t) {
             events << QStringLiteral("TextRemoved %1 \"%2\"").arg(offset).arg(t);
         };
-        LineCountChanged = [this] { events << QStringLiteral("LineCountChanged %1").arg(Lines().Count()); };
+        LineCountChanged = [this](int count) { events << QStringLiteral("LineCountChanged %1").arg(count); };
+        MaxLineLengthChanged = [this](float width) { events << QStringLiteral("MaxLineLengthChanged %1").arg(width); };
         if (!text.isEmpty())
             setText(text);
         events.clear();
