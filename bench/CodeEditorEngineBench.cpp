@@ -1,4 +1,4 @@
-// The code editor engine's edit road at size: typing a megabyte one character at a time (the gap
+// The code editor engine's edit road at size: typing 256 K, 1 M and 4 M characters one at a time (the gap
 // buffer alone, then with its line table), and 10,000 random edits of mixed line ends on a
 // 20,000-line text. Typing is also timed at a quarter of the size: a ratio near 4 means typing
 // stays linear overall.
@@ -121,8 +121,8 @@ void RandomEditsOn20000Lines(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(TypeIntoBuffer)->Arg(1 << 18)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
-BENCHMARK(TypeIntoBufferAndLines)->Arg(1 << 18)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(TypeIntoBuffer)->Arg(1 << 18)->Arg(1 << 20)->Arg(1 << 22)->Unit(benchmark::kMillisecond);
+BENCHMARK(TypeIntoBufferAndLines)->Arg(1 << 18)->Arg(1 << 20)->Arg(1 << 22)->Unit(benchmark::kMillisecond);
 BENCHMARK(RandomEditsOn20000Lines)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)

@@ -3,6 +3,9 @@
 #include "src/code_editor_engine/text/MemoryBlockStorageWide.h"
 
 #include "platform/core/RuntimeException.h"
+#include "platform/testing/Growth.h"
+
+#include <random>
 
 namespace {
 
@@ -59,13 +62,22 @@ TEST(GapBuffer, GapGrowsAndShrinksByItsSteps)
     EXPECT_EQ(b.GapLength(), 255);
     EXPECT_EQ(Q(b.getText(0, 12)), QStringLiteral("hello world!"));
 
-    // A large removal leaves a large gap, which the next edit gives back down to 32.
+    // A removal that leaves the gap most of the capacity gives it back, down to half the text.
+    b.setText(std::u32string(10000, U'x'));
+    b.remove(0, 9000);
+    EXPECT_EQ(b.Capacity(), 15000); // grown by half the capacity first, then the removed run
+    EXPECT_EQ(b.GapLength(), 14000);
+    b.insert(0, U("0123456789"));
+    EXPECT_EQ(b.Capacity(), 1500);
+    EXPECT_EQ(b.GapLength(), 490);
+    EXPECT_EQ(Q(b.getText(0, 12)), QStringLiteral("0123456789xx"));
+
+    // A gap above the step that is not most of the capacity stays as it is.
     b.setText(std::u32string(1000, U'x'));
     b.remove(300, 300);
-    EXPECT_GE(b.GapLength(), 300);
+    const int capacity = b.Capacity();
     b.insert(300, U("0123456789"));
-    EXPECT_EQ(b.GapLength(), 22);
-    EXPECT_EQ(b.Capacity(), 700 + 32);
+    EXPECT_EQ(b.Capacity(), capacity);
 }
 
 TEST(GapBuffer, GapLimitsAreStrict)
@@ -94,12 +106,73 @@ TEST(GapBuffer, GapLimitsAreStrict)
     EXPECT_EQ(c.GapLength(), 255);
 }
 
-TEST(GapBuffer, TypingReallocatesOncePer225Characters)
+TEST(GapBuffer, TypingGrowsTheGapByHalfTheCapacity)
 {
     CountingBuffer b;
-    for (int i = 0; i < 2250; ++i)
+    int last = 0;
+    int growths = 0;
+    for (int i = 0; i < 100000; ++i) {
         b.insert(b.Length(), U"x");
-    EXPECT_EQ(b.made, 1 + 10); // the first storage, then one growth every 225 characters
+        if (b.Capacity() != last) {
+            if (last > 0) {
+                EXPECT_GE(b.Capacity() - last, last / 2) << "at " << i;
+            }
+            last = b.Capacity();
+            ++growths;
+        }
+    }
+    // 256, then x1.5 each time: about 15 storages for 100,000 characters, not 400 of a fixed step.
+    EXPECT_LE(b.made, 20);
+    EXPECT_EQ(b.made, growths + 1); // and the empty storage made first
+    EXPECT_EQ(b.getText(0, b.Length()), std::u32string(100000, U'x'));
+}
+
+TEST(GapBuffer, RandomEditsKeepTheTextOfAPlainString)
+{
+    // Large removals and inserts at random places cross every growth and shrink rule.
+    std::mt19937 rng(11);
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, std::max(0, n - 1))(rng); };
+    GapBuffer b;
+    std::u32string model;
+    for (int step = 0; step < 4000; ++step) {
+        const int offset = pick(int(model.size()) + 1);
+        const int kind = pick(10);
+        if (kind < 2) {
+            const int length = pick(int(model.size()) - offset + 1);
+            EXPECT_EQ(b.remove(offset, length), !model.empty());
+            if (!model.empty())
+                model.erase(size_t(offset), size_t(length));
+        } else {
+            const int length = kind < 4 ? pick(8) : 0;
+            const std::u32string text(size_t(pick(kind == 9 ? 3000 : 4) + 1), char32_t(U'a' + step % 26));
+            b.replace(offset, length, text);
+            model.replace(size_t(offset), size_t(std::min<int>(length, int(model.size()) - offset)), text);
+        }
+        ASSERT_EQ(b.Length(), int(model.size())) << "step " << step;
+        ASSERT_GE(b.GapLength(), 0);
+        if (step % 97 == 0) {
+            ASSERT_EQ(b.getText(0, b.Length()), model) << "step " << step;
+        }
+    }
+    EXPECT_EQ(b.getText(0, b.Length()), model);
+}
+
+TEST(GapBuffer, TypingTakesTimeInProportionToTheText)
+{
+    auto type = [](int n) {
+        GapBuffer buffer;
+        LineManager lines(buffer, 4);
+        lines.setText(std::u32string());
+        const std::u32string one = U"x", eol = U"\n";
+        for (int i = 0; i < n; ++i) {
+            const std::u32string &c = i % 40 == 39 ? eol : one;
+            const int at = buffer.Length();
+            buffer.insert(at, c);
+            lines.insert(at, c);
+        }
+        ASSERT_EQ(buffer.Length(), n);
+    };
+    EXPECT_LT(growthRatio(type, 1 << 17, 5), 5.0) << "4x the characters typed should take about 4x the time";
 }
 
 TEST(GapBuffer, ReplaceAndRemoveCases)

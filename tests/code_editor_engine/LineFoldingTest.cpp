@@ -172,7 +172,11 @@ TEST(LineFolding, EditsKeepRowsAndHiddenLinesRight)
         bool staysFolded;
     } cases[] = {
         {"Return typed above the fold", 2, 0, 0, QStringLiteral("\n"), true},
-        {"a letter typed in a hidden line", 0, 12, 0, QStringLiteral("q"), true},
+        {"a letter typed in a hidden line", 0, 12, 0, QStringLiteral("q"), false},
+        {"a letter deleted in a hidden line", 0, 12, 1, QString(), false},
+        {"a letter deleted in the last hidden line", 0, 30, 1, QString(), false},
+        {"a letter typed in the folded line itself", 0, 1, 0, QStringLiteral("q"), true},
+        {"a letter typed below the fold", 0, 33, 0, QStringLiteral("q"), true},
         {"Return typed in a hidden line", 0, 12, 0, QStringLiteral("\n"), false},
         {"Return typed at the end of the folded line", 0, 6, 0, QStringLiteral("\n"), false},
         {"lines removed across the fold's end", 2, 22, 6, QString(), false},

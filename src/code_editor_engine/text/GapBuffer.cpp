@@ -8,7 +8,9 @@
 
 namespace {
 
-// The gap is grown to at least this many characters, and never left below the minimum.
+// A gap below the minimum grows by at least half the capacity (never less than the step), so
+// typing copies the text a logarithmic number of times. A gap above the step that is more than
+// three quarters of the capacity is given back down to half the text (at least the step).
 constexpr int kGrowStep = 256;
 constexpr int kMinimumGap = 32;
 
@@ -107,12 +109,13 @@ void GapBuffer::placeGap(int position)
 void GapBuffer::ensureBufferSize(int n)
 {
     const int g = GapLength();
+    const int capacity = storage().Size();
     int delta = 0;
     if (g < n || g < kMinimumGap)
-        delta = std::max(n, kGrowStep) - g;
-    else if (g > kGrowStep)
-        delta = std::max(n, kMinimumGap) - g;
-    else
+        delta = std::max({n - g, capacity / 2, kGrowStep - g});
+    else if (g > kGrowStep && qint64(g) * 4 > qint64(capacity) * 3)
+        delta = std::max({n, kGrowStep, Length() / 2}) - g;
+    if (delta == 0)
         return;
 
     IBufferStorage &old = storage();

@@ -378,6 +378,15 @@ bool LineManager::revealFoldsIn(int fromLine, int toLine)
     return true;
 }
 
+bool LineManager::revealHidden(int lineIndex)
+{
+    // The one-character paths edit a line in place; a line that folding hides is shown first,
+    // as every other edit does, so that the user sees what changed.
+    if (lines[size_t(lineIndex)]->visible)
+        return false;
+    return revealFoldsIn(lineIndex, lineIndex);
+}
+
 void LineManager::replace(int offset, int length, const std::u32string &text)
 {
     if (lines.empty()) {
@@ -408,21 +417,21 @@ void LineManager::replace(int offset, int length, const std::u32string &text)
 
         if (length == 0 && textLength == 1 && !isLineEndChar(text[0]) && offset <= textEnd && !joinsPrevious) {
             // One character typed inside a line's text: the line only grows.
+            foldsTouched = revealHidden(first);
             RemoveLineSymbols(first, first);
             line->setLength(line->length() + 1);
             fixOffsets(first + 1, line->EndOffset());
             NotifyLineChanged(first, line);
             noteLongerLine(first, *line);
-            foldsTouched = !line->visible;
         } else if (length == 1 && textLength == 0 && offset < textEnd && !joinsPrevious) {
             // One character of a line's text deleted: the line only shrinks.
+            foldsTouched = revealHidden(first);
             RemoveLineSymbols(first, first);
             line->setLength(line->length() - 1);
             fixOffsets(first + 1, line->EndOffset());
             NotifyLineChanged(first, line);
             if (first == longestLineIndex)
                 needsLongestRescan = true;
-            foldsTouched = !line->visible;
         } else {
             // Everything else, line ends and delimiters included: the touched lines are merged
             // into one region and split again from the buffer's text.

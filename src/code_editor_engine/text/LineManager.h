@@ -112,6 +112,7 @@ private:
     bool joinsLoneCR(int lineIndex) const;
     int matchingBlockLine(int lineIndex, bool fromAnyLine, int step) const;
     bool revealFoldsIn(int fromLine, int toLine);
+    bool revealHidden(int lineIndex);
     bool isOpening(const TextLine &line) const { return line.isBlockStart && !line.isBlockEnd; }
     bool isClosing(const TextLine &line) const { return line.isBlockEnd && !line.isBlockStart; }
 

@@ -2,9 +2,11 @@
 
 #include "src/code_editor_engine/text/IBufferStorage.h"
 
-#include <vector>
+#include <memory>
 
-// Storage of four bytes per character: each element holds one code point. New room is zero.
+// Storage of four bytes per character: each element holds one code point. New room is left
+// uninitialised (the buffer writes every character before it reads it, and never reads its gap),
+// so that growing a large buffer costs one copy and no zero fill.
 // Characters with code 0 are kept like any other: reads copy by length, not up to a terminator.
 //
 // Invariant: Size() is the number of elements, one character each.
@@ -14,7 +16,7 @@ public:
 
     std::u32string StringValue(int offset, int length) const override;
     void setStringValue(int offset, int length, const std::u32string &text) override;
-    int Size() const override { return int(Storage.size()); }
+    int Size() const override { return mSize; }
     void setSize(int n) override;
     void Copy(const IBufferStorage &source, int sourceOffset, int destOffset, int count) override;
 
@@ -22,5 +24,6 @@ public:
     char32_t at(int index) const { return Storage[size_t(index)]; }
 
 private:
-    std::vector<char32_t> Storage;
+    std::unique_ptr<char32_t[]> Storage;
+    int mSize = 0;
 };

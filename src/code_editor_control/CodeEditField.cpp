@@ -1,0 +1,642 @@
+#include "src/code_editor_control/CodeEditField.h"
+
+#include "src/code_editor_engine/messages/Message.h"
+#include "src/code_editor_engine/messages/MessageCenter.h"
+#include "src/code_editor_engine/messages/MessageKinds.h"
+#include "src/code_editor_engine/text/CodePoints.h"
+#include "src/code_editor_engine/undo/UndoableDelete.h"
+#include "src/code_editor_engine/undo/UndoableReplace.h"
+
+#include "platform/files/FolderItem.h"
+#include "platform/files/ReplacingFile.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/Picture.h"
+#include "platform/ui/Application.h"
+
+#include <QChar>
+
+#include <algorithm>
+#include <cmath>
+
+CodeEditField::CodeEditField()
+{
+    setAcceptFocus(true);
+    MessageCenter::registerForMessage(*this, lines);
+    lines.setText(std::u32string());
+}
+
+CodeEditField::~CodeEditField() { MessageCenter::unregisterReceiver(*this); }
+
+// --- Text ----------------------------------------------------------------------------------
+
+QString CodeEditField::Text() const { return CodePoints::toQString(text32()); }
+
+void CodeEditField::setText(const QString &text)
+{
+    const std::u32string t = CodePoints::fromQString(text);
+    mIgnorerepaint = true;
+    mCaretline = 0;
+    changeSelection(0, 0);
+    UndoMgr.Reset();
+    TextStorage.setText(t);
+    lines.setText(t);
+    InvalidateAllLines();
+    mIgnorerepaint = false;
+    Redraw(false);
+}
+
+QString CodeEditField::SelText() const { return CodePoints::toQString(TextStorage.getText(mSelStart, mSelLength)); }
+
+void CodeEditField::setSelText(const QString &text)
+{
+    CurrentEventID = 0;
+    Replace(mSelStart, mSelLength, text, -1);
+}
+
+void CodeEditField::setSelStart(int offset)
+{
+    changeSelection(offset, 0);
+    Redraw(false);
+}
+
+void CodeEditField::setSelLength(int length)
+{
+    changeSelection(mSelStart, length);
+    Redraw(false);
+}
+
+void CodeEditField::setCaretPos(int offset)
+{
+    if (offset != mCaretPos)
+        changeSelection(offset, 0);
+}
+
+// --- Selection -----------------------------------------------------------------------------
+
+void CodeEditField::changeSelection(int start, int length)
+{
+    if (start == mSelStart && length == mSelLength)
+        return;
+    if (length < 0) {
+        start += length;
+        length = -length;
+    }
+    const int textLength = TextStorage.Length();
+    start = std::clamp(start, 0, textLength);
+    if (start + length > textLength)
+        length = textLength - start;
+
+    int line = lines.getLineNumberForOffset(start, 0);
+    TextLinePtr tl = lines.getLine(line);
+    if (tl && start > tl->offset + tl->length() - tl->delimiterLength) {
+        // Between the two characters of a CR LF: to the next line going forward, else back.
+        start = start > mSelStart ? tl->EndOffset() : tl->EndOffset() - tl->delimiterLength;
+        if (start + length > textLength)
+            length = textLength - start;
+        line = lines.getLineNumberForOffset(start, 0);
+        tl = lines.getLine(line);
+    }
+    mSelStart = start;
+    mSelLength = length;
+    if (length == 0 || mCaretPos < start || mCaretPos > start + length) {
+        if (line != mCaretline) {
+            InvalidateLine(mCaretline);
+            mCaretline = lines.getLineNumberForOffset(start, 0);
+        }
+        mCaretPos = start;
+        ViewToCharPos(mCaretline, mCaretPos);
+    }
+    if (!UndoMgr.isUndoing() && SelChanged)
+        SelChanged(line + 1, start - (tl ? tl->offset : 0), length);
+}
+
+void CodeEditField::SelectLine(int line, bool redraw)
+{
+    const TextLinePtr tl = lines.getLine(line);
+    if (!tl) {
+        Beep();
+        return;
+    }
+    if (!tl->visible)
+        lines.revealLine(line);
+    changeSelection(tl->offset, tl->length() - tl->delimiterLength);
+    if (redraw)
+        Redraw(false);
+}
+
+DataRange CodeEditField::CurrentWord() const
+{
+    auto delimiter = [](char32_t c) { return !(IsAlpha(c) || c == U'.'); };
+    const int start = previousCharInSet(mCaretPos + 1, delimiter);
+    const int end = nextCharInSet(mCaretPos - 1, delimiter);
+    return DataRange(start, std::max(0, end - start));
+}
+
+void CodeEditField::updateDesiredColumn(int offset)
+{
+    if (lines.Count() > 0)
+        desiredColumnCharPos = offset < 0 ? mCaretPos : offset;
+}
+
+int CodeEditField::caretDesiredColumn()
+{
+    int x = 0, y = 0;
+    XYAtCharPos(desiredColumnCharPos < 0 ? mCaretPos : desiredColumnCharPos, x, y);
+    return x - LineNumOffset() - mLeftMarginOffset + mScrollPositionX;
+}
+
+// --- Scanning ------------------------------------------------------------------------------
+
+bool CodeEditField::IsAlpha(char32_t c) { return c == U'_' || QChar::isLetterOrNumber(c) || QChar::isMark(c); }
+
+bool CodeEditField::IsWhitespace(char32_t c) { return QChar::isSpace(c); }
+
+int CodeEditField::nextCharInSet(int from, const std::function<bool(char32_t)> &inSet) const
+{
+    // The character at `from` itself is not examined.
+    const int n = TextStorage.Length();
+    for (int i = std::max(0, from + 1); i < n; ++i)
+        if (inSet(TextStorage.charAt(i)))
+            return i;
+    return n;
+}
+
+int CodeEditField::previousCharInSet(int from, const std::function<bool(char32_t)> &inSet) const
+{
+    // Looks at the characters before from - 1; answers the offset after the one found.
+    for (int i = std::min(from - 1, TextStorage.Length()); i >= 1; --i)
+        if (inSet(TextStorage.charAt(i - 1)))
+            return i;
+    return 0;
+}
+
+int CodeEditField::nextNonAlpha(int from) const
+{
+    return nextCharInSet(from, [](char32_t c) { return !IsAlpha(c); });
+}
+
+int CodeEditField::previousNonAlpha(int from) const
+{
+    return previousCharInSet(from, [](char32_t c) { return !IsAlpha(c); });
+}
+
+// --- Geometry ------------------------------------------------------------------------------
+
+Graphics &CodeEditField::tmpGraphics()
+{
+    if (!sharedTmpPicture)
+        sharedTmpPicture = std::make_shared<Picture>(2, 2, 16);
+    Graphics &g = *sharedTmpPicture->Graphics();
+    g.setTextFont(mTextFont);
+    g.setTextSize(mTextSize);
+    g.setBold(false);
+    g.setItalic(false);
+    g.setUnderline(false);
+    return g;
+}
+
+int CodeEditField::TextHeight()
+{
+    if (mTextHeight == 0)
+        mTextHeight = std::max(0, tmpGraphics().TextHeight());
+    return mTextHeight + 1;
+}
+
+int CodeEditField::LineNumOffset()
+{
+    if (!mDisplayLineNumbers)
+        return 0;
+    if (mlineNumOffset == 0) {
+        Graphics &g = tmpGraphics();
+        g.setTextFont(mLinenumberstextfont);
+        g.setTextSize(mLinenumberstextsize);
+        g.setBold(true);
+        mlineNumOffset = int(g.StringWidth(QString::number(lines.Count())) + 10);
+        if (mEnablelinefoldings)
+            mlineNumOffset += kFoldMarkWidth + 2;
+        g.setBold(false);
+    }
+    return mlineNumOffset;
+}
+
+int CodeEditField::MaxVisibleLines()
+{
+    return int(std::min<double>(double(Height()) / TextHeight(), lines.Count()));
+}
+
+int CodeEditField::rowOfLine(int line)
+{
+    return mEnablelinefoldings ? lines.getNumberOfVisibleLinesUpToLine(line) : line;
+}
+
+int CodeEditField::lineOfRow(int row)
+{
+    return mEnablelinefoldings ? lines.getNumberOfLinesNeededToView(row) : row;
+}
+
+float CodeEditField::XposForOffset(TextLine &line, int offset)
+{
+    return line.TextWidth(TextStorage, tmpGraphics(), mDisplayInvisibleCharacters, offset - line.offset);
+}
+
+bool CodeEditField::XYAtCharPos(int offset, int line, int &x, int &y)
+{
+    const TextLinePtr tl = lines.getLine(line);
+    if (!tl)
+        return false;
+    const int top = (rowOfLine(line) - mscrollPosition) * TextHeight();
+    x = int(double(mLeftMarginOffset + LineNumOffset() - mScrollPositionX) + XposForOffset(*tl, offset));
+    y = top + TextHeight();
+    return true;
+}
+
+int CodeEditField::CharPosAtXY(int x, int y)
+{
+    if (lines.Count() == 0)
+        return -1;
+    const int h = TextHeight();
+    int row = int(std::floor((double(y) + double(mscrollPosition) * h) / h));
+    row = std::clamp(row, 0, lines.Count() - 1);
+    const TextLinePtr tl = lines.getLine(lineOfRow(row));
+    if (!tl)
+        return -1;
+    return offsetForXPos(*tl, x - (mLeftMarginOffset + LineNumOffset() - mScrollPositionX));
+}
+
+int CodeEditField::offsetForXPos(TextLine &line, int x)
+{
+    x = std::max(0, x);
+    const TextSegment *word = line.LocalSegmentForXPos(x);
+    int i = word ? word->offset : 0;
+    Graphics &g = tmpGraphics();
+    // The words' widths are those of the last paint; a line not painted since it changed may
+    // name a word that starts right of x, and then the scan starts at the line's start.
+    if (i > 0 && x < int(line.TextWidth(TextStorage, g, mDisplayInvisibleCharacters, i)))
+        i = 0;
+    bool found = false;
+    int w = 0;
+    while (i <= line.length()) {
+        w = int(line.TextWidth(TextStorage, g, mDisplayInvisibleCharacters, i));
+        if (x <= w) {
+            found = true;
+            break;
+        }
+        ++i;
+    }
+    if (found) {
+        const std::u32string shown = line.CharToDisplayAt(TextStorage, std::max(0, i - 1), mDisplayInvisibleCharacters);
+        if (word) {
+            g.setBold(word->bold);
+            g.setItalic(word->italic);
+            g.setUnderline(word->underline);
+        }
+        const int cw = int(g.StringWidth(CodePoints::toQString(shown)));
+        if (double(x) < double(w) - cw / 2.0)
+            i = std::max(0, i - 1);
+    } else {
+        i = line.length();
+    }
+    return line.offset + std::min(i, line.length() - line.delimiterLength);
+}
+
+int CodeEditField::CharPosAtLineNum(int line) const
+{
+    const TextLinePtr tl = lines.getLine(line);
+    return tl ? tl->offset : -1;
+}
+
+void CodeEditField::ViewToCharPos(int line, int offset)
+{
+    const int top = mEnablelinefoldings ? lineOfRow(mscrollPosition) : mscrollPosition;
+    int newY = mscrollPosition;
+    int newX = mScrollPositionX;
+    const int onScreen = linesOnScreen > 0 ? linesOnScreen : MaxVisibleLines() + 1;
+    if (line < top)
+        newY = line;
+    else if (line > top + onScreen - 2)
+        newY = line - onScreen + 2;
+    // With folded lines above the view the scroll value counts visible rows.
+    if (mEnablelinefoldings && newY != mscrollPosition)
+        newY = rowOfLine(std::max(0, newY));
+    int x = 0, y = 0;
+    XYAtCharPos(offset, line, x, y);
+    if (Width() > 0 && (x < LineNumOffset() || x >= Width()))
+        newX = mScrollPositionX + x - (Width() - 150);
+    changeScrollValues(newX, newY);
+}
+
+int CodeEditField::maxVerticalScroll()
+{
+    const int shown = mEnablelinefoldings ? lines.Count() - lines.invisibleLines() : lines.Count();
+    return std::max(0, shown - MaxVisibleLines() + 1);
+}
+
+void CodeEditField::changeScrollValues(int x, int y)
+{
+    x = std::max(0, x);
+    y = std::clamp(y, 0, maxVerticalScroll());
+    if (x == mScrollPositionX && y == mscrollPosition)
+        return;
+    mScrollPositionX = x;
+    mscrollPosition = y;
+    fullRefresh = true;
+    if (ScrollValuesChanged)
+        ScrollValuesChanged(x, y);
+}
+
+// --- Properties ----------------------------------------------------------------------------
+
+void CodeEditField::setTextFont(const QString &name)
+{
+    if (name.compare(mTextFont, Qt::CaseInsensitive) == 0)
+        return;
+    mTextFont = name;
+    mTextHeight = 0;
+    InvalidateAllLines();
+    Redraw(false);
+}
+
+void CodeEditField::setTextSize(int size)
+{
+    if (size == mTextSize)
+        return;
+    mTextSize = size;
+    mTextHeight = 0;
+    InvalidateAllLines();
+    Redraw(false);
+}
+
+void CodeEditField::setDisplayLineNumbers(bool b)
+{
+    mDisplayLineNumbers = b;
+    mlineNumOffset = 0;
+    updateDesiredColumn(-1);
+    InvalidateAllLines();
+    Redraw(false);
+}
+
+void CodeEditField::setEnableLineFoldings(bool b)
+{
+    if (mEnablelinefoldings && !b)
+        lines.unfoldAll();
+    mEnablelinefoldings = b;
+    mlineNumOffset = 0;
+    updateDesiredColumn(-1);
+    InvalidateAllLines();
+    Redraw(false);
+}
+
+void CodeEditField::setLeftMarginOffset(int value)
+{
+    mLeftMarginOffset = value;
+    InvalidateAllLines();
+    Redraw(false);
+}
+
+void CodeEditField::setTabWidth(int value)
+{
+    mTabwidth = value;
+    lines.setTabWidth(value);
+    updateDesiredColumn(-1);
+    InvalidateAllLines();
+    Redraw(false);
+}
+
+void CodeEditField::setDisplayInvisibleCharacters(bool b)
+{
+    mDisplayInvisibleCharacters = b;
+    updateDesiredColumn(-1);
+    InvalidateAllLines();
+    Redraw(false);
+}
+
+void CodeEditField::setLineNumbersTextFont(const QString &name)
+{
+    mLinenumberstextfont = name;
+    mlineNumOffset = 0;
+    InvalidateAllLines();
+    Redraw(false);
+}
+
+void CodeEditField::setLineNumbersTextSize(int size)
+{
+    mLinenumberstextsize = size;
+    mlineNumOffset = 0;
+    InvalidateAllLines();
+    Redraw(false);
+}
+
+void CodeEditField::setTextColor(Color c)
+{
+    mTextColor = c;
+    InvalidateAllLines();
+    Redraw(false);
+}
+
+QString CodeEditField::Stats() const
+{
+    return TextStorage.Stats() + QStringLiteral("\n") + QStringLiteral("Last keydown (ms): ")
+        + QString::number(keyDownTime / 1000) + QStringLiteral(", last redraw (ms): ")
+        + QString::number(redrawTime / 1000) + QStringLiteral(" Sel start: ") + QString::number(mSelStart)
+        + QStringLiteral(", Sel length: ") + QString::number(mSelLength) + QStringLiteral(", CaretPos:")
+        + QString::number(mCaretPos);
+}
+
+// --- Text changes --------------------------------------------------------------------------
+
+void CodeEditField::Insert(int offset, const QString &text) { Insert(offset, CodePoints::fromQString(text)); }
+
+void CodeEditField::Replace(int offset, int length, const QString &text, int eventID)
+{
+    Replace(offset, length, CodePoints::fromQString(text), eventID);
+}
+
+void CodeEditField::Replace(int offset, int length, const std::u32string &given, int eventID)
+{
+    std::u32string text = given;
+    // A typed Return or Enter becomes the text's own line end; an undo or redo puts back exactly
+    // what was there, a lone CR included.
+    if ((text == U"\r" || text == U"\x03") && !UndoMgr.isUndoing())
+        text = lines.lineEnding();
+    if (eventID < 0)
+        eventID = CurrentEventID;
+    // Only the start is checked; a range past the end is cut there, as the buffer does.
+    TextStorage.checkBounds(offset);
+    length = std::clamp(length, 0, TextStorage.Length() - offset);
+    const std::u32string replaced = TextStorage.getText(offset, length);
+    UndoMgr.Push(std::make_unique<UndoableReplace>(this, offset, replaced, text, mCaretPos, eventID));
+    TextStorage.replace(offset, length, text);
+    lines.replace(offset, length, text);
+    changeSelection(offset + int(text.size()), 0);
+    // An unchanged caret offset can still have moved to another line.
+    mCaretline = lines.getLineNumberForOffset(mCaretPos, 0);
+    if (!UndoMgr.isUndoing()) {
+        HandleTextChanged();
+        if (TextInserted)
+            TextInserted(offset, CodePoints::toQString(text));
+    }
+}
+
+void CodeEditField::Remove(int offset, int length, bool moveCaret)
+{
+    if (length <= 0 || offset < 0 || offset > TextStorage.Length() || TextStorage.Length() == 0)
+        return;
+    length = std::min(length, TextStorage.Length() - offset);
+    if (length == 0)
+        return;
+    const std::u32string removed = TextStorage.getText(offset, length);
+    TextStorage.remove(offset, length);
+    if (TextRemoved)
+        TextRemoved(offset, CodePoints::toQString(removed));
+    UndoMgr.Push(std::make_unique<UndoableDelete>(this, offset, removed, mCaretPos, CurrentEventID));
+    lines.remove(offset, length);
+    if (moveCaret) {
+        changeSelection(mSelStart - length, 0);
+    } else if (mSelStart + mSelLength > TextStorage.Length() || mCaretPos > TextStorage.Length()) {
+        // The selection is left alone, except where the text under it is gone.
+        changeSelection(std::min(mSelStart, TextStorage.Length()), 0);
+    }
+    mCaretline = lines.getLineNumberForOffset(mCaretPos, 0);
+    HandleTextChanged();
+}
+
+void CodeEditField::DeleteChars(bool forward)
+{
+    const bool option = optionKeyDown && optionKeyDown();
+    if (mSelLength >= 1) {
+        Replace(mSelStart, mSelLength, std::u32string(), -1);
+    } else if (forward) {
+        if (mCaretPos < TextStorage.Length())
+            Remove(mSelStart, option ? std::max(1, nextNonAlpha(mCaretPos) - mCaretPos) : 1, false);
+    } else if (mSelStart > 0) {
+        const int n = option ? std::max(1, mCaretPos - previousNonAlpha(mCaretPos)) : 1;
+        Remove(mSelStart - n, n, true);
+    }
+}
+
+void CodeEditField::AppendText(const QString &text) { Insert(TextStorage.Length(), text); }
+
+void CodeEditField::HandleTextChanged()
+{
+    if (TextChanged)
+        TextChanged();
+}
+
+void CodeEditField::Undo()
+{
+    mIgnorerepaint = true;
+    UndoMgr.Undo();
+    if (const TextLinePtr tl = lines.getLine(mCaretline); tl && SelChanged)
+        SelChanged(mCaretline + 1, mSelStart - tl->offset, mSelLength);
+    HandleTextChanged();
+    if (!UndoMgr.isDirty())
+        ClearDirtyLines();
+    mIgnorerepaint = false;
+    Redraw(false);
+}
+
+void CodeEditField::Redo()
+{
+    mIgnorerepaint = true;
+    UndoMgr.Redo();
+    if (const TextLinePtr tl = lines.getLine(mCaretline); tl && SelChanged)
+        SelChanged(mCaretline + 1, mSelStart - tl->offset, mSelLength);
+    HandleTextChanged();
+    if (!UndoMgr.isDirty())
+        ClearDirtyLines();
+    mIgnorerepaint = false;
+    Redraw(false);
+}
+
+void CodeEditField::ResetUndo()
+{
+    UndoMgr.Reset();
+    ClearDirtyLines();
+}
+
+void CodeEditField::ClearDirtyLines()
+{
+    lines.clearDirtyLines();
+    InvalidateAllLines();
+    Redraw(false);
+}
+
+bool CodeEditField::Save(const FolderItem &file, std::optional<TextEncoding> encoding)
+{
+    return Save(file.NativePath(), encoding);
+}
+
+bool CodeEditField::Save(const QString &path, std::optional<TextEncoding> encoding)
+{
+    if (path.isEmpty())
+        return false;
+    const QByteArray bytes = encoding.value_or(TextEncoding::UTF8).encode(Text());
+    int err = 0;
+    std::unique_ptr<ReplacingFile> out = ReplacingFile::create(path, QIODevice::WriteOnly, &err);
+    if (!out)
+        return false;
+    if (out->write(bytes) != bytes.size()) {
+        out->discard();
+        return false;
+    }
+    if (!out->commit())
+        return false;
+    UndoMgr.ResetDirtyFlag();
+    ClearDirtyLines();
+    return true;
+}
+
+// --- Repaint marks -------------------------------------------------------------------------
+
+void CodeEditField::InvalidateLine(int line) { invalidLines.insert(line, true); }
+
+void CodeEditField::InvalidateAllLines() { fullRefresh = true; }
+
+void CodeEditField::Redraw(bool)
+{
+    if (mIgnorerepaint)
+        return;
+    Refresh(false);
+}
+
+void CodeEditField::longestLineChanged(int index)
+{
+    const TextLinePtr tl = index < 0 ? nullptr : lines.getLine(index);
+    if (!tl || std::abs(tl->length() - lastLongestLineLength) < 2)
+        return; // measured again only once the length moved by two characters
+    lastLongestLineLength = tl->length();
+    const float width = tl->TextWidth(TextStorage, tmpGraphics(), mDisplayInvisibleCharacters, -1);
+    if (width == lastLongestLinePixels)
+        return;
+    lastLongestLinePixels = width;
+    if (MaxLineLengthChanged)
+        MaxLineLengthChanged(width);
+}
+
+// --- Messages ------------------------------------------------------------------------------
+
+void CodeEditField::receiveMessage(Message &m)
+{
+    if (m.Sender() != static_cast<MessageSender *>(&lines))
+        return;
+    switch (m.Kind()) {
+    case LineTableMessage::LineCountChanged:
+        mlineNumOffset = 0;
+        InvalidateAllLines();
+        if (LineCountChanged)
+            LineCountChanged(lines.Count());
+        break;
+    case LineTableMessage::LineChanged: {
+        const int index = m.Info(2).toInt();
+        if (const TextLinePtr tl = lines.getLine(index))
+            tl->ParseLine(TextStorage, mTextColor);
+        InvalidateLine(index);
+        break;
+    }
+    case LineTableMessage::MaxLineLengthChanged:
+        longestLineChanged(m.Info(2).toInt());
+        break;
+    default:
+        break;
+    }
+}
