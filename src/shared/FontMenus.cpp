@@ -18,8 +18,9 @@ int fillFonts(PopupMenu &menu, const QString &font)
 
 int selectFont(PopupMenu &menu, const QString &font)
 {
+    // Of rows equal but for letter case, the last one is chosen.
     int row = -1;
-    for (int i = 0; i < menu.ListCount() && row < 0; ++i)
+    for (int i = 0; i < menu.ListCount(); ++i)
         if (menu.List(i).compare(font, Qt::CaseInsensitive) == 0)
             row = i;
     if (row < 0) {

@@ -138,7 +138,7 @@ void remember(const FolderItem &file, const std::optional<DiskStamp> &stamp)
 }
 
 // Removes the safety copies of file that saves killed before their end left beside it: the names
-// returnTempFile gives, holding a document.
+// returnTempFile gives, holding a document or the start of one (nothing, when killed at once).
 void removeStaleSafetyCopies(const FolderItem &file)
 {
     const QFileInfo info(file.NativePath());
@@ -152,7 +152,12 @@ void removeStaleSafetyCopies(const FolderItem &file)
         if (!isNumber || number < 1000 || number > 10999 || name.mid(stem.size()) != QString::number(number))
             continue;
         QFile copy(folder.filePath(name));
-        if (!copy.open(QIODevice::ReadOnly) || !copy.read(512).contains("<root>"))
+        if (!copy.open(QIODevice::ReadOnly))
+            continue;
+        // A copy killed early holds nothing yet, or only the start of a document.
+        const QByteArray head = copy.read(512);
+        const QByteArray xmlStart("<?xml");
+        if (!head.contains("<root>") && !head.startsWith(xmlStart) && !xmlStart.startsWith(head))
             continue;
         copy.close();
         copy.remove();

@@ -234,9 +234,11 @@ TEST_F(DocumentMenuTest, CommandSOnAnUnchangedDocumentSavesNothing)
     EXPECT_TRUE(responder.shown().isEmpty());
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("Kept.ovx"))));
 
-    // Changed, the same shortcut saves.
+    // Changed, the same shortcut saves; the file made meanwhile by another hand is replaced only
+    // once the user says so.
     QFile(path(QStringLiteral("Kept.ovx"))).open(QIODevice::WriteOnly);
     w->textHasChanged(true);
+    responder.press(QStringLiteral("Save Anyway"));
     EXPECT_TRUE(Menus::pressShortcut(KeyShortcut::parse(QStringLiteral("Cmd+S"))));
     EXPECT_FALSE(w->textHasChanged());
     EXPECT_GT(QFileInfo(path(QStringLiteral("Kept.ovx"))).size(), 0);

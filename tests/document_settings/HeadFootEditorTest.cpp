@@ -157,7 +157,7 @@ TEST_F(EditorTest, OKStoresBothTabsAsTheyAreShown)
     EXPECT_EQ(foot.s[0], "a\tb\tc");
     EXPECT_EQ(foot.lineWeight, 4);
     EXPECT_TRUE(foot.line);
-    EXPECT_EQ(foot.fontName[0], "") << "an unknown font selects no row, and no row stores the empty name";
+    EXPECT_EQ(foot.fontName[0], "Not Installed") << "a font that is not installed keeps a row of its own";
     EXPECT_EQ(foot.fontSize[0], 8) << "an unknown size keeps the row shown";
     EXPECT_EQ(foot.fontColor[0], kBrown);
 }

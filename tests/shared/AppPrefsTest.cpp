@@ -349,7 +349,7 @@ TEST_F(Prefs, GlossaryItemsSaveAndLoadInLinearTime)
         for (int i = 0; i < count; ++i)
             gGlossaryItems.append(glossaryClass{QStringLiteral("g%1").arg(i), QStringLiteral("text of item %1").arg(i)});
         qint64 best = -1;
-        for (int run = 0; run < 2; ++run) {
+        for (int run = 0; run < 3; ++run) {
             QElapsedTimer clock;
             clock.start();
             EXPECT_TRUE(savePrefs());

@@ -153,8 +153,9 @@ TEST_F(StorageTest, TheSafetyCopyNameIsDrawnAgainWhenTakenAndTheSearchEnds)
 
     // Every name taken: with safety copies off the save goes ahead, with them on it says so and
     // writes nothing.
+    // Files of the user's (not copies of a document), so no save clears them away.
     for (int n = 1000; n <= 10999; ++n)
-        ASSERT_TRUE(writeBytes(path(stem + QString::number(n)), QByteArray()));
+        ASSERT_TRUE(writeBytes(path(stem + QString::number(n)), "taken"));
     EXPECT_FALSE(fileModule::returnTempFile(GetFolderItem(file)));
     GlobalsModule::gSaveCopyFirst = false;
     w->theText[1].text = QStringLiteral("second");
