@@ -29,7 +29,7 @@ const ButtonSentences kButtonSentences[6] = {
     {"Merge multiple Sections into one.",
      "Merge multiple Sections into one. Disabled because there's only one Section in your document."},
     {"Rearrange Section order.", "Rearrange Section order. Disabled because there's only one Section in your document."},
-    {"Deletes the selected Section. Option-click to delete without confirmation dialog.",
+    {"Deletes the selected Section. {Option}+click to delete without confirmation dialog.",
      "Deletes the selected Section. Disabled because there's only one Section in your document."},
 };
 
