@@ -49,13 +49,23 @@ TEST(FileTypesTest, TheOpenDialogOffersTheExtensionsOfTheTable)
     FileTypeRegistry::clear();
     FileTypes::_Initialize();
     const QStringList filters = fileDialogNameFilters(FileTypes::All());
-    EXPECT_TRUE(filters.contains(QStringLiteral("Orvella 1.5 (XML) (*.ovx)")));
-    EXPECT_TRUE(filters.contains(QStringLiteral("exporttext (*.ascii *.text)")));
-    EXPECT_TRUE(filters.contains(QStringLiteral("exportRTF (*.rtf *.rtfd)")));
-    EXPECT_TRUE(filters.contains(QStringLiteral("Orvella Light (*.ovl)")));
+    EXPECT_TRUE(filters.contains(QStringLiteral("Orvella documents (*.ovx)")));
+    EXPECT_TRUE(filters.contains(QStringLiteral("Plain text (*.ascii *.text)")));
+    EXPECT_TRUE(filters.contains(QStringLiteral("Rich Text Format (*.rtf *.rtfd)")));
+    EXPECT_TRUE(filters.contains(QStringLiteral("Orvella Light documents (*.ovl)")));
     // Types known by Mac type only ("binary", "prc") let every file be chosen.
-    EXPECT_EQ(filters.last(), "All Files (*)");
+    EXPECT_EQ(filters.last(), "All files (*)");
+    // No internal name reaches a dialog.
+    for (const QString &f : filters)
+        for (const char *internal : {"exporttext", "exportRTF", "simpletext", "1.5"})
+            EXPECT_FALSE(f.contains(QLatin1String(internal))) << f.toStdString();
 
     const QStringList templates = fileDialogNameFilters(FileTypes::join(FileTypes::ovx(), FileTypes::Orvella15()));
-    EXPECT_EQ(templates, (QStringList{"Orvella 1.5 (XML) (*.ovx)", "Orvella 1.5 (VV) (*.ov)"}));
+    EXPECT_EQ(templates, (QStringList{"Orvella documents (*.ovx)", "Orvella virtual-volume documents (*.ov)"}));
+
+    // File > Open: every kind it reads first, then each kind, then every file.
+    EXPECT_EQ(fileDialogNameFilters(FileTypes::Openable(), FileTypes::OpenDocumentsLabel),
+              (QStringList{"All Orvella documents (*.ovx *.ovl *.oart *.rtf *.rtfd *.doc)", "Orvella documents (*.ovx)",
+                           "Orvella Light documents (*.ovl)", "Orvella Classic documents (*.oart)",
+                           "Rich Text Format (*.rtf *.rtfd)", "Palm DOC (*.doc)", "All files (*)"}));
 }
