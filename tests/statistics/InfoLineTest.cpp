@@ -87,8 +87,8 @@ TEST_F(StatisticsTest, TheStyleSummaryComesBeforeTheCounts)
     w->OkayToDrawInfo = true;
     Statistics::updateStats(*w);
     const QString expected = QStringLiteral("Monaco, 12 pt, Bold, ") + GlobalsModule::returnColorName(Color(0, 0, 0))
-                             + QStringLiteral("     Chars: 2 (2)  Words:  ()");
-    EXPECT_EQ(w->bufferedInfo, QStringLiteral("     Chars: 2 (2)  Words:  ()"));
+                             + QStringLiteral("     Chars: 2 (2)  Words: 0 (0)");
+    EXPECT_EQ(w->bufferedInfo, QStringLiteral("     Chars: 2 (2)  Words: 0 (0)"));
     // The line may be shortened to its width; what it shows is the start of the status.
     const QString shown = w->infoText();
     EXPECT_TRUE(expected.startsWith(shown.endsWith(QStringLiteral("...")) ? shown.chopped(3) : shown)) << shown.toStdString();
@@ -143,5 +143,5 @@ TEST_F(StatisticsTest, AClickOnTheInfoLineRedrawsAtOnceAndOptionClickLeavesIt)
 
     Keyboard::setTestModifiers(0);
     w->infoDisplay_MouseDown(1, 1);
-    EXPECT_EQ(w->infoText(), QStringLiteral("     Chars: 3  Words: "));
+    EXPECT_EQ(w->infoText(), QStringLiteral("     Chars: 3  Words: 0"));
 }

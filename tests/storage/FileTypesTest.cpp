@@ -18,7 +18,13 @@ TEST(FileTypesTest, TheTableRegistersElevenRowsInOrderWithTheirCodes)
         {"Orvella 1.5 (VV)", "ov", "OVv1", "OV15"},     {"Orvella 1.5 (XML)", "ovx", "oXML", "OV15"},
         {"Orvella Light", "ovl", "oXML", "OVL1"},
     };
-    EXPECT_EQ(FileTypeRegistry::rows(), expected);
+    // The codes as the table holds them; the dialogs' readable names are checked with the filters.
+    QList<FileType> codes = FileTypeRegistry::rows();
+    for (FileType &row : codes) {
+        EXPECT_NE(row.DisplayName(), row.Name()) << row.Name().toStdString();
+        row.setDisplayName({});
+    }
+    EXPECT_EQ(codes, expected);
     EXPECT_EQ(FileTypes::ExportRTF().MacType().size(), 4);
     EXPECT_EQ(FileTypes::Prc().MacType(), "PRC ");
 
