@@ -15,6 +15,9 @@ public:
 
     const QString &Name() const { return name_; }
     void setName(const QString &v) { name_ = v; }
+    // The name dialogs show ("Rich Text Format"); the name itself when none was given.
+    const QString &DisplayName() const { return displayName_.isEmpty() ? name_ : displayName_; }
+    void setDisplayName(const QString &v) { displayName_ = v; }
     const QString &Extensions() const { return extensions_; }
     void setExtensions(const QString &v) { extensions_ = v; }
     const QString &MacType() const { return macType_; }
@@ -31,6 +34,7 @@ public:
 
 private:
     QString name_;
+    QString displayName_;
     QString extensions_;
     QString macType_;
     QString macCreator_;

@@ -224,6 +224,7 @@ bool TestResponder::answerRequest(ModalRequest &request)
     s.explanation = request.explanation;
     s.prompt = request.prompt;
     s.filter = request.filter;
+    s.allKindsLabel = request.allKindsLabel;
     s.proposedName = request.proposedName;
     s.buttons = request.buttons;
     shown_.append(s);

@@ -38,6 +38,7 @@ public:
         QString explanation;
         QString prompt;
         QString filter;
+        QString allKindsLabel;
         QString proposedName;
         QStringList buttons; // captions, or a contextual menu's rows
         Window *window = nullptr; // valid only while the modal runs

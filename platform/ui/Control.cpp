@@ -1,6 +1,7 @@
 #include "platform/ui/Control.h"
 #include "platform/ui/menus/Menus.h"
 
+#include "platform/ui/KeyNames.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/ui/ImmediateLayer.h"
@@ -334,7 +335,7 @@ void Control::setEnabled(bool b)
 
 void Control::setHelpTag(const QString &text)
 {
-    helpTag_ = text;
+    helpTag_ = KeyNames::text(text);
     if (widgetGuard_)
         widget_->setToolTip(text);
 }

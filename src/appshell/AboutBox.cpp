@@ -10,6 +10,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/StaticText.h"
+
+#include <QCoreApplication>
 #include "platform/ui/Timer.h"
 #include "platform/ui/menus/Menus.h"
 
@@ -87,10 +89,11 @@ void AboutBox::creditTimer_Action()
 
 void AboutBox::Event_Open()
 {
+    // "Orvella version 1.0.0": the application's name, then the word, then the number.
     QString version;
     if (App *application = App::current())
-        version = application->LongVersion();
-    VLabel->setText(QStringLiteral("Version ") + version);
+        version = QCoreApplication::applicationName() + QStringLiteral(" version ") + application->ShortVersion();
+    VLabel->setText(version);
     creditTimer->setMode(Timer::ModeMultiple);
     creditTimer->setPeriod(20);
     if (splashShowing())

@@ -146,7 +146,7 @@ bool App::_FileOpen_Action()
 
 void App::chooseAndOpenFile()
 {
-    openFile(GetOpenFolderItem(FileTypes::All()));
+    openFile(GetOpenFolderItem(FileTypes::Openable(), FileTypes::OpenDocumentsLabel));
 }
 
 bool App::_FileQuit_Action()

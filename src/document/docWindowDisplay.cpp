@@ -15,6 +15,7 @@
 #include "platform/graphics/Picture.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/KeyNames.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Separator.h"
 #include "platform/ui/Timer.h"
@@ -63,7 +64,7 @@ void docWindow::drawDisplay(Canvas *display, const QString &text, int wrapWidth,
 
 void docWindow::drawInfo(const QString &text)
 {
-    drawDisplay(infoDisplay, isActive ? text : QString(), infoDisplay->Width(), true);
+    drawDisplay(infoDisplay, isActive ? KeyNames::text(text) : QString(), infoDisplay->Width(), true);
 }
 
 void docWindow::drawTime(const QString &text)
@@ -117,13 +118,13 @@ void docWindow::dateDisplay_Paint(Graphics &g) { paintClocks(dateDisplay, g); }
 
 void docWindow::timeDisplay_MouseEnter()
 {
-    drawInfo(QStringLiteral("Click to insert the time. Option-click insert the time in your secondary format."));
+    drawInfo(QStringLiteral("Click to insert the time. {Option}+click to insert the time in your secondary format."));
 }
 void docWindow::timeDisplay_MouseExit() { drawInfo(QString()); }
 
 void docWindow::dateDisplay_MouseEnter()
 {
-    drawInfo(QStringLiteral("Click to insert the date. Option-click insert the date in your secondary format."));
+    drawInfo(QStringLiteral("Click to insert the date. {Option}+click to insert the date in your secondary format."));
 }
 void docWindow::dateDisplay_MouseExit() { drawInfo(QString()); }
 

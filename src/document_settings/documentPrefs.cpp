@@ -83,7 +83,7 @@ documentPrefs *documentPrefs::openDialog() { return gInstance.isOpen() ? gInstan
 
 documentPrefs::documentPrefs()
 {
-    applyLayout({.Title = QStringLiteral("Document Preferences"), .Width = 600, .Height = 420,
+    applyLayout({.Title = QStringLiteral("Document Settings"), .Width = 600, .Height = 420,
                  .MinWidth = 64, .MinHeight = 64, .MaxWidth = 32000, .MaxHeight = 32000,
                  .Kind = WindowKind::MovableModal, .Visible = false, .Resizeable = false,
                  .CloseButton = false, .MinimizeButton = false});

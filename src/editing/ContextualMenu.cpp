@@ -57,7 +57,7 @@ void buildContextualMenu(docWindow &doc, MenuItem &base)
         append(base, QStringLiteral("Lookup Definition on the Internet"));
         append(base, QStringLiteral("Lookup Synonyms on the Internet"));
     } else if (length > 0) {
-        append(base, QStringLiteral("Speak the all text"));
+        append(base, QStringLiteral("Speak all the text"));
     }
     if (gGlossaryItems.size() > 1) {
         append(base, QStringLiteral("-"));
@@ -90,7 +90,7 @@ void doContextualMenuItem(docWindow &doc, const QString &item)
         lookupSyn(text.SelText());
     } else if (item == QLatin1String("Speak the selected text")) {
         Speech::Speak(text.SelText(), true);
-    } else if (item == QLatin1String("Speak the all text")) {
+    } else if (item == QLatin1String("Speak all the text")) {
         Speech::Speak(text.Text(), true);
     } else {
         if (item.contains(QLatin1String("Glossary: ")))

@@ -63,7 +63,7 @@ MoveSectionsDialog::MoveSectionsDialog()
     ON_EVENT(ListBox1, KeyDown);
     ON_EVENT(ListBox1, DragReorderRows);
     ON_EVENT(ListBox1, CellBackgroundPaint);
-    describe(ListBox1, QStringLiteral("List of Sections. Hold down Shift or Command to select more than one Section "
+    describe(ListBox1, QStringLiteral("List of Sections. Hold down {Shift} or {Command} to select more than one Section "
                                       "at a time."));
 
     UpButton = button("UpButton", 244, 18, 161, "Move Up", "Moves the selected Sections up one row.");
@@ -81,7 +81,7 @@ MoveSectionsDialog::MoveSectionsDialog()
     Separator1 = add<::Separator>({.Name = QStringLiteral("Separator1"), .Left = 244, .Top = 127, .Width = 161,
                                    .Height = 4, .LockTop = true, .LockRight = true});
     sortButton = button("sortButton", 242, 140, 72, "Sort",
-                        "Sorts the Sections alphabetically. Option-click for reverse sort.");
+                        "Sorts the Sections alphabetically. {Option}+click for reverse sort.");
     ON_EVENT(sortButton, Action);
     revertButton = button("revertButton", 333, 139, 72, "Revert", "Reverts back to the original order.");
     ON_EVENT(revertButton, Action);

@@ -7,6 +7,7 @@
 #include "src/shared/GlobalsModule.h"
 
 #include "platform/graphics/Graphics.h"
+#include "platform/ui/KeyNames.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/drag/DragItem.h"
@@ -29,7 +30,7 @@ const ButtonSentences kButtonSentences[6] = {
     {"Merge multiple Sections into one.",
      "Merge multiple Sections into one. Disabled because there's only one Section in your document."},
     {"Rearrange Section order.", "Rearrange Section order. Disabled because there's only one Section in your document."},
-    {"Deletes the selected Section. Option-click to delete without confirmation dialog.",
+    {"Deletes the selected Section. {Option}+click to delete without confirmation dialog.",
      "Deletes the selected Section. Disabled because there's only one Section in your document."},
 };
 
@@ -93,7 +94,7 @@ QString sectionButtonHelp(const docWindow &doc, int index)
     if (!button || !validButton(index))
         return QString();
     if (!button->disabled)
-        return QString::fromLatin1(kButtonSentences[index].enabled);
+        return KeyNames::text(QString::fromLatin1(kButtonSentences[index].enabled));
     if (index == Delete && doc.topicsList->ListIndex() == -1)
         return QStringLiteral("Deletes the selected Section. Disabled because no Section is currently selected.");
     return QString::fromLatin1(kButtonSentences[index].disabled);

@@ -229,8 +229,8 @@ void topicsList_MouseExit(docWindow &doc)
 
 void topicsList_MouseEnter(docWindow &doc)
 {
-    doc.drawInfo(QStringLiteral("Section List. Doubleclick name to rename. Option-doubleclick to open View doc.Window. "
-                            "Drag name to doc.document insert hyperlink."));
+    doc.drawInfo(QStringLiteral("Section List. Double-click a name to rename it. {Option}+double-click to open a View Window. "
+                            "Drag a name into the document to insert a hyperlink."));
 }
 
 } // namespace Sections

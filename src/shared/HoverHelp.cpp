@@ -1,13 +1,14 @@
 #include "src/shared/HoverHelp.h"
 
 #include "platform/graphics/Graphics.h"
+#include "platform/ui/KeyNames.h"
 #include "platform/ui/Window.h"
 
 namespace HoverHelp {
 
 void show(Window &dialog, QString &helpText, const QString &sentence)
 {
-    helpText = sentence;
+    helpText = KeyNames::text(sentence);
     if (::Control *area = dialog.FindControl(QStringLiteral("hotHelp")))
         area->Refresh(true);
 }

@@ -16,9 +16,10 @@
 
 namespace {
 
+// Zero is written "0", so a count never stands as an empty place ("Words: 84 (0)").
 QString count(int n)
 {
-    return Format(n, QStringLiteral("#,###,###"));
+    return n == 0 ? QStringLiteral("0") : Format(n, QStringLiteral("#,###,###"));
 }
 
 } // namespace

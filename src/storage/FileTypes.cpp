@@ -11,20 +11,21 @@ struct Row {
     const char *extensions;
     const char *macType; // trailing blanks belong to the code
     const char *macCreator;
+    const char *displayName; // what the file dialogs show
 };
 
 constexpr Row kRows[] = {
-    {"Orvella Classic", "oart", "Oart", "OVRT"},
-    {"exporttext", "txt;text;ascii", "TEXT", "ttxt"},
-    {"exportRTF", "rtf;rtfd", "RTF ", "MSWD"},
-    {"simpletext", "txt", "TEXT", "ttxt"},
-    {"dragSection", "", "SCTN", "OVRT"},
-    {"exportPalmDOC", "doc;pdb;prc", "TEXT", "OVRT"},
-    {"binary", "", "BINA", ""},
-    {"prc", "", "PRC ", ""},
-    {"Orvella 1.5 (VV)", "ov", "OVv1", "OV15"},
-    {"Orvella 1.5 (XML)", "ovx", "oXML", "OV15"},
-    {"Orvella Light", "ovl", "oXML", "OVL1"},
+    {"Orvella Classic", "oart", "Oart", "OVRT", "Orvella Classic documents"},
+    {"exporttext", "txt;text;ascii", "TEXT", "ttxt", "Plain text"},
+    {"exportRTF", "rtf;rtfd", "RTF ", "MSWD", "Rich Text Format"},
+    {"simpletext", "txt", "TEXT", "ttxt", "Text files"},
+    {"dragSection", "", "SCTN", "OVRT", "Dragged sections"},
+    {"exportPalmDOC", "doc;pdb;prc", "TEXT", "OVRT", "Palm DOC"},
+    {"binary", "", "BINA", "", "Binary files"},
+    {"prc", "", "PRC ", "", "Palm resource files"},
+    {"Orvella 1.5 (VV)", "ov", "OVv1", "OV15", "Orvella virtual-volume documents"},
+    {"Orvella 1.5 (XML)", "ovx", "oXML", "OV15", "Orvella documents"},
+    {"Orvella Light", "ovl", "oXML", "OVL1", "Orvella Light documents"},
 };
 constexpr int kRowCount = int(std::size(kRows));
 
@@ -42,6 +43,7 @@ const FileType &row(int index)
         const Row &r = kRows[index];
         type = FileType(QString::fromLatin1(r.name), QString::fromLatin1(r.extensions), QString::fromLatin1(r.macType),
                         QString::fromLatin1(r.macCreator));
+        type.setDisplayName(QString::fromLatin1(r.displayName));
     }
     return type;
 }
@@ -56,6 +58,7 @@ void _Initialize()
         type.setExtensions(QString::fromLatin1(kRows[i].extensions));
         type.setMacType(QString::fromLatin1(kRows[i].macType));
         type.setMacCreator(QString::fromLatin1(kRows[i].macCreator));
+        type.setDisplayName(QString::fromLatin1(kRows[i].displayName));
         table()[size_t(i)] = type;
         FileTypeRegistry::add(type);
     }
@@ -68,6 +71,14 @@ const FileType &Binary() { return row(6); }
 const FileType &Prc() { return row(7); }
 const FileType &Orvella15() { return row(8); }
 const FileType &ovx() { return row(9); }
+
+QString Openable()
+{
+    QString kinds;
+    for (int i : {9, 8, 10, 0, 2, 5})
+        kinds += row(i).Name() + QLatin1Char(';');
+    return kinds;
+}
 
 QString All()
 {

@@ -21,6 +21,11 @@ const FileType &Prc();          // "prc"
 const FileType &Orvella15();    // "Orvella 1.5 (VV)"
 const FileType &ovx();          // "Orvella 1.5 (XML)"
 
+// The kinds File > Open reads, each followed by ";": XML, Light and Classic documents, RTF and
+// Palm DOC. Offered under "All Orvella documents" (OpenDocumentsLabel).
+QString Openable();
+inline const QString OpenDocumentsLabel = QStringLiteral("All Orvella documents");
+
 // The names of all rows in table order, each followed by ";": the filter of the open dialogs.
 QString All();
 

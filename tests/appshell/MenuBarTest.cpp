@@ -148,7 +148,7 @@ TEST_F(AppShellTest, TheSplashCannotBeDismissedButTheAboutBoxCan)
 
     AboutBox &about = AboutBox::get();
     about.Show();
-    EXPECT_TRUE(about.VLabel->Text().startsWith("Version "));
+    EXPECT_EQ(about.VLabel->Text(), QCoreApplication::applicationName() + " version " + application->ShortVersion());
     EXPECT_TRUE(about.Event_KeyDown("x"));
     EXPECT_TRUE(about.isClosed());
 }

@@ -1,6 +1,9 @@
 #include "AppShellTestSupport.h"
 
 #include "src/document/ConfirmSaveDialog.h"
+#include "src/storage/FileTypes.h"
+
+#include "platform/ui/dialogs/FileDialogs.h"
 
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Screen.h"
@@ -201,6 +204,19 @@ TEST_F(OpeningTest, SectionNamesAreMadeUniqueByANumber)
     doc->theText.append(taken);
     EXPECT_EQ(application->checkNameMatch(*doc, "Notes"), "Notes");
     EXPECT_EQ(application->checkNameMatch(*doc, "CHAPTER"), "CHAPTER 2");
+}
+
+TEST_F(OpeningTest, FileOpenOffersEveryKindItReadsFirst)
+{
+    TestResponder responder;
+    responder.cancel();
+    application->chooseAndOpenFile();
+    ASSERT_EQ(responder.shown().size(), 1);
+    EXPECT_EQ(responder.shown().first().filter, FileTypes::Openable());
+    EXPECT_EQ(responder.shown().first().allKindsLabel, "All Orvella documents");
+    EXPECT_EQ(fileDialogNameFilters(responder.shown().first().filter, responder.shown().first().allKindsLabel).first(),
+              "All Orvella documents (*.ovx *.ov *.ovl *.oart *.rtf *.rtfd *.doc *.pdb *.prc)");
+    EXPECT_TRUE(documents().isEmpty());
 }
 
 TEST_F(OpeningTest, AMissingDefaultTemplateAsksForAnother)

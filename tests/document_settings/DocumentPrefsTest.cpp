@@ -93,7 +93,7 @@ TEST_F(SettingsTest, OpeningShowsTheTransferProperties)
 TEST_F(SettingsTest, LayoutHasTheControlsInTheirPlaces)
 {
     documentPrefs &dlg = documentPrefs::get();
-    EXPECT_EQ(dlg.Title(), "Document Preferences");
+    EXPECT_EQ(dlg.Title(), "Document Settings");
     EXPECT_EQ(dlg.Width(), 600);
     EXPECT_EQ(dlg.Height(), 420);
     EXPECT_EQ(dlg.ControlCount(), 32);

@@ -50,9 +50,9 @@ TEST_F(ContextualMenuTest, ItemsForEachCombinationOfConditions)
                                       kLookups[0], kLookups[1]};
     const QList<MenuCase> cases = {
         {"empty text, nothing copied, no lists", "", 0, 0, false, false, false, false, {}},
-        {"between words", "one  two", 4, 0, false, false, false, false, {"Select All", "Speak the all text"}},
+        {"between words", "one  two", 4, 0, false, false, false, false, {"Select All", "Speak all the text"}},
         {"between words with clipboard text and copied attributes", "one  two", 4, 0, true, true, false, false,
-         {"Paste", "Paste Attributes", "Select All", "Speak the all text"}},
+         {"Paste", "Paste Attributes", "Select All", "Speak all the text"}},
         {"the only word: it is the whole text", "word", 2, 0, false, false, false, false, selectedWord},
         {"a word of several, from a longer selection's start", "big dog", 1, 5, false, false, false, false,
          {"Copy", "Copy Attributes", "Select All", "-", "Speak the selected text", "-", kLookups[0], kLookups[1]}},
@@ -103,7 +103,7 @@ TEST_F(ContextualMenuTest, TheWordUnderTheInsertionPointIsWhatItemsActOn)
     EXPECT_EQ(opened[1], QStringLiteral("https://thesaurus.example.org/cgi-bin/search?config=roget&words=dog"));
 
     Editing::doContextualMenuItem(*w, QStringLiteral("Speak the selected text"));
-    Editing::doContextualMenuItem(*w, QStringLiteral("Speak the all text"));
+    Editing::doContextualMenuItem(*w, QStringLiteral("Speak all the text"));
     EXPECT_EQ(spoken, QStringList({"dog", "big dog"}));
     EXPECT_EQ(interrupted, QList<bool>({true, true}));
 

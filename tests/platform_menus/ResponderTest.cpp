@@ -229,10 +229,21 @@ TEST(FileDialogFilters, NamesResolveThroughTheFileTypeTable)
     } cases[] = {
         {"simpletext;exportrtf", {"simpletext (*.txt)", "exportRTF (*.rtf *.rtfd)"}},
         {"ovx", {"ovx (*.ovx)"}},
-        {"binary", {"All Files (*)"}},
-        {"", {"All Files (*)"}},
-        {"SimpleText;binary", {"simpletext (*.txt)", "All Files (*)"}},
+        {"binary", {"All files (*)"}},
+        {"", {"All files (*)"}},
+        {"SimpleText;binary", {"simpletext (*.txt)", "All files (*)"}},
     };
     for (const auto &c : cases)
         EXPECT_EQ(fileDialogNameFilters(c.filter), c.shown) << c.filter;
+
+    // A readable name stands in the dialog in place of the table's; an open dialog's first filter
+    // covers every type, each pattern once, and "All files" closes the list.
+    FileType rtf("exportRTF", "rtf;rtfd", "RTF ", "MSWD");
+    rtf.setDisplayName("Rich Text Format");
+    FileTypeRegistry::add(rtf);
+    FileTypeRegistry::add(FileType("richer", "rtfd;rtf2"));
+    EXPECT_EQ(fileDialogNameFilters("exportRTF;simpletext;richer", "All documents"),
+              (QStringList{"All documents (*.rtf *.rtfd *.txt *.rtf2)", "Rich Text Format (*.rtf *.rtfd)",
+                           "simpletext (*.txt)", "richer (*.rtfd *.rtf2)", "All files (*)"}));
+    EXPECT_EQ(fileDialogNameFilters("binary", "All documents"), (QStringList{"All files (*)"}));
 }

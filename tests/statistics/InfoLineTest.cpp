@@ -31,9 +31,9 @@ TEST(InfoLineStrings, CountsShowTrimmedCharactersAndTheSixCharacterEstimate)
         QString counts;
     };
     const Case cases[] = {
-        {QString(), QString(), QStringLiteral("     Chars:   Words: ")},
-        {QStringLiteral("      "), QString(), QStringLiteral("     Chars:   Words: 1")},
-        {QStringLiteral("hello world"), QStringLiteral("hello"), QStringLiteral("     Chars: 11 (5)  Words: 1 ()")},
+        {QString(), QString(), QStringLiteral("     Chars: 0  Words: 0")},
+        {QStringLiteral("      "), QString(), QStringLiteral("     Chars: 0  Words: 1")},
+        {QStringLiteral("hello world"), QStringLiteral("hello"), QStringLiteral("     Chars: 11 (5)  Words: 1 (0)")},
         {QString(1234567, QLatin1Char('x')), QString(999, QLatin1Char('y')),
          QStringLiteral("     Chars: 1,234,567 (999)  Words: 205,761 (166)")},
     };
@@ -68,7 +68,7 @@ TEST_F(StatisticsTest, TheStatusIsDrawnOnlyWhenAskedForWithASectionShownAndTheDi
     w->OkayToDrawInfo = true;
     w->wpText->changed = true;
     Statistics::updateStats(*w);
-    EXPECT_EQ(w->infoText(), QStringLiteral("     Chars: 11 (5)  Words: 1 ()"));
+    EXPECT_EQ(w->infoText(), QStringLiteral("     Chars: 11 (5)  Words: 1 (0)"));
     EXPECT_EQ(w->bufferedInfo, w->infoText());
     EXPECT_FALSE(w->OkayToDrawInfo);
     EXPECT_FALSE(w->wpText->changed);
@@ -87,8 +87,8 @@ TEST_F(StatisticsTest, TheStyleSummaryComesBeforeTheCounts)
     w->OkayToDrawInfo = true;
     Statistics::updateStats(*w);
     const QString expected = QStringLiteral("Monaco, 12 pt, Bold, ") + GlobalsModule::returnColorName(Color(0, 0, 0))
-                             + QStringLiteral("     Chars: 2 (2)  Words:  ()");
-    EXPECT_EQ(w->bufferedInfo, QStringLiteral("     Chars: 2 (2)  Words:  ()"));
+                             + QStringLiteral("     Chars: 2 (2)  Words: 0 (0)");
+    EXPECT_EQ(w->bufferedInfo, QStringLiteral("     Chars: 2 (2)  Words: 0 (0)"));
     // The line may be shortened to its width; what it shows is the start of the status.
     const QString shown = w->infoText();
     EXPECT_TRUE(expected.startsWith(shown.endsWith(QStringLiteral("...")) ? shown.chopped(3) : shown)) << shown.toStdString();
@@ -143,5 +143,5 @@ TEST_F(StatisticsTest, AClickOnTheInfoLineRedrawsAtOnceAndOptionClickLeavesIt)
 
     Keyboard::setTestModifiers(0);
     w->infoDisplay_MouseDown(1, 1);
-    EXPECT_EQ(w->infoText(), QStringLiteral("     Chars: 3  Words: "));
+    EXPECT_EQ(w->infoText(), QStringLiteral("     Chars: 3  Words: 0"));
 }

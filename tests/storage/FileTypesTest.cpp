@@ -18,7 +18,13 @@ TEST(FileTypesTest, TheTableRegistersElevenRowsInOrderWithTheirCodes)
         {"Orvella 1.5 (VV)", "ov", "OVv1", "OV15"},     {"Orvella 1.5 (XML)", "ovx", "oXML", "OV15"},
         {"Orvella Light", "ovl", "oXML", "OVL1"},
     };
-    EXPECT_EQ(FileTypeRegistry::rows(), expected);
+    // The codes as the table holds them; the dialogs' readable names are checked with the filters.
+    QList<FileType> codes = FileTypeRegistry::rows();
+    for (FileType &row : codes) {
+        EXPECT_NE(row.DisplayName(), row.Name()) << row.Name().toStdString();
+        row.setDisplayName({});
+    }
+    EXPECT_EQ(codes, expected);
     EXPECT_EQ(FileTypes::ExportRTF().MacType().size(), 4);
     EXPECT_EQ(FileTypes::Prc().MacType(), "PRC ");
 
@@ -49,13 +55,24 @@ TEST(FileTypesTest, TheOpenDialogOffersTheExtensionsOfTheTable)
     FileTypeRegistry::clear();
     FileTypes::_Initialize();
     const QStringList filters = fileDialogNameFilters(FileTypes::All());
-    EXPECT_TRUE(filters.contains(QStringLiteral("Orvella 1.5 (XML) (*.ovx)")));
-    EXPECT_TRUE(filters.contains(QStringLiteral("exporttext (*.txt *.text *.ascii)")));
-    EXPECT_TRUE(filters.contains(QStringLiteral("exportRTF (*.rtf *.rtfd)")));
-    EXPECT_TRUE(filters.contains(QStringLiteral("Orvella Light (*.ovl)")));
+    EXPECT_TRUE(filters.contains(QStringLiteral("Orvella documents (*.ovx)")));
+    EXPECT_TRUE(filters.contains(QStringLiteral("Plain text (*.txt *.text *.ascii)")));
+    EXPECT_TRUE(filters.contains(QStringLiteral("Rich Text Format (*.rtf *.rtfd)")));
+    EXPECT_TRUE(filters.contains(QStringLiteral("Orvella Light documents (*.ovl)")));
     // Types known by Mac type only ("binary", "prc") let every file be chosen.
-    EXPECT_EQ(filters.last(), "All Files (*)");
+    EXPECT_EQ(filters.last(), "All files (*)");
+    // No internal name reaches a dialog.
+    for (const QString &f : filters)
+        for (const char *internal : {"exporttext", "exportRTF", "simpletext", "1.5"})
+            EXPECT_FALSE(f.contains(QLatin1String(internal))) << f.toStdString();
 
     const QStringList templates = fileDialogNameFilters(FileTypes::join(FileTypes::ovx(), FileTypes::Orvella15()));
-    EXPECT_EQ(templates, (QStringList{"Orvella 1.5 (XML) (*.ovx)", "Orvella 1.5 (VV) (*.ov)"}));
+    EXPECT_EQ(templates, (QStringList{"Orvella documents (*.ovx)", "Orvella virtual-volume documents (*.ov)"}));
+
+    // File > Open: every kind it reads first, then each kind, then every file.
+    EXPECT_EQ(fileDialogNameFilters(FileTypes::Openable(), FileTypes::OpenDocumentsLabel),
+              (QStringList{"All Orvella documents (*.ovx *.ov *.ovl *.oart *.rtf *.rtfd *.doc *.pdb *.prc)",
+                           "Orvella documents (*.ovx)", "Orvella virtual-volume documents (*.ov)",
+                           "Orvella Light documents (*.ovl)", "Orvella Classic documents (*.oart)",
+                           "Rich Text Format (*.rtf *.rtfd)", "Palm DOC (*.doc *.pdb *.prc)", "All files (*)"}));
 }

@@ -8,10 +8,11 @@
 
 #include <functional>
 
-QStringList fileDialogNameFilters(const QString &filter)
+QStringList fileDialogNameFilters(const QString &filter, const QString &allKindsLabel)
 {
     QStringList out;
-    bool anyFile = false;
+    QStringList allPatterns;
+    bool anyFile = !allKindsLabel.isEmpty();
     for (const QString &raw : filter.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const QString name = raw.trimmed();
         if (name.isEmpty())
@@ -19,7 +20,7 @@ QStringList fileDialogNameFilters(const QString &filter)
         QStringList patterns;
         QString label = name;
         if (const FileType *type = FileTypeRegistry::byName(name)) {
-            label = type->Name();
+            label = type->DisplayName();
             for (const QString &ext : type->extensionList())
                 patterns << QStringLiteral("*.") + ext;
             if (patterns.isEmpty())
@@ -27,11 +28,16 @@ QStringList fileDialogNameFilters(const QString &filter)
         } else {
             patterns << QStringLiteral("*.") + name;
         }
+        for (const QString &pattern : patterns)
+            if (!allPatterns.contains(pattern))
+                allPatterns << pattern;
         if (!patterns.isEmpty())
             out << label + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
     }
     if (out.isEmpty() || anyFile)
-        out << QStringLiteral("All Files (*)");
+        out << QStringLiteral("All files (*)");
+    if (!allKindsLabel.isEmpty() && !allPatterns.isEmpty())
+        out.prepend(allKindsLabel + QStringLiteral(" (") + allPatterns.join(QLatin1Char(' ')) + QLatin1Char(')'));
     return out;
 }
 
@@ -71,13 +77,14 @@ QString askPath(ModalRequest &request, const std::function<QString()> &real)
 
 } // namespace
 
-FolderItem GetOpenFolderItem(const QString &filter)
+FolderItem GetOpenFolderItem(const QString &filter, const QString &allKindsLabel)
 {
     ModalRequest request(ModalRequest::Kind::OpenFile);
     request.filter = filter;
+    request.allKindsLabel = allKindsLabel;
     const QString path = askPath(request, [&] {
         return QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(), QString(),
-                                            fileDialogNameFilters(filter).join(QStringLiteral(";;")));
+                                            fileDialogNameFilters(filter, allKindsLabel).join(QStringLiteral(";;")));
     });
     return path.isEmpty() ? FolderItem() : GetFolderItem(path);
 }

@@ -11,14 +11,16 @@
 // taken as a file-name extension ("ovx" offers *.ovx).
 
 // The open-file dialog limited to the file types named in filter, ";"-joined
-// ("simpletext;binary;prc;exportrtf"); an empty filter offers every file.
-FolderItem GetOpenFolderItem(const QString &filter);
+// ("simpletext;binary;prc;exportrtf"); an empty filter offers every file. With allKindsLabel the
+// first filter covers every listed type under that name, and "All files" comes last.
+FolderItem GetOpenFolderItem(const QString &filter, const QString &allKindsLabel = {});
 // The save dialog for a file of fileType (empty: any), proposing defaultName. A chosen name that
 // does not end in one of that type's extensions gets its first one ("Draft" saves as "Draft.ovx").
 FolderItem GetSaveFolderItem(const QString &fileType, const QString &defaultName);
 // The folder chooser, with an optional prompt.
 FolderItem SelectFolder(const QString &prompt = {});
 
-// The Qt name filters for a ";"-joined list of file-type names: one "Name (*.a *.b)" per type.
-// Types without an extension (matched only by Mac type) offer every file.
-QStringList fileDialogNameFilters(const QString &filter);
+// The Qt name filters for a ";"-joined list of file-type names: one "Display name (*.a *.b)" per
+// type. Types without an extension (matched only by Mac type) offer every file. With allKindsLabel
+// (an open dialog): first "allKindsLabel (every pattern)", then each type, then "All files (*)".
+QStringList fileDialogNameFilters(const QString &filter, const QString &allKindsLabel = {});

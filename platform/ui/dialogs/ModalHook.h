@@ -17,7 +17,7 @@ struct ModalRequest {
     enum class Kind {
         MessageBox,     // MsgBox: message, one button "OK"
         MessageDialog,  // title, message, explanation, icon, the visible buttons' captions
-        OpenFile,       // filter: the ";"-joined file-type names
+        OpenFile,       // filter: the ";"-joined file-type names; allKindsLabel
         SaveFile,       // filter: the file type; proposedName
         SelectFolder,   // prompt
         SelectColor,    // prompt, color (the starting colour)
@@ -41,6 +41,7 @@ struct ModalRequest {
     QString alternateCaption; // empty when that button is hidden
     QString cancelCaption;    // empty when that button is hidden
     QString filter;
+    QString allKindsLabel; // an open dialog's first filter, covering every type of filter
     QString proposedName;
     QString prompt;
     Color color;

@@ -1,5 +1,7 @@
 #include "platform/ui/menus/KeyShortcut.h"
 
+#include "platform/ui/KeyNames.h"
+
 #include <QKeyEvent>
 #include <QKeySequence>
 
@@ -122,15 +124,15 @@ QString KeyShortcut::displayText() const
         return {};
     QString out;
     if (control_)
-        out += QLatin1String("Meta+");
+        out += KeyNames::name(KeyNames::Modifier::Control) + QLatin1Char('+');
     if (command_)
-        out += QLatin1String("Ctrl+");
+        out += KeyNames::name(KeyNames::Modifier::Command) + QLatin1Char('+');
     // A shifted symbol shows as itself, its Shift implied.
     const bool symbolCarriesShift = written_.size() == 1 && key_ != written_.at(0).toUpper().unicode();
     if (shift_ && !symbolCarriesShift)
-        out += QLatin1String("Shift+");
+        out += KeyNames::name(KeyNames::Modifier::Shift) + QLatin1Char('+');
     if (option_)
-        out += QLatin1String("Alt+");
+        out += KeyNames::name(KeyNames::Modifier::Option) + QLatin1Char('+');
     if (written_.size() == 1)
         out += written_.at(0).toUpper();
     else if (!written_.isEmpty())

@@ -1,6 +1,7 @@
 #include "src/interchange/rtf/rtfProgressWindow.h"
 
 #include "platform/ui/Application.h"
+#include "platform/ui/KeyNames.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/StaticText.h"
 
@@ -39,7 +40,7 @@ rtfProgressWindow::rtfProgressWindow()
     Progress->setValue(0);
     StaticText2 = add<StaticText>(
         {.Name = QStringLiteral("StaticText2"), .Left = 13, .Top = 38, .Width = 180, .Height = 13});
-    StaticText2->setText(QStringLiteral("Press command-period to stop"));
+    StaticText2->setText(KeyNames::text(QStringLiteral("Press {Command}+. to stop")));
     StaticText2->setTextFont(QStringLiteral("Geneva"));
     StaticText2->setTextSize(10);
 }

@@ -1,0 +1,42 @@
+#!/bin/sh
+# Screenshots of the first window under Xvfb, with a fresh home folder:
+#   tools/screenshot.sh [build-folder] [out-folder]
+# writes first-window-1280x1024.png (scale 1) and first-window-scale2.png (QT_SCALE_FACTOR=2).
+# Needs xvfb and x11-apps (xwd); ImageMagick's convert turns the dumps into PNG when present.
+set -eu
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-${ORVELLA_BUILD_DIR:-$here/build}}
+out=${2:-$PWD}
+app="$build/src/orvella"
+[ -x "$app" ] || { echo "no $app: build first" >&2; exit 1; }
+mkdir -p "$out"
+
+shoot() { # name scale
+    home=$(mktemp -d)
+    display=:$((90 + $$ % 100))
+    Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp &
+    xvfb=$!
+    sleep 1
+    # A window manager, when one is installed, gives the windows their frames and places them.
+    wm=""
+    for w in openbox xfwm4 metacity; do
+        if command -v "$w" >/dev/null; then DISPLAY=$display "$w" & wm=$!; break; fi
+    done
+    HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share DISPLAY=$display \
+        QT_SCALE_FACTOR=$2 "$app" &
+    pid=$!
+    sleep "${ORVELLA_SHOT_WAIT:-8}"
+    DISPLAY=$display xwd -root -silent > "$out/$1.xwd"
+    if command -v convert >/dev/null; then
+        convert "$out/$1.xwd" "$out/$1.png" && rm -f "$out/$1.xwd"
+    fi
+    kill "$pid" 2>/dev/null || true
+    [ -n "$wm" ] && kill "$wm" 2>/dev/null || true
+    kill "$xvfb" 2>/dev/null || true
+    wait 2>/dev/null || true
+    rm -rf "$home"
+    echo "$out/$1"
+}
+
+shoot first-window-1280x1024 1
+shoot first-window-scale2 2
