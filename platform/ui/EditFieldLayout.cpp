@@ -308,14 +308,20 @@ bool wordTooLong(const QString &text, int position, const std::vector<std::pair<
 
 QTextLayout *EditFieldLayout::layOut(const QTextBlock &block) const
 {
-    // New figures can change the document's size, a scroll bar can come or go, and the new width
-    // lays everything out again, this layout included: then lay it out once more.
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        QTextLayout *layout = layOutOnce(block);
-        if (layout->lineCount() > 0)
-            return layout;
+    // New figures can change the document's size; told at once, a scroll bar can come or go, and
+    // the new width lays everything out again, this paragraph included, which can leave it without
+    // a line and the counts before it estimated. So the size is told once the question is answered,
+    // from the event loop, as a paint does.
+    const bool wasAnswering = answering_;
+    answering_ = true;
+    QTextLayout *layout = layOutOnce(block);
+    answering_ = wasAnswering;
+    if (!wasAnswering && !drawing_ && sizeChangedWhileDrawing_) {
+        sizeChangedWhileDrawing_ = false;
+        QMetaObject::invokeMethod(const_cast<EditFieldLayout *>(this), [this] { sizeMayHaveChanged(); },
+                                  Qt::QueuedConnection);
     }
-    return block.layout();
+    return layout;
 }
 
 QTextLayout *EditFieldLayout::layOutOnce(const QTextBlock &block) const
@@ -511,7 +517,7 @@ qreal EditFieldLayout::blockTop(int number) const
 
 void EditFieldLayout::sizeMayHaveChanged() const
 {
-    if (drawing_) {
+    if (drawing_ || answering_) {
         sizeChangedWhileDrawing_ = true;
         return;
     }

@@ -91,6 +91,9 @@ private:
     };
     Change seen_ {-1, 0, 0};
     mutable bool drawing_ = false;
+    // While a paragraph is laid out for a question, a new document size is told afterwards (see
+    // layOut).
+    mutable bool answering_ = false;
     mutable bool sizeChangedWhileDrawing_ = false;
     mutable QSizeF reportedSize_;
 };
