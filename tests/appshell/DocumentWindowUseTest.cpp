@@ -1,0 +1,229 @@
+// The document window as a user meets it: keys typed in it while a floating window is in front,
+// an import into a saved document, and a launch after a preferences file of junk.
+
+#include "AppShellTestSupport.h"
+
+#include "src/document/records/styleClass.h"
+#include "src/shared/RecentAndWindows.h"
+#include "src/spelling_core/EFSpellingClass.h"
+#include "src/statistics/Statistics.h"
+#include "src/stylesheets/StylePalette.h"
+
+#include "platform/ui/ListBox.h"
+#include "platform/ui/menus/Menus.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <functional>
+
+using namespace GlobalsModule;
+
+namespace {
+
+QWidget *keyTarget(Control &control)
+{
+    QWidget *target = control.qtWidget();
+    if (QWidget *focus = target->focusProxy())
+        target = focus;
+    return target;
+}
+
+void commandKey(Control &control, Qt::Key key)
+{
+    QTest::keyClick(keyTarget(control), key, Qt::ControlModifier);
+}
+
+Window *visibleFloating(const QString &titlePart)
+{
+    for (Window *w : WindowList::all())
+        if (w->Kind() == WindowKind::FloatingPalette && w->Visible() && w->Title().contains(titlePart))
+            return w;
+    return nullptr;
+}
+
+} // namespace
+
+class DocumentWindowUseTest : public AppShellTest {
+protected:
+    // A new document showing its first section, "Call me Alma", with a style "Big" on Command-3.
+    docWindow *openDocument()
+    {
+        launch();
+        closeEverything(); // the first run's sample document
+        Menus::choose("FileNew");
+        docWindow *doc = application->returnFrontDoc();
+        doc->topicsList->setListIndex(0);
+        styleClass big;
+        big.name = QStringLiteral("Big");
+        big.textFont = doc->wpText->TextFont();
+        big.textSize = 20;
+        big.fkey = 3;
+        doc->theStylesheet.append(big);
+        doc->wpText->setText(QStringLiteral("Call me Alma"));
+        gCurrentDoc = WindowRef<docWindow>(doc);
+        return doc;
+    }
+};
+
+// While the stylesheet palette or the statistics window floats in front, Command-B, a style's
+// digit and Command-Z typed in the document act on the document.
+TEST_F(DocumentWindowUseTest, CommandKeysTypedInTheDocumentActOnItWithAFloatingWindowInFront)
+{
+    struct Case {
+        const char *name;
+        QString title;
+        std::function<void(docWindow *)> show;
+    };
+    const Case cases[] = {
+        {"the stylesheet palette", QStringLiteral("Style"), [](docWindow *) { paletteServices.styles.show(); }},
+        {"the statistics window", QStringLiteral("Statistics"),
+         [](docWindow *doc) { Statistics::gatherStats(*doc, false); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        docWindow *doc = openDocument();
+        c.show(doc);
+        Window *floating = visibleFloating(c.title);
+        ASSERT_NE(floating, nullptr);
+        ASSERT_EQ(Menus::frontWindow(), floating);
+        EXPECT_EQ(Menus::commandWindow(), doc);
+        EditField &text = *doc->wpText;
+        const int plainSize = text.SelTextSize();
+
+        text.setSelStart(8);
+        text.setSelLength(4);
+        commandKey(text, Qt::Key_B);
+        EXPECT_TRUE(text.SelBold());
+        commandKey(text, Qt::Key_3);
+        EXPECT_EQ(text.SelTextSize(), 20);
+        EXPECT_TRUE(doc->textHasChanged());
+        commandKey(text, Qt::Key_Z);
+        EXPECT_EQ(text.Text(), "Call me Alma");
+        text.setSelStart(8);
+        text.setSelLength(4);
+        EXPECT_EQ(text.SelTextSize(), plainSize); // the style undone, the bold kept
+        EXPECT_TRUE(text.SelBold());
+        text.setSelStart(0);
+        text.setSelLength(4);
+        EXPECT_FALSE(text.SelBold());
+        EXPECT_EQ(Menus::frontWindow(), floating); // the floating window stays in front
+    }
+}
+
+// The palette's own keys still reach it while it has the focus: Delete removes the selected
+// style (Option held: without the question).
+TEST_F(DocumentWindowUseTest, ThePalettesOwnKeysWorkWhenItHasTheFocus)
+{
+    docWindow *doc = openDocument();
+    paletteServices.styles.show();
+    styleDialog *palette = styleDialog::openInstance();
+    ASSERT_NE(palette, nullptr);
+    ASSERT_EQ(Menus::frontWindow(), palette);
+    ASSERT_EQ(palette->styleListBox->ListCount(), doc->theStylesheet.size() - 1);
+    const int big = palette->styleListBox->ListCount() - 1;
+    palette->styleListBox->setListIndex(big);
+    QApplication::setActiveWindow(palette->qtWidget());
+    palette->styleListBox->SetFocus();
+    if (palette->Focus() != palette->styleListBox)
+        GTEST_SKIP() << "no keyboard focus on this platform";
+    EXPECT_EQ(Menus::focusedFloatingWindow(), palette);
+
+    const int styles = doc->theStylesheet.size();
+    Keyboard::setTestModifiers(Keyboard::Option);
+    QTest::keyClick(keyTarget(*palette->styleListBox), Qt::Key_Backspace);
+    Keyboard::setTestModifiers(std::nullopt);
+    ASSERT_EQ(doc->theStylesheet.size(), styles - 1);
+    EXPECT_NE(doc->theStylesheet.last().name, "Big");
+    EXPECT_EQ(palette->styleListBox->ListCount(), styles - 2);
+    EXPECT_EQ(doc->wpText->Text(), "Call me Alma"); // the document's text took no key
+}
+
+// An import into a saved document marks it changed, so Close asks to save, and saving keeps the
+// imported section.
+TEST_F(DocumentWindowUseTest, AnImportIntoASavedDocumentThenCloseAsksToSave)
+{
+    docWindow *doc = openDocument();
+    const QString file = path("Saved.ovx");
+    {
+        TestResponder responder;
+        responder.choosePath(file);
+        doc->_FileSaveAs_Action();
+    }
+    ASSERT_FALSE(doc->textHasChanged());
+    const int sections = doc->theText.size();
+
+    const QString notes = path("notes.txt");
+    {
+        QFile f(notes);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Imported words\r\nand more\n");
+    }
+    {
+        TestResponder responder;
+        responder.choosePath(notes);
+        EXPECT_TRUE(Menus::choose("ImportFile"));
+        EXPECT_EQ(responder.shown().size(), 1);
+    }
+    ASSERT_EQ(doc->theText.size(), sections + 1);
+    EXPECT_EQ(doc->theText.last().name, "notes.txt");
+    EXPECT_TRUE(doc->textHasChanged());
+
+    {
+        TestResponder responder;
+        responder.press(QStringLiteral("Save"));
+        Menus::choose("FileClose");
+        ASSERT_EQ(responder.shown().size(), 1); // the question
+        EXPECT_FALSE(responder.shown().first().isWindow && responder.shown().first().title.isEmpty());
+    }
+    EXPECT_TRUE(documents().isEmpty());
+
+    application->openFile(GetFolderItem(file));
+    ASSERT_EQ(documents().size(), 1);
+    docWindow *reopened = documents().first();
+    ASSERT_EQ(reopened->theText.size(), sections + 1);
+    EXPECT_EQ(reopened->theText.last().name, "notes.txt");
+    EXPECT_EQ(reopened->theText.last().text, "Imported words\rand more\r");
+}
+
+// A preferences file of junk is no preferences file: the launch goes as with a missing file (the
+// launch defaults, the installation it brings, the same status lines), and the quit after it
+// writes a file the next launch reads, so it happens once.
+TEST_F(AppShellTest, APreferencesFileOfJunkLaunchesAsAMissingOneOnce)
+{
+    launch();
+    application->_FileQuit_Action(); // support folder installed, preferences written
+    QFile::remove(prefsPath());
+    const QStringList missingStatus = launch().launchStatus;
+    const QString missingFont = gDefaultFont;
+    const int missingSize = gDefaultSize;
+    const bool missingToolbar = gDefaultToolbar;
+    closeEverything();
+
+    {
+        QFile f(prefsPath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        QByteArray junk;
+        for (int i = 0; i < 4000; ++i)
+            junk += char((i * 151 + 7) % 256);
+        junk.replace('#', 'x');
+        f.write(junk);
+    }
+    resetBeepCount();
+    App &junk = launch();
+    EXPECT_EQ(junk.launchStatus, missingStatus);
+    EXPECT_EQ(gDefaultFont, missingFont);
+    EXPECT_FALSE(gDefaultFont.isEmpty());
+    EXPECT_EQ(gDefaultSize, missingSize);
+    EXPECT_GT(gDefaultSize, 0);
+    EXPECT_EQ(gDefaultToolbar, missingToolbar);
+    EXPECT_EQ(beepCount(), 0);
+    junk._FileQuit_Action();
+
+    QFile written(prefsPath());
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().contains("#defaultfont " + missingFont.toUtf8()));
+    App &next = launch();
+    EXPECT_FALSE(next.launchStatus.contains("Installing critical resources..."));
+    EXPECT_EQ(gDefaultFont, missingFont);
+}
