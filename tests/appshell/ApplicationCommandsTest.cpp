@@ -1,5 +1,6 @@
 #include "AppShellTestSupport.h"
 
+#include <QWidget>
 #include <QDir>
 
 #include "src/scripting/scriptPalette.h"

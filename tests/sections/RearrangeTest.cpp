@@ -8,6 +8,7 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/PushButton.h"
 
+#include <QWidget>
 #include <QApplication>
 #include <QKeyEvent>
 

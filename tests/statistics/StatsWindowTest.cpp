@@ -5,6 +5,7 @@
 #include "platform/ui/ListBox.h"
 #include "platform/ui/menus/Menus.h"
 
+#include <QWidget>
 #include <QApplication>
 #include <QKeyEvent>
 

@@ -211,7 +211,9 @@ TEST_F(StorageTest, AProcessKilledWhileSavingLeavesTheOldOrTheNewFile)
     ASSERT_EQ(save(letterDocument(u'a', 1500000), file), QString());
     std::mt19937 random(7);
     int sawNewText = 0;
-    for (int round = 0; round < 8; ++round) {
+    // Eight rounds at least; more, with longer waits, until one kill has landed after a whole save
+    // (a loaded machine saves slowly).
+    for (int round = 0; round < 8 || (sawNewText == 0 && round < 24); ++round) {
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QString::fromLatin1(kSaverVariable), file);
@@ -223,7 +225,7 @@ TEST_F(StorageTest, AProcessKilledWhileSavingLeavesTheOldOrTheNewFile)
                      QStringLiteral("--gtest_filter=SaverProcess.DISABLED_SavesUntilKilled")});
         ASSERT_TRUE(child.waitForStarted());
         ASSERT_TRUE(child.waitForReadyRead(60000)); // the child says when it begins saving
-        QThread::msleep(20 + random() % 400);
+        QThread::msleep(20 + random() % (400 + 400 * (round / 8) * 4));
         ::kill(pid_t(child.processId()), SIGKILL);
         child.waitForFinished();
 
