@@ -318,7 +318,9 @@ EditedText applyConversion(const QString &text, const ConversionPlan &plan)
 void conversionFunctions(docWindow &doc, const QString &kind)
 {
     EditField &field = *doc.wpText;
-    saveUndo(doc);
+    // The runs are read once, for the undo snapshot and for the work.
+    StyledText shown = field.StyledText();
+    saveUndo(doc, shown);
     doc.doingUndo = true;
     const ConversionPlan plan =
         planConversion(kind, field.Text(), field.SelStart(), field.SelLength(), GlobalsModule::gTabWidth);
@@ -327,7 +329,7 @@ void conversionFunctions(docWindow &doc, const QString &kind)
         field.setSelLength(plan.rangeLength);
     }
     if (plan.replaceAll) {
-        StyledText styled = field.StyledText();
+        StyledText styled = std::move(shown);
         const int replaced = FindReplaceModule::fastFindReplace(styled, plan.find, plan.replacement, false);
         if (replaced > 0)
             field.setStyledText(styled);
@@ -347,13 +349,14 @@ void conversionFunctions(docWindow &doc, const QString &kind)
             edits.removeFirst();
             for (TextReplacement &r : edits)
                 r.start += shift;
+            shown = field.StyledText();
         }
     }
     if (!edits.isEmpty()) {
         // One replacement of the stretch from the first edit to the end of the last, runs kept.
         const int from = edits.constFirst().start;
         const int to = edits.constLast().start + edits.constLast().length;
-        const StyledText replaced = replacedRuns(field.StyledText(), field.Text(), edits, from, to);
+        const StyledText replaced = replacedRuns(shown, field.Text(), edits, from, to);
         field.setSelStart(from);
         field.setSelLength(to - from);
         field.InsertStyledText(replaced);
