@@ -48,7 +48,7 @@ const QList<TextClass> &novel()
 
 docWindow *freshNovel()
 {
-    docWindow *w = benchDocument(novel());
+    docWindow *w = benchDocument(novel(), true);
     w->topicsList->setListIndex(0);
     return w;
 }
