@@ -12,6 +12,7 @@
 #include "bench/PeerTiming.h"
 #include "bench/StyledProse.h"
 
+#include "src/appshell/Subsystems.h"
 #include "src/findmarks/Findmarks.h"
 #include "src/interchange/RangeDialog.h"
 #include "src/sections/Sections.h"
@@ -176,6 +177,8 @@ public:
 
 int main(int argc, char **argv)
 {
+    // The section list's change event loads sections only once the subsystems are registered.
+    registerSubsystems();
     Comparison reporter;
     return runBenchmarksInApp(argc, argv, &reporter);
 }

@@ -12,6 +12,8 @@
 #include "platform/ui/ListBox.h"
 #include "platform/ui/dialogs/MsgBox.h"
 
+#include <utility>
+
 using namespace GlobalsModule;
 using FindReplaceModule::doInStr;
 
@@ -131,7 +133,7 @@ void FindIt(docWindow &doc)
             row = row + 1 > rows - 1 ? 0 : row + 1;
             // A section whose stored text lacks the text is passed over on its record; only the
             // section where the text is found, or the starting one at the end, is shown.
-            if (row != start && row + 1 < doc.theText.size() && doInStr(1, doc.theText[row + 1].text, gFind) == 0) {
+            if (row != start && row + 1 < doc.theText.size() && doInStr(1, std::as_const(doc.theText)[row + 1].text, gFind) == 0) {
                 Sections::noteRowPassed(doc, row);
                 if (!support::yieldFor(doc))
                     break;
