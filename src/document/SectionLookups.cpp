@@ -25,4 +25,19 @@ QString returnValidName(const docWindow &doc, const QString &name)
     });
 }
 
+void notePreviousSection(docWindow &doc, int row)
+{
+    if (doc.previousSection == -1)
+        doc.previousSection = row;
+    else if (doc.previousSection != row && doc.previousSection != doc.lastSection && doc.lastSection != row)
+        doc.previousSection = doc.lastSection;
+}
+
+void noteRowPassed(docWindow &doc, int row)
+{
+    if (row >= 0)
+        notePreviousSection(doc, row);
+    doc.lastSection = row;
+}
+
 } // namespace Sections

@@ -2,8 +2,8 @@
 // returns, line feeds, space runs, indenting, e-mail quote markers and HTML tags.
 //
 // Each kind is planned on the text before the command as a list of replacements, then carried out
-// through the text area one replacement at a time, so the runs of untouched text are never
-// rebuilt. The plans follow the scan of the command exactly: every kind's search only moves
+// as one replacement of the stretch they cover, whose runs are those of the text before with each
+// inserted text in the attributes the text area would have given it. The plans follow the scan of the command exactly: every kind's search only moves
 // forward and edits only where it stands, so a match found in the text as changed so far is the
 // same match in the text before the command, its bound (the range end, moved by each edit) the
 // same bound.
@@ -18,6 +18,7 @@
 #include "src/spelling_core/EFSpellingClass.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -148,6 +149,65 @@ void planStripHTML(const QString &t, QList<Editing::TextReplacement> &out)
     }
 }
 
+// The runs of [from, to) of styled, the text before the command, once the replacements (all inside
+// it) are made, each inserted text in the attributes the text area gives it: over a selection,
+// those of the selection's first character; at a caret, those of the character before it, or at
+// the start of a paragraph that is not empty those of its first character.
+StyledText replacedRuns(const StyledText &styled, const QString &text,
+                        const QList<Editing::TextReplacement> &replacements, int from, int to)
+{
+    std::vector<StyleRun> runs;
+    QChar before = from > 0 ? text.at(from - 1) : QChar();
+    StyleRun beforeStyle = from > 0 ? styled.StyleAt(from - 1) : StyleRun();
+    auto append = [&](const StyleRun &style, QStringView piece) {
+        if (piece.isEmpty())
+            return;
+        if (!runs.empty() && runs.back().sameStyle(style)) {
+            runs.back().Text += piece;
+        } else {
+            runs.push_back(style);
+            runs.back().Text = piece.toString();
+        }
+        before = piece.back();
+        beforeStyle = style;
+    };
+    int run = std::max(0, styled.StyleRunIndexAt(from));
+    auto copy = [&](int start, int end) {
+        while (start < end && run < styled.StyleRunCount()) {
+            const StyledText::Range range = styled.StyleRunRange(run);
+            if (range.EndPos() <= start) {
+                ++run;
+                continue;
+            }
+            const int stop = std::min(end, range.EndPos());
+            append(styled.StyleRun(run), QStringView(styled.StyleRun(run).Text).mid(start - range.StartPos, stop - start));
+            start = stop;
+        }
+    };
+    const int length = int(text.size());
+    int at = from;
+    for (const Editing::TextReplacement &r : replacements) {
+        copy(at, r.start);
+        StyleRun style;
+        if (r.length > 0)
+            style = styled.StyleAt(r.start);
+        else if ((before.isNull() || before == kCR) && r.start < length && text.at(r.start) != kCR)
+            style = styled.StyleAt(r.start);
+        else if (!before.isNull())
+            style = beforeStyle;
+        else
+            style = styled.StyleAt(r.start);
+        style.Text.clear();
+        append(style, r.text);
+        at = r.start + r.length;
+    }
+    copy(at, to);
+    StyledText out;
+    for (const StyleRun &piece : runs)
+        out.AppendStyleRun(piece);
+    return out;
+}
+
 // The length change of the replacements.
 int growth(const QList<Editing::TextReplacement> &replacements)
 {
@@ -258,7 +318,9 @@ EditedText applyConversion(const QString &text, const ConversionPlan &plan)
 void conversionFunctions(docWindow &doc, const QString &kind)
 {
     EditField &field = *doc.wpText;
-    saveUndo(doc);
+    // The runs are read once, for the undo snapshot and for the work.
+    StyledText shown = field.StyledText();
+    saveUndo(doc, shown);
     doc.doingUndo = true;
     const ConversionPlan plan =
         planConversion(kind, field.Text(), field.SelStart(), field.SelLength(), GlobalsModule::gTabWidth);
@@ -267,19 +329,40 @@ void conversionFunctions(docWindow &doc, const QString &kind)
         field.setSelLength(plan.rangeLength);
     }
     if (plan.replaceAll) {
-        StyledText styled = field.StyledText();
+        StyledText styled = std::move(shown);
         const int replaced = FindReplaceModule::fastFindReplace(styled, plan.find, plan.replacement, false);
         if (replaced > 0)
             field.setStyledText(styled);
         else if (replaced < 0)
             progressWindow::get().stopProgress();
     }
-    int shift = 0;
-    for (const TextReplacement &r : plan.replacements) {
-        field.setSelStart(r.start + shift);
-        field.setSelLength(r.length);
-        field.setSelText(r.text);
-        shift += int(r.text.size()) - r.length;
+    QList<TextReplacement> edits = plan.replacements;
+    if (!edits.isEmpty() && edits.constFirst().start == 0 && edits.constFirst().length == 0) {
+        const QString text = field.Text();
+        if (text.isEmpty() || text.at(0) == kCR) {
+            // Text put at the start of an empty first paragraph takes the text area's own typing
+            // attributes, which only the text area knows: that one goes in through it.
+            field.setSelStart(0);
+            field.setSelLength(0);
+            field.setSelText(edits.constFirst().text);
+            const int shift = int(edits.constFirst().text.size());
+            edits.removeFirst();
+            for (TextReplacement &r : edits)
+                r.start += shift;
+            shown = field.StyledText();
+        }
+    }
+    if (!edits.isEmpty()) {
+        // One replacement of the stretch from the first edit to the end of the last, runs kept.
+        const int from = edits.constFirst().start;
+        const int to = edits.constLast().start + edits.constLast().length;
+        const StyledText replaced = replacedRuns(shown, field.Text(), edits, from, to);
+        field.setSelStart(from);
+        field.setSelLength(to - from);
+        field.InsertStyledText(replaced);
+        // The caret stands after the last replacement's text, as typing it would leave it.
+        field.setSelStart(from + replaced.Length());
+        field.setSelLength(0);
     }
     if (plan.selStart >= 0) {
         field.setSelStart(plan.selStart);

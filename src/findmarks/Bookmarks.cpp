@@ -17,6 +17,10 @@
 #include "platform/ui/ListBox.h"
 #include "platform/ui/menus/MenuItem.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 using namespace GlobalsModule;
 
 namespace {
@@ -46,6 +50,52 @@ bool removeBookmarkCodes(EditField &field)
         removed = true;
     }
     return removed;
+}
+
+// What removeBookmarkCodes does to a field holding styled, on the value: the codes, each looked for
+// after the one cut before it, cut out, and runs that come to touch with the same attributes
+// joined as the text area joins them. False, and out untouched, when there is no code.
+bool cutBookmarkCodes(const StyledText &styled, StyledText &out)
+{
+    const QString text = styled.Text();
+    std::vector<std::pair<qsizetype, qsizetype>> cuts; // [from, to)
+    qsizetype end = 0;
+    for (qsizetype at = Findmarks::findBookmarkCode(text, 0, end); at >= 0;
+         at = Findmarks::findBookmarkCode(text, end + 1, end))
+        cuts.emplace_back(at, end + 1);
+    if (cuts.empty())
+        return false;
+    std::vector<StyleRun> runs;
+    auto append = [&runs](const StyleRun &style, const QString &piece) {
+        if (piece.isEmpty())
+            return;
+        if (!runs.empty() && runs.back().sameStyle(style)) {
+            runs.back().Text += piece;
+            return;
+        }
+        runs.push_back(style);
+        runs.back().Text = piece;
+    };
+    size_t cut = 0;
+    for (int r = 0; r < styled.StyleRunCount(); ++r) {
+        const StyleRun &run = styled.StyleRun(r);
+        const StyledText::Range range = styled.StyleRunRange(r);
+        qsizetype from = range.StartPos;
+        while (from < range.EndPos()) {
+            while (cut < cuts.size() && cuts[cut].second <= from)
+                ++cut;
+            const qsizetype keepTo =
+                cut < cuts.size() ? std::clamp(cuts[cut].first, from, qsizetype(range.EndPos())) : range.EndPos();
+            append(run, run.Text.mid(from - range.StartPos, keepTo - from));
+            from = keepTo;
+            if (cut < cuts.size() && from >= cuts[cut].first)
+                from = std::min(cuts[cut].second, qsizetype(range.EndPos()));
+        }
+    }
+    out = StyledText();
+    for (const StyleRun &run : runs)
+        out.AppendStyleRun(run);
+    return true;
 }
 
 } // namespace
@@ -188,14 +238,21 @@ void clearAllBookmarks(docWindow &doc)
         TextClass &section = doc.theText[i];
         if (!section.text.contains(kBookmark, Qt::CaseInsensitive))
             continue;
-        if (section.sText)
-            styledTextModule::styleTheEditfield(buffer, section.text, section.sText);
-        else
+        if (section.sText) {
+            // The stored runs are cut directly, as the hidden field would cut them.
+            StyledText cut;
+            if (!cutBookmarkCodes(*section.sText, cut))
+                continue;
+            section.text = cut.Text();
+            section.sText = std::move(cut);
+        } else {
+            // Plain text takes the field's own style, so it goes through the field.
             buffer.setText(section.text);
-        if (!removeBookmarkCodes(buffer))
-            continue;
-        section.text = buffer.Text();
-        section.sText = styledTextModule::copyStyledText(buffer.StyledText());
+            if (!removeBookmarkCodes(buffer))
+                continue;
+            section.text = buffer.Text();
+            section.sText = styledTextModule::copyStyledText(buffer.StyledText());
+        }
         doc.textHasChanged(true);
     }
     doc.topicsList->setListIndex(row);

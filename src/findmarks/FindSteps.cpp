@@ -4,11 +4,15 @@
 
 #include "src/findmarks/FindReplaceModule.h"
 #include "src/findmarks/FindSupport.h"
+#include "src/document/SectionLookups.h"
+#include "src/document/docWindow.h"
 #include "src/shared/GlobalsModule.h"
 #include "src/spelling_core/EFSpellingClass.h"
 
 #include "platform/ui/ListBox.h"
 #include "platform/ui/dialogs/MsgBox.h"
+
+#include <utility>
 
 using namespace GlobalsModule;
 using FindReplaceModule::doInStr;
@@ -123,8 +127,18 @@ void FindIt(docWindow &doc)
     }
     if (!gFindLimit) {
         int row = start;
+        if (doc.notFound)
+            doc.storeShownSection();
         while (doc.notFound) {
             row = row + 1 > rows - 1 ? 0 : row + 1;
+            // A section whose stored text lacks the text is passed over on its record; only the
+            // section where the text is found, or the starting one at the end, is shown.
+            if (row != start && row + 1 < doc.theText.size() && doInStr(1, std::as_const(doc.theText)[row + 1].text, gFind) == 0) {
+                Sections::noteRowPassed(doc, row);
+                if (!support::yieldFor(doc))
+                    break;
+                continue;
+            }
             enterRow(doc, row);
             doc.notFound = false;
             findFrom(doc, 1);

@@ -4,6 +4,7 @@
 
 #include "src/document/docWindow.h"
 #include "src/document/myEditClass.h"
+#include "src/findmarks/Findmarks.h"
 #include "src/interchange/SectionOutput.h"
 #include "src/shared/ConfirmDialog.h"
 #include "src/sections/EditWindow.h"
@@ -15,6 +16,11 @@
 #include "platform/ui/EditField.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/StaticText.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <vector>
 
 using namespace GlobalsModule;
 
@@ -77,20 +83,61 @@ void menuMergeSections(docWindow &doc)
 
     doc.exportKind = QStringLiteral("COMBINE");
     Interchange::combineSections(doc);
-    TextClass &first = doc.theText[returnSectionNumber(doc, names[0])];
+    const int kept = returnSectionNumber(doc, names[0]);
+    TextClass &first = doc.theText[kept];
     first.text = doc.hiddenEdit4->Text();
     first.sText = doc.hiddenEdit4->StyledText();
 
-    // Each later name is looked up afresh: every removal moves the records after it.
-    for (int i = 1; i < names.size(); ++i) {
-        const int index = returnSectionNumber(doc, names[i]);
-        if (index == returnSectionNumber(doc, names[0])
-            || doc.theText[index].name.compare(names[i], Qt::CaseInsensitive) != 0)
-            continue;
-        list->setListIndex(index - 1);
-        menuDeleteSection(doc, true);
-    }
+    removeSectionsByName(doc, kept, names.mid(1));
     list->setListIndex(returnSectionNumber(doc, names[0]) - 1);
+}
+
+void removeSectionsByName(docWindow &doc, int kept, const QStringList &names)
+{
+    // The records of each name, in list order: deleting a name takes the first of them still there.
+    QHash<QString, QList<int>> byName;
+    for (int i = 1; i < doc.theText.size(); ++i)
+        byName[doc.theText[i].name.toCaseFolded()].append(i);
+    QHash<QString, int> takenOf;
+    std::vector<char> gone(size_t(doc.theText.size()), 0);
+    std::vector<int> goneSoFar; // sorted
+    bool hadBookmark = false;
+    for (const QString &name : names) {
+        const QString key = name.toCaseFolded();
+        const auto found = byName.constFind(key);
+        if (found == byName.constEnd())
+            continue;
+        int &taken = takenOf[key];
+        if (taken >= found->size() || found->at(taken) == kept)
+            continue;
+        const int index = found->at(taken++);
+        gone[size_t(index)] = 1;
+        const auto at = std::lower_bound(goneSoFar.begin(), goneSoFar.end(), index);
+        // The row it has once the records removed before it are gone.
+        const int row = index - 1 - int(at - goneSoFar.begin());
+        goneSoFar.insert(at, index);
+        // Deleting selects the row, which empties the selection as it goes, then the row above.
+        noteRowPassed(doc, row);
+        noteRowPassed(doc, -1);
+        noteRowPassed(doc, row - 1);
+        hadBookmark = hadBookmark
+                      || doc.theText[index].text.contains(QStringLiteral("<bookmark "), Qt::CaseInsensitive);
+    }
+    if (goneSoFar.empty())
+        return;
+    doc.oldCategory = 0;
+    ListBox *list = doc.topicsList;
+    for (auto index = goneSoFar.rbegin(); index != goneSoFar.rend(); ++index)
+        list->RemoveRow(*index - 1);
+    QList<TextClass> remaining;
+    remaining.reserve(doc.theText.size() - qsizetype(goneSoFar.size()));
+    for (int i = 0; i < doc.theText.size(); ++i) {
+        if (!gone[size_t(i)])
+            remaining.append(std::move(doc.theText[i]));
+    }
+    doc.theText = std::move(remaining);
+    if (hadBookmark)
+        Findmarks::buildNamedBookmarks(doc);
 }
 
 QString deleteQuestion(const QString &name)

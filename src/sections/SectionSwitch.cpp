@@ -72,15 +72,6 @@ void showNoSection(docWindow &doc)
     text->setScrollPosition(0);
 }
 
-// Keeps previousSection for the Escape key when row is selected.
-void notePreviousSection(docWindow &doc, int row)
-{
-    if (doc.previousSection == -1)
-        doc.previousSection = row;
-    else if (doc.previousSection != row && doc.previousSection != doc.lastSection && doc.lastSection != row)
-        doc.previousSection = doc.lastSection;
-}
-
 void loadSection(docWindow &doc, int n)
 {
     EFSpellingClass *text = doc.wpText;

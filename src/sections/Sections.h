@@ -69,6 +69,11 @@ void menuDuplicateSection(docWindow &doc);
 // Joins the sections chosen in the section range dialog into the first chosen one, one line end
 // between texts (none before an empty text), and removes the others.
 void menuMergeSections(docWindow &doc);
+// Removes, in one pass over records and rows, the sections that deleting each of names in turn
+// would remove (the first of that name, letter case ignored; never the section kept, the record
+// at index kept). No section is shown meanwhile; the rows the list would have passed through are
+// noted for the Escape key, and the bookmark list is rebuilt once when a removed text held one.
+void removeSectionsByName(docWindow &doc, int kept, const QStringList &names);
 // Removes the selected section, asking first unless withoutAsking or the text area is empty.
 void menuDeleteSection(docWindow &doc, bool withoutAsking);
 // The question menuDeleteSection asks about a section of that name.

@@ -1,7 +1,11 @@
 #include "EditingTestSupport.h"
 #include "MarkedText.h"
+#include "../shared/QtPrinters.h"
 
 #include "src/editing/TextTransforms.h"
+#include "src/document/myEditClass.h"
+
+#include "platform/testing/Growth.h"
 
 #include "platform/ui/menus/Menus.h"
 
@@ -211,4 +215,123 @@ TEST_F(EditingTest, DoublingReturnsOverTheWholeTextKeepsTheRuns)
     EXPECT_TRUE(after.StyleAt(0).sameStyle(twoRuns("a", "b").StyleRun(0)));
     EXPECT_TRUE(after.StyleAt(3).sameStyle(twoRuns("a", "b").StyleRun(1)));
     EXPECT_FALSE(w->doingUndo);
+}
+
+// Each kind applied at once gives the text, runs and selection that making its edits one by one
+// in the text area gave: every inserted text takes the attributes the area would have given it.
+TEST_F(EditingTest, ConversionsAppliedAtOnceMatchTheEditsMadeOneByOne)
+{
+    struct Item {
+        const char *kind;
+        QStringList runs; // each run in the next of three styles
+        int selStart;
+        int selLength;
+    };
+    const QList<Item> items = {
+        {"indent", {"\r", "p1\r", "\rp2", "\r"}, 0, 0},
+        {"indent", {"p1\r", "p2\r", "p3\rp4"}, 4, 2},
+        {"indent", {"a", "b\r", "\r", "c"}, 1, 0},
+        {"unindent", {"  a\r", "  b", "\r c\r", "   "}, 0, 0},
+        {"form paragraphs", {"one\r", "two\r\r", "three \r", "four\r"}, 0, 0},
+        {"form paragraphs", {"aa\rb", "b\rc", "c\r\rdd"}, 4, 1},
+        {"space runs", {"a   ", "  b\r", "c  d"}, 0, 0},
+        {"email quotes", {">> a\r", "> b", "\r>c"}, 2, 0},
+        {"strip HTML", {"a<b", ">x</b>", " c"}, 0, 0},
+        {"line feed", {"a\nb", "\nc", "\nd"}, 2, 3},
+        {"double return", {"x\r\r", "y\r", "\rz"}, 2, 2},
+    };
+    const QString tab = GlobalsModule::gTabWidth;
+    for (const Item &item : items) {
+        SCOPED_TRACE(item.kind + std::string(" ") + std::to_string(item.selStart));
+        StyledText styled;
+        for (int i = 0; i < item.runs.size(); ++i) {
+            StyleRun run;
+            run.Text = item.runs[i];
+            run.Font = i % 3 == 0 ? QStringLiteral("Times") : i % 3 == 1 ? QStringLiteral("Courier") : QStringLiteral("Geneva");
+            run.Size = 10 + 2 * (i % 3);
+            run.Bold = i % 3 == 1;
+            run.Italic = i % 3 == 2;
+            styled.AppendStyleRun(run);
+        }
+        docWindow *w = shownDocument(QString());
+        EditField &area = *w->wpText;
+        area.setStyledText(styled);
+        area.setSelStart(item.selStart);
+        area.setSelLength(item.selLength);
+        Editing::conversionFunctions(*w, QLatin1String(item.kind));
+
+        // The reference: the plan's edits made one at a time in a field holding the same runs.
+        EditField &oneByOne = *w->hiddenEdit4;
+        oneByOne.setStyledText(styled);
+        const Editing::ConversionPlan plan =
+            Editing::planConversion(QLatin1String(item.kind), styled.Text(), item.selStart, item.selLength, tab);
+        ASSERT_FALSE(plan.replacements.isEmpty());
+        int shift = 0;
+        for (const Editing::TextReplacement &r : plan.replacements) {
+            oneByOne.setSelStart(r.start + shift);
+            oneByOne.setSelLength(r.length);
+            oneByOne.setSelText(r.text);
+            shift += int(r.text.size()) - r.length;
+        }
+        if (plan.selStart >= 0) {
+            oneByOne.setSelStart(plan.selStart);
+            oneByOne.setSelLength(plan.selLength);
+        }
+        EXPECT_EQ(area.Text(), oneByOne.Text());
+        auto shown = [](const StyledText &t) {
+            QStringList runs;
+            for (int i = 0; i < t.StyleRunCount(); ++i) {
+                const StyleRun &r = t.StyleRun(i);
+                runs.append(QString(r.Text).replace(QChar(13), QStringLiteral("⏎")) + "/" + r.Font + "/"
+                            + QString::number(r.Size) + (r.Bold ? "/B" : "") + (r.Italic ? "/I" : ""));
+            }
+            return runs.join(QStringLiteral(" | "));
+        };
+        EXPECT_EQ(shown(area.StyledText()), shown(oneByOne.StyledText()));
+        EXPECT_EQ(area.StyledText(), oneByOne.StyledText());
+        EXPECT_EQ(area.SelStart(), oneByOne.SelStart());
+        EXPECT_EQ(area.SelLength(), oneByOne.SelLength());
+        w->dontSave = true;
+        w->Close();
+    }
+}
+
+// Form Paragraphs and Indent over a whole hard-wrapped section grow with its length, not faster:
+// four times the lines take well under five times as long.
+TEST_F(EditingTest, FormParagraphsAndIndentGrowLinearly)
+{
+    docWindow *w = shownDocument(QString());
+    for (const char *kind : {"form paragraphs", "indent"}) {
+        SCOPED_TRACE(kind);
+        StyledText section;
+        auto fill = [&](int lines) {
+            QString text;
+            for (int l = 0; l < lines; ++l)
+                text += QStringLiteral("some words of a hard-wrapped line %1").arg(l) + (l % 8 == 7 ? "\r\r" : "\r");
+            section = StyledText();
+            const int perRun = 97;
+            for (int at = 0, i = 0; at < text.size(); at += perRun, ++i) {
+                StyleRun run;
+                run.Text = text.mid(at, perRun);
+                run.Bold = i % 2 == 1;
+                run.Size = 10 + i % 3;
+                section.AppendStyleRun(run);
+            }
+            w->wpText->setStyledText(section);
+            w->wpText->setSelStart(0);
+            w->wpText->setSelLength(0);
+        };
+        const double ratio = growthRatio(
+            [&](int lines) {
+                fill(lines);
+                Editing::conversionFunctions(*w, QLatin1String(kind));
+            },
+            1000, 3);
+        EXPECT_LT(ratio, 5.0);
+        const Editing::ConversionPlan plan =
+            Editing::planConversion(QLatin1String(kind), section.Text(), 0, 0, GlobalsModule::gTabWidth);
+        EXPECT_EQ(w->wpText->Text(), Editing::applyConversion(section.Text(), plan).text);
+    }
+    w->dontSave = true;
+    w->Close();
 }

@@ -1,6 +1,7 @@
 #include "GlossaryTestSupport.h"
 
 #include "src/appshell/Menu.h"
+#include "src/document/myEditClass.h"
 #include "src/findmarks/NameBookmarkDialog.h"
 #include "src/toolbar/OVToolbarMenuButton.h"
 
@@ -158,6 +159,49 @@ TEST_F(Bookmarks, ClearingKeepsABoldRunBesideTheCode)
     ASSERT_EQ(runs.StyleRunCount(), 3);
     EXPECT_EQ(runs.StyleRun(1).Text, "boldbold");
     EXPECT_TRUE(runs.StyleRun(1).Bold);
+}
+
+// Clearing works on the stored runs; the result is what the text area gives when the codes are
+// selected and deleted one by one, as they were before.
+TEST_F(Bookmarks, ClearingAllOnTheRecordsGivesWhatDeletingInTheFieldGave)
+{
+    struct Case {
+        std::vector<Piece> pieces;
+        const char *text;
+    };
+    const std::vector<Case> cases = {
+        {{{"a <bookm"}, {"ark x> b", true}, {"<bookmark y>"}, {" c"}}, "a  b c"},
+        {{{"x <bookmark one>", true}, {"<bookmark two>"}, {"y", true}}, "x y"},
+        {{{"<bookmark only>"}}, ""},
+        {{{"<book"}, {"<bookmark a>"}, {"mark b> tail"}}, "<bookmark b> tail"},
+        {{{"<bookmark <bookmark inner>> and <BookMark up> <bookmark open"}}, "> and  <bookmark open"},
+        {{{"k\u212A <bookmar\u212A kelvin> end"}}, "k\u212A  end"},
+        {{{"same "}, {"<bookmark z>", true}, {"style"}}, "same style"},
+    };
+    for (const Case &c : cases) {
+        docWindow *w = threeSections();
+        const StyledText before = runs(c.pieces);
+        setSection(w, 2, before);
+        Findmarks::clearAllBookmarks(*w);
+        const QString expectedText = QString::fromUtf8(c.text);
+        EXPECT_EQ(w->theText[2].text, expectedText) << c.text;
+
+        // The reference: the codes deleted in a field, each found from where the last was cut.
+        EditField &field = *w->hiddenEdit4;
+        field.setStyledText(before);
+        qsizetype end = 0;
+        for (qsizetype at = Findmarks::findBookmarkCode(field.Text(), 0, end); at >= 0;
+             at = Findmarks::findBookmarkCode(field.Text(), at, end)) {
+            field.setSelStart(int(at));
+            field.setSelLength(int(end - at + 1));
+            field.setSelText(QString());
+        }
+        ASSERT_TRUE(w->theText[2].sText) << c.text;
+        EXPECT_EQ(field.Text(), expectedText) << c.text;
+        EXPECT_EQ(*w->theText[2].sText, field.StyledText()) << c.text;
+        w->dontSave = true;
+        w->Close();
+    }
 }
 
 TEST_F(Bookmarks, InsertingFromTheSelectionOrThroughTheDialog)

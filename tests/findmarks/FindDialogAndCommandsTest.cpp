@@ -172,11 +172,27 @@ TEST_F(FindCommands, FindThroughAllSections)
     EXPECT_EQ(w->topicsList->ListIndex(), 1);
     EXPECT_EQ(w->wpText->SelStart(), 0);
 
+    // Passing section Two on its record leaves the Escape key where showing it would have.
+    w->previousSection = -1;
+    w->topicsList->setListIndex(0);
+    gFind = QStringLiteral("end");
+    Findmarks::FindIt(*w);
+    EXPECT_EQ(w->topicsList->ListIndex(), 2);
+    EXPECT_EQ(w->wpText->SelStart(), 11);
+    EXPECT_EQ(w->wpText->SelLength(), 3);
+    EXPECT_EQ(w->previousSection, 1);
+    EXPECT_EQ(w->lastSection, 2);
+
     TestResponder responder;
     responder.press(QStringLiteral("OK"));
     gFind = QStringLiteral("nowhere");
+    w->topicsList->setListIndex(1);
+    w->wpText->setSelStart(4);
     Findmarks::FindIt(*w);
     EXPECT_EQ(responder.messages(), QStringList{"Sorry, the text wasn't found in the document."});
+    EXPECT_EQ(w->topicsList->ListIndex(), 1);
+    EXPECT_EQ(w->wpText->SelStart(), 0);
+    EXPECT_EQ(w->wpText->Text(), "no felines here");
 
     responder.press(QStringLiteral("OK"));
     gFindLimit = true;

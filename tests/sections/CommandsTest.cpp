@@ -4,6 +4,7 @@
 #include "src/sections/NameSectionDialog.h"
 #include "src/interchange/RangeDialog.h"
 
+#include "platform/testing/Growth.h"
 #include "platform/ui/EditField.h"
 #include "platform/ui/StaticText.h"
 #include "platform/ui/PushButton.h"
@@ -50,6 +51,54 @@ TEST_F(SectionsTest, MergingACAndDJoinsTheirTextsIntoAWithLineEnds)
     const int cAt = int(merged.indexOf(c));
     EXPECT_TRUE(w->wpText->StyledText().StyleAt(cAt + int(w->theText[2].sText->StyleRun(0).Text.size()) + 1).Bold);
     EXPECT_EQ(w->theSectionRange, QStringLiteral("A\tC\tD"));
+    // The Escape key goes back where it went after deleting C and D one by one: to row 1.
+    EXPECT_EQ(w->previousSection, 1);
+    EXPECT_EQ(w->lastSection, 0);
+}
+
+TEST_F(SectionsTest, MergingGrowsLinearlyAndKeepsTheSectionsNotChosen)
+{
+    docWindow *w = nullptr;
+    QStringList kept;
+    QString joined;
+    // count sections of 40 runs; every fifth is left out of the merge, which starts at the second.
+    auto merge = [&](int count) {
+        if (w) {
+            w->dontSave = true;
+            w->Close();
+            QCoreApplication::processEvents();
+        }
+        QStringList names, chosen;
+        for (int i = 1; i <= count; ++i)
+            names.append(QStringLiteral("S%1").arg(i));
+        w = documentOf(names, 40);
+        kept.clear();
+        joined.clear();
+        for (int i = 1; i <= count; ++i) {
+            if (i % 5 == 1) {
+                kept.append(names[i - 1]);
+                continue;
+            }
+            if (chosen.isEmpty())
+                kept.append(names[i - 1]);
+            joined += (chosen.isEmpty() ? QString() : QString(QChar(13))) + w->theText[i].text;
+            chosen.append(names[i - 1]);
+        }
+        w->topicsList->setListIndex(count - 1);
+        TestResponder responder;
+        tickAndConfirm(responder, chosen);
+        Sections::menuMergeSections(*w);
+    };
+    const double ratio = growthRatio(merge, 25, 3);
+    EXPECT_LT(ratio, 5.0);
+    EXPECT_EQ(rowNames(w), kept);
+    EXPECT_EQ(recordNames(w), kept);
+    EXPECT_EQ(w->theText[2].text, joined);
+    EXPECT_EQ(w->theText[2].sText->Text(), joined);
+    EXPECT_EQ(w->topicsList->ListIndex(), 1);
+    EXPECT_EQ(w->wpText->Text(), joined);
+    w->dontSave = true;
+    w->Close();
 }
 
 TEST_F(SectionsTest, MergingSkipsTheLineEndOfAnEmptySectionAndNeedsTwoSections)
