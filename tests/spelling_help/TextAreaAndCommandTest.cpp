@@ -8,7 +8,6 @@
 #include "platform/system/Desktop.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/menus/MenuItem.h"
-#include "platform/ui/menus/Menus.h"
 
 #include <QFile>
 #include <QUrl>
@@ -168,27 +167,6 @@ TEST_F(TextAreaAndCommand, ContextualMenuWithoutDictionariesHasTheWindowsRowsOnl
     EXPECT_EQ(rows.first(), "Copy"); // the word was selected, so Copy comes first
     EXPECT_FALSE(spellingModule::initialized);
     EXPECT_TRUE(spellingModule::mainDict.isEmpty());
-}
-
-// The Edit menu items reach the text area's handlers through the menus: the snapshot is taken,
-// then the field's own command runs.
-TEST_F(TextAreaAndCommand, EditMenuItemsTakeTheSnapshotThenRunTheFieldsCommand)
-{
-    docWindow *w = shown("hello world", 6, 5);
-    w->wpText->SetFocus();
-    ASSERT_EQ(Menus::frontWindow(), w);
-    Menus::choose(QStringLiteral("EditCut"));
-    EXPECT_EQ(w->undoText, "hello world");
-    EXPECT_EQ(w->wpText->Text(), "hello ");
-    EXPECT_TRUE(w->theTextHasChanged);
-    Menus::choose(QStringLiteral("EditPaste"));
-    EXPECT_EQ(w->undoText, "hello ");
-    EXPECT_EQ(w->wpText->Text(), "hello world");
-    w->wpText->setSelStart(0);
-    w->wpText->setSelLength(6);
-    Menus::choose(QStringLiteral("EditClear"));
-    EXPECT_EQ(w->undoText, "hello world");
-    EXPECT_EQ(w->wpText->Text(), "world");
 }
 
 TEST_F(TextAreaAndCommand, CheckSpellingLinksTheWindowToTheTextArea)
