@@ -197,6 +197,32 @@ TEST_F(SpellingWindow, IgnoreAllLearnAndChange)
     EXPECT_EQ(responder.messages(), QStringList({"There are no mispelled words."}));
 }
 
+TEST_F(SpellingWindow, ChangeIsEnabledOnlyWhileTheSelectionIsTheWordIgnoringCase)
+{
+    place("qqa teh zzb", 0);
+    window->findNext();
+    window->findNext();
+    ASSERT_EQ(window->stBadWord->Text(), "teh");
+    window->lbSuggestions->setListIndex(0);
+    window->lbSuggestions_Change();
+    EXPECT_TRUE(window->pbChange->Enabled());
+    // The same word in other letters still counts.
+    field.setSelText("TEH");
+    field.setSelStart(4);
+    field.setSelLength(3);
+    window->lbSuggestions_Change();
+    EXPECT_TRUE(window->pbChange->Enabled());
+    // Any other selection, a part of the word too, disables it and Change does nothing.
+    for (const auto &[start, length] : {std::pair{4, 2}, std::pair{8, 3}, std::pair{5, 0}}) {
+        field.setSelStart(start);
+        field.setSelLength(length);
+        window->lbSuggestions_Change();
+        EXPECT_FALSE(window->pbChange->Enabled()) << start << ' ' << length;
+        window->pbChange_Action();
+        EXPECT_EQ(field.Text(), "qqa TEH zzb");
+    }
+}
+
 TEST_F(SpellingWindow, AStaleWordIsClearedWhenTheMouseComesOver)
 {
     place("qqa cat", 0);

@@ -1,12 +1,16 @@
 #include "tests/document/DocumentTestSupport.h"
 
 #include "src/spelling_core/EFSpellingClass.h"
+#include "src/spelling_core/PhoneticKey.h"
 #include "src/spelling_help/SpellingHelp.h"
 #include "src/spelling_help/spellingWindow.h"
 
+#include "platform/system/Desktop.h"
 #include "platform/ui/ListBox.h"
+#include "platform/ui/menus/MenuItem.h"
 
 #include <QFile>
+#include <QUrl>
 
 namespace {
 
@@ -22,10 +26,20 @@ protected:
         spellingModule::reset();
         DocumentTest::TearDown();
     }
-    void loadDictionary()
+    // The words with their own keys, each key on its own index line.
+    void loadDictionary(const QStringList &words = {QStringLiteral("hello")})
     {
-        for (const auto &[name, bytes] : {std::pair{"EnglishUS.txt", QByteArray("hello\tH7")},
-                                          std::pair{"EnglishUSdx.txt", QByteArray("H7\thello")}}) {
+        QByteArray list, index;
+        for (const QString &w : words) {
+            const QString key = spellingModule::soundexRedefined(w);
+            list += (w + u'\t' + key + u'\n').toUtf8();
+            QStringList same;
+            for (const QString &other : words)
+                if (spellingModule::soundexRedefined(other) == key)
+                    same << other;
+            index += (key + u'\t' + same.join(u'|') + u'\n').toUtf8();
+        }
+        for (const auto &[name, bytes] : {std::pair{"EnglishUS.txt", list}, std::pair{"EnglishUSdx.txt", index}}) {
             QFile f(path(name));
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(bytes);
@@ -67,6 +81,92 @@ TEST_F(TextAreaAndCommand, PasteClearAndCutTakeTheUndoSnapshotFirstCopyDoesNot)
     EXPECT_FALSE(GlobalsModule::gLastCopyStyle.has_value());
     EXPECT_EQ(w->undoText, "older");
     EXPECT_FALSE(w->theTextHasChanged);
+}
+
+QStringList texts(const MenuItem &menu)
+{
+    QStringList out;
+    for (const auto &item : menu.children())
+        out << item->Text();
+    return out;
+}
+
+std::shared_ptr<MenuItem> itemNamed(const MenuItem &menu, const QString &name)
+{
+    for (const auto &item : menu.children())
+        if (item->Name() == name || item->Text() == name)
+            return item;
+    return nullptr;
+}
+
+// The document window's own text area: the spelling rows come first, the window's editing rows
+// follow, a chosen row goes to the field or, when it is not a spelling row, to the window.
+TEST_F(TextAreaAndCommand, ContextualMenuPutsSpellingRowsBeforeTheWindowsOwn)
+{
+    loadDictionary({"the", "tea", "hello", "world"});
+    QStringList opened;
+    Desktop::setOpener([&](const QUrl &url) {
+        opened << url.toString(QUrl::FullyEncoded);
+        return true;
+    });
+    docWindow *w = shown("hello teh world", 7, 8); // the word at the selection's start counts
+    EFSpellingClass &field = *w->wpText;
+    MenuItem base;
+    ASSERT_TRUE(field.Event_ConstructContextualMenu(base, 5, 5));
+    EXPECT_EQ(field.SelStart(), 6);
+    EXPECT_EQ(field.SelText(), "teh");
+    const QStringList rows = texts(base);
+    ASSERT_GE(rows.size(), 8);
+    EXPECT_EQ(rows.mid(0, 6), QStringList({"the", "tea", "-", "Learn \u2018teh\u2019", "Ignore \u2018teh\u2019", "-"}));
+    EXPECT_EQ(rows.at(6), "Copy"); // the window's rows follow
+    EXPECT_TRUE(rows.contains("Select All"));
+
+    // A suggestion is an ordinary text change: the document is marked changed.
+    ASSERT_TRUE(field.Event_ContextualMenuAction(*itemNamed(base, "guess")));
+    EXPECT_EQ(field.Text(), "hello the world");
+    EXPECT_TRUE(w->theTextHasChanged);
+
+    // A row of the window's own goes on to the window.
+    EXPECT_FALSE(field.Event_ContextualMenuAction(*itemNamed(base, "Select All")));
+    EXPECT_EQ(field.SelLength(), int(field.Text().size()));
+
+    // A correct word: the look-up, recorded by the desktop's opener, nothing else changes.
+    field.setSelStart(1);
+    MenuItem correct;
+    ASSERT_TRUE(field.Event_ConstructContextualMenu(correct, 0, 0));
+    EXPECT_EQ(texts(correct).mid(0, 2), QStringList({"Lookup in Dictionary", "-"}));
+    EXPECT_TRUE(field.Event_ContextualMenuAction(*itemNamed(correct, "lookup")));
+    EXPECT_EQ(opened, QStringList({"dict:///hello"}));
+
+    // Learn and Ignore on the text area's own menu.
+    field.setText("wrold qzx");
+    field.setSelStart(0);
+    MenuItem learn;
+    ASSERT_TRUE(field.Event_ConstructContextualMenu(learn, 0, 0));
+    EXPECT_TRUE(field.Event_ContextualMenuAction(*itemNamed(learn, "learn")));
+    EXPECT_TRUE(spellingModule::checkWord("wrold", false, false));
+    QFile user(path("userdictionary.txt"));
+    ASSERT_TRUE(user.open(QIODevice::ReadOnly));
+    EXPECT_EQ(user.readAll(), "wrold");
+    field.setSelStart(7);
+    MenuItem ignore;
+    ASSERT_TRUE(field.Event_ConstructContextualMenu(ignore, 0, 0));
+    EXPECT_TRUE(field.Event_ContextualMenuAction(*itemNamed(ignore, "ignore")));
+    EXPECT_TRUE(spellingModule::checkWord("qzx", false, false));
+    Desktop::resetOpener();
+}
+
+TEST_F(TextAreaAndCommand, ContextualMenuWithoutDictionariesHasTheWindowsRowsOnly)
+{
+    docWindow *w = shown("hello teh", 7, 0);
+    MenuItem base;
+    ASSERT_TRUE(w->wpText->Event_ConstructContextualMenu(base, 0, 0));
+    const QStringList rows = texts(base);
+    ASSERT_FALSE(rows.isEmpty());
+    EXPECT_FALSE(rows.contains("Lookup in Dictionary"));
+    EXPECT_EQ(rows.first(), "Copy"); // the word was selected, so Copy comes first
+    EXPECT_FALSE(spellingModule::initialized);
+    EXPECT_TRUE(spellingModule::mainDict.isEmpty());
 }
 
 TEST_F(TextAreaAndCommand, CheckSpellingLinksTheWindowToTheTextArea)
