@@ -62,11 +62,9 @@ KeyShortcut KeyShortcut::parse(const QString &text)
         anyModifier = true;
         rest = rest.mid(plus + 1);
     }
-    s.written_ = rest;
-    const bool functionKey = rest.size() > 1 && (rest.at(0) == QLatin1Char('F') || rest.at(0) == QLatin1Char('f'))
-        && rest.mid(1).toInt() >= 1 && rest.mid(1).toInt() <= 35;
-    if (!anyModifier && !functionKey)
+    if (!anyModifier)
         s.command_ = true;
+    s.written_ = rest;
     if (rest.size() == 1) {
         bool shifted = false;
         s.key_ = baseKey(rest.at(0), shifted);

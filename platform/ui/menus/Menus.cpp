@@ -351,10 +351,8 @@ std::shared_ptr<MenuItem> itemForShortcut(const KeyShortcut &shortcut)
                 continue;
             if (item->Count() > 0) {
                 search(*item);
-            } else if ((!item->KeyboardShortcut().isEmpty()
-                        && KeyShortcut::parse(item->KeyboardShortcut()) == shortcut)
-                       || (!item->AlternateShortcut().isEmpty()
-                           && KeyShortcut::parse(item->AlternateShortcut()) == shortcut)) {
+            } else if (!item->KeyboardShortcut().isEmpty()
+                       && KeyShortcut::parse(item->KeyboardShortcut()) == shortcut) {
                 found = item;
             }
         }
