@@ -324,3 +324,18 @@ TEST_F(LightTest, OpensConvertedThenPrintsExportsAndOpensItsSettings)
     EXPECT_EQ(QFileInfo(file).lastModified(), date);
     EXPECT_EQ(beepCount(), 0);
 }
+
+TEST_F(LightTest, EntitiesOfADoctypeAreNeitherFetchedNorExpanded)
+{
+    QFile seed(QStringLiteral(ORVELLA_FIXTURES "/../fuzz/light-corpus/entities.ovl"));
+    ASSERT_TRUE(seed.open(QIODevice::ReadOnly));
+    const QByteArray bytes = seed.readAll();
+    QString message;
+    docWindow *doc = load(writeLight(QStringLiteral("Entities.ovl"), bytes), &message);
+    ASSERT_TRUE(doc) << message.toStdString();
+    ASSERT_EQ(doc->theText.size(), 2);
+    // Left as written: no file read in, nothing grown past the document's own size.
+    EXPECT_EQ(doc->theText[1].name, "&c;&outside;");
+    EXPECT_EQ(doc->theText[1].text, "&c;");
+    EXPECT_EQ(doc->wpText->BackColor(), Color());
+}
