@@ -1,0 +1,276 @@
+// Reading the older documents at size: a 1,000-section 10 MB virtual volume beside `tar -xf` of
+// the same file, one section record of 25,000 and 100,000 style runs (the growth line should
+// read about 4), and a 20 MB light file beside `xmllint --noout`, each load with its peak memory
+// above what the process held before it.
+
+#include "bench/BenchMain.h"
+#include "bench/BenchSupport.h"
+#include "bench/GrowthReport.h"
+
+#include "src/document/DocumentCommands.h"
+#include "src/document/docWindow.h"
+#include "src/document/records/HeadFootRecord.h"
+#include "src/document/records/PrintGlobals.h"
+#include "src/document/records/styleClass.h"
+#include "src/legacy_import/LegacyImport.h"
+#include "src/legacy_import/virtual_volume/VVDocument.h"
+#include "src/legacy_import/virtual_volume/VVRecords.h"
+#include "src/shared/GlobalsModule.h"
+#include "src/storage/fileModule.h"
+
+#include "platform/files/FolderItem.h"
+#include "platform/ui/Window.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int kVolumeSections = 1000;
+constexpr int kVolumeSectionChars = 10 * 1000;
+constexpr int kRunsPerVolumeSection = 20;
+constexpr int kLightSections = 200;
+constexpr int kLightSectionChars = 75 * 1000; // base64 makes 15 MB of text about 20 MB
+
+QString volumePath() { return inBenchFolder(QStringLiteral("Large.ov")); }
+QString lightPath() { return inBenchFolder(QStringLiteral("Large.ovl")); }
+
+QString prose(int chars, int seed)
+{
+    static const QStringList words = {"river", "stone", "evening", "lantern", "north", "\u00e9t\u00e9", "harbour"};
+    QString text;
+    text.reserve(chars + 16);
+    for (int w = seed; text.size() < chars; ++w)
+        text += words[w % words.size()] + (w % 30 == 29 ? QChar(13) : QChar(32));
+    text.truncate(chars);
+    return text;
+}
+
+StyledText runsOf(const QString &text, int runs)
+{
+    StyledText styled;
+    const int step = std::max<int>(1, int(text.size() / runs));
+    for (int r = 0; r < runs; ++r) {
+        StyleRun run;
+        run.Text = text.mid(qsizetype(r) * step, r + 1 == runs ? -1 : step);
+        run.Bold = r % 2;
+        run.Size = 10 + r % 5;
+        run.Font = QStringLiteral("Courier");
+        styled.AppendStyleRun(run);
+    }
+    return styled;
+}
+
+docWindow &documentOf(int sections, int chars, int runs)
+{
+    auto *doc = newWindow<docWindow>();
+    doc->Hide();
+    doc->theText.resize(sections + 1);
+    for (int i = 1; i <= sections; ++i) {
+        TextClass &s = doc->theText[i];
+        s.name = QStringLiteral("Section %1").arg(i);
+        s.text = prose(chars, i);
+        s.sText = runsOf(s.text, runs);
+        doc->topicsList->AddRow(s.name);
+    }
+    doc->docPrint = PrintGlobals::docPrintFromPrintSettings();
+    doc->HTMLPrefs = HTMLPrefsClass{true, false, false, true, QString()};
+    for (int entry = 0; entry < 2; ++entry)
+        doc->docHeadFoot[entry] = HeadFootRecord::readOrPrintTime(QString(), entry);
+    doc->theStylesheet = {styleClass(), newNormalStyle()};
+    doc->defaultStyle = QStringLiteral("Normal");
+    return *doc;
+}
+
+void closeDocument(docWindow *doc)
+{
+    if (!doc)
+        return;
+    doc->dontSave = true;
+    doc->Close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void writeFiles()
+{
+    docWindow &volume = documentOf(kVolumeSections, kVolumeSectionChars, kRunsPerVolumeSection);
+    VVDocument::saveDocumentVV(volume, GetFolderItem(volumePath()), VVDocument::ovFileFormatVV_1p1());
+    closeDocument(&volume);
+    docWindow &light = documentOf(kLightSections, kLightSectionChars, 1);
+    fileModule::saveTheDocumentXML(&light, GetFolderItem(lightPath()), QStringLiteral("OVL1.0"));
+    closeDocument(&light);
+}
+
+long statusKb(const char *key)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(qstrlen(key)).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// The peak resident memory of work above what the process held before it, in KB (the kernel's
+// high-water mark is reset first); negative when the system does not tell.
+long peakAbove(const std::function<void()> &work)
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1)
+        return -1;
+    clear.close();
+    const long before = statusKb("VmRSS:");
+    work();
+    return statusKb("VmHWM:") - before;
+}
+
+// The peak resident memory of a peer tool, in KB; negative when it cannot run.
+long peerPeakKb(const QString &tool, const QStringList &arguments)
+{
+    const QString exe = QStandardPaths::findExecutable(tool);
+    if (exe.isEmpty())
+        return -1;
+    std::vector<QByteArray> args{exe.toLocal8Bit()};
+    for (const QString &a : arguments)
+        args.push_back(a.toLocal8Bit());
+    std::vector<char *> argv;
+    for (QByteArray &a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (pid < 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    return usage.ru_maxrss;
+}
+
+docWindow *loadVolume()
+{
+    auto *doc = newWindow<docWindow>();
+    doc->Hide();
+    const fileModule::LoadResult r = VVDocument::loadTheDocumentVV(doc, GetFolderItem(volumePath()), false);
+    return r.ok() ? doc : nullptr;
+}
+
+docWindow *loadLight()
+{
+    auto *doc = newWindow<docWindow>();
+    doc->Hide();
+    WindowRef<docWindow> ref(doc);
+    const QString message = fileModule::loadTheDocumentXML(doc, GetFolderItem(lightPath()), false);
+    if (!message.isEmpty() && ref.isOpen())
+        closeDocument(doc);
+    return message.isEmpty() ? doc : nullptr;
+}
+
+void LoadVolume(benchmark::State &state)
+{
+    for (auto _ : state) {
+        docWindow *doc = loadVolume();
+        state.PauseTiming();
+        if (!doc || doc->theText.size() != kVolumeSections + 1)
+            state.SkipWithError("the volume did not load");
+        closeDocument(doc);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(LoadVolume)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void SectionRuns(benchmark::State &state)
+{
+    const int runs = int(state.range(0));
+    TextClass section;
+    section.name = QStringLiteral("Runs");
+    section.text = prose(runs * 8, 0);
+    section.sText = runsOf(section.text, runs);
+    const QByteArray record = VVRecords::writeSection(section, true);
+    for (auto _ : state) {
+        TextClass read;
+        const bool ok = VVRecords::readSection(record, true, read);
+        if (!ok || !read.sText || read.sText->StyleRunCount() != runs)
+            state.SkipWithError("the record did not read back");
+        benchmark::DoNotOptimize(read);
+    }
+}
+BENCHMARK(SectionRuns)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void LoadLight(benchmark::State &state)
+{
+    for (auto _ : state) {
+        docWindow *doc = loadLight();
+        state.PauseTiming();
+        if (!doc || doc->theText.size() != kLightSections + 1)
+            state.SkipWithError("the light file did not load");
+        closeDocument(doc);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(LoadLight)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    offscreenUnlessSet();
+    QApplication app(argc, argv);
+    GlobalsModule::setLaunchValues();
+    PrintGlobals::setLaunchValues();
+    LegacyImport::registerCommands(documentCommands());
+    writeFiles();
+    benchmark::Initialize(&argc, argv);
+    GrowthReport times;
+    benchmark::RunSpecifiedBenchmarks(&times);
+    benchmark::Shutdown();
+
+    const double volumeMb = QFileInfo(volumePath()).size() / 1e6;
+    const double lightMb = QFileInfo(lightPath()).size() / 1e6;
+    const QString unpacked = inBenchFolder(QStringLiteral("unpacked"));
+    QDir().mkpath(unpacked);
+    const QStringList tarArgs = {QStringLiteral("-xf"), volumePath(), QStringLiteral("-C"), unpacked};
+    const QStringList lintArgs = {QStringLiteral("--noout"), lightPath()};
+    const double tar = timeTool(QStringLiteral("tar"), tarArgs);
+    const double lint = timeTool(QStringLiteral("xmllint"), lintArgs);
+
+    docWindow *kept = nullptr;
+    const long volumePeak = peakAbove([&] { kept = loadVolume(); });
+    closeDocument(kept);
+    const long lightPeak = peakAbove([&] { kept = loadLight(); });
+    closeDocument(kept);
+
+    const double ours = times.timeStartingWith("LoadVolume");
+    const double light = times.timeStartingWith("LoadLight");
+    std::printf("\nvolume: %d sections, %.1f MB; load %.1f ms (aim under 500); peak %.1f MB above the start\n",
+                kVolumeSections, volumeMb, ours, volumePeak / 1024.0);
+    if (tar < 0)
+        std::printf("  tar -xf: not available\n");
+    else
+        std::printf("  tar -xf of the same file: %.1f ms, peak %.1f MB; load / tar %.1fx\n", tar,
+                    peerPeakKb(QStringLiteral("tar"), tarArgs) / 1024.0, ours / tar);
+    std::printf("light: %.1f MB; load %.1f ms (aim under 2000); peak %.1f MB above the start, %.1fx the file "
+                "(aim under 5x)\n",
+                lightMb, light, lightPeak / 1024.0, lightPeak / 1024.0 / lightMb);
+    if (lint < 0)
+        std::printf("  xmllint --noout: not available (libxml2-utils)\n");
+    else
+        std::printf("  xmllint --noout of the same file: %.1f ms, peak %.1f MB; load / xmllint %.1fx\n", lint,
+                    peerPeakKb(QStringLiteral("xmllint"), lintArgs) / 1024.0, light / lint);
+    return 0;
+}
