@@ -13,9 +13,12 @@
 #include "platform/testing/TestResponder.h"
 #include "platform/ui/menus/Menus.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+
+#include <cstdio>
 
 using namespace GlobalsModule;
 
@@ -98,13 +101,13 @@ protected:
                        .arg(s.selStart)
                        .arg(s.selLength)
                        .arg(s.scrollPosition)
-                       .arg(s.bgColor.Red)
-                       .arg(s.bgColor.Green)
-                       .arg(s.bgColor.Blue)
+                       .arg(int(s.bgColor.Red))
+                       .arg(int(s.bgColor.Green))
+                       .arg(int(s.bgColor.Blue))
                        .arg(s.info ? s.info->wordQuantity : -1);
         }
         const Color back = doc.wpText->BackColor();
-        out << doc.theSectionRange << QStringLiteral("%1,%2,%3").arg(back.Red).arg(back.Green).arg(back.Blue)
+        out << doc.theSectionRange << QStringLiteral("%1,%2,%3").arg(int(back.Red)).arg(int(back.Green)).arg(int(back.Blue))
             << QStringLiteral("%1 %2 %3 %4 %5").arg(doc.Width()).arg(doc.Height()).arg(doc.oldColumn)
                    .arg(doc.Left()).arg(doc.Top())
             << QString::number(fileModule::defaultListIndex);
