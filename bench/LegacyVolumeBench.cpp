@@ -19,6 +19,7 @@
 #include "src/storage/fileModule.h"
 
 #include "platform/files/FolderItem.h"
+#include "platform/ui/ListBox.h"
 #include "platform/ui/Window.h"
 
 #include <QApplication>

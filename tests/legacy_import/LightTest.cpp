@@ -8,6 +8,7 @@
 #include "src/document_settings/documentPrefs.h"
 #include "src/htmlexport/HTMLExportWindow.h"
 #include "src/interchange/RangeDialog.h"
+#include "src/spelling_core/EFSpellingClass.h"
 #include "src/storage/fileModule.h"
 
 #include "platform/testing/TestResponder.h"
@@ -286,8 +287,9 @@ TEST_F(LightTest, OpensConvertedThenPrintsExportsAndOpensItsSettings)
         EXPECT_TRUE(Menus::choose(QStringLiteral("FilePrintAll")));
     }
     EXPECT_GT(QFileInfo(pdf).size(), 0);
-    if (!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+    if (!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
         EXPECT_TRUE(run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).contains("One"));
+    }
 
     // HTML export, into one file with the settings completed for it.
     const QString html = path(QStringLiteral("out/notes.html"));
