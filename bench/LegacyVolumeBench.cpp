@@ -26,15 +26,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 #include <benchmark/benchmark.h>
 
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <functional>
 #include <vector>
 
 namespace {
@@ -125,17 +126,17 @@ long statusKb(const char *key)
     return -1;
 }
 
-// The peak resident memory of work above what the process held before it, in KB (the kernel's
-// high-water mark is reset first); negative when the system does not tell.
-long peakAbove(const std::function<void()> &work)
+// The peak resident memory of loading file in a fresh process of this program, above what that
+// process held once started, in KB; negative when it cannot be measured. A fresh process, since
+// the heap left by the benchmarks keeps pages that a later load would reuse unseen.
+long loadPeakKb(const QString &file)
 {
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1)
+    QProcess child;
+    child.start(QStringLiteral("/proc/self/exe"), {QStringLiteral("--peak-of"), file});
+    if (!child.waitForFinished(600000) || child.exitCode() != 0)
         return -1;
-    clear.close();
-    const long before = statusKb("VmRSS:");
-    work();
-    return statusKb("VmHWM:") - before;
+    const QList<QByteArray> numbers = child.readAllStandardOutput().trimmed().split(' ');
+    return numbers.size() == 2 ? numbers[1].toLong() - numbers[0].toLong() : -1;
 }
 
 // The peak resident memory of a peer tool, in KB; negative when it cannot run.
@@ -151,14 +152,13 @@ long peerPeakKb(const QString &tool, const QStringList &arguments)
     for (QByteArray &a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
+    // posix_spawn, not fork: a forked child starts with this process's peak as its own.
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
     int status = 0;
     rusage usage{};
-    if (pid < 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return -1;
     return usage.ru_maxrss;
 }
@@ -235,6 +235,18 @@ int main(int argc, char **argv)
     GlobalsModule::setLaunchValues();
     PrintGlobals::setLaunchValues();
     LegacyImport::registerCommands(documentCommands());
+    if (argc == 3 && qstrcmp(argv[1], "--peak-of") == 0) {
+        // The child of loadPeakKb: its resident memory before the load, then its peak.
+        const long before = statusKb("VmRSS:");
+        const QString file = QString::fromLocal8Bit(argv[2]);
+        auto *doc = newWindow<docWindow>();
+        doc->Hide();
+        const bool ok = file.endsWith(QLatin1String(".ovl"))
+                            ? fileModule::loadTheDocumentXML(doc, GetFolderItem(file), false).isEmpty()
+                            : VVDocument::loadTheDocumentVV(doc, GetFolderItem(file), false).ok();
+        std::printf("%ld %ld\n", before, statusKb("VmHWM:"));
+        return ok ? 0 : 1;
+    }
     writeFiles();
     benchmark::Initialize(&argc, argv);
     GrowthReport times;
@@ -250,22 +262,19 @@ int main(int argc, char **argv)
     const double tar = timeTool(QStringLiteral("tar"), tarArgs);
     const double lint = timeTool(QStringLiteral("xmllint"), lintArgs);
 
-    docWindow *kept = nullptr;
-    const long volumePeak = peakAbove([&] { kept = loadVolume(); });
-    closeDocument(kept);
-    const long lightPeak = peakAbove([&] { kept = loadLight(); });
-    closeDocument(kept);
+    const long volumePeak = loadPeakKb(volumePath());
+    const long lightPeak = loadPeakKb(lightPath());
 
     const double ours = times.timeStartingWith("LoadVolume");
     const double light = times.timeStartingWith("LoadLight");
-    std::printf("\nvolume: %d sections, %.1f MB; load %.1f ms (aim under 500); peak %.1f MB above the start\n",
+    std::printf("\nvolume: %d sections, %.1f MB; load %.1f ms (aim under 500); peak %.1f MB above its process's start\n",
                 kVolumeSections, volumeMb, ours, volumePeak / 1024.0);
     if (tar < 0)
         std::printf("  tar -xf: not available\n");
     else
         std::printf("  tar -xf of the same file: %.1f ms, peak %.1f MB; load / tar %.1fx\n", tar,
                     peerPeakKb(QStringLiteral("tar"), tarArgs) / 1024.0, ours / tar);
-    std::printf("light: %.1f MB; load %.1f ms (aim under 2000); peak %.1f MB above the start, %.1fx the file "
+    std::printf("light: %.1f MB; load %.1f ms (aim under 2000); peak %.1f MB above its process's start, %.1fx the file "
                 "(aim under 5x)\n",
                 lightMb, light, lightPeak / 1024.0, lightPeak / 1024.0 / lightMb);
     if (lint < 0)
