@@ -30,13 +30,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <vector>
 
 namespace {
 
@@ -139,28 +134,21 @@ long loadPeakKb(const QString &file)
     return numbers.size() == 2 ? numbers[1].toLong() - numbers[0].toLong() : -1;
 }
 
-// The peak resident memory of a peer tool, in KB; negative when it cannot run.
+// The peak resident memory of a peer tool, in KB, as GNU time reports it; negative when either
+// is missing. Measured by a process of its own: a child spawned from this one would count this
+// process's pages as its own peak.
 long peerPeakKb(const QString &tool, const QStringList &arguments)
 {
     const QString exe = QStandardPaths::findExecutable(tool);
-    if (exe.isEmpty())
+    if (exe.isEmpty() || !QFileInfo::exists(QStringLiteral("/usr/bin/time")))
         return -1;
-    std::vector<QByteArray> args{exe.toLocal8Bit()};
-    for (const QString &a : arguments)
-        args.push_back(a.toLocal8Bit());
-    std::vector<char *> argv;
-    for (QByteArray &a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    // posix_spawn, not fork: a forked child starts with this process's peak as its own.
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/time"), QStringList{QStringLiteral("-f"), QStringLiteral("%M"), exe} + arguments);
+    if (!p.waitForFinished(600000) || p.exitCode() != 0)
         return -1;
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return -1;
-    return usage.ru_maxrss;
+    bool ok = false;
+    const long kb = p.readAllStandardError().trimmed().split('\n').last().toLong(&ok);
+    return ok ? kb : -1;
 }
 
 docWindow *loadVolume()
