@@ -337,8 +337,10 @@ LoadResult loadDocument(docWindow *doc, const FolderItem &file, bool asTemplate)
     const QString cannotOpen = QStringLiteral("Couldn't open text file.");
     if (!file || !file.Exists() || file.Directory())
         return loadFailed(LoadFailure::Unreadable, cannotOpen);
-    if (!asTemplate && file.Locked())
-        return loadFailed(LoadFailure::Locked, cannotOpen);
+    // A locked document of this program's own format opens as a copy, since saving would write
+    // it back; a document of a format that is only read here (none is ever saved to it) opens
+    // as it is. Which one it is shows once its version is read.
+    const bool locked = !asTemplate && file.Locked();
 
     doTheProgress = file.Length() > kLoadProgressBytes;
     if (doTheProgress)
@@ -355,7 +357,7 @@ LoadResult loadDocument(docWindow *doc, const FolderItem &file, bool asTemplate)
         return loadFailed(LoadFailure::TooLarge,
                           QStringLiteral("Sorry, this file is too large to open. Orvella opens documents of up to 512 MB."));
     default:
-        return loadFailed(LoadFailure::Unreadable, cannotOpen);
+        return loadFailed(locked ? LoadFailure::Locked : LoadFailure::Unreadable, cannotOpen);
     }
 
     std::unique_ptr<ovFileFormatInterface> format;
@@ -366,6 +368,8 @@ LoadResult loadDocument(docWindow *doc, const FolderItem &file, bool asTemplate)
         QString refusal;
         const ExtraFormat *extra = nullptr;
         format = formatFor(&refusal, &extra);
+        if (locked && !extra)
+            return loadFailed(LoadFailure::Locked, cannotOpen);
         if (!format) {
             Beep();
             doc->Close();
@@ -375,6 +379,8 @@ LoadResult loadDocument(docWindow *doc, const FolderItem &file, bool asTemplate)
         if (extra && extra->afterRead)
             extra->afterRead(*doc);
     } catch (const XmlException &e) {
+        if (locked)
+            return loadFailed(LoadFailure::Locked, cannotOpen);
         Beep();
         return loadFailed(LoadFailure::BadXML, badXMLMessage(e));
     } catch (const RuntimeException &e) {
