@@ -105,3 +105,49 @@ TEST(ScriptDefinition, HighlightsEveryShippedScript)
     }
     EXPECT_GT(lineCount, 0);
 }
+
+// The shipped symbol patterns test the character before the blank first, which rejects most
+// positions at once; they find the same symbols as the plain look-behind alternatives, on every
+// line of the shipped scripts and on lines made to tempt them.
+TEST(ScriptDefinition, SymbolPatternsFindWhatThePlainLookBehindsFind)
+{
+    const auto shipped = scriptDefinition();
+    HighlightDefinition plain;
+    const QString name = QStringLiteral("\\s*[A-Za-z_][A-Za-z0-9_]*");
+    for (const auto &[type, words] : {std::pair{QStringLiteral("method"), QStringList{"Sub", "Function"}},
+                                      std::pair{QStringLiteral("class"), QStringList{"Class", "Module", "Interface"}}}) {
+        QStringList alternatives;
+        for (const QString &w : words)
+            alternatives << QStringLiteral("(?<=\\b%1\\s)").arg(w) + name;
+        auto kind = std::make_shared<SymbolsDefinition>();
+        kind->setType(type);
+        kind->setEntryRegex(alternatives.join(QLatin1Char('|')));
+        plain.addSymbol(kind);
+    }
+    ASSERT_TRUE(plain.checkPatterns(nullptr));
+
+    QStringList lines = {QStringLiteral("Sub Function x"), QStringLiteral("sub  Go"), QStringLiteral("FUNCTION\tF1"),
+                         QStringLiteral("Class ſ Module M"), QStringLiteral("Interface I : Sub Sub S"),
+                         QStringLiteral("MySub x"), QStringLiteral("End Sub"), QStringLiteral("Classes X Mod Ule")};
+    QDirIterator it(QStringLiteral(ORVELLA_FIXTURES "/../../resources/support/Scripts"), QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        lines << resourceText(it.next()).split(QLatin1Char('\n'));
+    int found = 0;
+    for (const QString &line : lines) {
+        const auto a = shipped->ScanSymbols(U(line));
+        const auto b = plain.ScanSymbols(U(line));
+        ASSERT_EQ(bool(a), bool(b)) << line.toStdString();
+        if (!a)
+            continue;
+        ASSERT_EQ(a->Count(), b->Count()) << line.toStdString();
+        for (int k = 0; k < a->Count(); ++k) {
+            const QString n = a->Key(k);
+            EXPECT_EQ(a->Value(n).Offset, b->Value(n).Offset) << line.toStdString();
+            EXPECT_EQ(a->Value(n).Type, b->Value(n).Type) << line.toStdString();
+            EXPECT_TRUE(b->HasKey(n)) << line.toStdString();
+            ++found;
+        }
+    }
+    EXPECT_GT(found, 5);
+}

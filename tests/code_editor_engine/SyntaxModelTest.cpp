@@ -4,6 +4,8 @@
 
 #include "src/code_editor_engine/util/CodeRegEx.h"
 
+#include <random>
+
 TEST(SyntaxModel, NewDefinitionHoldsOnlyTheWhitespaceContext)
 {
     HighlightDefinition d;
@@ -136,4 +138,58 @@ TEST(SyntaxModel, KeywordsAreListedSorted)
     outer->addSubContext(keywordContext(QStringLiteral("b"), {QStringLiteral("As")}, kRed));
     d.addContext(outer);
     EXPECT_EQ(d.Keywords(), QStringList({QStringLiteral("As"), QStringLiteral("Dim"), QStringLiteral("While")}));
+}
+
+namespace {
+
+// Every match of a pattern in a line, as a level walks it.
+std::vector<std::pair<int, int>> allMatches(CodeRegEx &rx, const std::u32string &line)
+{
+    std::vector<std::pair<int, int>> out;
+    CodeRegExMatch m;
+    int from = 0;
+    while (from <= int(line.size()) && rx.search(line, from, m)) {
+        out.emplace_back(m.SubExpressionStart(1), m.SubExpressionEnd(1));
+        from = m.SubExpressionEnd(0) > m.SubExpressionStart(0) ? m.SubExpressionEnd(0) : m.SubExpressionStart(0) + 1;
+    }
+    return out;
+}
+
+} // namespace
+
+// The prefix-tree form a level compiles for a keyword list finds the same keywords as the plain
+// alternation, in either letter case mode, on random lines of near-keywords.
+TEST(SyntaxModel, KeywordTreeMatchesWhatTheAlternationMatches)
+{
+    EXPECT_EQ(KeywordTreePattern({QStringLiteral("As"), QStringLiteral("And"), QStringLiteral("If"), QStringLiteral("A")}),
+              QStringLiteral("(?:A(?:nd|s|)|If)"));
+    EXPECT_TRUE(KeywordTreePattern({QStringLiteral("a+b")}).isEmpty()); // pattern text is left alone
+    EXPECT_TRUE(KeywordTreePattern({QStringLiteral("café")}).isEmpty());
+
+    std::mt19937 random(41);
+    const QStringList pieces = {QStringLiteral("a"), QStringLiteral("A"), QStringLiteral("s"), QStringLiteral("n"),
+                                QStringLiteral("d"), QStringLiteral("_"), QStringLiteral("1"), QStringLiteral("S")};
+    const QStringList separators = {QStringLiteral(" "), QStringLiteral("."), QStringLiteral("é"), QStringLiteral("("),
+                                    QStringLiteral("\t"), QStringLiteral("ſ")};
+    auto word = [&] {
+        QString w;
+        for (int n = 1 + int(random() % 4); n > 0; --n)
+            w += pieces[int(random() % pieces.size())];
+        return w;
+    };
+    for (int round = 0; round < 200; ++round) {
+        QStringList keywords;
+        for (int n = 1 + int(random() % 6); n > 0; --n)
+            keywords << word();
+        const QString plain = QStringLiteral("\\b(") + keywords.join(QLatin1Char('|')) + QStringLiteral(")\\b");
+        const QString tree = QStringLiteral("\\b(") + KeywordTreePattern(keywords) + QStringLiteral(")\\b");
+        QString line;
+        for (int n = int(random() % 8); n > 0; --n)
+            line += word() + separators[int(random() % separators.size())];
+        for (bool caseSensitive : {false, true}) {
+            CodeRegEx a(plain, {caseSensitive, true});
+            CodeRegEx b(tree, {caseSensitive, true});
+            EXPECT_EQ(allMatches(a, U(line)), allMatches(b, U(line))) << plain.toStdString() << " on " << line.toStdString();
+        }
+    }
 }

@@ -3,6 +3,7 @@
 #include "src/code_editor_engine/syntax/LevelScan.h"
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -12,7 +13,55 @@ QString alternation(const QStringList &items, const QString &open, const QString
     return open + items.join(QLatin1Char('|')) + close;
 }
 
+struct KeywordNode {
+    std::map<QChar, KeywordNode> next;
+    bool ends = false;
+};
+
+void writeKeywordNode(const KeywordNode &node, QString &out)
+{
+    const int branches = int(node.next.size()) + (node.ends ? 1 : 0);
+    if (branches == 0)
+        return;
+    const bool group = branches > 1;
+    if (group)
+        out += QLatin1String("(?:");
+    bool first = true;
+    for (const auto &[c, child] : node.next) {
+        if (!first)
+            out += QLatin1Char('|');
+        first = false;
+        out += c;
+        writeKeywordNode(child, out);
+    }
+    if (node.ends && group)
+        out += QLatin1Char('|'); // the empty branch: the keyword ends here
+    if (group)
+        out += QLatin1Char(')');
+}
+
 } // namespace
+
+QString KeywordTreePattern(const QStringList &keywords)
+{
+    KeywordNode root;
+    for (const QString &k : keywords) {
+        if (k.isEmpty())
+            return {};
+        KeywordNode *n = &root;
+        for (QChar c : k) {
+            const char16_t u = c.unicode();
+            const bool plain = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_';
+            if (!plain)
+                return {};
+            n = &n->next[c];
+        }
+        n->ends = true;
+    }
+    QString out;
+    writeKeywordNode(root, out);
+    return out;
+}
 
 int CountCaptureGroups(const QString &pattern)
 {
@@ -130,19 +179,28 @@ HighlightContext::HighlightContext(bool caseSensitive, bool withWhitespace) : mC
 
 bool HighlightContext::isDelimited() const
 {
-    return !_startRegex.trimmed().isEmpty() && !_endRegex.isEmpty();
+    if (_endRegex.isEmpty())
+        return false;
+    for (QChar c : _startRegex)
+        if (!c.isSpace())
+            return true;
+    return false;
 }
 
 void appendAlternative(std::vector<std::shared_ptr<HighlightContext>> &contexts, std::vector<int> &groupIndex,
-                       int &groupCount, QString &combined, std::shared_ptr<HighlightContext> c)
+                       int &groupCount, QString &combined, QString &compiledCombined,
+                       std::shared_ptr<HighlightContext> c)
 {
     contexts.push_back(c);
     ++groupCount;
     groupIndex.push_back(groupCount);
-    if (!combined.isEmpty())
+    if (!combined.isEmpty()) {
         combined += QLatin1Char('|');
+        compiledCombined += QLatin1Char('|');
+    }
     const QString p = c->contextRegEx();
     combined += QLatin1Char('(') + p + QLatin1Char(')');
+    compiledCombined += QLatin1Char('(') + c->compiledContextRegEx() + QLatin1Char(')');
     groupCount += CountCaptureGroups(p);
 }
 
@@ -150,8 +208,9 @@ void HighlightContext::addSubContext(std::shared_ptr<HighlightContext> c)
 {
     if (!c)
         return;
-    appendAlternative(mSubContexts, mSubExpressionIndex, mSubExpressionCount, mSearchPattern, std::move(c));
-    scanner.setSearchPattern(mSearchPattern);
+    appendAlternative(mSubContexts, mSubExpressionIndex, mSubExpressionCount, mSearchPattern, mCompiledSearchPattern,
+                      std::move(c));
+    scanner.setSearchPattern(mCompiledSearchPattern);
 }
 
 QString HighlightContext::contextRegEx()
@@ -162,13 +221,26 @@ QString HighlightContext::contextRegEx()
         return _entryRegEx;
     if (!_contextRegEx.isEmpty())
         return _contextRegEx;
-    if (!mKeywords.isEmpty())
+    if (!mKeywords.isEmpty()) {
         _contextRegEx = alternation(mKeywords, QStringLiteral("\\b("), QStringLiteral(")\\b"));
-    else if (!mRegexes.isEmpty())
+        const QString tree = KeywordTreePattern(mKeywords);
+        if (!tree.isEmpty())
+            compiledRegEx = QStringLiteral("\\b(") + tree + QStringLiteral(")\\b");
+    } else if (!mRegexes.isEmpty()) {
         _contextRegEx = alternation(mRegexes, QStringLiteral("("), QStringLiteral(")"));
-    else
+    } else {
         _contextRegEx = subContextRegEx();
+        compiledRegEx = compiledSubContextRegEx;
+    }
     return _contextRegEx;
+}
+
+QString HighlightContext::compiledContextRegEx()
+{
+    const QString p = contextRegEx();
+    if (!_startRegex.isEmpty() || !_entryRegEx.isEmpty() || compiledRegEx.isEmpty())
+        return p;
+    return compiledRegEx;
 }
 
 QString HighlightContext::subContextRegEx()
@@ -176,9 +248,13 @@ QString HighlightContext::subContextRegEx()
     if (!_subContextRegEx.isEmpty() || mSubContexts.empty())
         return _subContextRegEx;
     QStringList parts;
-    for (const auto &c : mSubContexts)
+    QStringList compiledParts;
+    for (const auto &c : mSubContexts) {
         parts << c->contextRegEx();
+        compiledParts << c->compiledContextRegEx();
+    }
     _subContextRegEx = alternation(parts, QStringLiteral("("), QStringLiteral(")"));
+    compiledSubContextRegEx = alternation(compiledParts, QStringLiteral("("), QStringLiteral(")"));
     return _subContextRegEx;
 }
 
@@ -244,6 +320,15 @@ bool HighlightContext::highlight(const HighlightText &text, int matchStart, int 
             segments.emplace_back(own.lineOffset + from, to - from, TextSegment::Text, _color, mBackgroundcolor, mBold,
                                   mItalic, mUnderline);
         };
+        // With the whitespace context alone below it, a text without blanks, tabs or line ends
+        // is one styled run: the search would find nothing.
+        static const QString whitespaceOnly = QLatin1Char('(') + QLatin1String(WhitespacePattern) + QLatin1Char(')');
+        if (mSearchPattern == whitespaceOnly
+            && std::none_of(own.data, own.data + own.length,
+                            [](char32_t c) { return c == U' ' || c == U'\t' || c == U'\n' || c == U'\r'; })) {
+            styled(0, own.length);
+            return open;
+        }
         ScanLevel(scanner, scanner.Options(), own, mSubExpressionIndex, mSubContexts, nullptr, segments, styled);
         return open;
     }

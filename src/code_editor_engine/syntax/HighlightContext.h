@@ -54,6 +54,10 @@ public:
     virtual void addSubContext(std::shared_ptr<HighlightContext> c);
     // The pattern by which the parent level recognises this context (built once).
     virtual QString contextRegEx();
+    // The form of contextRegEx that the parent's scanner compiles: the same matches and groups,
+    // with each list of plain keywords written as a prefix tree, so that a word that starts like
+    // no keyword fails after one or two characters instead of once per keyword.
+    QString compiledContextRegEx();
     virtual void addRegEx(const QString &pattern);  // an empty one is ignored
     virtual void addKeyword(const QString &keyword); // pattern text; an empty one is ignored
 
@@ -129,8 +133,11 @@ private:
     CodeRegEx endScanner; // the end pattern, with the options of the scanner that found the context
     QString _subContextRegEx;
     QString _contextRegEx;
+    QString compiledSubContextRegEx; // built with _subContextRegEx
+    QString compiledRegEx;           // built with _contextRegEx; empty: the same text
     int mSubExpressionCount = 0;
     QString mSearchPattern;
+    QString mCompiledSearchPattern; // what the scanner compiles (see compiledContextRegEx)
     std::vector<int> mSubExpressionIndex;
     Color mBackgroundcolor;
     bool mBold = false;
@@ -148,9 +155,17 @@ int CountCaptureGroups(const QString &pattern);
 
 // Appends a context as the next alternative of a level's combined pattern: the context joins the
 // level's list, its group number (groupCount + 1) the level's table, and the count grows by one
-// plus the groups inside its pattern.
+// plus the groups inside its pattern. compiledCombined gets the same alternative in the form the
+// level's scanner compiles.
 void appendAlternative(std::vector<std::shared_ptr<HighlightContext>> &contexts, std::vector<int> &groupIndex,
-                       int &groupCount, QString &combined, std::shared_ptr<HighlightContext> c);
+                       int &groupCount, QString &combined, QString &compiledCombined,
+                       std::shared_ptr<HighlightContext> c);
+
+// The alternation of a keyword list in prefix-tree form ("A(?:nd|s)|If"), matching the same texts
+// without capture groups; empty unless every keyword is plain ASCII letters, digits and "_".
+// Inside "\b(" ... ")\b" it matches exactly what the plain alternation does: both ends on word
+// boundaries leave one possible length at each start.
+QString KeywordTreePattern(const QStringList &keywords);
 
 // Finds the level's alternative that a match of its combined pattern chose: the first group that
 // took part, looked up in the level's table; -1 when it is not there.

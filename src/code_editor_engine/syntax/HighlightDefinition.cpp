@@ -23,16 +23,18 @@ void HighlightDefinition::addContext(std::shared_ptr<HighlightContext> c)
 {
     if (!c)
         return;
-    appendAlternative(mSubContexts, mSubExpressionIndex, mSubExpressionCount, mSearchPattern, std::move(c));
-    scanner.setSearchPattern(mSearchPattern);
+    appendAlternative(mSubContexts, mSubExpressionIndex, mSubExpressionCount, mSearchPattern, mCompiledSearchPattern,
+                      std::move(c));
+    scanner.setSearchPattern(mCompiledSearchPattern);
 }
 
 std::shared_ptr<HighlightContext> HighlightDefinition::highlight(const std::u32string &text,
                                                                  std::vector<TextSegment> &segments,
                                                                  const std::shared_ptr<HighlightContext> &context)
 {
-    std::u32string valid = text;
-    CodeText::makeValid(valid);
+    // Copied only when it holds something that is no code point.
+    std::u32string copy;
+    const std::u32string &valid = CodeText::isValid(text) ? text : (copy = text, CodeText::makeValid(copy), copy);
     const HighlightText whole{valid.data(), int(valid.size()), 0};
     auto plain = [&](int from, int to) {
         segments.emplace_back(from, to - from, TextSegment::Text, _defaultColor, Color(), false, false, false);
@@ -50,8 +52,14 @@ int HighlightDefinition::isBlockStart(const QString &lineText)
 {
     if (blockStartDef.Count() == 0)
         return 0;
+    return isBlockStart(CodeText::fromQString(lineText));
+}
+
+int HighlightDefinition::isBlockStart(const std::u32string &text)
+{
+    if (blockStartDef.Count() == 0)
+        return 0;
     blockStartScanner.setSearchPattern(blockStartDef.Key(0));
-    std::u32string text = CodeText::fromQString(lineText);
     CodeRegExMatch m;
     return blockStartScanner.search(text, 0, m) ? blockStartDef.Value(blockStartDef.Key(0)) : 0;
 }
@@ -60,8 +68,14 @@ bool HighlightDefinition::isBlockEnd(const QString &lineText)
 {
     if (blockEndDef.Count() == 0)
         return false;
+    return isBlockEnd(CodeText::fromQString(lineText));
+}
+
+bool HighlightDefinition::isBlockEnd(const std::u32string &text)
+{
+    if (blockEndDef.Count() == 0)
+        return false;
     blockEndScanner.setSearchPattern(blockEndDef.Key(0));
-    std::u32string text = CodeText::fromQString(lineText);
     CodeRegExMatch m;
     return blockEndScanner.search(text, 0, m);
 }
@@ -103,9 +117,9 @@ std::shared_ptr<LineSymbolTable> HighlightDefinition::ScanSymbols(const std::u32
 {
     if (mSymbolPattern.isEmpty())
         return nullptr;
-    std::u32string text = input;
-    CodeText::makeValid(text);
-    auto found = std::make_shared<LineSymbolTable>();
+    std::u32string copy;
+    const std::u32string &text = CodeText::isValid(input) ? input : (copy = input, CodeText::makeValid(copy), copy);
+    std::shared_ptr<LineSymbolTable> found; // made for the first symbol
     CodeRegExMatch m;
     int from = 0;
     while (from <= int(text.size()) && symbolScanner.search(text, from, m)) {
@@ -117,11 +131,13 @@ std::shared_ptr<LineSymbolTable> HighlightDefinition::ScanSymbols(const std::u32
         const std::u32string name = CodeText::trimmed(text.substr(size_t(start), size_t(end - start)));
         if (!name.empty()) {
             const QString n = CodeText::toQString(name);
+            if (!found)
+                found = std::make_shared<LineSymbolTable>();
             found->setValue(n, DocumentSymbol(n, start, mSymbols[size_t(k)]->Type()));
         }
         from = end > start ? end : start + 1;
     }
-    return found->Count() > 0 ? found : nullptr;
+    return found;
 }
 
 bool HighlightDefinition::checkPatterns(QString *error)

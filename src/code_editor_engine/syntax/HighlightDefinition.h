@@ -54,6 +54,10 @@ public:
     // The indent change of a line that opens a block (0: none), and whether a line closes one.
     virtual bool isBlockEnd(const QString &lineText);
     virtual int isBlockStart(const QString &lineText);
+    // The same over code points (valid ones only: CodeText::makeValid), as the line highlighter
+    // holds its text.
+    bool isBlockEnd(const std::u32string &lineText);
+    int isBlockStart(const std::u32string &lineText);
     virtual bool SupportsCodeBlocks() const;
     void addBlockStartMarker(const QString &pattern, int indent) { blockStartDef.setValue(pattern, indent); }
     void addBlockEndMarker(const QString &pattern) { blockEndDef.setValue(pattern, 0); }
@@ -102,6 +106,7 @@ private:
     bool _caseSensitive = false;
     int mSubExpressionCount = 0;
     QString mSearchPattern;
+    QString mCompiledSearchPattern; // what the scanner compiles (HighlightContext::compiledContextRegEx)
     std::vector<int> mSubExpressionIndex;
     Dictionary<QString, int> blockStartDef;
     Dictionary<QString, int> blockEndDef;

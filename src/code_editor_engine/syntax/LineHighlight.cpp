@@ -17,22 +17,25 @@ std::shared_ptr<HighlightContext> TextLine::Highlight(HighlightDefinition *defin
         ParseLine(buffer, defaultColor);
         return nullptr;
     }
-    const std::u32string text = buffer.getText(offset, length());
+    std::u32string text = buffer.getText(offset, length());
+    const int textLength = int(text.size());
     // A carriage return closes the text, so that a context running to the end of the line still
     // splits out its last character; its segment is taken off again below.
-    std::u32string searched = text;
-    searched.push_back(U'\r');
+    text.push_back(U'\r');
     try {
         std::vector<TextSegment> segments;
         segments.reserve(16);
-        std::shared_ptr<HighlightContext> end = definition->highlight(searched, segments, previousContext);
-        while (!segments.empty() && segments.back().offset >= int(text.size()))
+        std::shared_ptr<HighlightContext> end = definition->highlight(text, segments, previousContext);
+        text.pop_back();
+        while (!segments.empty() && segments.back().offset >= textLength)
             segments.pop_back();
-        if (!segments.empty() && segments.back().EndOffset() > int(text.size()))
-            segments.back().setLength(int(text.size()) - segments.back().offset);
-        const QString lineText = CodeText::toQString(text);
-        const bool opens = definition->isBlockStart(lineText) != 0;
-        const bool closes = definition->isBlockEnd(lineText);
+        if (!segments.empty() && segments.back().EndOffset() > textLength)
+            segments.back().setLength(textLength - segments.back().offset);
+        // The block markers search valid code points, as the QString form of the text gives them.
+        std::u32string copy;
+        const std::u32string &valid = CodeText::isValid(text) ? text : (copy = text, CodeText::makeValid(copy), copy);
+        const bool opens = definition->isBlockStart(valid) != 0;
+        const bool closes = definition->isBlockEnd(valid);
         auto symbols = definition->ScanSymbols(text);
         words = std::move(segments);
         Context = end;

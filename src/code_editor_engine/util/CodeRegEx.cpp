@@ -181,6 +181,14 @@ std::u32string trimmed(const std::u32string &text)
     return text.substr(b, e - b);
 }
 
+bool isValid(const std::u32string &text)
+{
+    for (char32_t c : text)
+        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+            return false;
+    return true;
+}
+
 void makeValid(std::u32string &text)
 {
     for (char32_t &c : text)

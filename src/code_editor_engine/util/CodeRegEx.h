@@ -104,6 +104,8 @@ std::u32string fromQString(const QString &text);
 QString toQString(const std::u32string &text);
 // Trims blanks, tabs and line ends (and other Unicode white space) at both ends.
 std::u32string trimmed(const std::u32string &text);
+// Whether every value is a code point (no surrogate, nothing past U+10FFFF).
+bool isValid(const std::u32string &text);
 // Replaces what is no code point (a surrogate, a value past U+10FFFF) by U+FFFD, in place.
 void makeValid(std::u32string &text);
 } // namespace CodeText
