@@ -10,16 +10,19 @@
 template <class Work>
 double growthRatio(Work &&work, int n, int runs = 5)
 {
-    auto best = [&](int size) {
-        double fastest = std::numeric_limits<double>::max();
-        for (int r = 0; r < runs; ++r) {
-            const auto start = std::chrono::steady_clock::now();
-            work(size);
-            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-            fastest = std::min(fastest, took.count());
-        }
-        return std::max(fastest, 1e-9);
+    // The two sizes are timed in turn, so a load that comes and goes weighs on both alike; the
+    // fastest run of each is kept.
+    auto timed = [&](int size) {
+        const auto start = std::chrono::steady_clock::now();
+        work(size);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        return took.count();
     };
-    const double one = best(n);
-    return best(4 * n) / one;
+    double small = std::numeric_limits<double>::max();
+    double large = std::numeric_limits<double>::max();
+    for (int r = 0; r < runs; ++r) {
+        small = std::min(small, timed(n));
+        large = std::min(large, timed(4 * n));
+    }
+    return large / std::max(small, 1e-9);
 }
