@@ -1,5 +1,6 @@
 #pragma once
 
+#include "src/document/records/HTMLPrefsClass.h"
 #include "src/shared/FormatValues.h"
 
 #include "platform/core/Strings.h"
@@ -35,5 +36,22 @@ public:
 private:
     QStringList fields_;
 };
+
+// The HTML export settings of an older document's record: TAB-separated fields, the flags one
+// file, table of contents, lower case and keep fonts, then the template name. No record gives a
+// new document's settings.
+inline HTMLPrefsClass readHTMLPrefsRecord(const QString &text)
+{
+    if (text.isEmpty())
+        return newDocumentHTMLPrefs();
+    const Fields f(text, u'\t');
+    HTMLPrefsClass h;
+    h.oneFile = f.flag(1);
+    h.generateTOC = f.flag(2);
+    h.lcase = f.flag(3);
+    h.keepFonts = f.flag(4);
+    h.templateName = f.text(5);
+    return h;
+}
 
 } // namespace StoredFields

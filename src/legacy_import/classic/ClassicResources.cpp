@@ -90,21 +90,7 @@ void readPrinting(const ResourceFork &fork, docWindow &doc)
 void readHTML(const ResourceFork &fork, docWindow &doc)
 {
     const QString payload = text(fork, QStringLiteral("HTML"), QStringLiteral("HTML Export Prefs"));
-    HTMLPrefsClass h;
-    if (payload.isEmpty()) {
-        h.oneFile = true;
-        h.generateTOC = false;
-        h.lcase = true;
-        h.keepFonts = false;
-    } else {
-        const Fields f(payload, u'\t');
-        h.oneFile = f.flag(1);
-        h.generateTOC = f.flag(2);
-        h.lcase = f.flag(3);
-        h.keepFonts = f.flag(4);
-        h.templateName = f.text(5);
-    }
-    doc.HTMLPrefs = h;
+    doc.HTMLPrefs = StoredFields::readHTMLPrefsRecord(payload);
 }
 
 void readStylesheet(const ResourceFork &fork, docWindow &doc)

@@ -66,21 +66,7 @@ public:
     void readHTMLPrefs()
     {
         const QString text = string(QStringLiteral("htmlexportprefs.bin"));
-        HTMLPrefsClass h;
-        if (text.isEmpty()) {
-            h.oneFile = true;
-            h.generateTOC = false;
-            h.lcase = true;
-            h.keepFonts = false;
-        } else {
-            const Fields f(text, u'\t');
-            h.oneFile = f.flag(1);
-            h.generateTOC = f.flag(2);
-            h.lcase = f.flag(3);
-            h.keepFonts = f.flag(4);
-            h.templateName = f.text(5);
-        }
-        doc_.HTMLPrefs = h;
+        doc_.HTMLPrefs = StoredFields::readHTMLPrefsRecord(text);
     }
 
     void readSectionRange()
