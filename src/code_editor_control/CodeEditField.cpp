@@ -526,19 +526,18 @@ void CodeEditField::Undo()
 {
     mIgnorerepaint = true;
     UndoMgr.Undo();
-    if (const TextLinePtr tl = lines.getLine(mCaretline); tl && SelChanged)
-        SelChanged(mCaretline + 1, mSelStart - tl->offset, mSelLength);
-    HandleTextChanged();
-    if (!UndoMgr.isDirty())
-        ClearDirtyLines();
-    mIgnorerepaint = false;
-    Redraw(false);
+    afterUndoStep();
 }
 
 void CodeEditField::Redo()
 {
     mIgnorerepaint = true;
     UndoMgr.Redo();
+    afterUndoStep();
+}
+
+void CodeEditField::afterUndoStep()
+{
     if (const TextLinePtr tl = lines.getLine(mCaretline); tl && SelChanged)
         SelChanged(mCaretline + 1, mSelStart - tl->offset, mSelLength);
     HandleTextChanged();

@@ -171,6 +171,9 @@ protected:
     virtual Graphics &tmpGraphics();
 
 private:
+    // What an undo or a redo step is followed by: the selection told, the text change raised, the
+    // dirty marks cleared once the text is as saved, and one repaint.
+    void afterUndoStep();
     // The fold-mark column's picture width, until the marker pictures are drawn.
     static constexpr int kFoldMarkWidth = 9;
 

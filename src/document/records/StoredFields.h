@@ -1,6 +1,7 @@
 #pragma once
 
 #include "src/document/records/HTMLPrefsClass.h"
+#include "src/document/records/PrintGlobals.h"
 #include "src/shared/FormatValues.h"
 
 #include "platform/core/Strings.h"
@@ -52,6 +53,27 @@ inline HTMLPrefsClass readHTMLPrefsRecord(const QString &text)
     h.keepFonts = f.flag(4);
     h.templateName = f.text(5);
     return h;
+}
+
+// The print settings of an older document's record: TAB-separated fields, the top, bottom, left
+// and right margins and auto-resize, the line spacing, then the flags sections on new pages, footer
+// and header. No record gives the print-time defaults.
+inline docPrintingClass readDocPrintRecord(const QString &text)
+{
+    if (text.isEmpty())
+        return PrintGlobals::docPrintFromPrintSettings();
+    const Fields f(text, u'\t');
+    docPrintingClass p;
+    p.topMargin = f.integer(1);
+    p.bottomMargin = f.integer(2);
+    p.leftMargin = f.integer(3);
+    p.rightMargin = f.integer(4);
+    p.autoResize = f.integer(5);
+    p.lineSpacing = f.real(6);
+    p.sectionsNewPage = f.flag(7);
+    p.useFooter = f.flag(8);
+    p.useHeader = f.flag(9);
+    return p;
 }
 
 } // namespace StoredFields

@@ -69,22 +69,7 @@ void readSectionRange(const ResourceFork &fork, docWindow &doc)
 void readPrinting(const ResourceFork &fork, docWindow &doc)
 {
     const QString payload = text(fork, kPrintingType, QStringLiteral("Document Printing Prefs"));
-    if (payload.isEmpty()) {
-        doc.docPrint = PrintGlobals::docPrintFromPrintSettings();
-        return;
-    }
-    const Fields f(payload, u'\t');
-    docPrintingClass p;
-    p.topMargin = f.integer(1);
-    p.bottomMargin = f.integer(2);
-    p.leftMargin = f.integer(3);
-    p.rightMargin = f.integer(4);
-    p.autoResize = f.integer(5);
-    p.lineSpacing = f.real(6);
-    p.sectionsNewPage = f.flag(7);
-    p.useFooter = f.flag(8);
-    p.useHeader = f.flag(9);
-    doc.docPrint = p;
+    doc.docPrint = StoredFields::readDocPrintRecord(payload);
 }
 
 void readHTML(const ResourceFork &fork, docWindow &doc)

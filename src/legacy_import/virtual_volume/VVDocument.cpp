@@ -104,24 +104,9 @@ public:
     void readPrintingPrefs()
     {
         const QString text = string(QStringLiteral("printingprefs.bin"));
-        if (text.isEmpty()) {
-            doc_.docPrint = PrintGlobals::docPrintFromPrintSettings();
-        } else {
-            // Flags stored "T"/"F" each, or only the ones that are on: both read as stored when
-            // no flag that is off comes before one that is on.
-            const Fields f(text, u'\t');
-            docPrintingClass p;
-            p.topMargin = f.integer(1);
-            p.bottomMargin = f.integer(2);
-            p.leftMargin = f.integer(3);
-            p.rightMargin = f.integer(4);
-            p.autoResize = f.integer(5);
-            p.lineSpacing = f.real(6);
-            p.sectionsNewPage = f.flag(7);
-            p.useFooter = f.flag(8);
-            p.useHeader = f.flag(9);
-            doc_.docPrint = p;
-        }
+        // Flags stored "T"/"F" each, or only the ones that are on: both read as stored when no
+        // flag that is off comes before one that is on.
+        doc_.docPrint = StoredFields::readDocPrintRecord(text);
         GlobalsModule::gPrinterSettings = string(QStringLiteral("pagesetupsettings.bin"));
     }
 
