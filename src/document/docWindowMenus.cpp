@@ -36,7 +36,7 @@ void docWindow::AddMenuHandlers()
 {
     for (const auto &table : {ownCommands(), documentCommands().menuHandlers()}) {
         for (const auto &[name, run] : table)
-            Menus::addMenuHandler(*this, name, Menus::Handler([this, run](int index) { return run(*this, index); }));
+            Menus::addMenuHandler(*this, name, Menus::Handler([this, run = run](int index) { return run(*this, index); }));
     }
 }
 

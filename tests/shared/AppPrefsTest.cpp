@@ -6,6 +6,7 @@
 
 #include "platform/files/ReplacingFile.h"
 #include "platform/files/SpecialFolder.h"
+#include "platform/testing/Growth.h"
 #include "platform/testing/TestResponder.h"
 
 #include "tests/shared/QtPrinters.h"
@@ -348,24 +349,15 @@ TEST_F(Prefs, GlossaryItemsSaveAndLoadInLinearTime)
         gGlossaryItems = {glossaryClass()};
         for (int i = 0; i < count; ++i)
             gGlossaryItems.append(glossaryClass{QStringLiteral("g%1").arg(i), QStringLiteral("text of item %1").arg(i)});
-        qint64 best = -1;
-        for (int run = 0; run < 3; ++run) {
-            QElapsedTimer clock;
-            clock.start();
-            EXPECT_TRUE(savePrefs());
-            prefsModule::clear();
-            gGlossaryItems = {glossaryClass()};
-            loadPrefs();
-            const qint64 spent = clock.nsecsElapsed();
-            best = best < 0 ? spent : std::min(best, spent);
-            EXPECT_EQ(gGlossaryItems.size(), count + 1);
-            EXPECT_EQ(gGlossaryItems.last().text, QStringLiteral("text of item %1").arg(count - 1));
-        }
-        return best;
+        EXPECT_TRUE(savePrefs());
+        prefsModule::clear();
+        gGlossaryItems = {glossaryClass()};
+        loadPrefs();
+        EXPECT_EQ(gGlossaryItems.size(), count + 1);
+        EXPECT_EQ(gGlossaryItems.last().text, QStringLiteral("text of item %1").arg(count - 1));
     };
-    const qint64 small = roundTrip(10000);
-    const qint64 large = roundTrip(40000);
-    EXPECT_LT(large, 5 * small) << "10,000 items: " << small / 1000000 << " ms, 40,000: " << large / 1000000 << " ms";
+    const double ratio = growthRatio(roundTrip, 10000, 3);
+    EXPECT_LT(ratio, 5.0) << "40,000 items took " << ratio << " times as long as 10,000";
     gGlossaryItems = {glossaryClass()};
 }
 
