@@ -21,11 +21,16 @@
 CodeEditField::CodeEditField()
 {
     setAcceptFocus(true);
+    setAcceptTabs(true);
+    setEraseBackground(false);
     MessageCenter::registerForMessage(*this, lines);
     lines.setText(std::u32string());
+    caretBlinker = std::make_unique<CaretBlinker>(*this);
+    setTextSelectionColor(mTextselectioncolor);
+    addEditMenuHandlers();
 }
 
-CodeEditField::~CodeEditField() { MessageCenter::unregisterReceiver(*this); }
+CodeEditField::~CodeEditField() { closeField(); }
 
 // --- Text ----------------------------------------------------------------------------------
 
@@ -98,6 +103,7 @@ void CodeEditField::changeSelection(int start, int length)
     }
     mSelStart = start;
     mSelLength = length;
+    enableBlinker(length == 0);
     if (length == 0 || mCaretPos < start || mCaretPos > start + length) {
         if (line != mCaretline) {
             InvalidateLine(mCaretline);
@@ -328,20 +334,7 @@ void CodeEditField::ViewToCharPos(int line, int offset)
 int CodeEditField::maxVerticalScroll()
 {
     const int shown = mEnablelinefoldings ? lines.Count() - lines.invisibleLines() : lines.Count();
-    return std::max(0, shown - MaxVisibleLines() + 1);
-}
-
-void CodeEditField::changeScrollValues(int x, int y)
-{
-    x = std::max(0, x);
-    y = std::clamp(y, 0, maxVerticalScroll());
-    if (x == mScrollPositionX && y == mscrollPosition)
-        return;
-    mScrollPositionX = x;
-    mscrollPosition = y;
-    fullRefresh = true;
-    if (ScrollValuesChanged)
-        ScrollValuesChanged(x, y);
+    return shown - MaxVisibleLines();
 }
 
 // --- Properties ----------------------------------------------------------------------------
@@ -591,12 +584,6 @@ void CodeEditField::InvalidateLine(int line) { invalidLines.insert(line, true); 
 
 void CodeEditField::InvalidateAllLines() { fullRefresh = true; }
 
-void CodeEditField::Redraw(bool)
-{
-    if (mIgnorerepaint)
-        return;
-    Refresh(false);
-}
 
 void CodeEditField::longestLineChanged(int index)
 {
@@ -610,6 +597,7 @@ void CodeEditField::longestLineChanged(int index)
     lastLongestLinePixels = width;
     if (MaxLineLengthChanged)
         MaxLineLengthChanged(width);
+    CalculateMaxHorizontalSB();
 }
 
 // --- Messages ------------------------------------------------------------------------------
@@ -624,6 +612,7 @@ void CodeEditField::receiveMessage(Message &m)
         InvalidateAllLines();
         if (LineCountChanged)
             LineCountChanged(lines.Count());
+        CalculateMaxVerticalSB();
         break;
     case LineTableMessage::LineChanged: {
         const int index = m.Info(2).toInt();
