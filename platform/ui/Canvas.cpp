@@ -17,8 +17,16 @@ public:
     bool moveFocus(bool next) { return QWidget::focusNextPrevChild(next); }
 
 protected:
-    // A Tab that KeyDown declined does not move the focus either while tabs are accepted.
+    // A Tab that KeyDown declined does not move the focus either while tabs are accepted: neither
+    // here nor, passed up, in the window.
     bool focusNextPrevChild(bool next) override { return canvas_->AcceptTabs() ? false : QWidget::focusNextPrevChild(next); }
+    void keyPressEvent(QKeyEvent *e) override
+    {
+        if (canvas_->AcceptTabs() && (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab))
+            e->accept();
+        else
+            QWidget::keyPressEvent(e);
+    }
 
     void paintEvent(QPaintEvent *e) override
     {
