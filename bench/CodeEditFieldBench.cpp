@@ -4,7 +4,12 @@
 //                       the edit, the line table's messages and the repaint of the field
 //   ClickLongLine       a click at the end of a 20,000-character line without blanks: the
 //                       offset under the point, the caret put there and the repaint
-// Aims: a key under 5 ms, the click under 10 ms. The report ends with each ratio field / peer.
+//   Highlight50000      a 50,000-line text set and coloured until HighlightingComplete, with the
+//                       longest stall of the event loop (the longest highlighter slice, or the
+//                       setting of the text when that took longer) as the counter stall_ms;
+//                       the peer colours the same keywords with a QSyntaxHighlighter
+// Aims: a key under 5 ms, the click under 10 ms, the longest stall under 16 ms. The report ends
+// with each ratio field / peer.
 //
 //   bench_code_edit_field [--benchmark_filter=Key]
 
@@ -12,10 +17,15 @@
 #include "bench/PeerTiming.h"
 
 #include "src/code_editor_control/CodeEditField.h"
+#include "src/code_editor_engine/syntax/HighlightContext.h"
+#include "src/code_editor_engine/syntax/HighlightDefinition.h"
 
 #include "platform/graphics/Picture.h"
 
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QSyntaxHighlighter>
 #include <QTextBlock>
 #include <QTextCursor>
 
@@ -120,8 +130,80 @@ void PeerClickLongLine(benchmark::State &state)
     }
 }
 
+const QStringList kKeywords = {QStringLiteral("if"), QStringLiteral("value"), QStringLiteral("total")};
+
+std::shared_ptr<HighlightDefinition> keywordDefinition()
+{
+    auto d = std::make_shared<HighlightDefinition>();
+    auto comment = std::make_shared<HighlightContext>(false, true);
+    comment->setStartRegEx(QStringLiteral("/\\*"));
+    comment->setEndRegEx(QStringLiteral("\\*/"));
+    d->addContext(comment);
+    auto kw = std::make_shared<HighlightContext>(false, true);
+    for (const QString &k : kKeywords)
+        kw->addKeyword(k);
+    d->addContext(kw);
+    return d;
+}
+
+class KeywordHighlighter : public QSyntaxHighlighter {
+public:
+    using QSyntaxHighlighter::QSyntaxHighlighter;
+
+protected:
+    void highlightBlock(const QString &text) override
+    {
+        static const QRegularExpression words(QStringLiteral("\\b(if|value|total)\\b"));
+        QTextCharFormat f;
+        f.setForeground(Qt::blue);
+        for (auto it = words.globalMatch(text); it.hasNext();) {
+            const auto m = it.next();
+            setFormat(int(m.capturedStart()), int(m.capturedLength()), f);
+        }
+    }
+};
+
+void FieldHighlight50000(benchmark::State &state)
+{
+    const QString text = codeLines(50000);
+    double stall = 0, setting = 0, slice = 0;
+    for (auto _ : state) {
+        CodeEditField field;
+        field.setBounds(0, 0, kWidth, kHeight);
+        bool complete = false;
+        field.HighlightingComplete = [&] { complete = true; };
+        field.setSyntaxDefinition(keywordDefinition());
+        complete = false;
+        QElapsedTimer set;
+        set.start();
+        field.setText(text);
+        setting = std::max(setting, double(set.nsecsElapsed()) / 1e6);
+        while (!complete)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents, 5);
+        slice = std::max(slice, field.Highlighter()->longestSliceMs());
+    }
+    stall = std::max(setting, slice);
+    state.counters["stall_ms"] = stall;
+    state.counters["set_ms"] = setting;
+    state.counters["slice_ms"] = slice;
+}
+
+void PeerHighlight50000(benchmark::State &state)
+{
+    const QString text = codeLines(50000);
+    for (auto _ : state) {
+        QPlainTextEdit edit;
+        KeywordHighlighter h(edit.document());
+        edit.setPlainText(text);
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(edit.document()->blockCount());
+    }
+}
+
 } // namespace
 
+BENCHMARK(FieldHighlight50000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(PeerHighlight50000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(FieldKey)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(PeerKey)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(FieldClickLongLine)->Unit(benchmark::kMillisecond);
@@ -132,7 +214,7 @@ int main(int argc, char **argv)
     KeepTimes times;
     return runBenchmarksInApp(argc, argv, &times, [&] {
         std::printf("\n%-28s %10s %10s %8s\n", "operation", "field ms", "peer ms", "ratio");
-        for (const char *name : {"Key/0", "Key/1", "ClickLongLine"}) {
+        for (const char *name : {"Key/0", "Key/1", "ClickLongLine", "Highlight50000"}) {
             const double field = times.timeStartingWith(std::string("Field") + name);
             const double peer = times.timeStartingWith(std::string("Peer") + name);
             std::printf("%-28s %10.3f %10.3f %8.2f\n", name, field, peer, peer > 0 ? field / peer : 0.0);

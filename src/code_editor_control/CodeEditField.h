@@ -1,6 +1,8 @@
 #pragma once
 
 #include "src/code_editor_engine/messages/MessageReceiver.h"
+#include "src/code_editor_engine/syntax/LineHighlighter.h"
+#include "src/code_editor_engine/text/ChangedLines.h"
 #include "src/code_editor_engine/text/GapBuffer.h"
 #include "src/code_editor_engine/text/LineManager.h"
 #include "src/code_editor_engine/text/DataRange.h"
@@ -53,7 +55,7 @@ private:
 // - SelStart() <= CaretPos() <= SelStart() + SelLength() (the caret is the selection's anchor);
 // - CaretLine() is the line holding CaretPos().
 // Host events are optional: an unset callback counts as not handled.
-class CodeEditField : public Canvas, public MessageReceiver, public UndoableActionOwner {
+class CodeEditField : public Canvas, public MessageReceiver, public UndoableActionOwner, public HighlighterOwner {
 public:
     CodeEditField();
     ~CodeEditField() override;
@@ -112,7 +114,7 @@ public:
     void setTextSize(int size);
     bool DisplayLineNumbers() const { return mDisplayLineNumbers; }
     void setDisplayLineNumbers(bool b);
-    bool EnableLineFoldings() const { return mEnablelinefoldings; }
+    bool EnableLineFoldings() const override { return mEnablelinefoldings; }
     void setEnableLineFoldings(bool b);
     int LeftMarginOffset() const { return mLeftMarginOffset; }
     void setLeftMarginOffset(int value);
@@ -167,7 +169,7 @@ public:
     int previousNonAlpha(int from) const;
 
     // --- Repaint marks ---
-    void InvalidateLine(int line);
+    void InvalidateLine(int line) override;
     void InvalidateAllLines();
     void Redraw(bool caretOnly);
     bool isLineInvalid(int line) const { return fullRefresh || invalidLines.contains(line); }
@@ -184,6 +186,18 @@ public:
     // The measured width in pixels of the longest line.
     std::function<void(float width)> MaxLineLengthChanged;
     std::function<void(int x, int y)> ScrollValuesChanged;
+
+    // ===== Background highlighting ===============================================================
+    // The highlighter colours the lines waiting in modifiedLines, a step at a time between events;
+    // it holds the field weakly. HighlightingComplete follows when it has caught up.
+    std::shared_ptr<HighlightDefinition> SyntaxDefinition() const { return mSyntaxDefinition; }
+    void setSyntaxDefinition(std::shared_ptr<HighlightDefinition> definition);
+    // Starts the highlighter unless it runs already.
+    void Highlight();
+    void ReHighlight();
+    int LineCount() const { return lines.Count(); }
+    LineHighlighter *Highlighter() const { return highlighter.get(); }
+    std::function<void()> HighlightingComplete;
 
     // ===== Painting, caret and blinking ==========================================================
     // Painting is double-buffered and incremental: the rows marked invalid, every row after a full
@@ -364,6 +378,7 @@ private:
     // ===== Painting, caret, scrolling state ===================================================
     // Unregisters from the hub, stops the timer and gives up the current-field slot.
     void closeField();
+    void highlighterMessage(Message &m);
     void addEditMenuHandlers();
     void paintGutterBackground();
     void paintGutterCell(int i, TextLine &line, double y, int top, int h, int H);
@@ -372,6 +387,9 @@ private:
     bool shiftDown() const;
     bool optionDown() const;
     bool commandDown() const;
+    ChangedLines modifiedLines;
+    std::unique_ptr<LineHighlighter> highlighter;
+    std::shared_ptr<HighlightDefinition> mSyntaxDefinition;
     std::shared_ptr<Picture> mBackBuffer;
     std::shared_ptr<Picture> Gutter;
     std::shared_ptr<CharSelection> previouslyDrawnSelection;

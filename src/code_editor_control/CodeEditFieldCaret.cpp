@@ -65,6 +65,9 @@ void CodeEditField::Event_Close()
 void CodeEditField::closeField()
 {
     MessageCenter::unregisterReceiver(*this);
+    if (highlighter)
+        highlighter->Kill();
+    highlighter.reset();
     caretBlinker.reset();
     if (currentField().refersTo(this))
         currentField() = WeakRef<CodeEditField>();

@@ -1,5 +1,9 @@
 #include "FieldTestSupport.h"
 
+#include "src/code_editor_engine/messages/MessageCenter.h"
+#include "src/code_editor_engine/messages/MessageQueue.h"
+#include "src/code_editor_engine/syntax/HighlightContext.h"
+#include "src/code_editor_engine/syntax/HighlightDefinition.h"
 #include "src/code_editor_engine/util/EditFieldGlobals.h"
 
 #include "platform/graphics/Picture.h"
@@ -266,4 +270,50 @@ TEST(FieldLifecycle, TimersAndTheCurrentFieldDoNotOutliveAClosedField)
     field.reset();
     EXPECT_EQ(stray.owner(), nullptr);
     stray.Event_Action(); // does nothing
+}
+
+namespace {
+
+std::shared_ptr<HighlightDefinition> keywordDefinition()
+{
+    auto d = std::make_shared<HighlightDefinition>();
+    auto kw = std::make_shared<HighlightContext>(false, true);
+    kw->addKeyword(QStringLiteral("Dim"));
+    d->addContext(kw);
+    return d;
+}
+
+// Runs the field's highlighter to its end, then the hub's queue until it is empty.
+void highlightAll(CodeEditField &f)
+{
+    while (f.Highlighter()->isRunning())
+        f.Highlighter()->RunSlice();
+    while (MessageCenter::queue() && MessageCenter::queue()->waiting() > 0)
+        MessageCenter::queue()->Event_Action();
+}
+
+} // namespace
+
+TEST(FieldLifecycle, HighlightingCompleteFollowsTheHighlighterUnlessTheFieldClosed)
+{
+    TestField f;
+    int complete = 0;
+    f.HighlightingComplete = [&] { ++complete; };
+    f.setSyntaxDefinition(keywordDefinition());
+    f.setText(QStringLiteral("Dim a\nDim b\nx"));
+    highlightAll(f);
+    EXPECT_EQ(complete, 1);
+    EXPECT_TRUE(f.Lines().getLine(1)->highlighted);
+    f.setSyntaxDefinition(nullptr); // at once
+    EXPECT_EQ(complete, 2);
+
+    f.setSyntaxDefinition(keywordDefinition());
+    f.Insert(0, QStringLiteral("Dim c\n"));
+    while (f.Highlighter()->isRunning())
+        f.Highlighter()->RunSlice();
+    f.Event_Close(); // the done message is queued; the closed field never hears of it
+    EXPECT_EQ(f.Highlighter(), nullptr);
+    while (MessageCenter::queue() && MessageCenter::queue()->waiting() > 0)
+        MessageCenter::queue()->Event_Action();
+    EXPECT_EQ(complete, 2);
 }
