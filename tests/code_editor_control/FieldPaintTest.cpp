@@ -317,3 +317,32 @@ TEST(FieldLifecycle, HighlightingCompleteFollowsTheHighlighterUnlessTheFieldClos
         MessageCenter::queue()->Event_Action();
     EXPECT_EQ(complete, 2);
 }
+
+TEST(FieldPainting, RedrawPaintsAtOnceUnlessHeldOrTheCaretLineIsOutOfView)
+{
+    QString text;
+    for (int i = 0; i < 40; ++i)
+        text += QStringLiteral("line\n");
+    PaintField f(text);
+    RecordingGraphics screen{300, 130, 7, 12, 9};
+    Control::setImmediateRecorder([&](Control &) { return screen.Clip(0, 0, 300, 130); });
+    auto copies = [&] { return screen.callsNamed("DrawPicture").size(); };
+
+    f.Redraw(false);
+    EXPECT_EQ(copies(), 1);
+    f.setIgnoreRepaint(true);
+    f.Redraw(false);
+    EXPECT_EQ(copies(), 1);
+    f.setIgnoreRepaint(false);
+    f.Redraw(true); // the caret's line is on screen
+    EXPECT_EQ(copies(), 2);
+
+    f.changeSelection(0, 0);
+    f.setScrollPosition(20); // without bars the scroll repaints, and the setter once more
+    EXPECT_EQ(copies(), 4);
+    f.Redraw(true); // the caret's line 0 is above the view: nothing
+    EXPECT_EQ(copies(), 4);
+    f.Redraw(false);
+    EXPECT_EQ(copies(), 5);
+    Control::setImmediateRecorder(nullptr);
+}
