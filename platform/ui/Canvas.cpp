@@ -5,6 +5,7 @@
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/Window.h"
 
+#include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWidget>
@@ -13,8 +14,20 @@ class CanvasWidget : public QWidget {
 public:
     explicit CanvasWidget(Canvas *c) : canvas_(c) { setFocusPolicy(Qt::NoFocus); }
     Canvas *canvas_;
+    bool moveFocus(bool next) { return QWidget::focusNextPrevChild(next); }
 
 protected:
+    // A Tab that KeyDown declined does not move the focus either while tabs are accepted: neither
+    // here nor, passed up, in the window.
+    bool focusNextPrevChild(bool next) override { return canvas_->AcceptTabs() ? false : QWidget::focusNextPrevChild(next); }
+    void keyPressEvent(QKeyEvent *e) override
+    {
+        if (canvas_->AcceptTabs() && (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab))
+            e->accept();
+        else
+            QWidget::keyPressEvent(e);
+    }
+
     void paintEvent(QPaintEvent *e) override
     {
         QPainter painter(this);
@@ -22,7 +35,39 @@ protected:
     }
 };
 
-Canvas::Canvas() : Control(new CanvasWidget(this)) {}
+namespace {
+
+// Installed after the control's own event filter, so it sees a key first: a Tab the canvas does
+// not accept moves the focus and goes no further.
+class TabFilter : public QObject {
+public:
+    explicit TabFilter(Canvas *c) : canvas_(c) {}
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress || canvas_->AcceptTabs())
+            return false;
+        auto *e = static_cast<QKeyEvent *>(event);
+        if (e->key() != Qt::Key_Tab && e->key() != Qt::Key_Backtab)
+            return false;
+        if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+            return false;
+        auto *w = static_cast<CanvasWidget *>(watched);
+        w->moveFocus(e->key() == Qt::Key_Tab && !(e->modifiers() & Qt::ShiftModifier));
+        return true;
+    }
+
+private:
+    Canvas *canvas_;
+};
+
+} // namespace
+
+Canvas::Canvas() : Control(new CanvasWidget(this)), tabFilter_(std::make_unique<TabFilter>(this))
+{
+    qtWidget()->installEventFilter(tabFilter_.get());
+}
+
+Canvas::~Canvas() = default;
 
 void Canvas::setBackdrop(std::shared_ptr<Picture> picture)
 {

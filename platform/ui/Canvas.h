@@ -11,10 +11,12 @@ class CanvasWidget;
 // A drawing surface. Each paint first erases the canvas to the window's background (unless
 // EraseBackground is false), then draws Backdrop at the top-left corner, then raises Paint with a
 // Graphics for the whole canvas (clipped to the part being redrawn). A canvas takes no keyboard
-// focus unless AcceptFocus is set.
+// focus unless AcceptFocus is set. Tab and Shift-Tab move the focus on without raising KeyDown
+// unless AcceptTabs is set: then they reach KeyDown like any key and never move the focus.
 class Canvas : public Control {
 public:
     Canvas();
+    ~Canvas() override;
 
     std::shared_ptr<Picture> Backdrop() const { return backdrop_; }
     void setBackdrop(std::shared_ptr<Picture> picture);
@@ -22,6 +24,8 @@ public:
     void setEraseBackground(bool b) { erase_ = b; }
     bool AcceptFocus() const { return acceptFocus_; }
     void setAcceptFocus(bool b);
+    bool AcceptTabs() const { return acceptTabs_; }
+    void setAcceptTabs(bool b) { acceptTabs_ = b; }
 
     // Redraws the rectangle (canvas coordinates) now.
     void RefreshRect(int x, int y, int width, int height, bool eraseBackground = true);
@@ -40,4 +44,6 @@ private:
     std::shared_ptr<Picture> backdrop_;
     bool erase_ = true;
     bool acceptFocus_ = false;
+    bool acceptTabs_ = false;
+    std::unique_ptr<class QObject> tabFilter_;
 };

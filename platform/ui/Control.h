@@ -148,6 +148,9 @@ public:
     virtual void Event_DragExit(DragItem &obj, int action);
     virtual void Event_GotFocus();
     virtual void Event_LostFocus();
+    // The menu enabling pass, while the control has the focus in the command window (Menus.h);
+    // nothing by default.
+    virtual void Event_EnableMenuItems() {}
 
     // Per-instance handlers, raised by the defaults of the events above.
     std::function<void()> onOpen;

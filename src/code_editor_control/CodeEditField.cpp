@@ -21,11 +21,18 @@
 CodeEditField::CodeEditField()
 {
     setAcceptFocus(true);
+    setAcceptTabs(true);
+    setEraseBackground(false);
     MessageCenter::registerForMessage(*this, lines);
     lines.setText(std::u32string());
+    highlighter = std::make_unique<LineHighlighter>(this, nullptr, modifiedLines, TextStorage, lines);
+    MessageCenter::registerForMessage(*this, *highlighter);
+    caretBlinker = std::make_unique<CaretBlinker>(*this);
+    setTextSelectionColor(mTextselectioncolor);
+    addEditMenuHandlers();
 }
 
-CodeEditField::~CodeEditField() { MessageCenter::unregisterReceiver(*this); }
+CodeEditField::~CodeEditField() { closeField(); }
 
 // --- Text ----------------------------------------------------------------------------------
 
@@ -39,7 +46,8 @@ void CodeEditField::setText(const QString &text)
     changeSelection(0, 0);
     UndoMgr.Reset();
     TextStorage.setText(t);
-    lines.setText(t);
+    lines.setText(t); // announces every line, which queues it for the highlighter
+    Highlight();
     InvalidateAllLines();
     mIgnorerepaint = false;
     Redraw(false);
@@ -98,6 +106,7 @@ void CodeEditField::changeSelection(int start, int length)
     }
     mSelStart = start;
     mSelLength = length;
+    enableBlinker(length == 0);
     if (length == 0 || mCaretPos < start || mCaretPos > start + length) {
         if (line != mCaretline) {
             InvalidateLine(mCaretline);
@@ -328,20 +337,7 @@ void CodeEditField::ViewToCharPos(int line, int offset)
 int CodeEditField::maxVerticalScroll()
 {
     const int shown = mEnablelinefoldings ? lines.Count() - lines.invisibleLines() : lines.Count();
-    return std::max(0, shown - MaxVisibleLines() + 1);
-}
-
-void CodeEditField::changeScrollValues(int x, int y)
-{
-    x = std::max(0, x);
-    y = std::clamp(y, 0, maxVerticalScroll());
-    if (x == mScrollPositionX && y == mscrollPosition)
-        return;
-    mScrollPositionX = x;
-    mscrollPosition = y;
-    fullRefresh = true;
-    if (ScrollValuesChanged)
-        ScrollValuesChanged(x, y);
+    return shown - MaxVisibleLines();
 }
 
 // --- Properties ----------------------------------------------------------------------------
@@ -467,6 +463,7 @@ void CodeEditField::Replace(int offset, int length, const std::u32string &given,
     UndoMgr.Push(std::make_unique<UndoableReplace>(this, offset, replaced, text, mCaretPos, eventID));
     TextStorage.replace(offset, length, text);
     lines.replace(offset, length, text);
+    Highlight();
     changeSelection(offset + int(text.size()), 0);
     // An unchanged caret offset can still have moved to another line.
     mCaretline = lines.getLineNumberForOffset(mCaretPos, 0);
@@ -490,6 +487,7 @@ void CodeEditField::Remove(int offset, int length, bool moveCaret)
         TextRemoved(offset, CodePoints::toQString(removed));
     UndoMgr.Push(std::make_unique<UndoableDelete>(this, offset, removed, mCaretPos, CurrentEventID));
     lines.remove(offset, length);
+    Highlight();
     if (moveCaret) {
         changeSelection(mSelStart - length, 0);
     } else if (mSelStart + mSelLength > TextStorage.Length() || mCaretPos > TextStorage.Length()) {
@@ -587,16 +585,16 @@ bool CodeEditField::Save(const QString &path, std::optional<TextEncoding> encodi
 
 // --- Repaint marks -------------------------------------------------------------------------
 
-void CodeEditField::InvalidateLine(int line) { invalidLines.insert(line, true); }
+void CodeEditField::InvalidateLine(int line)
+{
+    if (line < 0)
+        fullRefresh = true;
+    else if (!fullRefresh) // a full refresh repaints every row anyway
+        invalidLines.insert(line, true);
+}
 
 void CodeEditField::InvalidateAllLines() { fullRefresh = true; }
 
-void CodeEditField::Redraw(bool)
-{
-    if (mIgnorerepaint)
-        return;
-    Refresh(false);
-}
 
 void CodeEditField::longestLineChanged(int index)
 {
@@ -610,12 +608,17 @@ void CodeEditField::longestLineChanged(int index)
     lastLongestLinePixels = width;
     if (MaxLineLengthChanged)
         MaxLineLengthChanged(width);
+    CalculateMaxHorizontalSB();
 }
 
 // --- Messages ------------------------------------------------------------------------------
 
 void CodeEditField::receiveMessage(Message &m)
 {
+    if (highlighter && m.Sender() == static_cast<MessageSender *>(highlighter.get())) {
+        highlighterMessage(m);
+        return;
+    }
     if (m.Sender() != static_cast<MessageSender *>(&lines))
         return;
     switch (m.Kind()) {
@@ -624,14 +627,26 @@ void CodeEditField::receiveMessage(Message &m)
         InvalidateAllLines();
         if (LineCountChanged)
             LineCountChanged(lines.Count());
+        CalculateMaxVerticalSB();
         break;
     case LineTableMessage::LineChanged: {
         const int index = m.Info(2).toInt();
+        if (mSyntaxDefinition) {
+            modifiedLines.add(index);
+            break;
+        }
+        // Split into words when next measured or painted: setting a long text announces every
+        // line, and most are never shown.
         if (const TextLinePtr tl = lines.getLine(index))
-            tl->ParseLine(TextStorage, mTextColor);
+            tl->words.clear();
         InvalidateLine(index);
         break;
     }
+    case LineTableMessage::LinesReplaced:
+        modifiedLines.linesReplaced(m.Info(2).toInt(), m.Info(3).toInt(), m.Info(4).toInt());
+        if (highlighter)
+            highlighter->linesReplaced(m.Info(2).toInt(), m.Info(3).toInt(), m.Info(4).toInt());
+        break;
     case LineTableMessage::MaxLineLengthChanged:
         longestLineChanged(m.Info(2).toInt());
         break;

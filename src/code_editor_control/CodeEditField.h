@@ -1,6 +1,8 @@
 #pragma once
 
 #include "src/code_editor_engine/messages/MessageReceiver.h"
+#include "src/code_editor_engine/syntax/LineHighlighter.h"
+#include "src/code_editor_engine/text/ChangedLines.h"
 #include "src/code_editor_engine/text/GapBuffer.h"
 #include "src/code_editor_engine/text/LineManager.h"
 #include "src/code_editor_engine/text/DataRange.h"
@@ -9,7 +11,12 @@
 
 #include "platform/core/Color.h"
 #include "platform/core/TextEncoding.h"
+#include "platform/graphics/Picture.h"
 #include "platform/ui/Canvas.h"
+
+#include "src/code_editor_engine/text/CharSelection.h"
+
+#include "platform/ui/Timer.h"
 
 #include <QHash>
 #include <QString>
@@ -19,9 +26,24 @@
 #include <optional>
 #include <string>
 
+class CodeEditField;
 class FolderItem;
 class Graphics;
+class MenuItem;
 class Picture;
+class ScrollBar;
+
+// The caret's blink timer: every 500 ms it repaints the caret's line of the field it serves. It
+// holds that field weakly, so a timer that outlives its field does nothing.
+class CaretBlinker : public Timer {
+public:
+    explicit CaretBlinker(CodeEditField &field);
+    CodeEditField *owner() const;
+    void Event_Action() override;
+
+private:
+    WeakRef<CodeEditField> Reference;
+};
 
 // The code editor control: a self-painted text field for program text over the engine's gap
 // buffer and line table, with grouped undo. Offsets and lengths count characters (code points)
@@ -33,7 +55,7 @@ class Picture;
 // - SelStart() <= CaretPos() <= SelStart() + SelLength() (the caret is the selection's anchor);
 // - CaretLine() is the line holding CaretPos().
 // Host events are optional: an unset callback counts as not handled.
-class CodeEditField : public Canvas, public MessageReceiver, public UndoableActionOwner {
+class CodeEditField : public Canvas, public MessageReceiver, public UndoableActionOwner, public HighlighterOwner {
 public:
     CodeEditField();
     ~CodeEditField() override;
@@ -78,11 +100,11 @@ public:
     void ViewToCharPos(int line, int offset);
     void ViewToCharPos(int offset) { ViewToCharPos(LineNumAtCharPos(offset), offset); }
 
-    // --- Scrolling (the ranges; the host's bars come later) ---
+    // --- Scrolling ---
     int ScrollPosition() const { return mscrollPosition; }
-    void setScrollPosition(int value) { changeScrollValues(mScrollPositionX, value); }
+    void setScrollPosition(int value) { changeScrollValues(mScrollPositionX, value); Redraw(false); }
     int ScrollPositionX() const { return mScrollPositionX; }
-    void setScrollPositionX(int value) { changeScrollValues(value, mscrollPosition); }
+    void setScrollPositionX(int value) { changeScrollValues(value, mscrollPosition); Redraw(false); }
     void changeScrollValues(int x, int y);
 
     // --- Properties ---
@@ -92,7 +114,7 @@ public:
     void setTextSize(int size);
     bool DisplayLineNumbers() const { return mDisplayLineNumbers; }
     void setDisplayLineNumbers(bool b);
-    bool EnableLineFoldings() const { return mEnablelinefoldings; }
+    bool EnableLineFoldings() const override { return mEnablelinefoldings; }
     void setEnableLineFoldings(bool b);
     int LeftMarginOffset() const { return mLeftMarginOffset; }
     void setLeftMarginOffset(int value);
@@ -147,7 +169,7 @@ public:
     int previousNonAlpha(int from) const;
 
     // --- Repaint marks ---
-    void InvalidateLine(int line);
+    void InvalidateLine(int line) override;
     void InvalidateAllLines();
     void Redraw(bool caretOnly);
     bool isLineInvalid(int line) const { return fullRefresh || invalidLines.contains(line); }
@@ -165,10 +187,147 @@ public:
     std::function<void(float width)> MaxLineLengthChanged;
     std::function<void(int x, int y)> ScrollValuesChanged;
 
+    // ===== Background highlighting ===============================================================
+    // The highlighter colours the lines waiting in modifiedLines, a step at a time between events;
+    // it holds the field weakly. HighlightingComplete follows when it has caught up.
+    std::shared_ptr<HighlightDefinition> SyntaxDefinition() const { return mSyntaxDefinition; }
+    void setSyntaxDefinition(std::shared_ptr<HighlightDefinition> definition);
+    // Starts the highlighter unless it runs already.
+    void Highlight();
+    void ReHighlight();
+    int LineCount() const { return lines.Count(); }
+    LineHighlighter *Highlighter() const { return highlighter.get(); }
+    std::function<void()> HighlightingComplete;
+
+    // ===== Painting, caret and blinking ==========================================================
+    // Painting is double-buffered and incremental: the rows marked invalid, every row after a full
+    // refresh and the rows of the old and the new selection are repainted into mBackBuffer, the
+    // gutter picture is laid over it, and the whole is copied onto the target. The caret, the
+    // partner-bracket ring and the right-margin line are drawn after the copy, so the next paint
+    // erases them.
+    void Event_Paint(Graphics &g) override;
+    void DrawContents(Graphics &g);
+    // Flips the blink phase and draws the caret at the offset in the phase that shows it.
+    void PaintCaret(int position, Graphics &g);
+    void PaintHighlightedBlock(Graphics &g);
+    void enableBlinker(bool on);
+    bool CaretState = false;
+    bool hasFocus = false;
+    CaretBlinker *caretBlinkerTimer() const { return caretBlinker.get(); }
+    // The field that last took the focus and has not closed since, or nullptr.
+    static CodeEditField *CurrentFocusedField();
+    void Event_Open() override;
+    void Event_Close() override;
+    void Event_GotFocus() override;
+    void Event_LostFocus() override;
+    // The shared picture of the right-margin line (one red pixel behind a grey mask).
+    static std::shared_ptr<Picture> RightMarginLineImage();
+    // The gutter's marker pictures, drawn once per run.
+    static std::shared_ptr<Picture> BlockStartImage();
+    static std::shared_ptr<Picture> BlockEndImage();
+    static std::shared_ptr<Picture> BlockFoldedImage();
+    static std::shared_ptr<Picture> BookmarkImage();
+    int FoldingOffset();
+    const Picture *BackBuffer() const { return mBackBuffer.get(); }
+    const Picture *GutterPicture() const { return Gutter.get(); }
+    int LinesOnScreen() const { return linesOnScreen; }
+
+    Color BackColor() const { return mBackColor; }
+    void setBackColor(Color c);
+    Color CaretColor() const { return mCaretColor; }
+    void setCaretColor(Color c);
+    bool Border() const { return mDrawFrame; }
+    void setBorder(bool b);
+    Color BorderColor() const { return mFrameColor; }
+    void setBorderColor(Color c);
+    Color LineNumbersColor() const { return mLineNumbersColor; }
+    void setLineNumbersColor(Color c);
+    Color GutterBackgroundColor() const { return mGutterBackgroundColor; }
+    void setGutterBackgroundColor(Color c);
+    Color GutterSeparationLineColor() const { return mGutterSeparationLineColor; }
+    void setGutterSeparationLineColor(Color c);
+    bool ThickInsertionPoint() const { return mThickInsertionPoint; }
+    void setThickInsertionPoint(bool b) { mThickInsertionPoint = b; }
+    // 0 until set: then the printable width of a default page (A4 without a printer).
+    int RightMarginAtPixel();
+    void setRightMarginAtPixel(int x);
+    bool DisplayRightMarginMarker() const { return mDisplayrightmarginmarker; }
+    void setDisplayRightMarginMarker(bool b);
+    bool DisplayDirtyLines() const { return mDisplaydirtylines; }
+    void setDisplayDirtyLines(bool b);
+    Color DirtyLinesColor() const { return mDirtylinescolor; }
+    void setDirtyLinesColor(Color c);
+    // Black stands for the system's highlight colour.
+    Color TextSelectionColor() const { return mTextselectioncolor; }
+    void setTextSelectionColor(Color c);
+
+    // Read by painting; set by bracket matching, completion and the host's ranges.
+    bool HighlightMatchingBrackets = true;
+    int blockBeginPosX = -1;
+    int blockBeginPosY = -1;
+    std::shared_ptr<CharSelection> MatchingBlockHighlight;
+    CharSelectionManager HighlightedRanges;
+    QString trailingSuggestion;
+    int AutocompleteSuggestionInsertionX = 0;
+    QHash<int, bool> BookmarkTable;
+
+    // Host events raised while painting (optional).
+    std::function<bool(int line, Color &colour)> UseBackgroundColorForLine;
+    std::function<void(int line, Graphics &g, int x, int y, int width, int height)> PaintBelowLine;
+    std::function<void(int line, Graphics &g, int x, int y, int width, int height)> PaintAboveLine;
+    std::function<void(Graphics &g)> PaintOver;
+    std::function<std::shared_ptr<Picture>(int line)> UseBookmarkIconForLine;
+    std::function<void()> Open;
+    std::function<void()> Close;
+    std::function<void()> GotFocus;
+    std::function<void()> LostFocus;
+
+    // ===== Scroll bars =========================================================================
+    // The host's bars (either may be nullptr); their ranges follow at the next Calculate call.
+    void SetScrollbars(ScrollBar *horizontal, ScrollBar *vertical);
+    void CalculateMaxVerticalSB();
+    void CalculateMaxHorizontalSB();
+    std::function<void()> HorizontalScrollValueChanged;
+    std::function<void()> VerticalScrollValueChanged;
+
+    // ===== Caret movement ======================================================================
+    // Left, Right, Up and Down with the Shift, Option and Command keys as they are down now.
+    void moveCaretLeft();
+    void moveCaretRight();
+    void moveCaretUp();
+    void moveCaretDown();
+    int previousAlpha(int from) const;
+    int nextAlpha(int from) const;
+    int previousNonWhitespace(int from) const;
+    // A negative limit scans to the end of the text.
+    int nextNonWhitespace(int from, int limit) const;
+    static bool IsBlockChar(char32_t c);
+    // Lights the partner of the bracket at the offset (bracket matching hooks in here).
+    std::function<void(int offset)> HighlightMatchingBlock;
+
+    // ===== Clipboard and edit menu =============================================================
+    void Copy();
+    void Paste();
+    void SelectAll();
+    bool _EditCut_Action();
+    bool _EditCopy_Action();
+    bool _EditPaste_Action();
+    bool _EditClear_Action();
+    bool _EditSelectAll_Action();
+    // Enables Cut, Copy, Clear and Paste in the command window's menu bar, then raises
+    // EnableMenuItems.
+    void Event_EnableMenuItems() override;
+    bool Event_ConstructContextualMenu(MenuItem &base, int x, int y) override;
+    std::function<void()> EnableMenuItems;
+    std::function<bool(MenuItem &base, int x, int y)> ConstructContextualMenu;
+
 protected:
     // The graphics that measure text: a small off-screen picture set to the text font; tests put
     // a fixed-advance graphics here.
     virtual Graphics &tmpGraphics();
+    // The graphics of the back buffer and of the gutter picture; tests put recording ones here.
+    virtual Graphics &backBufferGraphics() { return *mBackBuffer->Graphics(); }
+    virtual Graphics &gutterGraphics() { return *Gutter->Graphics(); }
 
 private:
     // What an undo or a redo step is followed by: the selection told, the text change raised, the
@@ -215,4 +374,40 @@ private:
     double redrawTime = 0;
     double keyDownTime = 0;
     std::shared_ptr<Picture> sharedTmpPicture;
+
+    // ===== Painting, caret, scrolling state ===================================================
+    // Unregisters from the hub, stops the timer and gives up the current-field slot.
+    void closeField();
+    void highlighterMessage(Message &m);
+    void addEditMenuHandlers();
+    void paintGutterBackground();
+    void paintGutterCell(int i, TextLine &line, double y, int top, int h, int H);
+    void paintRanges(int i, TextLine &line, int top, int H, int bufferWidth, const std::shared_ptr<CharSelection> &sel);
+    void scrollToSelectionEnd(int offset, bool verticalOnly);
+    bool shiftDown() const;
+    bool optionDown() const;
+    bool commandDown() const;
+    ChangedLines modifiedLines;
+    std::unique_ptr<LineHighlighter> highlighter;
+    std::shared_ptr<HighlightDefinition> mSyntaxDefinition;
+    std::shared_ptr<Picture> mBackBuffer;
+    std::shared_ptr<Picture> Gutter;
+    std::shared_ptr<CharSelection> previouslyDrawnSelection;
+    std::unique_ptr<CaretBlinker> caretBlinker;
+    ScrollBar *horizontalSB = nullptr;
+    ScrollBar *verticalSB = nullptr;
+    int lastDrawnTopLine = -1;
+    Color mBackColor{255, 255, 255};
+    Color mCaretColor{0, 0, 0};
+    bool mDrawFrame = false;
+    Color mFrameColor{0, 0, 0};
+    Color mLineNumbersColor{0x80, 0x80, 0x80};
+    Color mGutterBackgroundColor{0xEE, 0xEE, 0xEE};
+    Color mGutterSeparationLineColor{0xAA, 0xAA, 0xAA};
+    bool mThickInsertionPoint = false;
+    int mRightmargin = 0;
+    bool mDisplayrightmarginmarker = false;
+    bool mDisplaydirtylines = false;
+    Color mDirtylinescolor{0xFF, 0x99, 0x99};
+    Color mTextselectioncolor{0, 0, 0};
 };

@@ -3,7 +3,9 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Window.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -71,3 +73,56 @@ TEST(Canvas, BackdropIsDrawnBeforePaintAndEraseCanBeOff)
 }
 
 } // namespace
+
+namespace {
+
+// Two canvases that take the focus, the first recording its keys.
+class TabWindow : public Window {
+public:
+    TabWindow()
+    {
+        applyLayout({.Title = "Tabs", .Width = 200, .Height = 100, .Visible = false});
+        first = add<Canvas>({.Name = "first", .Left = 10, .Top = 10, .Width = 50, .Height = 50});
+        second = add<Canvas>({.Name = "second", .Left = 100, .Top = 10, .Width = 50, .Height = 50});
+        first->setAcceptFocus(true);
+        second->setAcceptFocus(true);
+        first->onKeyDown = [this](const QString &key) {
+            keys << key;
+            return false; // declined: the layer may do what it does with the key
+        };
+        open();
+        Show();
+    }
+    Canvas *first = nullptr;
+    Canvas *second = nullptr;
+    QStringList keys;
+};
+
+void pressTab(QWidget *w)
+{
+    QKeyEvent e(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+    QApplication::sendEvent(w, &e);
+}
+
+} // namespace
+
+TEST(Canvas, TabMovesTheFocusUnlessAcceptedThenReachesKeyDown)
+{
+    TabWindow w;
+    w.first->SetFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(w.first->HasFocus());
+    pressTab(w.first->qtWidget());
+    QApplication::processEvents();
+    EXPECT_TRUE(w.keys.isEmpty());
+    EXPECT_TRUE(w.second->HasFocus());
+
+    w.first->setAcceptTabs(true);
+    w.first->SetFocus();
+    QApplication::processEvents();
+    pressTab(w.first->qtWidget());
+    QApplication::processEvents();
+    EXPECT_EQ(w.keys, QStringList{QStringLiteral("\t")});
+    EXPECT_TRUE(w.first->HasFocus()); // a declined Tab does not move the focus either
+    w.Close();
+}

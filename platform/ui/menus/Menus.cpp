@@ -329,6 +329,11 @@ void EnableMenuItems()
             setAll(*bar, "EditSelectAll", field.selectAll);
         }
     }
+    // A self-drawn control with the focus enables its own items, before the application and the
+    // window have their say.
+    if (front)
+        if (Control *focus = front->Focus())
+            runGuarded([&] { focus->Event_EnableMenuItems(); });
     if (Application *application = app())
         runGuarded([&] { application->Event_EnableMenuItems(); });
     if (front)

@@ -43,7 +43,8 @@ class Window;
 // every item of the command window's bar that is not AutoEnable becomes disabled, AutoEnable ones
 // enabled (the bar's own title items keep their state; check marks, titles and visibility keep
 // their last values); a focused text field enables Cut, Copy, Paste, Clear and Select All as its
-// selection, text and the clipboard allow; then Application::Event_EnableMenuItems and the command window's
+// selection, text and the clipboard allow; then the command window's focused control's
+// Event_EnableMenuItems, Application::Event_EnableMenuItems and the command window's
 // Event_EnableMenuItems run. A shortcut whose item the pass left disabled does nothing.
 //
 // Handlers and enabling events run inside the exception barrier.
