@@ -241,7 +241,7 @@ void PrintDialog::yieldToEvents()
 
 bool PrintDialog::stopped() const
 {
-    return isClosed();
+    return isClosed() || (doProgress && progressWindow::running() && progressWindow::get().gPleaseStop);
 }
 
 // ---- Page model ----
@@ -293,35 +293,95 @@ void PrintDialog::addSnippet(bool bold, Color colour, bool italic, const QString
 
 // ---- Line breaking and layout ----
 
+qsizetype PrintDialog::shortestReaching(Graphics &g, QStringView s, qint64 limit)
+{
+    const qsizetype size = s.size();
+    auto reaches = [&](qsizetype k) { return myStringWidth(g, s.left(k).toString()) >= limit; };
+    // The search starts where the widths seen so far put the answer (points times characters per
+    // point), then doubles its steps away from there until it brackets the answer and halves the
+    // bracket: a few measurements of about a line each, where measuring every prefix took one
+    // per character. lo: a prefix known to stay below the limit (-1: none); hi: one known to
+    // reach it (size + 1: none).
+    qsizetype lo = -1;
+    qsizetype hi = size + 1;
+    const qsizetype guess = charsPerPoint_ > 0 ? qsizetype(std::min<double>(double(size), std::max<double>(0.0,
+                                                                  std::floor(double(limit) * charsPerPoint_))))
+                                               : std::min<qsizetype>(size, 1);
+    if (reaches(guess)) {
+        hi = guess;
+        for (qsizetype step = 1; hi > 0; step *= 2) {
+            const qsizetype k = std::max<qsizetype>(0, hi - step);
+            if (!reaches(k)) {
+                lo = k;
+                break;
+            }
+            hi = k;
+        }
+        if (hi == 0)
+            return 0;
+    } else {
+        lo = guess;
+        for (qsizetype step = 1; lo < size; step *= 2) {
+            const qsizetype k = std::min(size, lo + step);
+            if (reaches(k)) {
+                hi = k;
+                break;
+            }
+            lo = k;
+        }
+        if (hi > size)
+            return size + 1;
+    }
+    while (hi - lo > 1) {
+        const qsizetype mid = lo + (hi - lo) / 2;
+        if (reaches(mid))
+            hi = mid;
+        else
+            lo = mid;
+    }
+    if (limit > 0 && hi > 4)
+        charsPerPoint_ = double(hi) / double(limit);
+    return hi;
+}
+
+bool PrintDialog::reachesWidth(Graphics &g, QStringView s, qint64 limit)
+{
+    return shortestReaching(g, s, limit) <= s.size();
+}
+
 QString PrintDialog::wrapText(Graphics &g, const QString &s)
+{
+    return wrapText(g, QStringView(s));
+}
+
+QString PrintDialog::wrapText(Graphics &g, QStringView s)
 {
     const qint64 room = qint64(pageWidth) - x + leftMargin;
     const bool emptyLine = x <= leftMargin;
-    int n = 0;
-    while (n < s.size()) {
-        ++n;
-        if (myStringWidth(g, s.left(n)) >= room)
-            break;
-    }
-    QString prefix = s.left(n);
+    // The first prefix of one character or more that is as wide as the room, else the whole text.
+    // Widths grow with the prefix, so the shortest prefix reaching the room is the one a scan
+    // from the first character would stop at.
+    const qsizetype n = s.isEmpty() ? 0 : std::clamp<qsizetype>(shortestReaching(g, s, room), 1, s.size());
+    qsizetype end = n;
     if (n < s.size() && kClosingPunctuation.contains(s[n])) {
-        prefix += s[n];
-        for (int k = n + 1; k < s.size(); ++k) {
-            const QChar c = s[k];
+        ++end;
+        while (end < s.size()) {
+            const QChar c = s[end];
             if (c != QLatin1Char('.') && c != QLatin1Char(' ') && c != QLatin1Char('-'))
                 break;
-            prefix += c;
+            ++end;
         }
     }
-    for (int k = prefix.size() - 1; k >= 0; --k) {
+    const QStringView prefix = s.left(end);
+    for (qsizetype k = prefix.size() - 1; k >= 0; --k) {
         if (kBreakCharacters.contains(prefix[k]))
-            return prefix[k] == kCR ? prefix.left(k + 1) : prefix.left(k + 1) + kCR;
+            return prefix[k] == kCR ? prefix.left(k + 1).toString() : prefix.left(k + 1).toString() + kCR;
     }
     if (prefix.size() < 10 && !emptyLine)
         return QString(kCR);
     // A word cut where it reaches the edge; on an empty line at least one character goes on it,
     // or text that fits no line would never be placed.
-    return prefix.left(std::max<qsizetype>(1, prefix.size() - 1)) + kCR;
+    return prefix.left(std::max<qsizetype>(1, prefix.size() - 1)).toString() + kCR;
 }
 
 QString PrintDialog::nthFieldFast(QString &text, const QString &delimiter)
@@ -477,30 +537,33 @@ void PrintDialog::layOut(Graphics &g, PrintPass *pass)
             QString piece = to < 0 ? runText.mid(from) : runText.mid(from, to - from);
             from = to < 0 ? runText.size() : to + 1;
 
-            if (room() < myStringWidth(g, piece)) {
+            if (reachesWidth(g, piece, room() + 1)) {
+                // The lines are cut from the front of the paragraph: at is where the rest starts.
+                qsizetype at = 0;
                 do {
                     if (pass && pass->newPageFlag)
                         setRunStyle(g, i);
-                    QString line = wrapText(g, piece);
+                    QString line = wrapText(g, QStringView(piece).mid(at));
                     if (line.startsWith(kSectionMark)) {
                         line.remove(0, 1);
-                        piece.remove(0, 1);
+                        ++at;
                         nextSection();
                     }
                     if (startsWithCode(line, QLatin1String("<N>"))) {
                         line.remove(0, 3);
-                        piece.remove(0, 3);
+                        at += 3;
                         pageChange();
                     }
-                    piece = piece.mid(std::max<qsizetype>(0, line.size() - 1));
+                    at = std::min(piece.size(), at + std::max<qsizetype>(0, line.size() - 1));
                     append(line);
                     lineEnd();
                     pageFullTest();
                     if (pass)
                         setRunStyle(g, i);
                     yieldToEvents();
-                } while (!stopped() && !piece.isEmpty() && !(myStringWidth(g, piece) < room()));
-                if (!piece.isEmpty()) {
+                } while (!stopped() && at < piece.size() && reachesWidth(g, QStringView(piece).mid(at), room()));
+                if (at < piece.size()) {
+                    piece.remove(0, at);
                     x = clampToInt(double(x) + myStringWidth(g, piece));
                     append(piece);
                 }
@@ -524,16 +587,26 @@ void PrintDialog::layOut(Graphics &g, PrintPass *pass)
         yieldToEvents();
     }
 
+    // Cancel or Command-period in the progress window ends the run: no preview is shown and no
+    // further page or copy is printed.
+    const bool cancelled = !isClosed() && stopped();
     if (pass) {
-        footerTest(pass->pageNumber);
+        if (!cancelled)
+            footerTest(pass->pageNumber);
         if (doProgress)
             progressWindow::get().stopProgress();
-        if (!pass->drawing)
+        if (cancelled)
+            Close();
+        else if (!pass->drawing)
             totalPages = pass->pageNumber;
         return;
     }
     if (doProgress)
         progressWindow::get().stopProgress();
+    if (cancelled) {
+        Close();
+        return;
+    }
     totalPages = currentPage;
     currentPage = 1;
     if (!stopped())

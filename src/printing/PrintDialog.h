@@ -43,7 +43,10 @@ public:
 
     // Layout and line breaking.
     void buildDoc(Graphics &g);
+    // The line cut from the front of s at the current x: the text up to its break, ending in a
+    // carriage return.
     QString wrapText(Graphics &g, const QString &s);
+    QString wrapText(Graphics &g, QStringView s);
 
     // Page model.
     void addPage();
@@ -141,6 +144,11 @@ public:
 
 private:
     struct PrintPass;
+    // The least n with myStringWidth(s.left(n)) >= limit, or s.size() + 1 when the whole of s
+    // stays below it, in the current text style.
+    qsizetype shortestReaching(Graphics &g, QStringView s, qint64 limit);
+    // myStringWidth(s) >= limit, measuring no more of s than about the part that reaches it.
+    bool reachesWidth(Graphics &g, QStringView s, qint64 limit);
     // The layout shared by the preview and direct printing; pass is null for the preview.
     void layOut(Graphics &g, PrintPass *pass);
     void setRunStyle(Graphics &g, int run) const;
@@ -148,7 +156,13 @@ private:
     bool headerWanted(int which, bool boxTicked) const;
     void drawHeadFoot(Graphics &g, int page, int which);
     void showPage(int n);
+    // The window closed, or the user asked the progress window to stop the layout.
     bool stopped() const;
     // The print road of the opening.
     void printRun();
+
+    // Characters per point of the last line measured: where the next search starts.
+    double charsPerPoint_ = 0;
+    // The layout was stopped from the progress window.
+    bool cancelled_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Picture.h"
+#include "platform/testing/Growth.h"
 
 using namespace GlobalsModule;
 using namespace PrintGlobals;
@@ -199,3 +200,31 @@ TEST_F(PrintTest, WrapTextFindsTheBreakThePrefixScanFinds)
     }
 }
 
+// The layout is linear in the text, however it is cut: many short paragraphs in many runs, and
+// one paragraph that runs over hundreds of lines (whose rest was measured again after every line).
+TEST_F(PrintTest, LayoutTimeGrowsLinearlyWithManyRunsAndWithOneLongParagraph)
+{
+    const QString sentence = QStringLiteral("Some words, and a longer one: extraordinarily so - to wrap. ");
+    ProportionalGraphics pg;
+    const double manyRuns = growthRatio(
+        [&](int n) {
+            QList<StyleRun> runs;
+            for (int i = 0; i < n; ++i)
+                runs.append(styledRun(sentence + sentence + (i % 3 ? QString() : QString(QChar(13))),
+                                      QStringLiteral("Times"), 10 + i % 4, i % 2, i % 5 == 0));
+            setPrintText(runs);
+            auto w = engine(200, 648);
+            w->buildDoc(pg);
+        },
+        400);
+    EXPECT_LT(manyRuns, 5.0);
+
+    const double longParagraph = growthRatio(
+        [&](int n) {
+            setPrintText({styledRun(sentence.repeated(n), QStringLiteral("Times"), 12, false, false)});
+            auto w = engine(200, 648);
+            w->buildDoc(pg);
+        },
+        400);
+    EXPECT_LT(longParagraph, 5.0);
+}
