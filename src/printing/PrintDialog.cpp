@@ -22,6 +22,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QHash>
 
 #include <algorithm>
 #include <climits>
@@ -77,14 +78,28 @@ int dateFormatField(int field)
 
 // The text attributes of run k of a line (element 0 of a header or footer record), in the order
 // bold, colour, italic, font, size, underline.
+// A context makes its font again after any change of a text attribute, so only those that differ
+// are set: a line's runs and a run's paragraphs mostly share one style.
+void applyStyle(Graphics &g, bool bold, Color colour, bool italic, const QString &font, int size, bool underline)
+{
+    if (g.Bold() != bold)
+        g.setBold(bold);
+    if (g.ForeColor() != colour)
+        g.setForeColor(colour);
+    if (g.Italic() != italic)
+        g.setItalic(italic);
+    if (g.TextFont() != font)
+        g.setTextFont(font);
+    if (g.TextSize() != double(size))
+        g.setTextSize(size);
+    if (g.Underline() != underline)
+        g.setUnderline(underline);
+}
+
 void applyRecordStyle(Graphics &g, const pSnippetClass &record, int k)
 {
-    g.setBold(record.fontBold[k]);
-    g.setForeColor(record.fontColor[k]);
-    g.setItalic(record.fontItalic[k]);
-    g.setTextFont(record.fontName[k]);
-    g.setTextSize(record.fontSize[k]);
-    g.setUnderline(record.fontUnderline[k]);
+    applyStyle(g, record.fontBold[k], record.fontColor[k], record.fontItalic[k], record.fontName[k],
+               record.fontSize[k], record.fontUnderline[k]);
 }
 
 } // namespace
@@ -222,12 +237,7 @@ void PrintDialog::setRunStyle(Graphics &g, int run) const
 {
     if (run < 1 || run >= STBold.size())
         return;
-    g.setForeColor(STColor[run]);
-    g.setTextFont(STFont[run]);
-    g.setTextSize(STSize[run]);
-    g.setBold(STBold[run]);
-    g.setItalic(STItalic[run]);
-    g.setUnderline(STUnderline[run]);
+    applyStyle(g, STBold[run], STColor[run], STItalic[run], STFont[run], STSize[run], STUnderline[run]);
 }
 
 void PrintDialog::yieldToEvents()
@@ -293,20 +303,36 @@ void PrintDialog::addSnippet(bool bold, Color colour, bool italic, const QString
 
 // ---- Line breaking and layout ----
 
+qsizetype PrintDialog::estimatedReach(Graphics &g, QStringView s, qint64 limit)
+{
+    const QString style = g.TextFont() + QLatin1Char('/') + QString::number(g.TextSize()) + QLatin1Char('/')
+                          + QLatin1Char(g.Bold() ? 'b' : '-') + QLatin1Char(g.Italic() ? 'i' : '-');
+    QHash<char16_t, double> &widths = letterWidths_[style];
+    const double factor = g.Bold() || g.Italic() ? 1.02 : 1.0;
+    double sum = 0;
+    for (qsizetype k = 0; k < s.size(); ++k) {
+        if (sum * factor >= double(limit))
+            return k;
+        const char16_t c = s[k].unicode();
+        auto it = widths.constFind(c);
+        if (it == widths.cend())
+            it = widths.insert(c, g.StringWidth(QString(QChar(c))));
+        sum += *it;
+    }
+    return sum * factor >= double(limit) ? s.size() : s.size() + 1;
+}
+
 qsizetype PrintDialog::shortestReaching(Graphics &g, QStringView s, qint64 limit)
 {
     const qsizetype size = s.size();
     auto reaches = [&](qsizetype k) { return myStringWidth(g, s.left(k).toString()) >= limit; };
-    // The search starts where the widths seen so far put the answer (points times characters per
-    // point), then doubles its steps away from there until it brackets the answer and halves the
-    // bracket: a few measurements of about a line each, where measuring every prefix took one
-    // per character. lo: a prefix known to stay below the limit (-1: none); hi: one known to
-    // reach it (size + 1: none).
+    // The search starts at the estimate, then doubles its steps away from there until it
+    // brackets the answer, and halves the bracket: two or three measurements of a line where
+    // measuring every prefix took one per character. lo: a prefix known to stay below the limit
+    // (-1: none); hi: one known to reach it (size + 1: none).
     qsizetype lo = -1;
     qsizetype hi = size + 1;
-    const qsizetype guess = charsPerPoint_ > 0 ? qsizetype(std::min<double>(double(size), std::max<double>(0.0,
-                                                                  std::floor(double(limit) * charsPerPoint_))))
-                                               : std::min<qsizetype>(size, 1);
+    const qsizetype guess = std::min(size, estimatedReach(g, s, limit));
     if (reaches(guess)) {
         hi = guess;
         for (qsizetype step = 1; hi > 0; step *= 2) {
@@ -339,14 +365,22 @@ qsizetype PrintDialog::shortestReaching(Graphics &g, QStringView s, qint64 limit
         else
             lo = mid;
     }
-    if (limit > 0 && hi > 4)
-        charsPerPoint_ = double(hi) / double(limit);
     return hi;
 }
 
 bool PrintDialog::reachesWidth(Graphics &g, QStringView s, qint64 limit)
 {
-    return shortestReaching(g, s, limit) <= s.size();
+    // A prefix that reaches the limit answers for the whole: one measurement of about a line
+    // where the rest of a paragraph is longer than that, more only when the estimate falls short.
+    const qsizetype size = s.size();
+    qsizetype k = std::min(size, estimatedReach(g, s, limit) + 2);
+    for (;;) {
+        if (myStringWidth(g, s.left(k).toString()) >= limit)
+            return true;
+        if (k >= size)
+            return false;
+        k = std::min(size, 2 * k + 1);
+    }
 }
 
 QString PrintDialog::wrapText(Graphics &g, const QString &s)

@@ -7,6 +7,7 @@
 #include "platform/ui/ControlArray.h"
 #include "platform/ui/Window.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -161,8 +162,13 @@ private:
     // The print road of the opening.
     void printRun();
 
-    // Characters per point of the last line measured: where the next search starts.
-    double charsPerPoint_ = 0;
+    // Where a search for the prefix reaching limit starts: the prefix whose letters' widths,
+    // each measured once per style and added up, first reach it (s.size() + 1: none). Kerning
+    // and shaping are left out, so it is only a guess.
+    qsizetype estimatedReach(Graphics &g, QStringView s, qint64 limit);
+
+    // The letters' widths measured so far, by style.
+    QHash<QString, QHash<char16_t, double>> letterWidths_;
     // The layout was stopped from the progress window.
     bool cancelled_ = false;
 };
