@@ -258,15 +258,19 @@ bool PrintDialog::stopped() const
 
 void PrintDialog::addPage()
 {
+    if (buildingModel_ && currentPage >= 1 && currentPage < footerSections_.size())
+        footerSections_[currentPage] = defaultSection;
     ++currentPage;
     pages.resize(currentPage + 1);
     sectionList.resize(currentPage + 1);
     sectionList[currentPage] = defaultSection;
+    if (buildingModel_)
+        footerSections_.resize(currentPage + 1);
     pages[currentPage] = pLineClass();
     currentLine = 0;
     y = topMargin;
     x = leftMargin;
-    if (doProgress && gPrintPreview)
+    if (doProgress && buildingModel_)
         progressWindow::get().updateProgress(QStringLiteral("Page ") + QString::number(currentPage), 1);
 }
 
@@ -436,6 +440,8 @@ void PrintDialog::buildDoc(Graphics &g)
 void PrintDialog::layOut(Graphics &g, PrintPass *pass)
 {
     const bool drawing = pass && pass->drawing;
+    buildingModel_ = !pass;
+    footerSections_ = {QString()};
     progValue = 0;
     const int length = int(gTheText.size());
     auto startProgressIfLong = [&](const QString &title) {
@@ -486,7 +492,7 @@ void PrintDialog::layOut(Graphics &g, PrintPass *pass)
         y = topMargin;
         addPage();
         addLine();
-        startProgressIfLong(QStringLiteral("Building Preview..."));
+        startProgressIfLong(gPrintPreview ? QStringLiteral("Building Preview...") : QStringLiteral("Building pages..."));
     }
 
     auto pageChange = [&]() {
@@ -637,10 +643,13 @@ void PrintDialog::layOut(Graphics &g, PrintPass *pass)
     }
     if (doProgress)
         progressWindow::get().stopProgress();
+    buildingModel_ = false;
     if (cancelled) {
         Close();
         return;
     }
+    if (currentPage < footerSections_.size())
+        footerSections_[currentPage] = defaultSection;
     totalPages = currentPage;
     currentPage = 1;
     if (!stopped())
@@ -774,9 +783,15 @@ void PrintDialog::displayPage(Graphics &g, int n)
         return;
     LabelPage->setText(QStringLiteral("Page %1 of %2").arg(n).arg(totalPages));
     g.ClearRect(0, 0, g.Width(), g.Height());
+    drawPage(g, n, CheckHeader->Value(), CheckFooter->Value(), false);
+    Preview->Refresh(true);
+}
+
+void PrintDialog::drawPage(Graphics &g, int n, bool header, bool footer, bool footerAtPageEnd)
+{
     if (n >= 1 && n < sectionList.size())
         defaultSection = sectionList[n];
-    if (!(*gPrintHeadFoot[0]).s[0].isEmpty() && CheckHeader->Value())
+    if (!(*gPrintHeadFoot[0]).s[0].isEmpty() && header)
         drawHeader(g, n);
     y = topMargin;
     if (n >= 1 && n < pages.size() && pages[n]) {
@@ -785,9 +800,10 @@ void PrintDialog::displayPage(Graphics &g, int n)
             drawLine(g, n, i);
         }
     }
-    if (!(*gPrintHeadFoot[1]).s[0].isEmpty() && CheckFooter->Value())
+    if (footerAtPageEnd && n >= 1 && n < footerSections_.size())
+        defaultSection = footerSections_[n];
+    if (!(*gPrintHeadFoot[1]).s[0].isEmpty() && footer)
         drawFooter(g, n);
-    Preview->Refresh(true);
 }
 
 void PrintDialog::showPage(int n)
@@ -1046,8 +1062,43 @@ void PrintDialog::printRun()
     std::unique_ptr<PageContext> context = OpenPrinterDialog(*printer);
     if (!context)
         return;
-    if (needTwoLoops())
-        printDoc(*context, false);
+    if (needTwoLoops()) {
+        printFromPages(*context);
+        return;
+    }
     for (int copy = 1; copy <= context->Copies() && !isClosed(); ++copy)
         printDoc(*context, true);
+}
+
+void PrintDialog::printFromPages(PageContext &context)
+{
+    // The page count a header or footer shows is known only once the whole text is laid out:
+    // the pages are laid out once and kept, and every copy is drawn from them.
+    Graphics &g = context.graphics();
+    layOut(g, nullptr);
+    if (isClosed())
+        return;
+    const int first = std::max(1, context.FirstPage());
+    const int last = std::min(context.LastPage(), totalPages);
+    if (last < first)
+        return;
+    const qint64 sheets = qint64(last - first + 1) * std::max(1, context.Copies());
+    doProgress = sheets > 20;
+    if (doProgress)
+        progressWindow::get().startProgress(QStringLiteral("Building pages..."), QString(), int(std::min<qint64>(sheets, INT_MAX)));
+    for (int copy = 1; copy <= context.Copies() && !stopped(); ++copy) {
+        for (int page = first; page <= last && !stopped(); ++page) {
+            context.beginPage();
+            drawPage(g, page, gUseHeader, gUseFooter, true);
+            if (doProgress)
+                progressWindow::get().updateProgress(QString(), 1);
+            yieldToEvents();
+        }
+    }
+    const bool cancelled = !isClosed() && stopped();
+    if (doProgress)
+        progressWindow::get().stopProgress();
+    doProgress = false;
+    if (cancelled)
+        Close();
 }

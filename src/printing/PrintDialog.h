@@ -71,6 +71,10 @@ public:
 
     // Direct printing: one pass over the whole text; drawing false only counts the pages.
     void printDoc(PageContext &g, bool drawing);
+    // Direct printing when a header or footer shows the page count: the whole text laid out once
+    // into pages, then the chosen range of them drawn for every copy, as printDoc's two passes
+    // would draw them.
+    void printFromPages(PageContext &context);
     bool needTwoLoops() const;
     static bool withinPageRange(int page, const PageContext &g);
 
@@ -161,12 +165,19 @@ private:
     bool stopped() const;
     // The print road of the opening.
     void printRun();
+    // Page n of the page model, its header and footer as asked; footerAtPageEnd names in the
+    // footer the section in force where the page ends, as direct printing does.
+    void drawPage(Graphics &g, int n, bool header, bool footer, bool footerAtPageEnd);
 
     // Where a search for the prefix reaching limit starts: the prefix whose letters' widths,
     // each measured once per style and added up, first reach it (s.size() + 1: none). Kerning
     // and shaping are left out, so it is only a guess.
     qsizetype estimatedReach(Graphics &g, QStringView s, qint64 limit);
 
+    // The layout is building the page model (the preview's, or a print's drawn from it).
+    bool buildingModel_ = false;
+    // For each page of the model, the section in force where it ends.
+    QList<QString> footerSections_{QString()};
     // The letters' widths measured so far, by style.
     QHash<QString, QHash<char16_t, double>> letterWidths_;
     // The layout was stopped from the progress window.

@@ -2,6 +2,7 @@
 
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Picture.h"
+#include "platform/print/PageContext.h"
 #include "platform/testing/Growth.h"
 
 using namespace GlobalsModule;
@@ -227,4 +228,41 @@ TEST_F(PrintTest, LayoutTimeGrowsLinearlyWithManyRunsAndWithOneLongParagraph)
         },
         400);
     EXPECT_LT(longParagraph, 5.0);
+}
+
+// Printing from the laid-out pages draws what the two passes over the text drew: the same strings
+// at the same places, the header with the section a page starts in and the footer with the one
+// it ends in, only the pages of the range, a copy after the other.
+TEST_F(PrintTest, PrintingFromLaidOutPagesDrawsWhatTheTwoPassesDrew)
+{
+    gPrintPreview = false;
+    gSectionRange = QStringLiteral("First\tSecond\tThird");
+    gPrintHeadFoot[0] = headFoot(QStringLiteral("#s"), 12, 1);
+    gPrintHeadFoot[1] = headFoot(QStringLiteral("#s\tPage #p of ##"), 10, 0);
+    QList<StyleRun> runs = fixtureRuns();
+    runs.append(styledRun(QString(QChar(13)) + QChar(0) + QStringLiteral("<N>Third section, one line."),
+                          QStringLiteral("Times"), 12, false, false));
+    auto drawn = [](const RecordingGraphics &graphics) { return graphics.log().join(u'\n').toStdString(); };
+    for (int copies : {1, 2}) {
+        ProportionalGraphics twoPasses;
+        setPrintText(runs);
+        auto w = engine(150, 120);
+        w->defaultSection = QStringLiteral("First");
+        PageContext passes(twoPasses, 2, 5, copies);
+        w->printDoc(passes, false);
+        ASSERT_GE(w->totalPages, 6);
+        for (int copy = 1; copy <= copies; ++copy)
+            w->printDoc(passes, true);
+
+        ProportionalGraphics fromPages;
+        setPrintText(runs);
+        auto v = engine(150, 120);
+        v->defaultSection = QStringLiteral("First");
+        PageContext context(fromPages, 2, 5, copies);
+        v->printFromPages(context);
+        EXPECT_EQ(v->totalPages, w->totalPages);
+        EXPECT_EQ(context.sheets(), passes.sheets());
+        EXPECT_EQ(drawn(fromPages), drawn(twoPasses)) << copies;
+        EXPECT_TRUE(QString::fromStdString(drawn(fromPages)).contains(QStringLiteral("Page 5 of")));
+    }
 }
