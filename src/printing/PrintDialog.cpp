@@ -76,8 +76,6 @@ int dateFormatField(int field)
     return clampToInt(fields[field - 1].trimmed().toDouble());
 }
 
-// The text attributes of run k of a line (element 0 of a header or footer record), in the order
-// bold, colour, italic, font, size, underline.
 // A context makes its font again after any change of a text attribute, so only those that differ
 // are set: a line's runs and a run's paragraphs mostly share one style.
 void applyStyle(Graphics &g, bool bold, Color colour, bool italic, const QString &font, int size, bool underline)
@@ -96,6 +94,7 @@ void applyStyle(Graphics &g, bool bold, Color colour, bool italic, const QString
         g.setUnderline(underline);
 }
 
+// The text attributes of run k of a line (element 0 of a header or footer record).
 void applyRecordStyle(Graphics &g, const pSnippetClass &record, int k)
 {
     applyStyle(g, record.fontBold[k], record.fontColor[k], record.fontItalic[k], record.fontName[k],
@@ -1082,10 +1081,11 @@ void PrintDialog::printFromPages(PageContext &context)
     const int last = std::min(context.LastPage(), totalPages);
     if (last < first)
         return;
+    // A text long enough to show the layout's progress shows the drawing's as well.
     const qint64 sheets = qint64(last - first + 1) * std::max(1, context.Copies());
-    doProgress = sheets > 20;
     if (doProgress)
-        progressWindow::get().startProgress(QStringLiteral("Building pages..."), QString(), int(std::min<qint64>(sheets, INT_MAX)));
+        progressWindow::get().startProgress(QStringLiteral("Building pages..."), QString(),
+                                            int(std::min<qint64>(sheets, INT_MAX)));
     for (int copy = 1; copy <= context.Copies() && !stopped(); ++copy) {
         for (int page = first; page <= last && !stopped(); ++page) {
             context.beginPage();
