@@ -22,6 +22,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QHash>
 
 #include <algorithm>
 #include <climits>
@@ -75,16 +76,29 @@ int dateFormatField(int field)
     return clampToInt(fields[field - 1].trimmed().toDouble());
 }
 
-// The text attributes of run k of a line (element 0 of a header or footer record), in the order
-// bold, colour, italic, font, size, underline.
+// A context makes its font again after any change of a text attribute, so only those that differ
+// are set: a line's runs and a run's paragraphs mostly share one style.
+void applyStyle(Graphics &g, bool bold, Color colour, bool italic, const QString &font, int size, bool underline)
+{
+    if (g.Bold() != bold)
+        g.setBold(bold);
+    if (g.ForeColor() != colour)
+        g.setForeColor(colour);
+    if (g.Italic() != italic)
+        g.setItalic(italic);
+    if (g.TextFont() != font)
+        g.setTextFont(font);
+    if (g.TextSize() != double(size))
+        g.setTextSize(size);
+    if (g.Underline() != underline)
+        g.setUnderline(underline);
+}
+
+// The text attributes of run k of a line (element 0 of a header or footer record).
 void applyRecordStyle(Graphics &g, const pSnippetClass &record, int k)
 {
-    g.setBold(record.fontBold[k]);
-    g.setForeColor(record.fontColor[k]);
-    g.setItalic(record.fontItalic[k]);
-    g.setTextFont(record.fontName[k]);
-    g.setTextSize(record.fontSize[k]);
-    g.setUnderline(record.fontUnderline[k]);
+    applyStyle(g, record.fontBold[k], record.fontColor[k], record.fontItalic[k], record.fontName[k],
+               record.fontSize[k], record.fontUnderline[k]);
 }
 
 } // namespace
@@ -222,12 +236,7 @@ void PrintDialog::setRunStyle(Graphics &g, int run) const
 {
     if (run < 1 || run >= STBold.size())
         return;
-    g.setForeColor(STColor[run]);
-    g.setTextFont(STFont[run]);
-    g.setTextSize(STSize[run]);
-    g.setBold(STBold[run]);
-    g.setItalic(STItalic[run]);
-    g.setUnderline(STUnderline[run]);
+    applyStyle(g, STBold[run], STColor[run], STItalic[run], STFont[run], STSize[run], STUnderline[run]);
 }
 
 void PrintDialog::yieldToEvents()
@@ -241,22 +250,26 @@ void PrintDialog::yieldToEvents()
 
 bool PrintDialog::stopped() const
 {
-    return isClosed();
+    return isClosed() || (doProgress && progressWindow::running() && progressWindow::get().gPleaseStop);
 }
 
 // ---- Page model ----
 
 void PrintDialog::addPage()
 {
+    if (buildingModel_ && currentPage >= 1 && currentPage < footerSections_.size())
+        footerSections_[currentPage] = defaultSection;
     ++currentPage;
     pages.resize(currentPage + 1);
     sectionList.resize(currentPage + 1);
     sectionList[currentPage] = defaultSection;
+    if (buildingModel_)
+        footerSections_.resize(currentPage + 1);
     pages[currentPage] = pLineClass();
     currentLine = 0;
     y = topMargin;
     x = leftMargin;
-    if (doProgress && gPrintPreview)
+    if (doProgress && buildingModel_)
         progressWindow::get().updateProgress(QStringLiteral("Page ") + QString::number(currentPage), 1);
 }
 
@@ -293,35 +306,119 @@ void PrintDialog::addSnippet(bool bold, Color colour, bool italic, const QString
 
 // ---- Line breaking and layout ----
 
+qsizetype PrintDialog::estimatedReach(Graphics &g, QStringView s, qint64 limit)
+{
+    const QString style = g.TextFont() + QLatin1Char('/') + QString::number(g.TextSize()) + QLatin1Char('/')
+                          + QLatin1Char(g.Bold() ? 'b' : '-') + QLatin1Char(g.Italic() ? 'i' : '-');
+    QHash<char16_t, double> &widths = letterWidths_[style];
+    const double factor = g.Bold() || g.Italic() ? 1.02 : 1.0;
+    double sum = 0;
+    for (qsizetype k = 0; k < s.size(); ++k) {
+        if (sum * factor >= double(limit))
+            return k;
+        const char16_t c = s[k].unicode();
+        auto it = widths.constFind(c);
+        if (it == widths.cend())
+            it = widths.insert(c, g.StringWidth(QString(QChar(c))));
+        sum += *it;
+    }
+    return sum * factor >= double(limit) ? s.size() : s.size() + 1;
+}
+
+qsizetype PrintDialog::shortestReaching(Graphics &g, QStringView s, qint64 limit)
+{
+    const qsizetype size = s.size();
+    auto reaches = [&](qsizetype k) { return myStringWidth(g, s.left(k).toString()) >= limit; };
+    // The search starts at the estimate, then doubles its steps away from there until it
+    // brackets the answer, and halves the bracket: two or three measurements of a line where
+    // measuring every prefix took one per character. lo: a prefix known to stay below the limit
+    // (-1: none); hi: one known to reach it (size + 1: none).
+    qsizetype lo = -1;
+    qsizetype hi = size + 1;
+    const qsizetype guess = std::min(size, estimatedReach(g, s, limit));
+    if (reaches(guess)) {
+        hi = guess;
+        for (qsizetype step = 1; hi > 0; step *= 2) {
+            const qsizetype k = std::max<qsizetype>(0, hi - step);
+            if (!reaches(k)) {
+                lo = k;
+                break;
+            }
+            hi = k;
+        }
+        if (hi == 0)
+            return 0;
+    } else {
+        lo = guess;
+        for (qsizetype step = 1; lo < size; step *= 2) {
+            const qsizetype k = std::min(size, lo + step);
+            if (reaches(k)) {
+                hi = k;
+                break;
+            }
+            lo = k;
+        }
+        if (hi > size)
+            return size + 1;
+    }
+    while (hi - lo > 1) {
+        const qsizetype mid = lo + (hi - lo) / 2;
+        if (reaches(mid))
+            hi = mid;
+        else
+            lo = mid;
+    }
+    return hi;
+}
+
+bool PrintDialog::reachesWidth(Graphics &g, QStringView s, qint64 limit)
+{
+    // A prefix that reaches the limit answers for the whole: one measurement of about a line
+    // where the rest of a paragraph is longer than that, more only when the estimate falls short.
+    const qsizetype size = s.size();
+    qsizetype k = std::min(size, estimatedReach(g, s, limit) + 2);
+    for (;;) {
+        if (myStringWidth(g, s.left(k).toString()) >= limit)
+            return true;
+        if (k >= size)
+            return false;
+        k = std::min(size, 2 * k + 1);
+    }
+}
+
 QString PrintDialog::wrapText(Graphics &g, const QString &s)
+{
+    return wrapText(g, QStringView(s));
+}
+
+QString PrintDialog::wrapText(Graphics &g, QStringView s)
 {
     const qint64 room = qint64(pageWidth) - x + leftMargin;
     const bool emptyLine = x <= leftMargin;
-    int n = 0;
-    while (n < s.size()) {
-        ++n;
-        if (myStringWidth(g, s.left(n)) >= room)
-            break;
-    }
-    QString prefix = s.left(n);
+    // The first prefix of one character or more that is as wide as the room, else the whole text.
+    // Widths grow with the prefix, so the shortest prefix reaching the room is the one a scan
+    // from the first character would stop at.
+    const qsizetype n = s.isEmpty() ? 0 : std::clamp<qsizetype>(shortestReaching(g, s, room), 1, s.size());
+    qsizetype end = n;
     if (n < s.size() && kClosingPunctuation.contains(s[n])) {
-        prefix += s[n];
-        for (int k = n + 1; k < s.size(); ++k) {
-            const QChar c = s[k];
+        ++end;
+        while (end < s.size()) {
+            const QChar c = s[end];
             if (c != QLatin1Char('.') && c != QLatin1Char(' ') && c != QLatin1Char('-'))
                 break;
-            prefix += c;
+            ++end;
         }
     }
-    for (int k = prefix.size() - 1; k >= 0; --k) {
+    const QStringView prefix = s.left(end);
+    for (qsizetype k = prefix.size() - 1; k >= 0; --k) {
         if (kBreakCharacters.contains(prefix[k]))
-            return prefix[k] == kCR ? prefix.left(k + 1) : prefix.left(k + 1) + kCR;
+            return prefix[k] == kCR ? prefix.left(k + 1).toString() : prefix.left(k + 1).toString() + kCR;
     }
     if (prefix.size() < 10 && !emptyLine)
         return QString(kCR);
     // A word cut where it reaches the edge; on an empty line at least one character goes on it,
     // or text that fits no line would never be placed.
-    return prefix.left(std::max<qsizetype>(1, prefix.size() - 1)) + kCR;
+    return prefix.left(std::max<qsizetype>(1, prefix.size() - 1)).toString() + kCR;
 }
 
 QString PrintDialog::nthFieldFast(QString &text, const QString &delimiter)
@@ -342,6 +439,8 @@ void PrintDialog::buildDoc(Graphics &g)
 void PrintDialog::layOut(Graphics &g, PrintPass *pass)
 {
     const bool drawing = pass && pass->drawing;
+    buildingModel_ = !pass;
+    footerSections_ = {QString()};
     progValue = 0;
     const int length = int(gTheText.size());
     auto startProgressIfLong = [&](const QString &title) {
@@ -392,7 +491,7 @@ void PrintDialog::layOut(Graphics &g, PrintPass *pass)
         y = topMargin;
         addPage();
         addLine();
-        startProgressIfLong(QStringLiteral("Building Preview..."));
+        startProgressIfLong(gPrintPreview ? QStringLiteral("Building Preview...") : QStringLiteral("Building pages..."));
     }
 
     auto pageChange = [&]() {
@@ -477,30 +576,33 @@ void PrintDialog::layOut(Graphics &g, PrintPass *pass)
             QString piece = to < 0 ? runText.mid(from) : runText.mid(from, to - from);
             from = to < 0 ? runText.size() : to + 1;
 
-            if (room() < myStringWidth(g, piece)) {
+            if (reachesWidth(g, piece, room() + 1)) {
+                // The lines are cut from the front of the paragraph: at is where the rest starts.
+                qsizetype at = 0;
                 do {
                     if (pass && pass->newPageFlag)
                         setRunStyle(g, i);
-                    QString line = wrapText(g, piece);
+                    QString line = wrapText(g, QStringView(piece).mid(at));
                     if (line.startsWith(kSectionMark)) {
                         line.remove(0, 1);
-                        piece.remove(0, 1);
+                        ++at;
                         nextSection();
                     }
                     if (startsWithCode(line, QLatin1String("<N>"))) {
                         line.remove(0, 3);
-                        piece.remove(0, 3);
+                        at += 3;
                         pageChange();
                     }
-                    piece = piece.mid(std::max<qsizetype>(0, line.size() - 1));
+                    at = std::min(piece.size(), at + std::max<qsizetype>(0, line.size() - 1));
                     append(line);
                     lineEnd();
                     pageFullTest();
                     if (pass)
                         setRunStyle(g, i);
                     yieldToEvents();
-                } while (!stopped() && !piece.isEmpty() && !(myStringWidth(g, piece) < room()));
-                if (!piece.isEmpty()) {
+                } while (!stopped() && at < piece.size() && reachesWidth(g, QStringView(piece).mid(at), room()));
+                if (at < piece.size()) {
+                    piece.remove(0, at);
                     x = clampToInt(double(x) + myStringWidth(g, piece));
                     append(piece);
                 }
@@ -524,16 +626,29 @@ void PrintDialog::layOut(Graphics &g, PrintPass *pass)
         yieldToEvents();
     }
 
+    // Cancel or Command-period in the progress window ends the run: no preview is shown and no
+    // further page or copy is printed.
+    const bool cancelled = !isClosed() && stopped();
     if (pass) {
-        footerTest(pass->pageNumber);
+        if (!cancelled)
+            footerTest(pass->pageNumber);
         if (doProgress)
             progressWindow::get().stopProgress();
-        if (!pass->drawing)
+        if (cancelled)
+            Close();
+        else if (!pass->drawing)
             totalPages = pass->pageNumber;
         return;
     }
     if (doProgress)
         progressWindow::get().stopProgress();
+    buildingModel_ = false;
+    if (cancelled) {
+        Close();
+        return;
+    }
+    if (currentPage < footerSections_.size())
+        footerSections_[currentPage] = defaultSection;
     totalPages = currentPage;
     currentPage = 1;
     if (!stopped())
@@ -667,9 +782,15 @@ void PrintDialog::displayPage(Graphics &g, int n)
         return;
     LabelPage->setText(QStringLiteral("Page %1 of %2").arg(n).arg(totalPages));
     g.ClearRect(0, 0, g.Width(), g.Height());
+    drawPage(g, n, CheckHeader->Value(), CheckFooter->Value(), false);
+    Preview->Refresh(true);
+}
+
+void PrintDialog::drawPage(Graphics &g, int n, bool header, bool footer, bool footerAtPageEnd)
+{
     if (n >= 1 && n < sectionList.size())
         defaultSection = sectionList[n];
-    if (!(*gPrintHeadFoot[0]).s[0].isEmpty() && CheckHeader->Value())
+    if (!(*gPrintHeadFoot[0]).s[0].isEmpty() && header)
         drawHeader(g, n);
     y = topMargin;
     if (n >= 1 && n < pages.size() && pages[n]) {
@@ -678,9 +799,10 @@ void PrintDialog::displayPage(Graphics &g, int n)
             drawLine(g, n, i);
         }
     }
-    if (!(*gPrintHeadFoot[1]).s[0].isEmpty() && CheckFooter->Value())
+    if (footerAtPageEnd && n >= 1 && n < footerSections_.size())
+        defaultSection = footerSections_[n];
+    if (!(*gPrintHeadFoot[1]).s[0].isEmpty() && footer)
         drawFooter(g, n);
-    Preview->Refresh(true);
 }
 
 void PrintDialog::showPage(int n)
@@ -939,8 +1061,44 @@ void PrintDialog::printRun()
     std::unique_ptr<PageContext> context = OpenPrinterDialog(*printer);
     if (!context)
         return;
-    if (needTwoLoops())
-        printDoc(*context, false);
+    if (needTwoLoops()) {
+        printFromPages(*context);
+        return;
+    }
     for (int copy = 1; copy <= context->Copies() && !isClosed(); ++copy)
         printDoc(*context, true);
+}
+
+void PrintDialog::printFromPages(PageContext &context)
+{
+    // The page count a header or footer shows is known only once the whole text is laid out:
+    // the pages are laid out once and kept, and every copy is drawn from them.
+    Graphics &g = context.graphics();
+    layOut(g, nullptr);
+    if (isClosed())
+        return;
+    const int first = std::max(1, context.FirstPage());
+    const int last = std::min(context.LastPage(), totalPages);
+    if (last < first)
+        return;
+    // A text long enough to show the layout's progress shows the drawing's as well.
+    const qint64 sheets = qint64(last - first + 1) * std::max(1, context.Copies());
+    if (doProgress)
+        progressWindow::get().startProgress(QStringLiteral("Building pages..."), QString(),
+                                            int(std::min<qint64>(sheets, INT_MAX)));
+    for (int copy = 1; copy <= context.Copies() && !stopped(); ++copy) {
+        for (int page = first; page <= last && !stopped(); ++page) {
+            context.beginPage();
+            drawPage(g, page, gUseHeader, gUseFooter, true);
+            if (doProgress)
+                progressWindow::get().updateProgress(QString(), 1);
+            yieldToEvents();
+        }
+    }
+    const bool cancelled = !isClosed() && stopped();
+    if (doProgress)
+        progressWindow::get().stopProgress();
+    doProgress = false;
+    if (cancelled)
+        Close();
 }

@@ -7,6 +7,7 @@
 #include "platform/ui/ControlArray.h"
 #include "platform/ui/Window.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -43,7 +44,10 @@ public:
 
     // Layout and line breaking.
     void buildDoc(Graphics &g);
+    // The line cut from the front of s at the current x: the text up to its break, ending in a
+    // carriage return.
     QString wrapText(Graphics &g, const QString &s);
+    QString wrapText(Graphics &g, QStringView s);
 
     // Page model.
     void addPage();
@@ -67,6 +71,10 @@ public:
 
     // Direct printing: one pass over the whole text; drawing false only counts the pages.
     void printDoc(PageContext &g, bool drawing);
+    // Direct printing when a header or footer shows the page count: the whole text laid out once
+    // into pages, then the chosen range of them drawn for every copy, as printDoc's two passes
+    // would draw them.
+    void printFromPages(PageContext &context);
     bool needTwoLoops() const;
     static bool withinPageRange(int page, const PageContext &g);
 
@@ -141,6 +149,11 @@ public:
 
 private:
     struct PrintPass;
+    // The least n with myStringWidth(s.left(n)) >= limit, or s.size() + 1 when the whole of s
+    // stays below it, in the current text style.
+    qsizetype shortestReaching(Graphics &g, QStringView s, qint64 limit);
+    // myStringWidth(s) >= limit, measuring no more of s than about the part that reaches it.
+    bool reachesWidth(Graphics &g, QStringView s, qint64 limit);
     // The layout shared by the preview and direct printing; pass is null for the preview.
     void layOut(Graphics &g, PrintPass *pass);
     void setRunStyle(Graphics &g, int run) const;
@@ -148,7 +161,25 @@ private:
     bool headerWanted(int which, bool boxTicked) const;
     void drawHeadFoot(Graphics &g, int page, int which);
     void showPage(int n);
+    // The window closed, or the user asked the progress window to stop the layout.
     bool stopped() const;
     // The print road of the opening.
     void printRun();
+    // Page n of the page model, its header and footer as asked; footerAtPageEnd names in the
+    // footer the section in force where the page ends, as direct printing does.
+    void drawPage(Graphics &g, int n, bool header, bool footer, bool footerAtPageEnd);
+
+    // Where a search for the prefix reaching limit starts: the prefix whose letters' widths,
+    // each measured once per style and added up, first reach it (s.size() + 1: none). Kerning
+    // and shaping are left out, so it is only a guess.
+    qsizetype estimatedReach(Graphics &g, QStringView s, qint64 limit);
+
+    // The layout is building the page model (the preview's, or a print's drawn from it).
+    bool buildingModel_ = false;
+    // For each page of the model, the section in force where it ends.
+    QList<QString> footerSections_{QString()};
+    // The letters' widths measured so far, by style.
+    QHash<QString, QHash<char16_t, double>> letterWidths_;
+    // The layout was stopped from the progress window.
+    bool cancelled_ = false;
 };

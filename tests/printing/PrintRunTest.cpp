@@ -2,17 +2,20 @@
 
 #include "src/document/myEditClass.h"
 #include "src/printing/Printing.h"
+#include "src/shared/progressWindow.h"
 
 #include "platform/graphics/Picture.h"
 #include "platform/print/PrinterSetup.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/ProgressBar.h"
 #include "platform/ui/ScrollBar.h"
 
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 
 using namespace GlobalsModule;
 using namespace PrintGlobals;
@@ -321,4 +324,44 @@ TEST_F(PrintRunTest, PrintFromThePreviewPrintsEachCopyInPageOrder)
     const QStringList order = {"alpha", "beta", "gamma", "alpha", "beta", "gamma"};
     for (int sheet = 1; sheet <= 6; ++sheet)
         EXPECT_TRUE(pdfPageText(pdf, sheet).contains(order[sheet - 1])) << sheet;
+}
+
+TEST_F(PrintRunTest, CancelInTheProgressWindowStopsThePreviewAndThePrint)
+{
+    QString text;
+    for (int i = 0; i < 1500; ++i)
+        text += QStringLiteral("Line %1 of a text long enough to show progress.|").arg(i);
+    docWindow *doc = printableDocument({{"Long", text}});
+    const QString pdf = folder.filePath(QStringLiteral("cancelled.pdf"));
+    for (bool preview : {true, false}) {
+        gPrintPreview = preview;
+        TestResponder responder; // a preview shown after all would find no answer and fail
+        chooseSections(responder, {QStringLiteral("Long")});
+        if (!preview)
+            responder.choosePrinter(1, 0, 1, pdf);
+        // Cancel is pressed once the layout's progress has reached page 3.
+        int pressedAt = 0;
+        QTimer cancel;
+        cancel.setInterval(0);
+        QObject::connect(&cancel, &QTimer::timeout, [&] {
+            if (pressedAt || !progressWindow::running())
+                return;
+            progressWindow &progress = progressWindow::get();
+            if (progress.Title().startsWith(QLatin1String("Building")) && progress.ProgressBar1->Value() >= 3) {
+                pressedAt = progress.ProgressBar1->Value();
+                progress.PushButton1_Action();
+            }
+        });
+        cancel.start();
+        Printing::menuPrintAllSections(*doc);
+        cancel.stop();
+        ASSERT_GE(pressedAt, 3) << preview;
+        EXPECT_EQ(PrintDialog::openInstance(), nullptr) << preview;
+        EXPECT_FALSE(progressWindow::running()) << preview;
+        if (!preview && !QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty()) {
+            const int sheets = pdfPages(pdf);
+            EXPECT_GE(sheets, 1);
+            EXPECT_LE(sheets, pressedAt + 1) << "no page is printed after the cancel";
+        }
+    }
 }

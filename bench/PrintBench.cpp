@@ -1,0 +1,213 @@
+// Printing a novel of 1,000,000 words in 500 sections with about 17,000 style runs (bold and
+// italic spans in prose), through the menu road as a user would: Print Preview of every section
+// (the range dialog ticks them all, the preview is closed once shown) and Print to a PDF file (the
+// printer dialog names the file), on US Letter with one-inch margins and the footer
+// "Page #p of ##". The layout alone (the preview's page building) is timed as well. Beside them
+// LibreOffice turns the same text, written as RTF, into a PDF when installed; the ratio ours /
+// LibreOffice is printed.
+//
+//   bench_print
+
+#include "bench/BenchDocument.h"
+#include "bench/BenchMain.h"
+#include "bench/BenchSupport.h"
+#include "bench/PeerTiming.h"
+#include "bench/StyledProse.h"
+
+#include "src/appshell/Subsystems.h"
+#include "src/document/records/PrintGlobals.h"
+#include "src/interchange/RTFexporter.h"
+#include "src/interchange/RangeDialog.h"
+#include "src/printing/PrintDialog.h"
+#include "src/printing/Printing.h"
+
+#include "platform/files/AtomicSave.h"
+#include "platform/files/FolderItem.h"
+#include "platform/graphics/Picture.h"
+#include "platform/print/PrinterSetup.h"
+#include "platform/ui/dialogs/ModalHook.h"
+
+#include <QFileInfo>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+using namespace GlobalsModule;
+using namespace PrintGlobals;
+
+namespace {
+
+constexpr int kRunsPerSection = 34;
+
+const QList<TextClass> &novel()
+{
+    static const QList<TextClass> sections = [] {
+        const QStringList words = QString("the writer keeps one long work in a document divided into named sections "
+                                          "of text with its style runs and notes beside it, caf\u00E9 and na\u00EFve")
+                                      .split(' ');
+        QList<TextClass> list;
+        int word = 0;
+        for (int s = 0; s < kNovelSections; ++s) {
+            const QString text = cycledWords(words, word, kNovelWordsPerSection, 120);
+            list.append(sectionRecord(QStringLiteral("Chapter %1").arg(s + 1), inVariedRuns(text, kRunsPerSection, 7)));
+        }
+        return list;
+    }();
+    return sections;
+}
+
+docWindow *printableNovel()
+{
+    docWindow *w = benchDocument(novel(), true);
+    docPrintingClass settings;
+    settings.leftMargin = settings.rightMargin = settings.topMargin = settings.bottomMargin = 72;
+    settings.lineSpacing = 1.2;
+    settings.useFooter = true;
+    w->docPrint = settings;
+    w->docHeadFoot[0] = pSnippetClass();
+    pSnippetClass footer;
+    footer.s[0] = QStringLiteral("Page #p of ##");
+    footer.fontName[0] = QStringLiteral("Geneva");
+    footer.fontSize[0] = 10;
+    w->docHeadFoot[1] = footer;
+    gPrinterSettings = PrinterSetup().SetupString();
+    return w;
+}
+
+void closeDocument(docWindow *w)
+{
+    w->dontSave = true;
+    w->Close();
+    QApplication::processEvents();
+}
+
+// Every section ticked in the range dialog; the preview, once laid out and shown, notes its page
+// count and is closed.
+void answerDialogs(int &pages)
+{
+    ModalHook::setWindowHandler([&pages](Window &window) {
+        if (auto *dialog = dynamic_cast<RangeDialog *>(&window)) {
+            dialog->checkAll();
+            dialog->OKButton_Action();
+            return true;
+        }
+        if (auto *preview = dynamic_cast<PrintDialog *>(&window)) {
+            pages = preview->totalPages;
+            preview->closeButtonK_Action();
+            return true;
+        }
+        return false;
+    });
+}
+
+void PrintPreview(benchmark::State &state)
+{
+    docWindow *w = printableNovel();
+    int pages = 0;
+    answerDialogs(pages);
+    for (auto _ : state) {
+        gPrintPreview = true;
+        Printing::menuPrintAllSections(*w);
+    }
+    ModalHook::setWindowHandler({});
+    if (pages < 100)
+        state.SkipWithError("the preview was not laid out");
+    state.counters["pages"] = pages;
+    closeDocument(w);
+}
+BENCHMARK(PrintPreview)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The preview's page building alone, on the print text the command prepared.
+void PreviewLayout(benchmark::State &state)
+{
+    docWindow *w = printableNovel();
+    int pages = 0;
+    answerDialogs(pages);
+    gPrintPreview = true;
+    Printing::menuPrintAllSections(*w);
+    ModalHook::setWindowHandler({});
+    const QString text = gTheText;
+    auto picture = NewPicture(612, 792, 16);
+    for (auto _ : state) {
+        state.PauseTiming();
+        PrintDialog layout;
+        layout.leftMargin = layout.topMargin = layout.rightMargin = layout.bottomMargin = 72;
+        layout.pageWidth = 612 - 144;
+        layout.pageHeight = 792 - 144;
+        gTheText = text;
+        state.ResumeTiming();
+        layout.buildDoc(*picture->Graphics());
+        pages = layout.totalPages;
+    }
+    state.counters["pages"] = pages;
+    closeDocument(w);
+}
+BENCHMARK(PreviewLayout)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+const QString &pdfPath()
+{
+    static const QString path = inBenchFolder(QStringLiteral("novel.pdf"));
+    return path;
+}
+
+void PrintToPdf(benchmark::State &state)
+{
+    docWindow *w = printableNovel();
+    int pages = 0;
+    answerDialogs(pages);
+    ModalHook::setRequestHandler([](ModalRequest &request) {
+        if (request.kind != ModalRequest::Kind::Printer)
+            return false;
+        request.confirmed = true;
+        request.path = pdfPath();
+        return true;
+    });
+    for (auto _ : state) {
+        gPrintPreview = false;
+        Printing::menuPrintAllSections(*w);
+    }
+    ModalHook::setRequestHandler({});
+    ModalHook::setWindowHandler({});
+    if (QFileInfo(pdfPath()).size() < 100000)
+        state.SkipWithError("no PDF written");
+    state.counters["bytes"] = double(QFileInfo(pdfPath()).size());
+    closeDocument(w);
+}
+BENCHMARK(PrintToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    registerSubsystems();
+    offscreenUnlessSet();
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+
+    QString text;
+    StyledText styles;
+    for (const TextClass &s : novel()) {
+        for (int r = 0; r < s.sText->StyleRunCount(); ++r)
+            styles.AppendStyleRun(s.sText->StyleRun(r));
+    }
+    text = styles.Text();
+    std::printf("document: %d sections, %d words, %lld characters, %d style runs\n", kNovelSections, kNovelWords,
+                qint64(text.size()), styles.StyleRunCount());
+    const QString rtfFile = inBenchFolder(QStringLiteral("novel.rtf"));
+    AtomicSave::write(GetFolderItem(rtfFile), RTFexporter::convertToRTF(text, styles, true).toLatin1());
+
+    KeepTimes keeper;
+    benchmark::RunSpecifiedBenchmarks(&keeper);
+
+    const QString peerFolder = inBenchFolder(QStringLiteral("soffice"));
+    const double soffice = timeTool("soffice", {"--headless", "--convert-to", "pdf", "--outdir", peerFolder, rtfFile});
+    const double ours = keeper.timeStartingWith("PrintToPdf");
+    if (soffice < 0)
+        std::printf("\nLibreOffice (soffice --headless --convert-to pdf): skipped, not installed (or failed)\n");
+    else if (ours > 0)
+        std::printf("\nLibreOffice rtf to pdf %.1f ms; PrintToPdf %.1f ms; ratio ours / LibreOffice %.2f\n", soffice,
+                    ours, ours / soffice);
+    benchmark::Shutdown();
+    return 0;
+}

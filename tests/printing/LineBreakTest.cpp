@@ -1,0 +1,268 @@
+#include "PrintTestSupport.h"
+
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/Picture.h"
+#include "platform/print/PageContext.h"
+#include "platform/testing/Growth.h"
+
+using namespace GlobalsModule;
+using namespace PrintGlobals;
+
+namespace {
+
+// Widths that differ from letter to letter, as a real font's do: narrow, wide, tabs wider still,
+// letters outside ASCII in between, one more point a letter in bold.
+class ProportionalGraphics : public RecordingGraphics {
+public:
+    ProportionalGraphics() : RecordingGraphics(612, 792, 10) {}
+
+    double StringWidth(const QString &text) const override
+    {
+        double w = 0;
+        for (char32_t c : text.toUcs4()) {
+            if (c == 13 || c == 10)
+                continue;
+            if (c == '\t')
+                w += 24;
+            else if (c == 'i' || c == 'l' || c == '.' || c == ',' || c == '\'' || c == ' ')
+                w += 3;
+            else if (c == 'm' || c == 'w' || c == 'M' || c == 'W')
+                w += 11;
+            else if (c >= 'A' && c <= 'Z')
+                w += 8;
+            else if (c < 128)
+                w += 6;
+            else if (c >= 0x3000)
+                w += 12;
+            else
+                w += 7;
+            if (Bold())
+                w += 1;
+        }
+        return w;
+    }
+};
+
+StyleRun styledRun(const QString &text, const QString &font, int size, bool bold, bool italic)
+{
+    StyleRun r;
+    r.Text = text;
+    r.Font = font;
+    r.Size = size;
+    r.Bold = bold;
+    r.Italic = italic;
+    return r;
+}
+
+// The runs the layout fixtures share: a bold heading, prose with words longer than the column,
+// italic text outside ASCII, a table of tabs, a centred line, page codes and a section mark.
+QList<StyleRun> fixtureRuns()
+{
+    const QString cr(QChar(13));
+    const QString mark(QChar(0));
+    return {
+        styledRun(mark + QStringLiteral("Chapter One: The Beginning") + cr, QStringLiteral("Geneva"), 18, true, false),
+        styledRun(QStringLiteral("It was a quiet morning in the village, and the supercalifragilisticexpialidocious "
+                                 "baker's antidisestablishmentarianism was well known. Then, suddenly - without a "
+                                 "word - everything changed! \"Why?\" she asked (quietly)... "),
+                  QStringLiteral("Times"), 12, false, false),
+        styledRun(QStringLiteral("Caf\u00E9 na\u00EFve \u00C6r\u00F8 \u2014 \u201Cquoted\u201D d\u00E9j\u00E0 vu, "
+                                 "\u00FCn\u00EFc\u00F6d\u00E9 fa\u00E7ade; \u65E5\u672C\u8A9E\u306E\u30C6\u30AD"
+                                 "\u30B9\u30C8\u3092\u66F8\u304F\u3002 \u0416\u0443\u0440\u043D\u0430\u043B "
+                                 "\u03B1\u03B2\u03B3 end.")
+                      + cr,
+                  QStringLiteral("Geneva"), 12, false, true),
+        styledRun(QStringLiteral("Name\tAge\tTown") + cr + QStringLiteral("Ann\t42\tLeeds and the long road north")
+                      + cr + QStringLiteral("\t\tindented twice over a line that wraps at the edge") + cr,
+                  QStringLiteral("Courier"), 10, false, false),
+        styledRun(QStringLiteral("<C>A Centred Title") + cr + QStringLiteral("<N>After the page code, text goes on "
+                                                                             "and on, mixing ")
+                      + QStringLiteral("MMMMWWWW iiiillll"),
+                  QStringLiteral("Times"), 14, true, true),
+        styledRun(QStringLiteral(" with a bold run that ends mid-line.") + cr + mark
+                      + QStringLiteral("Second section starts here, and its words run over several lines "
+                                       "of the narrow column until the paragraph ends."),
+                  QStringLiteral("Geneva"), 12, true, false),
+    };
+}
+
+// Every page as "page: line / line", each line's runs joined by "+" and carriage returns shown as "|".
+QStringList layoutDump(const PrintDialog &w)
+{
+    QStringList out;
+    for (int n = 1; n <= w.totalPages; ++n) {
+        const pLineClass &page = *w.pages[n];
+        QStringList lines;
+        for (int i = 1; i <= page.lineCount(); ++i) {
+            QStringList runs;
+            for (int k = 1; k <= page.lines[i]->runCount(); ++k)
+                runs.append(QString(page.lines[i]->s[k]).replace(QChar(13), u'|'));
+            lines.append(runs.join(u'+'));
+        }
+        out.append(QStringLiteral("%1 [%2]: %3").arg(n).arg(w.sectionList[n], lines.join(QStringLiteral(" / "))));
+    }
+    return out;
+}
+
+// The break as found by measuring every prefix of the text from one character on: the rule the
+// faster search has to reproduce exactly.
+QString prefixScanWrap(Graphics &g, const PrintDialog &w, const QString &s)
+{
+    const qint64 room = qint64(w.pageWidth) - w.x + w.leftMargin;
+    const bool emptyLine = w.x <= w.leftMargin;
+    const QString closing = QStringLiteral(".,?!\u201A')]} \u201C\u201D\u2018\u2019\"");
+    const QString breaks = QStringLiteral(".,!?_- \r");
+    int n = 0;
+    while (n < s.size()) {
+        ++n;
+        if (PrintDialog::myStringWidth(g, s.left(n)) >= room)
+            break;
+    }
+    QString prefix = s.left(n);
+    if (n < s.size() && closing.contains(s[n])) {
+        prefix += s[n];
+        for (int k = n + 1; k < s.size(); ++k) {
+            const QChar c = s[k];
+            if (c != u'.' && c != u' ' && c != u'-')
+                break;
+            prefix += c;
+        }
+    }
+    for (int k = prefix.size() - 1; k >= 0; --k) {
+        if (breaks.contains(prefix[k]))
+            return prefix[k] == QChar(13) ? prefix.left(k + 1) : prefix.left(k + 1) + QChar(13);
+    }
+    if (prefix.size() < 10 && !emptyLine)
+        return QString(QChar(13));
+    return prefix.left(std::max<qsizetype>(1, prefix.size() - 1)) + QChar(13);
+}
+
+} // namespace
+
+// The lines and pages of a mixed fixture, written down from the layout that measured every prefix:
+// a faster line breaker must give these exactly.
+TEST_F(PrintTest, LayoutOfTheMixedFixtureKeepsItsLinesAndPages)
+{
+    gSectionRange = QStringLiteral("First\tSecond");
+    setPrintText(fixtureRuns());
+    ProportionalGraphics pg;
+    auto w = engine(150, 120);
+    w->defaultSection = QStringLiteral("First");
+    w->buildDoc(pg);
+    const QStringList expected = {
+        QStringLiteral("1 [First]: Chapter One: The | / Beginning / +It was a quiet morning in | / the village, and the | / supercalifragilisticexpialido| / cious baker's | / antidisestablishmentarianism | / was well known. Then, | / "),
+        QStringLiteral("2 [First]: suddenly - without a word - | / everything changed! \"Why?\" | / she asked (quietly)... +Caf\u00E9 | / na\u00EFve \u00C6r\u00F8 \u2014 \u201Cquoted\u201D d\u00E9j\u00E0 | / vu, \u00FCn\u00EFc\u00F6d\u00E9 fa\u00E7ade; | / \u65E5\u672C\u8A9E\u306E\u30C6\u30AD\u30B9\u30C8\u3092\u66F8\u304F\u3002 | / \u0416\u0443\u0440\u043D\u0430\u043B \u03B1\u03B2\u03B3 end. / +Name\tAge\tTown / Ann\t42\tLeeds and the | / long road north / "),
+        QStringLiteral("3 [First]: \t\tindented twice over | / a line that wraps at the | / edge / +<C>A Centred Title / "),
+        QStringLiteral("4 [First]: After the page code, | / text goes on and on, | / mixing MMMMWWWW | / iiiillll+ with a bold run | / that ends mid-line. / Second section starts | / here, and its words run | / over several lines of the | / narrow column until the | / "),
+        QStringLiteral("5 [Second]: paragraph ends. / "),
+    };
+    EXPECT_EQ(layoutDump(*w).join(u'\n').toStdString(), expected.join(u'\n').toStdString());
+}
+
+// wrapText against the prefix scan at every start of the fixture's text and many positions on the
+// line, with letter widths that vary and with the fonts installed here (kerning and all).
+TEST_F(PrintTest, WrapTextFindsTheBreakThePrefixScanFinds)
+{
+    QString text;
+    for (const StyleRun &r : fixtureRuns())
+        text += r.Text;
+    text.remove(QChar(0));
+    text.replace(QChar(13), u' ');
+
+    auto compare = [&](Graphics &graphics, const char *what) {
+        int checked = 0;
+        for (int width : {40, 150, 333}) {
+            auto w = engine(width);
+            for (int used = 0; used < width; used += 37) {
+                for (qsizetype from = 0; from < text.size(); from += 3) {
+                    const QString s = text.mid(from);
+                    w->x = w->leftMargin + used;
+                    const QString expected = prefixScanWrap(graphics, *w, s);
+                    ASSERT_EQ(w->wrapText(graphics, s), expected)
+                        << what << " width " << width << " used " << used << " from " << from;
+                    ++checked;
+                }
+            }
+        }
+        EXPECT_GT(checked, 1000);
+    };
+    ProportionalGraphics pg;
+    compare(pg, "proportional");
+    pg.setBold(true);
+    compare(pg, "proportional bold");
+
+    Picture picture(612, 792);
+    Graphics &real = *picture.Graphics();
+    for (const QString &font : {QStringLiteral("Times"), QStringLiteral("Geneva")}) {
+        real.setTextFont(font);
+        real.setTextSize(12);
+        real.setItalic(font == QStringLiteral("Times"));
+        compare(real, font.toUtf8().constData());
+    }
+}
+
+// The layout is linear in the text, however it is cut: many short paragraphs in many runs, and
+// one paragraph that runs over hundreds of lines (whose rest was measured again after every line).
+TEST_F(PrintTest, LayoutTimeGrowsLinearlyWithManyRunsAndWithOneLongParagraph)
+{
+    const QString sentence = QStringLiteral("Some words, and a longer one: extraordinarily so - to wrap. ");
+    ProportionalGraphics pg;
+    const double manyRuns = growthRatio(
+        [&](int n) {
+            QList<StyleRun> runs;
+            for (int i = 0; i < n; ++i)
+                runs.append(styledRun(sentence + sentence + (i % 3 ? QString() : QString(QChar(13))),
+                                      QStringLiteral("Times"), 10 + i % 4, i % 2, i % 5 == 0));
+            setPrintText(runs);
+            auto w = engine(200, 648);
+            w->buildDoc(pg);
+        },
+        400);
+    EXPECT_LT(manyRuns, 5.0);
+
+    const double longParagraph = growthRatio(
+        [&](int n) {
+            setPrintText({styledRun(sentence.repeated(n), QStringLiteral("Times"), 12, false, false)});
+            auto w = engine(200, 648);
+            w->buildDoc(pg);
+        },
+        400);
+    EXPECT_LT(longParagraph, 5.0);
+}
+
+// Printing from the laid-out pages draws what the two passes over the text drew: the same strings
+// at the same places, the header with the section a page starts in and the footer with the one
+// it ends in, only the pages of the range, a copy after the other.
+TEST_F(PrintTest, PrintingFromLaidOutPagesDrawsWhatTheTwoPassesDrew)
+{
+    gPrintPreview = false;
+    gSectionRange = QStringLiteral("First\tSecond\tThird");
+    gPrintHeadFoot[0] = headFoot(QStringLiteral("#s"), 12, 1);
+    gPrintHeadFoot[1] = headFoot(QStringLiteral("#s\tPage #p of ##"), 10, 0);
+    QList<StyleRun> runs = fixtureRuns();
+    runs.append(styledRun(QString(QChar(13)) + QChar(0) + QStringLiteral("<N>Third section, one line."),
+                          QStringLiteral("Times"), 12, false, false));
+    auto drawn = [](const RecordingGraphics &graphics) { return graphics.log().join(u'\n').toStdString(); };
+    for (int copies : {1, 2}) {
+        ProportionalGraphics twoPasses;
+        setPrintText(runs);
+        auto w = engine(150, 120);
+        w->defaultSection = QStringLiteral("First");
+        PageContext passes(twoPasses, 2, 5, copies);
+        w->printDoc(passes, false);
+        ASSERT_GE(w->totalPages, 6);
+        for (int copy = 1; copy <= copies; ++copy)
+            w->printDoc(passes, true);
+
+        ProportionalGraphics fromPages;
+        setPrintText(runs);
+        auto v = engine(150, 120);
+        v->defaultSection = QStringLiteral("First");
+        PageContext context(fromPages, 2, 5, copies);
+        v->printFromPages(context);
+        EXPECT_EQ(v->totalPages, w->totalPages);
+        EXPECT_EQ(context.sheets(), passes.sheets());
+        EXPECT_EQ(drawn(fromPages), drawn(twoPasses)) << copies;
+        EXPECT_TRUE(QString::fromStdString(drawn(fromPages)).contains(QStringLiteral("Page 5 of")));
+    }
+}
