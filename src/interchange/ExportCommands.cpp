@@ -86,11 +86,7 @@ std::optional<StyledText> preparedText(docWindow &doc, Kind kind)
 
 bool removeAllCodes(docWindow &doc, StyledText &text)
 {
-    if (!Interchange::removeCodes(doc, text) || !Interchange::removeBookmarkCodes(doc, text)
-        || !Interchange::removeInsertCodes(doc, text) || !Interchange::removeHCodes(doc, text))
-        return false;
-    text = Interchange::inBufferForm(text, *doc.hiddenEdit4);
-    return true;
+    return Interchange::removeOutputCodes(doc, text, Interchange::AllCodes);
 }
 
 void reportFailure(const FolderItem &file, const QString &error)

@@ -10,6 +10,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <vector>
 
 namespace Interchange {
@@ -350,6 +351,38 @@ bool removeInsertCodes(docWindow &doc, StyledText &text)
 bool removeHCodes(docWindow &doc, StyledText &text)
 {
     return removeFixed(doc, text, {QStringLiteral("<H>"), QStringLiteral("</H>")});
+}
+
+bool removeOutputCodes(docWindow &doc, StyledText &text, int removals)
+{
+    struct Step {
+        Removal removal;
+        bool (*remove)(docWindow &, StyledText &);
+        QStringList codes;
+    };
+    static const QList<Step> steps = {
+        {PageCodes, removeCodes, {QStringLiteral("<N>"), QStringLiteral("<C>")}},
+        {BookmarkCodes, removeBookmarkCodes, {QStringLiteral("<bookmark "), QStringLiteral("<bookmark>"), QStringLiteral("<tab>")}},
+        {InsertCodes, removeInsertCodes, {QStringLiteral("<link "), QStringLiteral("<insert ")}},
+        {HCodes, removeHCodes, {QStringLiteral("<H>"), QStringLiteral("</H>")}},
+    };
+    QString plain = text.Text();
+    bool changed = false;
+    for (const Step &step : steps) {
+        if (!(removals & step.removal))
+            continue;
+        const bool present = std::any_of(step.codes.begin(), step.codes.end(),
+                                         [&plain](const QString &code) { return codes::findCode(plain, code, 0) >= 0; });
+        if (!present)
+            continue;
+        if (!step.remove(doc, text))
+            return false;
+        plain = text.Text();
+        changed = true;
+    }
+    if (changed)
+        text = inBufferForm(text, *doc.hiddenEdit4);
+    return true;
 }
 
 bool removeCodes(docWindow &doc) { return rewriteBuffer(doc, removeCodes); }

@@ -60,6 +60,11 @@ bool removeBookmarkCodes(docWindow &doc, StyledText &text);
 bool removeInsertCodes(docWindow &doc, StyledText &text);
 bool removeHCodes(docWindow &doc, StyledText &text);
 
+// The removals chosen, in the order above, on text; a removal none of whose codes is in the text
+// is passed over. The result is in the runs the hidden buffer would hold.
+enum Removal { PageCodes = 1, BookmarkCodes = 2, InsertCodes = 4, HCodes = 8, AllCodes = 15 };
+bool removeOutputCodes(docWindow &doc, StyledText &text, int removals);
+
 // The same work on a styled text, for outputs and tests that hold one.
 namespace codes {
 

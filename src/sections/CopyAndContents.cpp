@@ -42,14 +42,16 @@ void copySections(docWindow &doc)
         text = Interchange::inBufferForm(Interchange::combinedSections(doc, sections), buffer);
     }
     doc.nestedCount = 0;
-    const bool cleaned = Interchange::HTMLHandleInsert(doc, sections, text) != Interchange::ExpandResult::WindowClosed
-        && Interchange::removeBookmarkCodes(doc, text) && Interchange::removeInsertCodes(doc, text)
-        && Interchange::removeHCodes(doc, text);
+    bool cleaned = Interchange::HTMLHandleInsert(doc, sections, text) != Interchange::ExpandResult::WindowClosed;
+    if (cleaned) {
+        text = Interchange::inBufferForm(text, buffer);
+        cleaned = Interchange::removeOutputCodes(doc, text,
+                                                 Interchange::BookmarkCodes | Interchange::InsertCodes | Interchange::HCodes);
+    }
     if (application)
         application->setMouseCursor(before);
     if (!cleaned || !alive.isOpen())
         return;
-    text = Interchange::inBufferForm(text, buffer);
     gLastCopyText = text.Text();
     {
         // The text, its runs as 'styl' for other programs and in this program's own form.
