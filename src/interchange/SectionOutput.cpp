@@ -47,10 +47,15 @@ namespace Interchange {
 void loadSelectionRange(docWindow &doc)
 {
     QSet<QString> previous;
-    QString rest = doc.theSectionRange;
+    const QString &remembered = doc.theSectionRange;
+    qsizetype from = 0;
     int read = 0;
-    while (!rest.isEmpty() && read <= kMostRemembered) {
-        previous.insert(nthFieldFast(rest, kTab).toCaseFolded());
+    while (from < remembered.size() && read <= kMostRemembered) {
+        qsizetype tab = remembered.indexOf(kTab, from);
+        if (tab < 0)
+            tab = remembered.size();
+        previous.insert(remembered.mid(from, tab - from).toCaseFolded());
+        from = tab + 1;
         ++read;
     }
     RangeDialog &dialog = RangeDialog::get();
@@ -124,7 +129,9 @@ StyledText inBufferForm(const StyledText &styled, const EditField &buffer)
             run.Font = buffer.TextFont();
         if (run.Size <= 0)
             run.Size = buffer.TextSize();
-        run.Text.replace(QChar::ParagraphSeparator, kLineEnd);
+        // The buffer ends a paragraph at each of these (the last two mark frames in its document).
+        for (char16_t paragraphEnd : {char16_t(QChar::ParagraphSeparator), u'\uFDD0', u'\uFDD1'})
+            run.Text.replace(QChar(paragraphEnd), kLineEnd);
         run.Text.replace(QChar::LineSeparator, QChar(10));
         if (havePending && pending.sameStyle(run)) {
             pending.Text += run.Text;

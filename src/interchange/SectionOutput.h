@@ -48,8 +48,8 @@ private:
 };
 
 // The styled text as the hidden buffer would hold it after setStyledText: runs without text gone,
-// a run without font or size in the buffer's, paragraph and line separators as CR and LF, and
-// neighbouring runs of one style joined. Outputs that never fill the buffer read the same runs.
+// a run without font or size in the buffer's, paragraph separators (and the frame marks U+FDD0,
+// U+FDD1) as CR, line separators as LF, and neighbouring runs of one style joined. Outputs that never fill the buffer read the same runs.
 StyledText inBufferForm(const StyledText &styled, const EditField &buffer);
 // The plain text as the buffer would hold it after setText: one run in the buffer's own style.
 StyledText plainInBufferForm(const QString &text, const EditField &buffer);
