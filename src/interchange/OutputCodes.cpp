@@ -248,6 +248,8 @@ StyledText replaceFixedCode(const StyledText &source, const QString &code, const
 
 namespace {
 
+const QString kInsertCode = QStringLiteral("<insert ");
+
 using Step = std::function<StyledText(const StyledText &, const codes::Yield &, bool *)>;
 
 // Runs the step over text; false, with text unchanged, when the window closed meanwhile.
@@ -294,6 +296,8 @@ bool removeFixed(docWindow &doc, StyledText &text, const QStringList &codesInOrd
 
 ExpandResult HTMLHandleInsert(docWindow &doc, const SectionSnapshot &sections, StyledText &text, qint64 budget)
 {
+    if (codes::findCode(text.Text(), kInsertCode, 0) < 0)
+        return ExpandResult::Complete; // nothing to expand: the text stays as it is
     const codes::SectionLookup lookup = [&](const QString &name, int &index) -> const StyledText * {
         index = sections.firstOfName(name);
         return index == 0 ? nullptr : &sections.text(index);
