@@ -51,18 +51,22 @@ struct ByteTable {
 
     QByteArray encode(const QString &text) const
     {
-        QByteArray out;
-        out.reserve(text.size());
+        // At most one byte per UTF-16 unit: written in place, cut to length at the end.
+        QByteArray out(text.size(), Qt::Uninitialized);
+        char *bytes = out.data();
+        qsizetype n = 0;
+        const char16_t *units = reinterpret_cast<const char16_t *>(text.constData());
         for (qsizetype i = 0; i < text.size(); ++i) {
-            const char16_t c = text.at(i).unicode();
+            const char16_t c = units[i];
             if (c < 0x80) {
-                out += char(c);
+                bytes[n++] = char(c);
                 continue;
             }
-            if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text.at(i + 1).unicode()))
+            if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(units[i + 1]))
                 ++i; // one "?" for the whole character
-            out += reverse.value(c, '?');
+            bytes[n++] = reverse.value(c, '?');
         }
+        out.truncate(n);
         return out;
     }
 };

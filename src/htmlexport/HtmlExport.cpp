@@ -11,7 +11,6 @@
 #include "src/sections/Sections.h"
 #include "src/shared/GlobalsModule.h"
 #include "src/shared/progressWindow.h"
-#include "src/shared/styledTextModule.h"
 
 #include "platform/files/AtomicSave.h"
 #include "platform/files/FolderItem.h"
@@ -36,19 +35,18 @@ constexpr int kCharactersPerUnit = 500;
 
 QString progressTitle(const QString &fileName) { return QStringLiteral("Saving file \"") + fileName + QStringLiteral("\"..."); }
 
-// The section's text with its insert codes expanded, through the output buffer. None when the
-// window closed meanwhile.
-std::optional<StyledText> expanded(docWindow &doc, const TextClass &section, bool styled)
+// The section's text with its insert codes expanded from the snapshot, in the runs the output
+// buffer would hold. None when the window closed meanwhile.
+std::optional<StyledText> expanded(docWindow &doc, const Interchange::SectionSnapshot &sections, const TextClass &section,
+                                   bool styled)
 {
-    if (styled && section.sText) {
-        styledTextModule::assignStyledText(*doc.hiddenEdit4, section.sText);
-    } else {
-        doc.hiddenEdit4->setText(section.text);
-    }
+    const EditField &buffer = *doc.hiddenEdit4;
+    StyledText text = styled && section.sText ? Interchange::inBufferForm(*section.sText, buffer)
+                                              : Interchange::plainInBufferForm(section.text, buffer);
     doc.nestedCount = 0;
-    if (Interchange::HTMLHandleInsert(doc) == Interchange::ExpandResult::WindowClosed)
+    if (Interchange::HTMLHandleInsert(doc, sections, text) == Interchange::ExpandResult::WindowClosed)
         return std::nullopt;
-    return withoutLinkMarks(doc.hiddenEdit4->StyledText());
+    return withoutLinkMarks(Interchange::inBufferForm(text, buffer));
 }
 
 // True when file lies directly in folder (both resolved).
@@ -144,10 +142,11 @@ void exportHTMLRoutine(docWindow &doc)
     QStringList failures;
     context.failures = &failures;
 
+    const Interchange::SectionSnapshot snapshot(doc);
     QList<int> indexes;
     qint64 total = 0;
     for (const QString &name : range) {
-        indexes.append(Sections::returnSectionNumber(doc, name));
+        indexes.append(snapshot.number(name));
         total += doc.theText[indexes.last()].text.size();
     }
     const QString proposed = htmlFileName(count == 1 ? doc.theText[indexes[0]].name : context.windowTitle);
@@ -165,7 +164,7 @@ void exportHTMLRoutine(docWindow &doc)
 
     QList<ExportSection> sections;
     for (int index : indexes) {
-        const auto text = expanded(doc, doc.theText[index], options.oneFile && count > 1);
+        const auto text = expanded(doc, snapshot, doc.theText[index], options.oneFile && count > 1);
         if (!text)
             return;
         sections.append({doc.theText[index].name, *text});

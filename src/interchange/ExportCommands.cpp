@@ -9,10 +9,8 @@
 #include "src/interchange/OutputCodes.h"
 #include "src/interchange/RTFexporter.h"
 #include "src/interchange/SectionOutput.h"
-#include "src/document/SectionLookups.h"
 #include "src/shared/GlobalsModule.h"
 #include "src/shared/progressWindow.h"
-#include "src/shared/styledTextModule.h"
 
 #include "platform/files/AtomicSave.h"
 #include "platform/files/FolderItem.h"
@@ -61,30 +59,34 @@ QString documentName(const docWindow &doc, const QString &ending)
     return ExportNames::fileName(ExportNames::documentBaseName(doc.Title()), ending);
 }
 
-// Fills hiddenEdit4 with the chosen sections and expands their inserts. False when the window
-// closed meanwhile.
-bool prepareBuffer(docWindow &doc, Kind kind)
+// The chosen sections, one by itself or several joined, with their inserts expanded, in the runs
+// the hidden buffer would hold; none when the window closed meanwhile.
+std::optional<StyledText> preparedText(docWindow &doc, Kind kind)
 {
     if (doc.theText.size() < 2)
-        return false;
+        return std::nullopt;
+    const Interchange::SectionSnapshot sections(doc);
+    const EditField &buffer = *doc.hiddenEdit4;
+    StyledText text;
     if (chosenCount() == 1) {
-        const TextClass &section = doc.theText[Sections::returnSectionNumber(doc, gSectionRange)];
+        const TextClass &section = doc.theText[sections.number(gSectionRange)];
         if (kind == Kind::Text || !section.sText)
-            doc.hiddenEdit4->setText(section.text);
+            text = Interchange::plainInBufferForm(section.text, buffer);
         else
-            styledTextModule::assignStyledText(*doc.hiddenEdit4, section.sText);
+            text = Interchange::inBufferForm(*section.sText, buffer);
     } else {
         doc.exportKind = kind == Kind::RTF ? QStringLiteral("RTF") : QStringLiteral("TEXT");
-        Interchange::combineSections(doc);
+        text = Interchange::inBufferForm(Interchange::combinedSections(doc, sections), buffer);
     }
     doc.nestedCount = 0;
-    return Interchange::HTMLHandleInsert(doc) != Interchange::ExpandResult::WindowClosed;
+    if (Interchange::HTMLHandleInsert(doc, sections, text) == Interchange::ExpandResult::WindowClosed)
+        return std::nullopt;
+    return Interchange::inBufferForm(text, buffer);
 }
 
-bool removeAllCodes(docWindow &doc)
+bool removeAllCodes(docWindow &doc, StyledText &text)
 {
-    return Interchange::removeCodes(doc) && Interchange::removeBookmarkCodes(doc)
-        && Interchange::removeInsertCodes(doc) && Interchange::removeHCodes(doc);
+    return Interchange::removeOutputCodes(doc, text, Interchange::AllCodes);
 }
 
 void reportFailure(const FolderItem &file, const QString &error)
@@ -100,26 +102,26 @@ void writeFile(const FolderItem &file, const QByteArray &bytes, const QString &f
         reportFailure(file, error);
 }
 
-void textExport(docWindow &doc, const QString &defaultName, bool progressWhenLong)
+void textExport(docWindow &doc, StyledText text, const QString &defaultName, bool progressWhenLong)
 {
     WindowRef<docWindow> alive(&doc);
     const FolderItem file = GetSaveFolderItem(QStringLiteral("exporttext"), defaultName);
     if (!file || !alive.isOpen())
         return;
     std::optional<ExportProgress> progress;
-    if (progressWhenLong && doc.hiddenEdit4->Text().size() > kTextProgressAbove)
+    if (progressWhenLong && text.Length() > kTextProgressAbove)
         progress.emplace(QStringLiteral("Saving file \"") + file.Name() + QStringLiteral("\"..."), QString());
-    if (removeAllCodes(doc))
-        writeFile(file, ExportNames::withLineFeeds(doc.hiddenEdit4->Text()).toUtf8(), QStringLiteral("exporttext"));
+    if (removeAllCodes(doc, text))
+        writeFile(file, ExportNames::withLineFeeds(text.Text()).toUtf8(), QStringLiteral("exporttext"));
 }
 
-void rtfExport(docWindow &doc, const QString &defaultName, bool flag)
+void rtfExport(docWindow &doc, StyledText text, const QString &defaultName, bool flag)
 {
     WindowRef<docWindow> alive(&doc);
     const FolderItem file = GetSaveFolderItem(QStringLiteral("exportRTF"), defaultName);
-    if (!file || !alive.isOpen() || !removeAllCodes(doc))
+    if (!file || !alive.isOpen() || !removeAllCodes(doc, text))
         return;
-    const QString rtf = RTFexporter::convertToRTF(doc.hiddenEdit4->Text(), doc.hiddenEdit4->StyledText(), flag);
+    const QString rtf = RTFexporter::convertToRTF(text.Text(), text, flag);
     // Every character of the RTF is ASCII: the writer escapes the others.
     writeFile(file, rtf.toLatin1(), QStringLiteral("exportRTF"));
 }
@@ -128,31 +130,40 @@ void rtfExport(docWindow &doc, const QString &defaultName, bool flag)
 
 namespace Interchange {
 
-void textExportSection(docWindow &doc)
+void textExportSection(docWindow &doc, const StyledText &expanded)
 {
-    textExport(doc, ExportNames::fileName(selectedRowName(doc), QStringLiteral(" Exported Text.txt")), true);
+    textExport(doc, expanded, ExportNames::fileName(selectedRowName(doc), QStringLiteral(" Exported Text.txt")), true);
 }
 
-void textExportAll(docWindow &doc) { textExport(doc, documentName(doc, QStringLiteral(" Exported Text.txt")), false); }
-
-void RTFExportSection(docWindow &doc, bool flag)
+void textExportAll(docWindow &doc, const StyledText &expanded)
 {
-    rtfExport(doc, ExportNames::fileName(selectedRowName(doc), QStringLiteral(".rtf")), flag);
+    textExport(doc, expanded, documentName(doc, QStringLiteral(" Exported Text.txt")), false);
 }
 
-void RTFExportAll(docWindow &doc, bool flag) { rtfExport(doc, documentName(doc, QStringLiteral(".rtf")), flag); }
+void RTFExportSection(docWindow &doc, const StyledText &expanded, bool flag)
+{
+    rtfExport(doc, expanded, ExportNames::fileName(selectedRowName(doc), QStringLiteral(".rtf")), flag);
+}
+
+void RTFExportAll(docWindow &doc, const StyledText &expanded, bool flag)
+{
+    rtfExport(doc, expanded, documentName(doc, QStringLiteral(".rtf")), flag);
+}
 
 void menuExportText(docWindow &doc)
 {
     doc.storeShownSection();
     loadSelectionRange(doc);
     const int count = chosenCount();
-    if (count == 0 || !prepareBuffer(doc, Kind::Text))
+    if (count == 0)
+        return;
+    const std::optional<StyledText> text = preparedText(doc, Kind::Text);
+    if (!text)
         return;
     if (count == 1)
-        textExportSection(doc);
+        textExportSection(doc, *text);
     else
-        textExportAll(doc);
+        textExportAll(doc, *text);
 }
 
 void menuExportRTF(docWindow &doc)
@@ -164,12 +175,13 @@ void menuExportRTF(docWindow &doc)
         return;
     // Open through the save dialog and the writing, closed also when nothing is written.
     const ExportProgress progress(QStringLiteral("Convert to RTF"), QStringLiteral("Preparing..."));
-    if (!prepareBuffer(doc, Kind::RTF))
+    const std::optional<StyledText> text = preparedText(doc, Kind::RTF);
+    if (!text)
         return;
     if (count == 1)
-        RTFExportSection(doc, true);
+        RTFExportSection(doc, *text, true);
     else
-        RTFExportAll(doc, true);
+        RTFExportAll(doc, *text, true);
 }
 
 void menuExportPalmDOC(docWindow &doc)
@@ -180,9 +192,10 @@ void menuExportPalmDOC(docWindow &doc)
     const FolderItem file = GetSaveFolderItem(QStringLiteral("exportPalmDOC"), documentName(doc, QStringLiteral(".DOC")));
     if (!file || chosenCount() == 0 || !alive.isOpen())
         return;
-    if (!prepareBuffer(doc, Kind::PalmDOC) || !removeAllCodes(doc))
+    std::optional<StyledText> text = preparedText(doc, Kind::PalmDOC);
+    if (!text || !removeAllCodes(doc, *text))
         return;
-    const QString error = DOCModule::savePalmDOCFile(file, doc.hiddenEdit4->Text());
+    const QString error = DOCModule::savePalmDOCFile(file, text->Text());
     if (!error.isEmpty())
         reportFailure(file, error);
 }

@@ -7,6 +7,7 @@
 
 class EditField;
 class FolderItem;
+class StyledText;
 class DocumentCommands;
 class docWindow;
 
@@ -58,12 +59,12 @@ void menuExportText(docWindow &doc);
 void menuExportRTF(docWindow &doc);
 void menuExportPalmDOC(docWindow &doc);
 
-// The writing steps, once hiddenEdit4 holds the expanded text: ask for the file under the
-// one-section or several-section default name, remove the codes and write.
-void textExportSection(docWindow &doc);
-void textExportAll(docWindow &doc);
-void RTFExportSection(docWindow &doc, bool flag);
-void RTFExportAll(docWindow &doc, bool flag);
+// The writing steps, given the expanded text: ask for the file under the one-section or
+// several-section default name, remove the codes and write.
+void textExportSection(docWindow &doc, const StyledText &expanded);
+void textExportAll(docWindow &doc, const StyledText &expanded);
+void RTFExportSection(docWindow &doc, const StyledText &expanded, bool flag);
+void RTFExportAll(docWindow &doc, const StyledText &expanded, bool flag);
 
 // Registers the menu handlers, enabling steps and hooks of this subsystem with the document
 // window; once per run.

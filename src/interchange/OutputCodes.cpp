@@ -3,12 +3,14 @@
 #include "src/document/docWindow.h"
 #include "src/document/myEditClass.h"
 #include "src/interchange/OutputYield.h"
+#include "src/interchange/SectionOutput.h"
 
 #include "platform/ui/Application.h"
 #include "platform/ui/dialogs/MsgBox.h"
 
 #include <QHash>
 
+#include <algorithm>
 #include <vector>
 
 namespace Interchange {
@@ -246,16 +248,30 @@ StyledText replaceFixedCode(const StyledText &source, const QString &code, const
 
 namespace {
 
-// Runs the steps over the buffer's styled text and puts the result back once; false, with the
-// buffer unchanged, when the window closed meanwhile.
-bool rewriteBuffer(docWindow &doc, const std::function<StyledText(const StyledText &, const codes::Yield &, bool *)> &step)
+const QString kInsertCode = QStringLiteral("<insert ");
+
+using Step = std::function<StyledText(const StyledText &, const codes::Yield &, bool *)>;
+
+// Runs the step over text; false, with text unchanged, when the window closed meanwhile.
+bool rewrite(docWindow &doc, StyledText &text, const Step &step)
 {
     OutputYield yield(doc);
     const codes::Yield keepGoing = [&yield] { return yield(); };
-    const StyledText before = doc.hiddenEdit4->StyledText();
     bool stopped = false;
-    const StyledText after = step(before, keepGoing, &stopped);
+    StyledText after = step(text, keepGoing, &stopped);
     if (stopped || !yield.windowOpen())
+        return false;
+    text = std::move(after);
+    return true;
+}
+
+// Runs the step over the buffer's styled text and puts the result back once; false, with the
+// buffer unchanged, when the window closed meanwhile.
+bool rewriteBuffer(docWindow &doc, bool (*step)(docWindow &, StyledText &))
+{
+    const StyledText before = doc.hiddenEdit4->StyledText();
+    StyledText after = before;
+    if (!step(doc, after))
         return false;
     if (!(after == before))
         doc.hiddenEdit4->setStyledText(after);
@@ -263,14 +279,14 @@ bool rewriteBuffer(docWindow &doc, const std::function<StyledText(const StyledTe
 }
 
 // Deletes every occurrence of each code in turn.
-bool removeFixed(docWindow &doc, const QStringList &codesInOrder)
+bool removeFixed(docWindow &doc, StyledText &text, const QStringList &codesInOrder)
 {
-    return rewriteBuffer(doc, [&](const StyledText &text, const codes::Yield &yield, bool *stopped) {
-        StyledText t = text;
+    return rewrite(doc, text, [&](const StyledText &source, const codes::Yield &yield, bool *stopped) {
+        StyledText t = source;
         for (const QString &code : codesInOrder) {
             t = codes::replaceFixedCode(t, code, QString(), yield, stopped);
             if (*stopped)
-                return text;
+                return source;
         }
         return t;
     });
@@ -278,34 +294,19 @@ bool removeFixed(docWindow &doc, const QStringList &codesInOrder)
 
 } // namespace
 
-ExpandResult HTMLHandleInsert(docWindow &doc, qint64 budget)
+ExpandResult HTMLHandleInsert(docWindow &doc, const SectionSnapshot &sections, StyledText &text, qint64 budget)
 {
-    // The sections as they are now: events run during the expansion, and nothing they do to the
-    // records can reach the texts being inserted.
-    QHash<QString, int> firstOfName;
-    QList<StyledText> sections(doc.theText.size());
-    for (int i = int(doc.theText.size()) - 1; i >= 1; --i) {
-        const TextClass &section = doc.theText[i];
-        firstOfName.insert(section.name.toCaseFolded(), i);
-        if (section.sText) {
-            sections[i] = *section.sText;
-        } else if (!section.text.isEmpty()) {
-            // A section stored before its styled text was made holds its plain text only.
-            StyleRun run;
-            run.Text = section.text;
-            sections[i].AppendStyleRun(run);
-        }
-    }
+    if (codes::findCode(text.Text(), kInsertCode, 0) < 0)
+        return ExpandResult::Complete; // nothing to expand: the text stays as it is
     const codes::SectionLookup lookup = [&](const QString &name, int &index) -> const StyledText * {
-        index = firstOfName.value(name.toCaseFolded(), 0);
-        return index == 0 ? nullptr : &sections[index];
+        index = sections.firstOfName(name);
+        return index == 0 ? nullptr : &sections.text(index);
     };
     OutputYield yield(doc);
-    const codes::Expansion expanded =
-        codes::expandInserts(doc.hiddenEdit4->StyledText(), lookup, [&yield] { return yield(); }, budget);
+    codes::Expansion expanded = codes::expandInserts(text, lookup, [&yield] { return yield(); }, budget);
     if (expanded.result == ExpandResult::WindowClosed || !yield.windowOpen())
         return ExpandResult::WindowClosed;
-    doc.hiddenEdit4->setStyledText(expanded.text);
+    text = std::move(expanded.text);
     if (expanded.result == ExpandResult::Capped) {
         Beep();
         MsgBox(QStringLiteral("The sections inserted into one another make a text of more than 64 million "
@@ -314,15 +315,25 @@ ExpandResult HTMLHandleInsert(docWindow &doc, qint64 budget)
     return expanded.result;
 }
 
-bool removeCodes(docWindow &doc)
+ExpandResult HTMLHandleInsert(docWindow &doc, qint64 budget)
 {
-    return removeFixed(doc, {QStringLiteral("<N>"), QStringLiteral("<C>")});
+    const SectionSnapshot sections(doc);
+    StyledText text = doc.hiddenEdit4->StyledText();
+    const ExpandResult result = HTMLHandleInsert(doc, sections, text, budget);
+    if (result != ExpandResult::WindowClosed)
+        doc.hiddenEdit4->setStyledText(text);
+    return result;
 }
 
-bool removeBookmarkCodes(docWindow &doc)
+bool removeCodes(docWindow &doc, StyledText &text)
 {
-    return rewriteBuffer(doc, [](const StyledText &text, const codes::Yield &yield, bool *stopped) {
-        StyledText t = codes::removeClosedCodes(text, QStringLiteral("<bookmark "), yield, stopped);
+    return removeFixed(doc, text, {QStringLiteral("<N>"), QStringLiteral("<C>")});
+}
+
+bool removeBookmarkCodes(docWindow &doc, StyledText &text)
+{
+    return rewrite(doc, text, [](const StyledText &source, const codes::Yield &yield, bool *stopped) {
+        StyledText t = codes::removeClosedCodes(source, QStringLiteral("<bookmark "), yield, stopped);
         if (!*stopped)
             t = codes::replaceFixedCode(t, QStringLiteral("<bookmark>"), QString(), yield, stopped);
         if (!*stopped)
@@ -331,19 +342,56 @@ bool removeBookmarkCodes(docWindow &doc)
     });
 }
 
-bool removeInsertCodes(docWindow &doc)
+bool removeInsertCodes(docWindow &doc, StyledText &text)
 {
-    return rewriteBuffer(doc, [](const StyledText &text, const codes::Yield &yield, bool *stopped) {
-        StyledText t = codes::removeClosedCodes(text, QStringLiteral("<link "), yield, stopped);
+    return rewrite(doc, text, [](const StyledText &source, const codes::Yield &yield, bool *stopped) {
+        StyledText t = codes::removeClosedCodes(source, QStringLiteral("<link "), yield, stopped);
         if (!*stopped)
             t = codes::removeClosedCodes(t, QStringLiteral("<insert "), yield, stopped);
         return t;
     });
 }
 
-bool removeHCodes(docWindow &doc)
+bool removeHCodes(docWindow &doc, StyledText &text)
 {
-    return removeFixed(doc, {QStringLiteral("<H>"), QStringLiteral("</H>")});
+    return removeFixed(doc, text, {QStringLiteral("<H>"), QStringLiteral("</H>")});
 }
+
+bool removeOutputCodes(docWindow &doc, StyledText &text, int removals)
+{
+    struct Step {
+        Removal removal;
+        bool (*remove)(docWindow &, StyledText &);
+        QStringList codes;
+    };
+    static const QList<Step> steps = {
+        {PageCodes, removeCodes, {QStringLiteral("<N>"), QStringLiteral("<C>")}},
+        {BookmarkCodes, removeBookmarkCodes, {QStringLiteral("<bookmark "), QStringLiteral("<bookmark>"), QStringLiteral("<tab>")}},
+        {InsertCodes, removeInsertCodes, {QStringLiteral("<link "), QStringLiteral("<insert ")}},
+        {HCodes, removeHCodes, {QStringLiteral("<H>"), QStringLiteral("</H>")}},
+    };
+    QString plain = text.Text();
+    bool changed = false;
+    for (const Step &step : steps) {
+        if (!(removals & step.removal))
+            continue;
+        const bool present = std::any_of(step.codes.begin(), step.codes.end(),
+                                         [&plain](const QString &code) { return codes::findCode(plain, code, 0) >= 0; });
+        if (!present)
+            continue;
+        if (!step.remove(doc, text))
+            return false;
+        plain = text.Text();
+        changed = true;
+    }
+    if (changed)
+        text = inBufferForm(text, *doc.hiddenEdit4);
+    return true;
+}
+
+bool removeCodes(docWindow &doc) { return rewriteBuffer(doc, removeCodes); }
+bool removeBookmarkCodes(docWindow &doc) { return rewriteBuffer(doc, removeBookmarkCodes); }
+bool removeInsertCodes(docWindow &doc) { return rewriteBuffer(doc, removeInsertCodes); }
+bool removeHCodes(docWindow &doc) { return rewriteBuffer(doc, removeHCodes); }
 
 } // namespace Interchange

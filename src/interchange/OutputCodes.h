@@ -8,11 +8,15 @@
 
 class docWindow;
 
+namespace Interchange {
+class SectionSnapshot;
+}
+
 // The markup codes of section text as output sees them: insert codes expanded into the sections
-// they name, and the codes an output cannot carry removed. Every output fills the hidden buffer
-// hiddenEdit4 (SectionOutput.h), sets nestedCount to 0, calls HTMLHandleInsert and then the
-// removals it needs in this order: removeCodes, removeBookmarkCodes, removeInsertCodes,
-// removeHCodes. Text export, RTF and Palm DOC use all four; printing and Copy Sections keep
+// they name, and the codes an output cannot carry removed. Every output joins its sections
+// (SectionOutput.h), sets nestedCount to 0, calls HTMLHandleInsert and then the removals it needs
+// in this order: removeCodes, removeBookmarkCodes, removeInsertCodes, removeHCodes; each on the
+// styled text it holds, or on the hidden buffer hiddenEdit4. Text export, RTF and Palm DOC use all four; printing and Copy Sections keep
 // "<N>" and "<C>" (no removeCodes); HTML export keeps marked HTML (no removeHCodes).
 //
 // Codes are matched with ASCII-only case folding, so "<N>" also finds "<n>" and "<H>" "<h>", but
@@ -37,9 +41,12 @@ enum class ExpandResult {
 // itself, directly or through others), is removed. An opening with no ">" after it in its own
 // text ends the expansion there. A Capped result has beeped and told the user.
 ExpandResult HTMLHandleInsert(docWindow &doc, qint64 budget = kMostInsertedCharacters);
+// The same on text, from the sections of the snapshot; text is left as it was on WindowClosed.
+ExpandResult HTMLHandleInsert(docWindow &doc, const SectionSnapshot &sections, StyledText &text,
+                              qint64 budget = kMostInsertedCharacters);
 
-// Each returns false when the window closed while it let events run (the buffer is then left as
-// it was).
+// Each returns false when the window closed while it let events run (the buffer, or text, is
+// then left as it was). Each works on hiddenEdit4, or on the text given.
 // Every "<N>", then every "<C>" deleted.
 bool removeCodes(docWindow &doc);
 // Every "<bookmark ...>", then every "<bookmark>" deleted; then every "<tab>" becomes a TAB.
@@ -48,6 +55,15 @@ bool removeBookmarkCodes(docWindow &doc);
 bool removeInsertCodes(docWindow &doc);
 // Every "<H>", then every "</H>" deleted; what stands between them stays.
 bool removeHCodes(docWindow &doc);
+bool removeCodes(docWindow &doc, StyledText &text);
+bool removeBookmarkCodes(docWindow &doc, StyledText &text);
+bool removeInsertCodes(docWindow &doc, StyledText &text);
+bool removeHCodes(docWindow &doc, StyledText &text);
+
+// The removals chosen, in the order above, on text; a removal none of whose codes is in the text
+// is passed over. The result is in the runs the hidden buffer would hold.
+enum Removal { PageCodes = 1, BookmarkCodes = 2, InsertCodes = 4, HCodes = 8, AllCodes = 15 };
+bool removeOutputCodes(docWindow &doc, StyledText &text, int removals);
 
 // The same work on a styled text, for outputs and tests that hold one.
 namespace codes {

@@ -10,6 +10,8 @@
 #include "src/shared/progressWindow.h"
 #include "src/shared/styledTextModule.h"
 
+#include "platform/ui/EditField.h"
+
 #include <QSet>
 
 using namespace GlobalsModule;
@@ -45,10 +47,15 @@ namespace Interchange {
 void loadSelectionRange(docWindow &doc)
 {
     QSet<QString> previous;
-    QString rest = doc.theSectionRange;
+    const QString &remembered = doc.theSectionRange;
+    qsizetype from = 0;
     int read = 0;
-    while (!rest.isEmpty() && read <= kMostRemembered) {
-        previous.insert(nthFieldFast(rest, kTab).toCaseFolded());
+    while (from < remembered.size() && read <= kMostRemembered) {
+        qsizetype tab = remembered.indexOf(kTab, from);
+        if (tab < 0)
+            tab = remembered.size();
+        previous.insert(remembered.mid(from, tab - from).toCaseFolded());
+        from = tab + 1;
         ++read;
     }
     RangeDialog &dialog = RangeDialog::get();
@@ -88,47 +95,102 @@ StyleRun createSectionDividerStyleRun(const docWindow &doc, const QString &text)
     return run;
 }
 
-void combineSections(docWindow &doc)
+SectionSnapshot::SectionSnapshot(const docWindow &doc)
+{
+    const int count = int(doc.theText.size());
+    texts_.reserve(count);
+    names_.reserve(count);
+    empty_.reserve(count);
+    firstOfName_.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const TextClass &section = doc.theText[i];
+        texts_.append(i == 0 ? StyledText() : sectionText(section));
+        names_.append(section.name);
+        empty_.append(section.text.isEmpty());
+        if (i >= 1) {
+            const QString key = section.name.toCaseFolded();
+            if (!firstOfName_.contains(key))
+                firstOfName_.insert(key, i);
+        }
+    }
+}
+
+StyledText inBufferForm(const StyledText &styled, const EditField &buffer)
+{
+    StyledText out;
+    StyleRun pending;
+    bool havePending = false;
+    for (int i = 0; i < styled.StyleRunCount(); ++i) {
+        const StyleRun &source = styled.StyleRun(i);
+        if (source.Text.isEmpty())
+            continue;
+        StyleRun run = source;
+        if (run.Font.isEmpty())
+            run.Font = buffer.TextFont();
+        if (run.Size <= 0)
+            run.Size = buffer.TextSize();
+        // The buffer ends a paragraph at each of these (the last two mark frames in its document).
+        for (char16_t paragraphEnd : {char16_t(QChar::ParagraphSeparator), u'\uFDD0', u'\uFDD1'})
+            run.Text.replace(QChar(paragraphEnd), kLineEnd);
+        run.Text.replace(QChar::LineSeparator, QChar(10));
+        if (havePending && pending.sameStyle(run)) {
+            pending.Text += run.Text;
+            continue;
+        }
+        if (havePending)
+            out.AppendStyleRun(pending);
+        pending = std::move(run);
+        havePending = true;
+    }
+    if (havePending)
+        out.AppendStyleRun(pending);
+    return out;
+}
+
+StyledText plainInBufferForm(const QString &text, const EditField &buffer)
+{
+    StyleRun run;
+    run.Text = text;
+    run.Bold = buffer.Bold();
+    run.Italic = buffer.Italic();
+    run.Underline = buffer.Underline();
+    run.TextColor = buffer.TextColor();
+    StyledText plain;
+    plain.AppendStyleRun(run);
+    return inBufferForm(plain, buffer);
+}
+
+StyledText combinedSections(docWindow &doc, const SectionSnapshot &sections)
 {
     const QString kind = doc.exportKind;
-    QString rest = gSectionRange;
-    const int count = int(gSectionRange.count(kTab)) + 1;
+    const QStringList names = gSectionRange.split(kTab);
+    const int count = int(names.size());
     StyledText joined;
-    const int first = Sections::returnSectionNumber(doc, nthFieldFast(rest, kTab));
-    if (first < 1 || first >= doc.theText.size()) {
-        styledTextModule::assignStyledText(*doc.hiddenEdit4, joined);
-        return;
-    }
+    const int first = sections.number(names[0]);
+    if (first >= sections.count())
+        return joined;
     const bool showProgress = count > kProgressAbove;
     if (showProgress) {
         progressWindow::get().startProgress(QStringLiteral("Combining Sections..."), QString(), count);
         progressWindow::get().setBlocksOtherWindows(true);
     }
 
-    auto dividerText = [&](const TextClass &section) { return returnSectionDivider(section.name); };
     QString firstSeparator;
-    if (kind == QLatin1String("COMBINE"))
-        firstSeparator.clear();
-    else if (kind == QLatin1String("PRINT"))
+    if (kind == QLatin1String("PRINT"))
         firstSeparator = QString(kNul);
-    else
-        firstSeparator = dividerText(doc.theText[first]);
-    const StyleRun firstDivider = createSectionDividerStyleRun(doc, firstSeparator);
-    styledTextModule::appendStyledText(joined, sectionText(doc.theText[first]), firstDivider);
+    else if (kind != QLatin1String("COMBINE"))
+        firstSeparator = returnSectionDivider(sections.name(first));
+    styledTextModule::appendStyledText(joined, sections.text(first), createSectionDividerStyleRun(doc, firstSeparator));
     if (showProgress)
-        progressWindow::get().updateProgress(doc.theText[first].name, 1);
+        progressWindow::get().updateProgress(sections.name(first), 1);
 
     for (int i = 2; i <= count; ++i) {
-        const int index = Sections::returnSectionNumber(doc, nthFieldFast(rest, kTab));
-        if (showProgress && i % 5 == 0) {
-            progressWindow::get().updateProgress(doc.theText[index].name + QStringLiteral("..."), 5);
-            if (index >= doc.theText.size())
-                break; // sections went while events ran
-        }
+        const int index = sections.number(names[i - 1]);
+        if (showProgress && i % 5 == 0)
+            progressWindow::get().updateProgress(sections.name(index) + QStringLiteral("..."), 5);
         if (index == 1)
             break; // a name no section has, or section 1 named again
-        const TextClass &section = doc.theText[index];
-        if (section.text.isEmpty())
+        if (sections.isEmpty(index))
             continue;
         QString separator;
         if (kind == QLatin1String("COMBINE")) {
@@ -138,18 +200,23 @@ void combineSections(docWindow &doc)
             if (gNewPageForSection)
                 separator += QStringLiteral("<N>");
         } else {
-            separator = dividerText(section);
+            separator = returnSectionDivider(sections.name(index));
         }
-        styledTextModule::appendStyledText(joined, sectionText(section), createSectionDividerStyleRun(doc, separator));
+        styledTextModule::appendStyledText(joined, sections.text(index), createSectionDividerStyleRun(doc, separator));
     }
 
     if (showProgress) {
         progressWindow::get().updateProgress(QStringLiteral("Merging Sections..."), 0);
         progressWindow::get().resetMax(0);
-    }
-    styledTextModule::assignStyledText(*doc.hiddenEdit4, joined);
-    if (showProgress)
         progressWindow::get().stopProgress();
+    }
+    return joined;
+}
+
+void combineSections(docWindow &doc)
+{
+    const StyledText joined = combinedSections(doc, SectionSnapshot(doc));
+    styledTextModule::assignStyledText(*doc.hiddenEdit4, joined);
 }
 
 qint64 returnTotalBytes(const docWindow &doc)

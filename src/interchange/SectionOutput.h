@@ -1,22 +1,62 @@
 #pragma once
 
-#include "platform/text/StyleRun.h"
+#include "platform/text/StyledText.h"
 
+#include <QHash>
+#include <QList>
 #include <QString>
 
+class EditField;
 class docWindow;
 
-// Choosing sections for output and joining them into the hidden buffer hiddenEdit4: the first
-// steps of every output (text, RTF, Palm DOC and HTML export, printing, Copy and Merge Sections).
-// Callers store the text area first (docWindow::storeShownSection), then loadSelectionRange, and
-// go on only when gSectionRange holds a name; they set exportKind and call combineSections, then
-// expand and remove codes (OutputCodes.h) and hand the buffer to a writer.
+// Choosing sections for output and joining them: the first steps of every output (text, RTF, Palm
+// DOC and HTML export, printing, Copy and Merge Sections). Callers store the text area first
+// (docWindow::storeShownSection), then loadSelectionRange, and go on only when gSectionRange holds
+// a name. The exports and Copy Sections take one SectionSnapshot, join with combinedSections,
+// expand and remove codes on the value (OutputCodes.h) and hand it to a writer; printing and Merge
+// set exportKind and call combineSections, which joins into the hidden buffer hiddenEdit4.
 namespace Interchange {
 
 // Shows the section range dialog with the sections of the document's last choice
 // (theSectionRange) ticked. After OK gSectionRange and theSectionRange hold the chosen names,
 // tab-separated in list order; after Cancel gSectionRange is empty and theSectionRange unchanged.
 void loadSelectionRange(docWindow &doc);
+
+// The section records as one output finds them at its start: each section's styled text (its
+// plain text as one unstyled run for a section stored before it had runs) and the first section
+// of each name. Events run during an output; nothing they do to the records reaches it.
+class SectionSnapshot {
+public:
+    explicit SectionSnapshot(const docWindow &doc);
+
+    // The 1-based index of the first section of that name, letter case ignored; 0 when none.
+    int firstOfName(const QString &name) const { return firstOfName_.value(name.toCaseFolded(), 0); }
+    // As Sections::returnSectionNumber: 1 when no section has the name.
+    int number(const QString &name) const { return qMax(firstOfName(name), 1); }
+    // Indexes 1 .. count() - 1 are sections.
+    int count() const { return int(texts_.size()); }
+    const StyledText &text(int index) const { return texts_[index]; }
+    const QString &name(int index) const { return names_[index]; }
+    // The record's plain text is empty.
+    bool isEmpty(int index) const { return empty_[index]; }
+
+private:
+    QList<StyledText> texts_;
+    QList<QString> names_;
+    QList<bool> empty_;
+    QHash<QString, int> firstOfName_;
+};
+
+// The styled text as the hidden buffer would hold it after setStyledText: runs without text gone,
+// a run without font or size in the buffer's, paragraph separators (and the frame marks U+FDD0,
+// U+FDD1) as CR, line separators as LF, and neighbouring runs of one style joined. Outputs that never fill the buffer read the same runs.
+StyledText inBufferForm(const StyledText &styled, const EditField &buffer);
+// The plain text as the buffer would hold it after setText: one run in the buffer's own style.
+StyledText plainInBufferForm(const QString &text, const EditField &buffer);
+
+// The sections named in gSectionRange joined, each after a separator run that depends on
+// exportKind (see combineSections), from the snapshot.
+StyledText combinedSections(docWindow &doc, const SectionSnapshot &sections);
 
 // Replaces hiddenEdit4's content by the sections named in gSectionRange, each after a separator
 // run that depends on exportKind:

@@ -30,29 +30,33 @@ void copySections(docWindow &doc)
     const MouseCursor before = application ? application->MouseCursor() : MouseCursor();
     if (application)
         application->setMouseCursor(MouseCursor::Watch());
+    const Interchange::SectionSnapshot sections(doc);
+    const EditField &buffer = *doc.hiddenEdit4;
+    StyledText text;
     if (count == 1) {
-        const TextClass &section = doc.theText[returnSectionNumber(doc, gSectionRange)];
-        if (section.sText)
-            styledTextModule::assignStyledText(*doc.hiddenEdit4, section.sText);
-        else
-            doc.hiddenEdit4->setText(section.text);
+        const TextClass &section = doc.theText[sections.number(gSectionRange)];
+        text = section.sText ? Interchange::inBufferForm(*section.sText, buffer)
+                             : Interchange::plainInBufferForm(section.text, buffer);
     } else {
         doc.exportKind = QStringLiteral("TEXT");
-        Interchange::combineSections(doc);
+        text = Interchange::inBufferForm(Interchange::combinedSections(doc, sections), buffer);
     }
     doc.nestedCount = 0;
-    const bool cleaned = Interchange::HTMLHandleInsert(doc) != Interchange::ExpandResult::WindowClosed
-        && Interchange::removeBookmarkCodes(doc) && Interchange::removeInsertCodes(doc)
-        && Interchange::removeHCodes(doc);
+    bool cleaned = Interchange::HTMLHandleInsert(doc, sections, text) != Interchange::ExpandResult::WindowClosed;
+    if (cleaned) {
+        text = Interchange::inBufferForm(text, buffer);
+        cleaned = Interchange::removeOutputCodes(doc, text,
+                                                 Interchange::BookmarkCodes | Interchange::InsertCodes | Interchange::HCodes);
+    }
     if (application)
         application->setMouseCursor(before);
     if (!cleaned || !alive.isOpen())
         return;
-    gLastCopyText = doc.hiddenEdit4->Text();
+    gLastCopyText = text.Text();
     {
         // The text, its runs as 'styl' for other programs and in this program's own form.
         Clipboard clipboard;
-        clipboard.setStyledText(doc.hiddenEdit4->StyledText());
+        clipboard.setStyledText(text);
     }
     gLastCopyStyle.reset();
     MsgBox(QString::number(count) + QStringLiteral(" Sections placed on clipboard."));

@@ -1,0 +1,252 @@
+// The export commands on a novel of 1,000,000 words in 500 sections with about 17,000 style runs,
+// each through its menu road with every section chosen: Export as RTF, Export as HTML in one page
+// (also of 125 sections, for the growth), Export as Palm DOC and Copy Sections. Beside them, on
+// the same plain text in the same run: pandoc making RTF and a standalone HTML page, and
+// txt2pdbdoc writing a Palm DOC; a peer not installed is skipped with a message. The dialogs are
+// answered as the user would: the range dialog by Check All and OK, the HTML options window by
+// "one file" and Export, the save dialog by a file in the bench folder, messages by OK.
+//
+//   bench_export_commands
+
+#include "bench/BenchDocument.h"
+#include "bench/BenchMain.h"
+#include "bench/BenchSupport.h"
+#include "bench/PeerTiming.h"
+#include "bench/StyledProse.h"
+
+#include "src/appshell/App.h"
+#include "src/appshell/Subsystems.h"
+#include "src/document/records/HTMLPrefsClass.h"
+#include "src/htmlexport/HTMLExportWindow.h"
+#include "src/htmlexport/HtmlExport.h"
+#include "src/interchange/Interchange.h"
+#include "src/interchange/RangeDialog.h"
+#include "src/sections/Sections.h"
+#include "src/shared/ResourceText.h"
+#include "src/storage/FileTypes.h"
+
+#include "platform/ui/PushButton.h"
+#include "platform/ui/RadioButton.h"
+#include "platform/ui/dialogs/ModalHook.h"
+
+#include <QFileInfo>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kRunsPerSection = 34;
+
+const QList<TextClass> &novel()
+{
+    static const QList<TextClass> sections = [] {
+        const QStringList words = QString("the writer keeps one long work in a document divided into named sections "
+                                          "of text with its style runs caf\u00E9 na\u00EFve R&D <notes> beside it")
+                                      .split(' ');
+        QList<TextClass> list;
+        int word = 0;
+        for (int s = 0; s < kNovelSections; ++s) {
+            const QString text = cycledWords(words, word, kNovelWordsPerSection, 120);
+            list.append(sectionRecord(QStringLiteral("Chapter %1").arg(s + 1), inVariedRuns(text, kRunsPerSection, 7)));
+        }
+        return list;
+    }();
+    return sections;
+}
+
+docWindow *novelOf(int sections)
+{
+    docWindow *w = benchDocument(novel().mid(0, sections), true);
+    w->HTMLPrefs = newDocumentHTMLPrefs();
+    return w;
+}
+
+void closeDocument(docWindow *w)
+{
+    w->dontSave = true;
+    w->Close();
+    QApplication::processEvents();
+}
+
+// Every section ticked in the range dialog; the HTML options in one file; the save dialog answered
+// with `file`; every message confirmed.
+void answerDialogs(const QString &file)
+{
+    ModalHook::setWindowHandler([](Window &window) {
+        if (auto *range = dynamic_cast<RangeDialog *>(&window)) {
+            range->checkAll();
+            range->OKButton_Action();
+            return true;
+        }
+        if (auto *options = dynamic_cast<HTMLExportWindow *>(&window)) {
+            options->onefileRadio->setValue(true);
+            options->okButton_Action();
+            return true;
+        }
+        return false;
+    });
+    ModalHook::setRequestHandler([file](ModalRequest &request) {
+        if (request.kind == ModalRequest::Kind::SaveFile)
+            request.path = file;
+        else
+            request.pressed = QStringLiteral("OK");
+        return true;
+    });
+}
+
+void noAnswers()
+{
+    ModalHook::setWindowHandler({});
+    ModalHook::setRequestHandler({});
+}
+
+// The command on a document of `sections` sections; fails the benchmark when it writes no file.
+void exportCommand(benchmark::State &state, void (*command)(docWindow &), const QString &file, int sections)
+{
+    docWindow *w = novelOf(sections);
+    const QString path = inBenchFolder(file);
+    answerDialogs(path);
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(path);
+        w->theSectionRange.clear();
+        state.ResumeTiming();
+        command(*w);
+    }
+    noAnswers();
+    if (!QFileInfo::exists(path))
+        state.SkipWithError("nothing was written");
+    else
+        state.counters["bytes"] = double(QFileInfo(path).size());
+    closeDocument(w);
+}
+
+void ExportRTF(benchmark::State &state) { exportCommand(state, Interchange::menuExportRTF, "novel.rtf", kNovelSections); }
+BENCHMARK(ExportRTF)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void ExportHTMLOnePage(benchmark::State &state)
+{
+    exportCommand(state, HtmlExport::menuExportHTML, "novel.html", int(state.range(0)));
+}
+BENCHMARK(ExportHTMLOnePage)->Arg(kNovelSections / 4)->Arg(kNovelSections)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void ExportPalmDOC(benchmark::State &state)
+{
+    exportCommand(state, Interchange::menuExportPalmDOC, "novel.pdb", kNovelSections);
+}
+BENCHMARK(ExportPalmDOC)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void CopySections(benchmark::State &state)
+{
+    docWindow *w = novelOf(kNovelSections);
+    answerDialogs(QString());
+    for (auto _ : state) {
+        state.PauseTiming();
+        w->theSectionRange.clear();
+        GlobalsModule::gLastCopyText.clear();
+        state.ResumeTiming();
+        Sections::copySections(*w);
+    }
+    noAnswers();
+    if (GlobalsModule::gLastCopyText.size() < kNovelSections * kNovelWordsPerSection)
+        state.SkipWithError("the clipboard did not get the sections");
+    closeDocument(w);
+}
+BENCHMARK(CopySections)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same text for the peers: one line per paragraph, the sections one after the other.
+QString plainNovel()
+{
+    const QString input = inBenchFolder(QStringLiteral("novel.txt"));
+    if (!QFileInfo::exists(input)) {
+        QString text;
+        for (const TextClass &section : novel())
+            text += section.name + QChar(13) + QChar(13) + section.text + QChar(13) + QChar(13);
+        writeLfText(input, text, true);
+    }
+    return input;
+}
+
+void peer(benchmark::State &state, const QString &tool, const QStringList &arguments)
+{
+    const QString exe = toolOrSkip(state, tool);
+    if (exe.isEmpty())
+        return;
+    for (auto _ : state) {
+        QProcess process;
+        process.start(exe, arguments);
+        if (!process.waitForFinished(-1) || process.exitCode() != 0)
+            state.SkipWithError("the peer failed");
+    }
+}
+
+void PandocRTF(benchmark::State &state)
+{
+    peer(state, QStringLiteral("pandoc"),
+         {"-f", "markdown", "-t", "rtf", "-s", plainNovel(), "-o", inBenchFolder("pandoc.rtf")});
+}
+BENCHMARK(PandocRTF)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void PandocHTML(benchmark::State &state)
+{
+    peer(state, QStringLiteral("pandoc"), {"-f", "markdown", "-t", "html", "-s", "--metadata", "title=Novel",
+                                          plainNovel(), "-o", inBenchFolder("pandoc.html")});
+}
+BENCHMARK(PandocHTML)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void Txt2pdbdoc(benchmark::State &state)
+{
+    peer(state, QStringLiteral("txt2pdbdoc"), {"-c", "Novel", plainNovel(), inBenchFolder("t2p.pdb")});
+}
+BENCHMARK(Txt2pdbdoc)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+class Comparison : public KeepTimes {
+public:
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        std::printf("\nOn %d sections, 1,000,000 words, %d style runs:\n", kNovelSections, kNovelSections * kRunsPerSection);
+        line("Export as RTF", "ExportRTF", "PandocRTF", "pandoc", "at least 50x faster than pandoc");
+        const double small = timeStartingWith("ExportHTMLOnePage/" + std::to_string(kNovelSections / 4));
+        const double large = timeStartingWith("ExportHTMLOnePage/" + std::to_string(kNovelSections));
+        line("Export as HTML, one page", "ExportHTMLOnePage/" + std::to_string(kNovelSections), "PandocHTML", "pandoc",
+             "at least 50x faster than pandoc, linear");
+        std::printf("  growth from %d to %d sections: %.2f (linear: about 4)\n", kNovelSections / 4, kNovelSections,
+                    small > 0 ? large / small : 0.0);
+        line("Export as Palm DOC", "ExportPalmDOC", "Txt2pdbdoc", "txt2pdbdoc -c", "within 3x txt2pdbdoc");
+        std::printf("Copy Sections of every section: %.1f ms (aim under 300 ms)\n", timeStartingWith("CopySections"));
+    }
+
+private:
+    void line(const char *what, const std::string &ours, const std::string &peer, const char *peerName, const char *aim)
+    {
+        const double mine = timeStartingWith(ours);
+        const double theirs = timeStartingWith(peer);
+        std::printf("%s: %.1f ms", what, mine);
+        if (mine <= 0)
+            std::printf(" (did not run)\n");
+        else if (theirs > 0)
+            std::printf("; %s %.1f ms; %s / ours %.2f (aim: %s)\n", peerName, theirs, peerName, theirs / mine, aim);
+        else
+            std::printf("; %s not installed, not compared (aim: %s)\n", peerName, aim);
+    }
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    offscreenUnlessSet();
+    QApplication app(argc, argv);
+    // The section list's change event loads sections only once the subsystems are registered.
+    registerSubsystems();
+    App::readHTMLSpecialChars(ResourceText::text(300));
+    FileTypes::_Initialize(); // the save dialogs' file types, as start-up registers them
+    benchmark::Initialize(&argc, argv);
+    Comparison reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,121 @@
+// The exports keep linear time as the document grows: four times the input within five times the
+// time, against a baseline taken in the same test. Each runs through its menu road with every
+// section chosen.
+
+#include "../interchange/InterchangeTestSupport.h"
+
+#include "src/htmlexport/HTMLExportWindow.h"
+#include "src/htmlexport/HtmlExport.h"
+#include "src/interchange/Interchange.h"
+#include "src/shared/ResourceText.h"
+
+#include "platform/testing/Growth.h"
+#include "platform/ui/RadioButton.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <map>
+
+using namespace GlobalsModule;
+
+namespace {
+
+class ExportGrowthTest : public InterchangeTest {
+protected:
+    void SetUp() override
+    {
+        InterchangeTest::SetUp();
+        App::readHTMLSpecialChars(ResourceText::text(300));
+        gAutoReduce = 0;
+        gSectionDividerText = QStringLiteral("<r>== <name> ==<r>");
+    }
+
+    // The document of count sections, each of words words in runs of alternating style, every
+    // seventh with an insert of the section before it, each with a link to the one after; a
+    // paragraph every 40 words. Made at the first call for that size and kept, so that the fastest
+    // of the timed runs holds the export alone.
+    docWindow *document(int count, int words, int runs)
+    {
+        docWindow *&doc = documents[{count, words}];
+        if (doc)
+            return doc;
+        QStringList names;
+        for (int i = 1; i <= count; ++i)
+            names.append(QStringLiteral("Section %1").arg(i));
+        doc = newDocument(names);
+        doc->HTMLPrefs = newDocumentHTMLPrefs();
+        const QStringList vocabulary = QStringLiteral("the river keeps a long year of caf\u00E9 notes & <em> marks").split(u' ');
+        for (int i = 1; i <= count; ++i) {
+            StyledText text;
+            int word = 0;
+            for (int r = 0; r < runs; ++r) {
+                StyleRun style = run(QString(), r % 2 ? "Times" : "Geneva", 10 + r % 3, r % 2 == 0);
+                style.Italic = r % 3 == 1;
+                QString piece;
+                for (int k = 0; k < words / runs; ++k, ++word)
+                    piece += vocabulary[(i + word) % vocabulary.size()] + ((word + 1) % 40 == 0 ? QChar(13) : QChar(32));
+                if (r == 0 && i > 1)
+                    piece += QStringLiteral("<insert Section %1> ").arg(i - 1).repeated(i % 7 == 0 ? 1 : 0);
+                if (r == runs - 1)
+                    piece += QStringLiteral("<link Section %1>").arg(i + 1);
+                style.Text = piece;
+                text.AppendStyleRun(style);
+            }
+            setSection(doc, i, text);
+        }
+        doc->topicsList->setListIndex(0);
+        return doc;
+    }
+
+    // The command on doc with every section chosen, the HTML options in one file, the file at name.
+    static void exportAll(docWindow *doc, void (*command)(docWindow &), const QString &file)
+    {
+        QFile::remove(file);
+        TestResponder responder;
+        responder.onWindow([](Window &window) {
+            auto &range = dynamic_cast<RangeDialog &>(window);
+            range.checkAll();
+            range.OKButton_Action();
+        });
+        if (command == HtmlExport::menuExportHTML) {
+            responder.onWindow([](Window &window) {
+                auto &options = dynamic_cast<HTMLExportWindow &>(window);
+                options.onefileRadio->setValue(true);
+                options.okButton_Action();
+            });
+        }
+        responder.choosePath(file);
+        doc->theSectionRange.clear();
+        command(*doc);
+        ASSERT_EQ(responder.pendingAnswers(), 0);
+        ASSERT_TRUE(QFileInfo(file).size() > 0) << file.toStdString();
+    }
+
+    std::map<std::pair<int, int>, docWindow *> documents;
+};
+
+} // namespace
+
+TEST_F(ExportGrowthTest, HTMLExportOfLongStyledSectionsGrowsLinearly)
+{
+    const double ratio = growthRatio(
+        [&](int sections) {
+            exportAll(document(sections, 2000, 34), HtmlExport::menuExportHTML, path("long.html"));
+        },
+        10, 3);
+    EXPECT_LT(ratio, 5.0);
+}
+
+TEST_F(ExportGrowthTest, TextAndHTMLExportsOfManySectionsGrowLinearly)
+{
+    for (auto command : {Interchange::menuExportText, HtmlExport::menuExportHTML}) {
+        const double ratio = growthRatio(
+            [&](int sections) {
+                exportAll(document(sections, 12, 2), command,
+                          path(command == HtmlExport::menuExportHTML ? "many.html" : "many.txt"));
+            },
+            2500, 3);
+        EXPECT_LT(ratio, 5.0) << (command == HtmlExport::menuExportHTML ? "HTML" : "text");
+    }
+}
