@@ -31,7 +31,7 @@ constexpr int kRuns = 500;
 
 // Deterministic prose: words of 2 to 11 letters (7.2 characters a word with its blank), paragraphs
 // of 20 to 220 words ended by CR, and kRuns style runs of equal length.
-StyledText novel(int words)
+StyledText novel(int words, int runs = kRuns)
 {
     std::mt19937 random(1);
     QString text;
@@ -45,8 +45,11 @@ StyledText novel(int words)
             text += QChar('a' + int(random() % 26));
         text += --left == 0 ? QChar(13) : QChar(' ');
     }
-    return inVariedRuns(text, kRuns, 7);
+    return inVariedRuns(text, runs, 7);
 }
+
+// A novel's section as the document shows it: about 17,000 bold and italic spans in 1M words.
+constexpr int kSectionRuns = 17000;
 
 class FieldWindow : public Window {
 public:
@@ -221,6 +224,56 @@ void Unbreakable(benchmark::State &state)
     }
 }
 
+// The key that takes the typing undo snapshot: a key typed, then what the snapshot reads (the
+// text, the selection and the styled text), in a text of kSectionRuns runs.
+void KeyWithSnapshot(benchmark::State &state)
+{
+    auto w = std::make_unique<FieldWindow>();
+    w->field->setStyledText(novel(int(state.range(0)), kSectionRuns));
+    w->Show();
+    settle();
+    w->field->setSelStart(int(w->field->Text().size() / 2));
+    w->field->SetFocus();
+    settle();
+    QWidget *target = w->field->qtWidget();
+    bool type = true;
+    qsizetype seen = 0;
+    for (auto _ : state) {
+        press(target, type ? Qt::Key_X : Qt::Key_Backspace, type ? QStringLiteral("x") : QStringLiteral("\b"));
+        settle();
+        const QString text = w->field->Text();
+        const StyledText runs = w->field->StyledText();
+        seen += text.size() + runs.StyleRunCount() + w->field->SelStart() + w->field->SelLength();
+        type = !type;
+    }
+    state.counters["runs"] = w->field->StyledText().StyleRunCount();
+    benchmark::DoNotOptimize(seen);
+    w.reset();
+    settle();
+}
+
+// Showing a section: the shown field filled with a section of kSectionRuns runs, the caret put at
+// its start and the first line scrolled to, then painted.
+void ShowSection(benchmark::State &state)
+{
+    auto w = std::make_unique<FieldWindow>();
+    w->Show();
+    settle();
+    const StyledText text = novel(int(state.range(0)), kSectionRuns);
+    for (auto _ : state) {
+        w->field->setStyledText(text);
+        w->field->setSelStart(0);
+        w->field->setScrollPosition(w->field->LineNumAtCharPos(0));
+        settle();
+        state.PauseTiming();
+        w->field->setText(QString());
+        settle();
+        state.ResumeTiming();
+    }
+    w.reset();
+    settle();
+}
+
 BENCHMARK(Key)->ArgsProduct({{1, 50, 99}, {1000000, 4000000}})->Unit(benchmark::kMillisecond);
 BENCHMARK(KeyReadingText)->ArgsProduct({{50}, {1000000, 4000000}})->Unit(benchmark::kMillisecond);
 BENCHMARK(Show)->Arg(1000000)->Arg(4000000)->Unit(benchmark::kMillisecond);
@@ -230,6 +283,8 @@ BENCHMARK(ScrollPosition)->Arg(1000000)->Arg(4000000)->Unit(benchmark::kMillisec
 BENCHMARK(StyledTextWhole)->Arg(1000000)->Arg(4000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(StyledRange)->Arg(1000000)->Arg(4000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(RangeStyle)->Arg(1000000)->Arg(4000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(KeyWithSnapshot)->Arg(1000000)->Arg(4000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ShowSection)->Arg(1000000)->Arg(4000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Unbreakable)->Arg(62500)->Arg(250000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -118,6 +118,30 @@ EditField::~EditField()
 void EditField::resyncText()
 {
     text_.assign(fromDocument(edit_->document()->toRawText()));
+    runs_.invalidate();
+}
+
+void EditField::changeRuns(int position, int removed, int added)
+{
+    if (filling_) {
+        // The runs just put in the document are those read back; still, a text that Qt took
+        // otherwise than it was given (a change reported in parts) must not leave them wrong.
+        const ::StyledText &fill = *filling_;
+        filling_ = nullptr;
+        runs_.assign(fill);
+        if (runs_.size() != text_.size() || !runs_.matches(text_))
+            runs_.invalidate();
+        return;
+    }
+    if (runs_.valid())
+        runs_.replace(position, removed, runsBetween(position, position + added));
+}
+
+const EditFieldRuns &EditField::keptRuns() const
+{
+    if (!runs_.valid())
+        runs_.assign(runsBetween(0, text_.size()));
+    return runs_;
 }
 
 void EditField::documentChanged(int position, int removed, int)
@@ -133,6 +157,8 @@ void EditField::documentChanged(int position, int removed, int)
     if (cut < 0 || put < 0 || position + put > newLength) {
         const QString before = text_.String();
         resyncText();
+        if (filling_)
+            changeRuns(0, 0, 0);
         changed = before != text_.String();
     } else {
         QTextCursor range(edit_->document());
@@ -142,6 +168,9 @@ void EditField::documentChanged(int position, int removed, int)
         changed = cut != put || !text_.matches(position, fresh);
         if (changed)
             text_.replace(position, cut, fresh);
+        // Also for a change of attributes only, which Qt reports as characters replaced by
+        // themselves.
+        changeRuns(position, cut, put);
     }
     if (!changed)
         return;
@@ -186,6 +215,31 @@ void EditField::Event_SelChange()
 
 // --- Text and selection
 
+::StyledText EditField::asShown(const ::StyledText &styled) const
+{
+    std::vector<::StyleRun> shown;
+    shown.reserve(size_t(styled.StyleRunCount()));
+    // A text mostly repeats a few styles: each is converted once.
+    std::vector<std::pair<::StyleRun, ::StyleRun>> recent;
+    for (int i = 0; i < styled.StyleRunCount(); ++i) {
+        const ::StyleRun &run = styled.StyleRun(i);
+        if (run.Text.isEmpty())
+            continue;
+        auto known = std::find_if(recent.begin(), recent.end(), [&](const auto &pair) { return pair.first.sameStyle(run); });
+        if (known == recent.end()) {
+            if (recent.size() == 8)
+                recent.erase(recent.begin());
+            ::StyleRun given = run;
+            given.Text.clear();
+            recent.emplace_back(given, runForFormat(formatForRun(run)));
+            known = recent.end() - 1;
+        }
+        shown.push_back(known->second);
+        shown.back().Text = run.Text;
+    }
+    return ::StyledText(std::move(shown));
+}
+
 void EditField::replaceRange(int start, int end, const ::StyledText &styled, bool wholeText)
 {
     QList<Piece> pieces;
@@ -195,6 +249,11 @@ void EditField::replaceRange(int start, int end, const ::StyledText &styled, boo
         if (!run.Text.isEmpty())
             pieces.append({toDocument(run.Text), formatForRun(run)});
     }
+    // A whole text replaced takes its runs as given (as shown) instead of reading them back.
+    const ::StyledText shown = wholeText ? asShown(styled) : ::StyledText();
+    const ::StyledText *wasFilling = filling_;
+    if (wholeText)
+        filling_ = &shown;
     QTextDocument *doc = edit_->document();
     if (wholeText)
         doc->setUndoRedoEnabled(false); // also drops the undo history of the old text
@@ -210,6 +269,7 @@ void EditField::replaceRange(int start, int end, const ::StyledText &styled, boo
     for (const Piece &piece : pieces)
         c.insertText(piece.text, piece.format);
     c.endEditBlock();
+    filling_ = wasFilling;
     if (wholeText)
         doc->setUndoRedoEnabled(true);
     edit_->setTextCursor(c);
@@ -393,14 +453,14 @@ QTextCharFormat EditField::formatForRun(const ::StyleRun &run) const
 
 ::StyledText EditField::StyledText() const
 {
-    return runsBetween(0, text_.size());
+    return keptRuns().between(0, text_.size());
 }
 
 ::StyledText EditField::StyledText(int start, int length) const
 {
     if (!clip(start, length))
         return {};
-    return runsBetween(start, start + length);
+    return keptRuns().between(start, start + length);
 }
 
 void EditField::setStyledText(const ::StyledText &styled)
@@ -411,7 +471,7 @@ void EditField::setStyledText(const ::StyledText &styled)
 ::StyledText EditField::SelStyledText() const
 {
     const QTextCursor c = edit_->textCursor();
-    return runsBetween(c.selectionStart(), c.selectionEnd());
+    return keptRuns().between(c.selectionStart(), c.selectionEnd());
 }
 
 void EditField::InsertStyledText(const ::StyledText &styled)
@@ -726,6 +786,8 @@ EditField::Alignment EditField::ParagraphAlignment(int position) const
 
 void EditField::applyDefaultFont()
 {
+    // Runs that take the field's font, size, faces or colour read differently now.
+    runs_.invalidate();
     edit_->document()->setDefaultFont(FontTable::font(textFont_, textSize_, bold_, italic_, underline_));
     QPalette palette = edit_->palette();
     palette.setColor(QPalette::Text, toQColor(textColor_));

@@ -5,6 +5,7 @@
 #include "platform/core/Color.h"
 #include "platform/text/ChunkedText.h"
 #include "platform/text/StyledText.h"
+#include "platform/ui/EditFieldRuns.h"
 
 #include <QByteArray>
 #include <QString>
@@ -71,6 +72,8 @@ public:
     void SelectAll();
 
     // --- Styled text
+    // The runs are kept beside the document as the text is, so reading them costs a copy of the
+    // run list (the runs' texts are shared), and an edit costs the runs it touches.
     ::StyledText StyledText() const;
     // The runs of length characters from start, clipped to the text; costs the range, not the text.
     ::StyledText StyledText(int start, int length) const;
@@ -84,6 +87,9 @@ public:
     QByteArray TextStyleData() const;
     // Replaces the text and gives it the runs of the style scrap.
     void SetTextAndStyle(const QString &text, const QByteArray &styleData);
+    // The runs read out of the document run by run, as StyledText() gave them before they were
+    // kept: slow on a long text, for checking the kept runs.
+    ::StyledText StyledTextFromDocument() const { return runsBetween(0, text_.size()); }
 
     // --- Attributes of the selection (or, for an empty selection, of the character before the
     // caret and the typing attributes). Mixed selections: SelTextFont is "" when several fonts,
@@ -206,6 +212,12 @@ private:
     QTextCharFormat formatForRun(const ::StyleRun &run) const;
     ::StyleRun runForFormat(const QTextCharFormat &format) const;
     ::StyledText runsBetween(int start, int end) const;
+    // The kept runs, read out of the document again when they are not valid.
+    const EditFieldRuns &keptRuns() const;
+    // Keeps runs_ in step with a change of the document the text_ has taken already.
+    void changeRuns(int position, int removed, int added);
+    // The runs in the attributes the field reads them back in (see the class comment).
+    ::StyledText asShown(const ::StyledText &styled) const;
     // Clips (start, length) to the text; false when nothing of it is left.
     bool clip(int &start, int &length) const;
     void mergeRange(int start, int length, const QTextCharFormat &format);
@@ -218,6 +230,10 @@ private:
     // The text as callers see it (CR and LF mapped), kept in step with the document on every
     // change: text_.size() == document characterCount() - 1.
     ChunkedText text_;
+    // The text's runs, kept in step with the document like text_ (see EditFieldRuns).
+    mutable EditFieldRuns runs_;
+    // While the whole text is replaced: its runs as shown, taken as runs_ once the change is in.
+    const ::StyledText *filling_ = nullptr;
     int lastSelStart_ = 0;
     int lastSelLength_ = 0;
     // The line setScrollPosition put at the top before the field was first shown (the first show
