@@ -20,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <random>
@@ -238,15 +239,23 @@ void KeyWithSnapshot(benchmark::State &state)
     QWidget *target = w->field->qtWidget();
     bool type = true;
     qsizetype seen = 0;
+    // What the snapshot itself takes, apart from the key, the change event and the repaint. The
+    // copies are held until the next snapshot, as the document holds its undo snapshot.
+    QString heldText;
+    StyledText heldRuns;
+    double snapshotSeconds = 0;
     for (auto _ : state) {
         press(target, type ? Qt::Key_X : Qt::Key_Backspace, type ? QStringLiteral("x") : QStringLiteral("\b"));
         settle();
-        const QString text = w->field->Text();
-        const StyledText runs = w->field->StyledText();
-        seen += text.size() + runs.StyleRunCount() + w->field->SelStart() + w->field->SelLength();
+        const auto start = std::chrono::steady_clock::now();
+        heldText = w->field->Text();
+        heldRuns = w->field->StyledText();
+        snapshotSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        seen += heldText.size() + heldRuns.StyleRunCount() + w->field->SelStart() + w->field->SelLength();
         type = !type;
     }
     state.counters["runs"] = w->field->StyledText().StyleRunCount();
+    state.counters["snapshot_ms"] = 1000 * snapshotSeconds / double(std::max<benchmark::IterationCount>(1, state.iterations()));
     benchmark::DoNotOptimize(seen);
     w.reset();
     settle();

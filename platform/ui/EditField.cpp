@@ -215,42 +215,66 @@ void EditField::Event_SelChange()
 
 // --- Text and selection
 
-::StyledText EditField::asShown(const ::StyledText &styled) const
-{
-    std::vector<::StyleRun> shown;
-    shown.reserve(size_t(styled.StyleRunCount()));
-    // A text mostly repeats a few styles: each is converted once.
-    std::vector<std::pair<::StyleRun, ::StyleRun>> recent;
-    for (int i = 0; i < styled.StyleRunCount(); ++i) {
-        const ::StyleRun &run = styled.StyleRun(i);
-        if (run.Text.isEmpty())
-            continue;
-        auto known = std::find_if(recent.begin(), recent.end(), [&](const auto &pair) { return pair.first.sameStyle(run); });
-        if (known == recent.end()) {
-            if (recent.size() == 8)
-                recent.erase(recent.begin());
-            ::StyleRun given = run;
-            given.Text.clear();
-            recent.emplace_back(given, runForFormat(formatForRun(run)));
-            known = recent.end() - 1;
-        }
-        shown.push_back(known->second);
-        shown.back().Text = run.Text;
+namespace {
+
+// A run's attributes, as a key: a text of 17,000 runs has a few hundred styles, each converted to
+// a format once.
+struct StyleKey {
+    QString font;
+    quint64 rest;
+    explicit StyleKey(const StyleRun &run)
+        : font(run.Font)
+        , rest(quint64(quint32(run.Size)) << 32 | quint64(run.Bold) | quint64(run.Italic) << 1
+               | quint64(run.Underline) << 2 | quint64(run.Outline) << 3 | quint64(run.Shadow) << 4
+               | quint64(run.Condense) << 5 | quint64(run.Extend) << 6 | quint64(run.TextColor.Red) << 8
+               | quint64(run.TextColor.Green) << 16 | quint64(run.TextColor.Blue) << 24)
+    {
     }
-    return ::StyledText(std::move(shown));
+    bool operator==(const StyleKey &) const = default;
+};
+
+size_t qHash(const StyleKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.font, key.rest);
 }
+
+} // namespace
 
 void EditField::replaceRange(int start, int end, const ::StyledText &styled, bool wholeText)
 {
     QList<Piece> pieces;
     pieces.reserve(styled.StyleRunCount());
+    // A whole text replaced takes its runs as they read back (attributes as shown) instead of
+    // reading them out of the document again.
+    std::vector<::StyleRun> shownRuns;
+    if (wholeText)
+        shownRuns.reserve(size_t(styled.StyleRunCount()));
+    struct Converted {
+        QTextCharFormat format;
+        ::StyleRun shown;
+    };
+    QHash<StyleKey, int> known;
+    std::vector<Converted> converted;
     for (int i = 0; i < styled.StyleRunCount(); ++i) {
         const ::StyleRun &run = styled.StyleRun(i);
-        if (!run.Text.isEmpty())
-            pieces.append({toDocument(run.Text), formatForRun(run)});
+        if (run.Text.isEmpty())
+            continue;
+        const StyleKey key(run);
+        auto found = known.constFind(key);
+        if (found == known.constEnd()) {
+            QTextCharFormat format = formatForRun(run);
+            ::StyleRun shown = runForFormat(format);
+            converted.push_back({std::move(format), std::move(shown)});
+            found = known.insert(key, int(converted.size()) - 1);
+        }
+        const Converted &c = converted[size_t(*found)];
+        pieces.append({toDocument(run.Text), c.format});
+        if (wholeText) {
+            shownRuns.push_back(c.shown);
+            shownRuns.back().Text = run.Text;
+        }
     }
-    // A whole text replaced takes its runs as given (as shown) instead of reading them back.
-    const ::StyledText shown = wholeText ? asShown(styled) : ::StyledText();
+    const ::StyledText shown(std::move(shownRuns));
     const ::StyledText *wasFilling = filling_;
     if (wholeText)
         filling_ = &shown;

@@ -216,8 +216,6 @@ private:
     const EditFieldRuns &keptRuns() const;
     // Keeps runs_ in step with a change of the document the text_ has taken already.
     void changeRuns(int position, int removed, int added);
-    // The runs in the attributes the field reads them back in (see the class comment).
-    ::StyledText asShown(const ::StyledText &styled) const;
     // Clips (start, length) to the text; false when nothing of it is left.
     bool clip(int &start, int &length) const;
     void mergeRange(int start, int length, const QTextCharFormat &format);
