@@ -283,6 +283,33 @@ void ShowSection(benchmark::State &state)
     settle();
 }
 
+// One key typed (and rubbed out in turn) in the middle of a section that is one paragraph of n
+// characters, words and blanks without a paragraph end, timed to the end of the repaint.
+void LongParagraphKey(benchmark::State &state)
+{
+    auto w = std::make_unique<FieldWindow>();
+    QString line;
+    line.reserve(state.range(0));
+    while (line.size() < state.range(0))
+        line += QStringLiteral("lorem ipsum dolor sit amet ");
+    line.truncate(state.range(0));
+    w->field->setText(line);
+    line = QString();
+    w->Show();
+    settle();
+    w->field->setSelStart(int(state.range(0) / 2));
+    w->field->SetFocus();
+    settle();
+    bool type = true;
+    for (auto _ : state) {
+        press(w->field->qtWidget(), type ? Qt::Key_X : Qt::Key_Backspace, type ? QStringLiteral("x") : QStringLiteral("\b"));
+        settle();
+        type = !type;
+    }
+    w.reset();
+    settle();
+}
+
 BENCHMARK(Key)->ArgsProduct({{1, 50, 99}, {1000000, 4000000}})->Unit(benchmark::kMillisecond);
 BENCHMARK(KeyReadingText)->ArgsProduct({{50}, {1000000, 4000000}})->Unit(benchmark::kMillisecond);
 BENCHMARK(Show)->Arg(1000000)->Arg(4000000)->Unit(benchmark::kMillisecond);
@@ -294,6 +321,8 @@ BENCHMARK(StyledRange)->Arg(1000000)->Arg(4000000)->Unit(benchmark::kMillisecond
 BENCHMARK(RangeStyle)->Arg(1000000)->Arg(4000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(KeyWithSnapshot)->Arg(1000000)->Arg(4000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ShowSection)->Arg(1000000)->Arg(4000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(LongParagraphKey)->Arg(1000000)->Arg(4000000)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(LongParagraphKey)->Arg(50000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(Unbreakable)->Arg(62500)->Arg(250000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -54,6 +54,8 @@ public:
     // The whole text, put together once after each change and shared by every caller until the
     // next one (a caller who keeps it costs the next edit nothing).
     QString Text() const { return text_.String(); }
+    // The text in the pieces it is kept in, shared: a copy costs the pieces, not the characters.
+    ChunkedText TextPieces() const { return text_.Pieces(); }
     // Replaces the whole text, in the field's default style; the caret goes to the end.
     void setText(const QString &text);
     // Inserts text at the end in the style of the last character. The selection stays, but a caret
