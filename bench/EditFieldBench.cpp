@@ -225,8 +225,8 @@ void Unbreakable(benchmark::State &state)
     }
 }
 
-// The key that takes the typing undo snapshot: a key typed, then what the snapshot reads (the
-// text, the selection and the styled text), in a text of kSectionRuns runs.
+// The key that takes the typing undo snapshot: a key typed, then what the document's snapshot
+// reads (the text's pieces, the selection and the styled text), in a text of kSectionRuns runs.
 void KeyWithSnapshot(benchmark::State &state)
 {
     auto w = std::make_unique<FieldWindow>();
@@ -241,14 +241,14 @@ void KeyWithSnapshot(benchmark::State &state)
     qsizetype seen = 0;
     // What the snapshot itself takes, apart from the key, the change event and the repaint. The
     // copies are held until the next snapshot, as the document holds its undo snapshot.
-    QString heldText;
+    ChunkedText heldText;
     StyledText heldRuns;
     double snapshotSeconds = 0;
     for (auto _ : state) {
         press(target, type ? Qt::Key_X : Qt::Key_Backspace, type ? QStringLiteral("x") : QStringLiteral("\b"));
         settle();
         const auto start = std::chrono::steady_clock::now();
-        heldText = w->field->Text();
+        heldText = w->field->TextPieces();
         heldRuns = w->field->StyledText();
         snapshotSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         seen += heldText.size() + heldRuns.StyleRunCount() + w->field->SelStart() + w->field->SelLength();
