@@ -262,20 +262,23 @@ void KeyWithSnapshot(benchmark::State &state)
 }
 
 // Showing a section: the shown field filled with a section of kSectionRuns runs, the caret put at
-// its start and the first line scrolled to, then painted.
+// its start and the first line scrolled to, then painted. The field held an empty section before
+// (range 1 = 0: the scroll bar comes with the text, which lays it out again at the new width) or
+// another long one (range 1 = 1, as between two chapters).
 void ShowSection(benchmark::State &state)
 {
     auto w = std::make_unique<FieldWindow>();
     w->Show();
     settle();
     const StyledText text = novel(int(state.range(0)), kSectionRuns);
+    const StyledText other = state.range(1) ? novel(int(state.range(0)) / 2, kSectionRuns) : StyledText();
     for (auto _ : state) {
         w->field->setStyledText(text);
         w->field->setSelStart(0);
         w->field->setScrollPosition(w->field->LineNumAtCharPos(0));
         settle();
         state.PauseTiming();
-        w->field->setText(QString());
+        w->field->setStyledText(other);
         settle();
         state.ResumeTiming();
     }
@@ -320,7 +323,7 @@ BENCHMARK(StyledTextWhole)->Arg(1000000)->Arg(4000000)->Unit(benchmark::kMillise
 BENCHMARK(StyledRange)->Arg(1000000)->Arg(4000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(RangeStyle)->Arg(1000000)->Arg(4000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(KeyWithSnapshot)->Arg(1000000)->Arg(4000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(ShowSection)->Arg(1000000)->Arg(4000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ShowSection)->ArgsProduct({{1000000, 4000000}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(LongParagraphKey)->Arg(1000000)->Arg(4000000)->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(LongParagraphKey)->Arg(50000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(Unbreakable)->Arg(62500)->Arg(250000)->Arg(1000000)->Unit(benchmark::kMillisecond);
