@@ -20,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <random>
@@ -31,7 +32,7 @@ constexpr int kRuns = 500;
 
 // Deterministic prose: words of 2 to 11 letters (7.2 characters a word with its blank), paragraphs
 // of 20 to 220 words ended by CR, and kRuns style runs of equal length.
-StyledText novel(int words)
+StyledText novel(int words, int runs = kRuns)
 {
     std::mt19937 random(1);
     QString text;
@@ -45,8 +46,11 @@ StyledText novel(int words)
             text += QChar('a' + int(random() % 26));
         text += --left == 0 ? QChar(13) : QChar(' ');
     }
-    return inVariedRuns(text, kRuns, 7);
+    return inVariedRuns(text, runs, 7);
 }
+
+// A novel's section as the document shows it: about 17,000 bold and italic spans in 1M words.
+constexpr int kSectionRuns = 17000;
 
 class FieldWindow : public Window {
 public:
@@ -221,6 +225,94 @@ void Unbreakable(benchmark::State &state)
     }
 }
 
+// The key that takes the typing undo snapshot: a key typed, then what the document's snapshot
+// reads (the text's pieces, the selection and the styled text), in a text of kSectionRuns runs.
+void KeyWithSnapshot(benchmark::State &state)
+{
+    auto w = std::make_unique<FieldWindow>();
+    w->field->setStyledText(novel(int(state.range(0)), kSectionRuns));
+    w->Show();
+    settle();
+    w->field->setSelStart(int(w->field->Text().size() / 2));
+    w->field->SetFocus();
+    settle();
+    QWidget *target = w->field->qtWidget();
+    bool type = true;
+    qsizetype seen = 0;
+    // What the snapshot itself takes, apart from the key, the change event and the repaint. The
+    // copies are held until the next snapshot, as the document holds its undo snapshot.
+    ChunkedText heldText;
+    StyledText heldRuns;
+    double snapshotSeconds = 0;
+    for (auto _ : state) {
+        press(target, type ? Qt::Key_X : Qt::Key_Backspace, type ? QStringLiteral("x") : QStringLiteral("\b"));
+        settle();
+        const auto start = std::chrono::steady_clock::now();
+        heldText = w->field->TextPieces();
+        heldRuns = w->field->StyledText();
+        snapshotSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        seen += heldText.size() + heldRuns.StyleRunCount() + w->field->SelStart() + w->field->SelLength();
+        type = !type;
+    }
+    state.counters["runs"] = w->field->StyledText().StyleRunCount();
+    state.counters["snapshot_ms"] = 1000 * snapshotSeconds / double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    benchmark::DoNotOptimize(seen);
+    w.reset();
+    settle();
+}
+
+// Showing a section: the shown field filled with a section of kSectionRuns runs, the caret put at
+// its start and the first line scrolled to, then painted. The field held an empty section before
+// (range 1 = 0: the scroll bar comes with the text, which lays it out again at the new width) or
+// another long one (range 1 = 1, as between two chapters).
+void ShowSection(benchmark::State &state)
+{
+    auto w = std::make_unique<FieldWindow>();
+    w->Show();
+    settle();
+    const StyledText text = novel(int(state.range(0)), kSectionRuns);
+    const StyledText other = state.range(1) ? novel(int(state.range(0)) / 2, kSectionRuns) : StyledText();
+    for (auto _ : state) {
+        w->field->setStyledText(text);
+        w->field->setSelStart(0);
+        w->field->setScrollPosition(w->field->LineNumAtCharPos(0));
+        settle();
+        state.PauseTiming();
+        w->field->setStyledText(other);
+        settle();
+        state.ResumeTiming();
+    }
+    w.reset();
+    settle();
+}
+
+// One key typed (and rubbed out in turn) in the middle of a section that is one paragraph of n
+// characters, words and blanks without a paragraph end, timed to the end of the repaint.
+void LongParagraphKey(benchmark::State &state)
+{
+    auto w = std::make_unique<FieldWindow>();
+    QString line;
+    line.reserve(state.range(0));
+    while (line.size() < state.range(0))
+        line += QStringLiteral("lorem ipsum dolor sit amet ");
+    line.truncate(state.range(0));
+    w->field->setText(line);
+    line = QString();
+    w->Show();
+    settle();
+    w->field->setSelStart(int(state.range(0) / 2));
+    w->field->SetFocus();
+    settle();
+    bool type = true;
+    for (auto _ : state) {
+        press(w->field->qtWidget(), type ? Qt::Key_X : Qt::Key_Backspace, type ? QStringLiteral("x") : QStringLiteral("\b"));
+        settle();
+        type = !type;
+    }
+    w.reset();
+    settle();
+}
+
 BENCHMARK(Key)->ArgsProduct({{1, 50, 99}, {1000000, 4000000}})->Unit(benchmark::kMillisecond);
 BENCHMARK(KeyReadingText)->ArgsProduct({{50}, {1000000, 4000000}})->Unit(benchmark::kMillisecond);
 BENCHMARK(Show)->Arg(1000000)->Arg(4000000)->Unit(benchmark::kMillisecond);
@@ -230,6 +322,10 @@ BENCHMARK(ScrollPosition)->Arg(1000000)->Arg(4000000)->Unit(benchmark::kMillisec
 BENCHMARK(StyledTextWhole)->Arg(1000000)->Arg(4000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(StyledRange)->Arg(1000000)->Arg(4000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(RangeStyle)->Arg(1000000)->Arg(4000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(KeyWithSnapshot)->Arg(1000000)->Arg(4000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ShowSection)->ArgsProduct({{1000000, 4000000}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(LongParagraphKey)->Arg(1000000)->Arg(4000000)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(LongParagraphKey)->Arg(50000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(Unbreakable)->Arg(62500)->Arg(250000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 } // namespace

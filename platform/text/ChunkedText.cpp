@@ -135,3 +135,13 @@ QString ChunkedText::String() const
     }
     return joined_;
 }
+
+ChunkedText ChunkedText::Pieces() const
+{
+    ChunkedText copy;
+    copy.pieces_ = pieces_;
+    copy.starts_ = starts_;
+    copy.size_ = size_;
+    copy.joinedValid_ = pieces_.empty();
+    return copy;
+}

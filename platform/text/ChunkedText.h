@@ -22,6 +22,9 @@ public:
     // The whole text, joined once after each change and shared by the callers until the next one
     // (while a caller reads it after every change, a change patches it in place instead).
     QString String() const;
+    // A copy that shares the pieces but not the joined text: it costs the number of pieces, and
+    // leaves this text free to patch its joined text in place on the next change.
+    ChunkedText Pieces() const;
 
 private:
     // The piece holding position (the last piece for the end of the text).

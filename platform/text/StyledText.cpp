@@ -4,6 +4,11 @@
 
 #include <algorithm>
 
+StyledText::StyledText(std::vector<::StyleRun> runs) : runs_(std::move(runs))
+{
+    recountStarts();
+}
+
 QString StyledText::Text() const
 {
     QString text;

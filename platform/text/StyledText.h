@@ -22,6 +22,8 @@ public:
     };
 
     StyledText() = default;
+    // Takes the runs as they are, empty ones included.
+    explicit StyledText(std::vector<::StyleRun> runs);
 
     // The plain text: the runs' texts joined.
     QString Text() const;

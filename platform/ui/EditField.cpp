@@ -118,6 +118,30 @@ EditField::~EditField()
 void EditField::resyncText()
 {
     text_.assign(fromDocument(edit_->document()->toRawText()));
+    runs_.invalidate();
+}
+
+void EditField::changeRuns(int position, int removed, int added)
+{
+    if (filling_) {
+        // The runs just put in the document are those read back; still, a text that Qt took
+        // otherwise than it was given (a change reported in parts) must not leave them wrong.
+        const ::StyledText &fill = *filling_;
+        filling_ = nullptr;
+        runs_.assign(fill);
+        if (runs_.size() != text_.size() || !runs_.matches(text_))
+            runs_.invalidate();
+        return;
+    }
+    if (runs_.valid())
+        runs_.replace(position, removed, runsBetween(position, position + added));
+}
+
+const EditFieldRuns &EditField::keptRuns() const
+{
+    if (!runs_.valid())
+        runs_.assign(runsBetween(0, text_.size()));
+    return runs_;
 }
 
 void EditField::documentChanged(int position, int removed, int)
@@ -133,6 +157,8 @@ void EditField::documentChanged(int position, int removed, int)
     if (cut < 0 || put < 0 || position + put > newLength) {
         const QString before = text_.String();
         resyncText();
+        if (filling_)
+            changeRuns(0, 0, 0);
         changed = before != text_.String();
     } else {
         QTextCursor range(edit_->document());
@@ -142,6 +168,9 @@ void EditField::documentChanged(int position, int removed, int)
         changed = cut != put || !text_.matches(position, fresh);
         if (changed)
             text_.replace(position, cut, fresh);
+        // Also for a change of attributes only, which Qt reports as characters replaced by
+        // themselves.
+        changeRuns(position, cut, put);
     }
     if (!changed)
         return;
@@ -186,15 +215,69 @@ void EditField::Event_SelChange()
 
 // --- Text and selection
 
+namespace {
+
+// A run's attributes, as a key: a text of 17,000 runs has a few hundred styles, each converted to
+// a format once.
+struct StyleKey {
+    QString font;
+    quint64 rest;
+    explicit StyleKey(const StyleRun &run)
+        : font(run.Font)
+        , rest(quint64(quint32(run.Size)) << 32 | quint64(run.Bold) | quint64(run.Italic) << 1
+               | quint64(run.Underline) << 2 | quint64(run.Outline) << 3 | quint64(run.Shadow) << 4
+               | quint64(run.Condense) << 5 | quint64(run.Extend) << 6 | quint64(run.TextColor.Red) << 8
+               | quint64(run.TextColor.Green) << 16 | quint64(run.TextColor.Blue) << 24)
+    {
+    }
+    bool operator==(const StyleKey &) const = default;
+};
+
+size_t qHash(const StyleKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.font, key.rest);
+}
+
+} // namespace
+
 void EditField::replaceRange(int start, int end, const ::StyledText &styled, bool wholeText)
 {
     QList<Piece> pieces;
     pieces.reserve(styled.StyleRunCount());
+    // A whole text replaced takes its runs as they read back (attributes as shown) instead of
+    // reading them out of the document again.
+    std::vector<::StyleRun> shownRuns;
+    if (wholeText)
+        shownRuns.reserve(size_t(styled.StyleRunCount()));
+    struct Converted {
+        QTextCharFormat format;
+        ::StyleRun shown;
+    };
+    QHash<StyleKey, int> known;
+    std::vector<Converted> converted;
     for (int i = 0; i < styled.StyleRunCount(); ++i) {
         const ::StyleRun &run = styled.StyleRun(i);
-        if (!run.Text.isEmpty())
-            pieces.append({toDocument(run.Text), formatForRun(run)});
+        if (run.Text.isEmpty())
+            continue;
+        const StyleKey key(run);
+        auto found = known.constFind(key);
+        if (found == known.constEnd()) {
+            QTextCharFormat format = formatForRun(run);
+            ::StyleRun shown = runForFormat(format);
+            converted.push_back({std::move(format), std::move(shown)});
+            found = known.insert(key, int(converted.size()) - 1);
+        }
+        const Converted &c = converted[size_t(*found)];
+        pieces.append({toDocument(run.Text), c.format});
+        if (wholeText) {
+            shownRuns.push_back(c.shown);
+            shownRuns.back().Text = run.Text;
+        }
     }
+    const ::StyledText shown(std::move(shownRuns));
+    const ::StyledText *wasFilling = filling_;
+    if (wholeText)
+        filling_ = &shown;
     QTextDocument *doc = edit_->document();
     if (wholeText)
         doc->setUndoRedoEnabled(false); // also drops the undo history of the old text
@@ -210,6 +293,7 @@ void EditField::replaceRange(int start, int end, const ::StyledText &styled, boo
     for (const Piece &piece : pieces)
         c.insertText(piece.text, piece.format);
     c.endEditBlock();
+    filling_ = wasFilling;
     if (wholeText)
         doc->setUndoRedoEnabled(true);
     edit_->setTextCursor(c);
@@ -393,14 +477,14 @@ QTextCharFormat EditField::formatForRun(const ::StyleRun &run) const
 
 ::StyledText EditField::StyledText() const
 {
-    return runsBetween(0, text_.size());
+    return keptRuns().between(0, text_.size());
 }
 
 ::StyledText EditField::StyledText(int start, int length) const
 {
     if (!clip(start, length))
         return {};
-    return runsBetween(start, start + length);
+    return keptRuns().between(start, start + length);
 }
 
 void EditField::setStyledText(const ::StyledText &styled)
@@ -411,7 +495,7 @@ void EditField::setStyledText(const ::StyledText &styled)
 ::StyledText EditField::SelStyledText() const
 {
     const QTextCursor c = edit_->textCursor();
-    return runsBetween(c.selectionStart(), c.selectionEnd());
+    return keptRuns().between(c.selectionStart(), c.selectionEnd());
 }
 
 void EditField::InsertStyledText(const ::StyledText &styled)
@@ -726,6 +810,8 @@ EditField::Alignment EditField::ParagraphAlignment(int position) const
 
 void EditField::applyDefaultFont()
 {
+    // Runs that take the field's font, size, faces or colour read differently now.
+    runs_.invalidate();
     edit_->document()->setDefaultFont(FontTable::font(textFont_, textSize_, bold_, italic_, underline_));
     QPalette palette = edit_->palette();
     palette.setColor(QPalette::Text, toQColor(textColor_));

@@ -5,6 +5,7 @@
 #include "platform/core/Color.h"
 #include "platform/text/ChunkedText.h"
 #include "platform/text/StyledText.h"
+#include "platform/ui/EditFieldRuns.h"
 
 #include <QByteArray>
 #include <QString>
@@ -53,6 +54,8 @@ public:
     // The whole text, put together once after each change and shared by every caller until the
     // next one (a caller who keeps it costs the next edit nothing).
     QString Text() const { return text_.String(); }
+    // The text in the pieces it is kept in, shared: a copy costs the pieces, not the characters.
+    ChunkedText TextPieces() const { return text_.Pieces(); }
     // Replaces the whole text, in the field's default style; the caret goes to the end.
     void setText(const QString &text);
     // Inserts text at the end in the style of the last character. The selection stays, but a caret
@@ -71,6 +74,8 @@ public:
     void SelectAll();
 
     // --- Styled text
+    // The runs are kept beside the document as the text is, so reading them costs a copy of the
+    // run list (the runs' texts are shared), and an edit costs the runs it touches.
     ::StyledText StyledText() const;
     // The runs of length characters from start, clipped to the text; costs the range, not the text.
     ::StyledText StyledText(int start, int length) const;
@@ -84,6 +89,9 @@ public:
     QByteArray TextStyleData() const;
     // Replaces the text and gives it the runs of the style scrap.
     void SetTextAndStyle(const QString &text, const QByteArray &styleData);
+    // The runs read out of the document run by run, as StyledText() gave them before they were
+    // kept: slow on a long text, for checking the kept runs.
+    ::StyledText StyledTextFromDocument() const { return runsBetween(0, text_.size()); }
 
     // --- Attributes of the selection (or, for an empty selection, of the character before the
     // caret and the typing attributes). Mixed selections: SelTextFont is "" when several fonts,
@@ -206,6 +214,10 @@ private:
     QTextCharFormat formatForRun(const ::StyleRun &run) const;
     ::StyleRun runForFormat(const QTextCharFormat &format) const;
     ::StyledText runsBetween(int start, int end) const;
+    // The kept runs, read out of the document again when they are not valid.
+    const EditFieldRuns &keptRuns() const;
+    // Keeps runs_ in step with a change of the document the text_ has taken already.
+    void changeRuns(int position, int removed, int added);
     // Clips (start, length) to the text; false when nothing of it is left.
     bool clip(int &start, int &length) const;
     void mergeRange(int start, int length, const QTextCharFormat &format);
@@ -218,6 +230,10 @@ private:
     // The text as callers see it (CR and LF mapped), kept in step with the document on every
     // change: text_.size() == document characterCount() - 1.
     ChunkedText text_;
+    // The text's runs, kept in step with the document like text_ (see EditFieldRuns).
+    mutable EditFieldRuns runs_;
+    // While the whole text is replaced: its runs as shown, taken as runs_ once the change is in.
+    const ::StyledText *filling_ = nullptr;
     int lastSelStart_ = 0;
     int lastSelLength_ = 0;
     // The line setScrollPosition put at the top before the field was first shown (the first show

@@ -6,6 +6,7 @@
 #include "src/interchange/Interchange.h"
 #include "src/document/RtfEditField.h"
 #include "src/interchange/rtf/RtfImport.h"
+#include "src/interchange/rtf/RtfStyledTarget.h"
 #include "src/shared/GlobalsModule.h"
 #include "src/shared/progressWindow.h"
 #include "src/shared/styledTextModule.h"
@@ -19,14 +20,31 @@ using namespace GlobalsModule;
 
 namespace {
 
-// The RTF reading of both imports: the file through the reader into hiddenEdit, then its styled
-// text into the buffer. False, nothing read and no window left open, when the file cannot be
-// opened as one byte stream (an ".rtfd" folder, say).
+// The RTF reading of both imports: the file through the reader as styled text, then into the
+// buffer, the one field it fills (a long file was copied through a second one before). False,
+// nothing read and no window left open, when the file cannot be opened as one byte stream (an
+// ".rtfd" folder, say) or is refused as too large.
 bool readRtfIntoBuffer(docWindow &window, const FolderItem &file)
 {
-    if (!Interchange::readRtfFile(file, *window.hiddenEdit))
+    std::optional<QByteArray> bytes = Interchange::readFileBytes(file);
+    if (!bytes)
         return false;
-    window.hiddenEdit4->setStyledText(window.hiddenEdit->StyledText());
+    RtfStyledTarget target;
+    RtfImport::readRtf(*bytes, target);
+    bytes.reset();
+    // Runs the file leaves without a font or size take the reading field's, as when they were
+    // read back out of it.
+    const StyledText &read = target.styledText();
+    std::vector<StyleRun> runs;
+    runs.reserve(size_t(read.StyleRunCount()));
+    for (int i = 0; i < read.StyleRunCount(); ++i) {
+        runs.push_back(read.StyleRun(i));
+        if (runs.back().Font.isEmpty())
+            runs.back().Font = window.hiddenEdit->TextFont();
+        if (runs.back().Size <= 0)
+            runs.back().Size = window.hiddenEdit->TextSize();
+    }
+    window.hiddenEdit4->setStyledText(StyledText(std::move(runs)));
     return true;
 }
 

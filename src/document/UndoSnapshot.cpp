@@ -18,7 +18,8 @@ void saveUndo(docWindow &doc, const StyledText &shown)
 {
     if (doc.doingUndo)
         return;
-    doc.undoText = doc.wpText->Text();
+    // The text area's pieces, shared: the snapshot costs the pieces, not the characters.
+    doc.undoText = UndoText(doc.wpText->TextPieces());
     doc.undoSelStart = doc.wpText->SelStart();
     doc.undoSelLength = doc.wpText->SelLength();
     doc.undoStyle = shown;

@@ -6,6 +6,7 @@
 #include "src/document/records/docPrintingClass.h"
 #include "src/document/records/pSnippetClass.h"
 #include "src/document/records/styleClass.h"
+#include "src/document/UndoText.h"
 
 #include "platform/files/FolderItem.h"
 #include "platform/text/StyledText.h"
@@ -58,7 +59,7 @@ public:
     QString theDate;                      // the short date last drawn in the date display
     bool theTextHasChanged = false;       // the changed flag; only textHasChanged touches it
     FolderItem document;                  // none until the document is first saved
-    QString undoText;
+    UndoText undoText;
     int undoSelStart = 0;
     int undoSelLength = 0;
     int typingTime = 0;                   // ticks of the last undo snapshot or non-empty selection

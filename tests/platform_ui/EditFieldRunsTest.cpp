@@ -1,0 +1,235 @@
+// The runs an EditField keeps beside its document: after every kind of edit they are the runs the
+// document reads back as, a copy taken before an edit stays as it was, and reading them or filling
+// the field costs in proportion to the runs, not more.
+
+#include "platform/ui/EditField.h"
+
+#include "platform/testing/Growth.h"
+#include "platform/ui/Window.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTextEdit>
+
+#include <functional>
+#include <random>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class RunsWindow : public Window {
+public:
+    RunsWindow()
+    {
+        applyLayout({.Title = "Runs", .Width = 400, .Height = 300, .Visible = false});
+        field = add<EditField>({.Name = "field", .Left = 10, .Top = 10, .Width = 380, .Height = 280});
+        open();
+        Show();
+    }
+    EditField *field = nullptr;
+};
+
+StyleRun styled(const QString &text, const QString &font, int size, bool bold, bool italic, Color color = Color())
+{
+    StyleRun r;
+    r.Text = text;
+    r.Font = font;
+    r.Size = size;
+    r.Bold = bold;
+    r.Italic = italic;
+    r.TextColor = color;
+    return r;
+}
+
+void key(QWidget *w, int qtKey, const QString &text)
+{
+    QKeyEvent e(QEvent::KeyPress, qtKey, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &e);
+}
+
+// Prose in runs that alternate bold and italic, every third in another font and size.
+StyledText prose(int runs, int seed = 1)
+{
+    std::mt19937 next{unsigned(seed)};
+    StyledText st;
+    for (int i = 0; i < runs; ++i) {
+        QString text;
+        for (int w = 1 + int(next() % 12); w > 0; --w)
+            text += QStringLiteral("word ");
+        if (next() % 5 == 0)
+            text += QChar(13);
+        st.AppendStyleRun(styled(text, i % 3 ? "Times" : "Geneva", i % 3 ? 12 : 14, i % 2, i % 2 == 0,
+                                 Color(i % 4 * 60, 0, 0)));
+    }
+    return st;
+}
+
+std::string describe(const StyledText &st)
+{
+    std::string out;
+    for (int i = 0; i < st.StyleRunCount() && i < 40; ++i) {
+        const StyleRun &r = st.StyleRun(i);
+        out += "[" + r.Font.toStdString() + " " + std::to_string(r.Size) + (r.Bold ? " b" : "") + (r.Italic ? " i" : "")
+             + (r.Underline ? " u" : "") + (r.Condense ? " c" : "") + " '" + r.Text.left(20).toStdString() + "']";
+    }
+    return out;
+}
+
+} // namespace
+
+// Random edits of every kind; after each, the kept runs equal a rebuild from the document, a copy
+// taken before the edit is unchanged, and ranges read as the same slice of the whole.
+TEST(EditFieldRuns, KeptRunsEqualTheDocumentsThroughRandomEdits)
+{
+    RunsWindow w;
+    EditField &f = *w.field;
+    f.SetFocus();
+    std::mt19937 random(11);
+    auto below = [&](int n) { return n <= 0 ? 0 : int(random() % unsigned(n)); };
+    const QString alphabet = QStringLiteral("ab \r\nc\U0001F600");
+    auto someText = [&](int most) {
+        QString text;
+        for (int n = below(most + 1); n > 0; --n)
+            text += alphabet.mid(below(int(alphabet.size())), 1);
+        return text;
+    };
+    auto someRuns = [&] {
+        StyledText st;
+        for (int n = 1 + below(3); n > 0; --n)
+            st.AppendStyleRun(styled(someText(4), below(2) ? "Times" : "", below(2) ? 14 : 0, below(2), below(2)));
+        return st;
+    };
+    auto at = [&] { return below(int(f.Text().size()) + 1); };
+    QTextEdit *edit = static_cast<QTextEdit *>(f.qtWidget());
+    struct Edit {
+        const char *name;
+        std::function<void()> act;
+    };
+    const Edit edits[] = {
+        {"fill", [&] { f.setStyledText(below(4) ? prose(5 + below(20), below(100)) : someRuns()); }},
+        {"set text", [&] { f.setText(someText(30)); }},
+        {"styled insert", [&] { f.InsertStyledText(someRuns()); }},
+        {"sel text", [&] { f.setSelText(someText(5)); }},
+        {"typing", [&] { key(f.qtWidget(), Qt::Key_X, "x"); }},
+        {"return", [&] { key(f.qtWidget(), Qt::Key_Return, "\r"); }},
+        {"backspace", [&] { key(f.qtWidget(), Qt::Key_Backspace, "\b"); }},
+        {"delete", [&] { key(f.qtWidget(), Qt::Key_Delete, "\x7f"); }},
+        {"clear", [&] { f.Clear(); }},
+        {"bold range", [&] { f.setBold(at(), below(30), below(2)); }},
+        {"font range", [&] { f.setFont(at(), below(30), below(2) ? "Geneva" : "Times"); }},
+        {"size range", [&] { f.setSize(at(), below(30), below(3) * 5); }},
+        {"colour range", [&] { f.setTextColor(at(), below(30), Color(below(2) * 200, 0, 0)); }},
+        {"condense range", [&] { f.setCondense(at(), below(30), below(2)); }},
+        {"underline selection", [&] { f.setSelUnderline(below(2)); }},
+        {"alignment", [&] { f.setParagraphAlignment(at(), below(30), EditField::Alignment(below(3))); }},
+        {"append", [&] { f.AppendText(someText(6)); }},
+        {"undo", [&] { edit->undo(); }},
+        {"redo", [&] { edit->redo(); }},
+        {"cut and paste", [&] {
+             f.Cut();
+             f.setSelStart(at());
+             f.Paste();
+         }},
+        {"default font", [&] { f.setTextFont(below(2) ? "Geneva" : "Monaco"); }},
+    };
+    f.setStyledText(prose(30));
+    for (int step = 0; step < 1500; ++step) {
+        const Edit &e = edits[below(int(std::size(edits)))];
+        const int start = at();
+        f.setSelStart(start);
+        f.setSelLength(below(int(f.Text().size()) - start + 1));
+        const StyledText before = f.StyledText();
+        const StyledText beforeRebuilt = f.StyledTextFromDocument();
+        e.act();
+        const StyledText kept = f.StyledText();
+        const StyledText rebuilt = f.StyledTextFromDocument();
+        ASSERT_EQ(kept, rebuilt) << "step " << step << ", " << e.name << "\n kept    " << describe(kept)
+                                 << "\n rebuilt " << describe(rebuilt);
+        ASSERT_EQ(kept.Text(), f.Text()) << "step " << step << ", " << e.name;
+        ASSERT_EQ(before, beforeRebuilt) << "step " << step << ", " << e.name << ": the copy changed";
+        const int from = at();
+        const int length = below(40);
+        const StyledText slice = f.StyledText(from, length);
+        ASSERT_EQ(slice.Text(), f.Text().mid(from, length)) << "step " << step;
+        for (int i = 0; i < slice.Length(); i += 7)
+            ASSERT_TRUE(slice.StyleAt(i).sameStyle(kept.StyleAt(from + i))) << "step " << step << " at " << i;
+    }
+}
+
+// What was set reads back as it was set, runs and styles, also to a TextChange handler inside the
+// fill, and typing in a run keeps the run's style.
+TEST(EditFieldRuns, FilledRunsReadBackAsSet)
+{
+    RunsWindow w;
+    EditField &f = *w.field;
+    const StyledText st = prose(400);
+    StyledText seenInside;
+    f.onTextChange = [&] { seenInside = f.StyledText(); };
+    f.setStyledText(st);
+    f.onTextChange = nullptr;
+    EXPECT_EQ(f.StyledText(), st);
+    EXPECT_EQ(seenInside, st);
+    EXPECT_EQ(f.StyledTextFromDocument(), st);
+
+    // Runs that inherit the field's font and size read as the field's, like the document's.
+    StyledText inherit;
+    inherit.AppendStyleRun(styled("plain ", "", 0, false, false));
+    inherit.AppendStyleRun(styled("same", f.TextFont(), f.TextSize(), false, false));
+    inherit.AppendStyleRun(styled("", "Times", 30, true, true));
+    inherit.AppendStyleRun(styled(" bold", "", 0, true, false));
+    f.setStyledText(inherit);
+    ASSERT_EQ(f.StyledText().StyleRunCount(), 2);
+    EXPECT_EQ(f.StyledText().StyleRun(0).Text, "plain same");
+    EXPECT_EQ(f.StyledText().StyleRun(0).Font, f.TextFont());
+    EXPECT_EQ(f.StyledText(), f.StyledTextFromDocument());
+
+    f.setStyledText(st);
+    const int inRun = st.StyleRunRange(7).StartPos + 2;
+    f.setSelStart(inRun);
+    f.SetFocus();
+    key(f.qtWidget(), Qt::Key_Q, "q");
+    const StyledText typed = f.StyledText();
+    EXPECT_EQ(typed.StyleRunCount(), st.StyleRunCount());
+    EXPECT_EQ(typed.StyleRun(7).Text, QString(st.StyleRun(7).Text).insert(2, QChar('q')));
+    EXPECT_TRUE(typed.StyleRun(7).sameStyle(st.StyleRun(7)));
+    EXPECT_EQ(typed, f.StyledTextFromDocument());
+}
+
+// The snapshot a typing key takes (the text and its runs) and filling the field cost in proportion
+// to the runs: 4 times the runs within 5 times the time.
+TEST(EditFieldRuns, SnapshotAndFillGrowLinearly)
+{
+    constexpr int kRuns = 3000;
+    RunsWindow small;
+    RunsWindow large;
+    const StyledText smallText = prose(kRuns);
+    const StyledText largeText = prose(4 * kRuns);
+    small.field->setStyledText(smallText);
+    large.field->setStyledText(largeText);
+    for (RunsWindow *w : {&small, &large}) {
+        w->field->setSelStart(int(w->field->Text().size() / 2));
+        w->field->SetFocus();
+    }
+    qsizetype seen = 0;
+    auto snapshots = [&](int runs) {
+        EditField &f = *(runs == kRuns ? small : large).field;
+        for (int i = 0; i < 40; ++i) {
+            key(f.qtWidget(), i % 2 ? Qt::Key_Backspace : Qt::Key_X, i % 2 ? "\b" : "x");
+            const QString text = f.Text();
+            const StyledText runsNow = f.StyledText();
+            seen += text.size() + runsNow.StyleRunCount();
+        }
+    };
+    EXPECT_LT(growthRatio(snapshots, kRuns), 5);
+    EXPECT_EQ(small.field->StyledText(), smallText);
+    EXPECT_EQ(large.field->StyledText(), largeText);
+
+    auto fill = [&](int runs) {
+        EditField &f = *(runs == kRuns ? small : large).field;
+        f.setStyledText(runs == kRuns ? smallText : largeText);
+        seen += f.StyledText().StyleRunCount();
+    };
+    EXPECT_LT(growthRatio(fill, kRuns, 3), 5);
+    EXPECT_GT(seen, 0);
+}
