@@ -382,6 +382,24 @@ bool Window::pressRoleButton(bool defaultButton)
         runGuarded([b] { b->Push(); });
         return true;
     }
+    // A dialog whose dismissing button was not marked Cancel still closes on Escape: its button
+    // captioned "Cancel" or "Close" is pressed, as desktop dialogs do.
+    const bool dialog = kind_ == WindowKind::MovableModal || kind_ == WindowKind::Modal || kind_ == WindowKind::Sheet;
+    if (defaultButton || !dialog)
+        return false;
+    for (const auto &c : controls_) {
+        auto *b = dynamic_cast<PushButton *>(c.get());
+        if (!b)
+            continue;
+        const QString caption = b->Caption();
+        if (caption != QLatin1String("Cancel") && caption != QLatin1String("Close"))
+            continue;
+        QWidget *w = b->qtWidget();
+        if (!w || !w->isVisible() || !w->isEnabled())
+            continue;
+        runGuarded([b] { b->Push(); });
+        return true;
+    }
     return false;
 }
 

@@ -274,7 +274,8 @@ private:
     template <class T, class... Args> friend T *newWindow(Args &&...args);
 
     void relayout();
-    // Return/Enter press the Default button, Escape/Command-period the Cancel button.
+    // Return/Enter press the Default button, Escape/Command-period the Cancel button (in a dialog
+    // without one, its "Cancel" or "Close" button).
     bool pressRoleButton(bool defaultButton);
     bool closeFor(bool appQuitting);
     void finishClose();
