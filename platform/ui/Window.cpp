@@ -257,6 +257,21 @@ void Window::placeDefault()
     const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     position_ = QPoint(area.x() + (area.width() - size_.width()) / 2,
                        area.y() + (area.height() - size_.height()) / 2);
+    if (kind_ != WindowKind::Document)
+        return;
+    // A new document window cascades: it stands down and to the right of the frontmost shown one,
+    // so neither hides the other's title bar, and starts again near the area's top left corner
+    // when it would leave the area.
+    constexpr int kCascade = 28;
+    for (Window *w : WindowList::all()) {
+        if (w == this || w->kind_ != WindowKind::Document || !w->widget() || !w->widget()->isVisible())
+            continue;
+        QPoint p = w->position_ + QPoint(kCascade, kCascade);
+        if (p.x() + size_.width() > area.x() + area.width() || p.y() + size_.height() > area.y() + area.height())
+            p = QPoint(area.x() + kCascade, area.y() + kCascade);
+        position_ = p;
+        break;
+    }
 }
 
 void Window::resizeContent(int w, int h)

@@ -39,7 +39,8 @@ enum class WindowKind {
 struct WindowSpec {
     QString Title;
     // Screen position of the content area; unset: the layer's default placement (centred on the
-    // main screen's available area).
+    // main screen's available area; a document window instead cascades from the frontmost shown
+    // document window).
     std::optional<int> Left;
     std::optional<int> Top;
     int Width = 300;

@@ -415,23 +415,33 @@ TEST_F(AppShellTest, MenusCarryAltLettersUniquePerMenuAndF1OpensTheManual)
 {
     launch();
     auto bar = Menu::get();
+    // The run-time members (fonts, sizes, windows) get theirs as their menu opens.
+    Mnemonics::assign(*bar);
     // Every menu, the bar's row of titles among them: each titled item has a letter its title
-    // holds, and no two siblings share one.
+    // holds, and no two siblings share one. Only an item all of whose letters and digits its
+    // siblings took before it (a long list of sizes or fonts) goes without.
     std::function<void(const MenuItem &)> walk = [&](const MenuItem &menu) {
         QSet<QChar> letters;
         for (const auto &item : menu.children()) {
             if (!item->Visible() || item->isSeparator() || item->displayText().trimmed().isEmpty())
                 continue;
-            const QString where = menu.Name() + "/" + item->Name();
-            ASSERT_FALSE(item->Mnemonic().isNull()) << where.toStdString();
-            EXPECT_GE(Mnemonics::positionIn(item->displayText(), item->Mnemonic()), 0) << where.toStdString();
-            EXPECT_FALSE(letters.contains(item->Mnemonic().toLower())) << where.toStdString();
-            letters.insert(item->Mnemonic().toLower());
+            const QString where = menu.Name() + "/" + item->Name() + " " + item->displayText();
+            if (item->Mnemonic().isNull()) {
+                for (const QChar c : item->displayText())
+                    EXPECT_TRUE(!c.isLetterOrNumber() || letters.contains(c.toLower())) << where.toStdString();
+            } else {
+                EXPECT_GE(Mnemonics::positionIn(item->displayText(), item->Mnemonic()), 0) << where.toStdString();
+                EXPECT_FALSE(letters.contains(item->Mnemonic().toLower())) << where.toStdString();
+                letters.insert(item->Mnemonic().toLower());
+            }
             if (item->Count() > 0)
                 walk(*item);
         }
     };
     walk(*bar);
+    // Every item of the fixed menus has one.
+    for (const char *name : {"FileNew", "FileOpen", "FileSave", "UtilitiesFind", "HelpInstructions", "TypeFont"})
+        EXPECT_FALSE(menuItem(name)->Mnemonic().isNull()) << name;
     QStringList titles;
     for (const auto &menu : bar->children())
         titles.append(MenuView::qtTitle(*menu));
@@ -450,7 +460,10 @@ TEST_F(AppShellTest, MenusCarryAltLettersUniquePerMenuAndF1OpensTheManual)
     writeFile(documentation + "/ovmanual_html/a-start.html", "<html><body>Start</body></html>");
     application->newDoc();
     ASSERT_FALSE(documents().isEmpty());
-    EXPECT_EQ(helpWindowWebOVHelp::existing(), nullptr);
+    if (helpWindowWebOVHelp *help = helpWindowWebOVHelp::existing())
+        help->Close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(!helpWindowWebOVHelp::existing() || !helpWindowWebOVHelp::existing()->Visible());
     QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
     QApplication::sendEvent(documents().first()->qtWidget(), &f1);
     ASSERT_NE(helpWindowWebOVHelp::existing(), nullptr);

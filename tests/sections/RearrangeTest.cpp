@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QWidget>
 
 namespace {
 
@@ -271,7 +272,8 @@ TEST_F(RearrangeTest, EscapeActsAsDoneAndKeepsTheOrderShown)
     select(dialog, {2});
     dialog.doTop();
     WindowRef<MoveSectionsDialog> ref(&dialog);
-    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    dialog.Show();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
     QApplication::sendEvent(dialog.qtWidget(), &escape);
     EXPECT_EQ(GlobalsModule::gMoveSectionList, "three\tone\ttwo\t");
     EXPECT_FALSE(ref.isOpen());
