@@ -8,6 +8,7 @@
 #include "platform/ui/KeyMapping.h"
 #include "platform/ui/Placard.h"
 #include "platform/ui/PushButton.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/WindowList.h"
 #include "platform/ui/dialogs/ModalHook.h"
@@ -253,8 +254,10 @@ void Window::applyGeometry()
 
 void Window::placeDefault()
 {
-    QScreen *screen = QGuiApplication::primaryScreen();
-    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    const Screen screen(0);
+    const QRect area = ScreenCount() > 0 ? QRect(screen.AvailableLeft(), screen.AvailableTop(), screen.AvailableWidth(),
+                                                 screen.AvailableHeight())
+                                         : QRect(0, 0, 1024, 768);
     position_ = QPoint(area.x() + (area.width() - size_.width()) / 2,
                        area.y() + (area.height() - size_.height()) / 2);
     if (kind_ != WindowKind::Document)
