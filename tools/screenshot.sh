@@ -2,7 +2,7 @@
 # Screenshots of the first window under Xvfb, with a fresh home folder:
 #   tools/screenshot.sh [build-folder] [out-folder]
 # writes first-window-1280x1024.png (scale 1) and first-window-scale2.png (QT_SCALE_FACTOR=2).
-# Needs xvfb and x11-apps (xwd); ImageMagick's convert turns the dumps into PNG when present.
+# Needs xvfb and x11-apps (xwd); tools/xwd2png.py turns the dumps into PNG files.
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-${ORVELLA_BUILD_DIR:-$here/build}}
@@ -27,9 +27,7 @@ shoot() { # name scale
     pid=$!
     sleep "${ORVELLA_SHOT_WAIT:-8}"
     DISPLAY=$display xwd -root -silent > "$out/$1.xwd"
-    if command -v convert >/dev/null; then
-        convert "$out/$1.xwd" "$out/$1.png" && rm -f "$out/$1.xwd"
-    fi
+    python3 "$here/tools/xwd2png.py" "$out/$1.xwd" "$out/$1.png" && rm -f "$out/$1.xwd"
     kill "$pid" 2>/dev/null || true
     [ -n "$wm" ] && kill "$wm" 2>/dev/null || true
     kill "$xvfb" 2>/dev/null || true

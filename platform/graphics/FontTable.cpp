@@ -2,39 +2,28 @@
 
 #include <QFontDatabase>
 #include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <fontconfig/fontconfig.h>
 
 namespace {
 
-const QString kSans = QStringLiteral("DejaVu Sans");
-const QString kMono = QStringLiteral("DejaVu Sans Mono");
-const QString kSerif = QStringLiteral("DejaVu Serif");
-
-// Keys in lower case.
-const QHash<QString, QString> &classicFamilies()
+// The kind of each classic name, asked of fontconfig after the name itself. Keys in lower case.
+const QHash<QString, const char *> &classicKinds()
 {
-    static const QHash<QString, QString> table = {
-        {QStringLiteral("monaco"), kMono},
-        {QStringLiteral("courier"), kMono},
-        {QStringLiteral("courier new"), kMono},
-        {QStringLiteral("menlo"), kMono},
-        {QStringLiteral("andale mono"), kMono},
-        {QStringLiteral("lucida console"), kMono},
-        {QStringLiteral("geneva"), kSans},
-        {QStringLiteral("helvetica"), kSans},
-        {QStringLiteral("helvetica neue"), kSans},
-        {QStringLiteral("arial"), kSans},
-        {QStringLiteral("lucida grande"), kSans},
-        {QStringLiteral("chicago"), kSans},
-        {QStringLiteral("charcoal"), kSans},
-        {QStringLiteral("verdana"), kSans},
-        {QStringLiteral("tahoma"), kSans},
-        {QStringLiteral("trebuchet ms"), kSans},
-        {QStringLiteral("times"), kSerif},
-        {QStringLiteral("times new roman"), kSerif},
-        {QStringLiteral("new york"), kSerif},
-        {QStringLiteral("palatino"), kSerif},
-        {QStringLiteral("georgia"), kSerif},
-        {QStringLiteral("book antiqua"), kSerif},
+    static const QHash<QString, const char *> table = {
+        {QStringLiteral("monaco"), "monospace"},       {QStringLiteral("courier"), "monospace"},
+        {QStringLiteral("courier new"), "monospace"},  {QStringLiteral("menlo"), "monospace"},
+        {QStringLiteral("andale mono"), "monospace"},  {QStringLiteral("lucida console"), "monospace"},
+        {QStringLiteral("geneva"), "sans-serif"},      {QStringLiteral("helvetica"), "sans-serif"},
+        {QStringLiteral("helvetica neue"), "sans-serif"}, {QStringLiteral("arial"), "sans-serif"},
+        {QStringLiteral("lucida grande"), "sans-serif"}, {QStringLiteral("chicago"), "sans-serif"},
+        {QStringLiteral("charcoal"), "sans-serif"},    {QStringLiteral("verdana"), "sans-serif"},
+        {QStringLiteral("tahoma"), "sans-serif"},      {QStringLiteral("trebuchet ms"), "sans-serif"},
+        {QStringLiteral("times"), "serif"},            {QStringLiteral("times new roman"), "serif"},
+        {QStringLiteral("new york"), "serif"},         {QStringLiteral("palatino"), "serif"},
+        {QStringLiteral("georgia"), "serif"},          {QStringLiteral("book antiqua"), "serif"},
     };
     return table;
 }
@@ -52,12 +41,87 @@ QString key(const QString &name)
     return k;
 }
 
+// "Nimbus Sans [urw]", as a font menu of another program may have stored it: the family without
+// its foundry.
+QString withoutFoundry(const QString &name)
+{
+    QString n = name.trimmed();
+    if (n.endsWith(QLatin1Char(']'))) {
+        const qsizetype open = n.lastIndexOf(QLatin1String(" ["));
+        if (open > 0)
+            n = n.left(open).trimmed();
+    }
+    return n;
+}
+
 QString lookUpUiFamily(QFontDatabase::SystemFont which)
 {
     const QString family = QFontDatabase::systemFont(which).family();
     // Some platforms (the offscreen one among them) report no real family; the UI then uses sans.
     if (family.isEmpty() || !QFontDatabase::hasFamily(family))
-        return kSans;
+        return QString();
+    return family;
+}
+
+struct Lookup {
+    QMutex mutex;
+    FcConfig *testConfig = nullptr; // owned; nullptr: the system's current configuration
+    QHash<QString, QString> families; // by key
+};
+
+Lookup &lookup()
+{
+    static Lookup l;
+    return l;
+}
+
+// fontconfig's answer for the name, then the kind (when given), in the configuration: the family
+// of the best match after its substitution rules. Empty when fontconfig has no fonts at all.
+QString substitute(FcConfig *config, const QString &name, const char *kind)
+{
+    FcPattern *pattern = FcPatternCreate();
+    const QByteArray utf8 = name.toUtf8();
+    if (!utf8.isEmpty())
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(utf8.constData()));
+    if (kind)
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(kind));
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern *match = FcFontMatch(config, pattern, &result);
+    QString family;
+    if (match) {
+        FcChar8 *value = nullptr;
+        // A face belongs to several families ("DejaVu Sans" and "DejaVu Sans Condensed"): the one
+        // asked for, when it is among them, else the first.
+        for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &value) == FcResultMatch; ++i) {
+            const QString candidate = QString::fromUtf8(reinterpret_cast<const char *>(value));
+            if (i == 0)
+                family = candidate;
+            if (key(candidate) == key(name)) {
+                family = candidate;
+                break;
+            }
+        }
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+    return family;
+}
+
+QString lookUp(const QString &name, const QString &k)
+{
+    Lookup &l = lookup();
+    QMutexLocker lock(&l.mutex);
+    const auto known = l.families.constFind(k);
+    if (known != l.families.constEnd())
+        return *known;
+    const auto kind = classicKinds().constFind(k);
+    QString family = substitute(l.testConfig, name, kind == classicKinds().constEnd() ? nullptr : *kind);
+    // Without any font fontconfig can name, the name stays (the font system draws what it can).
+    if (family.isEmpty())
+        family = name;
+    l.families.insert(k, family);
     return family;
 }
 
@@ -66,7 +130,8 @@ QString uiFamily(QFontDatabase::SystemFont which)
 {
     static const QString general = lookUpUiFamily(QFontDatabase::GeneralFont);
     static const QString smallest = lookUpUiFamily(QFontDatabase::SmallestReadableFont);
-    return which == QFontDatabase::SmallestReadableFont ? smallest : general;
+    const QString &chosen = which == QFontDatabase::SmallestReadableFont ? smallest : general;
+    return chosen.isEmpty() ? lookUp(QString(), QStringLiteral("\x01sans")) : chosen;
 }
 
 } // namespace
@@ -75,15 +140,13 @@ namespace FontTable {
 
 QString family(const QString &name)
 {
-    const QString k = key(name);
+    const QString plain = withoutFoundry(name);
+    const QString k = key(plain);
     if (k.isEmpty() || isSystem(k))
         return uiFamily(QFontDatabase::GeneralFont);
     if (isSmallSystem(k))
         return uiFamily(QFontDatabase::SmallestReadableFont);
-    const auto it = classicFamilies().constFind(k);
-    if (it != classicFamilies().constEnd())
-        return *it;
-    return name.trimmed();
+    return lookUp(plain, k);
 }
 
 int defaultSize(const QString &name)
@@ -109,6 +172,27 @@ QFont font(const QString &name, double size, bool bold, bool italic, bool underl
     // Pixel-exact, machine-independent metrics: no hinting-dependent widths.
     f.setHintingPreference(QFont::PreferNoHinting);
     return f;
+}
+
+bool setTestConfiguration(const QString &fontsConf)
+{
+    FcConfig *config = nullptr;
+    if (!fontsConf.isEmpty()) {
+        config = FcConfigCreate();
+        const QByteArray path = fontsConf.toUtf8();
+        if (!FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8 *>(path.constData()), FcTrue)
+            || !FcConfigBuildFonts(config)) {
+            FcConfigDestroy(config);
+            return false;
+        }
+    }
+    Lookup &l = lookup();
+    QMutexLocker lock(&l.mutex);
+    if (l.testConfig)
+        FcConfigDestroy(l.testConfig);
+    l.testConfig = config;
+    l.families.clear();
+    return true;
 }
 
 } // namespace FontTable

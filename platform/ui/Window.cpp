@@ -8,6 +8,7 @@
 #include "platform/ui/KeyMapping.h"
 #include "platform/ui/Placard.h"
 #include "platform/ui/PushButton.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/WindowList.h"
 #include "platform/ui/dialogs/ModalHook.h"
@@ -253,10 +254,27 @@ void Window::applyGeometry()
 
 void Window::placeDefault()
 {
-    QScreen *screen = QGuiApplication::primaryScreen();
-    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    const Screen screen(0);
+    const QRect area = ScreenCount() > 0 ? QRect(screen.AvailableLeft(), screen.AvailableTop(), screen.AvailableWidth(),
+                                                 screen.AvailableHeight())
+                                         : QRect(0, 0, 1024, 768);
     position_ = QPoint(area.x() + (area.width() - size_.width()) / 2,
                        area.y() + (area.height() - size_.height()) / 2);
+    if (kind_ != WindowKind::Document)
+        return;
+    // A new document window cascades: it stands down and to the right of the frontmost shown one,
+    // so neither hides the other's title bar, and starts again near the area's top left corner
+    // when it would leave the area.
+    constexpr int kCascade = 28;
+    for (Window *w : WindowList::all()) {
+        if (w == this || w->kind_ != WindowKind::Document || !w->widget() || !w->widget()->isVisible())
+            continue;
+        QPoint p = w->position_ + QPoint(kCascade, kCascade);
+        if (p.x() + size_.width() > area.x() + area.width() || p.y() + size_.height() > area.y() + area.height())
+            p = QPoint(area.x() + kCascade, area.y() + kCascade);
+        position_ = p;
+        break;
+    }
 }
 
 void Window::resizeContent(int w, int h)
@@ -375,6 +393,24 @@ bool Window::pressRoleButton(bool defaultButton)
     for (const auto &c : controls_) {
         auto *b = dynamic_cast<PushButton *>(c.get());
         if (!b || !(defaultButton ? b->Default() : b->Cancel()))
+            continue;
+        QWidget *w = b->qtWidget();
+        if (!w || !w->isVisible() || !w->isEnabled())
+            continue;
+        runGuarded([b] { b->Push(); });
+        return true;
+    }
+    // A dialog whose dismissing button was not marked Cancel still closes on Escape: its button
+    // captioned "Cancel" or "Close" is pressed, as desktop dialogs do.
+    const bool dialog = kind_ == WindowKind::MovableModal || kind_ == WindowKind::Modal || kind_ == WindowKind::Sheet;
+    if (defaultButton || !dialog)
+        return false;
+    for (const auto &c : controls_) {
+        auto *b = dynamic_cast<PushButton *>(c.get());
+        if (!b)
+            continue;
+        const QString caption = b->Caption();
+        if (caption != QLatin1String("Cancel") && caption != QLatin1String("Close"))
             continue;
         QWidget *w = b->qtWidget();
         if (!w || !w->isVisible() || !w->isEnabled())

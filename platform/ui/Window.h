@@ -39,7 +39,8 @@ enum class WindowKind {
 struct WindowSpec {
     QString Title;
     // Screen position of the content area; unset: the layer's default placement (centred on the
-    // main screen's available area).
+    // main screen's available area; a document window instead cascades from the frontmost shown
+    // document window).
     std::optional<int> Left;
     std::optional<int> Top;
     int Width = 300;
@@ -274,7 +275,8 @@ private:
     template <class T, class... Args> friend T *newWindow(Args &&...args);
 
     void relayout();
-    // Return/Enter press the Default button, Escape/Command-period the Cancel button.
+    // Return/Enter press the Default button, Escape/Command-period the Cancel button (in a dialog
+    // without one, its "Cancel" or "Close" button).
     bool pressRoleButton(bool defaultButton);
     bool closeFor(bool appQuitting);
     void finishClose();

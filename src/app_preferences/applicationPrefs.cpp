@@ -1,5 +1,6 @@
 #include "src/app_preferences/applicationPrefs.h"
 
+#include "src/app_preferences/HTMLOpener.h"
 #include "src/app_preferences/updateWindow.h"
 #include "src/document/docWindow.h"
 #include "src/shared/FontMenus.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/StaticText.h"
 #include "platform/ui/TabPanel.h"
 #include "platform/ui/dialogs/FileDialogs.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 #include <QHash>
 
@@ -785,13 +787,16 @@ void applicationPrefs::HTMLFileTypePopup_Change()
         htmlChosen_ = row;
         return;
     }
-    // Every file is offered: applications carry no type of their own here.
+    // Every file is offered: applications carry no type of their own here. Only a program can
+    // open the pages.
     const FolderItem app = GetOpenFolderItem(QString());
-    if (!app) {
+    if (!app || !HTMLOpener::isProgram(app.NativePath())) {
+        if (app)
+            MsgBox(QStringLiteral("\u201C") + app.Name() + QStringLiteral("\u201D is no program that can open web pages."));
         HTMLFileTypePopup->setListIndex(htmlChosen_);
         return;
     }
-    const QString entry = app.Name() + QStringLiteral(" (") + app.MacCreator() + QStringLiteral(")");
+    const QString entry = HTMLOpener::programChoice(app.NativePath());
     gHTMLCreatorList.append(entry);
     const int at = last - 1; // just before the separator
     HTMLFileTypePopup->InsertRow(at, entry);

@@ -159,7 +159,14 @@ private:
     // locked-file offer made). Returns the window, or nullptr.
     docWindow *loadIntoNewWindow(const FolderItem &file, LoadRoad road);
     // The common end of every opener: section row, Window menu, bookmarks, fitting, unchanged, shown.
-    void finishOpening(docWindow &window);
+    // A new document (from a template) is also widened as fitNewDocument does.
+    void finishOpening(docWindow &window, bool newDocument = false);
+    // A new document's window widened to show its whole toolbar and every section button, then
+    // fitted to its screen: shrunk to the available area and moved back inside its right and
+    // bottom edges.
+    void fitNewDocument(docWindow &window);
+    // A first run: the default fonts become the installed families drawn for them.
+    void mapDefaultFontsToInstalledFamilies();
     // openTemplate, telling whether a document was made.
     bool openTemplateDocument(const FolderItem &file);
     void showStatus(const QString &text);

@@ -126,6 +126,7 @@ void App::newDoc()
     Findmarks::buildNamedBookmarks(*window);
     adjustWindowSize(*window);
     window->applyStoredLayout();
+    fitNewDocument(*window);
     gIsOpening = false;
     window->Show();
 }
@@ -203,7 +204,7 @@ docWindow *App::loadIntoNewWindow(const FolderItem &file, LoadRoad road)
     return nullptr;
 }
 
-void App::finishOpening(docWindow &window)
+void App::finishOpening(docWindow &window, bool newDocument)
 {
     window.oldCategory = 0;
     window.topicsList->setListIndex(fileModule::defaultListIndex);
@@ -211,6 +212,8 @@ void App::finishOpening(docWindow &window)
     Findmarks::buildNamedBookmarks(window);
     adjustWindowSize(window);
     window.applyStoredLayout();
+    if (newDocument)
+        fitNewDocument(window);
     window.textHasChanged(false);
     window.Show();
 }
@@ -343,7 +346,7 @@ bool App::openTemplateDocument(const FolderItem &file)
     const QString title = untitledTitle(numUntitleds);
     window->setTitle(title);
     addWindow(title);
-    finishOpening(*window);
+    finishOpening(*window, true);
     return true;
 }
 
@@ -376,7 +379,12 @@ void App::openSampleDoc()
     const FolderItem sample = extras.Child(QStringLiteral("The Great American Novel (Sample Document).ovx"));
     if (!sample || !sample.Exists())
         return;
+    const int before = WindowCount();
     openFile(sample);
+    // The sample is the first window a new user sees: it shows everything, like a new document.
+    auto *window = WindowCount() > before ? dynamic_cast<docWindow *>(Window(0)) : nullptr;
+    if (window && window->document && canonicalPath(window->document) == canonicalPath(sample))
+        fitNewDocument(*window);
 }
 
 // --- Windows
@@ -414,6 +422,27 @@ void App::adjustWindowSize(::Window &window)
         window.setLeft(std::max(chosen->Left(), right - window.Width()));
     if (window.Top() + window.Height() > bottom)
         window.setTop(std::max(chosen->Top() + 25, bottom - window.Height()));
+}
+
+void App::fitNewDocument(docWindow &window)
+{
+    window.widenForToolbarAndSectionButtons();
+    adjustWindowSize(window);
+    Screen screen(0);
+    for (int i = 0; i < ScreenCount(); ++i) {
+        const Screen s(i);
+        if (s.Left() <= window.Left() && window.Left() < s.Left() + s.Width() && s.Top() <= window.Top()
+            && window.Top() < s.Top() + s.Height())
+            screen = s;
+    }
+    // Room for the window frame's border beyond the content area.
+    constexpr int kFrame = 8;
+    const int right = screen.AvailableLeft() + screen.AvailableWidth() - kFrame;
+    const int bottom = screen.AvailableTop() + screen.AvailableHeight() - kFrame;
+    if (window.Left() + window.Width() > right)
+        window.setLeft(std::max(screen.AvailableLeft() + kFrame, right - window.Width()));
+    if (window.Top() + window.Height() > bottom)
+        window.setTop(std::max(screen.AvailableTop() + 25, bottom - window.Height()));
 }
 
 bool App::documentWindowShown() const

@@ -2,6 +2,7 @@
 #include "src/appshell/App.h"
 #include "src/appshell/Menu.h"
 #include "src/app_preferences/AppPreferences.h"
+#include "src/app_preferences/HTMLOpener.h"
 #include "src/document/records/PrintGlobals.h"
 #include "src/findmarks/Findmarks.h"
 #include "src/shared/GlobalsModule.h"
@@ -9,6 +10,7 @@
 #include "src/shared/SupportFolder.h"
 #include "src/shared/installModule.h"
 
+#include "platform/graphics/FontTable.h"
 #include "platform/graphics/InstalledFonts.h"
 #include "platform/ui/Keyboard.h"
 
@@ -89,12 +91,10 @@ void App::Event_Open()
     showStatus(QStringLiteral("Loading preferences..."));
     loadPrefs();
 
-    if (gHTMLCreatorList.size() <= 1) {
-        gHTMLCreatorList.append(gHTMLCreator);
-        gHTMLCreatorList.append(QStringLiteral("Netscape (MOSS)"));
-        gHTMLCreatorList.append(QStringLiteral("iCab (iCAB)"));
-        gHTMLCreatorList.append(QStringLiteral("Adobe GoLive 4.0 (GoMk)"));
-    }
+    // The applications that can open exported pages are this desktop's: its default browser, those
+    // whose desktop entries open text/html, and the programs the user picked before.
+    gHTMLCreatorList = HTMLOpener::choices(gHTMLCreatorList);
+    gHTMLCreator = HTMLOpener::validChoice(gHTMLCreator, gHTMLCreatorList);
     gStats = QList<StatsClass>(4);
 
     showStatus(QStringLiteral("Loading glossaries..."));
@@ -102,6 +102,8 @@ void App::Event_Open()
 
     const FolderItem support = returnSupportFileLocation(QString());
     const bool firstInstallation = !support || !support.Exists();
+    if (firstInstallation)
+        mapDefaultFontsToInstalledFamilies();
     bool fullInstallation = Keyboard::AsyncOptionKey();
     if (!fullInstallation)
         fullInstallation = isNewerVersion() || firstInstallation;
@@ -172,6 +174,19 @@ void App::openAtLaunch()
                 openFile(item);
         }
     }
+}
+
+void App::mapDefaultFontsToInstalledFamilies()
+{
+    // The defaults name the classic families ("Monaco", "Geneva"); a first run stores the families
+    // this system draws for them, so the preferences and the Font menu name installed fonts.
+    for (QString *name : {&gDefaultFont, &gFontMenuFont, &gSectionListFont, &gHelpFont})
+        *name = FontTable::family(*name);
+    for (int i = 0; i < 2; ++i)
+        if (PrintGlobals::gHeadFoot[i])
+            for (QString &name : PrintGlobals::gHeadFoot[i]->fontName)
+                if (!name.isEmpty())
+                    name = FontTable::family(name);
 }
 
 void App::fillFontMenu()

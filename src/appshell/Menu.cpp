@@ -3,6 +3,7 @@
 #include "src/shared/RecentAndWindows.h"
 
 #include "platform/ui/menus/Menus.h"
+#include "platform/ui/menus/Mnemonics.h"
 
 #include <QHash>
 
@@ -244,6 +245,14 @@ const Row helpRows[] = {
     {"AppleAbout", "About Orvella...", "", false, "", -1, K::About, Role::Command},
 };
 
+// Letters the desktop's own menus use where the first free word start would be another: Save
+// &As, Cu&t, &Copy, Select &All, &Quit. The rest are chosen in menu order.
+const std::pair<const char *, char> conventionalMnemonics[] = {
+    {"FileSaveAs", 'A'},  {"FileQuit", 'Q'},      {"EditCut", 't'},       {"EditCopy", 'C'},
+    {"EditPaste", 'P'},   {"EditSelectAll", 'A'}, {"EditUndo", 'U'},      {"FileClose", 'C'},
+    {"FilePrint", 'P'},   {"HelpInstructions", 'M'}, {"AppleAbout", 'A'},
+};
+
 } // namespace
 
 std::shared_ptr<Menu> Menu::get()
@@ -270,6 +279,13 @@ Menu::Menu()
     Untitled5();
     Untitled6();
     Untitled7();
+    for (const auto &[name, letter] : conventionalMnemonics)
+        if (auto item = Lookup(QString::fromLatin1(name)))
+            item->setMnemonic(QChar::fromLatin1(letter));
+    Mnemonics::assign(*this);
+    // F1 opens the manual, as on other desktops; the menu keeps showing Ctrl+?.
+    if (auto manual = Lookup(QStringLiteral("HelpInstructions")))
+        manual->setAlternateShortcut(QStringLiteral("F1"));
 }
 
 void Menu::Untitled1() { buildMenu(*this, "UntitledMenu24", "File", fileRows); }

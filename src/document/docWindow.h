@@ -285,6 +285,9 @@ public:
     // in ToolbarCanvas->view, or hides it, by gToolbar; lays the list and the text area out under
     // it; and lays the columns out at oldColumn.
     void applyStoredLayout();
+    // A new document's window made wide enough for every toolbar item in the view shown and its
+    // list column wide enough for all the section buttons (the caller fits it to the screen).
+    void widenForToolbarAndSectionButtons();
     // The toolbar's state as the document formats read and set it: its view mode, hiding the bar
     // itself (neither gToolbar nor the other controls change), switching the view mode.
     int toolbarCanvasView() const;

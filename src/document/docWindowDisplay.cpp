@@ -6,6 +6,7 @@
 #include "src/shared/GlobalsModule.h"
 #include "src/spelling_core/EFSpellingClass.h"
 #include "src/document/DocumentCommands.h"
+#include "src/document/canvasIconClass.h"
 #include "src/toolbar/OVToolbarButton.h"
 #include "src/toolbar/OVToolbarController.h"
 #include "src/toolbar/OVToolbarMenuButton.h"
@@ -21,6 +22,8 @@
 #include "platform/ui/Timer.h"
 #include "platform/ui/menus/MenuItem.h"
 #include "platform/ui/menus/Menus.h"
+
+#include <algorithm>
 
 using namespace GlobalsModule;
 
@@ -184,6 +187,32 @@ void docWindow::applyStoredLayout()
     ToolbarCanvas->Hide(!gToolbar);
     updateToolbar();
     callHook(documentCommands().hooks.adjustColumns, *this, oldColumn);
+}
+
+void docWindow::widenForToolbarAndSectionButtons()
+{
+    // The divider stands clear of the last section button, as in the window's own layout.
+    int buttonsRight = 0;
+    for (const auto &[index, button] : sectionCanvas)
+        if (button)
+            buttonsRight = std::max(buttonsRight, button->Left() + button->Width());
+    if (buttonsRight > 0 && !listCollapsed && oldColumn < buttonsRight + 5) {
+        oldColumn = buttonsRight + 5;
+        callHook(documentCommands().hooks.adjustColumns, *this, oldColumn);
+    }
+    if (!gToolbar)
+        return;
+    // The bar lays its items out from 7 pixels in, one pixel apart, and keeps 16 pixels at its
+    // right end for the endcap (see the toolbar's overflow); the endcap itself is the last element.
+    const auto &items = ToolbarCanvas->ButtonArray;
+    int needed = 7;
+    for (size_t i = 1; i + 1 < items.size(); ++i)
+        if (items[i])
+            needed += items[i]->GetSWidth() + 1;
+    needed += 16;
+    const int wanted = needed + (Width() - ToolbarCanvas->Width());
+    if (Width() < wanted)
+        setWidth(wanted);
 }
 
 int docWindow::toolbarCanvasView() const

@@ -89,6 +89,8 @@ MoveSectionsDialog::MoveSectionsDialog()
                       "Rearranges the Sections as you\u2019ve indicated. Leave them in the original order to do "
                       "nothing.");
     OKButton->setDefault(true);
+    // Escape keeps the order shown, as Done does: the dialog has no Cancel.
+    OKButton->setCancel(true);
     ON_EVENT(OKButton, Action);
 
     nullGroup = add<GroupBox>({.Name = QStringLiteral("nullGroup"), .Left = 11, .Top = 209, .Width = 394,

@@ -11,6 +11,7 @@
 
 #include "platform/core/NumberFormat.h"
 #include "platform/core/Ticks.h"
+#include "platform/graphics/FontTable.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/ListBox.h"
 
@@ -28,7 +29,8 @@ namespace Statistics {
 
 QString styleSummary(const SelectionStyle &style)
 {
-    QString s = style.font.isEmpty() ? QStringLiteral("Mixed fonts, ") : style.font + QStringLiteral(", ");
+    // The family that is drawn, not the name asked for ("DejaVu Sans Mono" for "Monaco").
+    QString s = style.font.isEmpty() ? QStringLiteral("Mixed fonts, ") : FontTable::family(style.font) + QStringLiteral(", ");
     s += style.size < 0 ? QStringLiteral("Mixed sizes") : QString::number(style.size) + QStringLiteral(" pt");
     if (style.bold)
         s += QStringLiteral(", Bold");

@@ -236,12 +236,23 @@ TEST_F(PrefsTest, TheControlActions)
         EXPECT_EQ(gHTMLCreatorList.size(), 3);
     }
     {
+        // A file that is no program is refused, and the entry chosen before stays.
+        TestResponder responder;
+        responder.choosePath(editor).press("OK");
+        html->setListIndex(html->ListCount() - 1);
+        EXPECT_TRUE(responder.messages().contains("\u201CWriter\u201D is no program that can open web pages."))
+            << responder.messages().join("|").toStdString();
+        EXPECT_EQ(html->Text(), "B (BBBB)");
+        EXPECT_EQ(gHTMLCreatorList.size(), 3);
+    }
+    QFile::setPermissions(editor, QFile::permissions(editor) | QFileDevice::ExeOwner);
+    {
         TestResponder responder;
         responder.choosePath(editor);
         html->setListIndex(html->ListCount() - 1);
         EXPECT_EQ(gHTMLCreatorList.size(), 4);
-        EXPECT_EQ(gHTMLCreatorList.last(), "Writer ()");
-        EXPECT_EQ(html->Text(), "Writer ()");
+        EXPECT_EQ(gHTMLCreatorList.last(), "Writer (" + editor + ")");
+        EXPECT_EQ(html->Text(), "Writer (" + editor + ")");
         EXPECT_EQ(html->ListIndex(), 2);
         EXPECT_EQ(html->List(html->ListCount() - 1), "Select an HTML Editor...");
     }
@@ -293,7 +304,7 @@ TEST_F(PrefsTest, TheControlActions)
     EXPECT_EQ(divider->Text(), "<r> <Name><Name><r>");
 
     dlg.ButtonOK->Push();
-    EXPECT_EQ(gHTMLCreator, "Writer ()");
+    EXPECT_EQ(gHTMLCreator, "Writer (" + editor + ")");
     EXPECT_EQ(gSectionDividerText, "<r> <Name><Name><r>");
     EXPECT_EQ(gAutoBackupLocation.NativePath(), QDir(dir.path()).absolutePath());
     EXPECT_EQ(gDisplayLines, 3);

@@ -12,10 +12,16 @@
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/clipboard/Clipboard.h"
+#include "platform/ui/menus/KeyShortcut.h"
+#include "platform/ui/menus/MenuView.h"
 #include "platform/ui/menus/Menus.h"
+#include "platform/ui/menus/Mnemonics.h"
 #include "platform/xml/XmlException.h"
 
+#include <QApplication>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QSet>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -403,4 +409,66 @@ TEST_F(AppShellTest, ClosingStoresTheOpenPalettesRectanglesInThePreferences)
     const QString text = QString::fromUtf8(prefs.readAll());
     EXPECT_TRUE(text.contains("#stylepalette T,10,20,200,300")) << text.toStdString();
     EXPECT_TRUE(text.contains(QRegularExpression("#scriptpalettelocation -?\\d+ 60 200 300"))) << text.toStdString();
+}
+
+TEST_F(AppShellTest, MenusCarryAltLettersUniquePerMenuAndF1OpensTheManual)
+{
+    launch();
+    auto bar = Menu::get();
+    // The run-time members (fonts, sizes, windows) get theirs as their menu opens.
+    Mnemonics::assign(*bar);
+    // Every menu, the bar's row of titles among them: each titled item has a letter its title
+    // holds, and no two siblings share one. Only an item all of whose letters and digits its
+    // siblings took before it (a long list of sizes or fonts) goes without.
+    std::function<void(const MenuItem &)> walk = [&](const MenuItem &menu) {
+        QSet<QChar> letters;
+        for (const auto &item : menu.children()) {
+            if (!item->Visible() || item->isSeparator() || item->displayText().trimmed().isEmpty())
+                continue;
+            const QString where = menu.Name() + "/" + item->Name() + " " + item->displayText();
+            if (item->Mnemonic().isNull()) {
+                for (const QChar c : item->displayText())
+                    EXPECT_TRUE(!c.isLetterOrNumber() || letters.contains(c.toLower())) << where.toStdString();
+            } else {
+                EXPECT_GE(Mnemonics::positionIn(item->displayText(), item->Mnemonic()), 0) << where.toStdString();
+                EXPECT_FALSE(letters.contains(item->Mnemonic().toLower())) << where.toStdString();
+                letters.insert(item->Mnemonic().toLower());
+            }
+            if (item->Count() > 0)
+                walk(*item);
+        }
+    };
+    walk(*bar);
+    // Every item of the fixed menus has one.
+    for (const char *name : {"FileNew", "FileOpen", "FileSave", "UtilitiesFind", "HelpInstructions", "TypeFont"})
+        EXPECT_FALSE(menuItem(name)->Mnemonic().isNull()) << name;
+    QStringList titles;
+    for (const auto &menu : bar->children())
+        titles.append(MenuView::qtTitle(*menu));
+    EXPECT_EQ(titles, (QStringList{"&File", "&Edit", "&Type", "&Section Tools", "&Utilities", "&Window", "&Help"}));
+    EXPECT_EQ(MenuView::qtTitle(*menuItem("FileSaveAs")), "Save &As...");
+    EXPECT_EQ(MenuView::qtTitle(*menuItem("EditCut")), "Cu&t");
+    EXPECT_EQ(MenuView::qtTitle(*menuItem("ToolbarIconText")), "&Icon && Text");
+    // A new title keeps the letter where it still stands.
+    EXPECT_EQ(MenuView::qtTitle(*menuItem("HelpInstructions")).count('&'), 1);
+    EXPECT_TRUE(MenuView::qtTitle(*menuItem("HelpInstructions")).contains("&Manual"));
+
+    // F1, pressed on a document window, goes through the key filter to the manual.
+    closeEverything();
+    const QString documentation = supportPath() + "/Documentation";
+    QDir(documentation + "/ovmanual_html").removeRecursively();
+    writeFile(documentation + "/ovmanual_html/a-start.html", "<html><body>Start</body></html>");
+    application->newDoc();
+    ASSERT_FALSE(documents().isEmpty());
+    if (helpWindowWebOVHelp *help = helpWindowWebOVHelp::existing())
+        help->Close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(!helpWindowWebOVHelp::existing() || !helpWindowWebOVHelp::existing()->Visible());
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(documents().first()->qtWidget(), &f1);
+    ASSERT_NE(helpWindowWebOVHelp::existing(), nullptr);
+    EXPECT_TRUE(helpWindowWebOVHelp::existing()->Visible());
+    // Ctrl+? still chooses it too; F1 is not shown in the menu.
+    EXPECT_EQ(KeyShortcut::parse(menuItem("HelpInstructions")->KeyboardShortcut()).displayText(), "Ctrl+?");
+    EXPECT_EQ(KeyShortcut::parse("F1").command(), false);
 }

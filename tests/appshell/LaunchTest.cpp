@@ -1,13 +1,16 @@
 #include "AppShellTestSupport.h"
 
+#include "src/app_preferences/HTMLOpener.h"
 #include "src/shared/SupportFolder.h"
 #include "src/shared/prefsModule.h"
 
 #include "platform/files/TextInputStream.h"
+#include "platform/graphics/FontTable.h"
 #include "platform/graphics/InstalledFonts.h"
 #include "src/spelling_core/EFSpellingClass.h"
 
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QTimer>
 
 using namespace GlobalsModule;
@@ -54,11 +57,17 @@ TEST_F(AppShellTest, FirstRunInstallsTheSupportFolderOpensTheSampleAndWritesPref
     EXPECT_EQ(gRecentDocs.value(1), docs[0]->document.AbsolutePath());
     // The launch defaults hold where no preferences file was read.
     EXPECT_TRUE(gDefaultOpen.isEmpty());
-    EXPECT_EQ(gDefaultFont, "Monaco");
-    EXPECT_EQ(gHTMLCreatorList, (QStringList{"", "Safari.app (MACS)", "Netscape (MOSS)", "iCab (iCAB)",
-                                             "Adobe GoLive 4.0 (GoMk)"}));
+    // The classic default fonts become the families this system draws for them.
+    EXPECT_EQ(gDefaultFont, FontTable::family("Monaco"));
+    EXPECT_TRUE(QFontDatabase::hasFamily(gDefaultFont)) << gDefaultFont.toStdString();
+    EXPECT_EQ(gSectionListFont, FontTable::family("Geneva"));
+    // The pages' opener is this desktop's: the default browser first, no other platform's names.
+    EXPECT_EQ(gHTMLCreatorList, HTMLOpener::choices({""}));
+    EXPECT_EQ(gHTMLCreatorList.value(1), "Default Web Browser");
+    EXPECT_EQ(gHTMLCreator, "Default Web Browser");
     ASSERT_TRUE(PrintGlobals::gHeadFoot[1]);
     EXPECT_EQ(PrintGlobals::gHeadFoot[1]->s[0], "\t\tPage #p of ##");
+    EXPECT_EQ(PrintGlobals::gHeadFoot[1]->fontName[0], FontTable::family("Geneva"));
 
     QFile::remove(prefsPath());
     app._FileQuit_Action();

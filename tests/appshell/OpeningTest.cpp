@@ -1,10 +1,14 @@
 #include "AppShellTestSupport.h"
 
 #include "src/document/ConfirmSaveDialog.h"
+#include "src/document/canvasIconClass.h"
 #include "src/storage/FileTypes.h"
+#include "src/toolbar/OVToolbarController.h"
+#include "src/toolbar/OVToolbarItem.h"
 
 #include "platform/ui/dialogs/FileDialogs.h"
 
+#include "platform/ui/Canvas.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/StaticText.h"
@@ -355,4 +359,45 @@ TEST_F(OpeningTest, AFailedRevertKeepsTheWindowItsChangesAndItsPlaceAsCurrentDoc
     EXPECT_TRUE(doc->textHasChanged());
     EXPECT_EQ(gCurrentDoc.get(), doc);
     EXPECT_FALSE(application->amReverting);
+}
+
+TEST_F(OpeningTest, NewWindowsCascadeShowTheWholeToolbarAndEverySectionButtonAndFitTheScreen)
+{
+    ASSERT_TRUE(QFileInfo::exists(gTemplate));
+    Screen::setTestScreens(QList<Screen::Geometry>{
+        {.Left = 0, .Top = 0, .Width = 1280, .Height = 1024, .AvailableWidth = 1280, .AvailableHeight = 1024}});
+    application->newDoc();
+    ASSERT_EQ(documents().size(), 1);
+    docWindow *first = documents().first();
+    application->newDoc();
+    ASSERT_EQ(documents().size(), 2);
+    docWindow *second = documents().first() == first ? documents().last() : documents().first();
+    // Each new window stands down and to the right of the one before, not on top of it.
+    EXPECT_EQ(second->Left(), first->Left() + 28);
+    EXPECT_EQ(second->Top(), first->Top() + 28);
+    for (docWindow *w : {first, second}) {
+        // The template's window (630 wide) grows until no toolbar item goes to the overflow.
+        EXPECT_GT(w->Width(), 630);
+        const auto &items = w->ToolbarCanvas->ButtonArray;
+        for (size_t i = 1; i + 1 < items.size(); ++i)
+            if (items[i] && items[i]->IsVisible)
+                EXPECT_TRUE(items[i]->Visible()) << items[i]->caption.toStdString();
+        // The divider stands clear of the sixth section button.
+        const canvasIconClass *last = w->sectionCanvas[5];
+        ASSERT_NE(last, nullptr);
+        EXPECT_LE(last->Left() + last->Width(), w->moveBar->Left());
+    }
+
+    // On a screen too small for all that (1280 x 1024 at scale 2), the window fits inside it.
+    Screen::setTestScreens(QList<Screen::Geometry>{
+        {.Left = 0, .Top = 0, .Width = 640, .Height = 512, .AvailableWidth = 640, .AvailableHeight = 512}});
+    closeEverything();
+    application->newDoc();
+    ASSERT_EQ(documents().size(), 1);
+    docWindow *small = documents().first();
+    EXPECT_GE(small->Left(), 0);
+    EXPECT_GE(small->Top(), 0);
+    EXPECT_LE(small->Left() + small->Width(), 640);
+    EXPECT_LE(small->Top() + small->Height(), 512);
+    Screen::setTestScreens(std::nullopt);
 }

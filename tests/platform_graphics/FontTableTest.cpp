@@ -1,17 +1,58 @@
 #include "platform/graphics/FontTable.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-TEST(FontTable, ClassicNamesMapToInstalledFamilies)
+namespace {
+
+const char *const kDejaVu = "/usr/share/fonts/truetype/dejavu";
+
+// The families of a machine with only the fonts in these folders: a fonts.conf of the test's own
+// that keeps the system's substitution rules (conf.d) but not its font folders.
+class FontTableTest : public ::testing::Test {
+protected:
+    void TearDown() override { FontTable::setTestConfiguration(QString()); }
+
+    bool useFonts(const QStringList &folders)
+    {
+        QString conf = QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n");
+        for (const QString &folder : folders)
+            conf += QStringLiteral("  <dir>%1</dir>\n").arg(folder);
+        conf += QStringLiteral("  <cachedir>%1/cache</cachedir>\n").arg(dir_.path());
+        conf += QStringLiteral("  <include ignore_missing=\"yes\">/etc/fonts/conf.d</include>\n</fontconfig>\n");
+        QFile file(dir_.filePath(QStringLiteral("fonts.conf")));
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+        file.write(conf.toUtf8());
+        file.close();
+        return FontTable::setTestConfiguration(file.fileName());
+    }
+
+    QTemporaryDir dir_;
+};
+
+struct Case {
+    const char *name;
+    const char *family;
+};
+
+void expectFamilies(const std::vector<Case> &cases)
 {
-    struct Case {
-        const char *name;
-        const char *family;
-    };
-    const Case cases[] = {
+    for (const Case &c : cases)
+        EXPECT_EQ(FontTable::family(QString::fromLatin1(c.name)), QString::fromLatin1(c.family)) << c.name;
+}
+
+TEST_F(FontTableTest, OnlyDejaVuInstalledTheClassicNamesMapToTheirKind)
+{
+    if (!QDir(QString::fromLatin1(kDejaVu)).exists())
+        GTEST_SKIP() << "no DejaVu fonts in " << kDejaVu;
+    ASSERT_TRUE(useFonts({QString::fromLatin1(kDejaVu)}));
+    expectFamilies({
         {"Monaco", "DejaVu Sans Mono"},     {"monaco", "DejaVu Sans Mono"},
         {"Courier", "DejaVu Sans Mono"},    {"Courier New", "DejaVu Sans Mono"},
         {"Geneva", "DejaVu Sans"},          {"geneva", "DejaVu Sans"},
@@ -19,12 +60,44 @@ TEST(FontTable, ClassicNamesMapToInstalledFamilies)
         {"Lucida Grande", "DejaVu Sans"},   {"Arial", "DejaVu Sans"},
         {"Times", "DejaVu Serif"},          {"Times New Roman", "DejaVu Serif"},
         {"New York", "DejaVu Serif"},       {"DejaVu Serif", "DejaVu Serif"},
-        {"Some Unknown Face", "Some Unknown Face"},
-    };
-    for (const Case &c : cases) {
-        EXPECT_EQ(FontTable::family(QString::fromLatin1(c.name)), QString::fromLatin1(c.family))
-            << c.name;
-    }
+        // An installed family of several faces is itself, not the family its faces list first.
+        {"DejaVu Sans Condensed", "DejaVu Sans Condensed"},
+        {"dejavu sans mono", "DejaVu Sans Mono"},
+        // Any other name: what fontconfig draws for it, its default sans-serif.
+        {"Some Unknown Face", "DejaVu Sans"},
+        // A name stored with a foundry suffix is its family.
+        {"DejaVu Serif [PfEd]", "DejaVu Serif"},
+    });
+    const QFontInfo mono(FontTable::font(QStringLiteral("Monaco"), 12));
+    EXPECT_EQ(mono.family(), QStringLiteral("DejaVu Sans Mono"));
+    EXPECT_TRUE(mono.fixedPitch());
+}
+
+TEST_F(FontTableTest, WithLiberationTheMetricAliasesWin)
+{
+    QString liberation;
+    for (const char *folder : {"/usr/share/fonts/truetype/liberation", "/usr/share/fonts/truetype/liberation2"})
+        if (QDir(QString::fromLatin1(folder)).exists())
+            liberation = QString::fromLatin1(folder);
+    if (liberation.isEmpty() || !QDir(QString::fromLatin1(kDejaVu)).exists())
+        GTEST_SKIP() << "Liberation fonts (fonts-liberation) are not installed";
+    ASSERT_TRUE(useFonts({QString::fromLatin1(kDejaVu), liberation}));
+    expectFamilies({
+        {"Times", "Liberation Serif"},     {"Times New Roman", "Liberation Serif"},
+        {"Helvetica", "Liberation Sans"},  {"Arial", "Liberation Sans"},
+        {"Courier", "Liberation Mono"},    {"Courier New", "Liberation Mono"},
+        // No metric twin: the kind, as fontconfig prefers it.
+        {"Monaco", FontTable::family(QStringLiteral("monospace")).toLatin1().constData()},
+        {"DejaVu Sans", "DejaVu Sans"},
+    });
+    EXPECT_NE(FontTable::family(QStringLiteral("Monaco")), FontTable::family(QStringLiteral("Geneva")));
+}
+
+TEST_F(FontTableTest, AConfigurationThatCannotBeLoadedKeepsTheSystems)
+{
+    const QString before = FontTable::family(QStringLiteral("Monaco"));
+    EXPECT_FALSE(FontTable::setTestConfiguration(dir_.filePath(QStringLiteral("missing.conf"))));
+    EXPECT_EQ(FontTable::family(QStringLiteral("Monaco")), before);
 }
 
 TEST(FontTable, SystemNamesAreTheUiFonts)
@@ -34,9 +107,10 @@ TEST(FontTable, SystemNamesAreTheUiFonts)
         EXPECT_FALSE(family.isEmpty()) << name;
         EXPECT_TRUE(QFontDatabase::hasFamily(family)) << name << ": " << family.toStdString();
     }
-    const QFontInfo mono(FontTable::font(QStringLiteral("Monaco"), 12));
-    EXPECT_EQ(mono.family(), QStringLiteral("DejaVu Sans Mono"));
-    EXPECT_TRUE(mono.fixedPitch());
+    // Whatever the machine has, the classic monospace name draws a fixed-pitch installed family.
+    const QString mono = FontTable::family(QStringLiteral("Monaco"));
+    EXPECT_TRUE(QFontDatabase::hasFamily(mono)) << mono.toStdString();
+    EXPECT_TRUE(QFontInfo(FontTable::font(QStringLiteral("Monaco"), 12)).fixedPitch());
 }
 
 TEST(FontTable, SizesAreWholePixelsWithDefaultsForZero)
@@ -60,3 +134,5 @@ TEST(FontTable, SizesAreWholePixelsWithDefaultsForZero)
     EXPECT_TRUE(f.italic());
     EXPECT_TRUE(f.underline());
 }
+
+} // namespace

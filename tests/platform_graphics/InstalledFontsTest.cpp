@@ -13,7 +13,8 @@ protected:
 
 TEST_F(InstalledFontsTest, NumbersTheSystemFamiliesInItsOrder)
 {
-    const QStringList system = QFontDatabase::families();
+    const QStringList system = InstalledFonts::distinctFamilies(QFontDatabase::families());
+    ASSERT_FALSE(system.isEmpty());
     ASSERT_EQ(InstalledFonts::FontCount(), system.size());
     for (int i = 0; i < InstalledFonts::FontCount(); ++i)
         EXPECT_EQ(InstalledFonts::Font(i), system.at(i));
@@ -28,7 +29,15 @@ TEST_F(InstalledFontsTest, TestListStandsInAndOutOfRangeIsEmpty)
     EXPECT_EQ(InstalledFonts::Font(2), QString());
     EXPECT_EQ(InstalledFonts::Font(-1), QString());
     InstalledFonts::setTestFonts(std::nullopt);
-    EXPECT_EQ(InstalledFonts::FontCount(), QFontDatabase::families().size());
+    EXPECT_EQ(InstalledFonts::FontCount(), InstalledFonts::distinctFamilies(QFontDatabase::families()).size());
+}
+
+TEST_F(InstalledFontsTest, EachFamilyOnceWithoutItsFoundry)
+{
+    const QStringList raw{"Nimbus Sans [urw]", "Nimbus Sans [URW ]", "C059 [UKWN]", "DejaVu Sans",
+                          "dejavu sans", "  ", "Font [With] Brackets [foo]", "[odd]"};
+    EXPECT_EQ(InstalledFonts::distinctFamilies(raw),
+              (QStringList{"Nimbus Sans", "C059", "DejaVu Sans", "Font [With] Brackets", "[odd]"}));
 }
 
 } // namespace

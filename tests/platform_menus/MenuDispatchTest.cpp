@@ -248,15 +248,17 @@ TEST_F(MenuDispatch, WindowShowsTheBarWithEscapedTitlesAndShortcutTexts)
     QAction *selectAll = nullptr;
     for (QAction *a : edit->actions()) {
         texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
-        if (a->text().startsWith("Select All"))
+        if (a->text().startsWith("&Select All"))
             selectAll = a;
     }
-    EXPECT_EQ(texts, (QStringList{"Copy\tCtrl+C", "Paste\tCtrl+V", "Select All\tCtrl+A", "-", "Toolbar", "Tom && Jerry.ovx"}));
+    // Opening the menu gives its items Alt letters, unique in the menu, at word starts.
+    EXPECT_EQ(texts, (QStringList{"&Copy\tCtrl+C", "&Paste\tCtrl+V", "&Select All\tCtrl+A", "-", "&Toolbar",
+                                  "Tom && &Jerry.ovx"}));
     ASSERT_TRUE(selectAll);
     EXPECT_TRUE(selectAll->isEnabled());
     QMenu *toolbar = edit->actions().at(4)->menu();
     ASSERT_TRUE(toolbar);
-    EXPECT_EQ(toolbar->actions().at(0)->text(), "Icon && Text");
+    EXPECT_EQ(toolbar->actions().at(0)->text(), "&Icon && Text");
 
     // Triggering an action dispatches its item.
     Menus::addMenuHandler(*window, "EditSelectAll", [&] { calls << "select all"; return true; });

@@ -201,3 +201,40 @@ TEST(ControlEvents, PopupMenuChangeRunsForCodeButNotForTheSameRow)
 }
 
 } // namespace
+
+// A dialog whose closing button carries no Cancel mark still closes on Escape; a document window's
+// button captioned "Close" is left alone.
+TEST(ControlEvents, EscapePressesTheCloseOrCancelButtonOfADialogWithoutACancelButton)
+{
+    struct Case {
+        WindowKind kind;
+        const char *caption;
+        bool pressed;
+    };
+    for (const Case &c : {Case{WindowKind::MovableModal, "Cancel", true}, Case{WindowKind::MovableModal, "Close", true},
+                          Case{WindowKind::Modal, "Later", false}, Case{WindowKind::Document, "Close", false}}) {
+        class Dialog : public Window {
+        public:
+            Dialog(WindowKind kind, const char *caption)
+            {
+                applyLayout({.Title = "Dialog", .Width = 200, .Height = 80, .Kind = kind, .Visible = false});
+                closeButton = add<PushButton>({.Name = "closeButton", .Left = 100, .Top = 50, .Width = 80,
+                                               .Height = 20});
+                closeButton->setCaption(QString::fromLatin1(caption));
+                ON_EVENT(closeButton, Action);
+                disabled = add<PushButton>({.Name = "disabled", .Left = 10, .Top = 50, .Width = 80, .Height = 20});
+                disabled->setCaption("Cancel");
+                disabled->setEnabled(false);
+            }
+            void closeButton_Action() { ++presses; }
+            PushButton *closeButton = nullptr;
+            PushButton *disabled = nullptr;
+            int presses = 0;
+        };
+        Dialog w(c.kind, c.caption);
+        w.Show();
+        UiTest::key(w.qtWidget(), Qt::Key_Escape, "\x1b");
+        EXPECT_EQ(w.presses, c.pressed ? 1 : 0) << c.caption;
+        w.Close();
+    }
+}

@@ -8,6 +8,10 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/PushButton.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
 namespace {
 
 const QChar kTab(9);
@@ -260,4 +264,17 @@ TEST_F(RearrangeTest, RearrangeStoresTheEditsAndSelectsTheCurrentSectionAgain)
     }
     EXPECT_EQ(recordNames(w), (QStringList{"C", "A", "B"}));
     EXPECT_EQ(w->topicsList->ListIndex(), 2);
+}
+
+TEST_F(RearrangeTest, EscapeActsAsDoneAndKeepsTheOrderShown)
+{
+    MoveSectionsDialog &dialog = dialogOf({"one", "two", "three"});
+    select(dialog, {2});
+    dialog.doTop();
+    WindowRef<MoveSectionsDialog> ref(&dialog);
+    dialog.Show();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+    QApplication::sendEvent(dialog.qtWidget(), &escape);
+    EXPECT_EQ(GlobalsModule::gMoveSectionList, "three\tone\ttwo\t");
+    EXPECT_FALSE(ref.isOpen());
 }

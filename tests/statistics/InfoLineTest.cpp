@@ -1,6 +1,16 @@
 #include "StatisticsTestSupport.h"
 
+#include "platform/graphics/FontTable.h"
+
 using Statistics::SelectionStyle;
+
+namespace {
+// The family the status line names: the one drawn for the name.
+QString drawn(const char *name)
+{
+    return FontTable::family(QString::fromLatin1(name));
+}
+} // namespace
 
 TEST(InfoLineStrings, StyleSummaryNamesFontSizeFlagsAndColour)
 {
@@ -10,14 +20,14 @@ TEST(InfoLineStrings, StyleSummaryNamesFontSizeFlagsAndColour)
     };
     const Case cases[] = {
         {{QStringLiteral("Monaco"), 12, true, false, true, QStringLiteral("Black")},
-         QStringLiteral("Monaco, 12 pt, Bold, Underline, Black")},
+         drawn("Monaco") + QStringLiteral(", 12 pt, Bold, Underline, Black")},
         {{QStringLiteral("Geneva"), -1, false, false, false, QStringLiteral("Black")},
-         QStringLiteral("Geneva, Mixed sizes, Black")},
+         drawn("Geneva") + QStringLiteral(", Mixed sizes, Black")},
         {{QString(), 12, false, true, false, QStringLiteral("Custom Color")},
          QStringLiteral("Mixed fonts, 12 pt, Italic, Custom Color")},
         {{QStringLiteral("Times"), 0, false, false, false, QStringLiteral("Red,")},
-         QStringLiteral("Times, 0 pt, Red")},
-        {{QStringLiteral("Times"), 9, false, false, false, QString()}, QStringLiteral("Times, 9 pt, ")},
+         drawn("Times") + QStringLiteral(", 0 pt, Red")},
+        {{QStringLiteral("Times"), 9, false, false, false, QString()}, drawn("Times") + QStringLiteral(", 9 pt, ")},
     };
     for (const Case &c : cases)
         EXPECT_EQ(Statistics::styleSummary(c.style), c.summary);
@@ -86,13 +96,14 @@ TEST_F(StatisticsTest, TheStyleSummaryComesBeforeTheCounts)
     GlobalsModule::gDisplayStyleinfo = true;
     w->OkayToDrawInfo = true;
     Statistics::updateStats(*w);
-    const QString expected = QStringLiteral("Monaco, 12 pt, Bold, ") + GlobalsModule::returnColorName(Color(0, 0, 0))
+    const QString expected = drawn("Monaco") + QStringLiteral(", 12 pt, Bold, ") + GlobalsModule::returnColorName(Color(0, 0, 0))
                              + QStringLiteral("     Chars: 2 (2)  Words: 0 (0)");
     EXPECT_EQ(w->bufferedInfo, QStringLiteral("     Chars: 2 (2)  Words: 0 (0)"));
     // The line may be shortened to its width; what it shows is the start of the status.
     const QString shown = w->infoText();
     EXPECT_TRUE(expected.startsWith(shown.endsWith(QStringLiteral("...")) ? shown.chopped(3) : shown)) << shown.toStdString();
-    EXPECT_TRUE(shown.startsWith(QStringLiteral("Monaco, 12 pt, Bold")));
+    EXPECT_TRUE(shown.startsWith(drawn("Monaco") + QStringLiteral(", 12 pt, Bold"))) << shown.toStdString();
+    EXPECT_NE(drawn("Monaco"), QStringLiteral("Monaco"));
 }
 
 TEST_F(StatisticsTest, TheTimerRedrawsOnceTypingHasPausedMoreThan120Ticks)

@@ -2,6 +2,13 @@
 
 #include "src/shared/RecentAndWindows.h"
 
+#include "platform/ui/ListBox.h"
+#include "platform/ui/menus/Menus.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
 using GlobalsModule::gStats;
 
 namespace {
@@ -195,4 +202,26 @@ TEST_F(StatisticsTest, ClosingTheLastDocumentEmptiesTheTable)
     EXPECT_EQ(window->statList->ListCount(), 0);
     window->updateAllButton_Action();
     EXPECT_EQ(window->statList->ListCount(), 0);
+}
+
+TEST_F(StatisticsTest, EscapeAndCtrlWCloseTheWindowButNotTheDocument)
+{
+    docWindow *w = documentWith(names(), texts());
+    WindowRef<docWindow> doc(w);
+    Statistics::gatherStats(*w, false);
+    ASSERT_TRUE(StatsDialog::existing());
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+    QApplication::sendEvent(StatsDialog::existing()->qtWidget(), &escape);
+    EXPECT_FALSE(StatsDialog::existing());
+
+    // File > Close (Ctrl+W) while the window holds the keyboard closes it, and only it.
+    StatsDialog &window = StatsDialog::get();
+    window.Show();
+    QApplication::setActiveWindow(window.qtWidget());
+    window.statList->SetFocus();
+    if (window.Focus() != window.statList)
+        GTEST_SKIP() << "no keyboard focus on this platform";
+    Menus::choose(QStringLiteral("FileClose"), -1);
+    EXPECT_FALSE(StatsDialog::existing());
+    EXPECT_TRUE(doc.isOpen());
 }

@@ -62,9 +62,11 @@ KeyShortcut KeyShortcut::parse(const QString &text)
         anyModifier = true;
         rest = rest.mid(plus + 1);
     }
-    if (!anyModifier)
-        s.command_ = true;
     s.written_ = rest;
+    const bool functionKey = rest.size() > 1 && (rest.at(0) == QLatin1Char('F') || rest.at(0) == QLatin1Char('f'))
+        && rest.mid(1).toInt() >= 1 && rest.mid(1).toInt() <= 35;
+    if (!anyModifier && !functionKey)
+        s.command_ = true;
     if (rest.size() == 1) {
         bool shifted = false;
         s.key_ = baseKey(rest.at(0), shifted);

@@ -7,7 +7,7 @@ class QKeyEvent;
 // A menu item's keyboard shortcut, parsed from its text: modifier words, each followed by "+",
 // then the key ("Cmd+N", "Cmd+Shift+O", "Cmd+Option+P", "Cmd+?", "Cmd++"). Cmd (or Command) is
 // Ctrl, Option (or Alt) is Alt, Control (or Ctrl) is Meta. A text with no modifier word means Cmd
-// with that key.
+// with that key, except a function key ("F1" .. "F35"), which stands alone.
 //
 // Keys are compared on a US layout: a shifted symbol is its base key with Shift, so "Cmd+?" is
 // Ctrl+Shift+/ and "Cmd+Shift+`" is Ctrl+Shift+` (which the keyboard reports as "~"). Letters

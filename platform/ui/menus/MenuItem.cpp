@@ -46,6 +46,22 @@ void MenuItem::setText(const QString &v)
     }
 }
 
+void MenuItem::setAlternateShortcut(const QString &v)
+{
+    if (alternate_ != v) {
+        alternate_ = v;
+        changed();
+    }
+}
+
+void MenuItem::setMnemonic(QChar v)
+{
+    if (mnemonic_ != v) {
+        mnemonic_ = v;
+        changed();
+    }
+}
+
 void MenuItem::setKeyboardShortcut(const QString &v)
 {
     if (shortcut_ != v) {

@@ -37,6 +37,14 @@ public:
     // "Cmd+Shift+Option+C" style; empty for none (see KeyShortcut).
     const QString &KeyboardShortcut() const { return shortcut_; }
     void setKeyboardShortcut(const QString &v);
+    // A second key that chooses the item ("F1" beside "Cmd+?"); not shown in the menu.
+    const QString &AlternateShortcut() const { return alternate_; }
+    void setAlternateShortcut(const QString &v);
+    // The letter Alt picks the item by while its menu is open (the title's underlined letter);
+    // a null QChar for none. It is kept as a letter, not a position, so it survives a new title
+    // that still holds it; the view underlines its first place at a word start, else anywhere.
+    QChar Mnemonic() const { return mnemonic_; }
+    void setMnemonic(QChar v);
     bool AutoEnable() const { return autoEnable_; }
     void setAutoEnable(bool v);
     int Index() const { return index_; }
@@ -110,6 +118,8 @@ private:
     QString name_;
     QString text_;
     QString shortcut_;
+    QString alternate_;
+    QChar mnemonic_;
     bool autoEnable_ = false;
     int index_ = -1;
     bool enabled_ = true;

@@ -5,6 +5,7 @@
 #include "platform/ui/WindowList.h"
 #include "platform/ui/menus/KeyShortcut.h"
 #include "platform/ui/menus/Menus.h"
+#include "platform/ui/menus/Mnemonics.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,8 +22,16 @@ namespace MenuView {
 
 QString qtTitle(const MenuItem &item)
 {
-    QString t = item.displayText();
-    t.replace(QLatin1Char('&'), QLatin1String("&&"));
+    const QString shown = item.displayText();
+    const int at = Mnemonics::positionIn(shown, item.Mnemonic());
+    QString t;
+    for (int i = 0; i < shown.size(); ++i) {
+        if (i == at)
+            t += QLatin1Char('&');
+        if (shown.at(i) == QLatin1Char('&'))
+            t += QLatin1Char('&');
+        t += shown.at(i);
+    }
     return t;
 }
 
@@ -138,7 +147,7 @@ private:
         for (const auto &title : bar_->children())
             sig << QString::number(reinterpret_cast<quintptr>(title.get())) + QLatin1Char(':')
                     + QString::number(title->Visible()) + QString::number(title->Enabled())
-                    + title->Text();
+                    + title->Text() + title->Mnemonic();
         return sig;
     }
 
@@ -162,10 +171,13 @@ private:
             QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, weak] {
                 runGuarded([&] { Menus::EnableMenuItems(); });
                 clearMenu(*menu);
-                if (auto t = weak.lock())
+                if (auto t = weak.lock()) {
+                    // Run-time members (recent files, windows, fonts) get free letters too.
+                    Mnemonics::assign(*t);
                     fill(*menu, *t, [](const std::shared_ptr<MenuItem> &chosen) {
                         Menus::choose(*chosen);
                     });
+                }
             });
             // A first fill, so the menus are not empty before they are opened.
             fill(*menu, *title, [](const std::shared_ptr<MenuItem> &chosen) { Menus::choose(*chosen); });
@@ -204,7 +216,8 @@ private:
     bool keyPressed(QKeyEvent *event)
     {
         const Qt::KeyboardModifiers mods = event->modifiers();
-        if (!(mods & (Qt::ControlModifier | Qt::MetaModifier)))
+        const bool functionKey = event->key() >= Qt::Key_F1 && event->key() <= Qt::Key_F35;
+        if (!(mods & (Qt::ControlModifier | Qt::MetaModifier)) && !functionKey)
             return false;
         // A Qt dialog of the layer's own (message box, file dialog) keeps its keys.
         Window *front = Menus::frontWindow();

@@ -16,10 +16,11 @@ class Window;
 // they show, once a bar is set with Menus::setApplicationMenuBar / setWindowMenuBar. Opening a
 // menu runs the enabling pass first. Shortcuts are not given to Qt (a disabled action's shortcut
 // would be swallowed before the pass could enable it): an application-wide key filter runs
-// Menus::pressShortcut for every key with Ctrl or Meta, and the menus only show the shortcut text.
+// Menus::pressShortcut for every key with Ctrl or Meta and every function key, and the menus only show the shortcut text.
 namespace MenuView {
 
-// The title as Qt is given it: every "&" that is to show doubled, so none is a mnemonic.
+// The title as Qt is given it: every "&" that is to show doubled, and one "&" before the item's
+// mnemonic (Mnemonics::positionIn).
 QString qtTitle(const MenuItem &item);
 // Adds the visible children of menu to qmenu: separators, sub-menus, items with their check mark,
 // enabled state and shortcut text. onChosen runs when a leaf is triggered.

@@ -356,8 +356,10 @@ std::shared_ptr<MenuItem> itemForShortcut(const KeyShortcut &shortcut)
                 continue;
             if (item->Count() > 0) {
                 search(*item);
-            } else if (!item->KeyboardShortcut().isEmpty()
-                       && KeyShortcut::parse(item->KeyboardShortcut()) == shortcut) {
+            } else if ((!item->KeyboardShortcut().isEmpty()
+                        && KeyShortcut::parse(item->KeyboardShortcut()) == shortcut)
+                       || (!item->AlternateShortcut().isEmpty()
+                           && KeyShortcut::parse(item->AlternateShortcut()) == shortcut)) {
                 found = item;
             }
         }

@@ -1,0 +1,83 @@
+#include "platform/ui/menus/Mnemonics.h"
+
+#include "platform/ui/menus/MenuItem.h"
+
+#include <QSet>
+
+#include <vector>
+
+namespace Mnemonics {
+
+namespace {
+
+bool wordStart(const QString &text, int i)
+{
+    return i == 0 || !text.at(i - 1).isLetterOrNumber();
+}
+
+QChar key(QChar c)
+{
+    return c.toLower();
+}
+
+bool eligible(const MenuItem &item)
+{
+    return item.Visible() && !item.isSeparator() && !item.displayText().trimmed().isEmpty();
+}
+
+} // namespace
+
+int positionIn(const QString &text, QChar mnemonic)
+{
+    if (mnemonic.isNull())
+        return -1;
+    int any = -1;
+    for (int i = 0; i < text.size(); ++i) {
+        if (key(text.at(i)) != key(mnemonic))
+            continue;
+        if (wordStart(text, i))
+            return i;
+        if (any < 0)
+            any = i;
+    }
+    return any;
+}
+
+void assign(MenuItem &menu)
+{
+    QSet<QChar> used;
+    std::vector<MenuItem *> open;
+    for (const auto &child : menu.children()) {
+        if (!eligible(*child))
+            continue;
+        const QChar given = child->Mnemonic();
+        if (!given.isNull() && positionIn(child->displayText(), given) >= 0 && !used.contains(key(given))) {
+            used.insert(key(given));
+            continue;
+        }
+        child->setMnemonic(QChar());
+        open.push_back(child.get());
+    }
+    for (MenuItem *item : open) {
+        const QString text = item->displayText();
+        QChar chosen;
+        for (int pass = 0; pass < 2 && chosen.isNull(); ++pass) {
+            for (int i = 0; i < text.size(); ++i) {
+                const QChar c = text.at(i);
+                if (!c.isLetterOrNumber() || used.contains(key(c)) || (pass == 0 && !wordStart(text, i)))
+                    continue;
+                chosen = c;
+                break;
+            }
+        }
+        if (!chosen.isNull()) {
+            used.insert(key(chosen));
+            item->setMnemonic(chosen);
+        }
+    }
+    for (const auto &child : menu.children())
+        if (child->Count() > 0)
+            assign(*child);
+}
+
+} // namespace Mnemonics
