@@ -227,6 +227,10 @@ public:
     // The occurrence at or after from without touching the selection, or -1.
     int findOffset(const std::u32string &text, bool ignoreCase, int from) const;
     static QString Reverse(const QString &text);
+    // The text as a regular expression that matches it literally: the fourteen characters
+    // \ ( ) [ ] { } ? * + | ^ $ . each behind a backslash, the backslash first. For hosts that hand
+    // a find term to a regular-expression engine.
+    static QString literalPattern(const QString &text);
     // The field that last gained the focus; the find window acts on it. Null when it closed.
     static CodeEditField *CurrentFocusedField;
     // Makes this the field the find window acts on.

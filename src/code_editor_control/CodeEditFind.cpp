@@ -68,3 +68,11 @@ QString CodeEditField::Reverse(const QString &text)
     std::reverse(chars.begin(), chars.end());
     return CodePoints::toQString(chars);
 }
+
+QString CodeEditField::literalPattern(const QString &text)
+{
+    QString pattern = text;
+    for (const QChar c : QStringLiteral("\\()[]{}?*+|^$."))
+        pattern.replace(c, QStringLiteral("\\") + c);
+    return pattern;
+}
