@@ -112,6 +112,11 @@ void CodeEditField::getFieldXY(int &x, int &y)
 
 void CodeEditField::AutocompleteOptionSelected(const QString &text)
 {
+    // The block flags as the line's latest highlighting left them: the edit may have made a new
+    // line object that no highlighting has seen yet.
+    const int flaggedLine = mCaretline;
+    const TextLinePtr before = lines.getLine(flaggedLine);
+    const bool wasStart = before && before->isBlockStart, wasEnd = before && before->isBlockEnd;
     if (!text.isEmpty()) {
         if (mSelLength > 0) {
             setSelText(text);
@@ -131,6 +136,10 @@ void CodeEditField::AutocompleteOptionSelected(const QString &text)
     if (currentSuggestionWindow)
         MessageCenter::unregisterForMessage(*this, *currentSuggestionWindow);
     currentSuggestionWindow = nullptr;
+    if (const TextLinePtr now = lines.getLine(flaggedLine); now && now != before && mCaretline == flaggedLine) {
+        now->isBlockStart = wasStart;
+        now->isBlockEnd = wasEnd;
+    }
     if (AutoIndentNewLines) {
         if (const TextLinePtr tl = lines.getLine(mCaretline); tl && tl->isBlockEnd)
             if (IndentBlockEndLine(mCaretline, true) > 0)
