@@ -227,6 +227,12 @@ public:
     // The occurrence at or after from without touching the selection, or -1.
     int findOffset(const std::u32string &text, bool ignoreCase, int from) const;
     static QString Reverse(const QString &text);
+    // Replaces every occurrence of term from the start, left to right without overlap, as one
+    // change carrying eventID; the caret ends after the last replacement, blocks hiding an
+    // occurrence are unfolded. The number replaced. The text is what finding and replacing one
+    // occurrence after the other gives: each search starts after the text just put in, so it
+    // only ever sees the original text.
+    int ReplaceAllOccurrences(const QString &term, const QString &replacement, bool ignoreCase, int eventID);
     // The text as a regular expression that matches it literally: the fourteen characters
     // \ ( ) [ ] { } ? * + | ^ $ . each behind a backslash, the backslash first. For hosts that hand
     // a find term to a regular-expression engine.

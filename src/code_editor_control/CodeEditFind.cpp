@@ -6,6 +6,8 @@
 
 #include <QChar>
 
+#include <vector>
+
 CodeEditField *CodeEditField::CurrentFocusedField = nullptr;
 
 void CodeEditField::Event_GotFocus()
@@ -75,4 +77,32 @@ QString CodeEditField::literalPattern(const QString &text)
     for (const QChar c : QStringLiteral("\\()[]{}?*+|^$."))
         pattern.replace(c, QStringLiteral("\\") + c);
     return pattern;
+}
+
+int CodeEditField::ReplaceAllOccurrences(const QString &term, const QString &replacement, bool ignoreCase, int eventID)
+{
+    const std::u32string pattern = CodePoints::fromQString(term);
+    const std::u32string with = CodePoints::fromQString(replacement);
+    std::vector<int> hits;
+    for (int at = findOffset(pattern, ignoreCase, 0); at >= 0; at = findOffset(pattern, ignoreCase, at + int(pattern.size())))
+        hits.push_back(at);
+    if (hits.empty())
+        return 0;
+    for (const int at : hits) {
+        const int line = lines.getLineNumberForOffset(at, 0);
+        if (const TextLinePtr tl = lines.getLine(line); tl && !tl->visible)
+            lines.revealLine(line);
+    }
+    const int first = hits.front();
+    const int end = hits.back() + int(pattern.size());
+    std::u32string span;
+    span.reserve(size_t(end - first) + hits.size() * with.size());
+    int from = first;
+    for (const int at : hits) {
+        span += TextStorage.getText(from, at - from);
+        span += with;
+        from = at + int(pattern.size());
+    }
+    Replace(first, end - first, span, eventID);
+    return int(hits.size());
 }

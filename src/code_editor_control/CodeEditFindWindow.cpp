@@ -160,14 +160,11 @@ void FindWindow::replaceAll()
     addFindTerm();
     addReplaceTerm();
     field->setIgnoreRepaint(true);
-    int offset = 0;
-    int count = 0;
-    // No yield inside the loop: the field can be neither edited nor closed half-way.
-    while (findNext(lastIgnoreCaseValue, false, false, offset)) {
-        field->Replace(field->SelStart(), field->SelLength(), lastReplaceTerm, eventID);
-        ++count;
-        offset = field->CaretPos();
-    }
+    // One pass over the text makes what the find-and-replace loop makes, one occurrence after the
+    // other; the closing search, which finds nothing after the last one, beeps and says so.
+    // Nothing yields meanwhile: the field can be neither edited nor closed half-way.
+    const int count = field->ReplaceAllOccurrences(lastSearchTerm, lastReplaceTerm, lastIgnoreCaseValue, eventID);
+    findNext(lastIgnoreCaseValue, false, false, count > 0 ? field->CaretPos() : 0);
     field->setIgnoreRepaint(false);
     field->Redraw(false);
     if (count > 0 && CurrentFindWindow)

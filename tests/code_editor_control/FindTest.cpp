@@ -380,3 +380,32 @@ TEST_F(FindWindowTest, CommandsWorkWithTheWindowClosedAndWithoutAField)
     EXPECT_EQ(field.Text(), QStringLiteral("a b a"));
     EXPECT_EQ(beepCount(), 0);
 }
+
+TEST(FieldFind, ReplaceAllInOnePassMatchesTheFindAndReplaceLoop)
+{
+    std::mt19937 rng(3);
+    const std::u32string alphabet = U"aAbé𝄞\n";
+    for (int round = 0; round < 300; ++round) {
+        std::u32string text, term, with;
+        for (int i = int(rng() % 40); i > 0; --i)
+            text += alphabet[rng() % alphabet.size()];
+        for (int i = 1 + int(rng() % 2); i > 0; --i)
+            term += alphabet[rng() % alphabet.size()];
+        for (int i = int(rng() % 3); i > 0; --i)
+            with += alphabet[rng() % alphabet.size()];
+        const bool ignoreCase = rng() % 2;
+        const QString t = CodePoints::toQString(text), f1 = CodePoints::toQString(term), w = CodePoints::toQString(with);
+
+        TestField loop(t);
+        int count = 0;
+        for (int from = 0; loop.Find(f1, ignoreCase, false, false, from) >= 0; from = loop.CaretPos(), ++count)
+            loop.Replace(loop.SelStart(), loop.SelLength(), w, 5);
+
+        TestField once(t);
+        EXPECT_EQ(once.ReplaceAllOccurrences(f1, w, ignoreCase, 5), count);
+        EXPECT_EQ(once.Text(), loop.Text()) << t.toStdString() << " / " << f1.toStdString();
+        EXPECT_EQ(once.CaretPos(), loop.CaretPos());
+        once.Undo();
+        EXPECT_EQ(once.Text(), t);
+    }
+}
