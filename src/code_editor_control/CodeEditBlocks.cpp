@@ -28,6 +28,10 @@ bool CodeEditField::IsBlockChar(const QString &s)
     return false;
 }
 
+// The scans read the buffer in blocks rather than character by character: a missing partner is
+// known only after the whole text on that side was read.
+constexpr int kScanBlock = 1 << 16;
+
 int CodeEditField::PreviousBlockChar(char32_t closing, int offset) const
 {
     const size_t kind = kClosing.find(closing);
@@ -35,15 +39,20 @@ int CodeEditField::PreviousBlockChar(char32_t closing, int offset) const
         return -1;
     const char32_t opening = kOpening[kind];
     int depth = 0;
-    for (int i = std::min(offset, TextStorage.Length()) - 1; i >= 0; --i) {
-        const char32_t c = TextStorage.charAt(i);
-        if (c == opening) {
-            if (depth == 0)
-                return i;
-            --depth;
-        } else if (c == closing) {
-            ++depth;
+    for (int end = std::min(offset, TextStorage.Length()); end > 0;) {
+        const int start = std::max(0, end - kScanBlock);
+        const std::u32string block = TextStorage.getText(start, end - start);
+        for (int i = int(block.size()) - 1; i >= 0; --i) {
+            const char32_t c = block[size_t(i)];
+            if (c == opening) {
+                if (depth == 0)
+                    return start + i;
+                --depth;
+            } else if (c == closing) {
+                ++depth;
+            }
         }
+        end = start;
     }
     return -1;
 }
@@ -56,15 +65,20 @@ int CodeEditField::NextBlockChar(char32_t opening, int offset) const
     const char32_t closing = kClosing[kind];
     int depth = 0;
     const int n = TextStorage.Length();
-    for (int i = std::max(0, offset + 1); i < n; ++i) {
-        const char32_t c = TextStorage.charAt(i);
-        if (c == closing) {
-            if (depth == 0)
-                return i;
-            --depth;
-        } else if (c == opening) {
-            ++depth;
+    for (int start = std::max(0, offset + 1); start < n;) {
+        const int end = std::min(n, start + kScanBlock);
+        const std::u32string block = TextStorage.getText(start, end - start);
+        for (size_t i = 0; i < block.size(); ++i) {
+            const char32_t c = block[i];
+            if (c == closing) {
+                if (depth == 0)
+                    return start + int(i);
+                --depth;
+            } else if (c == opening) {
+                ++depth;
+            }
         }
+        start = end;
     }
     return -1;
 }

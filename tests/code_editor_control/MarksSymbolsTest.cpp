@@ -165,7 +165,8 @@ TEST(SymbolBar, PaintsTheInfoTheSymbolAndTheVersion)
     EXPECT_EQ(strings.back().args[0], 300 - 21 - 2);
     EXPECT_EQ(strings.back().color, Color(136, 136, 136));
     EXPECT_EQ(bar.SelectionInfoWidth, 31);
-    EXPECT_TRUE(g.callsNamed(QStringLiteral("DrawPicture")).size() <= 1); // only the background
+    for (const auto &call : g.callsNamed(QStringLiteral("DrawPicture")))
+        EXPECT_EQ(call.args[0], 0); // only the background, no symbol icon
 
     bar.setTextSelectionInfo(QStringLiteral("12:40-3"));
     bar.text = QStringLiteral("run");
@@ -235,7 +236,10 @@ TEST(SymbolBar, TheMenuListsSymbolsInTextOrderAndReportsTheChoice)
     QStringList rows;
     QList<bool> checks;
     int icons = 0;
+    int menuX = -1, menuY = -1;
     responder.onRequest([&](ModalRequest &r) {
+        menuX = r.menuX;
+        menuY = r.menuY;
         for (const auto &row : r.menu->children()) {
             rows << row->Text();
             checks << row->Checked();
@@ -247,6 +251,9 @@ TEST(SymbolBar, TheMenuListsSymbolsInTextOrderAndReportsTheChoice)
     EXPECT_EQ(rows, (QStringList{"A", "B", "    m1", "    m2"}));
     EXPECT_EQ(checks, (QList<bool>{false, true, false, false}));
     EXPECT_EQ(icons, 4);
+    // At the symbol area's top left corner (the bar lies in no window here).
+    EXPECT_EQ(menuX, bar.Left() + bar.SelectionInfoWidth);
+    EXPECT_EQ(menuY, bar.Top());
     EXPECT_EQ(selected, QStringList{"m1"});
     ASSERT_TRUE(bar.currentSymbol());
     EXPECT_EQ(bar.currentSymbol()->Offset, 60);
