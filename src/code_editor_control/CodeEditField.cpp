@@ -3,6 +3,7 @@
 #include "src/code_editor_engine/messages/Message.h"
 #include "src/code_editor_engine/messages/MessageCenter.h"
 #include "src/code_editor_engine/messages/MessageKinds.h"
+#include "src/code_editor_engine/completion/SuggestionWindow.h"
 #include "src/code_editor_engine/text/CodePoints.h"
 #include "src/code_editor_engine/undo/UndoableDelete.h"
 #include "src/code_editor_engine/undo/UndoableReplace.h"
@@ -117,6 +118,7 @@ void CodeEditField::changeSelection(int start, int length)
     }
     if (!UndoMgr.isUndoing() && SelChanged)
         SelChanged(line + 1, start - (tl ? tl->offset : 0), length);
+    completionAfterSelectionChange();
 }
 
 void CodeEditField::SelectLine(int line, bool redraw)
@@ -516,6 +518,8 @@ void CodeEditField::AppendText(const QString &text) { Insert(TextStorage.Length(
 
 void CodeEditField::HandleTextChanged()
 {
+    if (ClearHighlightedRangesOnTextChange)
+        ClearHighlightedCharacterRanges();
     if (TextChanged)
         TextChanged();
 }
@@ -615,6 +619,10 @@ void CodeEditField::longestLineChanged(int index)
 
 void CodeEditField::receiveMessage(Message &m)
 {
+    if (currentSuggestionWindow && m.Sender() == static_cast<const MessageSender *>(currentSuggestionWindow)) {
+        receiveSuggestionMessage(m);
+        return;
+    }
     if (highlighter && m.Sender() == static_cast<MessageSender *>(highlighter.get())) {
         highlighterMessage(m);
         return;

@@ -10,6 +10,8 @@
 #include "src/code_editor_engine/undo/UndoableAction.h"
 
 #include "platform/core/Color.h"
+#include "platform/core/Dictionary.h"
+#include "src/code_editor_engine/syntax/DocumentSymbol.h"
 #include "platform/core/TextEncoding.h"
 #include "platform/graphics/Picture.h"
 #include "platform/ui/Canvas.h"
@@ -25,13 +27,20 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+class CharSelection;
+class CharSelectionManager;
 class CodeEditField;
+class CodeEditFieldPrinter;
 class FolderItem;
 class Graphics;
+class HighlightDefinition;
 class MenuItem;
 class Picture;
 class ScrollBar;
+class SuggestionWindow;
+struct AutocompleteOptions;
 
 // The caret's blink timer: every 500 ms it repaints the caret's line of the field it serves. It
 // holds that field weakly, so a timer that outlives its field does nothing.
@@ -216,6 +225,7 @@ public:
     CaretBlinker *caretBlinkerTimer() const { return caretBlinker.get(); }
     // The field that last took the focus and has not closed since, or nullptr.
     static CodeEditField *CurrentFocusedField();
+    static void setCurrentFocusedField(CodeEditField *field);
     void Event_Open() override;
     void Event_Close() override;
     void Event_GotFocus() override;
@@ -266,7 +276,6 @@ public:
     int blockBeginPosX = -1;
     int blockBeginPosY = -1;
     std::shared_ptr<CharSelection> MatchingBlockHighlight;
-    CharSelectionManager HighlightedRanges;
     QString trailingSuggestion;
     int AutocompleteSuggestionInsertionX = 0;
     QHash<int, bool> BookmarkTable;
@@ -321,6 +330,108 @@ public:
     std::function<void()> EnableMenuItems;
     std::function<bool(MenuItem &base, int x, int y)> ConstructContextualMenu;
 
+
+    // ===== Blocks, indentation, symbols, find, marks, printing and completion =====
+    // (CodeEditBlocks.cpp, CodeEditSymbols.cpp, CodeEditFind.cpp, CodeEditMarks.cpp,
+    // CodeEditPrinting.cpp, CodeEditCompletion.cpp)
+
+    // Brackets: "([{" pair by position with ")]}". The partner searches count only the bracket
+    // and its own partner kind; strings, comments and backslashes get no special treatment.
+    bool IsBlockChar(const QString &s);
+    // The opening partner before offset of a closing character, or -1.
+    int PreviousBlockChar(char32_t closing, int offset) const;
+    // The closing partner after offset of an opening character, or -1.
+    int NextBlockChar(char32_t opening, int offset) const;
+    // Marks the partner of the character at offset: a frame position with mode 0, a coloured
+    // range otherwise. The opening search beeps when it finds none; the closing one is silent.
+    void HighlightOpeningBlock(char32_t closing, int offset);
+    void HighlightClosingBlock(char32_t opening, int offset);
+    // The line opening the innermost code block enclosing line (never line itself), or -1.
+    int OpeningBlockLineForLine(int line) const;
+
+    int HighlightMatchingBracketsMode = 0;
+    Color BracketHighlightColor{255, 255, 0};
+
+    // Indentation: tabs, one per level.
+    QString GetLine(int line) const;
+    static QString indentStr(int count);
+    int IndentNewLine(int line, const TextLinePtr &tl, bool moveCaret);
+    int IndentBlockEndLine(int line, bool moveCaret);
+    int ReindentLine(int line);
+    void ReindentText(int first, int last);
+    void ReindentText();
+    bool AutoIndentNewLines = true;
+
+    // Document symbols. CurrentDocumentSymbols maps each symbol name to the line declaring it;
+    // the engine's messages fill it. The answers are fresh copies with offsets from the text start.
+    std::optional<Dictionary<QString, TextLinePtr>> CurrentDocumentSymbols;
+    std::optional<Dictionary<QString, DocumentSymbol>> DocumentSymbols() const;
+    int SymbolCount() const;
+    std::optional<DocumentSymbol> SymbolAtLine(int line) const;
+    std::optional<DocumentSymbol> CaretSymbol() const { return SymbolAtLine(CaretLine()); }
+
+    // Find: the text taken literally, from a character offset (negative: after the selection).
+    // The start offset of the occurrence now selected, or -1.
+    virtual int Find(const QString &text, bool ignoreCase, bool wrapAround, bool redraw, int startOffset);
+    // The occurrence at or after from without touching the selection, or -1.
+    int findOffset(const std::u32string &text, bool ignoreCase, int from) const;
+    static QString Reverse(const QString &text);
+    // Replaces every occurrence of term from the start, left to right without overlap, as one
+    // change carrying eventID; the caret ends after the last replacement, blocks hiding an
+    // occurrence are unfolded. The number replaced. The text is what finding and replacing one
+    // occurrence after the other gives: each search starts after the text just put in, so it
+    // only ever sees the original text.
+    int ReplaceAllOccurrences(const QString &term, const QString &replacement, bool ignoreCase, int eventID);
+    // The text as a regular expression that matches it literally: the fourteen characters
+    // \ ( ) [ ] { } ? * + | ^ $ . each behind a backslash, the backslash first. For hosts that hand
+    // a find term to a regular-expression engine.
+    static QString literalPattern(const QString &text);
+
+    // Bookmarks are line numbers that stay put; line icons live on the line objects.
+    void AddBookmark(int line);
+    void ClearBookmark(int line);
+    void ClearBookmarks();
+    std::vector<int> BookmarkList() const;
+    bool LineHasBookmark(int line) const { return BookmarkTable.contains(line); }
+    std::shared_ptr<Picture> LineIcon(int line) const;
+    void setLineIcon(int line, std::shared_ptr<Picture> icon);
+    void ClearLineIcons();
+    void HighlightCharacterRange(int offset, int length, Color colour, bool rounded);
+    void ClearHighlightedCharacterRanges();
+    CharSelectionManager &HighlightedRanges();
+    bool ClearHighlightedRangesOnTextChange = true;
+
+    // Printing: a printer over this field's buffer and lines drawing into g.
+    std::unique_ptr<CodeEditFieldPrinter> makePrinter(Graphics *g);
+
+    // Completion.
+    bool EnableAutocomplete = false;
+    bool AutocompleteAppliesStandardCase = true;
+    QString OptionForTrailingSuggestion;
+    SuggestionWindow *currentSuggestionWindow = nullptr;
+    std::function<std::optional<AutocompleteOptions>(const QString &prefix)> AutocompleteOptionsForPrefix;
+    std::function<bool(const QString &key, bool hasOptions)> ShouldTriggerAutocomplete;
+    void AutocompleteEOL();
+    void AutocompleteManual();
+    bool fetchAutocompleteOptions();
+    void getFieldXY(int &x, int &y);
+    void AutocompleteOptionSelected(const QString &text);
+    void AutocompleteCancelled(bool focus);
+    const AutocompleteOptions *CurrentAutocompleteOptions() const { return mCurrentAutocompleteOptions.get(); }
+    // After a change of the selection: the inline suggestion dropped, and made anew at a line end.
+    void completionAfterSelectionChange();
+    // The popup's messages.
+    void receiveSuggestionMessage(Message &m);
+    // Where a test checks the popup's corner; set by AutocompleteManual.
+    int lastPopupX = 0;
+    int lastPopupY = 0;
+
+private:
+    std::shared_ptr<CharSelectionManager> mHighlightedRanges;
+    std::shared_ptr<AutocompleteOptions> mCurrentAutocompleteOptions;
+    // ===== end of blocks ... completion =====
+
+public:
 protected:
     // The graphics that measure text: a small off-screen picture set to the text font; tests put
     // a fixed-advance graphics here.

@@ -36,6 +36,8 @@ void CaretBlinker::Event_Action()
 
 CodeEditField *CodeEditField::CurrentFocusedField() { return currentField().Value(); }
 
+void CodeEditField::setCurrentFocusedField(CodeEditField *field) { currentField() = WeakRef<CodeEditField>(field); }
+
 void CodeEditField::Event_Open()
 {
     setEraseBackground(false);

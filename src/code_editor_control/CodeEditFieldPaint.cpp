@@ -340,7 +340,7 @@ void CodeEditField::paintRanges(int i, TextLine &line, int top, int H, int bw, c
 {
     Graphics &b = backBufferGraphics();
     const int gutterWidth = LineNumOffset();
-    std::vector<std::shared_ptr<CharSelection>> list = HighlightedRanges.SelectionsForLine(i);
+    std::vector<std::shared_ptr<CharSelection>> list = HighlightedRanges().SelectionsForLine(i);
     line.AppendHighlightedWords(list, i);
     list.push_back(sel);
     if (MatchingBlockHighlight)

@@ -1,4 +1,5 @@
 #include "platform/files/FileType.h"
+#include "platform/graphics/Picture.h"
 #include "platform/testing/TestResponder.h"
 #include "platform/ui/EditField.h"
 #include "platform/ui/PushButton.h"
@@ -246,4 +247,31 @@ TEST(FileDialogFilters, NamesResolveThroughTheFileTypeTable)
               (QStringList{"All documents (*.rtf *.rtfd *.txt *.rtf2)", "Rich Text Format (*.rtf *.rtfd)",
                            "simpletext (*.txt)", "richer (*.rtfd *.rtf2)", "All files (*)"}));
     EXPECT_EQ(fileDialogNameFilters("binary", "All documents"), (QStringList{"All files (*)"}));
+}
+
+TEST(Responder, ContextualMenuAtAPositionCarriesIconsToTheHook)
+{
+    TestResponder responder;
+    auto base = std::make_shared<MenuItem>();
+    auto row = std::make_shared<MenuItem>("Row");
+    auto icon = std::make_shared<Picture>(11, 11);
+    row->setIcon(icon);
+    base->Append(row);
+    int x = 0, y = 0;
+    const MenuItem *menu = nullptr;
+    responder.onRequest([&](ModalRequest &r) {
+        x = r.menuX;
+        y = r.menuY;
+        menu = r.menu;
+        r.chosen = r.menu->Item(0);
+    });
+    EXPECT_EQ(base->PopUp(40, 70), row);
+    EXPECT_EQ(x, 40);
+    EXPECT_EQ(y, 70);
+    ASSERT_EQ(menu, base.get());
+    EXPECT_EQ(menu->Item(0)->Icon(), icon);
+    // At the pointer the request names no position.
+    responder.onRequest([&](ModalRequest &r) { x = r.menuX; });
+    base->PopUp();
+    EXPECT_EQ(x, -1);
 }

@@ -46,6 +46,9 @@ struct ModalRequest {
     QString prompt;
     Color color;
     MenuItem *menu = nullptr;
+    // A contextual menu opened at a screen position: its top-left corner; -1 at the pointer.
+    int menuX = -1;
+    int menuY = -1;
 
     // The answer, set by the hook.
     QString pressed;                  // the caption pressed; empty = cancelled / closed

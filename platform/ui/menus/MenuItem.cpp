@@ -115,6 +115,12 @@ void MenuItem::setTag(const QVariant &v)
     tag_ = v;
 }
 
+void MenuItem::setIcon(std::shared_ptr<Picture> picture)
+{
+    icon_ = std::move(picture);
+    changed();
+}
+
 QString MenuItem::displayText() const
 {
     QString shown = text_;
@@ -286,6 +292,10 @@ std::shared_ptr<MenuItem> MenuItem::popUpAt(bool atPointer, int x, int y)
 {
     ModalRequest request(ModalRequest::Kind::ContextualMenu);
     request.menu = this;
+    if (!atPointer) {
+        request.menuX = x;
+        request.menuY = y;
+    }
     for (const auto &child : children_) {
         if (!child->isSeparator())
             request.buttons << child->displayText();

@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+class Picture;
+
 // One entry of a menu: a title item of the bar, a command, a separator ("-"), a sub-menu header
 // (an item with children) or a row of a contextual menu. Items are shared objects: hold them in a
 // std::shared_ptr. The same item may be appended to more than one menu (an overflow menu shows a
@@ -57,6 +59,9 @@ public:
     void setVisible(bool v);
     const QVariant &Tag() const { return tag_; }
     void setTag(const QVariant &v);
+    // A picture shown before the title; nullptr for none.
+    const std::shared_ptr<Picture> &Icon() const { return icon_; }
+    void setIcon(std::shared_ptr<Picture> picture);
     Kind kind() const { return kind_; }
 
     bool isSeparator() const { return text_ == QLatin1String("-"); }
@@ -126,6 +131,7 @@ private:
     bool checked_ = false;
     bool visible_ = true;
     QVariant tag_;
+    std::shared_ptr<Picture> icon_;
     Kind kind_ = Kind::Plain;
 
     std::vector<std::shared_ptr<MenuItem>> children_;

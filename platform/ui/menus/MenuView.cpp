@@ -1,5 +1,6 @@
 #include "platform/ui/menus/MenuView.h"
 
+#include "platform/graphics/Picture.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowList.h"
@@ -8,6 +9,8 @@
 #include "platform/ui/menus/Mnemonics.h"
 
 #include <QAction>
+#include <QIcon>
+#include <QPixmap>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMainWindow>
@@ -91,6 +94,8 @@ void fill(QMenu &qmenu, const MenuItem &menu,
         QAction *action = qmenu.addAction(title);
         action->setEnabled(item->Enabled());
         action->setMenuRole(roleOf(*item));
+        if (item->Icon())
+            action->setIcon(QIcon(QPixmap::fromImage(item->Icon()->toImage())));
         if (item->Checked()) {
             action->setCheckable(true);
             action->setChecked(true);
