@@ -1,8 +1,22 @@
 #include "src/scripting/ScriptWindow.h"
 
 #include "src/code_editor_control/CodeEditField.h"
+#include "src/scripting/ScriptEncoding.h"
+#include "src/scripting/ScriptFiles.h"
+#include "src/scripting/scriptModule.h"
+
+#include "platform/core/Date.h"
+#include "platform/core/Strings.h"
+#include "platform/files/BinaryStream.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/Picture.h"
+#include "platform/system/UserName.h"
+#include "platform/ui/PushButton.h"
+#include "platform/ui/Screen.h"
 
 #include "platform/ui/WindowList.h"
+
+#include <QFile>
 
 ScriptWindow::ScriptWindow()
 {
@@ -11,6 +25,9 @@ ScriptWindow::ScriptWindow()
     TestField = add<CodeEditField>({.Name = QStringLiteral("TestField"), .Left = 0, .Top = 22, .Width = 585,
                                     .Height = 418, .LockLeft = true, .LockTop = true, .LockRight = true,
                                     .LockBottom = true});
+    runScriptButton = add<PushButton>({.Name = QStringLiteral("runScriptButton"), .Left = 490, .Top = 458,
+                                       .Width = 100, .Height = 20, .LockRight = true, .LockBottom = true});
+    runScriptButton->setCaption(QStringLiteral("Run Script"));
 }
 
 ScriptWindow::~ScriptWindow() = default;
@@ -32,7 +49,88 @@ void ScriptWindow::clearCompileErrors()
     TestField->InvalidateAllLines();
 }
 
+const QString kScriptTemplate = QStringLiteral(
+    "// OVScript API=\"1.0\"\r//\r// Script Name\r// Version 1.0 - *today*\r// Copyright *year* by *author*\r"
+    "// \r// Description:\r// \r// \r// \r\r");
+
+QString ScriptWindow::returnUserName() { return UserName(); }
+
+QString ScriptWindow::insertDefaultTemplate()
+{
+    const Date now = Date::now();
+    return QString(kScriptTemplate)
+        .replace(QLatin1String("*author*"), returnUserName())
+        .replace(QLatin1String("*today*"), now.ShortDate())
+        .replace(QLatin1String("*year*"), QString::number(now.Year()));
+}
+
 namespace scriptModule {
+
+bool openTheFile(const FolderItem &file)
+{
+    if (file.isNull())
+        return true;
+    for (ScriptWindow *editor : scriptWindows()) {
+        if (editor->document && editor->document->NativePath() == file.NativePath()) {
+            editor->Show();
+            return true;
+        }
+    }
+    QFile in(file.NativePath());
+    if (file.Directory() || !in.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray bytes = in.readAll();
+    in.close();
+    auto *editor = newWindow<ScriptWindow>();
+    editor->document = file;
+    editor->setTitle(file.Name());
+    editor->TestField->setText(ScriptEncoding::decodeScript(bytes));
+    editor->TestField->ClearDirtyLines();
+    if (ScriptFiles::isLibrary(file))
+        editor->runScriptButton->setEnabled(false);
+    editor->setWidth(calcWidestLine(editor->TestField->Text()));
+    editor->Show();
+    return true;
+}
+
+ScriptWindow *NewDocument()
+{
+    auto *editor = newWindow<ScriptWindow>();
+    ++untitledWindowCount;
+    editor->setTitle(QStringLiteral("Untitled Script %1.ovs").arg(untitledWindowCount));
+    editor->TestField->setText(editor->insertDefaultTemplate());
+    editor->Show();
+    return editor;
+}
+
+int widthForLine(int widestLine, int usableScreenWidth)
+{
+    const int width = widestLine + 75;
+    return width > usableScreenWidth - 50 ? usableScreenWidth - 100 : width;
+}
+
+int calcWidestLine(const QString &text)
+{
+    Picture scratch(8, 8);
+    Graphics *g = scratch.Graphics();
+    g->setTextFont(fontName);
+    g->setTextSize(fontSize);
+    int widest = 0;
+    for (const QString &line : text.split(EndOfLine))
+        widest = std::max(widest, int(g->StringWidth(line)));
+    return widthForLine(widest, Screen(0).AvailableWidth());
+}
+
+void refreshAllWindows()
+{
+    for (ScriptWindow *editor : scriptWindows()) {
+        editor->TestField->setDisplayInvisibleCharacters(showInvisibles);
+        editor->TestField->setTextFont(fontName);
+        editor->TestField->setTextSize(fontSize);
+        editor->TestField->InvalidateAllLines();
+        editor->TestField->Redraw(false);
+    }
+}
 
 QList<ScriptWindow *> scriptWindows()
 {

@@ -9,6 +9,7 @@
 #include <optional>
 
 class CodeEditField;
+class PushButton;
 
 // The editor of one user script: its code field TestField, the file it came from (document;
 // none for a script never saved) and the compile errors of its last run (errorList, line index
@@ -19,6 +20,7 @@ public:
     ~ScriptWindow() override;
 
     CodeEditField *TestField = nullptr;
+    PushButton *runScriptButton = nullptr;
     std::optional<FolderItem> document;
     std::optional<Dictionary<int, int>> errorList;
     // The lines that carry the error icon in the gutter.
@@ -29,11 +31,30 @@ public:
     void markCompileError(int line, int errorNumber);
     // Empties errorList and removes the line icons, as before a run.
     void clearCompileErrors();
+
+    // The text of a new script: the header, then the name, version, copyright and description
+    // lines, "*author*", "*today*" and "*year*" filled in that order.
+    QString insertDefaultTemplate();
+    static QString returnUserName();
 };
+
+// The template insertDefaultTemplate fills in: eleven lines, each ended by a carriage return.
+extern const QString kScriptTemplate;
 
 namespace scriptModule {
 // The script editor windows, front to back.
 QList<ScriptWindow *> scriptWindows();
 // The front-most script editor window, or none.
 ScriptWindow *frontmostWindow();
+// Shows the script file in an editor: the window that already has it, or a new one with the
+// file's text decoded as its bytes say. Always true.
+bool openTheFile(const FolderItem &file);
+// A new untitled editor, "Untitled Script <n>.ovs", holding the template.
+ScriptWindow *NewDocument();
+// A window width for the text: its widest line in the editor font plus 75, kept within the screen.
+int calcWidestLine(const QString &text);
+// The width rule alone, for a measured widest line and a usable screen width.
+int widthForLine(int widestLine, int usableScreenWidth);
+// Applies the display settings to every open editor.
+void refreshAllWindows();
 } // namespace scriptModule

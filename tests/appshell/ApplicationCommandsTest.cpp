@@ -272,7 +272,7 @@ TEST_F(AppShellTest, TheScriptsPaletteCommandTogglesThePaletteAndItsTitle)
 {
     launch();
     closeEverything();
-    writeFile(supportPath() + "/Scripts/Hello.ovs", "Print \"hi\"");
+    writeFile(supportPath() + "/Scripts/Hello.ovs", "// OVScript API=\"1.0\"\nPrint \"hi\"");
     writeFile(supportPath() + "/Scripts/notes.txt");
     gScriptPaletteLocation.clear();
     Menus::choose(*menuItem("WindowShowScriptsPalette"));
@@ -281,6 +281,7 @@ TEST_F(AppShellTest, TheScriptsPaletteCommandTogglesThePaletteAndItsTitle)
     EXPECT_TRUE(palette->Visible());
     EXPECT_TRUE(gScriptPalette);
     EXPECT_TRUE(application->scriptsWindowIsOpen());
+    palette->Event_Activate(); // the list fills at the palette's first activation
     ASSERT_EQ(palette->scripts().size(), 1);
     EXPECT_EQ(palette->scripts().first().Name(), "Hello.ovs");
     // The default place: the main screen's available area less the palette's size and a margin.
