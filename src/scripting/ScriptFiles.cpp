@@ -1,6 +1,5 @@
 #include "src/scripting/ScriptFiles.h"
 
-#include "src/shared/FileUtils.h"
 
 #include "platform/core/Strings.h"
 
