@@ -1,6 +1,8 @@
 #include "src/scripting/ScriptWindow.h"
 
 #include "src/code_editor_control/CodeEditField.h"
+#include "src/code_editor_engine/completion/WordTrie.h"
+#include "src/scripting/ScriptEditing.h"
 #include "src/scripting/ScriptEncoding.h"
 #include "src/scripting/ScriptFiles.h"
 #include "src/scripting/scriptModule.h"
@@ -8,10 +10,13 @@
 #include "platform/core/Date.h"
 #include "platform/core/Strings.h"
 #include "platform/files/BinaryStream.h"
+#include "platform/files/FileType.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Picture.h"
 #include "platform/system/UserName.h"
 #include "platform/ui/PushButton.h"
+#include "platform/ui/dialogs/FileDialogs.h"
+#include "platform/ui/dialogs/MessageDialog.h"
 #include "platform/ui/Screen.h"
 
 #include "platform/ui/WindowList.h"
@@ -49,6 +54,23 @@ void ScriptWindow::clearCompileErrors()
     TestField->InvalidateAllLines();
 }
 
+const QString kCompletionVocabulary = QStringLiteral(
+    "loop array boolean module byref byval call next case nil catch not class object color const private declare "
+    "protected dim public raise double redim downto return else return elseif select end self exception single exit "
+    "static false step finally string function then handles true implements until wend inherits while integer "
+    "assigns extends paramarray appendText askSaveFile contains deleteAllSections deleteSection duplicateSection "
+    "findAndReplace getClipboard getSectionList getSectionText getSelectedText isNumber joinSections joinArray "
+    "newDocument newSection pad rearrangeSections renameSection returnChar setClipboard setSectionText splitString "
+    "switchToSection tabChar today typeText");
+
+std::shared_ptr<WordTrie> completionWords()
+{
+    auto trie = std::make_shared<WordTrie>();
+    for (const QString &word : kCompletionVocabulary.split(QLatin1Char(' ')))
+        trie->addKey(word, QVariant());
+    return trie;
+}
+
 const QString kScriptTemplate = QStringLiteral(
     "// OVScript API=\"1.0\"\r//\r// Script Name\r// Version 1.0 - *today*\r// Copyright *year* by *author*\r"
     "// \r// Description:\r// \r// \r// \r\r");
@@ -62,6 +84,64 @@ QString ScriptWindow::insertDefaultTemplate()
         .replace(QLatin1String("*author*"), returnUserName())
         .replace(QLatin1String("*today*"), now.ShortDate())
         .replace(QLatin1String("*year*"), QString::number(now.Year()));
+}
+
+bool ScriptWindow::save()
+{
+    if (!document)
+        return saveAs();
+    if (!TestField->Save(*document))
+        return false;
+    errorIcons.clear();
+    SetWindowModified(TestField->IsDirty());
+    return true;
+}
+
+bool ScriptWindow::saveAs()
+{
+    const FolderItem file = GetSaveFolderItem(ovsFileTypes::Text().Name(), Title());
+    if (file.isNull() || !TestField->Save(file))
+        return false;
+    SetWindowModified(TestField->IsDirty());
+    document = file;
+    setTitle(file.Name());
+    return true;
+}
+
+void ScriptWindow::SetWindowModified(bool modified) { setModified(modified); }
+
+bool ScriptWindow::Event_CancelClose(bool)
+{
+    if (!TestField->IsDirty())
+        return false;
+    MessageDialog d;
+    d.setIcon(MessageDialog::GraphicCaution);
+    d.setMessage(QStringLiteral("Do you want to save changes to this document before closing?"));
+    d.setExplanation(QStringLiteral("If you don't save, your changes will be lost."));
+    d.ActionButton().setCaption(QStringLiteral("Save"));
+    d.AlternateActionButton().setCaption(QStringLiteral("Don't Save"));
+    d.AlternateActionButton().setVisible(true);
+    d.CancelButton().setVisible(true);
+    MessageDialogButton *pressed = d.ShowModalWithin(*this);
+    if (pressed == &d.ActionButton())
+        return !save();
+    return pressed != &d.AlternateActionButton();
+}
+
+void ScriptWindow::EditComment()
+{
+    ScriptEditing::toggleComment(*TestField);
+    SetWindowModified(TestField->IsDirty());
+}
+
+QString ScriptWindow::commentMenuText() const { return ScriptEditing::commentMenuText(*TestField); }
+
+void ScriptWindow::indentLeftOrRight(bool left)
+{
+    const int top = TestField->ScrollPosition();
+    ScriptEditing::indentLeftOrRight(*TestField, left);
+    TestField->setScrollPosition(top);
+    SetWindowModified(TestField->IsDirty());
 }
 
 namespace scriptModule {

@@ -6,6 +6,7 @@
 
 #include <QSet>
 
+#include <memory>
 #include <optional>
 
 class CodeEditField;
@@ -35,8 +36,28 @@ public:
     // The text of a new script: the header, then the name, version, copyright and description
     // lines, "*author*", "*today*" and "*year*" filled in that order.
     QString insertDefaultTemplate();
+
+    // Saving, through a replacing file, as UTF-8 without a byte-order mark. save writes to
+    // document, or asks through saveAs when there is none; both answer false when nothing was
+    // written, a cancelled dialog included, so a close that asked to save stays open then.
+    bool save();
+    bool saveAs();
+    // The modified mark follows the code field.
+    void SetWindowModified(bool modified);
+    // The question when the script changed: "Save", "Don't Save" or Cancel.
+    bool Event_CancelClose(bool appQuitting) override;
+    // The Comment menu item's handler and text, and Indent Right/Left.
+    void EditComment();
+    QString commentMenuText() const;
+    void indentLeftOrRight(bool left);
     static QString returnUserName();
 };
+
+// The words the editor completes: the language's keywords, then the script interface's calls.
+extern const QString kCompletionVocabulary;
+class WordTrie;
+// The completion tree of the vocabulary (a word given twice is stored once).
+std::shared_ptr<WordTrie> completionWords();
 
 // The template insertDefaultTemplate fills in: eleven lines, each ended by a carriage return.
 extern const QString kScriptTemplate;

@@ -9,7 +9,13 @@
 #include <optional>
 #include <utility>
 
+class FileType;
 class ScriptWindow;
+
+// The script file type, "ovscript": registered with the platform's file types on first use.
+namespace ovsFileTypes {
+const FileType &Text();
+} // namespace ovsFileTypes
 
 // What the script side shares between its windows: the editor display settings, the command
 // and error tables, and the operations that open and make script editor windows.

@@ -2,6 +2,8 @@
 
 #include "../sections/SectionsTestSupport.h"
 
+#include "src/code_editor_control/CodeEditField.h"
+#include "src/scripting/ScriptWindow.h"
 #include "src/scripting/ovsClass.h"
 #include "src/scripting/scriptModule.h"
 #include "src/storage/FileTypes.h"
@@ -14,6 +16,15 @@ protected:
     {
         SectionsTest::SetUp();
         FileTypes::_Initialize(); // the save dialog's plain-text type, as start-up registers it
+    }
+
+    void TearDown() override
+    {
+        // Script editors left changed would ask before closing.
+        for (Window *w : WindowList::all())
+            if (auto *editor = dynamic_cast<ScriptWindow *>(w))
+                editor->TestField->setText(QString());
+        SectionsTest::TearDown();
     }
 
     docWindow *threeSections()
