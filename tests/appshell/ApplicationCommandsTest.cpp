@@ -282,8 +282,12 @@ TEST_F(AppShellTest, TheScriptsPaletteCommandTogglesThePaletteAndItsTitle)
     EXPECT_TRUE(gScriptPalette);
     EXPECT_TRUE(application->scriptsWindowIsOpen());
     palette->Event_Activate(); // the list fills at the palette's first activation
-    ASSERT_EQ(palette->scripts().size(), 1);
-    EXPECT_EQ(palette->scripts().first().Name(), "Hello.ovs");
+    QStringList listed;
+    for (const FolderItem &script : palette->scripts())
+        listed.append(script.Name());
+    EXPECT_TRUE(listed.contains("Hello.ovs")) << listed.join(", ").toStdString();
+    EXPECT_TRUE(listed.contains("Sort Sections.ovs")) << "the shipped scripts are installed with the support folder";
+    EXPECT_FALSE(listed.contains("notes.txt"));
     // The default place: the main screen's available area less the palette's size and a margin.
     const Screen main(0);
     EXPECT_EQ(palette->Top(), main.AvailableHeight() - 325);
