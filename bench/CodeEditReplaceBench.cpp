@@ -46,7 +46,7 @@ void ReplaceAllOneLetter(benchmark::State &state)
 {
     const QString source = text();
     CodeEditField field;
-    CodeEditField::CurrentFocusedField = &field;
+    CodeEditField::setCurrentFocusedField(&field);
     FindWindow::lastSearchTerm = QStringLiteral("a");
     FindWindow::lastReplaceTerm = QStringLiteral("aa");
     FindWindow::lastIgnoreCaseValue = false;
@@ -58,7 +58,7 @@ void ReplaceAllOneLetter(benchmark::State &state)
     }
     replacedLastRound = field.TextLength() - kSize;
     state.counters["replaced"] = replacedLastRound;
-    CodeEditField::CurrentFocusedField = nullptr;
+    CodeEditField::setCurrentFocusedField(nullptr);
 }
 BENCHMARK(ReplaceAllOneLetter)->Unit(benchmark::kMillisecond)->Iterations(5);
 

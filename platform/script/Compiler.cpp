@@ -36,6 +36,8 @@ Class StackOverflowException Inherits RuntimeException
 End Class
 Class UnsupportedOperationException Inherits RuntimeException
 End Class
+Class DivideByZeroException Inherits RuntimeException
+End Class
 )";
 
 constexpr int MaxSlots = 65000;

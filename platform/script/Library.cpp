@@ -51,18 +51,72 @@ Value stringArray(const QStringList &items)
     return Value::heapRef(Kind::Array, a);
 }
 
-Value fLen(Value *a, int) { return Value::integer(Len(text(a[0], "Len"))); }
-Value fLeft(Value *a, int) { return str(Left(text(a[0], "Left"), integer(a[1], "Left"))); }
-Value fRight(Value *a, int) { return str(Right(text(a[0], "Right"), integer(a[1], "Right"))); }
+// The text functions count characters (code points), as the statistics do: a character outside
+// the Basic Multilingual Plane is one position, never split into the halves of its surrogate pair.
+QList<uint> codePoints(const QString &s) { return s.toUcs4(); }
+QString fromCodePoints(const QList<uint> &cps, qsizetype from, qsizetype count)
+{
+    return QString::fromUcs4(reinterpret_cast<const char32_t *>(cps.constData()) + from, count);
+}
+qsizetype unitOffset(const QString &s, qsizetype characters)
+{
+    qsizetype i = 0;
+    for (; i < s.size() && characters > 0; --characters)
+        i += (s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()) ? 2 : 1;
+    return i;
+}
+qsizetype characterCount(const QString &s, qsizetype units)
+{
+    qsizetype n = 0;
+    for (qsizetype i = 0; i < units && i < s.size(); ++n)
+        i += (s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()) ? 2 : 1;
+    return n;
+}
+Value fLen(Value *a, int)
+{
+    const QString &s = text(a[0], "Len");
+    return Value::integer(qint32(characterCount(s, s.size())));
+}
+Value fLeft(Value *a, int)
+{
+    const QString &s = text(a[0], "Left");
+    const qint32 n = integer(a[1], "Left");
+    return str(n <= 0 ? QString() : s.left(unitOffset(s, n)));
+}
+Value fRight(Value *a, int)
+{
+    const QString &s = text(a[0], "Right");
+    const qint32 n = integer(a[1], "Right");
+    if (n <= 0)
+        return str(QString());
+    const qsizetype total = characterCount(s, s.size());
+    return str(n >= total ? s : s.mid(unitOffset(s, total - n)));
+}
 Value fMid(Value *a, int n)
 {
-    return str(Mid(text(a[0], "Mid"), integer(a[1], "Mid"), n > 2 ? integer(a[2], "Mid") : -1));
+    const QString &s = text(a[0], "Mid");
+    const qint32 start = integer(a[1], "Mid");
+    const qint32 length = n > 2 ? integer(a[2], "Mid") : -1;
+    if (start < 0 || (n > 2 && length < 0))
+        raiseError("OutOfBoundsException", QStringLiteral("Mid needs a start and a length of 0 or more"));
+    const qsizetype from = unitOffset(s, start < 1 ? 0 : start - 1);
+    if (from >= s.size() || length == 0)
+        return str(QString());
+    if (length < 0)
+        return str(s.mid(from));
+    const qsizetype end = from + unitOffset(QStringView(s).mid(from).toString(), length);
+    return str(s.mid(from, end - from));
 }
 Value fInStr(Value *a, int n)
 {
+    qint32 start = 1;
+    int i = 0;
     if (n == 3)
-        return Value::integer(InStr(integer(a[0], "InStr"), text(a[1], "InStr"), text(a[2], "InStr")));
-    return Value::integer(InStr(text(a[0], "InStr"), text(a[1], "InStr")));
+        start = integer(a[i++], "InStr");
+    const QString &source = text(a[i], "InStr");
+    const QString &find = text(a[i + 1], "InStr");
+    const int found = InStr(int(std::min<qsizetype>(unitOffset(source, std::max(start, 1) - 1) + 1, INT_MAX)), source, find);
+    return Value::integer(found <= 0 ? 0 : qint32(characterCount(source, found - 1) + 1));
 }
 Value fReplace(Value *a, int)
 {
@@ -81,7 +135,13 @@ Value fTitlecase(Value *a, int) { return str(Titlecase(text(a[0], "Titlecase")))
 Value fTrim(Value *a, int) { return str(Trim(text(a[0], "Trim"))); }
 Value fLTrim(Value *a, int) { return str(LTrim(text(a[0], "LTrim"))); }
 Value fRTrim(Value *a, int) { return str(RTrim(text(a[0], "RTrim"))); }
-Value fChr(Value *a, int) { return str(Chr(integer(a[0], "Chr"))); }
+Value fChr(Value *a, int)
+{
+    const qint32 cp = integer(a[0], "Chr");
+    if (cp < 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        raiseError("OutOfBoundsException", QStringLiteral("Chr(%1) is no character").arg(cp));
+    return str(Chr(cp));
+}
 Value fAsc(Value *a, int) { return Value::integer(Asc(text(a[0], "Asc"))); }
 Value fStr(Value *a, int)
 {
@@ -93,7 +153,15 @@ Value fStr(Value *a, int)
 }
 Value fVal(Value *a, int) { return dbl(Val(text(a[0], "Val"))); }
 Value fCStr(Value *a, int) { return str(toText(a[0])); }
-Value fFormat(Value *a, int) { return str(Format(num(a[0], "Format"), text(a[1], "Format"))); }
+Value fFormat(Value *a, int)
+{
+    const double x = num(a[0], "Format");
+    const QString &pattern = text(a[1], "Format");
+    // A number beyond the digits a Double holds would otherwise be written out digit by digit.
+    if (std::isfinite(x) && std::fabs(x) >= 1e15 && !pattern.contains(QLatin1Char('e'), Qt::CaseInsensitive))
+        return str(Format(x, QStringLiteral("0.##############E+00")));
+    return str(Format(x, pattern));
+}
 Value fNthField(Value *a, int)
 {
     return str(NthField(text(a[0], "NthField"), text(a[1], "NthField"), integer(a[2], "NthField")));

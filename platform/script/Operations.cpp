@@ -49,12 +49,9 @@ QString kindName(const Value &v)
 
 qint32 toInteger(double d)
 {
-    if (std::isnan(d))
-        return 0;
-    if (d >= 2147483647.0)
-        return INT_MAX;
-    if (d <= -2147483648.0)
-        return INT_MIN;
+    // Truncates toward zero; a value no Integer holds is an error, not the nearest bound.
+    if (std::isnan(d) || d >= 2147483648.0 || d <= -2147483649.0)
+        raiseError("OutOfBoundsException", QStringLiteral("%1 does not fit in an Integer").arg(d));
     return qint32(d);
 }
 

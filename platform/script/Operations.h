@@ -51,13 +51,13 @@ inline qint32 wrapMul(qint32 a, qint32 b) { return qint32(quint32(a) * quint32(b
 inline qint32 intDivide(qint32 a, qint32 b)
 {
     if (b == 0)
-        raiseError("RuntimeException", QStringLiteral("Division by zero"));
+        raiseError("DivideByZeroException", QStringLiteral("Division by zero"));
     return b == -1 ? wrapSub(0, a) : a / b;
 }
 inline qint32 intModulo(qint32 a, qint32 b)
 {
     if (b == 0)
-        raiseError("RuntimeException", QStringLiteral("Division by zero"));
+        raiseError("DivideByZeroException", QStringLiteral("Division by zero"));
     return b == -1 ? 0 : a % b;
 }
 

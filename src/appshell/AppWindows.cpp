@@ -59,7 +59,8 @@ void App::showScriptPalette()
 
 void App::runScript(const QString &title, const QString &source)
 {
-    ovsClass::executeScript(source, title, false);
+    ovsClass engine;
+    engine.executeScript(source, title, false);
 }
 
 void App::showHelp(bool scripting)

@@ -1,56 +1,165 @@
 #include "src/scripting/ovsClass.h"
 
-#include "src/shared/ApplicationServices.h"
 #include "src/document/docWindow.h"
+#include "src/findmarks/Findmarks.h"
+#include "src/scripting/ScriptWindow.h"
+#include "src/scripting/scriptModule.h"
+#include "src/sections/Sections.h"
+#include "src/shared/ApplicationServices.h"
+#include "src/shared/FileUtils.h"
+#include "src/shared/GlobalsModule.h"
 #include "src/shared/progressWindow.h"
+#include "src/spelling_core/EFSpellingClass.h"
+#include "src/storage/FileTypes.h"
 
-#include "platform/script/ScriptEngine.h"
+#include "platform/core/NumberFormat.h"
+#include "platform/core/RegEx.h"
+#include "platform/core/Strings.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/clipboard/Clipboard.h"
+#include "platform/ui/dialogs/FileDialogs.h"
 #include "platform/ui/dialogs/MsgBox.h"
 
-#include <exception>
-#include <new>
+#include <QDate>
+
+using namespace GlobalsModule;
 
 namespace {
 
-// Reports what the engine reports; lines are shown counting from 1.
-class ScriptRunner : public ScriptEngine {
-protected:
-    void Event_CompilerError(int line, int errorNumber, const QString &message) override
-    {
-        MsgBox(QStringLiteral("Script error in line %1 (error %2): %3").arg(line + 1).arg(errorNumber).arg(message));
-    }
-    void Event_RuntimeError(int line, const RuntimeException &error) override
-    {
-        MsgBox(QStringLiteral("Script runtime error in line %1: %2").arg(line + 1).arg(error.Message()));
-    }
-    void Event_Print(const QString &message) override { MsgBox(message); }
-};
+// The front document window, looked up afresh; held as a WindowRef so a caller can tell after a
+// dialog whether it is still open.
+WindowRef<docWindow> frontDocument()
+{
+    ApplicationServices *application = ApplicationServices::current();
+    docWindow *doc = application ? application->returnFrontDoc() : nullptr;
+    return WindowRef<docWindow>(doc && !doc->isClosed() ? doc : nullptr);
+}
+
+const QString kAllSections = QStringLiteral("#ALL#");
 
 } // namespace
 
-void ovsClass::executeScript(const QString &source, const QString &title, bool)
+namespace scriptBinding {
+
+QString compileErrorMessage(int line, int errorNumber, const QString &message)
 {
+    const int library = scriptModule::libraryLength;
+    const bool inLibrary = line < library;
+    const int shown = inLibrary ? line : line - library;
+    const QString errorText = scriptModule::ovsErrors ? scriptModule::ovsErrors->Lookup(errorNumber, QString()) : QString();
+    return (inLibrary ? QStringLiteral("Script error in library.ovs in line ") : QStringLiteral("Script error in line "))
+        + QString::number(shown + 1) + EndOfLine + QStringLiteral(" Error # ") + QString::number(errorNumber)
+        + QStringLiteral(" :") + errorText + EndOfLine + message;
+}
+
+QString runtimeErrorMessage(int line)
+{
+    return QStringLiteral("Script runtime error: line ") + QString::number(line + 1);
+}
+
+} // namespace scriptBinding
+
+// --- The engine
+
+void ovsClass::executeScript(const QString &source, const QString &title, bool editorRun)
+{
+    if (!scriptModule::ovsErrors)
+        scriptModule::loadOVSErrors();
+    withinEditor = editorRun;
+    if (WindowRef<docWindow> doc = frontDocument())
+        doc->topicsList->setListIndex(doc->topicsList->ListIndex());
+    progressWindow::get().startProgress(title, QStringLiteral("Running the script..."), 0);
     ovsClass context;
-    ScriptRunner runner;
-    runner.setContext(&context);
-    runner.setSource(source);
-    progressWindow &progress = progressWindow::get();
-    progress.startProgress(title, QStringLiteral("Running the script..."), 0);
-    // Whatever ends the run, the progress window closes and the application carries on.
+    setContext(&context);
+    setSource(source);
     try {
-        runner.Run();
+        Run();
+    } catch (const NilObjectException &) {
+        MsgBox(QStringLiteral("NilObjectException"));
+    } catch (const OutOfBoundsException &) {
+        MsgBox(QStringLiteral("OutOfBoundsException"));
     } catch (const RuntimeException &error) {
-        MsgBox(QStringLiteral("Script error: ") + error.Message());
-    } catch (const std::bad_alloc &) {
-        MsgBox(QStringLiteral("Script error: Out of memory for scripts"));
-    } catch (const std::exception &error) {
-        MsgBox(QStringLiteral("Script error: ") + QString::fromLocal8Bit(error.what()));
+        if (error.typeName() == QLatin1String("NilObjectException"))
+            MsgBox(QStringLiteral("NilObjectException"));
+        else if (error.typeName() == QLatin1String("OutOfBoundsException"))
+            MsgBox(QStringLiteral("OutOfBoundsException"));
+        else
+            MsgBox(QStringLiteral("Unknown Runtime error."));
+    } catch (...) {
+        MsgBox(QStringLiteral("Unknown Runtime error."));
     }
+    setContext(nullptr);
     progressWindow::get().stopProgress();
-    if (ApplicationServices *application = ApplicationServices::current()) {
-        if (docWindow *front = application->returnFrontDoc())
-            front->textHasChanged(true);
+    markAsDirty();
+}
+
+void ovsClass::Event_CompilerError(int line, int errorNumber, const QString &message)
+{
+    const int library = scriptModule::libraryLength;
+    const int shown = line < library ? line : line - library;
+    if (withinEditor) {
+        for (ScriptWindow *editor : scriptModule::scriptWindows())
+            editor->markCompileError(shown, errorNumber);
     }
+    MsgBox(scriptBinding::compileErrorMessage(line, errorNumber, message));
+}
+
+void ovsClass::Event_RuntimeError(int line, const RuntimeException &)
+{
+    MsgBox(scriptBinding::runtimeErrorMessage(line));
+}
+
+void ovsClass::Event_Print(const QString &message) { MsgBox(message); }
+
+void ovsClass::markAsDirty()
+{
+    if (WindowRef<docWindow> doc = frontDocument())
+        doc->textHasChanged(true);
+}
+
+int ovsClass::returnSectionIndex(const QString &name)
+{
+    const std::optional<QStringList> names = getSectionList();
+    if (!names)
+        return -1;
+    for (int i = 0; i < names->size(); ++i)
+        if (SameText(names->at(i), name))
+            return i + 1;
+    return -1;
+}
+
+// --- Helpers that need no document
+
+QStringList ovsClass::splitString(const QString &text, const QString &delimiter) { return Split(text, delimiter); }
+
+void ovsClass::setClipboard(const QString &text)
+{
+    Clipboard c;
+    c.setText(text);
+    c.Close();
+}
+
+QString ovsClass::getClipboard() { return Clipboard().Text(); }
+
+QString ovsClass::today() { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")); }
+
+bool ovsClass::isNumber(const QString &text) { return IsNumeric(text); }
+
+QString ovsClass::joinArray(const QStringList &items, const QString &delimiter) { return items.join(delimiter); }
+
+bool ovsClass::contains(const QString &text, const QString &part) { return FileUtils::contains(text, part); }
+
+QString ovsClass::returnChar() { return EndOfLine; }
+
+QString ovsClass::tabChar() { return QStringLiteral("\t"); }
+
+bool ovsClass::askSaveFile(const QString &name, const QString &text)
+{
+    const FolderItem file = GetSaveFolderItem(FileTypes::Simpletext().Name(), name);
+    if (file.isNull())
+        return false;
+    return FileUtils::writeText(file, text);
 }
 
 void ovsClass::newDocument()
@@ -59,8 +168,259 @@ void ovsClass::newDocument()
         application->newDoc();
 }
 
+QString ovsClass::pad(const QString &text, int count) { return FileUtils::pad(text, count); }
+
 QString ovsClass::getVersion()
 {
     ApplicationServices *application = ApplicationServices::current();
     return application ? application->Version : QString();
+}
+
+QString ovsClass::appName()
+{
+    Application *application = app();
+    return application ? application->LongVersion() : QString();
+}
+
+void ovsClass::updateStatus(const QString &message)
+{
+    if (frontDocument())
+        progressWindow::get().updateProgress(message, 0);
+}
+
+// --- Sections
+
+std::optional<QStringList> ovsClass::getSectionList()
+{
+    WindowRef<docWindow> doc = frontDocument();
+    if (!doc)
+        return std::nullopt;
+    QStringList names;
+    for (int i = 1; i < doc->theText.size(); ++i)
+        names.append(doc->theText[i].name);
+    return names;
+}
+
+void ovsClass::renameSection(const QString &oldName, const QString &newName)
+{
+    WindowRef<docWindow> doc = frontDocument();
+    if (!doc)
+        return;
+    for (int i = 1; i < doc->theText.size(); ++i) {
+        const QString &name = doc->theText[i].name;
+        if (!SameText(name, oldName) && SameText(name, newName))
+            return; // another section carries the new name
+    }
+    const int index = returnSectionIndex(oldName);
+    if (index > 0)
+        Sections::doRenameSection2(*doc.get(), index, newName);
+}
+
+void ovsClass::typeText(const QString &text)
+{
+    if (WindowRef<docWindow> doc = frontDocument())
+        doc->wpText->setSelText(text);
+}
+
+void ovsClass::findAndReplace(const QString &sectionName, const QString &findText, const QString &replacement,
+                              bool caseSensitive)
+{
+    WindowRef<docWindow> doc = frontDocument();
+    if (!doc)
+        return;
+    const bool all = SameText(sectionName, kAllSections);
+    const int index = all ? -1 : returnSectionIndex(sectionName);
+    if (!all && index < 0)
+        return;
+    gFindLimit = !all;
+    gFindPressed = QStringLiteral("Replace All");
+    gFind = findText;
+    gReplace = replacement;
+    gCaseSensitive = caseSensitive;
+    // A limited replace works on the shown section, so the named one is shown for it and the
+    // section that was current is shown again afterwards.
+    const int before = doc->topicsList->ListIndex();
+    if (!all && before != index - 1)
+        doc->topicsList->setListIndex(index - 1);
+    Findmarks::FindAndReplaceIt(*doc.get(), false);
+    if (doc && !all && before != index - 1)
+        doc->topicsList->setListIndex(before);
+}
+
+bool ovsClass::newSection(const QString &name, const QString &text)
+{
+    WindowRef<docWindow> doc = frontDocument();
+    if (!doc || returnSectionIndex(name) != -1)
+        return false;
+    const int before = int(doc->theText.size());
+    Sections::addDroppedSection(*doc.get(), name, text, std::nullopt);
+    return doc && int(doc->theText.size()) > before;
+}
+
+bool ovsClass::rearrangeSections(const QStringList &names)
+{
+    WindowRef<docWindow> doc = frontDocument();
+    if (!doc || names.size() != int(doc->theText.size()) - 1)
+        return false;
+    gMoveSectionList = names.join(QLatin1Char('\t'));
+    Sections::menuRearrangeSections2(*doc.get(), getSectionName());
+    return true;
+}
+
+void ovsClass::duplicateSection(const QString &, const QString &)
+{
+    WindowRef<docWindow> doc = frontDocument();
+    if (doc && doc->topicsList->ListIndex() >= 0)
+        Sections::menuDuplicateSection(*doc.get());
+}
+
+QString ovsClass::getSelectedText()
+{
+    WindowRef<docWindow> doc = frontDocument();
+    return doc ? doc->wpText->SelText() : QString();
+}
+
+void ovsClass::appendText(const QString &text)
+{
+    if (WindowRef<docWindow> doc = frontDocument())
+        doc->wpText->AppendText(text);
+}
+
+void ovsClass::deleteSection()
+{
+    WindowRef<docWindow> doc = frontDocument();
+    if (doc && doc->topicsList->ListIndex() >= 0)
+        Sections::delTopic(*doc.get());
+}
+
+bool ovsClass::switchToSection(const QString &name)
+{
+    WindowRef<docWindow> doc = frontDocument();
+    if (!doc)
+        return false;
+    const int index = returnSectionIndex(name);
+    if (index < 0)
+        return false;
+    doc->topicsList->setListIndex(index - 1);
+    return doc && doc->topicsList->ListIndex() == index - 1;
+}
+
+QString ovsClass::joinSections(const QStringList &names, const QString &separator)
+{
+    WindowRef<docWindow> doc = frontDocument();
+    if (!doc)
+        return QString();
+    QSet<QString> wanted;
+    for (const QString &n : names)
+        wanted.insert(n.toLower());
+    // The first section of each name, as the name look-up finds it.
+    QHash<QString, int> firstOfName;
+    for (int i = 1; i < doc->theText.size(); ++i)
+        firstOfName.insert(doc->theText[i].name.toLower(), 0);
+    for (int i = int(doc->theText.size()) - 1; i >= 1; --i)
+        firstOfName[doc->theText[i].name.toLower()] = i;
+    QString joined;
+    for (int i = 1; i < doc->theText.size(); ++i) {
+        const QString &name = doc->theText[i].name;
+        const QString key = name.toLower();
+        if (!wanted.contains(key))
+            continue;
+        const QString divider = separator.isEmpty()
+            ? EndOfLine
+            : QString(separator).replace(QStringLiteral("#sectionname#"), name, Qt::CaseInsensitive);
+        joined += divider + EndOfLine + doc->theText[firstOfName.value(key)].text + EndOfLine;
+    }
+    return joined;
+}
+
+QString ovsClass::getSectionText(const QString &name)
+{
+    WindowRef<docWindow> doc = frontDocument();
+    const int index = doc ? returnSectionIndex(name) : -1;
+    return index > 0 ? doc->theText[index].text : QString();
+}
+
+void ovsClass::setSectionText(const QString &name, const QString &text)
+{
+    WindowRef<docWindow> doc = frontDocument();
+    const int index = doc ? returnSectionIndex(name) : -1;
+    if (index < 0)
+        return;
+    TextClass &section = doc->theText[index];
+    section.text = text;
+    if (section.sText)
+        section.sText->setText(text);
+    if (doc->topicsList->ListIndex() == index - 1) {
+        if (section.sText)
+            doc->wpText->setStyledText(*section.sText);
+        else
+            doc->wpText->setText(text);
+    }
+}
+
+void ovsClass::deleteAllSections()
+{
+    WindowRef<docWindow> doc = frontDocument();
+    if (!doc)
+        return;
+    for (int r = doc->topicsList->ListCount() - 1; r >= 0 && doc; --r) {
+        doc->topicsList->setListIndex(r);
+        Sections::delTopic(*doc.get());
+    }
+}
+
+bool ovsClass::exists(const QString &name) { return frontDocument() && returnSectionIndex(name) != -1; }
+
+QString ovsClass::getSectionName()
+{
+    WindowRef<docWindow> doc = frontDocument();
+    if (!doc)
+        return QString();
+    const int row = doc->topicsList->ListIndex();
+    return row >= 0 ? doc->topicsList->List(row) : QString();
+}
+
+int ovsClass::selStart()
+{
+    WindowRef<docWindow> doc = frontDocument();
+    return doc && !getSectionName().isEmpty() ? doc->wpText->SelStart() : 0;
+}
+
+void ovsClass::selStart(int value)
+{
+    WindowRef<docWindow> doc = frontDocument();
+    if (doc && !getSectionName().isEmpty())
+        doc->wpText->setSelStart(value);
+}
+
+void ovsClass::selLength(int value)
+{
+    WindowRef<docWindow> doc = frontDocument();
+    if (doc && !getSectionName().isEmpty())
+        doc->wpText->setSelLength(value);
+}
+
+int ovsClass::selLength()
+{
+    WindowRef<docWindow> doc = frontDocument();
+    return doc && !getSectionName().isEmpty() ? doc->wpText->SelLength() : 0;
+}
+
+QString ovsClass::findAndReplaceGrep(const QString &sectionName, const QString &pattern, const QString &replacement,
+                                     bool)
+{
+    WindowRef<docWindow> doc = frontDocument();
+    const int index = doc ? returnSectionIndex(sectionName) : -1;
+    if (index < 0)
+        return QString();
+    const QString text = doc->theText[index].text;
+    RegEx re;
+    re.Options().ReplaceAllMatches = true;
+    re.setSearchPattern(pattern);
+    re.setReplacementPattern(replacement);
+    try {
+        return re.Replace(text);
+    } catch (const RegExException &) {
+        return text;
+    }
 }

@@ -1,22 +1,41 @@
 #include "src/scripting/scriptPalette.h"
 
+#include "src/scripting/ScriptFiles.h"
+#include "src/scripting/ScriptWindow.h"
+#include "src/scripting/scriptModule.h"
 #include "src/shared/ApplicationServices.h"
+#include "src/shared/FileUtils.h"
 #include "src/shared/GlobalsModule.h"
 
-#include "platform/files/TextInputStream.h"
+#include "platform/core/Strings.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/BevelButton.h"
 #include "platform/ui/ListBox.h"
+#include "platform/ui/menus/MenuItem.h"
+
+#include <QSet>
 
 using namespace GlobalsModule;
 
 namespace {
+
 WindowRef<scriptPalette> &instance()
 {
     static WindowRef<scriptPalette> palette;
     return palette;
 }
 
-// Script files carry this ending; other items of the folder are not listed.
-const QLatin1String kScriptEnding(".ovs");
+const QString kFilter = QStringLiteral(".ovs #folder#");
+const char *const kButtonCommands[] = {"New Script", "Edit Script", "Duplicate Script", "Hide Script", "Run Script"};
+
+bool hasDocument()
+{
+    ApplicationServices *application = ApplicationServices::current();
+    return application && application->returnFrontDoc();
+}
+
+bool isFile(const FolderItem &item) { return !item.isNull() && item.Exists() && !item.Directory(); }
+
 } // namespace
 
 scriptPalette &scriptPalette::get()
@@ -35,57 +54,198 @@ scriptPalette::scriptPalette()
 {
     applyLayout({.Title = QStringLiteral("Scripts"), .Width = 200, .Height = 300, .MinWidth = 200,
                  .MinHeight = 125, .Kind = WindowKind::FloatingPalette, .Visible = false});
-    scriptList = add<ListBox>({.Name = QStringLiteral("scriptList"), .Left = 0, .Top = 0, .Width = 200, .Height = 300,
-                               .LockLeft = true, .LockTop = true, .LockRight = true, .LockBottom = true});
-    ON_EVENT(scriptList, DoubleClick);
+    scriptLB = add<ListBox>({.Name = QStringLiteral("scriptLB"), .Left = 0, .Top = 0, .Width = 200, .Height = 280,
+                             .LockLeft = true, .LockTop = true, .LockRight = true, .LockBottom = true});
+    scriptLB->setHierarchical(true);
+    const struct { int index, left; const char *caption; bool enabled; } buttons[] = {
+        {4, 2, "Run", false}, {0, 37, "New", true}, {1, 72, "Edit", false}, {2, 107, "Dup", false}, {3, 142, "Hide", false}};
+    for (const auto &b : buttons) {
+        BevelButton *button = add<BevelButton>(tinyButton, {.Name = QStringLiteral("tinyButton"), .Index = b.index,
+                                                            .Left = b.left, .Top = 281, .Width = 32, .Height = 18,
+                                                            .LockLeft = true, .LockBottom = true, .Enabled = b.enabled});
+        button->setCaption(QString::fromLatin1(b.caption));
+        const int index = b.index;
+        button->onAction = [this, index] { tinyButton_Action(index); };
+    }
+    ON_EVENT(scriptLB, ExpandRow);
+    ON_EVENT(scriptLB, Change);
+    ON_EVENT(scriptLB, DoubleClick);
+    ON_EVENT(scriptLB, ConstructContextualMenu);
+    ON_EVENT(scriptLB, ContextualMenuAction);
 }
 
 void scriptPalette::init(const FolderItem &folder)
 {
-    folder_ = folder;
-    listScripts();
+    if (!folder.isNull() && folder.Exists() && folder.Directory())
+        sourceFolder_ = folder;
 }
 
-void scriptPalette::listScripts()
+FolderItem scriptPalette::rowItem(int row) const
 {
-    scripts_.clear();
-    scriptList->DeleteAllRows();
-    if (!folder_ || !folder_.Exists() || !folder_.Directory())
+    if (row < 0 || row >= scriptLB->ListCount())
+        return FolderItem();
+    const QString path = scriptLB->RowTag(row).toString();
+    return path.isEmpty() ? FolderItem() : GetFolderItem(path);
+}
+
+FolderItem scriptPalette::selectedItem() const { return rowItem(scriptLB->ListIndex()); }
+
+QList<FolderItem> scriptPalette::scripts() const
+{
+    QList<FolderItem> files;
+    for (int r = 0; r < scriptLB->ListCount(); ++r)
+        if (!scriptLB->RowIsFolder(r))
+            files.append(rowItem(r));
+    return files;
+}
+
+void scriptPalette::addItemRow(const FolderItem &item)
+{
+    if (item.Directory())
+        scriptLB->AddFolder(item.Name());
+    else
+        scriptLB->AddRow(item.Name());
+    scriptLB->setRowTag(scriptLB->LastIndex(), item.NativePath());
+}
+
+void scriptPalette::updateList()
+{
+    if (sourceFolder_.isNull() || !sourceFolder_.Exists() || !sourceFolder_.Directory())
         return;
-    const int count = folder_.Count();
-    for (int i = 1; i <= count; ++i) {
-        const FolderItem item = folder_.Item(i);
-        if (!item || item.Directory() || !item.Name().endsWith(kScriptEnding, Qt::CaseInsensitive))
+    const std::optional<QList<FolderItem>> items = FileUtils::contents(sourceFolder_, kFilter, true);
+    if (!items || FileUtils::contents(sourceFolder_, QString(), false).value_or(QList<FolderItem>()).isEmpty())
+        return;
+    QSet<QString> open;
+    for (int r = scriptLB->ListCount() - 1; r >= 0; --r)
+        if (scriptLB->RowIsFolder(r) && scriptLB->Expanded(r))
+            open.insert(scriptLB->List(r).toLower());
+    scriptLB->DeleteAllRows();
+    for (const FolderItem &item : *items) {
+        const bool folder = item.Directory();
+        const bool script = !folder && ScriptFiles::passesHeaderTest(FileUtils::getFirstLine(item));
+        if (!(script || (folder && !SameText(item.Name(), ScriptFiles::kUnusedFolder))))
             continue;
-        scripts_.append(item);
-        scriptList->AddRow(item.Name().chopped(kScriptEnding.size()));
+        addItemRow(item);
+        if (folder && open.contains(item.Name().toLower()))
+            scriptLB->setExpanded(scriptLB->LastIndex(), true);
+    }
+    for (int r = 0; r < scriptLB->ListCount(); ++r)
+        if (scriptLB->RowIsFolder(r) && !scriptLB->Expanded(r) && open.contains(scriptLB->List(r).toLower()))
+            scriptLB->setExpanded(r, true);
+}
+
+void scriptPalette::scriptLB_ExpandRow(int row)
+{
+    const FolderItem folder = rowItem(row);
+    if (folder.isNull() || !folder.Exists() || !folder.Directory())
+        return;
+    for (const FolderItem &item : FileUtils::contents(folder, kFilter, true).value_or(QList<FolderItem>()))
+        addItemRow(item);
+}
+
+void scriptPalette::scriptLB_Change()
+{
+    const bool document = hasDocument();
+    for (int i = 0; i < 5; ++i)
+        tinyButton[i]->setEnabled(document && i == 0);
+    if (!document || scriptLB->ListIndex() < 0)
+        return;
+    const FolderItem item = selectedItem();
+    if (!isFile(item)) {
+        scriptLB->setHelpTag(QString());
+        return;
+    }
+    scriptLB->setHelpTag(ScriptFiles::returnFirstCommentLines(FileUtils::readText(item)));
+    tinyButton[1]->setEnabled(true);
+    if (!ScriptFiles::isLibrary(item))
+        for (int i : {2, 3, 4})
+            tinyButton[i]->setEnabled(true);
+}
+
+void scriptPalette::scriptLB_DoubleClick()
+{
+    const FolderItem item = selectedItem();
+    if (isFile(item))
+        scriptModule::openTheFile(item);
+}
+
+QStringList scriptPalette::contextualMenuItems() const
+{
+    if (!hasDocument())
+        return {};
+    const QString showOnDisk = QStringLiteral("Show on Disk");
+    if (scriptLB->ListIndex() < 0)
+        return {QStringLiteral("New Script"), QStringLiteral("-"), showOnDisk};
+    const FolderItem item = selectedItem();
+    if (!isFile(item))
+        return {QStringLiteral("-"), showOnDisk};
+    if (ScriptFiles::isLibrary(item))
+        return {QStringLiteral("Edit Script"), QStringLiteral("-"), showOnDisk};
+    return {QStringLiteral("Run Script"), QStringLiteral("-"), QStringLiteral("New Script"), QStringLiteral("Edit Script"),
+            QStringLiteral("Duplicate Script"), QStringLiteral("Hide Script"), QStringLiteral("-"), showOnDisk};
+}
+
+bool scriptPalette::scriptLB_ConstructContextualMenu(MenuItem &base, int, int)
+{
+    for (const QString &text : contextualMenuItems())
+        base.Append(std::make_shared<MenuItem>(text));
+    return true;
+}
+
+bool scriptPalette::scriptLB_ContextualMenuAction(MenuItem &hitItem)
+{
+    doCommand(hitItem.Text());
+    return true;
+}
+
+void scriptPalette::tinyButton_Action(int index)
+{
+    if (index >= 0 && index < 5)
+        doCommand(QString::fromLatin1(kButtonCommands[index]));
+}
+
+void scriptPalette::doCommand(const QString &command)
+{
+    const FolderItem item = selectedItem();
+    if (SameText(command, QStringLiteral("Run Script"))) {
+        ApplicationServices *application = ApplicationServices::current();
+        if (!isFile(item) || ScriptFiles::isLibrary(item) || !application) {
+            Beep();
+            return;
+        }
+        application->runScript(item.Name(), FileUtils::readText(item));
+    } else if (SameText(command, QStringLiteral("Show on Disk"))) {
+        FolderItem folder = scriptModule::scriptsLocation();
+        if (folder.Exists())
+            folder.Launch();
+    } else if (SameText(command, QStringLiteral("New Script"))) {
+        scriptModule::NewDocument();
+    } else if (SameText(command, QStringLiteral("Edit Script"))) {
+        if (isFile(item))
+            scriptModule::openTheFile(item);
+    } else if (SameText(command, QStringLiteral("Duplicate Script"))) {
+        if (isFile(item)) {
+            FolderItem source = item;
+            source.CopyFileTo(ScriptFiles::returnUniqueFile(item));
+            updateList();
+        }
+    } else if (SameText(command, QStringLiteral("Hide Script"))) {
+        FolderItem unused = scriptModule::scriptsLocation().Child(ScriptFiles::kUnusedFolder);
+        if (!unused.Exists())
+            unused.CreateAsFolder();
+        const int row = scriptLB->ListIndex();
+        if (row >= 0 && !item.isNull() && item.Exists()) {
+            // Never over a hidden script of the same name: a free name is chosen.
+            FolderItem moving = item;
+            moving.MoveFileTo(ScriptFiles::freeItemIn(unused, item.Name()));
+            scriptLB->RemoveRow(row);
+        }
     }
 }
 
-void scriptPalette::scriptList_DoubleClick()
-{
-    const int row = scriptList->ListIndex();
-    if (row < 0 || row >= scripts_.size())
-        return;
-    FolderItem file = scripts_.at(row);
-    const auto stream = file.OpenAsTextFile();
-    if (!stream)
-        return;
-    const QString source = stream->ReadAll();
-    stream->Close();
-    if (ApplicationServices *application = ApplicationServices::current())
-        application->runScript(scriptList->Cell(row, 0), source);
-}
+void scriptPalette::Event_Open() { gScriptPalette = true; }
 
-void scriptPalette::Event_Open()
-{
-    gScriptPalette = true;
-}
-
-void scriptPalette::Event_Activate()
-{
-    listScripts();
-}
+void scriptPalette::Event_Activate() { updateList(); }
 
 void scriptPalette::rememberLocation()
 {

@@ -1,14 +1,21 @@
 #pragma once
 
 #include "platform/files/FolderItem.h"
+#include "platform/ui/ControlArray.h"
 #include "platform/ui/Window.h"
 
-class ListBox;
+#include <QList>
+#include <QStringList>
 
-// The floating Scripts palette: the script files of one folder, run by a double-click. One
-// instance, made by get() on first use; Hide keeps it in memory. It sets gScriptPalette when it
-// opens, keeps gScriptPaletteLocation ("top left width height") in step whenever it is moved or
-// resized, and lists its folder again whenever it is activated. Its close box hides it.
+class BevelButton;
+class ListBox;
+class MenuItem;
+
+// The floating Scripts palette: the scripts of the Scripts folder as a tree (folders open to
+// show their scripts), with buttons and a contextual menu to run, create, edit, duplicate and
+// hide them. One instance, made by get() on first use; hiding keeps it. It sets gScriptPalette
+// when it opens and clears it when the user closes it, keeps gScriptPaletteLocation ("top left
+// width height") in step as it moves, and rebuilds its list at every activation.
 class scriptPalette : public Window {
 public:
     static scriptPalette &get();
@@ -17,14 +24,32 @@ public:
 
     scriptPalette();
 
-    ListBox *scriptList = nullptr;
+    ListBox *scriptLB = nullptr;
+    // 0 New, 1 Edit, 2 Dup, 3 Hide, 4 Run.
+    ControlArray<BevelButton> tinyButton;
 
-    // The folder whose script files the palette lists.
+    // The folder listed from the next rebuild on; a missing item or a file is ignored.
     void init(const FolderItem &folder);
-    // The listed scripts' files, in list order.
-    const QList<FolderItem> &scripts() const { return scripts_; }
+    // One of "Run Script", "Show on Disk", "New Script", "Edit Script", "Duplicate Script",
+    // "Hide Script" (letter case ignored); any other text does nothing.
+    void doCommand(const QString &command);
+    // Rebuilds the list from the folder; folders that were open are opened again.
+    void updateList();
 
-    void scriptList_DoubleClick();
+    const FolderItem &sourceFolder() const { return sourceFolder_; }
+    // The item of a row (its tag).
+    FolderItem rowItem(int row) const;
+    // The script files of the rows, in row order.
+    QList<FolderItem> scripts() const;
+    // The texts of the contextual menu for the selected row (empty: no menu).
+    QStringList contextualMenuItems() const;
+
+    void scriptLB_ExpandRow(int row);
+    void scriptLB_Change();
+    void scriptLB_DoubleClick();
+    bool scriptLB_ConstructContextualMenu(MenuItem &base, int x, int y);
+    bool scriptLB_ContextualMenuAction(MenuItem &hitItem);
+    void tinyButton_Action(int index);
 
     void Event_Open() override;
     void Event_Activate() override;
@@ -33,9 +58,9 @@ public:
     bool Event_CancelClose(bool appQuitting) override;
 
 private:
-    void listScripts();
+    void addItemRow(const FolderItem &item);
+    FolderItem selectedItem() const;
     void rememberLocation();
 
-    FolderItem folder_;
-    QList<FolderItem> scripts_;
+    FolderItem sourceFolder_;
 };

@@ -278,7 +278,7 @@ TEST_F(AppShellTest, TheScriptsPaletteCommandTogglesThePaletteAndItsTitle)
 {
     launch();
     closeEverything();
-    writeFile(supportPath() + "/Scripts/Hello.ovs", "Print \"hi\"");
+    writeFile(supportPath() + "/Scripts/Hello.ovs", "// OVScript API=\"1.0\"\nPrint \"hi\"");
     writeFile(supportPath() + "/Scripts/notes.txt");
     gScriptPaletteLocation.clear();
     Menus::choose(*menuItem("WindowShowScriptsPalette"));
@@ -287,8 +287,13 @@ TEST_F(AppShellTest, TheScriptsPaletteCommandTogglesThePaletteAndItsTitle)
     EXPECT_TRUE(palette->Visible());
     EXPECT_TRUE(gScriptPalette);
     EXPECT_TRUE(application->scriptsWindowIsOpen());
-    ASSERT_EQ(palette->scripts().size(), 1);
-    EXPECT_EQ(palette->scripts().first().Name(), "Hello.ovs");
+    palette->Event_Activate(); // the list fills at the palette's first activation
+    QStringList listed;
+    for (const FolderItem &script : palette->scripts())
+        listed.append(script.Name());
+    EXPECT_TRUE(listed.contains("Hello.ovs")) << listed.join(", ").toStdString();
+    EXPECT_TRUE(listed.contains("Sort Sections.ovs")) << "the shipped scripts are installed with the support folder";
+    EXPECT_FALSE(listed.contains("notes.txt"));
     // The default place: the main screen's available area less the palette's size and a margin.
     const Screen main(0);
     EXPECT_EQ(palette->Top(), main.AvailableHeight() - 325);

@@ -21,7 +21,7 @@ const Case cases[] = {
     {"Print \"before\"\nDim a(2) As Integer\nPrint Str(a(3))\nPrint \"after\"", "before!runtime 2 OutOfBoundsException: Index 3 is outside 0 to 2"},
     {"Dim p As Box\n\np.V = 1\nClass Box\nV As Integer\nEnd Class", "!runtime 2 NilObjectException: A field of a Nil object"},
     {"Dim o As Object = New Tag\nDim i As Integer\ni = o.Name\nClass Tag\nName As String\nEnd Class", "!runtime 2 TypeMismatchException: String where Integer is expected"},
-    {"Dim z As Integer\nPrint Str(5 Mod z)", "!runtime 1 RuntimeException: Division by zero"},
+    {"Dim z As Integer\nPrint Str(5 Mod z)", "!runtime 1 DivideByZeroException: Division by zero"},
     {"Deep\nSub Deep()\nRaise New KeyNotFoundException(\"no key\")\nEnd Sub", "!runtime 2 KeyNotFoundException: no key"},
     {"Try\nRaise New RuntimeException(\"first\")\nCatch e\nRaise e\nEnd Try", "!runtime 1 RuntimeException: first"},
     {"Try\nDim a() As Integer\na.Remove 0\nFinally\nPrint \"cleanup\"\nEnd Try", "cleanup!runtime 2 OutOfBoundsException: Index 0 is outside 0 to -1"},

@@ -1,0 +1,62 @@
+#include "src/scripting/ScriptFiles.h"
+
+
+#include "platform/core/Strings.h"
+
+namespace ScriptFiles {
+
+bool passesHeaderTest(const QString &firstLine)
+{
+    if (!firstLine.contains(QLatin1String("// OVScript"), Qt::CaseInsensitive))
+        return false;
+    const qsizetype at = firstLine.indexOf(QLatin1String("API=\""), 0, Qt::CaseInsensitive);
+    if (at < 0)
+        return false;
+    const qsizetype open = at + 4;
+    const qsizetype close = firstLine.indexOf(QLatin1Char('"'), open + 1);
+    return close > open && QStringView(firstLine).mid(open + 1, close - open - 1) == QLatin1String("1.0");
+}
+
+QString returnFirstCommentLines(const QString &text)
+{
+    const QStringList lines = text.split(EndOfLine);
+    QStringList collected;
+    for (const QString &line : lines) {
+        if (!line.startsWith(QLatin1String("//")) && !line.startsWith(QLatin1Char('\'')))
+            return collected.join(EndOfLine);
+        collected.append(line);
+    }
+    return text;
+}
+
+bool isLibrary(const FolderItem &file) { return SameText(file.Name(), kLibraryName); }
+
+FolderItem returnUniqueFile(const FolderItem &file)
+{
+    const QString stem = QString(file.Name()).remove(QLatin1String(".ovs"), Qt::CaseInsensitive);
+    const FolderItem folder = file.Parent();
+    for (int n = 1;; ++n) {
+        const FolderItem candidate = folder.Child(stem + QString::number(n) + QStringLiteral(".ovs"));
+        if (!candidate.Exists())
+            return candidate;
+    }
+}
+
+FolderItem freeItemIn(const FolderItem &folder, const QString &name)
+{
+    FolderItem candidate = folder.Child(name);
+    if (!candidate.Exists())
+        return candidate;
+    QString stem = name, ending;
+    if (name.endsWith(QLatin1String(".ovs"), Qt::CaseInsensitive)) {
+        stem = name.left(name.size() - 4);
+        ending = name.right(4);
+    }
+    for (int n = 2;; ++n) {
+        candidate = folder.Child(stem + QLatin1Char(' ') + QString::number(n) + ending);
+        if (!candidate.Exists())
+            return candidate;
+    }
+}
+
+} // namespace ScriptFiles

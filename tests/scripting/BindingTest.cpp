@@ -1,0 +1,121 @@
+#include "ScriptingTestSupport.h"
+
+#include "src/code_editor_control/CodeEditField.h"
+#include "src/scripting/ScriptWindow.h"
+
+#include "platform/core/Strings.h"
+
+namespace {
+const QString CR = EndOfLine;
+}
+
+class BindingTest : public ScriptingTest {
+protected:
+    void SetUp() override
+    {
+        ScriptingTest::SetUp();
+        scriptModule::ovsErrors.reset();
+        scriptModule::libraryLength = 0;
+    }
+
+    static ScriptWindow *editor(const QString &text)
+    {
+        auto *w = newWindow<ScriptWindow>();
+        w->TestField->setText(text);
+        w->Show();
+        return w;
+    }
+};
+
+TEST_F(BindingTest, CompileErrorMessageCountsLinesFromOneAndNamesTheTableText)
+{
+    scriptModule::ovsErrors = scriptModule::errorTable("5\tType mismatch");
+    EXPECT_EQ(scriptBinding::compileErrorMessage(2, 5, "M"), "Script error in line 3" + CR + " Error # 5 :Type mismatch" + CR + "M");
+    EXPECT_EQ(scriptBinding::compileErrorMessage(0, 77, "M"), "Script error in line 1" + CR + " Error # 77 :" + CR + "M")
+        << "an unknown number has no text";
+    scriptModule::libraryLength = 4;
+    EXPECT_EQ(scriptBinding::compileErrorMessage(1, 5, "M"),
+              "Script error in library.ovs in line 2" + CR + " Error # 5 :Type mismatch" + CR + "M");
+    EXPECT_EQ(scriptBinding::compileErrorMessage(6, 5, "M").section(CR, 0, 0), "Script error in line 3");
+    EXPECT_EQ(scriptBinding::runtimeErrorMessage(4), "Script runtime error: line 5");
+}
+
+TEST_F(BindingTest, ACompileErrorFromTheEditorMarksEveryEditorFrontToBack)
+{
+    docWindow *doc = threeSections();
+    ScriptWindow *back = editor("Dim a As Integer\nDim b As Integer\nDim c As Integer");
+    ScriptWindow *front = editor("x");
+    const QStringList shown = run("Dim a As Integer\nIf a Then", 1, true);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith("Script error in line 2" + CR + " Error # ")) << shown[0].toStdString();
+    EXPECT_TRUE(scriptModule::ovsErrors.has_value()) << "the first run loads the error table";
+    const int number = shown[0].section(" Error # ", 1).section(" :", 0, 0).toInt();
+    EXPECT_GT(number, 0);
+    EXPECT_FALSE(scriptModule::ovsErrors->Lookup(number, QString()).isEmpty()) << "the resource knows the number";
+    ASSERT_TRUE(back->errorList.has_value());
+    EXPECT_EQ(back->errorList->Lookup(1, 0), number);
+    EXPECT_EQ(back->TestField->SelText(), "Dim b As Integer");
+    EXPECT_TRUE(back->errorIcons.contains(1));
+    ASSERT_TRUE(front->errorList.has_value()) << "an editor that never ran is marked too";
+    EXPECT_EQ(front->errorList->Lookup(1, 0), number);
+    EXPECT_FALSE(front->errorIcons.contains(1)) << "a line outside its text is not marked";
+    EXPECT_TRUE(doc->textHasChanged()) << "a failed compile marks the document too";
+}
+
+TEST_F(BindingTest, ACompileErrorFromThePaletteMarksNoEditor)
+{
+    ScriptWindow *w = editor("one\ntwo");
+    const QStringList shown = run("If", 1, false);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith("Script error in line 1" + CR));
+    EXPECT_FALSE(w->errorList.has_value());
+    EXPECT_TRUE(w->errorIcons.isEmpty());
+}
+
+TEST_F(BindingTest, RuntimeErrorsAndEscapingExceptionsHaveTheirMessages)
+{
+    threeSections();
+    EXPECT_EQ(run("Dim a As Integer\nDim b() As String\n\n\nb(3) = \"x\"", 1), QStringList{"Script runtime error: line 5"});
+    EXPECT_EQ(run("Print \"only this\"", 1), QStringList{"only this"});
+    EXPECT_EQ(run("", 0), QStringList{});
+}
+
+TEST_F(BindingTest, EveryRunMarksTheFrontDocumentChanged)
+{
+    docWindow *doc = threeSections();
+    run("");
+    EXPECT_TRUE(doc->textHasChanged());
+    doc->textHasChanged(false);
+    run("Raise New RuntimeException(\"x\")", 1);
+    EXPECT_TRUE(doc->textHasChanged());
+    doc->textHasChanged(false);
+    run("Dim s As String = getSectionName()");
+    EXPECT_TRUE(doc->textHasChanged());
+}
+
+TEST_F(BindingTest, NestedRunFinishesFirstAndTheRunTextReachesTheRecord)
+{
+    docWindow *doc = threeSections();
+    doc->wpText->setText(QStringLiteral("typed just now"));
+    EXPECT_EQ(run("executeScript(\"Print \"\"inner\"\"\", \"Inner\", False)\nPrint getSectionText(\"Intro\")", 2),
+              QStringList({"inner", "typed just now"}));
+}
+
+TEST_F(BindingTest, AScriptThatClosesTheDocumentLeavesTheRestWithNoDocument)
+{
+    docWindow *doc = threeSections();
+    doc->dontSave = true;
+    TestResponder responder;
+    responder.press("OK");
+    ovsClass engine;
+    // The context's document look-up is made at each call, so a document closed between two calls
+    // is simply gone for the second.
+    engine.executeScript("Dim a As String = getSectionName()\nPrint a", "t", false);
+    EXPECT_EQ(responder.messages(), QStringList{"Intro"});
+    doc->Close();
+    TestResponder second;
+    second.press("OK");
+    ovsClass again;
+    again.executeScript("Print \"[\" + getSectionName() + \"]\"", "t", false);
+    EXPECT_EQ(second.messages(), QStringList{"[]"});
+}

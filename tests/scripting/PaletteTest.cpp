@@ -1,0 +1,244 @@
+#include "ScriptingTestSupport.h"
+
+#include "src/code_editor_control/CodeEditField.h"
+#include "src/scripting/ScriptFiles.h"
+#include "src/scripting/ScriptWindow.h"
+#include "src/scripting/scriptPalette.h"
+#include "src/shared/SupportFolder.h"
+
+#include "platform/ui/BevelButton.h"
+#include "platform/ui/PushButton.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace GlobalsModule;
+
+class PaletteTest : public ScriptingTest {
+protected:
+    void SetUp() override
+    {
+        ScriptingTest::SetUp();
+        // The Scripts item is inside the support folder only once that folder exists.
+        QDir().mkpath(returnSupportFileLocation(QString()).NativePath());
+        scripts = scriptModule::scriptsLocation().NativePath();
+        QDir(scripts).removeRecursively();
+        QDir().mkpath(scripts);
+    }
+
+    void write(const QString &relative, const QByteArray &bytes)
+    {
+        const QString full = scripts + "/" + relative;
+        QDir().mkpath(QFileInfo(full).path());
+        QFile f(full);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    void script(const QString &relative, const QByteArray &body = "Print \"hi\"")
+    {
+        write(relative, "// OVScript API=\"1.0\"\r// Says hello.\r\r" + body);
+    }
+
+    scriptPalette &palette()
+    {
+        scriptPalette &p = scriptPalette::get();
+        p.init(scriptModule::scriptsLocation());
+        p.updateList();
+        return p;
+    }
+    static QStringList rows(const scriptPalette &p)
+    {
+        QStringList names;
+        for (int r = 0; r < p.scriptLB->ListCount(); ++r)
+            names.append(QString(p.scriptLB->RowDepth(r), '>') + p.scriptLB->List(r));
+        return names;
+    }
+    static int rowOf(const scriptPalette &p, const QString &name)
+    {
+        for (int r = 0; r < p.scriptLB->ListCount(); ++r)
+            if (p.scriptLB->List(r) == name)
+                return r;
+        return -1;
+    }
+    static QString buttons(const scriptPalette &p)
+    {
+        QString s;
+        for (int i = 0; i < 5; ++i)
+            s += p.tinyButton[i]->Enabled() ? '1' : '0';
+        return s;
+    }
+
+    QString scripts;
+};
+
+TEST_F(PaletteTest, ListsHeadedScriptsAndFoldersButNeverUnusedScripts)
+{
+    script("Good.ovs");
+    write("Second line.ovs", "Print 1\r// OVScript API=\"1.0\"");
+    write("Other value.ovs", "// OVScript API=\"1.1\"");
+    write("Header.txt", "// OVScript API=\"1.0\"");
+    script("Unused Scripts/Hidden.ovs");
+    script("Tools/Inner.ovs");
+    write("Tools/NoHeader.ovs", "Print 2");
+    write("Tools/notes.txt", "x");
+    script("Tools/Unused Scripts/Deep.ovs");
+    scriptPalette &p = palette();
+    QStringList listed = rows(p);
+    listed.sort();
+    EXPECT_EQ(listed, QStringList({"Good.ovs", "Tools"}));
+    p.scriptLB->setExpanded(rowOf(p, "Tools"), true);
+    listed = rows(p);
+    EXPECT_TRUE(listed.contains(">Inner.ovs"));
+    EXPECT_TRUE(listed.contains(">NoHeader.ovs")) << "no header test inside a folder";
+    EXPECT_TRUE(listed.contains(">Unused Scripts"));
+    EXPECT_FALSE(listed.contains(">notes.txt"));
+    // Open folders come back open after a rebuild, nested ones too.
+    p.scriptLB->setExpanded(rowOf(p, "Unused Scripts"), true);
+    p.updateList();
+    EXPECT_TRUE(rows(p).contains(">>Deep.ovs")) << rows(p).join(",").toStdString();
+    // An empty or missing folder keeps the rows.
+    const int count = p.scriptLB->ListCount();
+    QDir(scripts).removeRecursively();
+    QDir().mkpath(scripts);
+    p.updateList();
+    EXPECT_EQ(p.scriptLB->ListCount(), count);
+}
+
+TEST_F(PaletteTest, ButtonsHelpTagAndMenusFollowTheSelection)
+{
+    script("Good.ovs");
+    write("library.ovs", "// OVScript API=\"1.0\"\r' the library\rSub X()\rEnd Sub");
+    QDir().mkpath(scripts + "/Folder");
+    scriptPalette &p = palette();
+    EXPECT_TRUE(p.contextualMenuItems().isEmpty()) << "no document: no menu";
+    p.scriptLB->setListIndex(rowOf(p, "Good.ovs"));
+    EXPECT_EQ(buttons(p), "00000") << "no document: all disabled";
+    threeSections();
+    p.scriptLB->setListIndex(-1);
+    EXPECT_EQ(p.contextualMenuItems(), QStringList({"New Script", "-", "Show on Disk"}));
+    p.scriptLB->setListIndex(rowOf(p, "Good.ovs"));
+    EXPECT_EQ(buttons(p), "11111");
+    EXPECT_EQ(p.scriptLB->HelpTag(), "// OVScript API=\"1.0\"\r// Says hello.");
+    EXPECT_EQ(p.contextualMenuItems(), QStringList({"Run Script", "-", "New Script", "Edit Script", "Duplicate Script",
+                                                    "Hide Script", "-", "Show on Disk"}));
+    p.scriptLB->setListIndex(rowOf(p, "library.ovs"));
+    EXPECT_EQ(buttons(p), "11000");
+    EXPECT_EQ(p.contextualMenuItems(), QStringList({"Edit Script", "-", "Show on Disk"}));
+    {
+        const int beeps = beepCount();
+        p.doCommand("run script");
+        EXPECT_EQ(beepCount(), beeps + 1);
+    }
+    p.scriptLB->setListIndex(rowOf(p, "Folder"));
+    EXPECT_EQ(buttons(p), "10000");
+    EXPECT_EQ(p.scriptLB->HelpTag(), "");
+    EXPECT_EQ(p.contextualMenuItems(), QStringList({"-", "Show on Disk"}));
+}
+
+TEST_F(PaletteTest, RunDuplicateEditAndHide)
+{
+    docWindow *doc = threeSections();
+    script("Hello.ovs", "typeText(\"from the palette \")");
+    script("Tools/Deep.ovs");
+    script("Unused Scripts/Hello.ovs", "' the older hidden one");
+    scriptPalette &p = palette();
+    p.scriptLB->setListIndex(rowOf(p, "Hello.ovs"));
+    p.doCommand("Run Script");
+    EXPECT_TRUE(doc->wpText->Text().startsWith("from the palette ")) << doc->wpText->Text().toStdString();
+    EXPECT_TRUE(doc->textHasChanged());
+
+    p.doCommand("Duplicate Script");
+    EXPECT_TRUE(QFile::exists(scripts + "/Hello1.ovs"));
+    EXPECT_EQ(QFile(scripts + "/Hello1.ovs").size(), QFile(scripts + "/Hello.ovs").size());
+    EXPECT_GE(rowOf(p, "Hello1.ovs"), 0) << "the list is rebuilt";
+
+    p.scriptLB->setListIndex(rowOf(p, "Hello.ovs"));
+    p.doCommand("Edit Script");
+    ScriptWindow *editor = scriptModule::frontmostWindow();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->Title(), "Hello.ovs");
+    EXPECT_TRUE(editor->TestField->Text().startsWith("// OVScript"));
+    p.doCommand("Edit Script");
+    EXPECT_EQ(scriptModule::scriptWindows().size(), 1) << "an open file is shown again, not opened twice";
+
+    p.doCommand("Hide Script");
+    EXPECT_EQ(rowOf(p, "Hello.ovs"), -1);
+    EXPECT_FALSE(QFile::exists(scripts + "/Hello.ovs"));
+    QFile older(scripts + "/Unused Scripts/Hello.ovs");
+    ASSERT_TRUE(older.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(older.readAll().contains("older hidden one")) << "the hidden script of that name stays";
+    EXPECT_TRUE(QFile::exists(scripts + "/Unused Scripts/Hello 2.ovs"));
+    p.updateList();
+    EXPECT_EQ(rowOf(p, "Hello.ovs"), -1) << "it stays out after a rebuild";
+
+    // A script from a sub-folder goes into the top-level Unused Scripts, made when missing.
+    QDir(scripts + "/Unused Scripts").removeRecursively();
+    p.scriptLB->setExpanded(rowOf(p, "Tools"), true);
+    p.scriptLB->setListIndex(rowOf(p, "Deep.ovs"));
+    p.doCommand("hide script");
+    EXPECT_TRUE(QFile::exists(scripts + "/Unused Scripts/Deep.ovs"));
+}
+
+TEST_F(PaletteTest, OpenFlagAndStoredLocation)
+{
+    scriptPalette &p = palette();
+    p.Show();
+    p.setWidth(200);
+    p.setHeight(300);
+    p.setTop(120);
+    p.setLeft(840);
+    EXPECT_EQ(gScriptPaletteLocation, "120 840 200 300");
+    gScriptPalette = true;
+    EXPECT_FALSE(p.Event_CancelClose(true)) << "quitting closes it";
+    EXPECT_TRUE(gScriptPalette) << "and leaves the flag for the next launch";
+    p.Close();
+    EXPECT_FALSE(gScriptPalette) << "the close box clears it";
+    EXPECT_EQ(scriptPalette::existing(), &p) << "hidden, kept";
+}
+
+TEST_F(PaletteTest, OpeningAScriptFileDecodesItAndMarksTheLibrary)
+{
+    QFile fixture(QStringLiteral(ORVELLA_FIXTURES "/script_encodings/utf-16.ovs"));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    write("Wide.ovs", fixture.readAll());
+    write("LIBRARY.ovs", "' lib");
+    write("library.ovs.bak", "' not the library");
+    scriptModule::openTheFile(GetFolderItem(scripts + "/Wide.ovs"));
+    ScriptWindow *wide = scriptModule::frontmostWindow();
+    ASSERT_NE(wide, nullptr);
+    EXPECT_TRUE(wide->TestField->Text().startsWith("Dim s As String = \"caf\u00e9"));
+    EXPECT_FALSE(wide->TestField->IsDirty());
+    EXPECT_TRUE(wide->runScriptButton->Enabled());
+    scriptModule::openTheFile(GetFolderItem(scripts + "/LIBRARY.ovs"));
+    EXPECT_FALSE(scriptModule::frontmostWindow()->runScriptButton->Enabled());
+    scriptModule::openTheFile(GetFolderItem(scripts + "/library.ovs.bak"));
+    EXPECT_TRUE(scriptModule::frontmostWindow()->runScriptButton->Enabled());
+    scriptModule::openTheFile(GetFolderItem(scripts + "/missing.ovs"));
+    EXPECT_EQ(scriptModule::scriptWindows().size(), 3);
+}
+
+TEST_F(PaletteTest, UntitledScriptsAreNumberedAndStartFromTheTemplate)
+{
+    scriptModule::untitledWindowCount = 0;
+    ScriptWindow *first = scriptModule::NewDocument();
+    scriptModule::NewDocument();
+    first->Close();
+    ScriptWindow *third = scriptModule::NewDocument();
+    EXPECT_EQ(third->Title(), "Untitled Script 3.ovs");
+    EXPECT_EQ(kScriptTemplate.size(), 130);
+    EXPECT_EQ(kScriptTemplate.count('\r'), 11);
+    EXPECT_TRUE(kScriptTemplate.endsWith("\r\r"));
+    const QString text = third->TestField->Text();
+    EXPECT_TRUE(text.startsWith("// OVScript API=\"1.0\"\r//\r// Script Name\r// Version 1.0 - "));
+    EXPECT_FALSE(text.contains("*today*") || text.contains("*year*") || text.contains("*author*"));
+    EXPECT_TRUE(text.contains("// Copyright " + QString::number(QDate::currentDate().year()) + " by "));
+    EXPECT_TRUE(ScriptFiles::passesHeaderTest(text.section('\r', 0, 0)));
+}
+
+TEST(ScriptWidth, WidestLineRule)
+{
+    EXPECT_EQ(scriptModule::widthForLine(870, 1000), 945);
+    EXPECT_EQ(scriptModule::widthForLine(876, 1000), 900);
+    EXPECT_EQ(scriptModule::widthForLine(875, 1000), 950);
+    EXPECT_EQ(scriptModule::widthForLine(0, 1000), 75);
+}
