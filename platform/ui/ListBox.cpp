@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSet>
+#include <QSignalBlocker>
 
 #include <algorithm>
 #include <cmath>
@@ -452,6 +453,24 @@ void ListBox::setCell(int row, int column, const QString &text)
         editor_->setText(text);
         editor_->setCursorPosition(std::min(caret, int(text.size())));
     }
+}
+
+void ListBox::setColumnCells(int column, const std::function<QString(int row, const QString &old)> &text)
+{
+    checkColumn(column);
+    QAbstractItemModel *model = list_->model();
+    const int rows = list_->topLevelItemCount();
+    {
+        const QSignalBlocker quiet(model);
+        for (int r = 0; r < rows; ++r) {
+            QTreeWidgetItem *item = list_->topLevelItem(r);
+            item->setText(column, text(r, item->text(column)));
+        }
+    }
+    if (rows > 0)
+        emit model->dataChanged(model->index(0, column), model->index(rows - 1, column));
+    if (editor_ && editItem_ && editColumn_ == column && editor_->text() != editItem_->text(column))
+        editor_->setText(editItem_->text(column));
 }
 
 void ListBox::setCellFlag(int row, int column, int role, bool b)

@@ -8,6 +8,8 @@
 #include <QVariant>
 
 #include <functional>
+
+#include <functional>
 #include <memory>
 
 class Graphics;
@@ -74,6 +76,9 @@ public:
     void setList(int row, const QString &text);
     QString Cell(int row, int column) const;
     void setCell(int row, int column, const QString &text);
+    // Gives every row's cell in the column the text made from its old one, telling the view once:
+    // setting thousands of cells one by one costs the view a search per cell.
+    void setColumnCells(int column, const std::function<QString(int row, const QString &old)> &text);
     bool CellBold(int row, int column) const;
     void setCellBold(int row, int column, bool b);
     bool CellItalic(int row, int column) const;

@@ -99,20 +99,17 @@ bool RangeDialog::isChecked(int row) const
 
 void RangeDialog::checkAll()
 {
-    for (int r = 0; r < ListBox1->ListCount(); ++r)
-        ListBox1->setCell(r, 0, kOn);
+    ListBox1->setColumnCells(0, [](int, const QString &) { return kOn; });
 }
 
 void RangeDialog::unCheckAll()
 {
-    for (int r = 0; r < ListBox1->ListCount(); ++r)
-        ListBox1->setCell(r, 0, kOff);
+    ListBox1->setColumnCells(0, [](int, const QString &) { return kOff; });
 }
 
 void RangeDialog::invertAll()
 {
-    for (int r = 0; r < ListBox1->ListCount(); ++r)
-        ListBox1->setCell(r, 0, isChecked(r) ? kOff : kOn);
+    ListBox1->setColumnCells(0, [this](int r, const QString &) { return isChecked(r) ? kOff : kOn; });
 }
 
 void RangeDialog::revert()

@@ -115,7 +115,7 @@ TEST_F(ExportGrowthTest, TextAndHTMLExportsOfManySectionsGrowLinearly)
                 exportAll(document(sections, 12, 2), command,
                           path(command == HtmlExport::menuExportHTML ? "many.html" : "many.txt"));
             },
-            2500, 3);
+            2500);
         EXPECT_LT(ratio, 5.0) << (command == HtmlExport::menuExportHTML ? "HTML" : "text");
     }
 }
