@@ -18,7 +18,8 @@ constexpr char16_t kLF = 10;
 
 // Appends text[from, to) escaped. A LF straight after a CR (also one ending the previous run)
 // belongs to that CR's paragraph end. Every character beyond ASCII goes as \uN with a "?" for
-// readers without Unicode (the header's \uc1), so no reader's idea of the charset matters.
+// readers without Unicode (the header's \uc1), so no reader's idea of the charset matters. The
+// "?" goes as \'3f: some readers skip the character after a bare one as well.
 void appendEscaped(QString &out, const QString &text, qsizetype from, qsizetype to)
 {
     const char16_t *c = reinterpret_cast<const char16_t *>(text.constData());
@@ -32,7 +33,7 @@ void appendEscaped(QString &out, const QString &text, qsizetype from, qsizetype 
         } else if (ch >= 128) {
             out += QLatin1String("\\u");
             out += QString::number(qint16(ch));
-            out += QLatin1Char('?');
+            out += QLatin1String("\\'3f");
         } else if (ch == u'\\' || ch == u'{' || ch == u'}') {
             out += QLatin1Char('\\');
             out += QChar(ch);

@@ -220,11 +220,11 @@ TEST_F(RTFWriterTest, EveryCharacterIsKept)
         {cr("a|b"), "a\\par b"},
         {"a\nb\r\nc", "a\\par b\\par c"},
         {"\\{}", "\\\\\\{\\}"},
-        {QStringLiteral("\u00C4\u00E9"), "\\u196?\\u233?"},                   // Latin-1 too: \\u, never a charset byte
-        {QStringLiteral("\u201C\u20AC\u2122"), "\\u8220?\\u8364?\\u8482?"},  // quotes a reader of \\mac bytes got wrong
-        {QStringLiteral("\u0416\u4E2D"), "\\u1046?\\u20013?"},                // Cyrillic, CJK
-        {QStringLiteral("\uFB03\uFFFD"), "\\u-1277?\\u-3?"},                  // above 32767: signed
-        {QString::fromUcs4(U"\U0001F600"), "\\u-10179?\\u-8704?"},            // a surrogate pair as two
+        {QStringLiteral("\u00C4\u00E9"), "\\u196\\'3f\\u233\\'3f"},                   // Latin-1 too: \\u, never a charset byte
+        {QStringLiteral("\u201C\u20AC\u2122"), "\\u8220\\'3f\\u8364\\'3f\\u8482\\'3f"},  // quotes a reader of \\mac bytes got wrong
+        {QStringLiteral("\u0416\u4E2D"), "\\u1046\\'3f\\u20013\\'3f"},                // Cyrillic, CJK
+        {QStringLiteral("\uFB03\uFFFD"), "\\u-1277\\'3f\\u-3\\'3f"},                  // above 32767: signed
+        {QString::fromUcs4(U"\U0001F600"), "\\u-10179\\'3f\\u-8704\\'3f"},            // a surrogate pair as two
         {"tab\there", "tab\there"},
     };
     for (const Case &c : cases) {
@@ -233,7 +233,7 @@ TEST_F(RTFWriterTest, EveryCharacterIsKept)
     }
     // Font names are escaped like text; a CR LF split between two runs is one paragraph end.
     const QString rtf = rtfOf(styled({run("a\r", QStringLiteral("Caf\u00E9 {X}")), run("\nb")}));
-    EXPECT_TRUE(rtf.contains("{\\f1 \\fnil Caf\\u233? \\{X\\};}")) << rtf.toStdString();
+    EXPECT_TRUE(rtf.contains("{\\f1 \\fnil Caf\\u233\\'3f \\{X\\};}")) << rtf.toStdString();
     EXPECT_EQ(body(rtf), "\\pard\\ql{\\plain\\f1\\fs24\\cf0 a\\par }\r\\pard\\ql{\\plain\\f2\\fs24\\cf0 b\r}}");
     // Nothing beyond ASCII is left in the output.
     for (const QChar c : rtf)

@@ -16,7 +16,8 @@ namespace {
 
 enum class Cmd {
     Plain, Bold, Italic, Underline, UnderlineOn, UnderlineOff, Outline, Shadow, Caps, SmallCaps,
-    FontSize, Expand, Font, ForeColor, BackColor,
+    FontSize, Expand, Font, ForeColor, BackColor, DoubleByte, SingleByte, AssocBold, AssocItalic,
+    AssocFontSize, AssocFont,
     ParagraphDefault, InTable, AlignLeft, AlignCenter, AlignRight, AlignJustify,
     Rtf, DefaultFont, Charset, CodePage, UnicodeSkip, FontTable, ColorTable, Stylesheet, Info, Style,
     Skip, Paragraph, Tab, Cell, Row, Text, Hex, Unicode, NoBreakSpace, NoBreakHyphen,
@@ -49,6 +50,12 @@ const QHash<QString, Entry> &commandTable()
         add({"fs"}, Cmd::FontSize);
         add({"expnd"}, Cmd::Expand);
         add({"f"}, Cmd::Font);
+        add({"dbch"}, Cmd::DoubleByte);
+        add({"loch", "hich"}, Cmd::SingleByte);
+        add({"ab"}, Cmd::AssocBold);
+        add({"ai"}, Cmd::AssocItalic);
+        add({"afs"}, Cmd::AssocFontSize);
+        add({"af"}, Cmd::AssocFont);
         add({"cf"}, Cmd::ForeColor);
         add({"cb"}, Cmd::BackColor);
         add({"pard"}, Cmd::ParagraphDefault);
@@ -314,7 +321,7 @@ void RtfParser::handOver()
     if (!currenttarget)
         return;
     flushBytes();
-    currenttarget->SetState(current().Clone());
+    currenttarget->SetState(current().shown());
 }
 
 void RtfParser::skipDestination()
@@ -407,6 +414,15 @@ void RtfParser::DoCommand(const QString &word, int parameter)
                 st.font = fonttable->getfont(parameter);
                 st.SetEncoding(QStringLiteral("fcharset"), fonttable->getcharset(parameter));
             }
+            break;
+        case Cmd::DoubleByte: st.doublebyte = true; break;
+        case Cmd::SingleByte: st.doublebyte = false; break;
+        case Cmd::AssocBold: st.assocbold = parameter == 1; break;
+        case Cmd::AssocItalic: st.associtalic = parameter == 1; break;
+        case Cmd::AssocFontSize: st.assocsize = std::clamp(parameter / 2.0, kMinTextSize, kMaxTextSize); break;
+        case Cmd::AssocFont:
+            if (fonttable)
+                st.assocfont = fonttable->getfont(parameter);
             break;
         // Without a colour table the colour stays as it was.
         case Cmd::ForeColor:

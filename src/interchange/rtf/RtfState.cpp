@@ -35,6 +35,24 @@ void RtfState::SetPlain()
 {
     bold = italic = underline = outline = shadow = capitals = smallcapitals = false;
     expanded = 0;
+    doublebyte = false;
+    assocbold.reset();
+    associtalic.reset();
+    assocsize.reset();
+    assocfont.clear();
+}
+
+RtfState RtfState::shown() const
+{
+    RtfState s = *this;
+    if (!doublebyte)
+        return s;
+    s.bold = assocbold.value_or(bold);
+    s.italic = associtalic.value_or(italic);
+    s.textsize = assocsize.value_or(textsize);
+    if (!assocfont.isEmpty())
+        s.font = assocfont;
+    return s;
 }
 
 int RtfState::codeForCodePage(int codePage)
@@ -115,7 +133,14 @@ QString RtfState::DecodeUnicode(int code)
     return QString(QChar(char16_t(code)));
 }
 
-bool RtfState::sameFormat(const RtfState &o) const
+bool RtfState::sameFormat(const RtfState &other) const
+{
+    const RtfState s = shown();
+    const RtfState o = other.shown();
+    return s.sameShownFormat(o);
+}
+
+bool RtfState::sameShownFormat(const RtfState &o) const
 {
     return bold == o.bold && italic == o.italic && underline == o.underline && font == o.font
         && textsize == o.textsize && outline == o.outline && shadow == o.shadow

@@ -37,6 +37,16 @@ public:
     int nativeencoding = 0;
     // Fallback units that follow each \u (the \uc number); groups inherit it.
     int unicodeskip = 1;
+    // Double-byte text (after \dbch, until \loch or \hich) takes the associated properties
+    // (\ab, \ai, \afs, \af) where they were set: writers give East Asian text its own bold,
+    // italic, size and font that way.
+    bool doublebyte = false;
+    std::optional<bool> assocbold;
+    std::optional<bool> associtalic;
+    std::optional<double> assocsize;
+    QString assocfont;
+    // The formatting the text written now shows.
+    RtfState shown() const;
 
     void SetPlain();
     RtfState Clone() const { return *this; }
@@ -52,6 +62,7 @@ public:
     // Same character formatting (what a target shows); the encoding and skip count are not part
     // of it.
     bool sameFormat(const RtfState &other) const;
+    bool sameShownFormat(const RtfState &other) const;
 
     // The encoding of a text-encoding code; nothing for a code this system cannot convert.
     static std::optional<TextEncoding> textEncodingFor(int code);

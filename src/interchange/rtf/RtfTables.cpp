@@ -317,7 +317,9 @@ bool RtfStylesheet::isFormattingWord(const QString &word)
         QStringLiteral("caps"), QStringLiteral("smcaps"), QStringLiteral("scaps"),
         QStringLiteral("fs"), QStringLiteral("expnd"), QStringLiteral("f"), QStringLiteral("cf"),
         QStringLiteral("cb"), QStringLiteral("pard"), QStringLiteral("ql"), QStringLiteral("qc"),
-        QStringLiteral("qr"), QStringLiteral("qj"),
+        QStringLiteral("qr"), QStringLiteral("qj"), QStringLiteral("dbch"), QStringLiteral("loch"),
+        QStringLiteral("hich"), QStringLiteral("ab"), QStringLiteral("ai"), QStringLiteral("afs"),
+        QStringLiteral("af"),
     };
     return words.contains(word, Qt::CaseInsensitive);
 }

@@ -141,3 +141,16 @@ TEST(RtfControlWords, StylesApplyTheirBaseChainOnceAndOnlyFormatting)
     EXPECT_EQ(textOf(sheet + "\\s7 x"), u"x");
     EXPECT_EQ(textOf(sheet + "\\s99 x"), u"x");
 }
+
+// East Asian text after \dbch takes the associated bold, italic, size and font (\ab, \ai, \afs,
+// \af) as word processors write them; \loch and \hich go back to the ordinary ones, and text
+// outside \dbch never sees them.
+TEST(RtfControlWords, DoubleByteTextTakesTheAssociatedProperties)
+{
+    TestFonts fonts;
+    const QByteArray rtf = "{\\rtf1\\ansi\\uc1{\\fonttbl{\\f0 Helvetica;}{\\f1 Geneva;}}\\f0\\fs24 "
+                           "{\\fs20\\b Three }{\\dbch\\afs20\\ab\\af1\\dbch \\u20013\\'3f }"
+                           "{\\ab\\afs40 plain }{\\dbch\\afs36\\ai\\loch late}\\par}";
+    EXPECT_EQ(runSummary(read(rtf).styledText()),
+              (QStringList{"Three |B 10 Helvetica", QStringLiteral("\u4E2D |B 10 Geneva"), "plain late\r| 12 Helvetica"}));
+}
