@@ -370,18 +370,36 @@ bool removeOutputCodes(docWindow &doc, StyledText &text, int removals)
         {InsertCodes, removeInsertCodes, {QStringLiteral("<link "), QStringLiteral("<insert ")}},
         {HCodes, removeHCodes, {QStringLiteral("<H>"), QStringLiteral("</H>")}},
     };
-    QString plain = text.Text();
+    // The kinds of code that stand in the text, found in one pass over its '<'s.
+    auto present = [removals](const QString &plain) {
+        const char16_t *h = reinterpret_cast<const char16_t *>(plain.constData());
+        auto at = [&](qsizetype i, const QString &code) {
+            if (i + code.size() > plain.size())
+                return false;
+            const char16_t *n = reinterpret_cast<const char16_t *>(code.constData());
+            for (qsizetype k = 0; k < code.size(); ++k)
+                if (codes::foldAscii(h[i + k]) != codes::foldAscii(n[k]))
+                    return false;
+            return true;
+        };
+        int found = 0;
+        for (qsizetype i = plain.indexOf(u'<'); i >= 0; i = plain.indexOf(u'<', i + 1)) {
+            for (const Step &step : steps) {
+                if ((removals & step.removal) && !(found & step.removal)
+                    && std::any_of(step.codes.begin(), step.codes.end(), [&](const QString &code) { return at(i, code); }))
+                    found |= step.removal;
+            }
+        }
+        return found;
+    };
+    int found = present(text.Text());
     bool changed = false;
     for (const Step &step : steps) {
-        if (!(removals & step.removal))
-            continue;
-        const bool present = std::any_of(step.codes.begin(), step.codes.end(),
-                                         [&plain](const QString &code) { return codes::findCode(plain, code, 0) >= 0; });
-        if (!present)
+        if (!(found & step.removal))
             continue;
         if (!step.remove(doc, text))
             return false;
-        plain = text.Text();
+        found = present(text.Text());
         changed = true;
     }
     if (changed)

@@ -23,8 +23,13 @@ constexpr char16_t kLF = 10;
 void appendEscaped(QString &out, const QString &text, qsizetype from, qsizetype to)
 {
     const char16_t *c = reinterpret_cast<const char16_t *>(text.constData());
+    qsizetype plain = from; // start of the characters not yet appended that go as they are
     for (qsizetype i = from; i < to; ++i) {
         const char16_t ch = c[i];
+        if (ch != kCR && ch != kLF && ch < 128 && ch != u'\\' && ch != u'{' && ch != u'}')
+            continue;
+        out.append(QStringView(c + plain, i - plain));
+        plain = i + 1;
         if (ch == kCR) {
             out += QLatin1String("\\par ");
         } else if (ch == kLF) {
@@ -34,13 +39,12 @@ void appendEscaped(QString &out, const QString &text, qsizetype from, qsizetype 
             out += QLatin1String("\\u");
             out += QString::number(qint16(ch));
             out += QLatin1String("\\'3f");
-        } else if (ch == u'\\' || ch == u'{' || ch == u'}') {
-            out += QLatin1Char('\\');
-            out += QChar(ch);
         } else {
+            out += QLatin1Char('\\');
             out += QChar(ch);
         }
     }
+    out.append(QStringView(c + plain, to - plain));
 }
 
 QString escaped(const QString &text)
