@@ -47,14 +47,24 @@ QString EntityTable::entityOf(const QString &s) const
 
 QString EntityTable::encode(const QString &text) const
 {
+    // Stretches without an entity go across whole; a text without any is handed back shared.
+    const QChar *d = text.constData();
+    const qsizetype n = text.size();
     QString out;
-    out.reserve(text.size() + text.size() / 8);
-    for (QChar c : text) {
-        if (const QString *e = lookup(c))
-            out += *e;
-        else
-            out += c;
+    qsizetype plain = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QString *e = lookup(d[i]);
+        if (!e)
+            continue;
+        if (out.isNull())
+            out.reserve(n + n / 8);
+        out.append(QStringView(d + plain, i - plain));
+        out += *e;
+        plain = i + 1;
     }
+    if (plain == 0)
+        return text;
+    out.append(QStringView(d + plain, n - plain));
     return out;
 }
 

@@ -268,10 +268,21 @@ QString HTMLNestInlineTags(const QString &html)
     while (i < html.size()) {
         const QChar c = html[i];
         if (c != u'<') {
-            if (!pending.empty() && c != QChar(13) && c != QChar(10))
-                reopen();
-            out += c;
-            ++i;
+            // Text up to the next tag goes across whole; tags waiting to open again are written
+            // before its first character that is not a line end.
+            qsizetype next = html.indexOf(u'<', i);
+            if (next < 0)
+                next = html.size();
+            qsizetype k = i;
+            if (!pending.empty()) {
+                while (k < next && (html[k] == QChar(13) || html[k] == QChar(10)))
+                    ++k;
+                out += QStringView(html).mid(i, k - i);
+                if (k < next)
+                    reopen();
+            }
+            out += QStringView(html).mid(k, next - k);
+            i = next;
             continue;
         }
         const qsizetype end = html.indexOf(u'>', i);
