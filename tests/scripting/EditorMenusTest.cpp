@@ -1,6 +1,7 @@
 #include "ScriptingTestSupport.h"
 
 #include "src/code_editor_control/CodeEditField.h"
+#include "src/code_editor_control/CodeEditFindWindow.h"
 #include "src/code_editor_control/SymbolBar.h"
 #include "src/code_editor_engine/completion/WordTrie.h"
 #include "src/scripting/ScriptMenuBar.h"
@@ -9,6 +10,7 @@
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/InstalledFonts.h"
 #include "platform/graphics/Picture.h"
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/menus/Menus.h"
 
@@ -94,6 +96,11 @@ TEST_F(EditorMenusTest, OneSharedBarWithFileEditAndSettings)
 TEST_F(EditorMenusTest, UndoRedoAndSaveFollowTheField)
 {
     ScriptWindow *w = scriptModule::NewDocument();
+    ASSERT_EQ(Menus::commandWindow(), w);
+    Menus::EnableMenuItems();
+    EXPECT_FALSE(item("EditUndo")->Enabled()) << "the framework's pass runs the window's step";
+    EXPECT_TRUE(item("FileSave")->Enabled());
+    EXPECT_TRUE(item("EditSelectAll")->Enabled());
     enable(w);
     EXPECT_FALSE(item("EditUndo")->Enabled());
     EXPECT_FALSE(item("EditRedo")->Enabled());
@@ -343,4 +350,89 @@ TEST_F(EditorMenusTest, AnUnchangedEditorClosesWithoutAQuestion)
     ASSERT_TRUE(Menus::choose("FileClose"));
     EXPECT_TRUE(w->isClosed());
     EXPECT_TRUE(responder.shown().empty());
+}
+
+TEST_F(EditorMenusTest, TheSymbolBarFollowsTheCaretLineAndSelectsAChosenSymbol)
+{
+    ScriptWindow *w = scriptModule::NewDocument();
+    w->TestField->setText("a = 1\rSub Foo()\rx = 1\rEnd Sub\r");
+    w->TestField->changeSelection(0, 0);
+    const TextLinePtr declaring = w->TestField->Lines().getLine(1);
+    ASSERT_TRUE(declaring);
+    declaring->LineSymbols = std::make_shared<LineSymbolTable>();
+    declaring->LineSymbols->setValue("Foo", DocumentSymbol("Foo", 4, "method"));
+    w->TestField->CurrentDocumentSymbols.emplace();
+    w->TestField->CurrentDocumentSymbols->setValue("Foo", declaring);
+
+    w->TestField->changeSelection(w->TestField->CharPosAtLineNum(1), 0);
+    ASSERT_TRUE(w->fieldInfo->currentSymbol().has_value()) << "another line asks for the caret's symbol";
+    EXPECT_EQ(w->fieldInfo->currentSymbol()->Name, "Foo");
+    EXPECT_EQ(w->fieldInfo->currentSymbol()->Offset, w->TestField->CharPosAtLineNum(1) + 4);
+    w->fieldInfo->setCurrentSymbol(std::nullopt);
+    w->TestField->changeSelection(w->TestField->CharPosAtLineNum(1) + 2, 0);
+    EXPECT_FALSE(w->fieldInfo->currentSymbol().has_value()) << "a move within the line does not ask";
+    w->TestField->changeSelection(0, 0);
+    EXPECT_FALSE(w->fieldInfo->currentSymbol().has_value()) << "the first line lies in no symbol";
+
+    w->fieldInfo_SymbolSelected(DocumentSymbol("Foo", w->TestField->CharPosAtLineNum(1) + 4, "method"));
+    EXPECT_EQ(w->TestField->SelText(), "Sub Foo()");
+    EXPECT_FALSE(w->fieldInfo_GetSymbols().has_value()) << "the bar never opens its symbol menu";
+
+    w->fieldInfo->setCurrentSymbol(DocumentSymbol("Foo", 0, "method"));
+    w->TestField_HighlightingComplete();
+    EXPECT_TRUE(w->fieldInfo->currentSymbol().has_value()) << "kept while the field has symbols";
+    w->TestField->CurrentDocumentSymbols.reset();
+    w->TestField_HighlightingComplete();
+    EXPECT_FALSE(w->fieldInfo->currentSymbol().has_value());
+}
+
+TEST_F(EditorMenusTest, FileAndFindItemsReachTheWindowsActions)
+{
+    ScriptWindow *w = scriptModule::NewDocument();
+    const int before = scriptModule::scriptWindows().size();
+    ASSERT_TRUE(Menus::choose("FileNewWindow"));
+    EXPECT_EQ(scriptModule::scriptWindows().size(), before + 1);
+    w = scriptModule::frontmostWindow();
+
+    QFile f(path("Chosen.ovs"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("// OVScript API=\"1.0\"\rPrint \"chosen\"");
+    f.close();
+    {
+        TestResponder responder;
+        responder.cancel();
+        ASSERT_TRUE(Menus::choose("FileOpenFile"));
+        EXPECT_EQ(scriptModule::scriptWindows().size(), before + 1) << "a cancelled dialog opens nothing";
+        ASSERT_EQ(responder.shown().size(), 1u);
+        EXPECT_EQ(responder.shown()[0].filter, ovsFileTypes::Text().Name()) << "only script files are offered";
+    }
+    {
+        TestResponder responder;
+        responder.choosePath(path("Chosen.ovs"));
+        ASSERT_TRUE(Menus::choose("FileOpenFile"));
+    }
+    ASSERT_EQ(scriptModule::scriptWindows().size(), before + 2);
+    EXPECT_EQ(scriptModule::frontmostWindow()->Title(), "Chosen.ovs");
+    scriptModule::frontmostWindow()->Close();
+
+    w->TestField->setText("aa bb aa bb aa");
+    ASSERT_TRUE(Menus::choose("FindFind"));
+    ASSERT_NE(FindWindow::CurrentFindWindow, nullptr) << "Find... shows the find window";
+    FindWindow::CurrentFindWindow->txtToFind->setText("aa");
+    FindWindow::CurrentFindWindow->txtToReplace->setText("X");
+    FindWindow::lastSearchTerm = "aa";
+    FindWindow::lastReplaceTerm = "X";
+    w->Show(); // the editor back in front, the find window open
+    CodeEditField::setCurrentFocusedField(w->TestField);
+    w->TestField->changeSelection(0, 2);
+    ASSERT_TRUE(Menus::choose("FindReplaceFindNext"));
+    EXPECT_EQ(w->TestField->Text(), "X bb aa bb aa");
+    EXPECT_EQ(w->TestField->SelStart(), 5) << "and the next one is found";
+    EXPECT_EQ(w->TestField->SelLength(), 2);
+    ASSERT_TRUE(Menus::choose("FindReplace"));
+    EXPECT_EQ(w->TestField->Text(), "X bb X bb aa");
+    EXPECT_EQ(w->TestField->SelLength(), 0) << "Replace alone finds nothing further";
+    ASSERT_TRUE(Menus::choose("FindFindNext"));
+    EXPECT_EQ(w->TestField->SelStart(), 10);
+    FindWindow::CurrentFindWindow->Close();
 }
