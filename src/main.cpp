@@ -2,6 +2,7 @@
 // application object with its menu bar and handlers, and the event loop.
 #include "src/appshell/App.h"
 #include "src/document/records/PrintGlobals.h"
+#include "src/scripting/scriptModule.h"
 #include "src/shared/GlobalsModule.h"
 #include "src/storage/FileTypes.h"
 
@@ -54,6 +55,7 @@ int main(int argc, char **argv)
     PrintGlobals::setLaunchValues();
     PrintGlobals::installPrefsBindings();
     FileTypes::_Initialize();
+    ovsFileTypes::_Initialize();
 
     App application;
     application.install();

@@ -1,11 +1,18 @@
 #include "src/scripting/ScriptWindow.h"
 
 #include "src/code_editor_control/CodeEditField.h"
+#include "src/code_editor_control/CodeEditFindWindow.h"
+#include "src/code_editor_control/SymbolBar.h"
+#include "src/code_editor_engine/syntax/HighlightDefinition.h"
 #include "src/code_editor_engine/completion/WordTrie.h"
 #include "src/scripting/ScriptEditing.h"
 #include "src/scripting/ScriptEncoding.h"
 #include "src/scripting/ScriptFiles.h"
+#include "src/scripting/ScriptMenuBar.h"
+#include "src/scripting/ovsClass.h"
 #include "src/scripting/scriptModule.h"
+#include "src/shared/FileUtils.h"
+#include "src/shared/ResourceText.h"
 
 #include "platform/core/Date.h"
 #include "platform/core/Strings.h"
@@ -14,7 +21,12 @@
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Picture.h"
 #include "platform/system/UserName.h"
-#include "platform/ui/PushButton.h"
+#include "platform/graphics/InstalledFonts.h"
+#include "platform/ui/BevelButton.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/ScrollBar.h"
+#include "platform/ui/dialogs/MsgBox.h"
+#include "platform/ui/menus/Menus.h"
 #include "platform/ui/dialogs/FileDialogs.h"
 #include "platform/ui/dialogs/MessageDialog.h"
 #include "platform/ui/Screen.h"
@@ -23,19 +35,89 @@
 
 #include <QFile>
 
+namespace {
+// The script language's syntax definition ("OVScriptdefinition").
+constexpr int kSyntaxDefinitionResource = 1008;
+} // namespace
+
 ScriptWindow::ScriptWindow()
 {
-    applyLayout({.Title = QStringLiteral("Untitled Script"), .Width = 600, .Height = 500, .MinWidth = 300,
-                 .MinHeight = 200, .Visible = false});
-    TestField = add<CodeEditField>({.Name = QStringLiteral("TestField"), .Left = 0, .Top = 22, .Width = 585,
-                                    .Height = 418, .LockLeft = true, .LockTop = true, .LockRight = true,
+    applyLayout({.Title = QStringLiteral("Untitled Script 1.ovs"), .Width = 663, .Height = 600, .Visible = false});
+    Menus::setWindowMenuBar(*this, ScriptMenuBar::shared());
+    fieldInfo = add<SimpleEditFieldControls>({.Name = QStringLiteral("fieldInfo"), .Left = 0, .Top = 0, .Width = 548,
+                                              .Height = 18, .LockLeft = true, .LockTop = true, .LockRight = true});
+    verticalSB = add<ScrollBar>({.Name = QStringLiteral("verticalSB"), .Left = 647, .Top = 0, .Width = 16,
+                                 .Height = 585, .LockTop = true, .LockRight = true, .LockBottom = true});
+    horizontalSB = add<ScrollBar>({.Name = QStringLiteral("horizontalSB"), .Left = 0, .Top = 584, .Width = 647,
+                                   .Height = 16, .LockLeft = true, .LockRight = true, .LockBottom = true});
+    TestField = add<CodeEditField>({.Name = QStringLiteral("TestField"), .Left = 0, .Top = 16, .Width = 647,
+                                    .Height = 568, .LockLeft = true, .LockTop = true, .LockRight = true,
                                     .LockBottom = true});
-    runScriptButton = add<PushButton>({.Name = QStringLiteral("runScriptButton"), .Left = 490, .Top = 458,
-                                       .Width = 100, .Height = 20, .LockRight = true, .LockBottom = true});
+    runScriptButton = add<BevelButton>({.Name = QStringLiteral("runScriptButton"), .Left = 547, .Top = -1,
+                                        .Width = 100, .Height = 18, .LockTop = true, .LockRight = true});
     runScriptButton->setCaption(QStringLiteral("Run Script"));
+    runScriptButton->setTextFont(QStringLiteral("SmallSystem"));
+
+    // The layout's settings of the field; its opening sets the rest.
+    TestField->HighlightMatchingBracketsMode = 0;
+    TestField->BracketHighlightColor = Color(0xFF, 0xFF, 0x00);
+    TestField->ClearHighlightedRangesOnTextChange = true;
+    TestField->setDirtyLinesColor(Color(0xFF, 0x99, 0x99));
+    TestField->setDisplayLineNumbers(true);
+    TestField->setLineNumbersColor(Color(0x88, 0x88, 0x88));
+    TestField->setLineNumbersTextFont(QStringLiteral("System"));
+    TestField->setLineNumbersTextSize(9);
+    TestField->setBorder(true);
+    TestField->setBorderColor(Color(0x88, 0x88, 0x88));
+    TestField->setBackColor(Color(0xFF, 0xFF, 0xFF));
+    TestField->setTextColor(Color(0, 0, 0));
+    TestField->setCaretColor(Color(0, 0, 0));
+    TestField->setTextSelectionColor(Color(0, 0, 0));
+    TestField->setGutterBackgroundColor(Color(0xEE, 0xEE, 0xEE));
+    TestField->setGutterSeparationLineColor(Color(0x88, 0x88, 0x88));
+
+    TestField->Open = [this] { TestField_Open(); };
+    TestField->AutocompleteOptionsForPrefix = [this](const QString &prefix) {
+        return TestField_AutocompleteOptionsForPrefix(prefix);
+    };
+    TestField->ShouldTriggerAutocomplete = [this](const QString &key, bool optionsExist) {
+        return TestField_ShouldTriggerAutocomplete(key, optionsExist);
+    };
+    TestField->SelChanged = [this](int line, int column, int length) { TestField_SelChanged(line, column, length); };
+    TestField->HighlightingComplete = [this] { TestField_HighlightingComplete(); };
+    TestField->TextChanged = [this] { TestField_TextChanged(); };
+    TestField->UseBackgroundColorForLine = [this](int line, Color &colour) {
+        return TestField_UseBackgroundColorForLine(line, colour);
+    };
+    TestField->PaintBelowLine = [this](int line, Graphics &g, int x, int y, int width, int height) {
+        TestField_PaintBelowLine(line, g, x, y, width, height);
+    };
+    TestField->onMouseMove = [this](int x, int y) { TestField_MouseMove(x, y); };
+    TestField->EnableMenuItems = [this] { TestField_EnableMenuItems(); };
+    ON_EVENT(verticalSB, ValueChanged);
+    ON_EVENT(horizontalSB, ValueChanged);
+    fieldInfo->GetSymbols = [this] { return fieldInfo_GetSymbols(); };
+    fieldInfo->SymbolSelected = [this](const DocumentSymbol &symbol) { fieldInfo_SymbolSelected(symbol); };
+    ON_EVENT(runScriptButton, Action);
+    addMenuHandlers();
 }
 
 ScriptWindow::~ScriptWindow() = default;
+
+std::shared_ptr<Picture> ScriptWindow::errorIcon()
+{
+    static const std::shared_ptr<Picture> icon = [] {
+        auto p = std::make_shared<Picture>(11, 11);
+        Graphics *g = p->Graphics();
+        g->setForeColor(Color(0xD0, 0x20, 0x20));
+        g->FillOval(0, 0, 11, 11);
+        g->setForeColor(Color(0xFF, 0xFF, 0xFF));
+        g->FillRect(5, 2, 1, 5);
+        g->FillRect(5, 8, 1, 1);
+        return p;
+    }();
+    return icon;
+}
 
 void ScriptWindow::markCompileError(int line, int errorNumber)
 {
@@ -43,15 +125,270 @@ void ScriptWindow::markCompileError(int line, int errorNumber)
         errorList.emplace();
     errorList->setValue(line, errorNumber);
     TestField->SelectLine(line, true);
-    if (line >= 0 && line < TestField->Lines().Count())
-        errorIcons.insert(line);
+    if (line >= 0 && line < TestField->LineCount())
+        TestField->setLineIcon(line, errorIcon());
 }
 
 void ScriptWindow::clearCompileErrors()
 {
     errorList.emplace();
-    errorIcons.clear();
+    TestField->ClearLineIcons();
     TestField->InvalidateAllLines();
+}
+
+// --- The code field's events ----------------------------------------------------------------
+
+void ScriptWindow::TestField_Open()
+{
+    if (!scriptModule::ovCommandsList)
+        scriptModule::loadOVCommands();
+    TestField->SetScrollbars(horizontalSB, verticalSB);
+    MyAutocomplete = completionWords();
+    TestField->setTextFont(scriptModule::fontName);
+    TestField->setTextSize(scriptModule::fontSize);
+    TestField->setDisplayInvisibleCharacters(scriptModule::showInvisibles);
+    TestField->setDisplayRightMarginMarker(false);
+    TestField->HighlightMatchingBrackets = true;
+    TestField->EnableAutocomplete = true;
+    TestField->AutoIndentNewLines = true;
+    TestField->setLeftMarginOffset(8);
+    TestField->setTabWidth(3);
+    TestField->setDisplayDirtyLines(false);
+    TestField->setEnableLineFoldings(false);
+    TestField->setThickInsertionPoint(true);
+    auto definition = std::make_shared<HighlightDefinition>();
+    if (!definition->loadFromXml(ResourceText::text(kSyntaxDefinitionResource)))
+        MsgBox(QStringLiteral("Error loading syntax definition!"));
+    TestField->setSyntaxDefinition(definition);
+    TestField->SetFocus();
+    TestField->ClearDirtyLines();
+    SetWindowModified(TestField->IsDirty());
+}
+
+std::optional<AutocompleteOptions> ScriptWindow::TestField_AutocompleteOptionsForPrefix(const QString &prefix)
+{
+    AutocompleteOptions options;
+    options.Prefix = prefix;
+    if (MyAutocomplete)
+        options.Options = MyAutocomplete->wordsForPrefix(prefix, options.LongestCommonPrefix);
+    return options;
+}
+
+bool ScriptWindow::TestField_ShouldTriggerAutocomplete(const QString &key, bool optionsExist)
+{
+    return key == QStringLiteral("\t") && optionsExist && !Keyboard::AsyncOptionKey();
+}
+
+void ScriptWindow::TestField_SelChanged(int line, int column, int length)
+{
+    QString info = QStringLiteral("%1:%2").arg(line).arg(column);
+    if (length > 0)
+        info += QStringLiteral(" (%1)").arg(length);
+    fieldInfo->setTextSelectionInfo(info);
+    if (line != lastLine && TestField->SymbolCount() > 0)
+        fieldInfo->setCurrentSymbol(TestField->CaretSymbol());
+    lastLine = line;
+}
+
+void ScriptWindow::TestField_HighlightingComplete()
+{
+    if (TestField->SymbolCount() == 0)
+        fieldInfo->setCurrentSymbol(std::nullopt);
+}
+
+void ScriptWindow::TestField_TextChanged() { SetWindowModified(TestField->IsDirty()); }
+
+bool ScriptWindow::TestField_UseBackgroundColorForLine(int line, Color &colour)
+{
+    if (scriptModule::currentLineHighlight && line == TestField->CaretLine()) {
+        colour = Color(0xEE, 0xEE, 0xEE);
+        return true;
+    }
+    if (scriptModule::alternateLineHighlight && line % 2 == 0) {
+        colour = Color(0xED, 0xF3, 0xFF);
+        return true;
+    }
+    return false;
+}
+
+void ScriptWindow::TestField_PaintBelowLine(int line, Graphics &g, int x, int y, int width, int height)
+{
+    if (!scriptModule::currentLineHighlight || line != TestField->CaretLine())
+        return;
+    g.setForeColor(Color(0xCC, 0xCC, 0xCC));
+    g.DrawLine(x, y + height - 1, x + width, y + height - 1);
+    g.DrawLine(x, y, x + width, y);
+}
+
+void ScriptWindow::TestField_GutterClicked(int line, int, int)
+{
+    if (!errorList || !errorList->HasKey(line))
+        return;
+    const int number = errorList->Value(line);
+    if (number <= 0)
+        return;
+    if (!scriptModule::ovsErrors)
+        scriptModule::loadOVSErrors();
+    fieldInfo->text = scriptModule::ovsErrors->Lookup(number, QString());
+    fieldInfo->Refresh();
+}
+
+void ScriptWindow::TestField_MouseMove(int x, int y)
+{
+    const int offset = TestField->CharPosAtXY(x, y);
+    const int line = TestField->LineNumAtCharPos(offset);
+    const int start = TestField->CharPosAtLineNum(line);
+    const QString word = ScriptEditing::grabWordFast(TestField->GetLine(line), offset - start);
+    if (!scriptModule::ovCommandsList)
+        scriptModule::loadOVCommands();
+    fieldInfo->text = scriptModule::ovCommandsList->Lookup(word, QString());
+    fieldInfo->Refresh();
+}
+
+void ScriptWindow::TestField_EnableMenuItems()
+{
+    if (auto item = ScriptMenuBar::shared()->Lookup(QStringLiteral("EditComment")))
+        item->setText(commentMenuText());
+}
+
+void ScriptWindow::verticalSB_ValueChanged() { TestField->setScrollPosition(verticalSB->Value()); }
+
+void ScriptWindow::horizontalSB_ValueChanged() { TestField->setScrollPositionX(horizontalSB->Value()); }
+
+std::optional<Dictionary<QString, DocumentSymbol>> ScriptWindow::fieldInfo_GetSymbols() { return std::nullopt; }
+
+void ScriptWindow::fieldInfo_SymbolSelected(const DocumentSymbol &symbol)
+{
+    TestField->SelectLine(TestField->LineNumAtCharPos(symbol.Offset), true);
+}
+
+void ScriptWindow::runScriptButton_Action()
+{
+    errorList.emplace();
+    TestField->ClearLineIcons();
+    TestField->InvalidateAllLines();
+    ovsClass engine;
+    engine.executeScript(TestField->Text(), Title(), true);
+}
+
+// --- The window's events and menus ----------------------------------------------------------
+
+void ScriptWindow::Event_Open()
+{
+    const std::shared_ptr<ScriptMenuBar> bar = ScriptMenuBar::shared();
+    const std::shared_ptr<MenuItem> fonts = bar->Lookup(QStringLiteral("SettingsFont"));
+    // Filled once in a run: with fewer than five fonts installed the count alone would have
+    // every new editor add them again.
+    static bool fontsListed = false;
+    if (fonts && fonts->Count() < 5 && !fontsListed && InstalledFonts::FontCount() > 0) {
+        fontsListed = true;
+        if (auto first = bar->Lookup(QStringLiteral("ScriptFontMenuItem"), 0)) {
+            first->setText(InstalledFonts::Font(0));
+            first->setVisible(true);
+        }
+        for (int i = 1; i < InstalledFonts::FontCount(); ++i) {
+            auto member = ScriptFontMenuItem::make(bar);
+            member->setText(InstalledFonts::Font(i));
+            member->setVisible(true);
+        }
+    }
+    if (scriptModule::fontName.isEmpty())
+        scriptModule::fontName =
+            pickAvailableFont(QStringLiteral("Monaco;Courier;Courier New;Geneva;American Typewriter;Helvetica;Arial"));
+    if (scriptModule::fontSize == 0)
+        scriptModule::fontSize = 14;
+}
+
+void ScriptWindow::Event_EnableMenuItems()
+{
+    const std::shared_ptr<ScriptMenuBar> bar = ScriptMenuBar::shared();
+    const auto set = [&bar](const char *name, bool enabled, std::optional<bool> checked = std::nullopt) {
+        if (auto item = bar->Lookup(QString::fromLatin1(name))) {
+            item->setEnabled(enabled);
+            if (checked)
+                item->setChecked(*checked);
+        }
+    };
+    set("EditUndo", TestField->CanUndo());
+    set("EditRedo", TestField->CanRedo());
+    for (const char *name : {"EditIndentLeft", "EditIndentRight", "FileSaveAs", "FileClose"})
+        set(name, true);
+    set("FileSave", TestField->IsDirty() || !document);
+    const bool front = scriptModule::frontmostWindow() != nullptr;
+    set("SettingsCurrentLineHighlight", front, scriptModule::currentLineHighlight);
+    set("SettingsAlternateLineHighlight", front, scriptModule::alternateLineHighlight);
+    set("SettingsShowInvisibles", front, scriptModule::showInvisibles);
+    set("SettingsFont", front);
+    set("SettingsTextSize", front);
+    for (const auto &member : bar->LookupAll(QStringLiteral("ScriptFontMenuItem"))) {
+        member->setChecked(member->Text().compare(scriptModule::fontName, Qt::CaseInsensitive) == 0);
+        member->setEnabled(true);
+    }
+    for (const auto &member : bar->LookupAll(QStringLiteral("ScriptTextSize"))) {
+        member->setChecked(scriptModule::leadingNumber(member->Text()) == scriptModule::fontSize);
+        member->setEnabled(true);
+    }
+}
+
+void ScriptWindow::addMenuHandlers()
+{
+    const auto add = [this](const char *name, std::function<void()> action) {
+        Menus::addMenuHandler(*this, QString::fromLatin1(name), Menus::PlainHandler([action] {
+                                  action();
+                                  return true;
+                              }));
+    };
+    const auto setting = [](bool &flag) {
+        return [&flag] {
+            flag = !flag;
+            scriptModule::refreshAllWindows();
+        };
+    };
+    add("EditUndo", [this] { TestField->Undo(); });
+    add("EditRedo", [this] { TestField->Redo(); });
+    add("FileSave", [this] { save(); });
+    add("FileSaveAs", [this] { saveAs(); });
+    add("FindFind", [] { FindWindow::get().Show(); });
+    add("FindFindNext", [] { FindWindow::findNext(); });
+    add("FindReplace", [] { FindWindow::replace(); });
+    add("FindReplaceFindNext", [] { FindWindow::replaceAndFind(); });
+    add("EditComment", [this] { EditComment(); });
+    add("FileClose", [this] { Close(); });
+    add("SettingsCurrentLineHighlight", setting(scriptModule::currentLineHighlight));
+    add("SettingsAlternateLineHighlight", setting(scriptModule::alternateLineHighlight));
+    add("SettingsShowInvisibles", setting(scriptModule::showInvisibles));
+    add("FileNewWindow", [] { scriptModule::NewDocument(); });
+    add("FileOpenFile", [] {
+        const FolderItem file = GetOpenFolderItem(ovsFileTypes::Text().Name());
+        if (!file.isNull())
+            scriptModule::openTheFile(file);
+    });
+    add("EditIndentRight", [this] { indentLeftOrRight(false); });
+    add("EditIndentLeft", [this] { indentLeftOrRight(true); });
+    Menus::addMenuHandler(*this, QStringLiteral("ScriptTextSize"), Menus::Handler([](int index) {
+                              auto member = ScriptMenuBar::shared()->Lookup(QStringLiteral("ScriptTextSize"), index);
+                              if (!member)
+                                  return false;
+                              scriptModule::fontSize = scriptModule::leadingNumber(member->Text());
+                              scriptModule::refreshAllWindows();
+                              return true;
+                          }));
+    Menus::addMenuHandler(*this, QStringLiteral("ScriptFontMenuItem"), Menus::Handler([](int index) {
+                              auto member = ScriptMenuBar::shared()->Lookup(QStringLiteral("ScriptFontMenuItem"), index);
+                              if (!member)
+                                  return false;
+                              scriptModule::fontName = member->Text();
+                              scriptModule::refreshAllWindows();
+                              return true;
+                          }));
+}
+
+QString ScriptWindow::pickAvailableFont(const QString &names)
+{
+    for (const QString &name : names.split(QLatin1Char(';')))
+        if (FileUtils::fontAvailable(name))
+            return name;
+    return QStringLiteral("System");
 }
 
 const QString kCompletionVocabulary = QStringLiteral(
@@ -92,7 +429,7 @@ bool ScriptWindow::save()
         return saveAs();
     if (!TestField->Save(*document))
         return false;
-    errorIcons.clear();
+    TestField->ClearLineIcons();
     SetWindowModified(TestField->IsDirty());
     return true;
 }

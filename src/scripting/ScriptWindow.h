@@ -1,31 +1,47 @@
 #pragma once
 
+#include "platform/core/Color.h"
 #include "platform/core/Dictionary.h"
 #include "platform/files/FolderItem.h"
 #include "platform/ui/Window.h"
 
-#include <QSet>
-
 #include <memory>
 #include <optional>
 
+class BevelButton;
 class CodeEditField;
-class PushButton;
+class Graphics;
+class Picture;
+class ScrollBar;
+class SimpleEditFieldControls;
+class WordTrie;
+struct AutocompleteOptions;
+struct DocumentSymbol;
 
-// The editor of one user script: its code field TestField, the file it came from (document;
-// none for a script never saved) and the compile errors of its last run (errorList, line index
-// to error number; none before the first run).
+// The editor of one user script: its code field TestField under the symbol bar fieldInfo, the
+// file it came from (document; none for a script never saved) and the compile errors of its last
+// run (errorList, line index to error number; none before the first run). It shows the shared
+// script menu bar.
 class ScriptWindow : public Window {
 public:
     ScriptWindow();
     ~ScriptWindow() override;
 
+    SimpleEditFieldControls *fieldInfo = nullptr;
+    ScrollBar *verticalSB = nullptr;
+    ScrollBar *horizontalSB = nullptr;
     CodeEditField *TestField = nullptr;
-    PushButton *runScriptButton = nullptr;
+    BevelButton *runScriptButton = nullptr;
+
+    // The completion words, built when the code field opens.
+    std::shared_ptr<WordTrie> MyAutocomplete;
+    // The line (from 1) of the selection start at the last selection change.
+    int lastLine = 0;
     std::optional<FolderItem> document;
     std::optional<Dictionary<int, int>> errorList;
-    // The lines that carry the error icon in the gutter.
-    QSet<int> errorIcons;
+
+    // The picture a line with a compile error carries in the gutter.
+    static std::shared_ptr<Picture> errorIcon();
 
     // Marks a compile error on line (from 0): stored in errorList (made when none), the line
     // selected and given the error icon. A line outside the text only beeps.
@@ -51,11 +67,39 @@ public:
     QString commentMenuText() const;
     void indentLeftOrRight(bool left);
     static QString returnUserName();
+    // The first of the ";"-separated names, as written, that is an installed font; else "System".
+    static QString pickAvailableFont(const QString &names);
+
+    // The code field's events.
+    void TestField_Open();
+    std::optional<AutocompleteOptions> TestField_AutocompleteOptionsForPrefix(const QString &prefix);
+    bool TestField_ShouldTriggerAutocomplete(const QString &key, bool optionsExist);
+    void TestField_SelChanged(int line, int column, int length);
+    void TestField_HighlightingComplete();
+    void TestField_TextChanged();
+    bool TestField_UseBackgroundColorForLine(int line, Color &colour);
+    void TestField_PaintBelowLine(int line, Graphics &g, int x, int y, int width, int height);
+    // A click in the gutter of line (from 0): the error text of a line the last run marked.
+    void TestField_GutterClicked(int line, int x, int y);
+    // The pointer over the field: the description of the script command under it, or nothing.
+    void TestField_MouseMove(int x, int y);
+    void TestField_EnableMenuItems();
+    void verticalSB_ValueChanged();
+    void horizontalSB_ValueChanged();
+    std::optional<Dictionary<QString, DocumentSymbol>> fieldInfo_GetSymbols();
+    void fieldInfo_SymbolSelected(const DocumentSymbol &symbol);
+    // Runs the field's text against the front document, marking compile errors here.
+    void runScriptButton_Action();
+
+    void Event_Open() override;
+    void Event_EnableMenuItems() override;
+
+private:
+    void addMenuHandlers();
 };
 
 // The words the editor completes: the language's keywords, then the script interface's calls.
 extern const QString kCompletionVocabulary;
-class WordTrie;
 // The completion tree of the vocabulary (a word given twice is stored once).
 std::shared_ptr<WordTrie> completionWords();
 

@@ -18,9 +18,13 @@ const FileType &Text()
         t.setMacCreator(QStringLiteral("OVsE"));
         return t;
     }();
-    if (!FileTypeRegistry::byName(type.Name()))
-        FileTypeRegistry::add(type);
     return type;
+}
+
+void _Initialize()
+{
+    if (!FileTypeRegistry::byName(Text().Name()))
+        FileTypeRegistry::add(Text());
 }
 
 } // namespace ovsFileTypes

@@ -12,9 +12,11 @@
 class FileType;
 class ScriptWindow;
 
-// The script file type, "ovscript": registered with the platform's file types on first use.
+// The script file type, "ovscript".
 namespace ovsFileTypes {
 const FileType &Text();
+// Registers it with the platform's file types (at start-up; again does nothing).
+void _Initialize();
 } // namespace ovsFileTypes
 
 // What the script side shares between its windows: the editor display settings, the command

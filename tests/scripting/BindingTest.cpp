@@ -55,10 +55,11 @@ TEST_F(BindingTest, ACompileErrorFromTheEditorMarksEveryEditorFrontToBack)
     ASSERT_TRUE(back->errorList.has_value());
     EXPECT_EQ(back->errorList->Lookup(1, 0), number);
     EXPECT_EQ(back->TestField->SelText(), "Dim b As Integer");
-    EXPECT_TRUE(back->errorIcons.contains(1));
+    EXPECT_EQ(back->TestField->LineIcon(1), ScriptWindow::errorIcon()) << "the gutter shows the error icon";
+    EXPECT_EQ(back->TestField->LineIcon(0), nullptr);
     ASSERT_TRUE(front->errorList.has_value()) << "an editor that never ran is marked too";
     EXPECT_EQ(front->errorList->Lookup(1, 0), number);
-    EXPECT_FALSE(front->errorIcons.contains(1)) << "a line outside its text is not marked";
+    EXPECT_EQ(front->TestField->LineIcon(1), nullptr) << "a line outside its text is not marked";
     EXPECT_TRUE(doc->textHasChanged()) << "a failed compile marks the document too";
 }
 
@@ -69,7 +70,8 @@ TEST_F(BindingTest, ACompileErrorFromThePaletteMarksNoEditor)
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].startsWith("Script error in line 1" + CR));
     EXPECT_FALSE(w->errorList.has_value());
-    EXPECT_TRUE(w->errorIcons.isEmpty());
+    EXPECT_EQ(w->TestField->LineIcon(0), nullptr);
+    EXPECT_EQ(w->TestField->LineIcon(1), nullptr);
 }
 
 TEST_F(BindingTest, RuntimeErrorsAndEscapingExceptionsHaveTheirMessages)

@@ -57,7 +57,7 @@ TEST_F(EditorWindowTest, ClosePromptSavesDropsOrKeeps)
 TEST_F(EditorWindowTest, SaveWritesItsFileAndSaveAsRetitles)
 {
     ScriptWindow *w = changedUntitled();
-    w->errorIcons.insert(0);
+    w->TestField->setLineIcon(0, ScriptWindow::errorIcon());
     {
         TestResponder responder;
         responder.choosePath(path("Named.ovs"));
@@ -65,10 +65,10 @@ TEST_F(EditorWindowTest, SaveWritesItsFileAndSaveAsRetitles)
     }
     EXPECT_EQ(w->Title(), "Named.ovs");
     EXPECT_FALSE(w->Modified());
-    EXPECT_TRUE(w->errorIcons.contains(0)) << "saveAs leaves the icons";
+    EXPECT_NE(w->TestField->LineIcon(0), nullptr) << "saveAs leaves the icons";
     w->TestField->setSelText("y");
     EXPECT_TRUE(w->save());
-    EXPECT_TRUE(w->errorIcons.isEmpty()) << "save clears them";
+    EXPECT_EQ(w->TestField->LineIcon(0), nullptr) << "save clears them";
     EXPECT_FALSE(w->TestField->IsDirty());
     w->document = GetFolderItem(path("no folder/x.ovs"));
     w->TestField->setSelText("z");

@@ -5,6 +5,7 @@
 #include "src/scripting/ScriptWindow.h"
 #include "src/scripting/scriptPalette.h"
 #include "src/shared/SupportFolder.h"
+#include "src/shared/progressWindow.h"
 
 #include "platform/ui/BevelButton.h"
 #include "platform/ui/PushButton.h"
@@ -241,4 +242,43 @@ TEST(ScriptWidth, WidestLineRule)
     EXPECT_EQ(scriptModule::widthForLine(876, 1000), 900);
     EXPECT_EQ(scriptModule::widthForLine(875, 1000), 950);
     EXPECT_EQ(scriptModule::widthForLine(0, 1000), 75);
+}
+
+// Scripts that spend the script heap through arrays, objects and Split, run from the palette
+// against a document: each ends in the run-time error message, the progress window closes, and
+// the palette, the document and the editors go on working.
+TEST_F(PaletteTest, ExhaustingTheScriptHeapLeavesThePaletteAndTheApplicationUsable)
+{
+    docWindow *doc = threeSections();
+    script("Arrays.ovs", "Dim keep() As String\rWhile True\rkeep.Append \"x\" + Str(keep.Ubound)\rWend");
+    script("Objects.ovs", "Dim keep() As Node\rWhile True\rkeep.Append New Node\rWend\rClass Node\rV As Integer\rEnd Class");
+    script("Split.ovs", "Dim s As String = \",\"\rWhile Len(s) < 30000000\rs = s + s\rWend\r"
+                        "Dim parts() As String = Split(s, \",\")\rPrint Str(parts.Ubound)");
+    script("Typed.ovs", "typeText(\"still here \")");
+    scriptPalette &p = palette();
+    for (const QString name : {"Arrays.ovs", "Objects.ovs", "Split.ovs"}) {
+        SCOPED_TRACE(name.toStdString());
+        doc->textHasChanged(false);
+        ASSERT_GE(rowOf(p, name), 0);
+        p.scriptLB->setListIndex(rowOf(p, name));
+        TestResponder responder;
+        responder.press("OK");
+        p.doCommand("Run Script");
+        ASSERT_EQ(responder.messages().size(), 1);
+        EXPECT_TRUE(responder.messages()[0].startsWith("Script runtime error: line ")) << responder.messages()[0].toStdString();
+        EXPECT_FALSE(progressWindow::running()) << "the progress window is closed";
+        EXPECT_TRUE(doc->textHasChanged()) << "the document is marked as after every run";
+    }
+    p.updateList();
+    EXPECT_EQ(rows(p), QStringList({"Arrays.ovs", "Objects.ovs", "Split.ovs", "Typed.ovs"}));
+    p.scriptLB->setListIndex(rowOf(p, "Typed.ovs"));
+    EXPECT_EQ(buttons(p).left(1), "1") << "Run Script is enabled";
+    p.doCommand("Run Script");
+    EXPECT_TRUE(doc->wpText->Text().startsWith("still here ")) << doc->wpText->Text().toStdString();
+    doc->wpText->setSelText("typed by hand ");
+    EXPECT_TRUE(doc->wpText->Text().startsWith("still here typed by hand "));
+    ScriptWindow *editor = scriptModule::NewDocument();
+    editor->TestField->setText("typeText(\"from the editor \")");
+    editor->runScriptButton_Action();
+    EXPECT_TRUE(doc->wpText->Text().contains("from the editor ")) << "the front document still takes scripts";
 }

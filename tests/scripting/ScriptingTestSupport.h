@@ -16,6 +16,7 @@ protected:
     {
         SectionsTest::SetUp();
         FileTypes::_Initialize(); // the save dialog's plain-text type, as start-up registers it
+        ovsFileTypes::_Initialize();
     }
 
     void TearDown() override
