@@ -9,8 +9,8 @@
 //                       setting of the text when that took longer) as the counter stall_ms;
 //                       the peer colours the same keywords with a QSyntaxHighlighter
 //   DoubleClickLongWord a double click (two presses and releases) in the middle of the visible part
-//                       of a 100,000-character word: the word selected and the field repainted;
-//                       the field's own figure, no peer
+//                       of a 100,000-character word: /0 the events and the word selected, /1 and
+//                       the field repainted; the field's own figure, no peer
 // Aims: a key under 5 ms, the click under 10 ms, the longest stall under 16 ms, the double click
 // under 10 ms. The report ends with each ratio field / peer.
 //
@@ -143,7 +143,8 @@ void FieldDoubleClickLongWord(benchmark::State &state)
             f.field.Event_MouseDown(kWidth / 2, 5);
             f.field.Event_MouseUp(kWidth / 2, 5);
         }
-        f.field.DrawContents(*f.screen.Graphics());
+        if (state.range(0) == 1)
+            f.field.DrawContents(*f.screen.Graphics());
         if (f.field.SelLength() != 100000)
             state.SkipWithError("the double click did not select the word");
     }
@@ -227,7 +228,7 @@ BENCHMARK(FieldKey)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(PeerKey)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(FieldClickLongLine)->Unit(benchmark::kMillisecond);
 BENCHMARK(PeerClickLongLine)->Unit(benchmark::kMillisecond);
-BENCHMARK(FieldDoubleClickLongWord)->Unit(benchmark::kMillisecond);
+BENCHMARK(FieldDoubleClickLongWord)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
