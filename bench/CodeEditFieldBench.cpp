@@ -8,8 +8,11 @@
 //                       longest stall of the event loop (the longest highlighter slice, or the
 //                       setting of the text when that took longer) as the counter stall_ms;
 //                       the peer colours the same keywords with a QSyntaxHighlighter
-// Aims: a key under 5 ms, the click under 10 ms, the longest stall under 16 ms. The report ends
-// with each ratio field / peer.
+//   DoubleClickLongWord a double click (two presses and releases) in the middle of the visible part
+//                       of a 100,000-character word: /0 the events and the word selected, /1 and
+//                       the field repainted; the field's own figure, no peer
+// Aims: a key under 5 ms, the click under 10 ms, the longest stall under 16 ms, the double click
+// under 10 ms. The report ends with each ratio field / peer.
 //
 //   bench_code_edit_field [--benchmark_filter=Key]
 
@@ -130,6 +133,23 @@ void PeerClickLongLine(benchmark::State &state)
     }
 }
 
+void FieldDoubleClickLongWord(benchmark::State &state)
+{
+    static Field f(QString(100000, QChar('w')) + QStringLiteral(" end"));
+    for (auto _ : state) {
+        f.field.changeSelection(0, 0);
+        f.field.lastClickTicks = -1000; // the first click of the pair is a single one
+        for (int i = 0; i < 2; ++i) {
+            f.field.Event_MouseDown(kWidth / 2, 5);
+            f.field.Event_MouseUp(kWidth / 2, 5);
+        }
+        if (state.range(0) == 1)
+            f.field.DrawContents(*f.screen.Graphics());
+        if (f.field.SelLength() != 100000)
+            state.SkipWithError("the double click did not select the word");
+    }
+}
+
 const QStringList kKeywords = {QStringLiteral("if"), QStringLiteral("value"), QStringLiteral("total")};
 
 std::shared_ptr<HighlightDefinition> keywordDefinition()
@@ -208,6 +228,7 @@ BENCHMARK(FieldKey)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(PeerKey)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(FieldClickLongLine)->Unit(benchmark::kMillisecond);
 BENCHMARK(PeerClickLongLine)->Unit(benchmark::kMillisecond);
+BENCHMARK(FieldDoubleClickLongWord)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

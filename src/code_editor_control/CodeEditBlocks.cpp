@@ -78,34 +78,50 @@ int CodeEditField::NextBlockChar(char32_t opening, int offset) const
     return -1;
 }
 
+namespace {
+
+// Marks a found partner: its pixel position for the frame painted with mode 0, else a coloured
+// one-character range.
+void markPartner(CodeEditField &field, int partner)
+{
+    if (field.HighlightMatchingBracketsMode == 0) {
+        field.XYAtCharPos(partner, field.blockBeginPosX, field.blockBeginPosY);
+        return;
+    }
+    const int line = field.LineNumAtCharPos(partner);
+    field.MatchingBlockHighlight = std::make_shared<CharSelection>(partner, 1, line, line, field.BracketHighlightColor);
+    field.InvalidateLine(line);
+}
+
+} // namespace
+
 void CodeEditField::HighlightOpeningBlock(char32_t closing, int offset)
 {
     const int partner = PreviousBlockChar(closing, offset);
-    if (partner < 0) {
+    if (partner < 0)
         Beep();
-        return;
-    }
-    if (HighlightMatchingBracketsMode == 0) {
-        XYAtCharPos(partner, blockBeginPosX, blockBeginPosY);
-        return;
-    }
-    const int line = LineNumAtCharPos(partner);
-    MatchingBlockHighlight = std::make_shared<CharSelection>(partner, 1, line, line, BracketHighlightColor);
-    InvalidateLine(line);
+    else
+        markPartner(*this, partner);
 }
 
 void CodeEditField::HighlightClosingBlock(char32_t opening, int offset)
 {
     const int partner = NextBlockChar(opening, offset);
-    if (partner < 0)
+    if (partner >= 0)
+        markPartner(*this, partner);
+}
+
+void CodeEditField::highlightPartnerOf(int offset)
+{
+    if (offset < 0 || offset >= TextStorage.Length())
         return;
-    if (HighlightMatchingBracketsMode == 0) {
-        XYAtCharPos(partner, blockBeginPosX, blockBeginPosY);
+    const char32_t c = TextStorage.charAt(offset);
+    if (!IsBlockChar(c))
         return;
-    }
-    const int line = LineNumAtCharPos(partner);
-    MatchingBlockHighlight = std::make_shared<CharSelection>(partner, 1, line, line, BracketHighlightColor);
-    InvalidateLine(line);
+    if (c == U')' || c == U']' || c == U'}')
+        HighlightOpeningBlock(c, offset);
+    else
+        HighlightClosingBlock(c, offset);
 }
 
 int CodeEditField::OpeningBlockLineForLine(int line) const { return lines.previousBlockStartLine(line, true); }

@@ -170,13 +170,11 @@ void CodeEditField::receiveSuggestionMessage(Message &m)
             m.addInfo(3, QVariant::fromValue(*mCurrentAutocompleteOptions));
         break;
     case SuggestionMessage::KeyForwarded: {
-        // Until the field has its own key handler, a key forwarded from the list is typed, and
-        // the options follow the word it makes.
+        // A key the list does not use goes through the field's key decision, and the options
+        // follow the word it makes.
         const QString key = m.Info(2).toString();
-        if (!key.isEmpty() && key.at(0).isPrint()) {
-            Replace(mSelStart, mSelLength, key, -1);
+        if (!key.isEmpty() && HandleKeyDown(key))
             fetchAutocompleteOptions();
-        }
         break;
     }
     case SuggestionMessage::OptionSelected:

@@ -658,6 +658,9 @@ void CodeEditField::receiveMessage(Message &m)
     case LineTableMessage::MaxLineLengthChanged:
         longestLineChanged(m.Info(2).toInt());
         break;
+    case LineTableMessage::LineSymbolsRemoved:
+        symbolsRemoved(m.Info(2).toStringList());
+        break;
     default:
         break;
     }

@@ -22,6 +22,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -33,6 +34,7 @@ class CharSelection;
 class CharSelectionManager;
 class CodeEditField;
 class CodeEditFieldPrinter;
+class DragItem;
 class FolderItem;
 class Graphics;
 class HighlightDefinition;
@@ -311,8 +313,6 @@ public:
     // A negative limit scans to the end of the text.
     int nextNonWhitespace(int from, int limit) const;
     static bool IsBlockChar(char32_t c);
-    // Lights the partner of the bracket at the offset (bracket matching hooks in here).
-    std::function<void(int offset)> HighlightMatchingBlock;
 
     // ===== Clipboard and edit menu =============================================================
     void Copy();
@@ -330,6 +330,82 @@ public:
     std::function<void()> EnableMenuItems;
     std::function<bool(MenuItem &base, int x, int y)> ConstructContextualMenu;
 
+
+    // ===== Keys, folding, mouse and text drag (CodeEditKeys.cpp, CodeEditFolding.cpp,
+    // CodeEditMouse.cpp, CodeEditDrag.cpp) =====================================================
+
+    // Keys are told apart by the keyboard's state at the moment of handling (virtual key codes),
+    // not by the delivered character. A run of typed characters, or of deletions, is one undo step
+    // for at most kUndoGroupTicks from its first key.
+    static constexpr int kUndoGroupTicks = 180;
+    bool Event_KeyDown(const QString &key) override;
+    // The key decision: false leaves the key to the framework (Control, Command, function keys,
+    // Escape). Also the road of keys the completion popup hands back.
+    bool HandleKeyDown(const QString &key);
+    // Scroll the view only; neither the caret nor the selection moves.
+    void PageUp();
+    void PageDown();
+    void ScrollHome();
+    void ScrollEnd();
+    bool AutoCloseBrackets = false;
+    // The last key that changed the text typed (true) or deleted (false).
+    bool typing = false;
+    // The event id for a new undo group: the tick count now, but always above the last id given,
+    // so two groups begun within one tick stay two undo steps.
+    int newEventID();
+    std::function<bool(const QString &key)> KeyDown;
+
+    // Folding: the line table folds; these do nothing while EnableLineFoldings is off.
+    void ToggleLineFold(int line);
+    void FoldAllLines();
+    void UnfoldAllLines();
+    void FoldBlockAtCaretPos();
+
+    // Mouse. Coordinates are pixels from the field's top-left corner; the gutter is x below
+    // LineNumOffset. A drag counts from kDragThreshold pixels away from the press.
+    static constexpr int kDragThreshold = 4;
+    bool Event_MouseDown(int x, int y) override;
+    void Event_MouseMove(int x, int y) override;
+    void Event_MouseDrag(int x, int y) override;
+    void Event_MouseUp(int x, int y) override;
+    bool Event_MouseWheel(int x, int y, int deltaX, int deltaY) override;
+    bool checkDoubleClick(int x, int y);
+    void handleDoubleClick();
+    void HandleDragOnGutter(int x, int y);
+    void HandleVerticalMouseDrag(int x, int y);
+    void HandleHorizontalMouseDrag(int x, int y);
+    std::function<bool(int x, int y)> MouseDown;
+    std::function<void(int x, int y)> MouseMove;
+    std::function<void(int x, int y)> MouseUp;
+    std::function<void(int line, int x, int y)> GutterClicked;
+    int selectedLine = 0;
+    int lastMouseDownX = 0;
+    int lastMouseDownY = 0;
+    int lastMouseUpX = 0;
+    int lastMouseUpY = 0;
+    int lastClickTicks = 0;
+    int lastDragTicks = 0;
+    bool cursorIsIbeam = true;
+
+    // Text drag: within a field the selected text moves (one undo step), to anything else it is
+    // copied. DragSource is the field a drag started from; it is cleared by the release in that
+    // field and by a drop into another field.
+    bool DragTextOnDrag = false;
+    std::optional<DataRange> DragTextSelection;
+    int DragTextPos = 0;
+    static CodeEditField *DragSource();
+    static void setDragSource(CodeEditField *field);
+    void HandleTextDrag(int x, int y);
+    // The first 200 characters of the selection, a space and "..." when there are more; never
+    // wider than the field.
+    std::shared_ptr<Picture> SelectedTextDragImage();
+    bool Event_DragEnter(DragItem &obj, int action) override;
+    bool Event_DragOver(int x, int y, DragItem &obj, int action) override;
+    void Event_DropObject(DragItem &obj, int action) override;
+
+    // Marks the partner of the bracket at offset (nothing for any other character); the caret
+    // moves call it for the character they step over.
+    void highlightPartnerOf(int offset);
 
     // ===== Blocks, indentation, symbols, find, marks, printing and completion =====
     // (CodeEditBlocks.cpp, CodeEditSymbols.cpp, CodeEditFind.cpp, CodeEditMarks.cpp,
@@ -490,12 +566,16 @@ private:
     // Unregisters from the hub, stops the timer and gives up the current-field slot.
     void closeField();
     void highlighterMessage(Message &m);
+    void symbolsRemoved(const QStringList &names);
+    int lastEventID = 0;
     void addEditMenuHandlers();
     void paintGutterBackground();
     void paintGutterCell(int i, TextLine &line, double y, int top, int h, int H);
     void paintRanges(int i, TextLine &line, int top, int H, int bufferWidth, const std::shared_ptr<CharSelection> &sel);
     void scrollToSelectionEnd(int offset, bool verticalOnly);
     bool shiftDown() const;
+    // Shift-Command: the moving end goes to its line's content end or start, when that moves it.
+    void moveEndToLineBoundary(bool leftEnd, bool toContentEnd, int fixed);
     bool optionDown() const;
     bool commandDown() const;
     ChangedLines modifiedLines;

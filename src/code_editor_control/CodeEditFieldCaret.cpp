@@ -49,6 +49,9 @@ void CodeEditField::Event_Open()
     setMouseCursor(::MouseCursor::IBeam());
     setAcceptFocus(true);
     setAcceptTabs(true);
+    // Text drops are taken (CodeEditDrag.cpp); object references are accepted for the host.
+    AcceptTextDrop();
+    AcceptRawDataDrop(QStringLiteral("objectID"));
     CalculateMaxVerticalSB();
     CalculateMaxHorizontalSB();
     enableBlinker(hasFocus && mSelLength == 0);

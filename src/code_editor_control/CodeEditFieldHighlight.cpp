@@ -6,6 +6,8 @@
 void CodeEditField::setSyntaxDefinition(std::shared_ptr<HighlightDefinition> definition)
 {
     mSyntaxDefinition = std::move(definition);
+    if (CurrentDocumentSymbols)
+        CurrentDocumentSymbols.emplace();
     lines.unfoldAll();
     InvalidateAllLines();
     if (highlighter) {
@@ -30,6 +32,17 @@ void CodeEditField::ReHighlight()
     Highlight();
 }
 
+void CodeEditField::symbolsRemoved(const QStringList &names)
+{
+    if (!CurrentDocumentSymbols)
+        return;
+    // The name goes even when another line still declares it; it returns when that line is
+    // highlighted again.
+    for (const QString &name : names)
+        if (CurrentDocumentSymbols->HasKey(name))
+            CurrentDocumentSymbols->Remove(name);
+}
+
 void CodeEditField::highlighterMessage(Message &m)
 {
     switch (m.Kind()) {
@@ -37,9 +50,19 @@ void CodeEditField::highlighterMessage(Message &m)
         if (HighlightingComplete)
             HighlightingComplete();
         break;
-    case HighlighterMessage::LineHighlighted:
-        InvalidateLine(m.Info(2).toInt());
+    case HighlighterMessage::LineHighlighted: {
+        const int index = m.Info(2).toInt();
+        InvalidateLine(index);
+        const TextLinePtr line = lines.getLine(index);
+        if (!line || !line->LineSymbols || line->LineSymbols->Count() == 0)
+            break;
+        if (!CurrentDocumentSymbols)
+            CurrentDocumentSymbols.emplace();
+        // A name declared on several lines maps to the line reported last.
+        for (const QString &name : line->LineSymbols->Keys())
+            CurrentDocumentSymbols->setValue(name, line);
         break;
+    }
     default:
         break;
     }

@@ -40,20 +40,51 @@ bool CodeEditField::IsBlockChar(char32_t c)
 
 // --- Horizontal moves -----------------------------------------------------------------------
 
+namespace {
+
+// What a horizontal move starts from: the modifiers as they are down now (Command wins over
+// Option) and the selection.
+struct MoveStart {
+    bool shift;
+    bool command;
+    bool option;
+    int start;
+    int end;
+    int caret;
+};
+
+MoveStart moveStart(const CodeEditField &f)
+{
+    const bool command = Keyboard::AsyncKeyDown(Keyboard::KeyCommand);
+    return {Keyboard::AsyncKeyDown(Keyboard::KeyShift), command, Keyboard::AsyncKeyDown(Keyboard::KeyOption) && !command,
+            f.SelStart(), f.SelStart() + f.SelLength(), f.CaretPos()};
+}
+
+} // namespace
+
+void CodeEditField::moveEndToLineBoundary(bool leftEnd, bool toContentEnd, int fixed)
+{
+    const int at = leftEnd ? mSelStart : mSelStart + mSelLength;
+    const int li = lines.getLineNumberForOffset(at, 0);
+    const TextLinePtr l = lines.getLine(li);
+    if (!l || (toContentEnd ? at >= l->EndOffset() : l->offset >= at))
+        return;
+    const int target = toContentEnd ? l->EndOffset() - l->delimiterLength : l->offset;
+    if (!leftEnd && toContentEnd)
+        changeSelection(fixed, target - fixed);
+    else
+        changeSelection(target, fixed - target);
+    ViewToCharPos(li, leftEnd ? mSelStart : mSelStart + mSelLength);
+}
+
 void CodeEditField::moveCaretRight()
 {
-    const bool shift = shiftDown();
-    const bool command = commandDown();
-    const bool option = optionDown() && !command;
-    const int start = mSelStart;
-    const int end = mSelStart + mSelLength;
-    const int caret = mCaretPos;
+    const auto [shift, command, option, start, end, caret] = moveStart(*this);
     if (!shift) {
         if (mSelLength > 0) {
             changeSelection(end, 0);
         } else {
-            if (caret < TextStorage.Length() && IsBlockChar(TextStorage.charAt(caret)) && HighlightMatchingBlock)
-                HighlightMatchingBlock(caret);
+            highlightPartnerOf(caret);
             int target = start + 1;
             if (option)
                 target = nextNonAlpha(start);
@@ -66,13 +97,7 @@ void CodeEditField::moveCaretRight()
     } else if (start < caret) {
         // The left end moves.
         if (command) {
-            const int li = lines.getLineNumberForOffset(start, 0);
-            const TextLinePtr l = lines.getLine(li);
-            if (l && start < l->EndOffset()) {
-                const int contentEnd = l->EndOffset() - l->delimiterLength;
-                changeSelection(contentEnd, caret - contentEnd);
-                ViewToCharPos(li, mSelStart);
-            }
+            moveEndToLineBoundary(true, true, caret);
         } else if (option) {
             const int to = nextNonAlpha(start);
             changeSelection(to, caret - to);
@@ -84,13 +109,7 @@ void CodeEditField::moveCaretRight()
     } else {
         // The right end moves.
         if (command) {
-            const int li = lines.getLineNumberForOffset(end, 0);
-            const TextLinePtr l = lines.getLine(li);
-            if (l && end < l->EndOffset()) {
-                const int contentEnd = l->EndOffset() - l->delimiterLength;
-                changeSelection(start, contentEnd - start);
-                ViewToCharPos(li, mSelStart + mSelLength);
-            }
+            moveEndToLineBoundary(false, true, start);
         } else if (option) {
             const int to = nextNonAlpha(end);
             changeSelection(caret, to - caret);
@@ -105,12 +124,7 @@ void CodeEditField::moveCaretRight()
 
 void CodeEditField::moveCaretLeft()
 {
-    const bool shift = shiftDown();
-    const bool command = commandDown();
-    const bool option = optionDown() && !command;
-    const int start = mSelStart;
-    const int end = mSelStart + mSelLength;
-    const int caret = mCaretPos;
+    const auto [shift, command, option, start, end, caret] = moveStart(*this);
     if (!shift) {
         if (mSelLength > 0) {
             changeSelection(start, 0);
@@ -123,18 +137,12 @@ void CodeEditField::moveCaretLeft()
                     target = l->offset;
             changeSelection(target, 0);
             ViewToCharPos(mCaretline, mCaretPos);
-            if (mCaretPos < TextStorage.Length() && IsBlockChar(TextStorage.charAt(mCaretPos)) && HighlightMatchingBlock)
-                HighlightMatchingBlock(mCaretPos);
+            highlightPartnerOf(mCaretPos);
         }
     } else if (caret < end) {
         // The right end moves.
         if (command) {
-            const int li = lines.getLineNumberForOffset(end, 0);
-            const TextLinePtr l = lines.getLine(li);
-            if (l && l->offset < end) {
-                changeSelection(l->offset, caret - l->offset);
-                ViewToCharPos(li, mSelStart + mSelLength);
-            }
+            moveEndToLineBoundary(false, false, caret);
         } else if (option) {
             const int to = previousNonAlpha(end);
             changeSelection(to, caret - to);
@@ -146,12 +154,7 @@ void CodeEditField::moveCaretLeft()
     } else {
         // The left end moves.
         if (command) {
-            const int li = lines.getLineNumberForOffset(start, 0);
-            const TextLinePtr l = lines.getLine(li);
-            if (l && l->offset < start) {
-                changeSelection(l->offset, caret - l->offset);
-                ViewToCharPos(li, mSelStart);
-            }
+            moveEndToLineBoundary(true, false, caret);
         } else if (option) {
             const int to = previousNonAlpha(start);
             changeSelection(to, caret - to);

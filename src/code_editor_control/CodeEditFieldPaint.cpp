@@ -331,7 +331,8 @@ void CodeEditField::DrawContents(Graphics &g)
     if (mDisplayrightmarginmarker && RightMarginAtPixel() > 0)
         g.DrawPicture(RightMarginLineImage().get(), RightMarginAtPixel() - mScrollPositionX + mLeftMarginOffset + gutterWidth,
                       0, 1, g.Height(), 0, 0, 1, 1);
-    PaintCaret(mCaretPos, g);
+    // While a text drag is under way the caret shows where the drop would land.
+    PaintCaret(DragSource() ? DragTextPos : mCaretPos, g);
     if (PaintOver)
         PaintOver(g);
 }

@@ -30,17 +30,6 @@ std::vector<int> stackPartners(const std::u32string &text)
     return partner;
 }
 
-// Lines flagged as the highlighter would flag them for "{" and "}" markers.
-void flagBlocks(CodeEditField &f)
-{
-    for (int i = 0; i < f.Lines().Count(); ++i) {
-        const TextLinePtr tl = f.Lines().getLine(i);
-        const QString line = f.GetLine(i);
-        tl->isBlockStart = line.contains(QLatin1Char('{'));
-        tl->isBlockEnd = line.contains(QLatin1Char('}'));
-    }
-}
-
 std::shared_ptr<HighlightDefinition> braces(int indent = 1)
 {
     auto d = std::make_shared<HighlightDefinition>();

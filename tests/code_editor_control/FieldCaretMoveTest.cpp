@@ -9,24 +9,6 @@ static const QString kText = QStringLiteral("0123456789\nabcdefghi\nABCDEFGHI");
 
 namespace {
 
-// Holds the named keys down through the layer's key state while in scope.
-struct Keys {
-    explicit Keys(const QSet<int> &codes)
-    {
-        int bits = 0;
-        bits |= codes.contains(Keyboard::KeyShift) ? Keyboard::Shift : 0;
-        bits |= codes.contains(Keyboard::KeyOption) ? Keyboard::Option : 0;
-        bits |= codes.contains(Keyboard::KeyCommand) ? Keyboard::Command : 0;
-        Keyboard::setTestModifiers(bits);
-        Keyboard::setTestKeysDown(codes);
-    }
-    ~Keys()
-    {
-        Keyboard::setTestModifiers(std::nullopt);
-        Keyboard::setTestKeysDown(std::nullopt);
-    }
-};
-
 constexpr int S = Keyboard::KeyShift, O = Keyboard::KeyOption, C = Keyboard::KeyCommand;
 
 enum Move { L, R, U, D };

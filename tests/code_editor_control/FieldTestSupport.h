@@ -3,6 +3,9 @@
 #include "src/code_editor_control/CodeEditField.h"
 
 #include "platform/testing/RecordingGraphics.h"
+#include "platform/ui/Keyboard.h"
+
+#include <QSet>
 
 #include <QString>
 #include <QStringList>
@@ -44,3 +47,33 @@ protected:
         return measure;
     }
 };
+
+// Holds the named keys down through the layer's key state while in scope.
+struct Keys {
+    explicit Keys(const QSet<int> &codes)
+    {
+        int bits = 0;
+        bits |= codes.contains(Keyboard::KeyShift) ? Keyboard::Shift : 0;
+        bits |= codes.contains(Keyboard::KeyOption) ? Keyboard::Option : 0;
+        bits |= codes.contains(Keyboard::KeyCommand) ? Keyboard::Command : 0;
+        bits |= codes.contains(Keyboard::KeyControl) ? Keyboard::Control : 0;
+        Keyboard::setTestModifiers(bits);
+        Keyboard::setTestKeysDown(codes);
+    }
+    ~Keys()
+    {
+        Keyboard::setTestModifiers(std::nullopt);
+        Keyboard::setTestKeysDown(std::nullopt);
+    }
+};
+
+// Lines flagged as the highlighter would flag them for "{" and "}" markers.
+inline void flagBlocks(CodeEditField &f)
+{
+    for (int i = 0; i < f.Lines().Count(); ++i) {
+        const TextLinePtr tl = f.Lines().getLine(i);
+        const QString line = f.GetLine(i);
+        tl->isBlockStart = line.contains(QLatin1Char('{'));
+        tl->isBlockEnd = line.contains(QLatin1Char('}'));
+    }
+}

@@ -244,6 +244,23 @@ TEST(FieldCompletion, ThePopupInsertsTheChosenOption)
     EXPECT_EQ(f.CaretPos(), 9);
 }
 
+TEST(FieldCompletion, KeysThePopupPassesBackGoThroughTheKeyDecision)
+{
+    CompletingField f(QStringLiteral("x pri"), {"print", "private"});
+    f.caretToEnd();
+    f.AutocompleteManual();
+    ASSERT_TRUE(f.currentSuggestionWindow);
+    f.currentSuggestionWindow->optionList_KeyDown(QStringLiteral("n"));
+    EXPECT_EQ(f.Text(), QStringLiteral("x prin"));
+    {
+        // With Command held the key is left to the framework: nothing typed.
+        Keys held({Keyboard::KeyCommand});
+        ASSERT_TRUE(f.currentSuggestionWindow);
+        f.currentSuggestionWindow->optionList_KeyDown(QStringLiteral("t"));
+    }
+    EXPECT_EQ(f.Text(), QStringLiteral("x prin"));
+}
+
 TEST(FieldCompletion, WhatIsReplacedNeverReachesBeforeTheWord)
 {
     struct Case {

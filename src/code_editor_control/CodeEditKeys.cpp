@@ -1,0 +1,111 @@
+#include "src/code_editor_control/CodeEditField.h"
+
+#include "platform/core/Ticks.h"
+#include "platform/ui/Keyboard.h"
+
+#include <algorithm>
+
+namespace {
+
+bool down(int code) { return Keyboard::AsyncKeyDown(code); }
+
+// Begins a new undo group when the previous edit was of the other kind, no group is open, or
+// the open one began more than the group lifetime ago; otherwise the edit joins the open group.
+void openGroupFor(CodeEditField &field, bool typingNow)
+{
+    const int now = int(Ticks());
+    if (field.typing != typingNow || field.CurrentEventID == 0 ||
+        field.CurrentEventID + CodeEditField::kUndoGroupTicks < now)
+        field.CurrentEventID = field.newEventID();
+    field.typing = typingNow;
+}
+
+} // namespace
+
+int CodeEditField::newEventID()
+{
+    lastEventID = std::max(int(Ticks()), lastEventID + 1);
+    return lastEventID;
+}
+
+bool CodeEditField::Event_KeyDown(const QString &key)
+{
+    if (KeyDown && KeyDown(key)) {
+        Redraw(false);
+        return true;
+    }
+    if (caretBlinker)
+        caretBlinker->Reset();
+    return HandleKeyDown(key);
+}
+
+bool CodeEditField::HandleKeyDown(const QString &key)
+{
+    using namespace Keyboard;
+    mIgnorerepaint = true;
+    if (down(KeyForwardDelete) || down(KeyDelete)) {
+        openGroupFor(*this, false);
+        DeleteChars(down(KeyForwardDelete));
+        updateDesiredColumn(-1);
+    } else if (down(KeyLeft) || down(KeyRight) || down(KeyUp) || down(Keyboard::KeyDown)) {
+        CurrentEventID = 0;
+        if (down(KeyLeft))
+            moveCaretLeft();
+        else if (down(KeyRight))
+            moveCaretRight();
+        else if (down(KeyUp))
+            moveCaretUp();
+        else
+            moveCaretDown();
+    } else if (down(KeyPageUp)) {
+        PageUp();
+    } else if (down(KeyPageDown)) {
+        PageDown();
+    } else if (down(KeyHome)) {
+        ScrollHome();
+    } else if (down(KeyEnd)) {
+        ScrollEnd();
+    } else if (EnableAutocomplete && ShouldTriggerAutocomplete &&
+               ShouldTriggerAutocomplete(key, fetchAutocompleteOptions())) {
+        AutocompleteManual();
+    } else if (down(KeyControl) || down(KeyCommand) || (!key.isEmpty() && key.at(0).unicode() == 16) ||
+               down(KeyEscape)) {
+        mIgnorerepaint = false;
+        return false;
+    } else {
+        openGroupFor(*this, true);
+        if (mSelLength > 0) {
+            Replace(mSelStart, mSelLength, key, -1);
+        } else {
+            static const QString opening = QStringLiteral("([{");
+            static const QString closing = QStringLiteral(")]}");
+            const int bracket = key.size() == 1 && AutoCloseBrackets ? int(opening.indexOf(key)) : -1;
+            Insert(mSelStart, bracket >= 0 ? QString(key + closing.at(bracket)) : key);
+            if (bracket >= 0)
+                setCaretPos(mCaretPos - 1);
+        }
+        if (AutoIndentNewLines) {
+            const bool newLine = key.size() == 1 && (key.at(0).unicode() == 13 || key.at(0).unicode() == 3);
+            if (newLine) {
+                const int index = lines.getLineNumberForOffset(mCaretPos, 0);
+                if (IndentNewLine(index, lines.getLine(index), true) > 0)
+                    InvalidateLine(index);
+            } else if (const TextLinePtr line = lines.getLine(mCaretline); line && line->isBlockEnd) {
+                if (IndentBlockEndLine(mCaretline, true) > 0)
+                    InvalidateLine(mCaretline);
+            }
+        }
+        updateDesiredColumn(-1);
+    }
+    mIgnorerepaint = false;
+    Redraw(false);
+    return true;
+}
+
+void CodeEditField::PageUp() { setScrollPosition(std::max(mscrollPosition - MaxVisibleLines(), 0)); }
+
+void CodeEditField::PageDown() { setScrollPosition(std::min(lines.Count(), mscrollPosition + MaxVisibleLines())); }
+
+void CodeEditField::ScrollHome() { setScrollPosition(0); }
+
+void CodeEditField::ScrollEnd() { setScrollPosition(lines.Count()); }

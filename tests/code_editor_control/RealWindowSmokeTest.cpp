@@ -1,0 +1,161 @@
+// One run of the field in a real window: an X server of its own (Xvfb), this test executable
+// started again on the xcb platform as the child that opens the window, and xdotool as the user:
+// keys, a double click, the wheel and a drag of text from one field to the other.
+
+#include "src/code_editor_control/CodeEditField.h"
+
+#include "platform/ui/Window.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+constexpr const char *kChildVariable = "ORVELLA_FIELD_SMOKE_CHILD";
+
+class TwoFields : public Window {
+public:
+    TwoFields()
+    {
+        applyLayout({.Title = "Fields", .Left = 0, .Top = 0, .Width = 640, .Height = 240});
+        a = add<CodeEditField>({.Name = "a", .Left = 10, .Top = 10, .Width = 300, .Height = 200});
+        b = add<CodeEditField>({.Name = "b", .Left = 330, .Top = 10, .Width = 300, .Height = 200});
+        open();
+    }
+    CodeEditField *a = nullptr;
+    CodeEditField *b = nullptr;
+};
+
+void pump(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// Runs xdotool with the arguments while the event loop keeps running (a drag runs its own loop
+// inside, which the events reach as well), then lets the events settle.
+void xdotool(const QStringList &arguments)
+{
+    QProcess p;
+    p.start(QStringLiteral("xdotool"), arguments);
+    p.waitForStarted();
+    QElapsedTimer t;
+    t.start();
+    while (p.state() != QProcess::NotRunning && t.elapsed() < 20000)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    pump(300);
+}
+
+// The screen point of the character offset's cell in the field (the middle of its row).
+QPoint screenPoint(CodeEditField &f, int offset)
+{
+    int x = 0, y = 0;
+    f.XYAtCharPos(offset, x, y);
+    const QPoint local(x + 2, y - f.TextHeight() / 2);
+    return f.qtWidget()->mapToGlobal(local);
+}
+
+QStringList at(const QPoint &p)
+{
+    return {QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())};
+}
+
+void childRun()
+{
+    TwoFields w;
+    w.Show();
+    pump(500);
+    CodeEditField &a = *w.a;
+    CodeEditField &b = *w.b;
+
+    // Keys: a click gives the focus, then typing, an arrow, a delete.
+    a.setText(QStringLiteral("end"));
+    xdotool(at(screenPoint(a, 0)) + QStringList{"click", "1"});
+    xdotool({"type", "--delay", "30", "abc"});
+    xdotool({"key", "Left", "BackSpace", "x"});
+    EXPECT_EQ(a.Text(), QStringLiteral("axcend"));
+
+    // A double click selects the word.
+    a.setText(QStringLiteral("alpha beta gamma"));
+    xdotool(at(screenPoint(a, 8)) + QStringList{"click", "--repeat", "2", "--delay", "80", "1"});
+    EXPECT_EQ(a.SelText(), QStringLiteral("beta"));
+
+    // Three notches of the wheel scroll three lines.
+    QString many;
+    for (int i = 0; i < 200; ++i)
+        many += QStringLiteral("line %1\n").arg(i);
+    a.setText(many);
+    a.setScrollPosition(0);
+    xdotool(at(screenPoint(a, 0)) + QStringList{"click", "--repeat", "3", "--delay", "50", "5"});
+    EXPECT_EQ(a.ScrollPosition(), 3);
+
+    // A drag of the selected "two" into the other field copies it there.
+    a.setText(QStringLiteral("one two"));
+    a.setScrollPosition(0);
+    b.setText(QStringLiteral("xy"));
+    a.changeSelection(4, 3);
+    const QPoint from = screenPoint(a, 5);
+    const QPoint to = screenPoint(b, 1) - QPoint(2, 0);
+    xdotool(at(from) + QStringList{"mousedown", "1", "sleep", "0.2"} + at(from + QPoint(12, 0)) +
+            QStringList{"sleep", "0.3"} + at(to + QPoint(5, 0)) + QStringList{"sleep", "0.3"} + at(to) +
+            QStringList{"sleep", "0.3", "mouseup", "1", "sleep", "0.2"});
+    EXPECT_EQ(a.Text(), QStringLiteral("one two"));
+    EXPECT_EQ(b.Text(), QStringLiteral("xtwoy"));
+    EXPECT_EQ(b.SelText(), QStringLiteral("two"));
+    EXPECT_EQ(CodeEditField::DragSource(), nullptr);
+    w.Close();
+}
+
+} // namespace
+
+TEST(FieldRealWindow, KeysDoubleClickWheelAndDragUnderXvfb)
+{
+    if (std::getenv(kChildVariable)) {
+        childRun();
+        return;
+    }
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    if (xvfb.isEmpty() || tool.isEmpty())
+        GTEST_SKIP() << "Xvfb or xdotool is not installed";
+
+    QProcess server;
+    server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                        QStringLiteral("800x600x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    ASSERT_TRUE(server.waitForStarted());
+    QString display;
+    for (int i = 0; i < 100 && !display.contains(QLatin1Char('\n')); ++i) {
+        server.waitForReadyRead(100);
+        display += QString::fromLatin1(server.readAllStandardOutput());
+    }
+    display = display.trimmed();
+    ASSERT_FALSE(display.isEmpty()) << "Xvfb gave no display number";
+
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kChildVariable), QStringLiteral("1"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + display);
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=FieldRealWindow.KeysDoubleClickWheelAndDragUnderXvfb")});
+    const bool finished = child.waitForFinished(90000);
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    if (!finished)
+        child.kill();
+    server.terminate();
+    server.waitForFinished(5000);
+    ASSERT_TRUE(finished) << output.toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+}
