@@ -92,7 +92,8 @@ ScriptWindow::ScriptWindow()
     TestField->PaintBelowLine = [this](int line, Graphics &g, int x, int y, int width, int height) {
         TestField_PaintBelowLine(line, g, x, y, width, height);
     };
-    TestField->onMouseMove = [this](int x, int y) { TestField_MouseMove(x, y); };
+    TestField->MouseMove = [this](int x, int y) { TestField_MouseMove(x, y); };
+    TestField->GutterClicked = [this](int line, int x, int y) { TestField_GutterClicked(line, x, y); };
     TestField->EnableMenuItems = [this] { TestField_EnableMenuItems(); };
     ON_EVENT(verticalSB, ValueChanged);
     ON_EVENT(horizontalSB, ValueChanged);

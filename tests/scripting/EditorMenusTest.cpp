@@ -308,10 +308,19 @@ TEST_F(EditorMenusTest, RunMarksErrorsAndTheGutterClickShowsTheirText)
     ASSERT_GT(number, 0);
     EXPECT_EQ(w->TestField->SelText(), "If a Then") << "the line is selected";
     EXPECT_EQ(w->TestField->LineIcon(1), ScriptWindow::errorIcon());
+    // A click in the line-number gutter on the row of the line starting at the offset.
+    auto clickGutter = [w](int offset) {
+        int x = 0;
+        int y = 0;
+        ASSERT_TRUE(w->TestField->XYAtCharPos(offset, x, y));
+        ASSERT_GT(w->TestField->LineNumOffset(), 2);
+        w->TestField->Event_MouseDown(2, y - 2);
+        w->TestField->Event_MouseUp(2, y - 2);
+    };
     w->fieldInfo->text = "before";
-    w->TestField_GutterClicked(0, 0, 0);
+    clickGutter(0);
     EXPECT_EQ(w->fieldInfo->text, "before") << "a line without an error changes nothing";
-    w->TestField_GutterClicked(1, 0, 0);
+    clickGutter(17);
     EXPECT_EQ(w->fieldInfo->text, scriptModule::ovsErrors->Lookup(number, QString()));
     EXPECT_FALSE(w->fieldInfo->text.isEmpty());
 
@@ -320,7 +329,7 @@ TEST_F(EditorMenusTest, RunMarksErrorsAndTheGutterClickShowsTheirText)
     EXPECT_EQ(w->TestField->LineIcon(1), nullptr) << "a new run forgets the marks";
     EXPECT_TRUE(w->errorList->Count() == 0);
     w->fieldInfo->text = "before";
-    w->TestField_GutterClicked(1, 0, 0);
+    clickGutter(17);
     EXPECT_EQ(w->fieldInfo->text, "before");
 }
 
@@ -335,10 +344,10 @@ TEST_F(EditorMenusTest, PointingAtACommandShowsItsDescription)
     int y = 0;
     // XYAtCharPos gives the bottom of the character's row.
     ASSERT_TRUE(w->TestField->XYAtCharPos(4, x, y));
-    w->TestField_MouseMove(x + 1, y - 2);
+    w->TestField->Event_MouseMove(x + 1, y - 2);
     EXPECT_EQ(w->fieldInfo->text, description);
     ASSERT_TRUE(w->TestField->XYAtCharPos(15, x, y));
-    w->TestField_MouseMove(x + 1, y - 2);
+    w->TestField->Event_MouseMove(x + 1, y - 2);
     EXPECT_EQ(w->fieldInfo->text, "") << "a blank is no command";
 }
 
