@@ -146,6 +146,19 @@ void Picture::setPixel(int x, int y, Color c)
     changed();
 }
 
+void Picture::changePixels(const std::function<Color(Color)> &change)
+{
+    endPainting();
+    for (int y = 0; y < image_.height(); ++y) {
+        QRgb *line = reinterpret_cast<QRgb *>(image_.scanLine(y));
+        for (int x = 0; x < image_.width(); ++x) {
+            const Color c = change(Color(qRed(line[x]), qGreen(line[x]), qBlue(line[x])));
+            line[x] = qRgba(c.Red, c.Green, c.Blue, qAlpha(line[x]));
+        }
+    }
+    changed();
+}
+
 const QImage &Picture::image() const
 {
     endPainting();

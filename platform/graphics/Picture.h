@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class Graphics;
@@ -57,6 +58,9 @@ public:
     // and writes nothing.
     Color Pixel(int x, int y) const;
     void setPixel(int x, int y, Color c);
+    // Replaces every stored pixel by what change gives for it: a change of colour at the picture's
+    // full resolution (reading and writing by Pixel/setPixel would lose the detail between them).
+    void changePixels(const std::function<Color(Color)> &change);
 
     // The stored pixels (Width x Height times the ratio, with the ratio set), without mask or
     // transparency.

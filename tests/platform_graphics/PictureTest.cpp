@@ -171,6 +171,12 @@ TEST(Picture, PicturesAtADevicePixelRatioDrawAtTheFullResolution)
     part->Graphics()->DrawPicture(p.get(), 0, 0, 2, 2, 10, 9, 1, 1);
     EXPECT_EQ(part->Pixel(1, 1), Color(40, 50, 60));
     EXPECT_EQ(part->image().pixel(0, 0), qRgb(40, 50, 60));
+
+    // A change of colour reaches every stored pixel, keeping the detail between them.
+    copy->changePixels([](Color c) { return Color(255 - c.Red, c.Green, c.Blue); });
+    EXPECT_EQ(copy->image().pixel(3, 9), qRgb(255 - qRed(p->image().pixel(3, 9)), qGreen(p->image().pixel(3, 9)),
+                                              qBlue(p->image().pixel(3, 9))));
+    EXPECT_TRUE(hasDetailBelowOnePixel(copy->image()));
 }
 
 // New pictures are made at the screen's ratio; on a screen above 1 a resource's "@2x" drawing is

@@ -2,7 +2,8 @@
 """Draws the application's interface pictures (section buttons, colour icons, the about box's
 backdrop and the finger cursor) as PNG files. Run it from anywhere; it writes next to this
 folder's parent (resources/pictures) and into resources/cursors. Only the standard library is used:
-shapes are rasterised at 4x and averaged down."""
+shapes are rasterised at 4x and averaged down. Each interface picture is also drawn at twice the
+size, "<name>@2x.png", for HiDPI screens (the application takes it at a device pixel ratio of 2)."""
 
 import math
 import os
@@ -14,6 +15,8 @@ PICTURES = os.path.dirname(HERE)
 CURSORS = os.path.join(os.path.dirname(PICTURES), "cursors")
 
 SCALE = 4
+# Output pixels per picture pixel: 1 for "<name>.png", 2 for "<name>@2x.png".
+RATIO = 1
 
 # One palette for every picture: the toolbar's blue tile with white marks, slate for line work.
 BLUE = (46, 104, 178)
@@ -27,22 +30,20 @@ RED = (190, 50, 40)
 
 class Canvas:
     def __init__(self, width, height, background=WHITE, alpha=False):
-        self.w, self.h = width, height
+        # w and h: the output's size in pixels; shapes are given in picture pixels.
+        self.w, self.h = width * RATIO, height * RATIO
         self.alpha = alpha
         bg = background + ((0,) if alpha else (255,))
-        self.px = [[list(bg) for _ in range(width * SCALE)] for _ in range(height * SCALE)]
+        self.px = [[list(bg) for _ in range(self.w * SCALE)] for _ in range(self.h * SCALE)]
 
     # --- primitives, in picture coordinates (floats allowed)
-    def _set(self, x, y, c):
-        if 0 <= x < self.w * SCALE and 0 <= y < self.h * SCALE:
-            self.px[y][x] = list(c) + [255]
-
     def fill(self, inside, c):
+        step = SCALE * RATIO
         for y in range(self.h * SCALE):
-            fy = (y + 0.5) / SCALE
+            fy = (y + 0.5) / step
             row = self.px[y]
             for x in range(self.w * SCALE):
-                if inside((x + 0.5) / SCALE, fy):
+                if inside((x + 0.5) / step, fy):
                     row[x] = list(c) + [255]
 
     def rect(self, x, y, w, h, c):
@@ -298,8 +299,8 @@ def finger_cursor():
     return c
 
 
-def main():
-    out = [
+def pictures():
+    return [
         ("section1icon", section_new()), ("section2icon", section_rename()),
         ("section3icon", section_duplicate()), ("section4icon", section_merge()),
         ("section5icon", section_move()), ("section6icon", section_trash()),
@@ -312,8 +313,14 @@ def main():
         ("180", right_triangle()), ("181", style_pict()),
         ("230", about_box()),
     ]
-    for name, canvas in out:
-        canvas.save(os.path.join(PICTURES, name + ".png"))
+
+
+def main():
+    global RATIO
+    for RATIO, suffix in ((1, ""), (2, "@2x")):
+        for name, canvas in pictures():
+            canvas.save(os.path.join(PICTURES, name + suffix + ".png"))
+    RATIO = 1
     os.makedirs(CURSORS, exist_ok=True)
     finger_cursor().save(os.path.join(CURSORS, "168.png"))
     with open(os.path.join(CURSORS, "168.hotspot"), "w") as f:
