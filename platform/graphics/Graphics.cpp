@@ -461,12 +461,25 @@ void Graphics::FillPolygon(const QList<int> &points)
 
 // Pictures --------------------------------------------------------------------------------------
 
+namespace {
+
+// A picture of a higher ratio than the target (a 2x drawing on a 1.5x screen) is reduced
+// smoothly; equal or enlarging ratios keep their pixels exact.
+void smoothWhenReducing(QPainter &p, const QImage &image)
+{
+    const double target = p.device() ? p.device()->devicePixelRatio() : 1.0;
+    p.setRenderHint(QPainter::SmoothPixmapTransform, image.devicePixelRatio() > target + 1e-9);
+}
+
+} // namespace
+
 void Graphics::DrawPicture(const Picture *picture, int x, int y)
 {
     if (!picture)
         throw NilObjectException();
     const QImage image = picture->toImage();  // before begin(): the picture may be this target
     if (QPainter *p = begin()) {
+        smoothWhenReducing(*p, image);
         p->drawImage(QPoint(x, y), image);
         end();
     }
@@ -485,8 +498,11 @@ void Graphics::DrawPicture(const Picture *picture, int x, int y, int destWidth, 
         return;
     const QImage image = picture->toImage();
     if (QPainter *p = begin()) {
-        p->drawImage(QRect(x, y, destWidth, destHeight), image,
-                     QRect(srcX, srcY, srcWidth, srcHeight));
+        smoothWhenReducing(*p, image);
+        // The source rectangle is in the picture's pixels; the image's in stored ones.
+        const double r = image.devicePixelRatio();
+        p->drawImage(QRectF(x, y, destWidth, destHeight), image,
+                     QRectF(srcX * r, srcY * r, srcWidth * r, srcHeight * r));
         end();
     }
 }

@@ -3,11 +3,15 @@
 #include "platform/graphics/Graphics.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QPainter>
+
+#include <cmath>
 
 namespace {
 
 bool gFailNextCreation = false;
+double gScreenRatio = 0; // 0: the application's
 
 QString &rootFolder()
 {
@@ -17,22 +21,32 @@ QString &rootFolder()
 
 int atLeastOne(int v) { return v < 1 ? 1 : v; }
 
-QImage blankImage(int width, int height, QRgb fill)
+double validRatio(double ratio) { return ratio >= 1 && std::isfinite(ratio) ? ratio : 1.0; }
+
+int stored(int logical, double ratio) { return int(std::ceil(atLeastOne(logical) * ratio - 1e-9)); }
+
+QImage blankImage(int width, int height, QRgb fill, double ratio = 1)
 {
-    QImage image(atLeastOne(width), atLeastOne(height), QImage::Format_ARGB32);
+    ratio = validRatio(ratio);
+    QImage image(stored(width, ratio), stored(height, ratio), QImage::Format_ARGB32);
     image.fill(fill);
+    image.setDevicePixelRatio(ratio);
     return image;
 }
 
+int logical(int storedSize, double ratio) { return atLeastOne(int(std::lround(storedSize / ratio))); }
+
 } // namespace
 
-Picture::Picture(int width, int height, int depth)
-    : image_(blankImage(width, height, qRgb(255, 255, 255))), depth_(depth)
+Picture::Picture(int width, int height, int depth, double ratio)
+    : image_(blankImage(width, height, qRgb(255, 255, 255), ratio)), width_(atLeastOne(width)),
+      height_(atLeastOne(height)), depth_(depth)
 {
 }
 
-Picture::Picture(bool isMask, int width, int height)
-    : image_(blankImage(width, height, qRgb(0, 0, 0))), depth_(8), isMask_(isMask)
+Picture::Picture(bool isMask, int width, int height, double ratio)
+    : image_(blankImage(width, height, qRgb(0, 0, 0), ratio)), width_(atLeastOne(width)),
+      height_(atLeastOne(height)), depth_(8), isMask_(isMask)
 {
 }
 
@@ -41,6 +55,9 @@ Picture::Picture(const QImage &image)
                             : image.convertToFormat(QImage::Format_ARGB32)),
       depth_(image.isNull() ? 32 : image.depth())
 {
+    image_.setDevicePixelRatio(validRatio(image_.devicePixelRatio()));
+    width_ = logical(image_.width(), image_.devicePixelRatio());
+    height_ = logical(image_.height(), image_.devicePixelRatio());
     if (!image_.hasAlphaChannel())
         return;
     bool opaque = true;
@@ -85,7 +102,12 @@ Picture *Picture::Mask()
     if (isMask_)
         return nullptr;
     if (!mask_) {
-        mask_.reset(new Picture(true, Width(), Height()));
+        mask_.reset(new Picture(true, Width(), Height(), DevicePixelRatio()));
+        if (mask_->image_.size() != image_.size()) { // a loaded image of a size the ratio does not divide
+            mask_->image_ = QImage(image_.size(), QImage::Format_ARGB32);
+            mask_->image_.fill(qRgb(0, 0, 0));
+            mask_->image_.setDevicePixelRatio(DevicePixelRatio());
+        }
         changed();
     }
     return mask_.get();
@@ -104,7 +126,8 @@ Color Picture::Pixel(int x, int y) const
     if (x < 0 || y < 0 || x >= Width() || y >= Height())
         return Color(0, 0, 0);
     endPainting();
-    const QRgb p = image_.pixel(x, y);
+    const double r = DevicePixelRatio();
+    const QRgb p = image_.pixel(std::min(image_.width() - 1, int(x * r)), std::min(image_.height() - 1, int(y * r)));
     return Color(qRed(p), qGreen(p), qBlue(p));
 }
 
@@ -113,7 +136,26 @@ void Picture::setPixel(int x, int y, Color c)
     if (x < 0 || y < 0 || x >= Width() || y >= Height())
         return;
     endPainting();
-    image_.setPixel(x, y, qRgb(c.Red, c.Green, c.Blue));
+    const double r = DevicePixelRatio();
+    const QRgb value = qRgb(c.Red, c.Green, c.Blue);
+    const int x1 = std::min(image_.width(), std::max(int(x * r) + 1, int(std::ceil((x + 1) * r - 1e-9))));
+    const int y1 = std::min(image_.height(), std::max(int(y * r) + 1, int(std::ceil((y + 1) * r - 1e-9))));
+    for (int py = int(y * r); py < y1; ++py)
+        for (int px = int(x * r); px < x1; ++px)
+            image_.setPixel(px, py, value);
+    changed();
+}
+
+void Picture::changePixels(const std::function<Color(Color)> &change)
+{
+    endPainting();
+    for (int y = 0; y < image_.height(); ++y) {
+        QRgb *line = reinterpret_cast<QRgb *>(image_.scanLine(y));
+        for (int x = 0; x < image_.width(); ++x) {
+            const Color c = change(Color(qRed(line[x]), qGreen(line[x]), qBlue(line[x])));
+            line[x] = qRgba(c.Red, c.Green, c.Blue, qAlpha(line[x]));
+        }
+    }
     changed();
 }
 
@@ -134,6 +176,7 @@ QImage Picture::toImage() const
         return composed_;
 
     QImage out = image_.convertToFormat(QImage::Format_ARGB32);
+    out.setDevicePixelRatio(image_.devicePixelRatio());
     if (mask_ || transparent_) {
         for (int y = 0; y < out.height(); ++y) {
             QRgb *line = reinterpret_cast<QRgb *>(out.scanLine(y));
@@ -186,10 +229,30 @@ std::shared_ptr<Picture> Picture::fromResource(const QString &name)
     const QString path = resourcePath(name);
     if (!QFile::exists(path))
         return nullptr;
+    if (screenRatio() > 1) {
+        QImage twice(resourcePath(name + QStringLiteral("@2x")));
+        if (!twice.isNull()) {
+            twice.setDevicePixelRatio(2);
+            return std::make_shared<Picture>(twice);
+        }
+    }
     QImage image(path);
     if (image.isNull())
         return nullptr;
+    image.setDevicePixelRatio(1);
     return std::make_shared<Picture>(image);
+}
+
+double Picture::screenRatio()
+{
+    if (gScreenRatio > 0)
+        return gScreenRatio;
+    return qGuiApp ? validRatio(qGuiApp->devicePixelRatio()) : 1.0;
+}
+
+void Picture::setScreenRatio(double ratio)
+{
+    gScreenRatio = ratio > 0 ? validRatio(ratio) : 0;
 }
 
 QString Picture::resourceRoot()
@@ -214,13 +277,18 @@ void Picture::failNextCreation()
 
 std::shared_ptr<Picture> NewPicture(int width, int height, int depth)
 {
+    return NewPicture(width, height, depth, Picture::screenRatio());
+}
+
+std::shared_ptr<Picture> NewPicture(int width, int height, int depth, double ratio)
+{
     if (gFailNextCreation) {
         gFailNextCreation = false;
         return nullptr;
     }
     if (width < 1 || height < 1)
         return nullptr;
-    auto picture = std::make_shared<Picture>(width, height, depth);
+    auto picture = std::make_shared<Picture>(width, height, depth, ratio);
     if (picture->image().isNull())  // the pixel buffer could not be had
         return nullptr;
     return picture;

@@ -322,4 +322,8 @@ void docWindow::Event_Resized()
     // The column layout keeps the divider where it stands as long as the text area keeps its
     // room; a resize never moves it otherwise.
     callHook(documentCommands().hooks.adjustColumns, *this, oldColumn);
+    // Toolbar items the window has become too narrow for go into the endcap's menu (and come
+    // back when it widens), so that none is out of reach.
+    if (ToolbarCanvas)
+        ToolbarCanvas->Resized();
 }

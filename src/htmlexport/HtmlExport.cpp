@@ -6,6 +6,7 @@
 #include "src/document/myEditClass.h"
 #include "src/htmlexport/HTMLExportWindow.h"
 #include "src/htmlexport/HtmlPages.h"
+#include "src/app_preferences/HTMLOpener.h"
 #include "src/interchange/OutputCodes.h"
 #include "src/interchange/SectionOutput.h"
 #include "src/sections/Sections.h"
@@ -86,14 +87,16 @@ ReplaceAnswer askReplace(const QStringList &names)
     return ReplaceAnswer::Cancel;
 }
 
-void writePage(FolderItem file, const QString &html, QStringList &failures)
+// Writes the page; true when it was written.
+bool writePage(FolderItem file, const QString &html, QStringList &failures)
 {
     const QString error = AtomicSave::write(file, fileText(html).toUtf8());
     if (!error.isEmpty()) {
         failures.append(QStringLiteral("\u201C") + file.Name() + QStringLiteral("\u201D: ") + error);
-        return;
+        return false;
     }
     file.setMacCreator(creatorCode(gHTMLCreator));
+    return true;
 }
 
 } // namespace
@@ -170,10 +173,15 @@ void exportHTMLRoutine(docWindow &doc)
         sections.append({doc.theText[index].name, *text});
     }
 
+    // The page the chosen application opens after the export: the file chosen in the save dialog
+    // (the one page, or the table of contents), else the first section page written.
+    FolderItem firstWritten;
     if (count == 1) {
-        writePage(file, singleSectionPage(sections[0], context), failures);
+        if (writePage(file, singleSectionPage(sections[0], context), failures))
+            firstWritten = file;
     } else if (options.oneFile) {
-        writePage(file, oneFilePage(sections, context), failures);
+        if (writePage(file, oneFilePage(sections, context), failures))
+            firstWritten = file;
     } else {
         const FolderItem folder = file.Parent();
         const QList<Page> pages = perSectionPages(sections, file.Name(), withTOC, context);
@@ -208,7 +216,8 @@ void exportHTMLRoutine(docWindow &doc)
                 continue;
             if (bar)
                 bar->startProgress(progressTitle(page.fileName), QString(), 0);
-            writePage(target, page.html, failures);
+            if (writePage(target, page.html, failures) && (!firstWritten || target == file))
+                firstWritten = target;
         }
     }
     if (bar)
@@ -217,6 +226,8 @@ void exportHTMLRoutine(docWindow &doc)
         Beep();
         MsgBox(QStringLiteral("The HTML export could not write everything:\n") + failures.join(u'\n'));
     }
+    if (firstWritten)
+        HTMLOpener::openPage(gHTMLCreator, firstWritten.NativePath());
 }
 
 } // namespace HtmlExport

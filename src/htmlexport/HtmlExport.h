@@ -16,7 +16,8 @@ void menuExportHTML(docWindow &doc);
 
 // Reads gHTMLExport and gSectionRange, stores the options in the document (not marking it
 // changed), asks for a file and writes the pages. Failures to convert or write are gathered and
-// told after the export.
+// told after the export. Then the application of gHTMLCreator opens the chosen file (the page or
+// the table of contents), or the first page written when that one was not.
 void exportHTMLRoutine(docWindow &doc);
 
 // The four-character creator code named in gHTMLCreator ("Safari.app (MACS)" gives "MACS"); the

@@ -111,15 +111,13 @@ std::shared_ptr<Picture> MakeGrayIcon(const std::shared_ptr<Picture> &picture)
     if (!gray || !picture)
         return gray;
     gray->Graphics()->DrawPicture(picture.get(), 0, 0);
-    for (int x = 0; x < 16; ++x) {
-        for (int y = 0; y < 16; ++y) {
-            const Color c = gray->Pixel(x, y);
-            if (c.Red > 200 && c.Green > 200 && c.Blue > 200)
-                continue;
-            // Sums above 255 are clamped by RGB.
-            gray->setPixel(x, y, RGB(c.Red + 85, c.Green + 85, c.Blue + 85));
-        }
-    }
+    // Every stored pixel, so that a picture of a HiDPI screen keeps its detail.
+    gray->changePixels([](Color c) {
+        if (c.Red > 200 && c.Green > 200 && c.Blue > 200)
+            return c;
+        // Sums above 255 are clamped by RGB.
+        return RGB(c.Red + 85, c.Green + 85, c.Blue + 85);
+    });
     return gray;
 }
 

@@ -8,6 +8,7 @@
 #include "src/shared/FileUtils.h"
 #include "src/shared/GlobalsModule.h"
 #include "src/storage/FileTypes.h"
+#include "../document/DesktopLaunchRecorder.h"
 
 #include "platform/files/SpecialFolder.h"
 #include "platform/testing/TestResponder.h"
@@ -96,6 +97,7 @@ protected:
         return docs;
     }
 
+    DesktopLaunchRecorder desktop;
     std::unique_ptr<App> application;
     QTemporaryDir dir;
     // Set before SetUp by tests that need an installed support folder but not a first run.

@@ -3,6 +3,7 @@
 #include "src/appshell/App.h"
 #include "src/document/docWindow.h"
 #include "src/shared/GlobalsModule.h"
+#include "DesktopLaunchRecorder.h"
 
 #include "platform/testing/TestResponder.h"
 #include "platform/ui/ListBox.h"
@@ -56,6 +57,7 @@ protected:
 
     QString path(const QString &name) const { return dir.path() + QStringLiteral("/") + name; }
 
+    DesktopLaunchRecorder desktop;
     App application;
     QTemporaryDir dir;
 };

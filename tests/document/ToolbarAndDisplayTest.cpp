@@ -370,3 +370,31 @@ TEST_F(DocumentTest, WithNoSectionSelectedTheTextAreaIsEmptyAndDisabled)
     EXPECT_TRUE(w->wpText->Enabled());
     EXPECT_EQ(w->wpText->Text(), "Typed into one");
 }
+
+// A window too narrow for its toolbar moves the items that do not fit into the endcap's menu, and
+// shows them on the bar again once it is wide enough: no toolbar command is out of reach.
+TEST_F(DocumentTest, ToolbarItemsThatDoNotFitAreInTheEndcapsMenu)
+{
+    docWindow *w = newDocument();
+    w->setWidth(1000);
+    ASSERT_TRUE(w->colorButton->Visible());
+    w->setWidth(560);
+    EXPECT_FALSE(w->colorButton->Visible());
+    EXPECT_FALSE(w->Button[3]->Visible());
+    EXPECT_TRUE(w->saveButton->Visible());
+    EXPECT_TRUE(w->endCap->Visible());
+    ASSERT_TRUE(w->endCap->menu);
+    QStringList entries;
+    for (int i = 0; i < w->endCap->menu->Count(); ++i)
+        entries.append(w->endCap->menu->Item(i)->Text());
+    EXPECT_TRUE(entries.contains("Underline")) << entries.join(", ").toStdString();
+    EXPECT_TRUE(entries.contains("Color")) << entries.join(", ").toStdString();
+    for (OVToolbarItem *item : w->ToolbarCanvas->ButtonArray)
+        if (item && item != w->endCap && item->Visible())
+            EXPECT_LE(item->Left() + item->Width(), w->endCap->Left()) << item->caption.toStdString();
+
+    w->setWidth(1000);
+    EXPECT_TRUE(w->colorButton->Visible());
+    EXPECT_TRUE(w->Button[3]->Visible());
+    EXPECT_FALSE(w->endCap->Visible());
+}

@@ -6,6 +6,7 @@
 #include "src/htmlexport/HTMLExportWindow.h"
 #include "src/htmlexport/HtmlExport.h"
 #include "src/htmlexport/HtmlText.h"
+#include "src/app_preferences/HTMLOpener.h"
 #include "src/shared/ResourceText.h"
 #include "src/shared/SupportFolder.h"
 
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <iostream>
 #include <set>
@@ -357,6 +359,48 @@ TEST_F(HtmlExportTest, WriteFailuresAreToldAfterTheExport)
     EXPECT_TRUE(message.startsWith("The HTML export could not write everything:")) << message.toStdString();
     EXPECT_TRUE(message.contains("intro.html"));
     EXPECT_TRUE(message.contains("chapter_two.html"));
+    EXPECT_TRUE(desktop.launched.isEmpty()); // nothing written, nothing opened
+}
+
+// After the export the application chosen in the HTML preferences opens the chosen file (the page,
+// or the table of contents), else the first page written. The program is a script of the test's
+// own, started without a shell: the path, blanks and "$(...)" included, is its one argument.
+TEST_F(HtmlExportTest, TheChosenApplicationOpensTheExportedPage)
+{
+    const QString program = path("viewer $(touch pwned)");
+    const QString record = path("arguments.txt");
+    {
+        QFile script(program);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"$0.tmp\" && mv \"$0.tmp\" '" + record.toUtf8() + "'\n");
+    }
+    QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner);
+    gHTMLCreator = HTMLOpener::programChoice(program);
+
+    docWindow *w = fourSections();
+    DesktopApplications::setStarter({}); // the script really runs
+    exportAs(*w, {"Intro", "R&D <Lab>", "Chapter Two", "chapter_two"},
+             [](HTMLExportWindow &d) { separateWith(d, "book"); }, path("out/my site.html"));
+    ASSERT_TRUE(written().contains("my site.html")) << written().join(",").toStdString();
+    QFile arguments(record);
+    for (int i = 0; i < 100 && !arguments.exists(); ++i)
+        QThread::msleep(50);
+    ASSERT_TRUE(arguments.open(QIODevice::ReadOnly)) << "the viewer was not started";
+    EXPECT_EQ(QString::fromUtf8(arguments.readAll()).toStdString(), ("1\n" + path("out/my site.html") + "\n").toStdString());
+    EXPECT_FALSE(QFile::exists(path("pwned")));
+
+    // Without a contents page the chosen file is not written: the first section's page opens.
+    QStringList started;
+    DesktopApplications::setStarter([&](const QString &p, const QStringList &a) {
+        started = QStringList{p} + a;
+        return true;
+    });
+    exportAs(*w, {"Intro", "Chapter Two"}, [](HTMLExportWindow &d) { separateWith(d, "default"); },
+             path("out/other.html"), "Replace");
+    EXPECT_EQ(started, (QStringList{program, path("out/intro.html")}));
+    // One section: its page.
+    exportAs(*w, {"Chapter Two"}, [](HTMLExportWindow &) {}, path("out/two.html"));
+    EXPECT_EQ(started, (QStringList{program, path("out/two.html")}));
 }
 
 TEST_F(HtmlExportTest, OptionsWindowReadsTheOptionsString)

@@ -210,3 +210,52 @@ TEST(ToolbarSeparator, TakesNoPress)
 }
 
 } // namespace
+
+namespace {
+
+// True when some 2 x 2 block of stored pixels is not of one colour: detail a 1x drawing enlarged
+// pixel by pixel cannot have.
+bool hasDetailBelowOnePixel(const QImage &image, const QRect &area)
+{
+    for (int y = area.top(); y + 1 <= area.bottom(); y += 2)
+        for (int x = area.left(); x + 1 <= area.right(); x += 2) {
+            const QRgb p = image.pixel(x, y);
+            if (image.pixel(x + 1, y) != p || image.pixel(x, y + 1) != p || image.pixel(x + 1, y + 1) != p)
+                return true;
+        }
+    return false;
+}
+
+} // namespace
+
+// On a screen of ratio 2 a button is drawn at twice the pixels: its icon, from a 2x drawing, and its
+// caption stay sharp instead of being a 1x picture enlarged.
+TEST(ToolbarButton, OnAHiDPIScreenTheButtonIsDrawnAtTheDevicePixelRatio)
+{
+    Picture::setScreenRatio(2);
+    {
+        ToolbarTestWindow w(numberedItems(), true);
+        auto *save = w.item<OVToolbarButton>(1);
+        save->onOpen = [save] {
+            save->icon = NewPicture(32, 32, 32, 2); // as fromResource gives a "@2x" drawing
+            save->icon->Graphics()->setForeColor(Color(0, 0, 160));
+            save->icon->Graphics()->FillOval(3, 3, 25, 25);
+            save->caption = QStringLiteral("Save");
+            save->itemIndex = 1;
+        };
+        w.open();
+        save->normal();
+        const std::shared_ptr<Picture> shown = save->surface();
+        EXPECT_EQ(shown->DevicePixelRatio(), 2);
+        EXPECT_EQ(shown->image().size(), QSize(2 * save->Width(), 2 * save->Height()));
+        const QImage &pixels = shown->image();
+        const int iconX = 2 * save->getPictX(), iconY = 2 * save->getPictY();
+        EXPECT_EQ(pixels.pixel(iconX + 32, iconY + 32), qRgb(0, 0, 160)); // the oval's middle
+        EXPECT_TRUE(hasDetailBelowOnePixel(pixels, QRect(iconX, iconY, 64, 64))) << "the icon was enlarged";
+        EXPECT_TRUE(hasDetailBelowOnePixel(pixels, QRect(0, 2 * 40, pixels.width(), 2 * 14))) << "the caption was enlarged";
+        // The pressed and disabled looks are made at the ratio too.
+        EXPECT_EQ(save->iconDown->DevicePixelRatio(), 2);
+        EXPECT_EQ(save->iconDown->Width(), 32);
+    }
+    Picture::setScreenRatio(0);
+}

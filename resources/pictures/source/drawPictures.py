@@ -2,7 +2,8 @@
 """Draws the application's interface pictures (section buttons, colour icons, the about box's
 backdrop and the finger cursor) as PNG files. Run it from anywhere; it writes next to this
 folder's parent (resources/pictures) and into resources/cursors. Only the standard library is used:
-shapes are rasterised at 4x and averaged down."""
+shapes are rasterised at 4x and averaged down. Each interface picture is also drawn at twice the
+size, "<name>@2x.png", for HiDPI screens (the application takes it at a device pixel ratio of 2)."""
 
 import math
 import os
@@ -14,6 +15,8 @@ PICTURES = os.path.dirname(HERE)
 CURSORS = os.path.join(os.path.dirname(PICTURES), "cursors")
 
 SCALE = 4
+# Output pixels per picture pixel: 1 for "<name>.png", 2 for "<name>@2x.png".
+RATIO = 1
 
 # One palette for every picture: the toolbar's blue tile with white marks, slate for line work.
 BLUE = (46, 104, 178)
@@ -27,22 +30,20 @@ RED = (190, 50, 40)
 
 class Canvas:
     def __init__(self, width, height, background=WHITE, alpha=False):
-        self.w, self.h = width, height
+        # w and h: the output's size in pixels; shapes are given in picture pixels.
+        self.w, self.h = width * RATIO, height * RATIO
         self.alpha = alpha
         bg = background + ((0,) if alpha else (255,))
-        self.px = [[list(bg) for _ in range(width * SCALE)] for _ in range(height * SCALE)]
+        self.px = [[list(bg) for _ in range(self.w * SCALE)] for _ in range(self.h * SCALE)]
 
     # --- primitives, in picture coordinates (floats allowed)
-    def _set(self, x, y, c):
-        if 0 <= x < self.w * SCALE and 0 <= y < self.h * SCALE:
-            self.px[y][x] = list(c) + [255]
-
     def fill(self, inside, c):
+        step = SCALE * RATIO
         for y in range(self.h * SCALE):
-            fy = (y + 0.5) / SCALE
+            fy = (y + 0.5) / step
             row = self.px[y]
             for x in range(self.w * SCALE):
-                if inside((x + 0.5) / SCALE, fy):
+                if inside((x + 0.5) / step, fy):
                     row[x] = list(c) + [255]
 
     def rect(self, x, y, w, h, c):
@@ -298,8 +299,67 @@ def finger_cursor():
     return c
 
 
-def main():
-    out = [
+# --- the toolbar's icons at twice the size, "<name>@2x.png" only: a rounded tile with a letter in
+# the colours of the 24 x 24 pixel drawings (src/document/pictures), the letter drawn as strokes
+
+# Letter strokes: polylines through the points of a 5 x 7 grid (x 8..16, y 6..18, in steps of 2).
+LETTERS = {
+    "S": [[(16, 6), (10, 6), (8, 8), (8, 10), (10, 12), (14, 12), (16, 14), (16, 16), (14, 18), (8, 18)]],
+    "O": [[(10, 6), (14, 6), (16, 8), (16, 16), (14, 18), (10, 18), (8, 16), (8, 8), (10, 6)]],
+    "P": [[(8, 18), (8, 6), (14, 6), (16, 8), (16, 10), (14, 12), (8, 12)]],
+    "A": [[(8, 18), (8, 8), (10, 6), (14, 6), (16, 8), (16, 18)], [(8, 12), (16, 12)]],
+    "L": [[(8, 6), (8, 18), (16, 18)]],
+    "N": [[(8, 18), (8, 6), (16, 18), (16, 6)]],
+    "F": [[(16, 6), (8, 6), (8, 18)], [(8, 12), (14, 12)]],
+    "K": [[(8, 6), (8, 18)], [(16, 6), (10, 12), (16, 18)], [(8, 12), (10, 12)]],
+    "G": [[(16, 6), (10, 6), (8, 8), (8, 16), (10, 18), (16, 18), (16, 12), (13, 12)]],
+    "Q": [[(10, 6), (14, 6), (16, 8), (16, 16), (14, 18), (10, 18), (8, 16), (8, 8), (10, 6)], [(12.5, 14.5), (16.5, 18.5)]],
+    "B": [[(8, 6), (14, 6), (16, 8), (16, 10), (14, 12), (8, 12)],
+          [(14, 12), (16, 14), (16, 16), (14, 18), (8, 18), (8, 6)]],
+    "I": [[(9, 6), (15, 6)], [(12, 6), (12, 18)], [(9, 18), (15, 18)]],
+    "U": [[(8, 6), (8, 16), (10, 18), (14, 18), (16, 16), (16, 6)]],
+    "C": [[(16, 6), (10, 6), (8, 8), (8, 16), (10, 18), (16, 18)]],
+}
+
+TOOLBAR_ICONS = [
+    ("saveIcon", "S", (40, 90, 170)), ("openIcon", "O", (200, 140, 30)), ("printIcon", "P", (90, 90, 90)),
+    ("capitalsIcon", "A", (130, 60, 160)), ("bulletsIcon", "L", (30, 130, 110)),
+    ("statsIcon", "N", (170, 50, 50)), ("findIcon", "F", (50, 120, 50)),
+    ("bookmarkIcon", "K", (180, 90, 40)), ("glossaryIcon", "G", (60, 100, 150)),
+    ("o1icon", "Q", (100, 100, 100)), ("o2icon", "B", (20, 20, 20)), ("o3icon", "I", (20, 20, 20)),
+    ("o4icon", "U", (20, 20, 20)), ("textColorIcon", "C", (200, 30, 30)),
+]
+# The mask's name beside each icon's ("saveIconMask", "o1iconmask").
+TOOLBAR_MASKS = {name: name + ("mask" if name.startswith("o") else "Mask") for name, _, _ in TOOLBAR_ICONS}
+
+
+def toolbar_icon(letter, colour):
+    c = Canvas(24, 24)
+    c.round_rect(2, 2, 20, 20, 3, colour)
+    for stroke in LETTERS[letter]:
+        for (x1, y1), (x2, y2) in zip(stroke, stroke[1:]):
+            c.line(x1, y1, x2, y2, 2, WHITE)
+    return c
+
+
+def toolbar_mask():
+    c = Canvas(24, 24)
+    c.round_rect(2, 2, 20, 20, 3, (0, 0, 0))
+    return c
+
+
+def toolbar_pictures():
+    global RATIO
+    RATIO = 2
+    mask = toolbar_mask()
+    for name, letter, colour in TOOLBAR_ICONS:
+        toolbar_icon(letter, colour).save(os.path.join(PICTURES, name + "@2x.png"))
+        mask.save(os.path.join(PICTURES, TOOLBAR_MASKS[name] + "@2x.png"))
+    RATIO = 1
+
+
+def pictures():
+    return [
         ("section1icon", section_new()), ("section2icon", section_rename()),
         ("section3icon", section_duplicate()), ("section4icon", section_merge()),
         ("section5icon", section_move()), ("section6icon", section_trash()),
@@ -312,8 +372,15 @@ def main():
         ("180", right_triangle()), ("181", style_pict()),
         ("230", about_box()),
     ]
-    for name, canvas in out:
-        canvas.save(os.path.join(PICTURES, name + ".png"))
+
+
+def main():
+    global RATIO
+    for RATIO, suffix in ((1, ""), (2, "@2x")):
+        for name, canvas in pictures():
+            canvas.save(os.path.join(PICTURES, name + suffix + ".png"))
+    RATIO = 1
+    toolbar_pictures()
     os.makedirs(CURSORS, exist_ok=True)
     finger_cursor().save(os.path.join(CURSORS, "168.png"))
     with open(os.path.join(CURSORS, "168.hotspot"), "w") as f:
