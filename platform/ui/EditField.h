@@ -234,6 +234,9 @@ private:
     mutable EditFieldRuns runs_;
     // While the whole text is replaced: its runs as shown, taken as runs_ once the change is in.
     const ::StyledText *filling_ = nullptr;
+    // While the whole text is replaced by one Qt takes as it is given: that text, as callers see
+    // it, taken as text_ without reading the document back.
+    const QString *fillingText_ = nullptr;
     int lastSelStart_ = 0;
     int lastSelLength_ = 0;
     // The line setScrollPosition put at the top before the field was first shown (the first show

@@ -1,10 +1,12 @@
 #include "platform/ui/EditFieldLayout.h"
 
+#include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +16,13 @@ namespace {
 // A change touching paragraphs of at most this many characters lays them out exactly at once;
 // a larger one is measured, and laid out where it is drawn.
 constexpr int kExactChars = 20000;
+// A text longer than this put in at once is measured as far as this many characters; the rest is
+// estimated until measured.
+constexpr int kMeasuredAtOnce = 100000;
+// One slice of measuring from the event loop, in milliseconds.
+constexpr int kSliceMs = 8;
+// Blocks measured between two looks at what a question needs.
+constexpr int kBlocksPerStep = 64;
 // Far beyond any window: "all of it" for update rectangles and lines that do not wrap.
 constexpr qreal kFar = 1e7;
 
@@ -56,6 +65,11 @@ struct EditFieldLayout::Metrics {
         height = std::ceil(metrics.ascent() + metrics.descent() + std::max<qreal>(0, metrics.leading()));
         for (int c = 0; c < 256; ++c)
             latin[c] = float(metrics.horizontalAdvance(QChar(c)) + spacing);
+        // Prose: letters and a blank after five of them.
+        qreal letters = 0;
+        for (int c = 'a'; c <= 'z'; ++c)
+            letters += latin[c];
+        average = (letters / 26 * 5 + latin[' ']) / 6;
     }
 
     qreal advance(char32_t c)
@@ -73,6 +87,7 @@ struct EditFieldLayout::Metrics {
     QFontMetricsF metrics;
     qreal spacing = 0;
     qreal height = 0;
+    qreal average = 0; // the advance of an average character of prose
     float latin[256];
     QHash<char32_t, float> others;
 };
@@ -416,13 +431,21 @@ void EditFieldLayout::rebuild()
     fresh.reserve(size_t(doc->blockCount()));
     int length = 0;
     size_t i = 0;
+    const bool lazy = doc->characterCount() > kMeasuredAtOnce;
+    int measured = 0;
     for (QTextBlock block = doc->begin(); block.isValid(); block = block.next(), ++i) {
         if (i < blocks_.size() && blocks_[i].exact)
             block.layout()->clearLayout();
-        fresh.push_back(measure(block));
+        if (!lazy || length < kMeasuredAtOnce) {
+            fresh.push_back(measure(block));
+            measured = int(i) + 1;
+        } else {
+            fresh.push_back(estimate(block));
+        }
         length += fresh.back().length;
     }
     blocks_.swap(fresh);
+    measuredTo_ = measured;
     length_ = length;
     widest_ = -1;
     std::vector<int> lines(blocks_.size());
@@ -435,6 +458,72 @@ void EditFieldLayout::rebuild()
     heights_->reset(heights);
     sizeMayHaveChanged();
     emit update(QRectF(0, 0, kFar, kFar));
+    if (measuredTo_ < int(blocks_.size()) && !backgroundPending_) {
+        backgroundPending_ = true;
+        QTimer::singleShot(0, this, [this] { measureInBackground(); });
+    }
+}
+
+EditFieldLayout::Block EditFieldLayout::estimate(const QTextBlock &block) const
+{
+    const Metrics &m = metricsFor(block.charFormatIndex(), block.charFormat());
+    Block figures;
+    figures.length = block.length();
+    const qreal natural = std::max(0, figures.length - 1) * m.average;
+    const qreal wrap = wrapWidth();
+    figures.lines = wrap > 0 ? std::max(1, int(std::ceil(natural / wrap))) : 1;
+    figures.height = figures.lines * m.height;
+    figures.width = wrap > 0 ? std::min(natural, wrap) : natural;
+    figures.estimated = true;
+    return figures;
+}
+
+void EditFieldLayout::measureUpTo(int number) const
+{
+    number = std::min(number, int(blocks_.size()) - 1);
+    if (number < measuredTo_)
+        return;
+    QTextBlock block = document()->findBlockByNumber(measuredTo_);
+    for (int b = measuredTo_; b <= number && block.isValid(); ++b, block = block.next()) {
+        Block &old = blocks_[size_t(b)];
+        if (!old.estimated)
+            continue;
+        const Block figures = measure(block);
+        lines_->add(b, figures.lines - old.lines);
+        heights_->add(b, figures.height - old.height);
+        if (old.width != figures.width)
+            widest_ = -1;
+        old = figures;
+    }
+    measuredTo_ = number + 1;
+    // Only blocks after every drawn one changed (a drawing measures as far as it reaches): the
+    // size is all there is to tell.
+    sizeMayHaveChanged();
+}
+
+void EditFieldLayout::measureLinesUpTo(int line) const
+{
+    while (measuredTo_ < int(blocks_.size()) && lines_->before(measuredTo_) <= line)
+        measureUpTo(measuredTo_ + kBlocksPerStep - 1);
+}
+
+void EditFieldLayout::measureHeightUpTo(qreal y) const
+{
+    while (measuredTo_ < int(blocks_.size()) && heights_->before(measuredTo_) <= y)
+        measureUpTo(measuredTo_ + kBlocksPerStep - 1);
+}
+
+void EditFieldLayout::measureInBackground()
+{
+    backgroundPending_ = false;
+    QElapsedTimer slice;
+    slice.start();
+    while (measuredTo_ < int(blocks_.size()) && slice.elapsed() < kSliceMs)
+        measureUpTo(measuredTo_ + kBlocksPerStep - 1);
+    if (measuredTo_ < int(blocks_.size())) {
+        backgroundPending_ = true;
+        QTimer::singleShot(0, this, [this] { measureInBackground(); });
+    }
 }
 
 // The paragraphs from the one holding from to the one holding from + added are new; the ones
@@ -479,7 +568,8 @@ void EditFieldLayout::changed(int from, int added)
     }
     length_ = length;
     widest_ = -1;
-    const qreal top = blockTop(firstNumber);
+    if (delta != 0)
+        measuredTo_ = measuredTo_ >= int(blocks_.size()) ? count : std::min(measuredTo_, firstNumber);
     if (delta == 0) {
         for (size_t b = 0; b < fresh.size(); ++b) {
             Block &old = blocks_[size_t(firstNumber) + b];
@@ -499,6 +589,7 @@ void EditFieldLayout::changed(int from, int added)
         lines_->reset(lines);
         heights_->reset(heights);
     }
+    const qreal top = blockTop(firstNumber);
     if (exactly) {
         for (QTextBlock block = first;; block = block.next()) {
             layOut(block);
@@ -512,6 +603,7 @@ void EditFieldLayout::changed(int from, int added)
 
 qreal EditFieldLayout::blockTop(int number) const
 {
+    measureUpTo(number - 1);
     return document()->documentMargin() + heights_->before(number);
 }
 
@@ -590,6 +682,7 @@ int EditFieldLayout::hitTest(const QPointF &point, Qt::HitTestAccuracy) const
     if (blocks_.empty())
         return 0;
     const QTextDocument *doc = document();
+    measureHeightUpTo(point.y() - doc->documentMargin());
     const int number = std::min(heights_->countUpTo(point.y() - doc->documentMargin()), int(blocks_.size()) - 1);
     const QTextBlock block = doc->findBlockByNumber(number);
     const QTextLayout *layout = layOut(block);
@@ -601,6 +694,7 @@ int EditFieldLayout::hitTest(const QPointF &point, Qt::HitTestAccuracy) const
 
 int EditFieldLayout::lineCount() const
 {
+    measureUpTo(int(blocks_.size()) - 1);
     return lines_->total();
 }
 
@@ -612,6 +706,7 @@ int EditFieldLayout::lineAt(int position) const
         return 0;
     const QTextLayout *layout = layOut(block);
     const QTextLine line = layout->lineForTextPosition(std::clamp(position, 0, doc->characterCount() - 1) - block.position());
+    measureUpTo(block.blockNumber() - 1);
     return lines_->before(block.blockNumber()) + (line.isValid() ? line.lineNumber() : 0);
 }
 
@@ -622,6 +717,7 @@ int EditFieldLayout::lineStart(int line) const
         return 0;
     // Laying a block out can change its line count; then look again (it is exact the second time).
     for (int attempt = 0; attempt < 8; ++attempt) {
+        measureLinesUpTo(line);
         const int number = lines_->countUpTo(line);
         if (number >= int(blocks_.size()))
             return doc->characterCount() - 1;
@@ -639,7 +735,13 @@ qreal EditFieldLayout::lineTop(int line) const
     const QTextDocument *doc = document();
     if (blocks_.empty())
         return doc->documentMargin();
-    line = std::clamp(line, 0, std::max(0, lineCount() - 1));
+    // Measured as far as the line reaches, the total is exact wherever it stops the line.
+    auto clamped = [&](int l) {
+        l = std::max(0, l);
+        measureLinesUpTo(l);
+        return std::min(l, std::max(0, lines_->total() - 1));
+    };
+    line = clamped(line);
     for (int attempt = 0; attempt < 8; ++attempt) {
         const int number = std::min(lines_->countUpTo(line), int(blocks_.size()) - 1);
         const QTextBlock block = doc->findBlockByNumber(number);
@@ -647,7 +749,7 @@ qreal EditFieldLayout::lineTop(int line) const
         const int inBlock = line - lines_->before(number);
         if (inBlock < layout->lineCount())
             return blockTop(number) + layout->lineAt(std::max(0, inBlock)).y();
-        line = std::clamp(line, 0, std::max(0, lineCount() - 1));
+        line = clamped(line);
     }
     return doc->documentMargin();
 }
@@ -657,6 +759,7 @@ int EditFieldLayout::lineAtY(qreal y) const
     if (blocks_.empty())
         return 0;
     const QTextDocument *doc = document();
+    measureHeightUpTo(y - doc->documentMargin());
     const int number = std::min(heights_->countUpTo(y - doc->documentMargin()), int(blocks_.size()) - 1);
     const QTextLayout *layout = layOut(doc->findBlockByNumber(number));
     return lines_->before(number) + lineAtHeight(layout, y - blockTop(number));
@@ -674,6 +777,7 @@ void EditFieldLayout::draw(QPainter *painter, const PaintContext &context)
     bool widthKnown = false;
     const int cursorWidth = property("cursorWidth").toInt(&widthKnown);
     drawing_ = true;
+    measureHeightUpTo(clip.bottom() - margin);
     painter->setPen(context.palette.color(QPalette::Text));
     int number = std::min(heights_->countUpTo(clip.top() - margin), int(blocks_.size()) - 1);
     qreal top = blockTop(number);
