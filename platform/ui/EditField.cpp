@@ -326,6 +326,17 @@ void EditField::replaceRange(int start, int end, const ::StyledText &styled, boo
     fillingText_ = wasFillingText;
     if (wholeText)
         doc->setUndoRedoEnabled(true);
+    // The field's caret has moved on with the text put in before it. Set again, it would scroll
+    // the view to the end, which takes the height of every paragraph: a long text is measured only
+    // as far as it is shown.
+    const QTextCursor caret = edit_->textCursor();
+    if (!wholeText || caret.hasSelection() || caret.position() != c.position())
+        setCaret(c);
+}
+
+void EditField::setCaret(const QTextCursor &c)
+{
+    layout_->measureThrough(c.position());
     edit_->setTextCursor(c);
 }
 
@@ -342,7 +353,10 @@ void EditField::setText(const QString &text)
     c.insertText(toDocument(text), QTextCharFormat());
     c.endEditBlock();
     doc->setUndoRedoEnabled(true);
-    edit_->setTextCursor(c);
+    // As after a fill (see replaceRange).
+    const QTextCursor caret = edit_->textCursor();
+    if (caret.hasSelection() || caret.position() != c.position())
+        setCaret(c);
 }
 
 void EditField::AppendText(const QString &text)
@@ -367,7 +381,7 @@ void EditField::setSelStart(int start)
 {
     QTextCursor c = edit_->textCursor();
     c.setPosition(std::clamp(start, 0, text_.size()));
-    edit_->setTextCursor(c);
+    setCaret(c);
 }
 
 void EditField::setSelLength(int length)
@@ -376,7 +390,7 @@ void EditField::setSelLength(int length)
     QTextCursor c = edit_->textCursor();
     c.setPosition(start);
     c.setPosition(start + std::clamp(length, 0, text_.size() - start), QTextCursor::KeepAnchor);
-    edit_->setTextCursor(c);
+    setCaret(c);
 }
 
 QString EditField::SelText() const
@@ -396,7 +410,7 @@ void EditField::setSelText(const QString &text)
                       [&](const QTextCharFormat &first, int, int) { format = first; });
     }
     c.insertText(toDocument(text), format);
-    edit_->setTextCursor(c);
+    setCaret(c);
 }
 
 void EditField::SelectAll()
@@ -1019,5 +1033,5 @@ void EditField::Clear()
         return;
     QTextCursor c = edit_->textCursor();
     c.removeSelectedText();
-    edit_->setTextCursor(c);
+    setCaret(c);
 }

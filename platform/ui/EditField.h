@@ -15,6 +15,7 @@
 class EditFieldLayout;
 class EditFieldWidget;
 class QTextCharFormat;
+class QTextCursor;
 
 // A text field: multi-line or single-line, styled or plain, on a QTextEdit with a layout of its own
 // (EditFieldLayout) that stays quick at a novel's length: an edit, a line number, the scroll
@@ -224,6 +225,8 @@ private:
     void setSpacing(int start, int length, bool condense, bool value);
     void replaceRange(int start, int end, const ::StyledText &styled, bool wholeText);
     void ensureLaidOut() const;
+    // Puts the field's caret or selection, the text laid out as far as it is first.
+    void setCaret(const QTextCursor &c);
 
     EditFieldWidget *edit_;
     EditFieldLayout *layout_;

@@ -195,10 +195,11 @@ qreal EditFieldLayout::lineWidth() const
     return page > 0 ? page : kFar;
 }
 
-EditFieldLayout::Metrics &EditFieldLayout::metricsFor(int formatIndex, const QTextCharFormat &format) const
+EditFieldLayout::Metrics &EditFieldLayout::metricsFor(int formatIndex) const
 {
     if (Metrics *known = metricsByFormat_.value(formatIndex))
         return *known;
+    const QTextCharFormat format = document()->allFormats().value(formatIndex).toCharFormat();
     const QFont font = format.font().resolve(document()->defaultFont());
     Metrics *metrics = metricsByFont_.value(font);
     if (!metrics) {
@@ -250,7 +251,7 @@ EditFieldLayout::Block EditFieldLayout::measure(const QTextBlock &block) const
     };
     for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
-        Metrics &m = metricsFor(fragment.charFormatIndex(), fragment.charFormat());
+        Metrics &m = metricsFor(fragment.charFormatIndex());
         lineHeight = std::max(lineHeight, m.height);
         const QString text = fragment.text();
         const QChar *end = text.constData() + text.size();
@@ -283,7 +284,7 @@ EditFieldLayout::Block EditFieldLayout::measure(const QTextBlock &block) const
         }
     }
     if (lineHeight == 0)
-        lineHeight = metricsFor(block.charFormatIndex(), block.charFormat()).height;
+        lineHeight = metricsFor(block.charFormatIndex()).height;
     height += lineHeight;
     widest = std::max(widest, word > 0 ? line + blanks + word : line);
     Block figures;
@@ -361,7 +362,7 @@ QTextLayout *EditFieldLayout::layOutOnce(const QTextBlock &block) const
         text = block.text();
         for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment f = it.fragment();
-            fonts.emplace_back(f.position() - block.position(), &metricsFor(f.charFormatIndex(), f.charFormat()));
+            fonts.emplace_back(f.position() - block.position(), &metricsFor(f.charFormatIndex()));
         }
     }
     const qreal width = lineWidth();
@@ -420,7 +421,7 @@ void EditFieldLayout::setFigures(int number, const Block &figures) const
     sizeMayHaveChanged();
     // While drawing, the rest is being drawn at its new place anyway.
     if (!drawing_)
-        emit const_cast<EditFieldLayout *>(this)->update(QRectF(0, blockTop(number), kFar, kFar));
+        emit const_cast<EditFieldLayout *>(this)->update(QRectF(0, blockTopAsCounted(number), kFar, kFar));
 }
 
 void EditFieldLayout::rebuild()
@@ -466,7 +467,7 @@ void EditFieldLayout::rebuild()
 
 EditFieldLayout::Block EditFieldLayout::estimate(const QTextBlock &block) const
 {
-    const Metrics &m = metricsFor(block.charFormatIndex(), block.charFormat());
+    const Metrics &m = metricsFor(block.charFormatIndex());
     Block figures;
     figures.length = block.length();
     const qreal natural = std::max(0, figures.length - 1) * m.average;
@@ -589,7 +590,7 @@ void EditFieldLayout::changed(int from, int added)
         lines_->reset(lines);
         heights_->reset(heights);
     }
-    const qreal top = blockTop(firstNumber);
+    const qreal top = blockTopAsCounted(firstNumber);
     if (exactly) {
         for (QTextBlock block = first;; block = block.next()) {
             layOut(block);
@@ -604,6 +605,13 @@ void EditFieldLayout::changed(int from, int added)
 qreal EditFieldLayout::blockTop(int number) const
 {
     measureUpTo(number - 1);
+    return blockTopAsCounted(number);
+}
+
+// Where a block is not measured yet, nothing from it on has been drawn: a repaint from here on
+// needs no exact top.
+qreal EditFieldLayout::blockTopAsCounted(int number) const
+{
     return document()->documentMargin() + heights_->before(number);
 }
 
@@ -644,6 +652,15 @@ QRectF EditFieldLayout::frameBoundingRect(QTextFrame *) const
     return QRectF(QPointF(0, 0), documentSize());
 }
 
+void EditFieldLayout::measureThrough(int position) const
+{
+    const QTextDocument *doc = document();
+    measureUpTo(doc->findBlock(std::clamp(position, 0, doc->characterCount() - 1)).blockNumber());
+}
+
+// Asked for a paragraph past those measured (a caret left at the end of a text just put in, whose
+// old place is repainted), the top is as counted: nothing there is drawn yet, and the field
+// measures as far as a caret it places before it scrolls to it.
 QRectF EditFieldLayout::blockBoundingRect(const QTextBlock &block) const
 {
     if (!block.isValid())
@@ -654,7 +671,7 @@ QRectF EditFieldLayout::blockBoundingRect(const QTextBlock &block) const
         return QRectF();
     const Block &figures = blocks_[size_t(number)];
     const qreal wrap = wrapWidth();
-    return QRectF(document()->documentMargin(), blockTop(number), wrap > 0 ? wrap : figures.width, figures.height);
+    return QRectF(document()->documentMargin(), blockTopAsCounted(number), wrap > 0 ? wrap : figures.width, figures.height);
 }
 
 namespace {

@@ -43,6 +43,10 @@ public:
     QRectF frameBoundingRect(QTextFrame *frame) const override;
     QRectF blockBoundingRect(const QTextBlock &block) const override;
 
+    // Measures every paragraph up to the one holding position, so that its place is exact (as a
+    // caret put there and scrolled into view needs).
+    void measureThrough(int position) const;
+
     // Display lines, 0-based, over the whole text.
     int lineCount() const;
     // The line holding the character at position (clamped to the text).
@@ -76,7 +80,11 @@ private:
     QTextLayout *layOut(const QTextBlock &block) const;
     QTextLayout *layOutOnce(const QTextBlock &block) const;
     void setFigures(int number, const Block &figures) const;
-    Metrics &metricsFor(int formatIndex, const QTextCharFormat &format) const;
+    // The metrics of the format with that index in the document's collection (a fragment's or a
+    // block's charFormatIndex).
+    Metrics &metricsFor(int formatIndex) const;
+    // The top of the block as the figures stand, estimated ones included.
+    qreal blockTopAsCounted(int number) const;
     qreal wrapWidth() const;
     qreal lineWidth() const;
     qreal blockTop(int number) const;
