@@ -19,8 +19,10 @@ constexpr int kExactChars = 20000;
 // A text longer than this put in at once is measured as far as this many characters; the rest is
 // estimated until measured.
 constexpr int kMeasuredAtOnce = 100000;
-// One slice of measuring from the event loop, in milliseconds.
+// One slice of measuring from the event loop, and the pause before each, in milliseconds: the
+// window paints and takes input first.
 constexpr int kSliceMs = 8;
+constexpr int kPauseMs = 10;
 // Blocks measured between two looks at what a question needs.
 constexpr int kBlocksPerStep = 64;
 // Far beyond any window: "all of it" for update rectangles and lines that do not wrap.
@@ -461,7 +463,7 @@ void EditFieldLayout::rebuild()
     emit update(QRectF(0, 0, kFar, kFar));
     if (measuredTo_ < int(blocks_.size()) && !backgroundPending_) {
         backgroundPending_ = true;
-        QTimer::singleShot(0, this, [this] { measureInBackground(); });
+        QTimer::singleShot(kPauseMs, this, [this] { measureInBackground(); });
     }
 }
 
@@ -523,7 +525,7 @@ void EditFieldLayout::measureInBackground()
         measureUpTo(measuredTo_ + kBlocksPerStep - 1);
     if (measuredTo_ < int(blocks_.size())) {
         backgroundPending_ = true;
-        QTimer::singleShot(0, this, [this] { measureInBackground(); });
+        QTimer::singleShot(kPauseMs, this, [this] { measureInBackground(); });
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -245,8 +246,12 @@ TEST(EditFieldLineIndex, LongTextAnswersAtOnceAsWhenMeasuredAll)
         return seen;
     };
     EXPECT_EQ(answers(lazy.field), answers(measured.field));
-    for (int i = 0; i < 50; ++i)
-        QCoreApplication::processEvents();
+    // The rest is measured from the event loop.
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 5000
+           && documentOf(lazy.field)->documentLayout()->documentSize() != documentOf(measured.field)->documentLayout()->documentSize())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(documentOf(lazy.field)->documentLayout()->documentSize(),
               documentOf(measured.field)->documentLayout()->documentSize());
     EXPECT_EQ(lazy.field->CharPosAtLineNum(1 << 30), length);
