@@ -1,6 +1,7 @@
-// Switching a document window between two sections of 1 MB with 20,000 style runs each, the way a
-// click in the section list does. The figure is milliseconds per switch (store the section left,
-// load the section chosen); the parts below it show where the time goes.
+// Switching a shown document window between two sections of 1 MB with 20,000 style runs each, the
+// way a click in the section list does: the section subsystem answers the list's change as in the
+// application. The figure is milliseconds per switch (store the section left, load the section
+// chosen, and the repaint that follows); the parts below it show where the time goes.
 //
 //   bench_section_switch [--benchmark_filter=Switch]
 
@@ -8,6 +9,7 @@
 #include "bench/BenchMain.h"
 #include "bench/StyledProse.h"
 
+#include "src/document/DocumentCommands.h"
 #include "src/sections/Sections.h"
 #include "src/spelling_core/EFSpellingClass.h"
 
@@ -40,10 +42,12 @@ StyledText section(const QString &word)
 docWindow *twoSectionDocument()
 {
     static docWindow *w = [] {
+        // Without it a click in the list changes the row and nothing else.
+        Sections::registerCommands(documentCommands());
         QList<TextClass> sections;
         for (const QString &name : {QStringLiteral("First"), QStringLiteral("Second")})
             sections.append(sectionRecord(name, section(name.toLower())));
-        return benchDocument(sections);
+        return benchDocument(sections, true);
     }();
     return w;
 }
@@ -55,8 +59,12 @@ void Switch(benchmark::State &state)
     for (auto _ : state) {
         row = 1 - row;
         w->topicsList->setListIndex(row);
+        QApplication::processEvents();
     }
     state.counters["runs_shown"] = w->wpText->StyledText().StyleRunCount();
+    state.counters["characters_shown"] = w->wpText->Text().size();
+    if (w->wpText->Text().size() < kCharacters)
+        state.SkipWithError("the switch did not load the section");
 }
 BENCHMARK(Switch)->Unit(benchmark::kMillisecond)->Iterations(20);
 

@@ -95,6 +95,7 @@ EditField::EditField()
     edit_->setTabChangesFocus(true);
     edit_->setLineWrapMode(QTextEdit::WidgetWidth);
     edit_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setScrollbarVertical(scrollbarVertical_);
     applyDefaultFont();
     setBackColor(backColor_);
     QObject::connect(doc, &QTextDocument::contentsChange, edit_,
@@ -154,7 +155,17 @@ void EditField::documentChanged(int position, int removed, int)
     const int cut = position >= 0 && position <= oldLength ? std::min(removed, oldLength - position) : -1;
     const int put = cut >= 0 ? newLength - (oldLength - cut) : -1;
     bool changed;
-    if (cut < 0 || put < 0 || position + put > newLength) {
+    if (filling_ && fillingText_ && fillingText_->size() == newLength) {
+        const QString &fill = *fillingText_;
+        fillingText_ = nullptr;
+        changed = oldLength != newLength || !text_.matches(0, fill);
+        text_.assign(fill);
+        const ::StyledText &runs = *filling_;
+        filling_ = nullptr;
+        runs_.assign(runs);
+        if (runs_.size() != text_.size())
+            runs_.invalidate();
+    } else if (cut < 0 || put < 0 || position + put > newLength) {
         const QString before = text_.String();
         resyncText();
         if (filling_)
@@ -238,6 +249,18 @@ size_t qHash(const StyleKey &key, size_t seed = 0)
     return qHashMulti(seed, key.font, key.rest);
 }
 
+// True when the document reads text back as it was given once CR and LF are mapped: Qt makes
+// paragraph ends of its own separators and of the frame marks.
+bool takenAsGiven(const QString &text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 0x2028 && (u == QChar::ParagraphSeparator || u == QChar::LineSeparator || u == 0xFDD0 || u == 0xFDD1))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void EditField::replaceRange(int start, int end, const ::StyledText &styled, bool wholeText)
@@ -276,8 +299,14 @@ void EditField::replaceRange(int start, int end, const ::StyledText &styled, boo
     }
     const ::StyledText shown(std::move(shownRuns));
     const ::StyledText *wasFilling = filling_;
-    if (wholeText)
+    const QString *wasFillingText = fillingText_;
+    QString whole;
+    if (wholeText) {
         filling_ = &shown;
+        whole = styled.Text();
+        if (takenAsGiven(whole))
+            fillingText_ = &whole;
+    }
     QTextDocument *doc = edit_->document();
     if (wholeText)
         doc->setUndoRedoEnabled(false); // also drops the undo history of the old text
@@ -294,8 +323,20 @@ void EditField::replaceRange(int start, int end, const ::StyledText &styled, boo
         c.insertText(piece.text, piece.format);
     c.endEditBlock();
     filling_ = wasFilling;
+    fillingText_ = wasFillingText;
     if (wholeText)
         doc->setUndoRedoEnabled(true);
+    // The field's caret has moved on with the text put in before it. Set again, it would scroll
+    // the view to the end, which takes the height of every paragraph: a long text is measured only
+    // as far as it is shown.
+    const QTextCursor caret = edit_->textCursor();
+    if (!wholeText || caret.hasSelection() || caret.position() != c.position())
+        setCaret(c);
+}
+
+void EditField::setCaret(const QTextCursor &c)
+{
+    layout_->measureThrough(c.position());
     edit_->setTextCursor(c);
 }
 
@@ -312,7 +353,10 @@ void EditField::setText(const QString &text)
     c.insertText(toDocument(text), QTextCharFormat());
     c.endEditBlock();
     doc->setUndoRedoEnabled(true);
-    edit_->setTextCursor(c);
+    // As after a fill (see replaceRange).
+    const QTextCursor caret = edit_->textCursor();
+    if (caret.hasSelection() || caret.position() != c.position())
+        setCaret(c);
 }
 
 void EditField::AppendText(const QString &text)
@@ -337,7 +381,7 @@ void EditField::setSelStart(int start)
 {
     QTextCursor c = edit_->textCursor();
     c.setPosition(std::clamp(start, 0, text_.size()));
-    edit_->setTextCursor(c);
+    setCaret(c);
 }
 
 void EditField::setSelLength(int length)
@@ -346,7 +390,7 @@ void EditField::setSelLength(int length)
     QTextCursor c = edit_->textCursor();
     c.setPosition(start);
     c.setPosition(start + std::clamp(length, 0, text_.size() - start), QTextCursor::KeepAnchor);
-    edit_->setTextCursor(c);
+    setCaret(c);
 }
 
 QString EditField::SelText() const
@@ -366,7 +410,7 @@ void EditField::setSelText(const QString &text)
                       [&](const QTextCharFormat &first, int, int) { format = first; });
     }
     c.insertText(toDocument(text), format);
-    edit_->setTextCursor(c);
+    setCaret(c);
 }
 
 void EditField::SelectAll()
@@ -942,7 +986,10 @@ void EditField::setBorder(bool b)
 void EditField::setScrollbarVertical(bool b)
 {
     scrollbarVertical_ = b;
-    edit_->setVerticalScrollBarPolicy(b && multiLine_ ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    // Shown whether the text needs it or not, as a classic text area draws it: a bar that came and
+    // went with the text's height would change the width every paragraph wraps at, and with it
+    // lay the whole text out again.
+    edit_->setVerticalScrollBarPolicy(b && multiLine_ ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
 }
 
 void EditField::setMultiLine(bool b)
@@ -986,5 +1033,5 @@ void EditField::Clear()
         return;
     QTextCursor c = edit_->textCursor();
     c.removeSelectedText();
-    edit_->setTextCursor(c);
+    setCaret(c);
 }

@@ -15,6 +15,7 @@
 class EditFieldLayout;
 class EditFieldWidget;
 class QTextCharFormat;
+class QTextCursor;
 
 // A text field: multi-line or single-line, styled or plain, on a QTextEdit with a layout of its own
 // (EditFieldLayout) that stays quick at a novel's length: an edit, a line number, the scroll
@@ -36,8 +37,9 @@ class QTextCharFormat;
 // effective values, so a run that inherits reads as the field's font and size. Font names are the
 // application's (classic names included) and go through FontTable; sizes are points (= pixels).
 //
-// A new field is multi-line, styled, with a border and a vertical scroll bar, not read-only, and
-// does not take tabs; a window sets what its layout says after adding the field.
+// A new field is multi-line, styled, with a border and a vertical scroll bar (shown whether the
+// text needs it or not), not read-only, and does not take tabs; a window sets what its layout
+// says after adding the field.
 //
 // Copy and Paste use the clipboard as Clipboard does: the text as it stands with its runs as
 // 'styl'. Text from elsewhere is pasted as plain text in the typing style.
@@ -56,7 +58,8 @@ public:
     QString Text() const { return text_.String(); }
     // The text in the pieces it is kept in, shared: a copy costs the pieces, not the characters.
     ChunkedText TextPieces() const { return text_.Pieces(); }
-    // Replaces the whole text, in the field's default style; the caret goes to the end.
+    // Replaces the whole text, in the field's default style; the caret goes to the end, but the
+    // view may stay where it was: callers place the selection and the first line to show.
     void setText(const QString &text);
     // Inserts text at the end in the style of the last character. The selection stays, but a caret
     // or selection end at the very end of the text moves on to the new end.
@@ -79,7 +82,7 @@ public:
     ::StyledText StyledText() const;
     // The runs of length characters from start, clipped to the text; costs the range, not the text.
     ::StyledText StyledText(int start, int length) const;
-    // Replaces the whole text and its runs; the caret goes to the end.
+    // Replaces the whole text and its runs; the caret goes to the end, as with setText.
     void setStyledText(const ::StyledText &styled);
     // The selection's runs.
     ::StyledText SelStyledText() const;
@@ -224,6 +227,8 @@ private:
     void setSpacing(int start, int length, bool condense, bool value);
     void replaceRange(int start, int end, const ::StyledText &styled, bool wholeText);
     void ensureLaidOut() const;
+    // Puts the field's caret or selection, the text laid out as far as it is first.
+    void setCaret(const QTextCursor &c);
 
     EditFieldWidget *edit_;
     EditFieldLayout *layout_;
@@ -234,6 +239,9 @@ private:
     mutable EditFieldRuns runs_;
     // While the whole text is replaced: its runs as shown, taken as runs_ once the change is in.
     const ::StyledText *filling_ = nullptr;
+    // While the whole text is replaced by one Qt takes as it is given: that text, as callers see
+    // it, taken as text_ without reading the document back.
+    const QString *fillingText_ = nullptr;
     int lastSelStart_ = 0;
     int lastSelLength_ = 0;
     // The line setScrollPosition put at the top before the field was first shown (the first show

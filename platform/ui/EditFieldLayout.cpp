@@ -1,10 +1,12 @@
 #include "platform/ui/EditFieldLayout.h"
 
+#include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +16,15 @@ namespace {
 // A change touching paragraphs of at most this many characters lays them out exactly at once;
 // a larger one is measured, and laid out where it is drawn.
 constexpr int kExactChars = 20000;
+// A text longer than this put in at once is measured as far as this many characters; the rest is
+// estimated until measured.
+constexpr int kMeasuredAtOnce = 100000;
+// One slice of measuring from the event loop, and the pause before each, in milliseconds: the
+// window paints and takes input first.
+constexpr int kSliceMs = 8;
+constexpr int kPauseMs = 10;
+// Blocks measured between two looks at what a question needs.
+constexpr int kBlocksPerStep = 64;
 // Far beyond any window: "all of it" for update rectangles and lines that do not wrap.
 constexpr qreal kFar = 1e7;
 
@@ -56,6 +67,11 @@ struct EditFieldLayout::Metrics {
         height = std::ceil(metrics.ascent() + metrics.descent() + std::max<qreal>(0, metrics.leading()));
         for (int c = 0; c < 256; ++c)
             latin[c] = float(metrics.horizontalAdvance(QChar(c)) + spacing);
+        // Prose: letters and a blank after five of them.
+        qreal letters = 0;
+        for (int c = 'a'; c <= 'z'; ++c)
+            letters += latin[c];
+        average = (letters / 26 * 5 + latin[' ']) / 6;
     }
 
     qreal advance(char32_t c)
@@ -73,6 +89,7 @@ struct EditFieldLayout::Metrics {
     QFontMetricsF metrics;
     qreal spacing = 0;
     qreal height = 0;
+    qreal average = 0; // the advance of an average character of prose
     float latin[256];
     QHash<char32_t, float> others;
 };
@@ -180,10 +197,11 @@ qreal EditFieldLayout::lineWidth() const
     return page > 0 ? page : kFar;
 }
 
-EditFieldLayout::Metrics &EditFieldLayout::metricsFor(int formatIndex, const QTextCharFormat &format) const
+EditFieldLayout::Metrics &EditFieldLayout::metricsFor(int formatIndex) const
 {
     if (Metrics *known = metricsByFormat_.value(formatIndex))
         return *known;
+    const QTextCharFormat format = document()->allFormats().value(formatIndex).toCharFormat();
     const QFont font = format.font().resolve(document()->defaultFont());
     Metrics *metrics = metricsByFont_.value(font);
     if (!metrics) {
@@ -235,7 +253,7 @@ EditFieldLayout::Block EditFieldLayout::measure(const QTextBlock &block) const
     };
     for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
-        Metrics &m = metricsFor(fragment.charFormatIndex(), fragment.charFormat());
+        Metrics &m = metricsFor(fragment.charFormatIndex());
         lineHeight = std::max(lineHeight, m.height);
         const QString text = fragment.text();
         const QChar *end = text.constData() + text.size();
@@ -268,7 +286,7 @@ EditFieldLayout::Block EditFieldLayout::measure(const QTextBlock &block) const
         }
     }
     if (lineHeight == 0)
-        lineHeight = metricsFor(block.charFormatIndex(), block.charFormat()).height;
+        lineHeight = metricsFor(block.charFormatIndex()).height;
     height += lineHeight;
     widest = std::max(widest, word > 0 ? line + blanks + word : line);
     Block figures;
@@ -346,7 +364,7 @@ QTextLayout *EditFieldLayout::layOutOnce(const QTextBlock &block) const
         text = block.text();
         for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment f = it.fragment();
-            fonts.emplace_back(f.position() - block.position(), &metricsFor(f.charFormatIndex(), f.charFormat()));
+            fonts.emplace_back(f.position() - block.position(), &metricsFor(f.charFormatIndex()));
         }
     }
     const qreal width = lineWidth();
@@ -405,7 +423,7 @@ void EditFieldLayout::setFigures(int number, const Block &figures) const
     sizeMayHaveChanged();
     // While drawing, the rest is being drawn at its new place anyway.
     if (!drawing_)
-        emit const_cast<EditFieldLayout *>(this)->update(QRectF(0, blockTop(number), kFar, kFar));
+        emit const_cast<EditFieldLayout *>(this)->update(QRectF(0, blockTopAsCounted(number), kFar, kFar));
 }
 
 void EditFieldLayout::rebuild()
@@ -416,13 +434,21 @@ void EditFieldLayout::rebuild()
     fresh.reserve(size_t(doc->blockCount()));
     int length = 0;
     size_t i = 0;
+    const bool lazy = doc->characterCount() > kMeasuredAtOnce;
+    int measured = 0;
     for (QTextBlock block = doc->begin(); block.isValid(); block = block.next(), ++i) {
         if (i < blocks_.size() && blocks_[i].exact)
             block.layout()->clearLayout();
-        fresh.push_back(measure(block));
+        if (!lazy || length < kMeasuredAtOnce) {
+            fresh.push_back(measure(block));
+            measured = int(i) + 1;
+        } else {
+            fresh.push_back(estimate(block));
+        }
         length += fresh.back().length;
     }
     blocks_.swap(fresh);
+    measuredTo_ = measured;
     length_ = length;
     widest_ = -1;
     std::vector<int> lines(blocks_.size());
@@ -435,6 +461,72 @@ void EditFieldLayout::rebuild()
     heights_->reset(heights);
     sizeMayHaveChanged();
     emit update(QRectF(0, 0, kFar, kFar));
+    if (measuredTo_ < int(blocks_.size()) && !backgroundPending_) {
+        backgroundPending_ = true;
+        QTimer::singleShot(kPauseMs, this, [this] { measureInBackground(); });
+    }
+}
+
+EditFieldLayout::Block EditFieldLayout::estimate(const QTextBlock &block) const
+{
+    const Metrics &m = metricsFor(block.charFormatIndex());
+    Block figures;
+    figures.length = block.length();
+    const qreal natural = std::max(0, figures.length - 1) * m.average;
+    const qreal wrap = wrapWidth();
+    figures.lines = wrap > 0 ? std::max(1, int(std::ceil(natural / wrap))) : 1;
+    figures.height = figures.lines * m.height;
+    figures.width = wrap > 0 ? std::min(natural, wrap) : natural;
+    figures.estimated = true;
+    return figures;
+}
+
+void EditFieldLayout::measureUpTo(int number) const
+{
+    number = std::min(number, int(blocks_.size()) - 1);
+    if (number < measuredTo_)
+        return;
+    QTextBlock block = document()->findBlockByNumber(measuredTo_);
+    for (int b = measuredTo_; b <= number && block.isValid(); ++b, block = block.next()) {
+        Block &old = blocks_[size_t(b)];
+        if (!old.estimated)
+            continue;
+        const Block figures = measure(block);
+        lines_->add(b, figures.lines - old.lines);
+        heights_->add(b, figures.height - old.height);
+        if (old.width != figures.width)
+            widest_ = -1;
+        old = figures;
+    }
+    measuredTo_ = number + 1;
+    // Only blocks after every drawn one changed (a drawing measures as far as it reaches): the
+    // size is all there is to tell.
+    sizeMayHaveChanged();
+}
+
+void EditFieldLayout::measureLinesUpTo(int line) const
+{
+    while (measuredTo_ < int(blocks_.size()) && lines_->before(measuredTo_) <= line)
+        measureUpTo(measuredTo_ + kBlocksPerStep - 1);
+}
+
+void EditFieldLayout::measureHeightUpTo(qreal y) const
+{
+    while (measuredTo_ < int(blocks_.size()) && heights_->before(measuredTo_) <= y)
+        measureUpTo(measuredTo_ + kBlocksPerStep - 1);
+}
+
+void EditFieldLayout::measureInBackground()
+{
+    backgroundPending_ = false;
+    QElapsedTimer slice;
+    slice.start();
+    while (measuredTo_ < int(blocks_.size()) && slice.elapsed() < kSliceMs)
+        measureUpTo(measuredTo_ + kBlocksPerStep - 1);
+    if (measuredTo_ < int(blocks_.size())) {
+        backgroundPending_ = true;
+        QTimer::singleShot(kPauseMs, this, [this] { measureInBackground(); });
+    }
 }
 
 // The paragraphs from the one holding from to the one holding from + added are new; the ones
@@ -479,7 +571,8 @@ void EditFieldLayout::changed(int from, int added)
     }
     length_ = length;
     widest_ = -1;
-    const qreal top = blockTop(firstNumber);
+    if (delta != 0)
+        measuredTo_ = measuredTo_ >= int(blocks_.size()) ? count : std::min(measuredTo_, firstNumber);
     if (delta == 0) {
         for (size_t b = 0; b < fresh.size(); ++b) {
             Block &old = blocks_[size_t(firstNumber) + b];
@@ -499,6 +592,7 @@ void EditFieldLayout::changed(int from, int added)
         lines_->reset(lines);
         heights_->reset(heights);
     }
+    const qreal top = blockTopAsCounted(firstNumber);
     if (exactly) {
         for (QTextBlock block = first;; block = block.next()) {
             layOut(block);
@@ -511,6 +605,14 @@ void EditFieldLayout::changed(int from, int added)
 }
 
 qreal EditFieldLayout::blockTop(int number) const
+{
+    measureUpTo(number - 1);
+    return blockTopAsCounted(number);
+}
+
+// Where a block is not measured yet, nothing from it on has been drawn: a repaint from here on
+// needs no exact top.
+qreal EditFieldLayout::blockTopAsCounted(int number) const
 {
     return document()->documentMargin() + heights_->before(number);
 }
@@ -552,6 +654,15 @@ QRectF EditFieldLayout::frameBoundingRect(QTextFrame *) const
     return QRectF(QPointF(0, 0), documentSize());
 }
 
+void EditFieldLayout::measureThrough(int position) const
+{
+    const QTextDocument *doc = document();
+    measureUpTo(doc->findBlock(std::clamp(position, 0, doc->characterCount() - 1)).blockNumber());
+}
+
+// Asked for a paragraph past those measured (a caret left at the end of a text just put in, whose
+// old place is repainted), the top is as counted: nothing there is drawn yet, and the field
+// measures as far as a caret it places before it scrolls to it.
 QRectF EditFieldLayout::blockBoundingRect(const QTextBlock &block) const
 {
     if (!block.isValid())
@@ -562,7 +673,7 @@ QRectF EditFieldLayout::blockBoundingRect(const QTextBlock &block) const
         return QRectF();
     const Block &figures = blocks_[size_t(number)];
     const qreal wrap = wrapWidth();
-    return QRectF(document()->documentMargin(), blockTop(number), wrap > 0 ? wrap : figures.width, figures.height);
+    return QRectF(document()->documentMargin(), blockTopAsCounted(number), wrap > 0 ? wrap : figures.width, figures.height);
 }
 
 namespace {
@@ -590,6 +701,7 @@ int EditFieldLayout::hitTest(const QPointF &point, Qt::HitTestAccuracy) const
     if (blocks_.empty())
         return 0;
     const QTextDocument *doc = document();
+    measureHeightUpTo(point.y() - doc->documentMargin());
     const int number = std::min(heights_->countUpTo(point.y() - doc->documentMargin()), int(blocks_.size()) - 1);
     const QTextBlock block = doc->findBlockByNumber(number);
     const QTextLayout *layout = layOut(block);
@@ -601,6 +713,7 @@ int EditFieldLayout::hitTest(const QPointF &point, Qt::HitTestAccuracy) const
 
 int EditFieldLayout::lineCount() const
 {
+    measureUpTo(int(blocks_.size()) - 1);
     return lines_->total();
 }
 
@@ -612,6 +725,7 @@ int EditFieldLayout::lineAt(int position) const
         return 0;
     const QTextLayout *layout = layOut(block);
     const QTextLine line = layout->lineForTextPosition(std::clamp(position, 0, doc->characterCount() - 1) - block.position());
+    measureUpTo(block.blockNumber() - 1);
     return lines_->before(block.blockNumber()) + (line.isValid() ? line.lineNumber() : 0);
 }
 
@@ -622,6 +736,7 @@ int EditFieldLayout::lineStart(int line) const
         return 0;
     // Laying a block out can change its line count; then look again (it is exact the second time).
     for (int attempt = 0; attempt < 8; ++attempt) {
+        measureLinesUpTo(line);
         const int number = lines_->countUpTo(line);
         if (number >= int(blocks_.size()))
             return doc->characterCount() - 1;
@@ -639,7 +754,13 @@ qreal EditFieldLayout::lineTop(int line) const
     const QTextDocument *doc = document();
     if (blocks_.empty())
         return doc->documentMargin();
-    line = std::clamp(line, 0, std::max(0, lineCount() - 1));
+    // Measured as far as the line reaches, the total is exact wherever it stops the line.
+    auto clamped = [&](int l) {
+        l = std::max(0, l);
+        measureLinesUpTo(l);
+        return std::min(l, std::max(0, lines_->total() - 1));
+    };
+    line = clamped(line);
     for (int attempt = 0; attempt < 8; ++attempt) {
         const int number = std::min(lines_->countUpTo(line), int(blocks_.size()) - 1);
         const QTextBlock block = doc->findBlockByNumber(number);
@@ -647,7 +768,7 @@ qreal EditFieldLayout::lineTop(int line) const
         const int inBlock = line - lines_->before(number);
         if (inBlock < layout->lineCount())
             return blockTop(number) + layout->lineAt(std::max(0, inBlock)).y();
-        line = std::clamp(line, 0, std::max(0, lineCount() - 1));
+        line = clamped(line);
     }
     return doc->documentMargin();
 }
@@ -657,6 +778,7 @@ int EditFieldLayout::lineAtY(qreal y) const
     if (blocks_.empty())
         return 0;
     const QTextDocument *doc = document();
+    measureHeightUpTo(y - doc->documentMargin());
     const int number = std::min(heights_->countUpTo(y - doc->documentMargin()), int(blocks_.size()) - 1);
     const QTextLayout *layout = layOut(doc->findBlockByNumber(number));
     return lines_->before(number) + lineAtHeight(layout, y - blockTop(number));
@@ -674,6 +796,7 @@ void EditFieldLayout::draw(QPainter *painter, const PaintContext &context)
     bool widthKnown = false;
     const int cursorWidth = property("cursorWidth").toInt(&widthKnown);
     drawing_ = true;
+    measureHeightUpTo(clip.bottom() - margin);
     painter->setPen(context.palette.color(QPalette::Text));
     int number = std::min(heights_->countUpTo(clip.top() - margin), int(blocks_.size()) - 1);
     qreal top = blockTop(number);

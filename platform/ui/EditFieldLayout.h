@@ -19,6 +19,11 @@ class QTextLayout;
 // breaks where Qt breaks as a rule. A paragraph's figures become exact when it is laid out, and the
 // text after it moves by the difference.
 //
+// A long text put in at once is measured only as far as the first paragraphs; the others have
+// figures estimated from their length until they are measured, a slice at a time from the event
+// loop, or at once when a question or a drawing reaches them. So an answer never rests on an
+// estimate; only the document's height (the scroll bar's range) can for a moment.
+//
 // An edit lays out only the paragraphs it touched. A word too long for a line is broken anywhere,
 // also by Qt's layout, so that a paragraph with no break opportunity costs its length, not its
 // length squared.
@@ -37,6 +42,10 @@ public:
     QSizeF documentSize() const override;
     QRectF frameBoundingRect(QTextFrame *frame) const override;
     QRectF blockBoundingRect(const QTextBlock &block) const override;
+
+    // Measures every paragraph up to the one holding position, so that its place is exact (as a
+    // caret put there and scrolled into view needs).
+    void measureThrough(int position) const;
 
     // Display lines, 0-based, over the whole text.
     int lineCount() const;
@@ -59,6 +68,7 @@ private:
         qreal height = 0;
         qreal width = 0;  // the widest line (what a text that does not wrap needs)
         bool exact = false; // the figures come from Qt's layout at the current width
+        bool estimated = false; // the figures come from the length alone, not yet measured
     };
     struct Metrics;
     template <class T> class Sums;
@@ -70,16 +80,33 @@ private:
     QTextLayout *layOut(const QTextBlock &block) const;
     QTextLayout *layOutOnce(const QTextBlock &block) const;
     void setFigures(int number, const Block &figures) const;
-    Metrics &metricsFor(int formatIndex, const QTextCharFormat &format) const;
+    // The metrics of the format with that index in the document's collection (a fragment's or a
+    // block's charFormatIndex).
+    Metrics &metricsFor(int formatIndex) const;
+    // The top of the block as the figures stand, estimated ones included.
+    qreal blockTopAsCounted(int number) const;
     qreal wrapWidth() const;
     qreal lineWidth() const;
     qreal blockTop(int number) const;
     void sizeMayHaveChanged() const;
+    Block estimate(const QTextBlock &block) const;
+    // Measures the estimated blocks up to number (included), so that every figure before it and
+    // its own are counted from the characters.
+    void measureUpTo(int number) const;
+    // The same, as far as the lines or the heights reach target.
+    void measureLinesUpTo(int line) const;
+    void measureHeightUpTo(qreal y) const;
+    // Measures estimated blocks for a slice of time, then again from the event loop until none is
+    // left.
+    void measureInBackground();
 
     mutable std::vector<Block> blocks_;
     std::unique_ptr<Sums<int>> lines_;
     std::unique_ptr<Sums<double>> heights_;
     int length_ = 0;
+    // Every block before it is measured or laid out; those from it on may be estimated.
+    mutable int measuredTo_ = 0;
+    bool backgroundPending_ = false;
     mutable qreal widest_ = -1; // the widest block's width; -1 until counted again
     mutable QHash<int, Metrics *> metricsByFormat_;
     mutable QHash<QFont, Metrics *> metricsByFont_;

@@ -7,6 +7,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -210,4 +211,48 @@ TEST(EditFieldLineIndex, CrLfRunsAndTabParagraphsKeepTheirLines)
         QCoreApplication::processEvents();
         checkIndex(w.field, c.name, 1);
     }
+}
+
+// A long text put in at once is measured only as far as it is shown, the rest from the event
+// loop; questions asked at once, from the far end first, answer as in a field that measured it all.
+TEST(EditFieldLineIndex, LongTextAnswersAtOnceAsWhenMeasuredAll)
+{
+    std::mt19937 random(5);
+    StyledText st;
+    while (st.Length() < 400000) {
+        QString paragraph;
+        for (int w = 5 + int(random() % 300); w > 0; --w)
+            paragraph += QStringLiteral("word%1 ").arg(random() % 1000);
+        st.AppendStyleRun(piece(paragraph + QChar(13), random() % 3 ? 0 : 18, random() % 2));
+    }
+    LineWindow lazy(400);
+    LineWindow measured(400);
+    const int length = int(st.Length());
+    measured.field->setStyledText(st);
+    // The line of the end: every paragraph before it is measured.
+    ASSERT_GT(measured.field->LineNumAtCharPos(length), 5000);
+    lazy.field->setStyledText(st);
+    auto answers = [&](EditField *f) {
+        // Each kind of question first reaches farther than those before it.
+        std::vector<int> seen;
+        for (int line : {5000, 3000, 2})
+            seen.push_back(f->CharPosAtLineNum(line));
+        f->setScrollPosition(6000);
+        seen.push_back(f->ScrollPosition());
+        f->setSelStart(length / 2);
+        seen.push_back(f->LineNumAtCharPos(f->SelStart()));
+        for (int p : {length, length - 1000, 7, length / 3})
+            seen.push_back(f->LineNumAtCharPos(p));
+        return seen;
+    };
+    EXPECT_EQ(answers(lazy.field), answers(measured.field));
+    // The rest is measured from the event loop.
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 5000
+           && documentOf(lazy.field)->documentLayout()->documentSize() != documentOf(measured.field)->documentLayout()->documentSize())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(documentOf(lazy.field)->documentLayout()->documentSize(),
+              documentOf(measured.field)->documentLayout()->documentSize());
+    EXPECT_EQ(lazy.field->CharPosAtLineNum(1 << 30), length);
 }

@@ -108,6 +108,12 @@ TEST(EditFieldRuns, KeptRunsEqualTheDocumentsThroughRandomEdits)
     };
     const Edit edits[] = {
         {"fill", [&] { f.setStyledText(below(4) ? prose(5 + below(20), below(100)) : someRuns()); }},
+        // Characters the document takes as paragraph ends of its own.
+        {"fill with separators", [&] {
+             StyledText st = someRuns();
+             st.AppendStyleRun(styled(QString(QChar(below(2) ? 0x2029 : 0xFDD0)) + QChar(0x2028) + someText(3), "Times", 12, true, false));
+             f.setStyledText(st);
+         }},
         {"set text", [&] { f.setText(someText(30)); }},
         {"styled insert", [&] { f.InsertStyledText(someRuns()); }},
         {"sel text", [&] { f.setSelText(someText(5)); }},
@@ -147,6 +153,9 @@ TEST(EditFieldRuns, KeptRunsEqualTheDocumentsThroughRandomEdits)
         ASSERT_EQ(kept, rebuilt) << "step " << step << ", " << e.name << "\n kept    " << describe(kept)
                                  << "\n rebuilt " << describe(rebuilt);
         ASSERT_EQ(kept.Text(), f.Text()) << "step " << step << ", " << e.name;
+        QString shown = edit->document()->toRawText();
+        shown.replace(QChar::ParagraphSeparator, QChar(13)).replace(QChar::LineSeparator, QChar(10));
+        ASSERT_EQ(f.Text(), shown) << "step " << step << ", " << e.name;
         ASSERT_EQ(before, beforeRebuilt) << "step " << step << ", " << e.name << ": the copy changed";
         const int from = at();
         const int length = below(40);
