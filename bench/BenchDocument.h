@@ -1,5 +1,8 @@
 #pragma once
 
+#include "bench/BenchSupport.h"
+#include "bench/StyledProse.h"
+
 #include "src/document/docWindow.h"
 #include "src/shared/GlobalsModule.h"
 
@@ -7,6 +10,8 @@
 
 #include <QApplication>
 #include <QList>
+
+#include <functional>
 
 // A section record holding `styled` and its plain text.
 inline TextClass sectionRecord(const QString &name, const StyledText &styled)
@@ -16,6 +21,25 @@ inline TextClass sectionRecord(const QString &name, const StyledText &styled)
     record.sText = styled;
     record.text = styled.Text();
     return record;
+}
+
+// The style runs in each section of the novel-sized document: about 17,000 in all.
+constexpr int kNovelRunsPerSection = 34;
+
+// The sections of the novel-sized document, "Chapter 1" to "Chapter 500": each of
+// kNovelWordsPerSection words taken in turn from the blank-separated `vocabulary`, a paragraph
+// every 120 words, after `lead(section number)` when given, in kNovelRunsPerSection varied runs
+// with every seventh italic.
+inline QList<TextClass> novelSections(const QString &vocabulary, const std::function<QString(int)> &lead = {})
+{
+    const QStringList words = vocabulary.split(QChar(32));
+    QList<TextClass> list;
+    int word = 0;
+    for (int s = 0; s < kNovelSections; ++s) {
+        const QString text = (lead ? lead(s + 1) : QString()) + cycledWords(words, word, kNovelWordsPerSection, 120);
+        list.append(sectionRecord(QStringLiteral("Chapter %1").arg(s + 1), inVariedRuns(text, kNovelRunsPerSection, 7)));
+    }
+    return list;
 }
 
 // A document window holding `sections` in its section list, the first one chosen, with the normal

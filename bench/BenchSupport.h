@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFile>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
@@ -44,6 +45,16 @@ inline QString toolOrSkip(benchmark::State &state, const QString &tool)
         state.SkipWithError(message.c_str()); // copied by the state
     }
     return exe;
+}
+
+// Runs the tool at `exe` on `arguments` with its standard output going to the file `output`, and
+// waits for it to end.
+inline void runToolInto(const QString &exe, const QStringList &arguments, const QString &output)
+{
+    QProcess process;
+    process.setStandardOutputFile(output);
+    process.start(exe, arguments);
+    process.waitForFinished(-1);
 }
 
 // `count` words taken in turn from `words`, `word` counting across calls: each word followed by

@@ -12,8 +12,6 @@
 #include "src/code_editor_control/CodeEditField.h"
 #include "src/code_editor_control/CodeEditFindWindow.h"
 
-#include <QProcess>
-
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -87,12 +85,8 @@ void SedOneLetter(benchmark::State &state)
     const QString input = inBenchFolder(QStringLiteral("field.txt"));
     const QString output = inBenchFolder(QStringLiteral("field-replaced.txt"));
     writeLfText(input, text());
-    for (auto _ : state) {
-        QProcess process;
-        process.setStandardOutputFile(output);
-        process.start(sed, {QStringLiteral("s/a/aa/g"), input});
-        process.waitForFinished(-1);
-    }
+    for (auto _ : state)
+        runToolInto(sed, {QStringLiteral("s/a/aa/g"), input}, output);
 }
 BENCHMARK(SedOneLetter)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -37,22 +37,11 @@
 
 namespace {
 
-constexpr int kRunsPerSection = 34;
-
 const QList<TextClass> &novel()
 {
-    static const QList<TextClass> sections = [] {
-        const QStringList words = QString("the writer keeps one long work in a document divided into named sections "
-                                          "of text with its style runs caf\u00E9 na\u00EFve R&D <notes> beside it")
-                                      .split(' ');
-        QList<TextClass> list;
-        int word = 0;
-        for (int s = 0; s < kNovelSections; ++s) {
-            const QString text = cycledWords(words, word, kNovelWordsPerSection, 120);
-            list.append(sectionRecord(QStringLiteral("Chapter %1").arg(s + 1), inVariedRuns(text, kRunsPerSection, 7)));
-        }
-        return list;
-    }();
+    static const QList<TextClass> sections =
+        novelSections(QStringLiteral("the writer keeps one long work in a document divided into named sections "
+                                     "of text with its style runs caf\u00E9 na\u00EFve R&D <notes> beside it"));
     return sections;
 }
 
@@ -207,7 +196,7 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        std::printf("\nOn %d sections, 1,000,000 words, %d style runs:\n", kNovelSections, kNovelSections * kRunsPerSection);
+        std::printf("\nOn %d sections, 1,000,000 words, %d style runs:\n", kNovelSections, kNovelSections * kNovelRunsPerSection);
         line("Export as RTF", "ExportRTF", "PandocRTF", "pandoc", "at least 50x faster than pandoc");
         const double small = timeStartingWith("ExportHTMLOnePage/" + std::to_string(kNovelSections / 4));
         const double large = timeStartingWith("ExportHTMLOnePage/" + std::to_string(kNovelSections));

@@ -16,8 +16,6 @@
 #include "src/findmarks/Findmarks.h"
 #include "src/shared/progressWindow.h"
 
-#include <QProcess>
-
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -121,12 +119,8 @@ void SedPlainText(benchmark::State &state)
             text += w->theText[i].text + QChar(10);
         writeLfText(input, text);
     }
-    for (auto _ : state) {
-        QProcess process;
-        process.setStandardOutputFile(output);
-        process.start(sed, {QStringLiteral("s/the/THE/gI"), input});
-        process.waitForFinished(-1);
-    }
+    for (auto _ : state)
+        runToolInto(sed, {QStringLiteral("s/the/THE/gI"), input}, output);
 }
 BENCHMARK(SedPlainText)->Unit(benchmark::kMillisecond)->Iterations(5);
 

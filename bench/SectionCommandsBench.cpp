@@ -27,23 +27,12 @@
 
 namespace {
 
-constexpr int kRunsPerSection = 34;
-
 const QList<TextClass> &novel()
 {
-    static const QList<TextClass> sections = [] {
-        const QStringList words = QString("the writer keeps one long work in a document divided into named sections "
-                                          "of text with its style runs and notes beside it")
-                                      .split(' ');
-        QList<TextClass> list;
-        int word = 0;
-        for (int s = 0; s < kNovelSections; ++s) {
-            const QString text = QStringLiteral("<bookmark mark %1> ").arg(s + 1)
-                                 + cycledWords(words, word, kNovelWordsPerSection, 120);
-            list.append(sectionRecord(QStringLiteral("Chapter %1").arg(s + 1), inVariedRuns(text, kRunsPerSection, 7)));
-        }
-        return list;
-    }();
+    static const QList<TextClass> sections =
+        novelSections(QStringLiteral("the writer keeps one long work in a document divided into named sections "
+                                     "of text with its style runs and notes beside it"),
+                      [](int section) { return QStringLiteral("<bookmark mark %1> ").arg(section); });
     return sections;
 }
 

@@ -222,19 +222,43 @@ void ListBox::AddRow(const QStringList &cells)
     addRow(cells, false);
 }
 
+void ListBox::AddRows(const QList<QStringList> &rows)
+{
+    if (!insertions_.isEmpty()) {
+        // Rows going below an opening folder take its place and depth one by one.
+        for (const QStringList &cells : rows)
+            addRow(cells, false);
+        return;
+    }
+    if (rows.isEmpty())
+        return;
+    QList<QTreeWidgetItem *> items;
+    items.reserve(rows.size());
+    for (const QStringList &cells : rows)
+        items.append(newRowItem(cells, false));
+    list_->addTopLevelItems(items);
+    lastIndex_ = ListCount() - 1;
+}
+
 void ListBox::AddFolder(const QString &text)
 {
     hierarchical_ = true;
     addRow(QStringList{text}, true);
 }
 
-void ListBox::addRow(const QStringList &cells, bool folder)
+QTreeWidgetItem *ListBox::newRowItem(const QStringList &cells, bool folder) const
 {
     auto *item = new QTreeWidgetItem;
     for (int c = 0; c < std::min(int(cells.size()), columnCount_); ++c)
         item->setText(c, cells.at(c));
     if (folder)
         item->setData(0, kFolderRole, true);
+    return item;
+}
+
+void ListBox::addRow(const QStringList &cells, bool folder)
+{
+    QTreeWidgetItem *item = newRowItem(cells, folder);
     if (insertions_.isEmpty()) {
         list_->addTopLevelItem(item);
         lastIndex_ = ListCount() - 1;

@@ -66,6 +66,8 @@ public:
     void AddRow(const QString &text);
     // A new last row with a cell per column, from column 0.
     void AddRow(const QStringList &cells);
+    // The rows added as AddRow adds each, in order, the list told once: for filling a long list.
+    void AddRows(const QList<QStringList> &rows);
     // A new row at that position (clamped to 0 .. ListCount) with text in column 0.
     void InsertRow(int row, const QString &text);
     // Removes the row; a folder's rows below it go with it.
@@ -256,6 +258,8 @@ private:
     int rowOf(const QTreeWidgetItem *item) const;
     // A new row with cells from column 0, where AddRow puts it.
     void addRow(const QStringList &cells, bool folder);
+    // A row item holding cells from column 0, not yet in the list.
+    QTreeWidgetItem *newRowItem(const QStringList &cells, bool folder) const;
     // The number of rows below row that lie deeper than it.
     int descendantCount(int row) const;
     // Removes count rows from first on, keeping the selection of the others; raises Change when a

@@ -18,6 +18,16 @@ const QString kOff = QStringLiteral(" ");
 
 const HoverHelp::Look kHelpLook{.font = QStringLiteral("Geneva"), .size = 9};
 
+// The list's rows for sections: the mark, then the name.
+QList<QStringList> rowsOf(const QList<QPair<QString, bool>> &sections)
+{
+    QList<QStringList> rows;
+    rows.reserve(sections.size());
+    for (const QPair<QString, bool> &section : sections)
+        rows.append(QStringList{section.second ? kOn : kOff, section.first});
+    return rows;
+}
+
 } // namespace
 
 RangeDialog &RangeDialog::get()
@@ -92,6 +102,12 @@ void RangeDialog::addSection(const QString &name, bool checked)
     ListBox1->AddRow(QStringList{checked ? kOn : kOff, name});
 }
 
+void RangeDialog::addSections(const QList<QPair<QString, bool>> &sections)
+{
+    originalList.append(sections);
+    ListBox1->AddRows(rowsOf(sections));
+}
+
 bool RangeDialog::isChecked(int row) const
 {
     return ListBox1->Cell(row, 0) == kOn;
@@ -115,8 +131,7 @@ void RangeDialog::invertAll()
 void RangeDialog::revert()
 {
     ListBox1->DeleteAllRows();
-    for (const QPair<QString, bool> &entry : originalList)
-        ListBox1->AddRow(QStringList{entry.second ? kOn : kOff, entry.first});
+    ListBox1->AddRows(rowsOf(originalList));
 }
 
 bool RangeDialog::Event_KeyDown(const QString &key)

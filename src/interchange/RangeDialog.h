@@ -14,7 +14,7 @@ class PushButton;
 class Separator;
 
 // "Select Sections": the user ticks the sections an operation works on. The caller adds one row
-// per section with addSection, shows the dialog modally and reads gDialogReturn (true when
+// per section with addSection (or all at once with addSections), shows the dialog modally and reads gDialogReturn (true when
 // cancelled) and gSectionRange (the ticked names, tab-separated, in row order).
 class RangeDialog : public Window {
 public:
@@ -42,6 +42,8 @@ public:
 
     // A row for the next section, and its mark in originalList.
     void addSection(const QString &name, bool checked);
+    // A row for each of the sections, in order, as addSection adds each; the list is told once.
+    void addSections(const QList<QPair<QString, bool>> &sections);
     void checkAll();
     void unCheckAll();
     void invertAll();

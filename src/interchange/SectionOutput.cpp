@@ -60,10 +60,13 @@ void loadSelectionRange(docWindow &doc)
     }
     RangeDialog &dialog = RangeDialog::get();
     dialog.originalList.clear();
+    QList<QPair<QString, bool>> sections;
+    sections.reserve(doc.theText.size() - 1);
     for (int i = 1; i < doc.theText.size(); ++i) {
         const QString &name = doc.theText[i].name;
-        dialog.addSection(name, previous.contains(name.toCaseFolded()));
+        sections.append({name, previous.contains(name.toCaseFolded())});
     }
+    dialog.addSections(sections);
     gDialogReturn = false;
     dialog.ShowModal();
     if (gDialogReturn)

@@ -3,7 +3,7 @@
 // section, in one file and one file per section, and what Copy Sections puts on the clipboard.
 // Set ORVELLA_WRITE_EXPECTED=1 to write the files from the present code instead of comparing.
 
-#include "../interchange/InterchangeTestSupport.h"
+#include "HtmlExportTestSupport.h"
 
 #include "src/document/records/styleClass.h"
 #include "src/htmlexport/HTMLExportWindow.h"
@@ -61,22 +61,14 @@ QByteArray describeRuns(const StyledText &text)
     return out.toUtf8();
 }
 
-class ExportBytesTest : public InterchangeTest {
+class ExportBytesTest : public HtmlExportTestBase {
 protected:
     void SetUp() override
     {
-        InterchangeTest::SetUp();
-        App::readHTMLSpecialChars(ResourceText::text(300));
-        gAutoReduce = 0;
+        HtmlExportTestBase::SetUp();
         gSectionDividerText = QStringLiteral("<r>== <name> ==<r>");
         gNewPageForSection = false;
-        const QString templates = returnSupportFileLocation(QStringLiteral("HTML Templates")).NativePath();
-        QDir().mkpath(templates);
-        const QDir shipped(QStringLiteral(ORVELLA_FIXTURES "/../../resources/support/HTML Templates"));
-        for (const QString &name : shipped.entryList(QDir::Files)) {
-            QFile::remove(templates + "/" + name);
-            QFile::copy(shipped.filePath(name), templates + "/" + name);
-        }
+        installShippedTemplates();
         if (writingExpected())
             QDir().mkpath(kExpected);
     }
@@ -97,12 +89,7 @@ protected:
     {
         docWindow *w = newDocument({"Opening", "Café Scene", "Notes", "Empty", "Last — ünïcode", "NOTES"});
         w->setTitle(QStringLiteral("Fixture Novel.ovx"));
-        styleClass divider;
-        divider.name = QStringLiteral("Divider");
-        divider.textFont = QStringLiteral("Times");
-        divider.textSize = 18;
-        divider.italic = true;
-        divider.textColor = Color(128, 0, 64);
+        styleClass divider = textStyle(QStringLiteral("Divider"), QStringLiteral("Times"), 18, true, Color(128, 0, 64));
         divider.fkey = -1;
         w->theStylesheet.append(divider);
         setSection(w, 1, styled({
@@ -187,13 +174,7 @@ protected:
                     const QString &file)
     {
         TestResponder responder;
-        chooseSections(responder, names);
-        responder.onWindow([drive](Window &window) {
-            auto &options = dynamic_cast<HTMLExportWindow &>(window);
-            drive(options);
-            options.okButton_Action();
-        });
-        responder.choosePath(file);
+        answerHTMLExport(responder, names, drive, file);
         HtmlExport::menuExportHTML(w);
         EXPECT_EQ(responder.pendingAnswers(), 0);
     }

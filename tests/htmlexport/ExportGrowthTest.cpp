@@ -2,7 +2,7 @@
 // time, against a baseline taken in the same test. Each runs through its menu road with every
 // section chosen.
 
-#include "../interchange/InterchangeTestSupport.h"
+#include "HtmlExportTestSupport.h"
 
 #include "src/htmlexport/HTMLExportWindow.h"
 #include "src/htmlexport/HtmlExport.h"
@@ -21,13 +21,11 @@ using namespace GlobalsModule;
 
 namespace {
 
-class ExportGrowthTest : public InterchangeTest {
+class ExportGrowthTest : public HtmlExportTestBase {
 protected:
     void SetUp() override
     {
-        InterchangeTest::SetUp();
-        App::readHTMLSpecialChars(ResourceText::text(300));
-        gAutoReduce = 0;
+        HtmlExportTestBase::SetUp();
         gSectionDividerText = QStringLiteral("<r>== <name> ==<r>");
     }
 

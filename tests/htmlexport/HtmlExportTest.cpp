@@ -1,7 +1,7 @@
 // File > Export > as HTML on a four-section document: one section, one file, one file per section
 // with and without a table of contents. Every page written is checked with tidy when installed.
 
-#include "../interchange/InterchangeTestSupport.h"
+#include "HtmlExportTestSupport.h"
 
 #include "src/htmlexport/HTMLExportWindow.h"
 #include "src/htmlexport/HtmlExport.h"
@@ -33,21 +33,12 @@ std::set<std::string> &tidyWarnings()
     return w;
 }
 
-class HtmlExportTest : public InterchangeTest {
+class HtmlExportTest : public HtmlExportTestBase {
 protected:
     void SetUp() override
     {
-        InterchangeTest::SetUp();
-        App::readHTMLSpecialChars(ResourceText::text(300));
-        gAutoReduce = 0;
-        // The shipped templates, in the support folder of the test's home.
-        const QString templates = returnSupportFileLocation(QStringLiteral("HTML Templates")).NativePath();
-        QDir().mkpath(templates);
-        const QDir shipped(QStringLiteral(ORVELLA_FIXTURES "/../../resources/support/HTML Templates"));
-        for (const QString &name : shipped.entryList(QDir::Files)) {
-            QFile::remove(templates + "/" + name);
-            QFile::copy(shipped.filePath(name), templates + "/" + name);
-        }
+        HtmlExportTestBase::SetUp();
+        installShippedTemplates();
         QDir().mkpath(path("out"));
     }
 
@@ -78,13 +69,7 @@ protected:
                   const QString &file, const QString &replaceAnswer = {})
     {
         TestResponder responder;
-        chooseSections(responder, names);
-        responder.onWindow([drive](Window &window) {
-            auto &options = dynamic_cast<HTMLExportWindow &>(window);
-            drive(options);
-            options.okButton_Action();
-        });
-        responder.choosePath(file);
+        answerHTMLExport(responder, names, drive, file);
         if (!replaceAnswer.isEmpty())
             responder.press(replaceAnswer);
         HtmlExport::menuExportHTML(w);

@@ -3,6 +3,7 @@
 #include "../document/DocumentTestSupport.h"
 
 #include "src/document/myEditClass.h"
+#include "src/document/records/styleClass.h"
 #include "src/interchange/RangeDialog.h"
 #include "src/storage/FileTypes.h"
 
@@ -28,6 +29,18 @@ protected:
         r.Bold = bold;
         r.TextColor = colour;
         return r;
+    }
+
+    // A stylesheet entry of that name, font, size and colour, italic when set.
+    static styleClass textStyle(const QString &name, const QString &font, int size, bool italic, Color colour)
+    {
+        styleClass style;
+        style.name = name;
+        style.textFont = font;
+        style.textSize = size;
+        style.italic = italic;
+        style.textColor = colour;
+        return style;
     }
 
     static StyledText styled(const QList<StyleRun> &runs)

@@ -65,13 +65,7 @@ TEST_F(JoinTest, SectionsKeepTheirRunsAndDividersTakeTheDividerStyle)
     docWindow *w = documentWith({{"A", ""}, {"B", ""}});
     setSection(w, 1, styled({run("a1", "Times", 14, true), run("a2", "Courier", 9, false, Color(255, 0, 0))}));
     setSection(w, 2, styled({run("b1", "Helvetica", 18)}));
-    styleClass heading;
-    heading.name = QStringLiteral("Heading");
-    heading.textFont = QStringLiteral("Palatino");
-    heading.textSize = 20;
-    heading.italic = true;
-    heading.textColor = Color(0, 0, 200);
-    w->theStylesheet.append(heading);
+    w->theStylesheet.append(textStyle(QStringLiteral("Heading"), QStringLiteral("Palatino"), 20, true, Color(0, 0, 200)));
     w->defaultStyle = w->theStylesheet[1].name;
     gSectionDividerText = QStringLiteral("<name>:");
 

@@ -7,6 +7,8 @@
 #include "platform/testing/Growth.h"
 #include "platform/ui/Window.h"
 
+#include "tests/support/StyleRuns.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTextEdit>
@@ -30,17 +32,7 @@ public:
     EditField *field = nullptr;
 };
 
-StyleRun styled(const QString &text, const QString &font, int size, bool bold, bool italic, Color color = Color())
-{
-    StyleRun r;
-    r.Text = text;
-    r.Font = font;
-    r.Size = size;
-    r.Bold = bold;
-    r.Italic = italic;
-    r.TextColor = color;
-    return r;
-}
+using StyleRuns::run;
 
 void key(QWidget *w, int qtKey, const QString &text)
 {
@@ -59,8 +51,8 @@ StyledText prose(int runs, int seed = 1)
             text += QStringLiteral("word ");
         if (next() % 5 == 0)
             text += QChar(13);
-        st.AppendStyleRun(styled(text, i % 3 ? "Times" : "Geneva", i % 3 ? 12 : 14, i % 2, i % 2 == 0,
-                                 Color(i % 4 * 60, 0, 0)));
+        st.AppendStyleRun(run(text, i % 3 ? "Times" : "Geneva", i % 3 ? 12 : 14, i % 2, i % 2 == 0, false,
+                              Color(i % 4 * 60, 0, 0)));
     }
     return st;
 }
@@ -97,7 +89,7 @@ TEST(EditFieldRuns, KeptRunsEqualTheDocumentsThroughRandomEdits)
     auto someRuns = [&] {
         StyledText st;
         for (int n = 1 + below(3); n > 0; --n)
-            st.AppendStyleRun(styled(someText(4), below(2) ? "Times" : "", below(2) ? 14 : 0, below(2), below(2)));
+            st.AppendStyleRun(run(someText(4), below(2) ? "Times" : "", below(2) ? 14 : 0, below(2), below(2)));
         return st;
     };
     auto at = [&] { return below(int(f.Text().size()) + 1); };
@@ -183,10 +175,10 @@ TEST(EditFieldRuns, FilledRunsReadBackAsSet)
 
     // Runs that inherit the field's font and size read as the field's, like the document's.
     StyledText inherit;
-    inherit.AppendStyleRun(styled("plain ", "", 0, false, false));
-    inherit.AppendStyleRun(styled("same", f.TextFont(), f.TextSize(), false, false));
-    inherit.AppendStyleRun(styled("", "Times", 30, true, true));
-    inherit.AppendStyleRun(styled(" bold", "", 0, true, false));
+    inherit.AppendStyleRun(run("plain ", "", 0, false, false));
+    inherit.AppendStyleRun(run("same", f.TextFont(), f.TextSize(), false, false));
+    inherit.AppendStyleRun(run("", "Times", 30, true, true));
+    inherit.AppendStyleRun(run(" bold", "", 0, true, false));
     f.setStyledText(inherit);
     ASSERT_EQ(f.StyledText().StyleRunCount(), 2);
     EXPECT_EQ(f.StyledText().StyleRun(0).Text, "plain same");

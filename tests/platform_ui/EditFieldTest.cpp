@@ -5,6 +5,8 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
 
+#include "tests/support/StyleRuns.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QInputMethodEvent>
@@ -42,19 +44,7 @@ public:
     int selChanges = 0;
 };
 
-StyleRun run(const QString &text, const QString &font, int size, bool bold = false, bool italic = false,
-             bool underline = false, Color color = Color())
-{
-    StyleRun r;
-    r.Text = text;
-    r.Font = font;
-    r.Size = size;
-    r.Bold = bold;
-    r.Italic = italic;
-    r.Underline = underline;
-    r.TextColor = color;
-    return r;
-}
+using StyleRuns::run;
 
 StyledText sample()
 {

@@ -715,6 +715,39 @@ TEST(ListBoxHierarchy, OpeningAFolderPutsTheRowsItsHandlerAddsBelowIt)
     EXPECT_THROW(w.list->setExpanded(-1, true), OutOfBoundsException);
 }
 
+TEST(ListBoxRows, AddRowsAddsEachRowAsAddRowWould)
+{
+    ListWindow w(QStringList{});
+    w.list->setColumnCount(2);
+    w.list->AddRow("x");
+    w.list->setListIndex(0);
+    EXPECT_EQ(w.changes, 1);
+    w.list->AddRows({{"a0", "a1", "beyond the columns"}, {"b0"}, {}});
+    EXPECT_EQ(rowsOf(*w.list), QStringList({"x", "a0", "b0", ""}));
+    EXPECT_EQ(w.list->Cell(1, 1), "a1");
+    EXPECT_EQ(w.list->Cell(2, 1), "");
+    EXPECT_THROW(w.list->Cell(1, 2), OutOfBoundsException);
+    EXPECT_EQ(w.list->LastIndex(), 3);
+    // The selection stays where it was, with no Change event.
+    EXPECT_EQ(w.list->ListIndex(), 0);
+    EXPECT_EQ(w.changes, 1);
+    w.list->AddRows({});
+    EXPECT_EQ(w.list->ListCount(), 4);
+    EXPECT_EQ(w.list->LastIndex(), 3);
+
+    // Below an opening folder the rows go where AddRow puts them, a level deeper.
+    TreeWindow t;
+    t.list->onExpandRow = [&t](int row) {
+        const QString name = t.list->List(row);
+        t.list->AddRows({{name + ".1"}, {name + ".2"}});
+    };
+    t.list->setExpanded(2, true);
+    t.list->setExpanded(0, true);
+    EXPECT_EQ(rowsOf(*t.list), QStringList({"A", "A.1", "A.2", "plain", "B", "B.1", "B.2"}));
+    EXPECT_EQ(depthsOf(*t.list), QList<int>({0, 1, 1, 0, 0, 1, 1}));
+    EXPECT_EQ(t.list->LastIndex(), 2);
+}
+
 TEST(ListBoxHierarchy, ClosingRemovesEveryDeeperRowBelowAndRaisesCollapseRow)
 {
     TreeWindow w;

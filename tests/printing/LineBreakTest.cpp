@@ -5,6 +5,8 @@
 #include "platform/print/PageContext.h"
 #include "platform/testing/Growth.h"
 
+#include "tests/support/StyleRuns.h"
+
 using namespace GlobalsModule;
 using namespace PrintGlobals;
 
@@ -43,46 +45,36 @@ public:
     }
 };
 
-StyleRun styledRun(const QString &text, const QString &font, int size, bool bold, bool italic)
-{
-    StyleRun r;
-    r.Text = text;
-    r.Font = font;
-    r.Size = size;
-    r.Bold = bold;
-    r.Italic = italic;
-    return r;
-}
-
 // The runs the layout fixtures share: a bold heading, prose with words longer than the column,
 // italic text outside ASCII, a table of tabs, a centred line, page codes and a section mark.
 QList<StyleRun> fixtureRuns()
 {
+    using StyleRuns::run;
     const QString cr(QChar(13));
     const QString mark(QChar(0));
     return {
-        styledRun(mark + QStringLiteral("Chapter One: The Beginning") + cr, QStringLiteral("Geneva"), 18, true, false),
-        styledRun(QStringLiteral("It was a quiet morning in the village, and the supercalifragilisticexpialidocious "
-                                 "baker's antidisestablishmentarianism was well known. Then, suddenly - without a "
-                                 "word - everything changed! \"Why?\" she asked (quietly)... "),
-                  QStringLiteral("Times"), 12, false, false),
-        styledRun(QStringLiteral("Caf\u00E9 na\u00EFve \u00C6r\u00F8 \u2014 \u201Cquoted\u201D d\u00E9j\u00E0 vu, "
-                                 "\u00FCn\u00EFc\u00F6d\u00E9 fa\u00E7ade; \u65E5\u672C\u8A9E\u306E\u30C6\u30AD"
-                                 "\u30B9\u30C8\u3092\u66F8\u304F\u3002 \u0416\u0443\u0440\u043D\u0430\u043B "
-                                 "\u03B1\u03B2\u03B3 end.")
-                      + cr,
-                  QStringLiteral("Geneva"), 12, false, true),
-        styledRun(QStringLiteral("Name\tAge\tTown") + cr + QStringLiteral("Ann\t42\tLeeds and the long road north")
-                      + cr + QStringLiteral("\t\tindented twice over a line that wraps at the edge") + cr,
-                  QStringLiteral("Courier"), 10, false, false),
-        styledRun(QStringLiteral("<C>A Centred Title") + cr + QStringLiteral("<N>After the page code, text goes on "
-                                                                             "and on, mixing ")
-                      + QStringLiteral("MMMMWWWW iiiillll"),
-                  QStringLiteral("Times"), 14, true, true),
-        styledRun(QStringLiteral(" with a bold run that ends mid-line.") + cr + mark
-                      + QStringLiteral("Second section starts here, and its words run over several lines "
-                                       "of the narrow column until the paragraph ends."),
-                  QStringLiteral("Geneva"), 12, true, false),
+        run(mark + QStringLiteral("Chapter One: The Beginning") + cr, QStringLiteral("Geneva"), 18, true, false),
+        run(QStringLiteral("It was a quiet morning in the village, and the supercalifragilisticexpialidocious "
+                           "baker's antidisestablishmentarianism was well known. Then, suddenly - without a "
+                           "word - everything changed! \"Why?\" she asked (quietly)... "),
+            QStringLiteral("Times"), 12, false, false),
+        run(QStringLiteral("Caf\u00E9 na\u00EFve \u00C6r\u00F8 \u2014 \u201Cquoted\u201D d\u00E9j\u00E0 vu, "
+                           "\u00FCn\u00EFc\u00F6d\u00E9 fa\u00E7ade; \u65E5\u672C\u8A9E\u306E\u30C6\u30AD"
+                           "\u30B9\u30C8\u3092\u66F8\u304F\u3002 \u0416\u0443\u0440\u043D\u0430\u043B "
+                           "\u03B1\u03B2\u03B3 end.")
+                + cr,
+            QStringLiteral("Geneva"), 12, false, true),
+        run(QStringLiteral("Name\tAge\tTown") + cr + QStringLiteral("Ann\t42\tLeeds and the long road north")
+                + cr + QStringLiteral("\t\tindented twice over a line that wraps at the edge") + cr,
+            QStringLiteral("Courier"), 10, false, false),
+        run(QStringLiteral("<C>A Centred Title") + cr + QStringLiteral("<N>After the page code, text goes on "
+                                                                       "and on, mixing ")
+                + QStringLiteral("MMMMWWWW iiiillll"),
+            QStringLiteral("Times"), 14, true, true),
+        run(QStringLiteral(" with a bold run that ends mid-line.") + cr + mark
+                + QStringLiteral("Second section starts here, and its words run over several lines "
+                                 "of the narrow column until the paragraph ends."),
+            QStringLiteral("Geneva"), 12, true, false),
     };
 }
 
@@ -211,8 +203,8 @@ TEST_F(PrintTest, LayoutTimeGrowsLinearlyWithManyRunsAndWithOneLongParagraph)
         [&](int n) {
             QList<StyleRun> runs;
             for (int i = 0; i < n; ++i)
-                runs.append(styledRun(sentence + sentence + (i % 3 ? QString() : QString(QChar(13))),
-                                      QStringLiteral("Times"), 10 + i % 4, i % 2, i % 5 == 0));
+                runs.append(StyleRuns::run(sentence + sentence + (i % 3 ? QString() : QString(QChar(13))),
+                                           QStringLiteral("Times"), 10 + i % 4, i % 2, i % 5 == 0));
             setPrintText(runs);
             auto w = engine(200, 648);
             w->buildDoc(pg);
@@ -222,7 +214,7 @@ TEST_F(PrintTest, LayoutTimeGrowsLinearlyWithManyRunsAndWithOneLongParagraph)
 
     const double longParagraph = growthRatio(
         [&](int n) {
-            setPrintText({styledRun(sentence.repeated(n), QStringLiteral("Times"), 12, false, false)});
+            setPrintText({StyleRuns::run(sentence.repeated(n), QStringLiteral("Times"), 12, false, false)});
             auto w = engine(200, 648);
             w->buildDoc(pg);
         },
@@ -240,8 +232,8 @@ TEST_F(PrintTest, PrintingFromLaidOutPagesDrawsWhatTheTwoPassesDrew)
     gPrintHeadFoot[0] = headFoot(QStringLiteral("#s"), 12, 1);
     gPrintHeadFoot[1] = headFoot(QStringLiteral("#s\tPage #p of ##"), 10, 0);
     QList<StyleRun> runs = fixtureRuns();
-    runs.append(styledRun(QString(QChar(13)) + QChar(0) + QStringLiteral("<N>Third section, one line."),
-                          QStringLiteral("Times"), 12, false, false));
+    runs.append(StyleRuns::run(QString(QChar(13)) + QChar(0) + QStringLiteral("<N>Third section, one line."),
+                               QStringLiteral("Times"), 12, false, false));
     auto drawn = [](const RecordingGraphics &graphics) { return graphics.log().join(u'\n').toStdString(); };
     for (int copies : {1, 2}) {
         ProportionalGraphics twoPasses;

@@ -6,6 +6,8 @@
 #include "src/shared/GlobalsModule.h"
 #include "src/storage/fileModule.h"
 
+#include "tests/support/StyleRuns.h"
+
 #include "platform/testing/TestResponder.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ListBox.h"
@@ -36,20 +38,7 @@ inline QString fixturePath(const QString &name)
     return QStringLiteral(ORVELLA_FIXTURES "/storage/") + name;
 }
 
-// A style run given by its seven attributes.
-inline StyleRun run(const QString &text, const QString &font = QString(), int size = 12, bool bold = false,
-                    bool italic = false, bool underline = false, Color color = Color())
-{
-    StyleRun r;
-    r.Text = text;
-    r.Font = font;
-    r.Size = size;
-    r.Bold = bold;
-    r.Italic = italic;
-    r.Underline = underline;
-    r.TextColor = color;
-    return r;
-}
+using StyleRuns::run;
 
 inline StyledText styled(const QList<StyleRun> &runs)
 {
