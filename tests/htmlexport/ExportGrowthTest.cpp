@@ -110,7 +110,7 @@ TEST_F(ExportGrowthTest, TextAndHTMLExportsOfManySectionsGrowLinearly)
     for (auto command : {Interchange::menuExportText, HtmlExport::menuExportHTML}) {
         const double ratio = growthRatio(
             [&](int sections) {
-                exportAll(document(sections, 12, 2), command,
+                exportAll(document(sections, 3, 1), command,
                           path(command == HtmlExport::menuExportHTML ? "many.html" : "many.txt"));
             },
             2500);

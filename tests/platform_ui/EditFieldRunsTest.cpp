@@ -103,7 +103,7 @@ TEST(EditFieldRuns, KeptRunsEqualTheDocumentsThroughRandomEdits)
         // Characters the document takes as paragraph ends of its own.
         {"fill with separators", [&] {
              StyledText st = someRuns();
-             st.AppendStyleRun(styled(QString(QChar(below(2) ? 0x2029 : 0xFDD0)) + QChar(0x2028) + someText(3), "Times", 12, true, false));
+             st.AppendStyleRun(run(QString(QChar(below(2) ? 0x2029 : 0xFDD0)) + QChar(0x2028) + someText(3), "Times", 12, true, false));
              f.setStyledText(st);
          }},
         {"set text", [&] { f.setText(someText(30)); }},
