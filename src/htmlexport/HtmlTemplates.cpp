@@ -14,6 +14,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <unordered_set>
+
 namespace HtmlExport {
 
 namespace {
@@ -73,7 +75,9 @@ QString htmlFileName(const QString &name)
 
 QStringList uniqueFileNames(const QStringList &names, const QString &reserved)
 {
-    QSet<QString> taken;
+    // A chained set: the numbered names share long prefixes, which crowd an open-addressed table.
+    std::unordered_set<QString> taken;
+    taken.reserve(size_t(names.size()) + 1);
     if (!reserved.isEmpty())
         taken.insert(reserved.toLower());
     // The first number not yet tried for each stem (lower case): names only ever become taken, so
@@ -83,14 +87,14 @@ QStringList uniqueFileNames(const QStringList &names, const QString &reserved)
     out.reserve(names.size());
     for (const QString &name : names) {
         QString candidate = name;
-        if (taken.contains(candidate.toLower())) {
+        if (taken.count(candidate.toLower()) > 0) {
             const QString stem = name.endsWith(kEnding, Qt::CaseInsensitive) ? name.chopped(kEnding.size()) : name;
             int &n = nextNumber[stem.toLower()];
             if (n < 2)
                 n = 2;
             do
                 candidate = stem + QStringLiteral("-%1").arg(n++) + kEnding;
-            while (taken.contains(candidate.toLower()));
+            while (taken.count(candidate.toLower()) > 0);
         }
         taken.insert(candidate.toLower());
         out.append(candidate);

@@ -7,8 +7,9 @@
 #include "src/shared/GlobalsModule.h"
 #include "src/shared/ResourceText.h"
 
+#include "platform/testing/Growth.h"
+
 #include <QDir>
-#include <QElapsedTimer>
 #include <QSet>
 #include <QFile>
 #include <QTemporaryDir>
@@ -283,23 +284,19 @@ TEST(HtmlNames, FileNamesStayInTheirFolder)
 // four times the names take at most five times as long to number.
 TEST(HtmlFileNames, ManyEqualNamesAreNumberedInLinearTime)
 {
-    auto timeFor = [](int count) {
-        const QStringList names(count, htmlFileName(QString(26, u'n') + QStringLiteral(" and more")));
-        qint64 best = -1;
-        for (int run = 0; run < 3; ++run) {
-            QElapsedTimer clock;
-            clock.start();
-            const QStringList out = uniqueFileNames(names, QStringLiteral("toc.html"));
-            const qint64 spent = clock.nsecsElapsed();
-            best = best < 0 ? spent : std::min(best, spent);
-            EXPECT_EQ(out.last(), QString(26, u'n') + QStringLiteral("-%1.html").arg(count));
-            EXPECT_EQ(QSet<QString>(out.begin(), out.end()).size(), count);
-        }
-        return best;
+    auto namesOf = [](int count) {
+        return QStringList(count, htmlFileName(QString(26, u'n') + QStringLiteral(" and more")));
     };
-    const qint64 small = timeFor(2500);
-    const qint64 large = timeFor(10000);
-    EXPECT_LT(large, 5 * small) << "2,500 names: " << small / 1000 << " us, 10,000: " << large / 1000 << " us";
+    const QStringList out = uniqueFileNames(namesOf(10000), QStringLiteral("toc.html"));
+    EXPECT_EQ(out.last(), QString(26, u'n') + QStringLiteral("-10000.html"));
+    EXPECT_EQ(QSet<QString>(out.begin(), out.end()).size(), 10000);
+    const double ratio = growthRatio(
+        [&](int count) {
+            const QStringList names = namesOf(count);
+            EXPECT_EQ(uniqueFileNames(names, QStringLiteral("toc.html")).size(), count);
+        },
+        20000, 5);
+    EXPECT_LT(ratio, 5.0) << "four times the names took " << ratio << " times as long";
 }
 
 TEST(HtmlOptions, TheOptionsStringReadsAndWrites)
