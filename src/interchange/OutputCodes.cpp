@@ -21,6 +21,19 @@ namespace {
 
 char16_t foldAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; }
 
+// Whether needle stands at haystack[at], ASCII letters in either case.
+bool codeAt(const QString &haystack, qsizetype at, const QString &needle)
+{
+    if (at < 0 || at + needle.size() > haystack.size())
+        return false;
+    const char16_t *h = reinterpret_cast<const char16_t *>(haystack.constData()) + at;
+    const char16_t *n = reinterpret_cast<const char16_t *>(needle.constData());
+    for (qsizetype k = 0; k < needle.size(); ++k)
+        if (foldAscii(h[k]) != foldAscii(n[k]))
+            return false;
+    return true;
+}
+
 // Builds a styled text from pieces, joining a piece to the last run when their styles agree, so
 // that cutting codes out of one run leaves one run.
 class RunBuilder {
@@ -170,10 +183,7 @@ qsizetype findCode(const QString &haystack, const QString &needle, qsizetype fro
         } else if (foldAscii(h[i]) != first) {
             continue;
         }
-        qsizetype k = 1;
-        while (k < ns && foldAscii(h[i + k]) == foldAscii(n[k]))
-            ++k;
-        if (k == ns)
+        if (codeAt(haystack, i, needle))
             return i;
     }
     return -1;
@@ -372,21 +382,11 @@ bool removeOutputCodes(docWindow &doc, StyledText &text, int removals)
     };
     // The kinds of code that stand in the text, found in one pass over its '<'s.
     auto present = [removals](const QString &plain) {
-        const char16_t *h = reinterpret_cast<const char16_t *>(plain.constData());
-        auto at = [&](qsizetype i, const QString &code) {
-            if (i + code.size() > plain.size())
-                return false;
-            const char16_t *n = reinterpret_cast<const char16_t *>(code.constData());
-            for (qsizetype k = 0; k < code.size(); ++k)
-                if (codes::foldAscii(h[i + k]) != codes::foldAscii(n[k]))
-                    return false;
-            return true;
-        };
         int found = 0;
         for (qsizetype i = plain.indexOf(u'<'); i >= 0; i = plain.indexOf(u'<', i + 1)) {
             for (const Step &step : steps) {
                 if ((removals & step.removal) && !(found & step.removal)
-                    && std::any_of(step.codes.begin(), step.codes.end(), [&](const QString &code) { return at(i, code); }))
+                    && std::any_of(step.codes.begin(), step.codes.end(), [&](const QString &code) { return codes::codeAt(plain, i, code); }))
                     found |= step.removal;
             }
         }
