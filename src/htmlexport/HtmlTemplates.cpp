@@ -87,16 +87,18 @@ QStringList uniqueFileNames(const QStringList &names, const QString &reserved)
     out.reserve(names.size());
     for (const QString &name : names) {
         QString candidate = name;
-        if (taken.count(candidate.toLower()) > 0) {
+        QString key = candidate.toLower();
+        if (taken.count(key) > 0) {
             const QString stem = name.endsWith(kEnding, Qt::CaseInsensitive) ? name.chopped(kEnding.size()) : name;
             int &n = nextNumber[stem.toLower()];
             if (n < 2)
                 n = 2;
-            do
+            do {
                 candidate = stem + QStringLiteral("-%1").arg(n++) + kEnding;
-            while (taken.count(candidate.toLower()) > 0);
+                key = candidate.toLower();
+            } while (taken.count(key) > 0);
         }
-        taken.insert(candidate.toLower());
+        taken.insert(std::move(key));
         out.append(candidate);
     }
     return out;
