@@ -573,9 +573,15 @@ void EditFieldLayout::changed(int from, int added)
     widest_ = -1;
     if (delta != 0)
         measuredTo_ = measuredTo_ >= int(blocks_.size()) ? count : std::min(measuredTo_, firstNumber);
+    // When the paragraphs keep their heights, nothing below them moves and only they are drawn
+    // again.
+    bool sameHeights = delta == 0;
+    qreal changedHeight = 0;
     if (delta == 0) {
         for (size_t b = 0; b < fresh.size(); ++b) {
             Block &old = blocks_[size_t(firstNumber) + b];
+            sameHeights = sameHeights && fresh[b].height == old.height;
+            changedHeight += fresh[b].height;
             lines_->add(firstNumber + int(b), fresh[b].lines - old.lines);
             heights_->add(firstNumber + int(b), fresh[b].height - old.height);
             old = fresh[b];
@@ -601,7 +607,7 @@ void EditFieldLayout::changed(int from, int added)
         }
     }
     sizeMayHaveChanged();
-    emit update(QRectF(0, top, kFar, kFar));
+    emit update(QRectF(0, top, kFar, sameHeights ? changedHeight : kFar));
 }
 
 qreal EditFieldLayout::blockTop(int number) const

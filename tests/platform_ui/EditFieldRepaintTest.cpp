@@ -1,0 +1,141 @@
+// What a key leaves on the screen: the window's own pixels after typing, as the screen shows them
+// (only what the text area drew again since the last frame), against the same text drawn afresh.
+
+#include "platform/ui/EditField.h"
+
+#include "platform/ui/Window.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class RepaintWindow : public Window {
+public:
+    RepaintWindow()
+    {
+        applyLayout({.Title = "Repaint", .Width = 400, .Height = 300, .Visible = false});
+        field = add<EditField>({.Name = "field", .Left = 10, .Top = 10, .Width = 300, .Height = 260});
+        open();
+        Show();
+    }
+    EditField *field = nullptr;
+};
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+}
+
+void press(QWidget *w, int key, const QString &text)
+{
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &up);
+}
+
+// The window's pixels as last put on the screen, not drawn again for the asking.
+QImage onScreen(RepaintWindow &w)
+{
+    QWidget *top = w.field->qtWidget()->window();
+    return QGuiApplication::primaryScreen()->grabWindow(top->windowHandle()->winId()).toImage();
+}
+
+// The field without caret (no focus), its text and caret place as given, drawn from scratch.
+QImage drawnAfresh(const QString &text, int caret)
+{
+    RepaintWindow w;
+    w.field->setText(text);
+    w.field->setSelStart(caret);
+    settle();
+    w.field->qtWidget()->clearFocus();
+    settle();
+    return onScreen(w);
+}
+
+QString paragraphs()
+{
+    QString text;
+    for (int p = 0; p < 6; ++p)
+        text += QStringLiteral("Paragraph %1 holds a few words that wrap over two lines here.\r").arg(p);
+    return text;
+}
+
+struct Typing {
+    const char *name;
+    int key;
+    QString typed;    // what the key types ("\b" rubs out)
+    int times;
+};
+
+// Typing inside a paragraph that keeps its height draws only that paragraph again; typing that
+// adds or removes a line (or a paragraph) moves everything under it. Either way the screen ends up
+// as a fresh drawing of the same text.
+TEST(EditFieldRepaint, TheScreenAfterTypingIsTheTextDrawnAfresh)
+{
+    const Typing cases[] = {
+        {"a letter inside a paragraph", Qt::Key_X, QStringLiteral("x"), 1},
+        {"letters until the paragraph takes another line", Qt::Key_X, QStringLiteral("x"), 40},
+        {"rubbing out a line's worth", Qt::Key_Backspace, QStringLiteral("\b"), 30},
+        {"a paragraph end", Qt::Key_Return, QStringLiteral("\r"), 1},
+    };
+    for (const Typing &typing : cases) {
+        SCOPED_TRACE(typing.name);
+        RepaintWindow w;
+        w.field->setText(paragraphs());
+        const int caret = int(paragraphs().indexOf(QStringLiteral("Paragraph 2"))) + 40;
+        w.field->setSelStart(caret);
+        w.field->SetFocus();
+        settle();
+        QWidget *target = w.field->qtWidget();
+        for (int i = 0; i < typing.times; ++i) {
+            press(target, typing.key, typing.typed);
+            settle();
+        }
+        // Without focus the caret is not drawn, in the fresh drawing either.
+        target->clearFocus();
+        settle();
+        const QString text = w.field->Text();
+        const int at = w.field->SelStart();
+        ASSERT_NE(text, paragraphs());
+        const QImage seen = onScreen(w);
+        const QImage fresh = drawnAfresh(text, at);
+        ASSERT_EQ(seen.size(), fresh.size());
+        EXPECT_TRUE(seen == fresh);
+    }
+}
+
+// The region a key in a paragraph of unchanged height asks to draw again is that paragraph alone.
+TEST(EditFieldRepaint, AKeyThatKeepsTheParagraphHeightRedrawsOnlyTheParagraph)
+{
+    RepaintWindow w;
+    w.field->setText(paragraphs());
+    w.field->setSelStart(int(paragraphs().indexOf(QStringLiteral("Paragraph 2"))) + 40);
+    w.field->SetFocus();
+    settle();
+    QAbstractTextDocumentLayout *layout = static_cast<QTextEdit *>(w.field->qtWidget())->document()->documentLayout();
+    std::vector<QRectF> asked;
+    QObject::connect(layout, &QAbstractTextDocumentLayout::update, [&](const QRectF &r) { asked.push_back(r); });
+    press(w.field->qtWidget(), Qt::Key_X, QStringLiteral("x"));
+    ASSERT_FALSE(asked.empty());
+    const QTextBlock block = static_cast<QTextEdit *>(w.field->qtWidget())->document()->findBlockByNumber(2);
+    const QRectF paragraph = layout->blockBoundingRect(block);
+    for (const QRectF &r : asked) {
+        EXPECT_GE(r.top(), paragraph.top() - 0.5);
+        EXPECT_LE(r.bottom(), paragraph.bottom() + 0.5);
+    }
+}
+
+} // namespace
