@@ -1,0 +1,97 @@
+// Typing in a shown document window whose section is a whole novel (1,000,000 or 4,000,000 words,
+// a paragraph every 120 words, about 17,000 style runs), with every subsystem's handlers registered
+// as in the application. The clock moves two seconds between keys, so every key takes the typing undo
+// snapshot, as the key after a pause does. The figure is milliseconds per key, from the key press
+// to the end of the repaint that follows; keys type and rub out a letter in turn in the middle of
+// the section.
+//
+//   bench_typing
+
+#include "bench/BenchDocument.h"
+#include "bench/BenchMain.h"
+#include "bench/BenchSupport.h"
+#include "bench/StyledProse.h"
+
+#include "src/appshell/Subsystems.h"
+#include "src/spelling_core/EFSpellingClass.h"
+
+#include "platform/core/Ticks.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kRuns = 17000;
+
+QList<TextClass> novelSection(int words)
+{
+    const QStringList vocabulary =
+        QStringLiteral("the writer keeps one long work in a document of named sections with styled text").split(QChar(32));
+    int word = 0;
+    const QString text = cycledWords(vocabulary, word, words, 120);
+    return {sectionRecord(QStringLiteral("Novel"), inVariedRuns(text, kRuns, 7))};
+}
+
+void press(QWidget *target, int key, const QString &text)
+{
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &up);
+}
+
+void TypingKeyWithSnapshot(benchmark::State &state)
+{
+    docWindow *w = benchDocument(novelSection(int(state.range(0))), true);
+    w->wpText->setSelStart(int(w->wpText->Text().size() / 2));
+    w->wpText->SetFocus();
+    QApplication::processEvents();
+    QWidget *target = w->wpText->qtWidget();
+    TickClock &clock = TickClock::instance();
+    clock.set(clock.ticks());
+    const qsizetype length = w->wpText->Text().size();
+    bool type = true;
+    int snapshots = 0;
+    int typed = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        clock.advance(2 * TickClock::TicksPerSecond);
+        const int before = w->typingTime;
+        state.ResumeTiming();
+        press(target, type ? Qt::Key_X : Qt::Key_Backspace, type ? QStringLiteral("x") : QStringLiteral("\b"));
+        QApplication::processEvents();
+        state.PauseTiming();
+        snapshots += w->typingTime != before;
+        typed += w->wpText->Text().size() == length + (type ? 1 : 0);
+        type = !type;
+        state.ResumeTiming();
+    }
+    clock.resume();
+    state.counters["runs"] = w->wpText->StyledText().StyleRunCount();
+    if (snapshots != int(state.iterations()))
+        state.SkipWithError("a key did not take the undo snapshot");
+    if (typed != int(state.iterations()))
+        state.SkipWithError("a key did not reach the text");
+    w->dontSave = true;
+    w->Close();
+    QApplication::processEvents();
+}
+
+BENCHMARK(TypingKeyWithSnapshot)->Arg(kNovelWords)->Arg(4 * kNovelWords)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    offscreenUnlessSet();
+    QApplication app(argc, argv);
+    registerSubsystems();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
