@@ -16,9 +16,9 @@
 #include "src/spelling_core/EFSpellingClass.h"
 
 #include "platform/core/Ticks.h"
+#include "platform/testing/KeyPress.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
@@ -34,14 +34,6 @@ QList<TextClass> novelSection(int words)
     int word = 0;
     const QString text = cycledWords(vocabulary, word, words, 120);
     return {sectionRecord(QStringLiteral("Novel"), inVariedRuns(text, kRuns, 7))};
-}
-
-void press(QWidget *target, int key, const QString &text)
-{
-    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(target, &down);
-    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QApplication::sendEvent(target, &up);
 }
 
 void TypingKeyWithSnapshot(benchmark::State &state)
@@ -62,7 +54,7 @@ void TypingKeyWithSnapshot(benchmark::State &state)
         clock.advance(2 * TickClock::TicksPerSecond);
         const int before = w->typingTime;
         state.ResumeTiming();
-        press(target, type ? Qt::Key_X : Qt::Key_Backspace, type ? QStringLiteral("x") : QStringLiteral("\b"));
+        pressKey(target, type ? Qt::Key_X : Qt::Key_Backspace, type ? QStringLiteral("x") : QStringLiteral("\b"));
         QApplication::processEvents();
         state.PauseTiming();
         snapshots += w->typingTime != before;

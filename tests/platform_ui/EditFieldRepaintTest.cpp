@@ -3,13 +3,13 @@
 
 #include "platform/ui/EditField.h"
 
+#include "platform/testing/KeyPress.h"
 #include "platform/ui/Window.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
-#include <QKeyEvent>
 #include <QScreen>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -36,14 +36,6 @@ void settle()
 {
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();
-}
-
-void press(QWidget *w, int key, const QString &text)
-{
-    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(w, &down);
-    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QApplication::sendEvent(w, &up);
 }
 
 // The window's pixels as last put on the screen, not drawn again for the asking.
@@ -101,7 +93,7 @@ TEST(EditFieldRepaint, TheScreenAfterTypingIsTheTextDrawnAfresh)
         settle();
         QWidget *target = w.field->qtWidget();
         for (int i = 0; i < typing.times; ++i) {
-            press(target, typing.key, typing.typed);
+            pressKey(target, typing.key, typing.typed);
             settle();
         }
         // Without focus the caret is not drawn, in the fresh drawing either.
@@ -128,7 +120,7 @@ TEST(EditFieldRepaint, AKeyThatKeepsTheParagraphHeightRedrawsOnlyTheParagraph)
     QAbstractTextDocumentLayout *layout = static_cast<QTextEdit *>(w.field->qtWidget())->document()->documentLayout();
     std::vector<QRectF> asked;
     QObject::connect(layout, &QAbstractTextDocumentLayout::update, [&](const QRectF &r) { asked.push_back(r); });
-    press(w.field->qtWidget(), Qt::Key_X, QStringLiteral("x"));
+    pressKey(w.field->qtWidget(), Qt::Key_X, QStringLiteral("x"));
     ASSERT_FALSE(asked.empty());
     const QTextBlock block = static_cast<QTextEdit *>(w.field->qtWidget())->document()->findBlockByNumber(2);
     const QRectF paragraph = layout->blockBoundingRect(block);
