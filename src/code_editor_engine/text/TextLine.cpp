@@ -81,7 +81,7 @@ void TextLine::setTabWidth(int tabWidth)
 {
     TABCHAR.assign(size_t(tabWidth < 1 ? 0 : tabWidth), U' ');
     for (TextSegment &w : words)
-        w.width = -1;
+        w.forgetWidth();
 }
 
 bool TextLine::wordsCoverLine() const
@@ -111,30 +111,23 @@ float TextLine::TextWidth(const GapBuffer &buffer, Graphics &g, bool invisible, 
 
     float total = 0;
     for (TextSegment &w : words) {
-        std::u32string shown;
-        bool partial = false;
-        switch (w.Type) {
-        case Space:
-            shown = U" ";
-            break;
-        case Tab:
-            shown = TABCHAR;
-            break;
-        case LineEnd:
-            shown = invisible ? U" " : U"";
-            break;
-        default:
-            partial = upTo < w.EndOffset();
-            shown = buffer.getText(offset + w.offset, partial ? upTo - w.offset : w.length());
-            break;
-        }
         if (w.lastFont != g.TextFont() || w.lastSize != g.TextSize())
-            w.width = -1;
+            w.forgetWidth();
+        const bool isText = w.Type != Space && w.Type != Tab && w.Type != LineEnd;
+        const bool partial = isText && upTo < w.EndOffset();
         if (w.width < 0 || partial) {
             g.setBold(w.bold);
             g.setItalic(w.italic);
             g.setUnderline(w.underline);
-            total += float(g.StringWidth(CodePoints::toQString(shown)));
+            if (isText) {
+                total += float(wordPrefixWidth(buffer, g, w, partial ? upTo - w.offset : w.length()));
+            } else {
+                const std::u32string shown = w.Type == Space ? std::u32string(U" ")
+                    : w.Type == Tab                          ? TABCHAR
+                    : invisible                              ? std::u32string(U" ")
+                                                             : std::u32string();
+                total += float(g.StringWidth(CodePoints::toQString(shown)));
+            }
         } else {
             total += float(w.width);
         }
@@ -144,6 +137,47 @@ float TextLine::TextWidth(const GapBuffer &buffer, Graphics &g, bool invisible, 
             break;
     }
     return total;
+}
+
+const WordAdvances *TextLine::blockStarts(const GapBuffer &buffer, Graphics &g, TextSegment &w)
+{
+    if (w.Type == Space || w.Type == Tab || w.Type == LineEnd || w.length() < kLongWord)
+        return nullptr;
+    const WordAdvances *kept = w.advances.get();
+    if (kept && kept->length == w.length() && kept->font == g.TextFont() && kept->size == g.TextSize()
+        && kept->bold == g.Bold() && kept->italic == g.Italic())
+        return kept;
+    auto made = std::make_shared<WordAdvances>();
+    made->font = g.TextFont();
+    made->size = g.TextSize();
+    made->bold = g.Bold();
+    made->italic = g.Italic();
+    made->length = w.length();
+    const std::u32string text = buffer.getText(offset + w.offset, w.length());
+    constexpr int K = WordAdvances::kBlock;
+    made->starts.reserve(size_t(w.length() / K + 1));
+    double x = 0;
+    made->starts.push_back(0);
+    for (int at = K; at <= w.length(); at += K) {
+        x += g.StringWidth(CodePoints::toQString(text.substr(size_t(at - K), K)));
+        made->starts.push_back(x);
+    }
+    w.advances = made;
+    return made.get();
+}
+
+double TextLine::wordPrefixWidth(const GapBuffer &buffer, Graphics &g, TextSegment &w, int count)
+{
+    int from = 0;
+    double x = 0;
+    if (const WordAdvances *a = blockStarts(buffer, g, w)) {
+        const int k = count / WordAdvances::kBlock;
+        from = k * WordAdvances::kBlock;
+        x = a->starts[size_t(k)];
+    }
+    if (count > from)
+        x += g.StringWidth(CodePoints::toQString(buffer.getText(offset + w.offset + from, count - from)));
+    return x;
 }
 
 TextSegment *TextLine::LocalSegmentForXPos(int x)
