@@ -5,6 +5,8 @@
 
 #include "platform/graphics/Graphics.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr char32_t kLF = U'\n';
@@ -31,14 +33,24 @@ void TextLine::addWord(const TextSegment &segment)
 void TextLine::ParseLine(const GapBuffer &buffer, Color color)
 {
     words.clear();
-    const std::u32string text = buffer.getText(offset, length());
-    const int n = int(text.size());
+    // Read in pieces, so a very long line needs no copy of its own.
+    constexpr int kPiece = 4096;
+    const int n = std::min(length(), buffer.Length() - offset);
+    std::u32string piece;
+    int pieceStart = 0;
+    auto charAt = [&](int i) {
+        if (i < pieceStart || i >= pieceStart + int(piece.size())) {
+            pieceStart = i;
+            piece = buffer.getText(offset + i, std::min(kPiece, n - i));
+        }
+        return piece[size_t(i - pieceStart)];
+    };
     auto segment = [&](int from, int count, int type) {
         addWord(TextSegment(from, count, type, color, Color(), false, false, false));
     };
     int pos = 0;
     for (int i = 0; i < n; ++i) {
-        const char32_t c = text[size_t(i)];
+        const char32_t c = charAt(i);
         int type = -1;
         int sepLength = 1;
         if (c == U' ')
@@ -49,7 +61,7 @@ void TextLine::ParseLine(const GapBuffer &buffer, Color color)
             type = LineEnd;
         else if (c == kCR) {
             type = LineEnd;
-            if (i + 1 < n && text[size_t(i + 1)] == kLF)
+            if (i + 1 < n && charAt(i + 1) == kLF)
                 sepLength = 2;
         }
         if (type < 0)
@@ -153,13 +165,12 @@ const WordAdvances *TextLine::blockStarts(const GapBuffer &buffer, Graphics &g, 
     made->bold = g.Bold();
     made->italic = g.Italic();
     made->length = w.length();
-    const std::u32string text = buffer.getText(offset + w.offset, w.length());
     constexpr int K = WordAdvances::kBlock;
     made->starts.reserve(size_t(w.length() / K + 1));
     double x = 0;
     made->starts.push_back(0);
     for (int at = K; at <= w.length(); at += K) {
-        x += g.StringWidth(CodePoints::toQString(text.substr(size_t(at - K), K)));
+        x += g.StringWidth(CodePoints::toQString(buffer.getText(offset + w.offset + at - K, K)));
         made->starts.push_back(x);
     }
     w.advances = made;
