@@ -161,6 +161,32 @@ TEST(FieldLongLine, OnAPictureTheVisiblePartHasTheWholeLinesPixels)
     }
 }
 
+TEST(FieldLongLine, ADoubleClickTakesTheWholeRunAcrossThePiecesTheTextIsReadIn)
+{
+    // Runs of each kind around the 4096-character pieces of the scan, across lines for blanks,
+    // and reaching the start and the end of the text; each checked against a plain scan.
+    const QString text = letters(4095) + QStringLiteral("+-") + QString(4100, QChar(' ')) + QStringLiteral("\n  ")
+        + letters(9000) + QStringLiteral("=") + letters(3);
+    TestField f(text);
+    auto kind = [](QChar c) { return c.isSpace() ? 0 : (c.isLetterOrNumber() || c == u'_') ? 1 : 2; };
+    for (const int at : {0, 1, 4094, 4095, 4096, 4097, 5000, 8196, 8197, 8199, 8200, 12000, 17200, 17201, 17203,
+                         17204}) {
+        SCOPED_TRACE(at);
+        int examined = std::min<int>(at, text.size() - 1);
+        if (text[examined].isSpace() && at > 0)
+            examined = at - 1;
+        int start = examined, end = examined + 1;
+        while (start > 0 && kind(text[start - 1]) == kind(text[examined]))
+            --start;
+        while (end < text.size() && kind(text[end]) == kind(text[examined]))
+            ++end;
+        f.changeSelection(at, 0);
+        f.handleDoubleClick();
+        EXPECT_EQ(f.SelStart(), start);
+        EXPECT_EQ(f.SelLength(), end - start);
+    }
+}
+
 TEST(FieldLongLine, AClickNearTheEndOfALongWordTakesTimeInProportionToIt)
 {
     // Measuring every prefix up to the click made this quadratic. The fields are made first; each
