@@ -264,6 +264,32 @@ double Graphics::StringWidth(const QString &text) const
     return metrics().horizontalAdvance(withoutLineBreaks(text));
 }
 
+QList<double> Graphics::CaretPositions(const QString &text, const QList<qsizetype> &positions) const
+{
+    // Each position of text as a position of the text without its line breaks.
+    QString plain;
+    plain.reserve(text.size());
+    QList<int> inPlain(text.size() + 1);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        inPlain[i] = int(plain.size());
+        if (!isLineBreak(text[i]))
+            plain.append(text[i]);
+    }
+    inPlain[text.size()] = int(plain.size());
+    QTextLayout layout(plain, currentFont());
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    QList<double> out;
+    out.reserve(positions.size());
+    for (const qsizetype p : positions)
+        out << (line.isValid() ? line.cursorToX(inPlain[std::clamp<qsizetype>(p, 0, text.size())]) : 0.0);
+    return out;
+}
+
 int Graphics::StringHeight(const QString &text, double wrapWidth) const
 {
     const qsizetype lines = wrapWidth > 0 ? wrappedLines(text, wrapWidth).size() : 1;

@@ -165,14 +165,24 @@ const WordAdvances *TextLine::blockStarts(const GapBuffer &buffer, Graphics &g, 
     made->bold = g.Bold();
     made->italic = g.Italic();
     made->length = w.length();
+    // One measure of the whole word, so that kerning and shaping across the blocks' borders are
+    // as drawing it in one piece makes them.
     constexpr int K = WordAdvances::kBlock;
-    made->starts.reserve(size_t(w.length() / K + 1));
-    double x = 0;
-    made->starts.push_back(0);
-    for (int at = K; at <= w.length(); at += K) {
-        x += g.StringWidth(CodePoints::toQString(buffer.getText(offset + w.offset + at - K, K)));
-        made->starts.push_back(x);
+    const std::u32string text = buffer.getText(offset + w.offset, w.length());
+    QList<qsizetype> at; // the UTF-16 position of each block start, then of the end
+    at.reserve(qsizetype(text.size()) / K + 2);
+    qsizetype utf16 = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (i % K == 0)
+            at << utf16;
+        utf16 += text[i] > 0xFFFF ? 2 : 1;
     }
+    if (text.size() % K == 0)
+        at << utf16;
+    at << utf16;
+    const QList<double> x = g.CaretPositions(CodePoints::toQString(text), at);
+    made->starts.assign(x.begin(), x.end() - 1);
+    made->total = x.back();
     w.advances = made;
     return made.get();
 }
@@ -182,6 +192,8 @@ double TextLine::wordPrefixWidth(const GapBuffer &buffer, Graphics &g, TextSegme
     int from = 0;
     double x = 0;
     if (const WordAdvances *a = blockStarts(buffer, g, w)) {
+        if (count >= w.length())
+            return a->total;
         const int k = count / WordAdvances::kBlock;
         from = k * WordAdvances::kBlock;
         x = a->starts[size_t(k)];

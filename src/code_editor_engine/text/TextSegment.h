@@ -9,9 +9,10 @@
 #include <memory>
 #include <vector>
 
-// Where the blocks of a long text word start: starts[k] is the pixel width of the word's first
-// k * kBlock code points (starts[0] is 0), in the font settings named here. Painting and position
-// mapping use it to reach any column of the word while measuring at most one block.
+// Where the blocks of a long text word start: starts[k] is the x of the word's code point
+// k * kBlock as drawing the whole word places it (starts[0] is 0), total the whole word's width,
+// in the font settings named here. Painting and position mapping use it to reach any column of
+// the word while measuring at most one block.
 struct WordAdvances {
     static constexpr int kBlock = 64;
     QString font;
@@ -20,6 +21,7 @@ struct WordAdvances {
     bool italic = false;
     int length = 0; // the word's length when measured
     std::vector<double> starts;
+    double total = 0;
 };
 
 // One styled run inside a line: a word, one space, one tab or the line end. Its offset is
