@@ -122,11 +122,11 @@ TEST(FieldLongLine, ClicksAndPositionsInALongWordMatchTheCharacterGrid)
 TEST(FieldLongLine, OnAPictureTheVisiblePartHasTheWholeLinesPixels)
 {
     // The field's own font, a fixed-width one and one that kerns (its pairs fall across the
-    // borders of the blocks), scrolled to a block border and inside a block: each pixel of the
-    // row is what drawing the whole line gives.
-    const QString text = QStringLiteral("AVery,LongWord-with_Kerning/pairs:ToWAy").repeated(80);
+    // borders of the blocks), scrolled to the start, a block border, inside a block and past
+    // the first 4096 characters: each pixel of the row is what drawing the whole line gives.
+    const QString text = QStringLiteral("AVery,LongWord-with_Kerning/pairs:ToWAy").repeated(160);
     for (const QString &font : {QStringLiteral("SmallSystem"), QStringLiteral("Courier"), QStringLiteral("DejaVu Sans")}) {
-        for (const int scroll : {0, 5000, 7777}) {
+        for (const int scroll : {0, 5000, 7777, 36000}) {
             SCOPED_TRACE((font + QStringLiteral(" %1").arg(scroll)).toStdString());
             CodeEditField f;
             f.setBounds(0, 0, 320, 40);

@@ -278,6 +278,19 @@ TEST(Graphics, CaretPositionsPlaceEachCharacterWhereTheWholeTextDrawsIt)
     EXPECT_LE(differ, 8) << "anti-aliased edges where glyphs overlap may differ a little";
     EXPECT_GT(countNotWhite(*whole), 50);
     EXPECT_TRUE(g->CaretPositions(QString(), {0}) == QList<double>{0});
+
+    // Marks, right-to-left letters and astral characters take the slower road: the same rules.
+    const QString mixed = QStringLiteral("Ae\u0301V \u05D0\u05D1 \U0001F600x");
+    QList<qsizetype> every;
+    for (qsizetype i = 0; i <= mixed.size(); ++i)
+        every << i;
+    const QList<double> m = g->CaretPositions(mixed, every);
+    ASSERT_EQ(m.size(), mixed.size() + 1);
+    EXPECT_EQ(m[0], 0);
+    EXPECT_DOUBLE_EQ(m.last(), g->StringWidth(mixed));
+    EXPECT_GT(m[1], 0);
+    EXPECT_GT(m[4], m[1]); // past "e" with its accent and "V"
+    EXPECT_DOUBLE_EQ(m[3], g->CaretPositions(mixed.left(3), {3})[0]); // the accent stays on its "e"
 }
 
 TEST(Graphics, WrappedTextMakesMoreLines)
