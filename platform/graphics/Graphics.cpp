@@ -294,6 +294,8 @@ QList<double> Graphics::CaretPositions(const QString &text, const QList<qsizetyp
     // character, in order (no marks, pairs, joiners or ligatures), every glyph's place is its
     // character's caret position, all read in one pass.
     const auto leftToRightAlone = [](QChar c) {
+        if (c.unicode() < 0x300) // Latin letters and signs, the soft hyphen (a format sign) aside
+            return c.unicode() != 0xAD;
         if (c.isMark() || c.isSurrogate() || c.category() == QChar::Other_Format)
             return false;
         switch (c.direction()) {
@@ -324,7 +326,8 @@ QList<double> Graphics::CaretPositions(const QString &text, const QList<qsizetyp
             for (const QPointF &at : run.positions())
                 glyphX << at.x();
         oneGlyphEach = glyphX.size() == plain.size();
-        std::sort(glyphX.begin(), glyphX.end());
+        if (!std::is_sorted(glyphX.begin(), glyphX.end()))
+            std::sort(glyphX.begin(), glyphX.end());
         glyphX << line.horizontalAdvance();
     }
     for (const qsizetype p : positions) {
