@@ -1,8 +1,8 @@
 #include "platform/testing/RecordingGraphics.h"
 
-#include <algorithm>
-
 #include "platform/core/RuntimeException.h"
+
+#include <algorithm>
 
 namespace {
 

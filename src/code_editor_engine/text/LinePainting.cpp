@@ -96,8 +96,7 @@ void TextLine::Paint(const GapBuffer &buffer, Graphics &g, double x, double y, C
         g.setUnderline(w.underline || underline);
         g.setItalic(w.italic || italic);
         if (const WordAdvances *a = blockStarts(buffer, g, w)) {
-            if (w.lastFont != g.TextFont() || w.lastSize != g.TextSize() || showInvisible != invisible || w.width < 0)
-                w.width = wordPrefixWidth(buffer, g, w, w.length());
+            w.width = a->total;
             if (onCanvas(g, x, y, w.width))
                 drawVisibleBlocks(*this, w, *a, buffer, g, int(x), y);
         } else {

@@ -68,9 +68,10 @@ public:
     // Draws the line with its left edge at x and its baseline at y: text words in their colours
     // (textColor for a line not highlighted), spaces, tabs and line ends as marks when
     // showInvisible, the folded-block trail after a folded line. Of a long word only the blocks
-    // that can reach into g's width are drawn, each glyph where drawing the whole word would
-    // put it. Backgrounds are not drawn here (AppendHighlightedWords). With drawLeadingWhitespace false the white space before the first
-    // text word is neither drawn nor counted. Sets width to what it advanced over.
+    // that can reach into g's width are drawn, each glyph where drawing the whole word would put
+    // it. Backgrounds are not drawn here (AppendHighlightedWords). With drawLeadingWhitespace
+    // false the white space before the first text word is neither drawn nor counted. Sets width
+    // to what it advanced over.
     void Paint(const GapBuffer &buffer, Graphics &g, double x, double y, Color textColor, bool showInvisible,
                bool drawLeadingWhitespace);
     // Prints the line from x, first baseline y, in rows no wider than maxWidth (only the first
