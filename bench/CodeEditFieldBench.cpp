@@ -11,6 +11,9 @@
 //   DoubleClickLongWord a double click (two presses and releases) in the middle of the visible part
 //                       of a 100,000-character word: /0 the events and the word selected, /1 and
 //                       the field repainted; the field's own figure, no peer
+//   DoubleClickLongWordEnd  the same with the field scrolled to the word's end (near column
+//                       100,000), repainted
+//   TypeInLongWord      a character typed in the visible part of that word and the repaint
 // Aims: a key under 5 ms, the click under 10 ms, the longest stall under 16 ms, the double click
 // under 10 ms. The report ends with each ratio field / peer.
 //
@@ -150,6 +153,43 @@ void FieldDoubleClickLongWord(benchmark::State &state)
     }
 }
 
+void FieldDoubleClickLongWordEnd(benchmark::State &state)
+{
+    // As FieldDoubleClickLongWord/1, with the field scrolled to the word's end: the click lands
+    // near column 100,000.
+    static Field f(QString(100000, QChar('w')) + QStringLiteral(" end"));
+    static const bool scrolled = [] {
+        f.field.setScrollPositionX(1 << 30); // as far as it goes
+        f.field.DrawContents(*f.screen.Graphics());
+        return f.field.ScrollPositionX() > 0;
+    }();
+    if (!scrolled)
+        state.SkipWithError("the field did not scroll");
+    for (auto _ : state) {
+        f.field.changeSelection(0, 0);
+        f.field.lastClickTicks = -1000;
+        for (int i = 0; i < 2; ++i) {
+            f.field.Event_MouseDown(kWidth - 300, 5);
+            f.field.Event_MouseUp(kWidth - 300, 5);
+        }
+        f.field.DrawContents(*f.screen.Graphics());
+        if (f.field.SelLength() != 100000)
+            state.SkipWithError("the double click did not select the word");
+    }
+}
+
+void FieldTypeInLongWord(benchmark::State &state)
+{
+    // A character typed in the visible part of the 100,000-character word, and the repaint: the
+    // line is split and the word measured again.
+    static Field f(QString(100000, QChar('w')) + QStringLiteral(" end"));
+    for (auto _ : state) {
+        f.field.changeSelection(50, 0);
+        f.field.Insert(50, QStringLiteral("w"));
+        f.field.DrawContents(*f.screen.Graphics());
+    }
+}
+
 const QStringList kKeywords = {QStringLiteral("if"), QStringLiteral("value"), QStringLiteral("total")};
 
 std::shared_ptr<HighlightDefinition> keywordDefinition()
@@ -229,6 +269,8 @@ BENCHMARK(PeerKey)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(FieldClickLongLine)->Unit(benchmark::kMillisecond);
 BENCHMARK(PeerClickLongLine)->Unit(benchmark::kMillisecond);
 BENCHMARK(FieldDoubleClickLongWord)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(FieldDoubleClickLongWordEnd)->Unit(benchmark::kMillisecond);
+BENCHMARK(FieldTypeInLongWord)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -5,6 +5,7 @@
 #include "platform/graphics/Picture.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -262,6 +263,78 @@ void Graphics::DrawString(const QString &text, double x, double baselineY, doubl
 double Graphics::StringWidth(const QString &text) const
 {
     return metrics().horizontalAdvance(withoutLineBreaks(text));
+}
+
+QList<double> Graphics::CaretPositions(const QString &text, const QList<qsizetype> &positions) const
+{
+    // Each position of text as a position of the text without its line breaks.
+    QString plain;
+    plain.reserve(text.size());
+    QList<int> inPlain(text.size() + 1);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        inPlain[i] = int(plain.size());
+        if (!isLineBreak(text[i]))
+            plain.append(text[i]);
+    }
+    inPlain[text.size()] = int(plain.size());
+    QTextLayout layout(plain, currentFont());
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    QList<double> out;
+    out.reserve(positions.size());
+    if (!line.isValid()) {
+        out.fill(0.0, positions.size());
+        return out;
+    }
+    // A caret position costs a walk from the start of its run of glyphs; with one glyph for each
+    // character, in order (no marks, pairs, joiners or ligatures), every glyph's place is its
+    // character's caret position, all read in one pass.
+    const auto leftToRightAlone = [](QChar c) {
+        if (c.unicode() < 0x300) // Latin letters and signs, the soft hyphen (a format sign) aside
+            return c.unicode() != 0xAD;
+        if (c.isMark() || c.isSurrogate() || c.category() == QChar::Other_Format)
+            return false;
+        switch (c.direction()) {
+        case QChar::DirR:
+        case QChar::DirAL:
+        case QChar::DirAN:
+        case QChar::DirNSM:
+        case QChar::DirBN:
+        case QChar::DirLRE:
+        case QChar::DirLRO:
+        case QChar::DirRLE:
+        case QChar::DirRLO:
+        case QChar::DirPDF:
+        case QChar::DirLRI:
+        case QChar::DirRLI:
+        case QChar::DirFSI:
+        case QChar::DirPDI:
+            return false;
+        default:
+            return true;
+        }
+    };
+    bool oneGlyphEach = std::all_of(plain.begin(), plain.end(), leftToRightAlone);
+    QList<double> glyphX;
+    if (oneGlyphEach) {
+        glyphX.reserve(plain.size() + 1);
+        for (const QGlyphRun &run : line.glyphRuns())
+            for (const QPointF &at : run.positions())
+                glyphX << at.x();
+        oneGlyphEach = glyphX.size() == plain.size();
+        if (!std::is_sorted(glyphX.begin(), glyphX.end()))
+            std::sort(glyphX.begin(), glyphX.end());
+        glyphX << line.horizontalAdvance();
+    }
+    for (const qsizetype p : positions) {
+        const int at = inPlain[std::clamp<qsizetype>(p, 0, text.size())];
+        out << (oneGlyphEach ? glyphX[at] - glyphX[0] : line.cursorToX(at));
+    }
+    return out;
 }
 
 int Graphics::StringHeight(const QString &text, double wrapWidth) const

@@ -71,6 +71,11 @@ public:
     virtual void DrawString(const QString &text, double x, double baselineY, double wrapWidth = 0,
                             bool condense = false);
     virtual double StringWidth(const QString &text) const;
+    // The x of a caret before each of the given UTF-16 positions of text (each 0..text.size()),
+    // as drawing the text in one piece from x 0 places its characters: with the kerning and
+    // shaping of the whole text, which the widths of its pieces added up lack. Line breaks have
+    // no width, as in StringWidth; a position inside a ligature gets a share of its width.
+    virtual QList<double> CaretPositions(const QString &text, const QList<qsizetype> &positions) const;
     // The height of the lines DrawString would make at that wrap width (0: no wrapping).
     virtual int StringHeight(const QString &text, double wrapWidth) const;
     // The line height: ascent, descent and leading of the current font.

@@ -2,6 +2,8 @@
 
 #include "platform/core/RuntimeException.h"
 
+#include <algorithm>
+
 namespace {
 
 QString number(double v) { return QString::number(v, 'g', 12); }
@@ -94,6 +96,25 @@ double RecordingGraphics::StringWidth(const QString &text) const
     for (char32_t c : text.toUcs4())
         n += isLineEnd(c) ? 0 : 1;
     return double(n) * advance_;
+}
+
+QList<double> RecordingGraphics::CaretPositions(const QString &text, const QList<qsizetype> &positions) const
+{
+    // The characters (code points, line ends not counted) before each UTF-16 position.
+    QList<int> before(text.size() + 1, 0);
+    int n = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        before[i] = n;
+        const QChar c = text[i];
+        if (!c.isLowSurrogate() && c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+            ++n;
+    }
+    before[text.size()] = n;
+    QList<double> out;
+    out.reserve(positions.size());
+    for (const qsizetype p : positions)
+        out << before[std::clamp<qsizetype>(p, 0, text.size())] * advance_;
+    return out;
 }
 
 QStringList RecordingGraphics::wrappedLines(const QString &text, double wrapWidth) const

@@ -54,6 +54,7 @@ public:
     void DrawString(const QString &text, double x, double baselineY, double wrapWidth = 0,
                     bool condense = false) override;
     double StringWidth(const QString &text) const override;
+    QList<double> CaretPositions(const QString &text, const QList<qsizetype> &positions) const override;
     int StringHeight(const QString &text, double wrapWidth) const override;
     int TextHeight() const override { return textHeight_; }
     int TextAscent() const override { return textAscent_; }

@@ -284,17 +284,21 @@ int CodeEditField::offsetForXPos(TextLine &line, int x)
     // name a word that starts right of x, and then the scan starts at the line's start.
     if (i > 0 && x < int(line.TextWidth(TextStorage, g, mDisplayInvisibleCharacters, i)))
         i = 0;
-    bool found = false;
+    // The first offset from i whose text up to it reaches x; the widths grow with the offset, so
+    // a bisection finds it (a long word measures at most a block for each width).
+    const auto widthTo = [&](int k) { return int(line.TextWidth(TextStorage, g, mDisplayInvisibleCharacters, k)); };
+    const bool found = x <= widthTo(line.length());
     int w = 0;
-    while (i <= line.length()) {
-        w = int(line.TextWidth(TextStorage, g, mDisplayInvisibleCharacters, i));
-        if (x <= w) {
-            found = true;
-            break;
-        }
-        ++i;
-    }
     if (found) {
+        int hi = line.length();
+        while (i < hi) {
+            const int mid = i + (hi - i) / 2;
+            if (x <= widthTo(mid))
+                hi = mid;
+            else
+                i = mid + 1;
+        }
+        w = widthTo(i);
         const std::u32string shown = line.CharToDisplayAt(TextStorage, std::max(0, i - 1), mDisplayInvisibleCharacters);
         if (word) {
             g.setBold(word->bold);

@@ -9,6 +9,41 @@
 #include <algorithm>
 #include <cstdlib>
 
+namespace {
+
+constexpr int kScanPiece = 4096;
+
+// The first offset from `from` on (below n) whose character is not `same`, or n; the text is read
+// in pieces.
+template <class Same>
+int runEnd(const GapBuffer &buffer, int from, int n, Same same)
+{
+    for (int at = from; at < n; at += kScanPiece) {
+        const std::u32string t = buffer.getText(at, std::min(kScanPiece, n - at));
+        for (size_t k = 0; k < t.size(); ++k)
+            if (!same(t[k]))
+                return at + int(k);
+    }
+    return n;
+}
+
+// The least offset s <= from such that every character in s..from-1 is `same`.
+template <class Same>
+int runStart(const GapBuffer &buffer, int from, Same same)
+{
+    for (int end = from; end > 0;) {
+        const int at = std::max(0, end - kScanPiece);
+        const std::u32string t = buffer.getText(at, end - at);
+        for (int k = int(t.size()) - 1; k >= 0; --k)
+            if (!same(t[size_t(k)]))
+                return at + k + 1;
+        end = at;
+    }
+    return 0;
+}
+
+} // namespace
+
 // --- Press, move, release, wheel -------------------------------------------------------------
 
 bool CodeEditField::Event_MouseDown(int x, int y)
@@ -191,12 +226,9 @@ void CodeEditField::handleDoubleClick()
         // characters, or the rest.
         const auto kind = [](char32_t c) { return IsWhitespace(c) ? 0 : IsAlpha(c) ? 1 : 2; };
         const int k = kind(ch);
-        start = at;
-        while (start > 0 && kind(TextStorage.charAt(start - 1)) == k)
-            --start;
-        end = at + 1;
-        while (end < n && kind(TextStorage.charAt(end)) == k)
-            ++end;
+        const auto same = [&](char32_t c) { return kind(c) == k; };
+        start = runStart(TextStorage, at, same);
+        end = runEnd(TextStorage, at + 1, n, same);
     }
     changeSelection(start, end - start);
     Redraw(false);

@@ -244,6 +244,55 @@ TEST(Graphics, StringWidthGrowsWithTextBoldAndSize)
     EXPECT_DOUBLE_EQ(g->StringWidth(QStringLiteral("abc")), at12);
 }
 
+TEST(Graphics, CaretPositionsPlaceEachCharacterWhereTheWholeTextDrawsIt)
+{
+    auto p = NewPicture(10, 10, 32);
+    Graphics *g = p->Graphics();
+    g->setTextFont(QStringLiteral("DejaVu Sans")); // a font with kerning pairs
+    g->setTextSize(20);
+    const QString text = QStringLiteral("AVAToWA\r\nLT");
+    const QList<double> at = g->CaretPositions(text, {0, 1, 2, 7, 8, 9, 10, 11});
+    ASSERT_EQ(at.size(), 8);
+    EXPECT_EQ(at[0], 0);
+    EXPECT_DOUBLE_EQ(at[7], g->StringWidth(text)); // the end: the whole width
+    EXPECT_DOUBLE_EQ(at[3], at[4]);                // line breaks take no room
+    EXPECT_DOUBLE_EQ(at[4], at[5]);
+    for (int i = 1; i < at.size(); ++i)
+        EXPECT_LE(at[i - 1], at[i]);
+    // "AV" kerns tighter than its letters apart: the caret after "A" is not StringWidth("A") when
+    // this font kerns; either way drawing from each position gives the pixels of the whole.
+    auto whole = NewPicture(240, 40, 32);
+    whole->Graphics()->setTextFont(QStringLiteral("DejaVu Sans"));
+    whole->Graphics()->setTextSize(20);
+    whole->Graphics()->DrawString(QStringLiteral("AVAT"), 4, 28);
+    const QList<double> x = g->CaretPositions(QStringLiteral("AVAT"), {0, 1, 2, 3});
+    auto pieces = NewPicture(240, 40, 32);
+    pieces->Graphics()->setTextFont(QStringLiteral("DejaVu Sans"));
+    pieces->Graphics()->setTextSize(20);
+    for (int i = 0; i < 4; ++i)
+        pieces->Graphics()->DrawString(QStringLiteral("AVAT").mid(i, 1), 4 + x[i], 28);
+    int differ = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int px = 0; px < 240; ++px)
+            differ += whole->Pixel(px, y) == pieces->Pixel(px, y) ? 0 : 1;
+    EXPECT_LE(differ, 8) << "anti-aliased edges where glyphs overlap may differ a little";
+    EXPECT_GT(countNotWhite(*whole), 50);
+    EXPECT_TRUE(g->CaretPositions(QString(), {0}) == QList<double>{0});
+
+    // Marks, right-to-left letters and astral characters take the slower road: the same rules.
+    const QString mixed = QStringLiteral("Ae\u0301V \u05D0\u05D1 \U0001F600x");
+    QList<qsizetype> every;
+    for (qsizetype i = 0; i <= mixed.size(); ++i)
+        every << i;
+    const QList<double> m = g->CaretPositions(mixed, every);
+    ASSERT_EQ(m.size(), mixed.size() + 1);
+    EXPECT_EQ(m[0], 0);
+    EXPECT_DOUBLE_EQ(m.last(), g->StringWidth(mixed));
+    EXPECT_GT(m[1], 0);
+    EXPECT_GT(m[4], m[1]); // past "e" with its accent and "V"
+    EXPECT_DOUBLE_EQ(m[3], g->CaretPositions(mixed.left(3), {3})[0]); // the accent stays on its "e"
+}
+
 TEST(Graphics, WrappedTextMakesMoreLines)
 {
     auto p = NewPicture(300, 200, 32);

@@ -19,6 +19,7 @@ TEST(RecordingGraphics, MeasuresWithFixedMetricsAndWrapsByThem)
     EXPECT_EQ(g.wrappedLines("one\rtwo", 0), QStringList({"one", "two"}));
     EXPECT_EQ(g.StringHeight("ab cd efghijkl", 35), 36);
     EXPECT_EQ(g.StringHeight("", 35), 12);
+    EXPECT_EQ(g.CaretPositions(u"ab\r\ncd"_qs, {0, 1, 2, 4, 6}), (QList<double>{0, 7, 14, 14, 28}));
 }
 
 TEST(RecordingGraphics, RecordsEachCallWithTheSettingsInForce)

@@ -10,6 +10,7 @@
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Picture.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -46,7 +47,7 @@ WordText wordText(const TextLine &line, const TextSegment &w, const GapBuffer &b
 void measure(TextSegment &w, const WordText &t, Graphics &g, bool invisibleChanged)
 {
     if (w.lastFont != g.TextFont() || w.lastSize != g.TextSize() || invisibleChanged)
-        w.width = -1;
+        w.forgetWidth();
     if (w.width < 0)
         w.width = g.StringWidth(t.measured);
 }
@@ -54,6 +55,23 @@ void measure(TextSegment &w, const WordText &t, Graphics &g, bool invisibleChang
 bool onCanvas(Graphics &g, double x, double y, double width)
 {
     return x + width >= 0 && x < g.Width() && y >= 0 && y <= g.Height() + g.TextHeight();
+}
+
+// Draws the blocks of a long word at x that can reach into the canvas: from one block before the
+// one at the left edge to one block past the one at the right edge (glyphs may overhang their
+// advance), starting where drawing the whole word from x would put that block.
+void drawVisibleBlocks(const TextLine &line, const TextSegment &w, const WordAdvances &a, const GapBuffer &buffer,
+                       Graphics &g, double x, double y)
+{
+    constexpr int K = WordAdvances::kBlock;
+    const std::vector<double> &s = a.starts;
+    const int atLeft = int(std::upper_bound(s.begin(), s.end(), -x) - s.begin()) - 1;
+    const int pastRight = int(std::upper_bound(s.begin(), s.end(), g.Width() - x) - s.begin());
+    const int from = std::max(0, atLeft - 1) * K;
+    const int to = std::min(w.length(), (pastRight + 1) * K);
+    if (to > from)
+        g.DrawString(CodePoints::toQString(buffer.getText(line.offset + w.offset + from, to - from)),
+                     x + s[size_t(from / K)], int(y));
 }
 
 } // namespace
@@ -70,17 +88,23 @@ void TextLine::Paint(const GapBuffer &buffer, Graphics &g, double x, double y, C
         g.setForeColor(mark);
         if (w.Type != TextSegment::Text && !drawLeadingWhitespace && !textSeen)
             continue;
-        const WordText t = wordText(*this, w, buffer, invisible);
-        if (t.isText) {
+        if (w.Type != TextSegment::Space && w.Type != TextSegment::Tab && w.Type != TextSegment::LineEnd) {
             textSeen = true;
             g.setForeColor(highlighted ? w.textColor : textColor);
         }
         g.setBold(w.bold || bold);
         g.setUnderline(w.underline || underline);
         g.setItalic(w.italic || italic);
-        measure(w, t, g, showInvisible != invisible);
-        if ((t.isText || invisible) && onCanvas(g, x, y, w.width))
-            g.DrawString(t.drawn, int(x), int(y));
+        if (const WordAdvances *a = blockStarts(buffer, g, w)) {
+            w.width = a->total;
+            if (onCanvas(g, x, y, w.width))
+                drawVisibleBlocks(*this, w, *a, buffer, g, int(x), y);
+        } else {
+            const WordText t = wordText(*this, w, buffer, invisible);
+            measure(w, t, g, showInvisible != invisible);
+            if ((t.isText || invisible) && onCanvas(g, x, y, w.width))
+                g.DrawString(t.drawn, int(x), int(y));
+        }
         x += w.width;
         width += w.width;
         w.lastFont = g.TextFont();

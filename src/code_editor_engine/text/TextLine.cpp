@@ -5,6 +5,8 @@
 
 #include "platform/graphics/Graphics.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr char32_t kLF = U'\n';
@@ -31,14 +33,24 @@ void TextLine::addWord(const TextSegment &segment)
 void TextLine::ParseLine(const GapBuffer &buffer, Color color)
 {
     words.clear();
-    const std::u32string text = buffer.getText(offset, length());
-    const int n = int(text.size());
+    // Read in pieces, so a very long line needs no copy of its own.
+    constexpr int kPiece = 4096;
+    const int n = std::min(length(), buffer.Length() - offset);
+    std::u32string piece;
+    int pieceStart = 0;
+    auto charAt = [&](int i) {
+        if (i < pieceStart || i >= pieceStart + int(piece.size())) {
+            pieceStart = i;
+            piece = buffer.getText(offset + i, std::min(kPiece, n - i));
+        }
+        return piece[size_t(i - pieceStart)];
+    };
     auto segment = [&](int from, int count, int type) {
         addWord(TextSegment(from, count, type, color, Color(), false, false, false));
     };
     int pos = 0;
     for (int i = 0; i < n; ++i) {
-        const char32_t c = text[size_t(i)];
+        const char32_t c = charAt(i);
         int type = -1;
         int sepLength = 1;
         if (c == U' ')
@@ -49,7 +61,7 @@ void TextLine::ParseLine(const GapBuffer &buffer, Color color)
             type = LineEnd;
         else if (c == kCR) {
             type = LineEnd;
-            if (i + 1 < n && text[size_t(i + 1)] == kLF)
+            if (i + 1 < n && charAt(i + 1) == kLF)
                 sepLength = 2;
         }
         if (type < 0)
@@ -81,7 +93,7 @@ void TextLine::setTabWidth(int tabWidth)
 {
     TABCHAR.assign(size_t(tabWidth < 1 ? 0 : tabWidth), U' ');
     for (TextSegment &w : words)
-        w.width = -1;
+        w.forgetWidth();
 }
 
 bool TextLine::wordsCoverLine() const
@@ -111,30 +123,23 @@ float TextLine::TextWidth(const GapBuffer &buffer, Graphics &g, bool invisible, 
 
     float total = 0;
     for (TextSegment &w : words) {
-        std::u32string shown;
-        bool partial = false;
-        switch (w.Type) {
-        case Space:
-            shown = U" ";
-            break;
-        case Tab:
-            shown = TABCHAR;
-            break;
-        case LineEnd:
-            shown = invisible ? U" " : U"";
-            break;
-        default:
-            partial = upTo < w.EndOffset();
-            shown = buffer.getText(offset + w.offset, partial ? upTo - w.offset : w.length());
-            break;
-        }
         if (w.lastFont != g.TextFont() || w.lastSize != g.TextSize())
-            w.width = -1;
+            w.forgetWidth();
+        const bool isText = w.Type != Space && w.Type != Tab && w.Type != LineEnd;
+        const bool partial = isText && upTo < w.EndOffset();
         if (w.width < 0 || partial) {
             g.setBold(w.bold);
             g.setItalic(w.italic);
             g.setUnderline(w.underline);
-            total += float(g.StringWidth(CodePoints::toQString(shown)));
+            if (isText) {
+                total += float(wordPrefixWidth(buffer, g, w, partial ? upTo - w.offset : w.length()));
+            } else {
+                const std::u32string shown = w.Type == Space ? std::u32string(U" ")
+                    : w.Type == Tab                          ? TABCHAR
+                    : invisible                              ? std::u32string(U" ")
+                                                             : std::u32string();
+                total += float(g.StringWidth(CodePoints::toQString(shown)));
+            }
         } else {
             total += float(w.width);
         }
@@ -144,6 +149,58 @@ float TextLine::TextWidth(const GapBuffer &buffer, Graphics &g, bool invisible, 
             break;
     }
     return total;
+}
+
+const WordAdvances *TextLine::blockStarts(const GapBuffer &buffer, Graphics &g, TextSegment &w)
+{
+    if (w.Type == Space || w.Type == Tab || w.Type == LineEnd || w.length() < kLongWord)
+        return nullptr;
+    const WordAdvances *kept = w.advances.get();
+    if (kept && kept->length == w.length() && kept->font == g.TextFont() && kept->size == g.TextSize()
+        && kept->bold == g.Bold() && kept->italic == g.Italic())
+        return kept;
+    auto made = std::make_shared<WordAdvances>();
+    made->font = g.TextFont();
+    made->size = g.TextSize();
+    made->bold = g.Bold();
+    made->italic = g.Italic();
+    made->length = w.length();
+    // One measure of the whole word, so that kerning and shaping across the blocks' borders are
+    // as drawing it in one piece makes them.
+    constexpr int K = WordAdvances::kBlock;
+    const std::u32string text = buffer.getText(offset + w.offset, w.length());
+    QList<qsizetype> at; // the UTF-16 position of each block start, then of the end
+    at.reserve(qsizetype(text.size()) / K + 2);
+    qsizetype utf16 = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (i % K == 0)
+            at << utf16;
+        utf16 += text[i] > 0xFFFF ? 2 : 1;
+    }
+    if (text.size() % K == 0)
+        at << utf16;
+    at << utf16;
+    const QList<double> x = g.CaretPositions(CodePoints::toQString(text), at);
+    made->starts.assign(x.begin(), x.end() - 1);
+    made->total = x.back();
+    w.advances = made;
+    return made.get();
+}
+
+double TextLine::wordPrefixWidth(const GapBuffer &buffer, Graphics &g, TextSegment &w, int count)
+{
+    int from = 0;
+    double x = 0;
+    if (const WordAdvances *a = blockStarts(buffer, g, w)) {
+        if (count >= w.length())
+            return a->total;
+        const int k = count / WordAdvances::kBlock;
+        from = k * WordAdvances::kBlock;
+        x = a->starts[size_t(k)];
+    }
+    if (count > from)
+        x += g.StringWidth(CodePoints::toQString(buffer.getText(offset + w.offset + from, count - from)));
+    return x;
 }
 
 TextSegment *TextLine::LocalSegmentForXPos(int x)

@@ -47,6 +47,15 @@ public:
     // The pixel width of the text from the line start up to the line-relative offset; a negative
     // offset asks for the whole line.
     float TextWidth(const GapBuffer &buffer, Graphics &g, bool showInvisible, int offset);
+    // Text words at least this long are measured and drawn by blocks (WordAdvances).
+    static constexpr int kLongWord = 4 * WordAdvances::kBlock;
+    // The block starts of a long text word (one of words) in g's font settings as they are now,
+    // measured and kept in the word if it has none for them; nullptr for any other word.
+    const WordAdvances *blockStarts(const GapBuffer &buffer, Graphics &g, TextSegment &w);
+    // The pixel width of the first `count` code points of the text word w (0..w.length()) in g's
+    // font settings; for a long word it measures at most one block.
+    double wordPrefixWidth(const GapBuffer &buffer, Graphics &g, TextSegment &w, int count);
+
     // Highlights the line from the context open at the end of the line before (nil: none) and
     // returns the context open at its end (nil: none). Sets words, StartContext, Context,
     // isBlockStart, isBlockEnd, LineSymbols and highlighted. Without a definition the line is
@@ -58,9 +67,11 @@ public:
 
     // Draws the line with its left edge at x and its baseline at y: text words in their colours
     // (textColor for a line not highlighted), spaces, tabs and line ends as marks when
-    // showInvisible, the folded-block trail after a folded line. Backgrounds are not drawn here
-    // (AppendHighlightedWords). With drawLeadingWhitespace false the white space before the first
-    // text word is neither drawn nor counted. Sets width to what it advanced over.
+    // showInvisible, the folded-block trail after a folded line. Of a long word only the blocks
+    // that can reach into g's width are drawn, each glyph where drawing the whole word would put
+    // it. Backgrounds are not drawn here (AppendHighlightedWords). With drawLeadingWhitespace
+    // false the white space before the first text word is neither drawn nor counted. Sets width
+    // to what it advanced over.
     void Paint(const GapBuffer &buffer, Graphics &g, double x, double y, Color textColor, bool showInvisible,
                bool drawLeadingWhitespace);
     // Prints the line from x, first baseline y, in rows no wider than maxWidth (only the first

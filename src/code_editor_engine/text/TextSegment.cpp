@@ -16,6 +16,7 @@ TextSegment TextSegment::Clone() const
     TextSegment copy(offset, 0, Type, textColor, backgroundColor, bold, italic, underline);
     copy.hasBackgroundColor = hasBackgroundColor;
     copy.width = width;
+    copy.advances = advances;
     copy.lastFont = lastFont;
     copy.lastSize = lastSize;
     copy.setLength(length());
@@ -28,7 +29,7 @@ TextSegment TextSegment::SplitAtLength(int at)
     rest.offset += at;
     rest.setLength(length() - at);
     setLength(at);
-    width = -1;
-    rest.width = -1;
+    forgetWidth();
+    rest.forgetWidth();
     return rest;
 }

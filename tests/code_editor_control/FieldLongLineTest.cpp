@@ -1,0 +1,208 @@
+// Lines far wider than the field: only what can show is drawn, every character where drawing the
+// whole line would put it, and a click maps to its offset without measuring every prefix.
+
+#include "FieldTestSupport.h"
+
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/Picture.h"
+#include "platform/testing/Growth.h"
+
+#include <map>
+#include <memory>
+
+namespace {
+
+// count letters a..z over and over, so that any stretch of it tells where it came from.
+QString letters(int count)
+{
+    QString t;
+    t.reserve(count);
+    for (int i = 0; i < count; ++i)
+        t += QChar(u'a' + i % 26);
+    return t;
+}
+
+// A field whose back buffer records what is drawn, measuring like its tmpGraphics: 7 pixels a
+// character, rows of 13.
+class RecordedField : public TestField {
+public:
+    using TestField::TestField;
+    RecordingGraphics buffer{300, 130, 7, 12, 9};
+    RecordingGraphics target{300, 130, 7, 12, 9};
+
+    QList<RecordingGraphics::Call> paintedStrings()
+    {
+        buffer.clearCalls();
+        InvalidateAllLines();
+        DrawContents(target);
+        return buffer.callsNamed(QStringLiteral("DrawString"));
+    }
+
+protected:
+    Graphics &backBufferGraphics() override { return buffer; }
+};
+
+} // namespace
+
+TEST(FieldLongLine, OnlyTheVisibleBlocksAreDrawnEachCharacterInItsPlace)
+{
+    const QString word = letters(2000);
+    RecordedField f(word + QStringLiteral(" end\nshort"));
+    f.hasFocus = true;
+    // Scroll positions: the start, a block border, inside a block, the far end.
+    for (const int scroll : {0, 64 * 7, 1000 * 7 + 3, 2004 * 7 + 150 - 300}) {
+        SCOPED_TRACE(scroll);
+        f.setScrollPositionX(scroll);
+        ASSERT_EQ(f.ScrollPositionX(), scroll);
+        const QList<RecordingGraphics::Call> drawn = f.paintedStrings();
+        QList<RecordingGraphics::Call> row0;
+        for (const auto &c : drawn)
+            if (c.args.value(1) == 9)
+                row0 << c;
+        ASSERT_FALSE(row0.isEmpty());
+        const RecordingGraphics::Call &piece = row0[0];
+        // The piece is the word's own text from the column its x stands for...
+        const double x = piece.args[0];
+        const double column = (x + scroll) / 7;
+        ASSERT_EQ(column, std::floor(column)) << x;
+        EXPECT_EQ(piece.text, word.mid(int(column), piece.text.size()));
+        // ...covers the field from edge to edge, or to the word's end...
+        EXPECT_LE(x, 0);
+        EXPECT_TRUE(x + 7 * piece.text.size() >= 300 || int(column) + piece.text.size() == word.size());
+        // ...and is not much more than the field shows: the one or two blocks of 64 shown and one
+        // beyond either edge.
+        EXPECT_LE(piece.text.size(), 4 * 64);
+        // What follows the word stands where it always stood.
+        for (const auto &c : row0.mid(1))
+            EXPECT_GE(c.args[0], -scroll + 7 * 2000);
+        EXPECT_EQ(f.Lines().getLine(0)->TotalWidth(), 7 * 2004); // the line end has no width
+    }
+    // Row 1's short line is drawn whole, as before.
+    f.setScrollPositionX(0);
+    bool shortLine = false;
+    for (const auto &c : f.paintedStrings())
+        shortLine = shortLine || (c.text == QStringLiteral("short") && c.args.mid(0, 2) == QList<double>{0, 22});
+    EXPECT_TRUE(shortLine);
+}
+
+TEST(FieldLongLine, ClicksAndPositionsInALongWordMatchTheCharacterGrid)
+{
+    RecordedField f(letters(3000) + QStringLiteral(" end"));
+    f.paintedStrings();
+    struct Case {
+        int column;
+        int dx;     // pixels into the character
+        int offset; // what the click gives
+    };
+    // The left half of a character puts the caret before it, the right half after it.
+    const Case cases[] = {{0, 1, 0},       {0, 5, 1},       {63, 2, 63},     {63, 4, 64},     {64, 0, 64},
+                          {64, 3, 64},     {65, 6, 66},     {1500, 2, 1500}, {2999, 5, 3000}, {3001, 1, 3001},
+                          {3003, 6, 3004}, {3010, 0, 3004}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.column);
+        const int scroll = std::clamp(c.column * 7 - 150, 0, 3004 * 7 - 150); // as far as it goes
+        f.setScrollPositionX(scroll);
+        ASSERT_EQ(f.ScrollPositionX(), scroll);
+        EXPECT_EQ(f.CharPosAtXY(c.column * 7 + c.dx - scroll, 5), c.offset);
+        if (c.offset <= 3004) {
+            int x = 0, y = 0;
+            f.XYAtCharPos(c.offset, 0, x, y);
+            EXPECT_EQ(x, c.offset * 7 - scroll);
+        }
+    }
+    // An edit changes the word: it is measured again, so positions follow the new text.
+    f.setScrollPositionX(0);
+    f.Insert(10, QStringLiteral("\t"));
+    f.paintedStrings();
+    int x = 0, y = 0;
+    f.XYAtCharPos(1000, 0, x, y);
+    EXPECT_EQ(x, 999 * 7 + 7 * int(f.Lines().getLine(0)->TABCHAR.size()));
+}
+
+TEST(FieldLongLine, OnAPictureTheVisiblePartHasTheWholeLinesPixels)
+{
+    // The field's own font, a fixed-width one and one that kerns (its pairs fall across the
+    // borders of the blocks), scrolled to the start, a block border, inside a block and past
+    // the first 4096 characters: each pixel of the row is what drawing the whole line gives.
+    const QString text = QStringLiteral("AVery,LongWord-with_Kerning/pairs:ToWAy").repeated(160);
+    for (const QString &font : {QStringLiteral("SmallSystem"), QStringLiteral("Courier"), QStringLiteral("DejaVu Sans")}) {
+        for (const int scroll : {0, 5000, 7777, 36000}) {
+            SCOPED_TRACE((font + QStringLiteral(" %1").arg(scroll)).toStdString());
+            CodeEditField f;
+            f.setBounds(0, 0, 320, 40);
+            f.setTextFont(font);
+            f.setTextSize(13);
+            f.setBackColor(Color(255, 255, 255));
+            f.setText(text);
+            f.setScrollPositionX(scroll);
+            ASSERT_EQ(f.ScrollPositionX(), scroll);
+            Picture shown(320, 40, 32);
+            f.DrawContents(*shown.Graphics());
+
+            Picture whole(320, 40, 32);
+            Graphics &g = *whole.Graphics();
+            g.setForeColor(Color(255, 255, 255));
+            g.FillRect(0, 0, 320, 40);
+            g.setTextFont(font);
+            g.setTextSize(13);
+            g.setForeColor(f.TextColor());
+            int x = 0, y = 0;
+            f.XYAtCharPos(0, 0, x, y);
+            g.DrawString(text, x, g.TextAscent());
+
+            int differ = 0, inked = 0;
+            for (int py = 0; py < f.TextHeight() - 1; ++py)
+                for (int px = 0; px < 320; ++px) {
+                    differ += shown.Pixel(px, py) == whole.Pixel(px, py) ? 0 : 1;
+                    inked += whole.Pixel(px, py) == Color(255, 255, 255) ? 0 : 1;
+                }
+            EXPECT_GT(inked, 200); // the row holds text
+            EXPECT_EQ(differ, 0);
+        }
+    }
+}
+
+TEST(FieldLongLine, ADoubleClickTakesTheWholeRunAcrossThePiecesTheTextIsReadIn)
+{
+    // Runs of each kind around the 4096-character pieces of the scan, across lines for blanks,
+    // and reaching the start and the end of the text; each checked against a plain scan.
+    const QString text = letters(4095) + QStringLiteral("+-") + QString(4100, QChar(' ')) + QStringLiteral("\n  ")
+        + letters(9000) + QStringLiteral("=") + letters(3);
+    TestField f(text);
+    auto kind = [](QChar c) { return c.isSpace() ? 0 : (c.isLetterOrNumber() || c == u'_') ? 1 : 2; };
+    for (const int at : {0, 1, 4094, 4095, 4096, 4097, 5000, 8196, 8197, 8199, 8200, 12000, 17200, 17201, 17203,
+                         17204}) {
+        SCOPED_TRACE(at);
+        int examined = std::min<int>(at, text.size() - 1);
+        if (text[examined].isSpace() && at > 0)
+            examined = at - 1;
+        int start = examined, end = examined + 1;
+        while (start > 0 && kind(text[start - 1]) == kind(text[examined]))
+            --start;
+        while (end < text.size() && kind(text[end]) == kind(text[examined]))
+            ++end;
+        f.changeSelection(at, 0);
+        f.handleDoubleClick();
+        EXPECT_EQ(f.SelStart(), start);
+        EXPECT_EQ(f.SelLength(), end - start);
+    }
+}
+
+TEST(FieldLongLine, AClickNearTheEndOfALongWordTakesTimeInProportionToIt)
+{
+    // Measuring every prefix up to the click made this quadratic. The fields are made first; each
+    // timed click finds its line as after an edit, not yet split into words nor measured.
+    std::map<int, std::unique_ptr<RecordedField>> fields;
+    for (const int n : {10000, 40000}) {
+        auto f = std::make_unique<RecordedField>(letters(n));
+        f->setScrollPositionX(7 * n - 200);
+        ASSERT_EQ(f->ScrollPositionX(), 7 * n - 200);
+        fields[n] = std::move(f);
+    }
+    auto click = [&](int n) {
+        RecordedField &f = *fields.at(n);
+        f.Lines().getLine(0)->words.clear();
+        EXPECT_EQ(f.CharPosAtXY(7 * (n - 5) + 1 - f.ScrollPositionX(), 5), n - 5);
+    };
+    EXPECT_LT(growthRatio(click, 10000, 9), 5.0) << "4x the characters should take about 4x the time";
+}
