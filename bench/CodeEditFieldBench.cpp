@@ -5,8 +5,9 @@
 //   ClickLongLine       a click at the end of a 20,000-character line without blanks: the
 //                       offset under the point, the caret put there and the repaint
 //   Highlight50000      a 50,000-line text set and coloured until HighlightingComplete, with the
-//                       longest stall of the event loop (the longest highlighter slice, or the
-//                       setting of the text when that took longer) as the counter stall_ms;
+//                       longest stall of the event loop as the counter stall_ms: the setting of
+//                       the text (set_ms) or the longest pass of the loop after it (pass_ms, which
+//                       holds the highlighter's longest slice, slice_ms), whichever took longer;
 //                       the peer colours the same keywords with a QSyntaxHighlighter
 //   DoubleClickLongWord a double click (two presses and releases) in the middle of the visible part
 //                       of a 100,000-character word: /0 the events and the word selected, /1 and
@@ -186,7 +187,7 @@ protected:
 void FieldHighlight50000(benchmark::State &state)
 {
     const QString text = codeLines(50000);
-    double stall = 0, setting = 0, slice = 0;
+    double setting = 0, slice = 0, pass = 0;
     for (auto _ : state) {
         CodeEditField field;
         field.setBounds(0, 0, kWidth, kHeight);
@@ -198,14 +199,20 @@ void FieldHighlight50000(benchmark::State &state)
         set.start();
         field.setText(text);
         setting = std::max(setting, double(set.nsecsElapsed()) / 1e6);
-        while (!complete)
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents, 5);
+        // Each pass of the loop runs whatever is due (highlighter slices, the line table's own
+        // slices, the message queue) without waiting: the longest pass is the longest stall.
+        while (!complete) {
+            QElapsedTimer turn;
+            turn.start();
+            QApplication::processEvents(QEventLoop::AllEvents);
+            pass = std::max(pass, double(turn.nsecsElapsed()) / 1e6);
+        }
         slice = std::max(slice, field.Highlighter()->longestSliceMs());
     }
-    stall = std::max(setting, slice);
-    state.counters["stall_ms"] = stall;
+    state.counters["stall_ms"] = std::max(setting, pass);
     state.counters["set_ms"] = setting;
     state.counters["slice_ms"] = slice;
+    state.counters["pass_ms"] = pass;
 }
 
 void PeerHighlight50000(benchmark::State &state)
