@@ -187,6 +187,12 @@ protected:
 void FieldHighlight50000(benchmark::State &state)
 {
     const QString text = codeLines(50000);
+    {
+        // The font is loaded and measured once first, as an application has done at its first
+        // paint, so that the first setting does not count the loading of the font itself.
+        CodeEditField warm;
+        warm.setText(QStringLiteral("warm"));
+    }
     double setting = 0, slice = 0, pass = 0;
     for (auto _ : state) {
         CodeEditField field;
