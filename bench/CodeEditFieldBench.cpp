@@ -8,6 +8,7 @@
 //                       longest stall of the event loop as the counter stall_ms: the setting of
 //                       the text (set_ms) or the longest pass of the loop after it (pass_ms, which
 //                       holds the highlighter's longest slice, slice_ms), whichever took longer;
+//                       again_ms is the same text set once more over the highlighted one;
 //                       the peer colours the same keywords with a QSyntaxHighlighter
 //   DoubleClickLongWord a double click (two presses and releases) in the middle of the visible part
 //                       of a 100,000-character word: /0 the events and the word selected, /1 and
@@ -193,7 +194,7 @@ void FieldHighlight50000(benchmark::State &state)
         CodeEditField warm;
         warm.setText(QStringLiteral("warm"));
     }
-    double setting = 0, slice = 0, pass = 0;
+    double setting = 0, slice = 0, pass = 0, again = 0;
     for (auto _ : state) {
         CodeEditField field;
         field.setBounds(0, 0, kWidth, kHeight);
@@ -214,11 +215,16 @@ void FieldHighlight50000(benchmark::State &state)
             pass = std::max(pass, double(turn.nsecsElapsed()) / 1e6);
         }
         slice = std::max(slice, field.Highlighter()->longestSliceMs());
+        // The same text set again over the highlighted one, whose lines are let go of.
+        set.restart();
+        field.setText(text);
+        again = std::max(again, double(set.nsecsElapsed()) / 1e6);
     }
     state.counters["stall_ms"] = std::max(setting, pass);
     state.counters["set_ms"] = setting;
     state.counters["slice_ms"] = slice;
     state.counters["pass_ms"] = pass;
+    state.counters["again_ms"] = again;
 }
 
 void PeerHighlight50000(benchmark::State &state)

@@ -134,6 +134,18 @@ TEST(LongText, TheEventLoopMakesTheRestInShortSlices)
     EXPECT_LT(longest, 16.0);
     EXPECT_EQ(t.seen.seen.size(), 3u); // making lines announces nothing
     EXPECT_EQ(shapes(t.lines), freshScan(t.buffer.getText(0, t.buffer.Length())));
+
+    // The lines of the text replaced are let go of between events too.
+    const std::weak_ptr<TextLine> old = t.lines.getLine(150000);
+    const std::u32string next = longText(3000);
+    t.buffer.setText(next);
+    t.lines.setText(next);
+    EXPECT_FALSE(old.expired());
+    EXPECT_EQ(shapes(t.lines), freshScan(next));
+    waited.restart();
+    while (!old.expired() && waited.elapsed() < 10000)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(old.expired());
 }
 
 TEST(ChangedLinesRuns, AgreeWithAPlainSetUnderRandomOperations)

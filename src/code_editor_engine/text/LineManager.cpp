@@ -42,14 +42,22 @@ private:
     int exceptions;
 };
 
-// Makes the lines of a long text that are still to be made, between events.
+// Between events: lets go of the lines of the text before, then makes the lines of a long text
+// that are still to be made.
 class LineManager::LineMaker : public TimeSlicedJob {
 public:
     // Half the usual budget: the highlighter's slices may share a turn of the loop with these.
     explicit LineMaker(const LineManager &table) : table(table) { setSliceBudgetMs(DefaultSliceBudgetMs / 2); }
 
 protected:
-    bool Step() override { return !table.makeSomeLines(kLinesMadePerStep); }
+    bool Step() override
+    {
+        if (!table.released.empty()) {
+            table.released.resize(table.released.size() - std::min(table.released.size(), size_t(kLinesMadePerStep)));
+            return false;
+        }
+        return !table.makeSomeLines(kLinesMadePerStep);
+    }
 
 private:
     const LineManager &table;
@@ -113,8 +121,13 @@ void LineManager::dropUnmade() const
     unmade = 0;
     makeFrom = 0;
     std::vector<LineShape>().swap(shapes);
-    if (maker)
-        maker->Kill();
+}
+
+void LineManager::runMaker()
+{
+    if (!maker)
+        maker = std::make_unique<LineMaker>(*this);
+    maker->Run();
 }
 
 // --- Announcements ---------------------------------------------------------------------------
@@ -263,6 +276,11 @@ void LineManager::clear()
 {
     RemoveLineSymbols(0, Count() - 1);
     dropUnmade();
+    if (Count() > kLinesMadeAtOnce) {
+        // Letting go of many highlighted lines takes long: that is done between events.
+        released.insert(released.end(), std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
+        runMaker();
+    }
     lines.clear();
     longestLineIndex = -1;
     longestLineLength = 0;
@@ -296,11 +314,8 @@ void LineManager::setText(std::u32string_view text)
         lines.resize(shapes.size());
         unmade = Count();
         makeFrom = 0;
-        if (makeSomeLines(kLinesMadeAtOnce)) {
-            if (!maker)
-                maker = std::make_unique<LineMaker>(*this);
-            maker->Run();
-        }
+        if (makeSomeLines(kLinesMadeAtOnce))
+            runMaker();
         NotifyAllLinesChanged(true);
         NotifyLineCountChanged();
         NotifyMaxLineLengthChanged(longestLineIndex);

@@ -35,7 +35,8 @@ Q_DECLARE_METATYPE(TextLinePtr)
 // lies and makes the first lines, then the rest in slices from the event loop; asking for a line
 // makes it at once, and an edit first makes every line left. Count, the offset look-ups and the
 // longest line are right from the start; a line made late is the same as one made at once (dirty
-// unless clearDirtyLines ran since, visible, unfolded, with the table's tab width). Lines handed out stay the table's; after a later edit one may no
+// unless clearDirtyLines ran since, visible, unfolded, with the table's tab width). The lines of
+// a long text that a new text replaces are let go of in slices as well. Lines handed out stay the table's; after a later edit one may no
 // longer be in the table.
 //
 // Out-of-range use, on purpose: getLine answers nil outside 0..Count-1; the offset look-ups
@@ -126,6 +127,7 @@ private:
     bool isMade(int index) const { return bool(lines[size_t(index)]); }
     int startOf(int index) const { return isMade(index) ? lines[size_t(index)]->offset : shapes[size_t(index)].offset; }
     void dropUnmade() const;
+    void runMaker();
     // Makes up to count lines still to be made, from the lowest index on; whether any is left.
     bool makeSomeLines(int count) const;
 
@@ -161,7 +163,8 @@ private:
     mutable int unmade = 0;
     mutable int makeFrom = 0;     // no line before this index is still to be made
     bool madeLinesDirty = true;   // what a line made late gets as isDirty
-    std::unique_ptr<LineMaker> maker; // made with the first long text
+    mutable std::vector<TextLinePtr> released; // lines of an earlier text, let go between events
+    std::unique_ptr<LineMaker> maker;          // made with the first long text
     TextSegment EOLSegment;
     int eolScanFrom = 0;
     GapBuffer &TextStorage;
