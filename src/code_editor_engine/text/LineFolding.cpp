@@ -81,7 +81,9 @@ int LineManager::matchingBlockLine(int lineIndex, bool fromAnyLine, int step) co
         return -1;
     int depth = 0;
     for (int i = lineIndex + step; i >= 0 && i < Count(); i += step) {
-        const TextLine &l = *at(i);
+        if (!isMade(i))
+            continue; // never highlighted: it neither opens nor closes a block
+        const TextLine &l = *lines[size_t(i)];
         if (depth == 0 && (forward ? l.isBlockEnd : l.isBlockStart))
             return i;
         if (forward ? isOpening(l) : isClosing(l))

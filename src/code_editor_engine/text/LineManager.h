@@ -36,8 +36,9 @@ Q_DECLARE_METATYPE(TextLinePtr)
 // makes it at once, and an edit first makes every line left. Count, the offset look-ups and the
 // longest line are right from the start; a line made late is the same as one made at once (dirty
 // unless clearDirtyLines ran since, visible, unfolded, with the table's tab width). The lines of
-// a long text that a new text replaces are let go of in slices as well. Lines handed out stay the table's; after a later edit one may no
-// longer be in the table.
+// a long text that a new text replaces are let go of in slices as well.
+//
+// Lines handed out stay the table's; after a later edit one may no longer be in the table.
 //
 // Out-of-range use, on purpose: getLine answers nil outside 0..Count-1; the offset look-ups
 // accept any offset; the folding and row operations accept any index (no line: -1, or the index
