@@ -5,8 +5,10 @@
 //   ClickLongLine       a click at the end of a 20,000-character line without blanks: the
 //                       offset under the point, the caret put there and the repaint
 //   Highlight50000      a 50,000-line text set and coloured until HighlightingComplete, with the
-//                       longest stall of the event loop (the longest highlighter slice, or the
-//                       setting of the text when that took longer) as the counter stall_ms;
+//                       longest stall of the event loop as the counter stall_ms: the setting of
+//                       the text (set_ms) or the longest pass of the loop after it (pass_ms, which
+//                       holds the highlighter's longest slice, slice_ms), whichever took longer;
+//                       again_ms is the same text set once more over the highlighted one;
 //                       the peer colours the same keywords with a QSyntaxHighlighter
 //   DoubleClickLongWord a double click (two presses and releases) in the middle of the visible part
 //                       of a 100,000-character word: /0 the events and the word selected, /1 and
@@ -226,7 +228,13 @@ protected:
 void FieldHighlight50000(benchmark::State &state)
 {
     const QString text = codeLines(50000);
-    double stall = 0, setting = 0, slice = 0;
+    {
+        // The font is loaded and measured once first, as an application has done at its first
+        // paint, so that the first setting does not count the loading of the font itself.
+        CodeEditField warm;
+        warm.setText(QStringLiteral("warm"));
+    }
+    double setting = 0, slice = 0, pass = 0, again = 0;
     for (auto _ : state) {
         CodeEditField field;
         field.setBounds(0, 0, kWidth, kHeight);
@@ -238,14 +246,25 @@ void FieldHighlight50000(benchmark::State &state)
         set.start();
         field.setText(text);
         setting = std::max(setting, double(set.nsecsElapsed()) / 1e6);
-        while (!complete)
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents, 5);
+        // Each pass of the loop runs whatever is due (highlighter slices, the line table's own
+        // slices, the message queue) without waiting: the longest pass is the longest stall.
+        while (!complete) {
+            QElapsedTimer turn;
+            turn.start();
+            QApplication::processEvents(QEventLoop::AllEvents);
+            pass = std::max(pass, double(turn.nsecsElapsed()) / 1e6);
+        }
         slice = std::max(slice, field.Highlighter()->longestSliceMs());
+        // The same text set again over the highlighted one, whose lines are let go of.
+        set.restart();
+        field.setText(text);
+        again = std::max(again, double(set.nsecsElapsed()) / 1e6);
     }
-    stall = std::max(setting, slice);
-    state.counters["stall_ms"] = stall;
+    state.counters["stall_ms"] = std::max(setting, pass);
     state.counters["set_ms"] = setting;
     state.counters["slice_ms"] = slice;
+    state.counters["pass_ms"] = pass;
+    state.counters["again_ms"] = again;
 }
 
 void PeerHighlight50000(benchmark::State &state)

@@ -41,13 +41,13 @@ QString CodeEditField::Text() const { return CodePoints::toQString(text32()); }
 
 void CodeEditField::setText(const QString &text)
 {
-    const std::u32string t = CodePoints::fromQString(text);
     mIgnorerepaint = true;
     mCaretline = 0;
     changeSelection(0, 0);
     UndoMgr.Reset();
-    TextStorage.setText(t);
-    lines.setText(t); // announces every line, which queues it for the highlighter
+    TextStorage.setText(text); // converted to code points straight into the buffer
+    // Announces all lines as changed at once, which queues them for the highlighter.
+    lines.setText(TextStorage.wholeText());
     Highlight();
     InvalidateAllLines();
     mIgnorerepaint = false;
@@ -654,6 +654,17 @@ void CodeEditField::receiveMessage(Message &m)
         InvalidateLine(index);
         break;
     }
+    case LineTableMessage::AllLinesChanged:
+        // As a LineChanged of every line, at the cost of one.
+        if (mSyntaxDefinition) {
+            modifiedLines.addRange(0, m.Info(2).toInt());
+            break;
+        }
+        if (!m.Info(3).toBool()) // new lines have no words yet
+            for (int i = 0; i < lines.Count(); ++i)
+                lines.getLine(i)->words.clear();
+        InvalidateAllLines();
+        break;
     case LineTableMessage::LinesReplaced:
         modifiedLines.linesReplaced(m.Info(2).toInt(), m.Info(3).toInt(), m.Info(4).toInt());
         if (highlighter)

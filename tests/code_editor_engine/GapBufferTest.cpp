@@ -268,4 +268,22 @@ TEST(CodePoints, ConvertsTextAndPositionsAtTheQStringBoundary)
     EXPECT_EQ(CodePoints::charactersForUnits(text, 3), 2);
     EXPECT_EQ(CodePoints::charactersForUnits(text, 2), 2); // inside the pair: the pair counts
     EXPECT_EQ(CodePoints::charactersForUnits(text, -4), 0);
+
+    // A lone surrogate, of either half and at either end, becomes U+FFFD.
+    const char16_t high = 0xD83D, low = 0xDE00;
+    struct Case {
+        std::u16string units;
+        std::u32string expected;
+    } cases[] = {
+        {{u'a', high}, U"a\uFFFD"},
+        {{low, u'b'}, U"\uFFFDb"},
+        {{high, u'c', low}, U"\uFFFDc\uFFFD"},
+        {{low, high, low}, U"\uFFFD\U0001F600"},
+    };
+    for (const Case &c : cases) {
+        const QString s = QString::fromUtf16(c.units.data(), qsizetype(c.units.size()));
+        EXPECT_EQ(CodePoints::fromQString(s), c.expected);
+        const QList<uint> ucs4 = s.toUcs4();
+        EXPECT_EQ(CodePoints::fromQString(s), std::u32string(ucs4.begin(), ucs4.end()));
+    }
 }

@@ -77,20 +77,13 @@ TEST(LineManager, SetTextSplitsAtEveryKindOfLineEnd)
         EXPECT_EQ(shapes(t.lines), c.lines) << c.text.toStdString();
         EXPECT_EQ(t.lines.lineEnding(), c.lineEnding) << c.text.toStdString();
         EXPECT_EQ(t.lines.longestLine(), c.longest) << c.text.toStdString();
-        // Every line announced in order (with each line that is longer than all before it), then
-        // the count, then the longest line.
-        std::vector<SeenMessage> expected;
-        int longest = 0;
-        for (int i = 0; i < int(c.lines.size()); ++i) {
-            expected.push_back({Kind::LineChanged, i, QString()});
-            if (std::get<1>(c.lines[size_t(i)]) > longest) {
-                longest = std::get<1>(c.lines[size_t(i)]);
-                expected.push_back({Kind::MaxLineLengthChanged, i, QString()});
-            }
-        }
-        expected.push_back({Kind::LineCountChanged, int(c.lines.size()), QString()});
-        expected.push_back({Kind::MaxLineLengthChanged, c.longest, QString()});
+        // All lines announced in one message (as new lines), then the count, then the longest line.
+        const int count = int(c.lines.size());
+        const std::vector<SeenMessage> expected = {{Kind::AllLinesChanged, count, QString()},
+                                                   {Kind::LineCountChanged, count, QString()},
+                                                   {Kind::MaxLineLengthChanged, c.longest, QString()}};
         EXPECT_EQ(t.seen.seen, expected) << c.text.toStdString();
+        EXPECT_TRUE(t.seen.messages.front().Info(3).toBool());
         for (int i = 0; i < t.lines.Count(); ++i)
             EXPECT_TRUE(t.lines.getLine(i)->isDirty);
     }

@@ -11,6 +11,8 @@
 //                                                                                      lines, else queued
 //                 5 LinesReplaced           2: first index, 3: lines that were there,  sent, before the
 //                                           4: lines there now (ints)                  LineChanged of the edit
+//                 6 AllLinesChanged         2: Count (int), 3: the lines are all new   sent
+//                                           (bool; setText)
 // LineHighlighter 0 HighlightingDone        none                                       queued
 //                 1 LineHighlighted         2: index (int)                             sent
 // SuggestionWindow 1 Cancelled              2: take the focus back (bool)              sent
@@ -21,8 +23,13 @@
 // LinesReplaced tells the holder of pending line indexes (lines waiting to be highlighted) how to
 // keep them: indexes first .. first+old-1 name replaced lines (each new one is announced with
 // LineChanged right after), and indexes from first+old on move by new-old.
+//
+// AllLinesChanged stands for a LineChanged of every line 0 .. Count-1, in one message: setText
+// sends it (after LineSymbolsRemoved for the old lines, before LineCountChanged and the final
+// MaxLineLengthChanged), and so does MarkAllLinesAsChanged. A whole text thus costs its receivers
+// one message, not one per line.
 namespace LineTableMessage {
-enum Kind { LineCountChanged = 1, LineChanged = 2, MaxLineLengthChanged = 3, LineSymbolsRemoved = 4, LinesReplaced = 5 };
+enum Kind { LineCountChanged = 1, LineChanged = 2, MaxLineLengthChanged = 3, LineSymbolsRemoved = 4, LinesReplaced = 5, AllLinesChanged = 6 };
 }
 namespace HighlighterMessage {
 enum Kind { HighlightingDone = 0, LineHighlighted = 1 };

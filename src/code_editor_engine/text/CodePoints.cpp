@@ -1,19 +1,35 @@
 #include "src/code_editor_engine/text/CodePoints.h"
 
-#include <QList>
+#include <QChar>
 
 #include <algorithm>
 
 namespace CodePoints {
 
+int decodeInto(const QString &text, char32_t *out)
+{
+    // Surrogate pairs become one character; a lone surrogate becomes U+FFFD (as toUcs4 does).
+    const qsizetype n = text.size();
+    const char16_t *units = reinterpret_cast<const char16_t *>(text.utf16());
+    int made = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = units[i];
+        if (!QChar::isSurrogate(c)) {
+            out[made++] = c;
+        } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(units[i + 1])) {
+            out[made++] = QChar::surrogateToUcs4(c, units[i + 1]);
+            ++i;
+        } else {
+            out[made++] = U'\uFFFD';
+        }
+    }
+    return made;
+}
+
 std::u32string fromQString(const QString &text)
 {
-    // toUcs4 pairs surrogates and turns a lone one into U+FFFD.
-    const QList<uint> ucs4 = text.toUcs4();
-    std::u32string out;
-    out.reserve(size_t(ucs4.size()));
-    for (uint c : ucs4)
-        out.push_back(char32_t(c));
+    std::u32string out(size_t(text.size()), U'\0');
+    out.resize(size_t(decodeInto(text, out.data())));
     return out;
 }
 

@@ -10,6 +10,9 @@
 namespace CodePoints {
 
 std::u32string fromQString(const QString &text);
+// Writes the code points of text to out, which has room for text.size() of them; answers how
+// many it wrote (fewer than text.size() for each surrogate pair).
+int decodeInto(const QString &text, char32_t *out);
 QString toQString(const std::u32string &text);
 QString toQString(const char32_t *text, int length);
 

@@ -1,5 +1,6 @@
 #include "src/code_editor_engine/text/GapBuffer.h"
 
+#include "src/code_editor_engine/text/CodePoints.h"
 #include "src/code_editor_engine/text/MemoryBlockStorageWide.h"
 
 #include "platform/core/RuntimeException.h"
@@ -161,6 +162,29 @@ std::u32string GapBuffer::getCharAt(int offset) const
     if (offset < 0 || offset >= Length())
         return {};
     return std::u32string(1, charAt(offset));
+}
+
+void GapBuffer::setText(const QString &text)
+{
+    IBufferStorage &s = storage();
+    if (!wide) {
+        setText(CodePoints::fromQString(text));
+        return;
+    }
+    // Room for every unit; a surrogate pair needs one character, so what is left over is the gap.
+    s.setSize(int(text.size()));
+    const int n = CodePoints::decodeInto(text, const_cast<MemoryBlockStorageWide *>(wide)->data());
+    gapStart = n;
+    mgapEnd = s.Size();
+}
+
+std::u32string_view GapBuffer::wholeText()
+{
+    placeGap(Length());
+    if (wide)
+        return std::u32string_view(wide->data(), size_t(Length()));
+    wholeCopy = getText(0, Length());
+    return wholeCopy;
 }
 
 void GapBuffer::setText(const std::u32string &text)

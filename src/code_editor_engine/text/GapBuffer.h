@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 // The text of one code editor field: characters (code points) with a movable gap, so that edits
 // at one place only move the characters between the old and the new place of the gap. It knows
@@ -37,6 +38,11 @@ public:
     // The character itself, U+0000 outside the text (for scanners that look at one character).
     char32_t charAt(int offset) const;
     void setText(const std::u32string &text);
+    // The same for a text in UTF-16 units, decoded straight into the storage (no copy between).
+    void setText(const QString &text);
+    // The whole text as one run, valid until the next change; moves the gap to the end. With a
+    // storage other than the four-byte one the run is a copy kept here.
+    std::u32string_view wholeText();
 
     int gapEnd() const { return mgapEnd; }
     int GapLength() const { return mgapEnd - gapStart; }
@@ -65,5 +71,6 @@ private:
     mutable const class MemoryBlockStorageWide *wide = nullptr; // buffer, when it is of that kind
     int gapStart = 0;
     int mgapEnd = 0;
+    std::u32string wholeCopy; // wholeText's run for another storage
     double lastOpMicros = 0; // shown by Stats; nothing measures it yet
 };

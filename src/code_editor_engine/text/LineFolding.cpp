@@ -15,7 +15,8 @@ int LineManager::calcInvisibleLines()
 {
     neededCache.clear();
     visibleCache.clear();
-    return int(std::count_if(lines.begin(), lines.end(), [](const TextLinePtr &l) { return !l->visible; }));
+    // A line still to be made is visible.
+    return int(std::count_if(lines.begin(), lines.end(), [](const TextLinePtr &l) { return l && !l->visible; }));
 }
 
 int LineManager::getNumberOfLinesNeededToView(int row)
@@ -27,7 +28,7 @@ int LineManager::getNumberOfLinesNeededToView(int row)
     int result = Count() - 1;
     int shown = 0;
     for (int i = 0; i < Count(); ++i) {
-        if (lines[size_t(i)]->visible && ++shown > row) {
+        if (at(i)->visible && ++shown > row) {
             result = i;
             break;
         }
@@ -44,7 +45,7 @@ int LineManager::getNumberOfVisibleLinesUpToLine(int lineIndex)
         return *it;
     int hidden = 0;
     for (int i = 0; i <= lineIndex && i < Count(); ++i)
-        hidden += !lines[size_t(i)]->visible;
+        hidden += !at(i)->visible;
     const int row = lineIndex - hidden;
     visibleCache.insert(lineIndex, row);
     return row;
@@ -55,7 +56,7 @@ int LineManager::nextVisibleLine(int lineIndex)
     if (invisibleLines() == 0)
         return lineIndex;
     for (int i = std::max(lineIndex, 0); i < Count(); ++i)
-        if (lines[size_t(i)]->visible)
+        if (at(i)->visible)
             return i;
     return previousVisibleLine(lineIndex);
 }
@@ -65,7 +66,7 @@ int LineManager::previousVisibleLine(int lineIndex)
     if (invisibleLines() == 0)
         return lineIndex;
     for (int i = std::min(lineIndex, Count() - 1); i >= 0; --i)
-        if (lines[size_t(i)]->visible)
+        if (at(i)->visible)
             return i;
     return -1;
 }
@@ -80,6 +81,8 @@ int LineManager::matchingBlockLine(int lineIndex, bool fromAnyLine, int step) co
         return -1;
     int depth = 0;
     for (int i = lineIndex + step; i >= 0 && i < Count(); i += step) {
+        if (!isMade(i))
+            continue; // never highlighted: it neither opens nor closes a block
         const TextLine &l = *lines[size_t(i)];
         if (depth == 0 && (forward ? l.isBlockEnd : l.isBlockStart))
             return i;
@@ -121,19 +124,19 @@ int LineManager::toggleLineFolding(int lineIndex)
             return -1;
         }
         end = lineIndex;
-        line = lines[size_t(start)];
+        line = at(start);
     }
     line->folded = !line->folded;
     if (line->folded) {
         for (int i = start + 1; i <= end; ++i)
-            lines[size_t(i)]->visible = false;
+            at(i)->visible = false;
     } else {
         // A nested block that is still folded keeps its lines hidden, its closing line included.
         // A line that closes one nested block and opens the next ends the first here too, as it
         // does for nextBlockEndLine, so each nested fold hides exactly what folding it hid.
         std::vector<bool> shown{true};
         for (int i = start + 1; i <= end; ++i) {
-            TextLine &l = *lines[size_t(i)];
+            TextLine &l = *at(i);
             l.visible = shown.back();
             if (isOpening(l)) {
                 shown.push_back(shown.back() && !l.folded);
@@ -154,7 +157,7 @@ int LineManager::toggleLineFolding(int lineIndex)
 void LineManager::foldAll()
 {
     for (int i = 0; i < Count(); ++i)
-        if (lines[size_t(i)]->isBlockStart && !lines[size_t(i)]->folded)
+        if (at(i)->isBlockStart && !at(i)->folded)
             toggleLineFolding(i);
 }
 
@@ -162,6 +165,8 @@ void LineManager::unfoldAll()
 {
     const int visibleBefore = Count() - invisibleLines();
     for (const TextLinePtr &l : lines) {
+        if (!l)
+            continue; // a line still to be made is unfolded and visible
         l->folded = false;
         l->visible = true;
     }
@@ -173,7 +178,7 @@ void LineManager::unfoldAll()
 void LineManager::revealLine(int lineIndex)
 {
     for (int i = std::min(lineIndex, Count() - 1); i >= 0; --i) {
-        TextLine &l = *lines[size_t(i)];
+        TextLine &l = *at(i);
         if (l.folded)
             toggleLineFolding(i);
         if (l.visible)

@@ -4,6 +4,7 @@
 #include "src/code_editor_engine/text/GapBuffer.h"
 
 #include "platform/core/RuntimeException.h"
+#include "platform/ui/TimeSlicedJob.h"
 
 #include <QSet>
 #include <QStringList>
@@ -17,6 +18,11 @@ constexpr char32_t kLF = U'\n';
 constexpr char32_t kCR = U'\r';
 
 bool isLineEndChar(char32_t c) { return c == kLF || c == kCR; }
+
+// setText makes this many lines at once (what is shown and highlighted first) and leaves the
+// rest of a longer text to the event loop, a batch per step.
+constexpr int kLinesMadeAtOnce = 2000;
+constexpr int kLinesMadePerStep = 1000;
 
 } // namespace
 
@@ -36,11 +42,34 @@ private:
     int exceptions;
 };
 
+// Between events: lets go of the lines of the text before, then makes the lines of a long text
+// that are still to be made.
+class LineManager::LineMaker : public TimeSlicedJob {
+public:
+    // Half the usual budget: the highlighter's slices may share a turn of the loop with these.
+    explicit LineMaker(const LineManager &table) : table(table) { setSliceBudgetMs(DefaultSliceBudgetMs / 2); }
+
+protected:
+    bool Step() override
+    {
+        if (!table.released.empty()) {
+            table.released.resize(table.released.size() - std::min(table.released.size(), size_t(kLinesMadePerStep)));
+            return false;
+        }
+        return !table.makeSomeLines(kLinesMadePerStep);
+    }
+
+private:
+    const LineManager &table;
+};
+
 LineManager::LineManager(GapBuffer &buffer, int tabWidth)
     : TextStorage(buffer), mLineEnding(1, kCR)
 {
     setTabWidth(tabWidth);
 }
+
+LineManager::~LineManager() = default;
 
 int LineManager::TextLength() const { return TextStorage.Length(); }
 
@@ -48,14 +77,57 @@ void LineManager::setTabWidth(int tabWidth)
 {
     mTabwidth = tabWidth;
     for (const TextLinePtr &line : lines)
-        line->setTabWidth(tabWidth);
+        if (line) // a line still to be made gets the width when it is made
+            line->setTabWidth(tabWidth);
 }
 
 TextLinePtr LineManager::getLine(int index) const
 {
     if (index < 0 || index >= Count())
         return nullptr;
-    return lines[size_t(index)];
+    return at(index);
+}
+
+// --- Lines made late -------------------------------------------------------------------------
+
+const TextLinePtr &LineManager::makeLine(int index) const
+{
+    const LineShape &shape = shapes[size_t(index)];
+    TextLinePtr &line = lines[size_t(index)];
+    line = std::make_shared<TextLine>(shape.offset, shape.length, shape.delimiterLength, mTabwidth);
+    line->isDirty = madeLinesDirty;
+    if (--unmade == 0)
+        dropUnmade();
+    return line;
+}
+
+bool LineManager::makeSomeLines(int count) const
+{
+    while (unmade > 0 && count > 0) {
+        if (!isMade(makeFrom)) {
+            makeLine(makeFrom);
+            --count;
+        }
+        if (unmade > 0)
+            ++makeFrom;
+    }
+    return unmade > 0;
+}
+
+void LineManager::makeAllLines() const { makeSomeLines(unmade); }
+
+void LineManager::dropUnmade() const
+{
+    unmade = 0;
+    makeFrom = 0;
+    std::vector<LineShape>().swap(shapes);
+}
+
+void LineManager::runMaker()
+{
+    if (!maker)
+        maker = std::make_unique<LineMaker>(*this);
+    maker->Run();
 }
 
 // --- Announcements ---------------------------------------------------------------------------
@@ -107,6 +179,17 @@ void LineManager::NotifyLineChanged(int index, const TextLinePtr &line)
     announce(std::move(m));
 }
 
+void LineManager::NotifyAllLinesChanged(bool newLines)
+{
+    if (!MessageCenter::hasReceivers(*this))
+        return;
+    Message m(*this);
+    m.addInfo(1, LineTableMessage::AllLinesChanged);
+    m.addInfo(2, Count());
+    m.addInfo(3, newLines);
+    announce(std::move(m));
+}
+
 void LineManager::NotifyMaxLineLengthChanged(int index)
 {
     if (!MessageCenter::hasReceivers(*this))
@@ -122,6 +205,8 @@ void LineManager::RemoveLineSymbols(int fromLine, int toLine)
     QStringList names;
     QSet<QString> seen;
     for (int i = std::max(fromLine, 0); i <= toLine && i < Count(); ++i) {
+        if (!isMade(i))
+            continue; // never highlighted: no symbols
         const auto &symbols = lines[size_t(i)]->LineSymbols;
         if (!symbols)
             continue;
@@ -142,7 +227,7 @@ void LineManager::RemoveLineSymbols(int fromLine, int toLine)
 
 // --- Scanning --------------------------------------------------------------------------------
 
-const TextSegment *LineManager::nextEOL(const std::u32string &text, bool first)
+const TextSegment *LineManager::nextEOL(std::u32string_view text, bool first)
 {
     if (first)
         eolScanFrom = 0;
@@ -152,7 +237,7 @@ const TextSegment *LineManager::nextEOL(const std::u32string &text, bool first)
         if (!isLineEndChar(c))
             continue;
         const int len = (c == kCR && i + 1 < n && text[size_t(i + 1)] == kLF) ? 2 : 1;
-        mLineEnding = text.substr(size_t(i), size_t(len));
+        mLineEnding = std::u32string(text.substr(size_t(i), size_t(len)));
         EOLSegment.offset = i;
         EOLSegment.setLength(len);
         eolScanFrom = i + len;
@@ -162,7 +247,7 @@ const TextSegment *LineManager::nextEOL(const std::u32string &text, bool first)
     return nullptr;
 }
 
-int LineManager::createLines(const std::u32string &text, int startLine, int startOffset)
+int LineManager::createLines(std::u32string_view text, int startLine, int startOffset)
 {
     int pos = 0;
     int made = 0;
@@ -190,6 +275,12 @@ int LineManager::createLines(const std::u32string &text, int startLine, int star
 void LineManager::clear()
 {
     RemoveLineSymbols(0, Count() - 1);
+    dropUnmade();
+    if (Count() > kLinesMadeAtOnce) {
+        // Letting go of many highlighted lines takes long: that is done between events.
+        released.insert(released.end(), std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
+        runMaker();
+    }
     lines.clear();
     longestLineIndex = -1;
     longestLineLength = 0;
@@ -197,12 +288,35 @@ void LineManager::clear()
     currentInvisibleLines = -1;
 }
 
-void LineManager::setText(const std::u32string &text)
+void LineManager::setText(std::u32string_view text)
 {
     {
         EditScope scope(*this);
         clear();
-        createLines(text, 0, 0);
+        madeLinesDirty = true;
+        // One pass over the text records where each line lies; the first lines are made now, the
+        // rest when asked for or from the event loop. The new lines are announced together
+        // (AllLinesChanged), and only the longest line at the end, not each line that was longer
+        // than those before it (lines without characters: none is longest).
+        const int n = int(text.size());
+        int pos = 0;
+        auto add = [&](int length, int delimiter) {
+            shapes.push_back({pos, length, delimiter});
+            if (longestLineLength < length) {
+                longestLineIndex = int(shapes.size()) - 1;
+                longestLineLength = length;
+            }
+            pos += length;
+        };
+        for (const TextSegment *eol = nextEOL(text, true); eol; eol = nextEOL(text, false))
+            add(eol->EndOffset() - pos, eol->length());
+        add(n - pos, 0);
+        lines.resize(shapes.size());
+        unmade = Count();
+        makeFrom = 0;
+        if (makeSomeLines(kLinesMadeAtOnce))
+            runMaker();
+        NotifyAllLinesChanged(true);
         NotifyLineCountChanged();
         NotifyMaxLineLengthChanged(longestLineIndex);
     }
@@ -219,17 +333,17 @@ int LineManager::findLineNumberForOffset(int offset) const
     int high = Count() - 1;
     while (low < high) {
         const int mid = (low + high) / 2;
-        const int at = lines[size_t(mid)]->offset;
-        if (offset < at) {
+        const int start = startOf(mid);
+        if (offset < start) {
             high = mid - 1;
-        } else if (offset == at) {
+        } else if (offset == start) {
             low = mid;
             break;
         } else {
             low = mid + 1;
         }
     }
-    return offset < lines[size_t(low)]->offset ? low - 1 : low;
+    return offset < startOf(low) ? low - 1 : low;
 }
 
 int LineManager::getLineNumberForOffset(int offset, int removedLength) const
@@ -239,7 +353,7 @@ int LineManager::getLineNumberForOffset(int offset, int removedLength) const
     if (offset == TextLength() + removedLength) {
         if (lines.empty())
             return 0;
-        return lines.back()->delimiterLength == 0 ? Count() - 1 : Count();
+        return at(Count() - 1)->delimiterLength == 0 ? Count() - 1 : Count();
     }
     return findLineNumberForOffset(offset);
 }
@@ -389,6 +503,7 @@ bool LineManager::revealHidden(int lineIndex)
 
 void LineManager::replace(int offset, int length, const std::u32string &text)
 {
+    makeAllLines(); // an edit moves and splits lines: every line takes part from here on
     if (lines.empty()) {
         setText(TextStorage.getText(0, TextStorage.Length()));
         return;
@@ -488,12 +603,14 @@ void LineManager::replace(int offset, int length, const std::u32string &text)
 
 void LineManager::MarkAllLinesAsChanged()
 {
-    for (int i = 0; i < Count(); ++i)
-        NotifyLineChanged(i, lines[size_t(i)]);
+    NotifyAllLinesChanged(false);
+    flushAnnouncements();
 }
 
 void LineManager::clearDirtyLines()
 {
+    madeLinesDirty = false;
     for (const TextLinePtr &line : lines)
-        line->isDirty = false;
+        if (line)
+            line->isDirty = false;
 }

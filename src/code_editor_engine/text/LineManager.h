@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class GapBuffer;
@@ -28,8 +29,16 @@ Q_DECLARE_METATYPE(TextLinePtr)
 // - lines(longestLineIndex) is a longest line (line end included), -1 only without lines;
 // - no hidden line is left without a folded line above it that hides it.
 // Nothing yields and no announcement goes out until an edit is complete, so a receiver always
-// sees a consistent table. Lines handed out stay the table's; after a later edit one may no
-// longer be in the table.
+// sees a consistent table.
+//
+// A long text's line objects are made as they are needed: setText records where every line
+// lies and makes the first lines, then the rest in slices from the event loop; asking for a line
+// makes it at once, and an edit first makes every line left. Count, the offset look-ups and the
+// longest line are right from the start; a line made late is the same as one made at once (dirty
+// unless clearDirtyLines ran since, visible, unfolded, with the table's tab width). The lines of
+// a long text that a new text replaces are let go of in slices as well.
+//
+// Lines handed out stay the table's; after a later edit one may no longer be in the table.
 //
 // Out-of-range use, on purpose: getLine answers nil outside 0..Count-1; the offset look-ups
 // accept any offset; the folding and row operations accept any index (no line: -1, or the index
@@ -39,17 +48,24 @@ Q_DECLARE_METATYPE(TextLinePtr)
 class LineManager : public MessageSender {
 public:
     LineManager(GapBuffer &buffer, int tabWidth);
+    ~LineManager() override;
+    LineManager(const LineManager &) = delete;
+    LineManager &operator=(const LineManager &) = delete;
 
     QString messageTypeName() const override { return QStringLiteral("LineManager"); }
 
     int Count() const { return int(lines.size()); }
+    // How many lines of the last setText are still to be made (0 once all are).
+    int linesToMake() const { return unmade; }
+    // Makes every line still to be made.
+    void makeAllLines() const;
     int TextLength() const;
     int TabWidth() const { return mTabwidth; }
     void setTabWidth(int tabWidth);
     // The line end that a scan found last (CR until one was found): what a typed Return inserts.
     const std::u32string &lineEnding() const { return mLineEnding; }
 
-    void setText(const std::u32string &text);
+    void setText(std::u32string_view text);
     // After the buffer's `length` characters at `offset` were replaced by `text`.
     void replace(int offset, int length, const std::u32string &text);
     void insert(int offset, const std::u32string &text) { replace(offset, 0, text); }
@@ -67,7 +83,7 @@ public:
     int longestLine() const { return longestLineIndex; }
     int longestLength() const { return longestLineLength; }
 
-    // Announces every line as changed, in order.
+    // Announces every line as changed (one AllLinesChanged).
     void MarkAllLinesAsChanged();
     void clearDirtyLines();
 
@@ -93,10 +109,31 @@ private:
         Message message;
         bool queued;
     };
+    // Where a line not yet made lies.
+    struct LineShape {
+        int offset;
+        int length;
+        int delimiterLength;
+    };
     class EditScope;
+    class LineMaker;
 
-    int createLines(const std::u32string &text, int startLine, int startOffset);
-    const TextSegment *nextEOL(const std::u32string &text, bool first);
+    // The line at index, made first when it was still to be made; index in 0..Count-1.
+    const TextLinePtr &at(int index) const
+    {
+        const TextLinePtr &line = lines[size_t(index)];
+        return line ? line : makeLine(index);
+    }
+    const TextLinePtr &makeLine(int index) const;
+    bool isMade(int index) const { return bool(lines[size_t(index)]); }
+    int startOf(int index) const { return isMade(index) ? lines[size_t(index)]->offset : shapes[size_t(index)].offset; }
+    void dropUnmade() const;
+    void runMaker();
+    // Makes up to count lines still to be made, from the lowest index on; whether any is left.
+    bool makeSomeLines(int count) const;
+
+    int createLines(std::u32string_view text, int startLine, int startOffset);
+    const TextSegment *nextEOL(std::u32string_view text, bool first);
     void fixOffsets(int startLine, int startOffset);
     void appendLine(const TextLinePtr &line);
     void insertLine(int index, const TextLinePtr &line);
@@ -106,6 +143,7 @@ private:
     void RemoveLineSymbols(int fromLine, int toLine);
     void NotifyLineCountChanged();
     void NotifyLineChanged(int index, const TextLinePtr &line);
+    void NotifyAllLinesChanged(bool newLines);
     void NotifyMaxLineLengthChanged(int index);
     void noteLongerLine(int index, const TextLine &line);
 
@@ -119,7 +157,15 @@ private:
     void announce(Message m, bool queued = false);
     void flushAnnouncements();
 
-    std::vector<TextLinePtr> lines;
+    // Every line in order; nullptr for a line of the last setText still to be made, whose place
+    // is in shapes (which is empty once every line is made).
+    mutable std::vector<TextLinePtr> lines;
+    mutable std::vector<LineShape> shapes;
+    mutable int unmade = 0;
+    mutable int makeFrom = 0;     // no line before this index is still to be made
+    bool madeLinesDirty = true;   // what a line made late gets as isDirty
+    mutable std::vector<TextLinePtr> released; // lines of an earlier text, let go between events
+    std::unique_ptr<LineMaker> maker;          // made with the first long text
     TextSegment EOLSegment;
     int eolScanFrom = 0;
     GapBuffer &TextStorage;

@@ -34,7 +34,7 @@ WordText wordText(const TextLine &line, const TextSegment &w, const GapBuffer &b
     case TextSegment::Space:
         return {QStringLiteral(" "), kMiddleDot, false};
     case TextSegment::Tab:
-        return {CodePoints::toQString(line.TABCHAR), kArrow, false};
+        return {CodePoints::toQString(line.TABCHAR.data(), int(line.TABCHAR.size())), kArrow, false};
     case TextSegment::LineEnd:
         return {showInvisible ? kPilcrow : QString(), kPilcrow, false};
     default: {

@@ -22,6 +22,9 @@ public:
 
     // Direct reads for the buffer's one-character access.
     char32_t at(int index) const { return Storage[size_t(index)]; }
+    // The elements themselves, for filling or reading a whole run at once.
+    char32_t *data() { return Storage.get(); }
+    const char32_t *data() const { return Storage.get(); }
 
 private:
     std::unique_ptr<char32_t[]> Storage;

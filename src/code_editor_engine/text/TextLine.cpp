@@ -6,12 +6,23 @@
 #include "platform/graphics/Graphics.h"
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
 constexpr char32_t kLF = U'\n';
 constexpr char32_t kCR = U'\r';
 constexpr char32_t kPilcrow = U'\u00B6';
+
+// One string of n spaces per tab width in use, made once and kept.
+std::u32string_view spaces(int n)
+{
+    static std::map<int, std::u32string> made;
+    auto it = made.find(n);
+    if (it == made.end())
+        it = made.emplace(n, std::u32string(size_t(n), U' ')).first;
+    return it->second;
+}
 
 } // namespace
 
@@ -83,7 +94,7 @@ std::u32string TextLine::CharToDisplayAt(const GapBuffer &buffer, int at, bool i
     if (c == U' ')
         return U" ";
     if (c == U'\t')
-        return TABCHAR;
+        return std::u32string(TABCHAR);
     if (c == kLF || c == kCR)
         return invisible ? std::u32string(1, kPilcrow) : std::u32string();
     return std::u32string(1, c);
@@ -91,7 +102,7 @@ std::u32string TextLine::CharToDisplayAt(const GapBuffer &buffer, int at, bool i
 
 void TextLine::setTabWidth(int tabWidth)
 {
-    TABCHAR.assign(size_t(tabWidth < 1 ? 0 : tabWidth), U' ');
+    TABCHAR = spaces(tabWidth < 1 ? 0 : tabWidth);
     for (TextSegment &w : words)
         w.forgetWidth();
 }

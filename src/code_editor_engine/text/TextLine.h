@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class GapBuffer;
@@ -95,7 +96,9 @@ public:
     std::shared_ptr<Picture> icon;
     bool showInvisible = false;
     bool highlighted = false;
-    std::u32string TABCHAR;
+    // What a tab shows: TabWidth spaces. Shared by every line with that width (a text of many
+    // lines makes no string per line).
+    std::u32string_view TABCHAR;
     bool isBlockStart = false;
     bool isBlockEnd = false;
     bool folded = false;

@@ -1,0 +1,143 @@
+// Setting a whole text: one announcement for all lines, and the field ends as the line-by-line
+// path (an insert into an empty field, which announces every line it makes) leaves it.
+#include "FieldTestSupport.h"
+
+#include "../code_editor_engine/EngineTestSupport.h"
+
+#include "src/code_editor_engine/syntax/HighlightContext.h"
+#include "src/code_editor_engine/syntax/HighlightDefinition.h"
+
+namespace {
+
+// Keywords, comments that run over several lines (so contexts are carried from line to line),
+// symbols and blocks.
+std::shared_ptr<HighlightDefinition> richDefinition()
+{
+    auto d = std::make_shared<HighlightDefinition>();
+    auto comment = std::make_shared<HighlightContext>(false, true);
+    comment->setStartRegEx(QStringLiteral("/\\*"));
+    comment->setEndRegEx(QStringLiteral("\\*/"));
+    d->addContext(comment);
+    auto kw = std::make_shared<HighlightContext>(false, true);
+    kw->addKeyword(QStringLiteral("Dim"));
+    d->addContext(kw);
+    auto kind = std::make_shared<SymbolsDefinition>();
+    kind->setType(QStringLiteral("function"));
+    kind->setEntryRegex(QStringLiteral("(?<=sub )\\w+"));
+    d->addSymbol(kind);
+    d->addBlockStartMarker(QStringLiteral("\\{"), 1);
+    d->addBlockEndMarker(QStringLiteral("\\}"));
+    return d;
+}
+
+// More lines than the line table makes at once, with every kind of line end, characters outside
+// the basic plane and comments opened on one line and closed a few lines further.
+QString richText(int count)
+{
+    QString t;
+    const QString ends[] = {QStringLiteral("\n"), QStringLiteral("\r\n"), QStringLiteral("\r")};
+    for (int i = 0; i < count; ++i) {
+        QString line;
+        switch (i % 9) {
+        case 0: line = QStringLiteral("sub f%1 {").arg(i); break;
+        case 1: line = QStringLiteral("\tDim caf\u00e9%1 = 1").arg(i); break;
+        case 2: line = QStringLiteral("\tx = \"\U0001F600\" /* open %1").arg(i); break;
+        case 3: line = QStringLiteral("\tstill Dim comment"); break;
+        case 4: line = QStringLiteral("\tclosed */ Dim y"); break;
+        case 5: line = QString(); break;
+        case 6: line = QStringLiteral("}"); break;
+        default: line = QStringLiteral("Dim z%1").arg(i % 13); break;
+        }
+        t += line + ends[i % 3];
+    }
+    return t + QStringLiteral("end");
+}
+
+void settle(CodeEditField &f)
+{
+    while (f.Highlighter()->isRunning())
+        f.Highlighter()->RunSlice();
+    while (MessageCenter::queue() && MessageCenter::queue()->waiting() > 0)
+        MessageCenter::queue()->Event_Action();
+}
+
+// What a line shows after highlighting, as text for comparing.
+QString lineState(const TextLine &l)
+{
+    QString s = QStringLiteral("%1+%2/%3 h%4 b%5%6 c%7 d%8 v%9:")
+                    .arg(l.offset)
+                    .arg(l.length())
+                    .arg(l.delimiterLength)
+                    .arg(l.highlighted)
+                    .arg(l.isBlockStart)
+                    .arg(l.isBlockEnd)
+                    .arg(quintptr(l.Context.get()))
+                    .arg(l.isDirty)
+                    .arg(l.visible);
+    for (const TextSegment &w : l.words)
+        s += QStringLiteral(" %1,%2,%3,%4").arg(w.offset).arg(w.length()).arg(w.Type).arg((int(w.textColor.Red) << 16) | (int(w.textColor.Green) << 8) | int(w.textColor.Blue));
+    if (l.LineSymbols)
+        s += QStringLiteral(" symbols ") + l.LineSymbols->Keys().join(QLatin1Char(','));
+    return s;
+}
+
+} // namespace
+
+TEST(FieldSetText, AWholeTextEndsAsTheLineByLinePathLeavesIt)
+{
+    const QString text = richText(6000);
+    const auto d = richDefinition();
+
+    TestField whole;
+    whole.setSyntaxDefinition(d);
+    settle(whole);
+    RecordingReceiver seen;
+    MessageCenter::registerForMessage(seen, whole.Lines());
+    int complete = 0;
+    whole.HighlightingComplete = [&] { ++complete; };
+    whole.events.clear();
+    whole.setText(text);
+    // One announcement for all lines, then the count and the longest line.
+    EXPECT_EQ(seen.kinds(), (std::vector<int>{LineTableMessage::AllLinesChanged, LineTableMessage::LineCountChanged,
+                                              LineTableMessage::MaxLineLengthChanged}));
+    MessageCenter::unregisterReceiver(seen);
+    EXPECT_GT(whole.Lines().linesToMake(), 0); // the rest is made later
+    EXPECT_TRUE(whole.events.contains(QStringLiteral("LineCountChanged 6001")));
+    // One width reported: that of the longest line (measured before it is highlighted).
+    const QStringList widths = whole.events.filter(QStringLiteral("MaxLineLengthChanged"));
+    ASSERT_EQ(widths.size(), 1);
+    const TextLinePtr longest = whole.Lines().getLongestLine();
+    ASSERT_TRUE(longest);
+    EXPECT_EQ(widths[0], QStringLiteral("MaxLineLengthChanged %1").arg(whole.XposForOffset(*longest, longest->EndOffset())));
+    settle(whole);
+    EXPECT_EQ(complete, 1);
+
+    TestField byLine;
+    byLine.setSyntaxDefinition(d);
+    settle(byLine);
+    byLine.Insert(0, text);
+    settle(byLine);
+
+    ASSERT_EQ(whole.LineCount(), byLine.LineCount());
+    EXPECT_EQ(whole.Text(), byLine.Text());
+    EXPECT_EQ(whole.Lines().linesToMake(), 0);
+    ASSERT_TRUE(whole.Lines().getLine(3)->Context); // inside a comment: the context was carried
+    for (int i = 0; i < whole.LineCount(); ++i)
+        ASSERT_EQ(lineState(*whole.Lines().getLine(i)), lineState(*byLine.Lines().getLine(i))) << "line " << i;
+    EXPECT_EQ(shapes(whole.Lines()), freshScan(CodePoints::fromQString(text)));
+    EXPECT_EQ(whole.SymbolCount(), byLine.SymbolCount());
+    EXPECT_EQ(whole.SymbolCount(), (6000 + 8) / 9);
+    EXPECT_EQ(whole.Lines().longestLine(), byLine.Lines().longestLine());
+}
+
+TEST(FieldSetText, DroppingTheDefinitionForgetsTheColoursOfEveryLine)
+{
+    TestField f;
+    f.setSyntaxDefinition(richDefinition());
+    f.setText(richText(3000));
+    settle(f);
+    ASSERT_TRUE(f.Lines().getLine(1)->highlighted);
+    f.setSyntaxDefinition(nullptr); // every line announced as changed, not new: its words go
+    for (int i = 0; i < f.LineCount(); ++i)
+        ASSERT_TRUE(f.Lines().getLine(i)->words.empty()) << i;
+}

@@ -1,0 +1,234 @@
+// A long text set at once: one announcement for all its lines, line objects made as they are
+// needed or from the event loop, the waiting-line set kept as runs, and the text decoded
+// straight into the buffer.
+#include "EngineTestSupport.h"
+
+#include "src/code_editor_engine/text/ChangedLines.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <random>
+#include <set>
+
+namespace {
+
+using Kind = LineTableMessage::Kind;
+
+// Lines of one to seven letters and every kind of line end; `count` lines in all.
+std::u32string longText(int count)
+{
+    std::u32string t;
+    const std::u32string ends[] = {U"\n", U"\r\n", U"\r"};
+    for (int i = 0; i < count - 1; ++i)
+        t += std::u32string(size_t(i % 7) + 1, U'a') + ends[i % 3];
+    return t + U"last";
+}
+
+struct LongTable {
+    explicit LongTable(const std::u32string &text)
+    {
+        MessageCenter::registerForMessage(seen, lines);
+        buffer.setText(text);
+        lines.setText(text);
+    }
+    ~LongTable() { MessageCenter::unregisterReceiver(seen); }
+
+    GapBuffer buffer;
+    LineManager lines{buffer, 4};
+    RecordingReceiver seen;
+};
+
+} // namespace
+
+TEST(LongText, SetTextAnnouncesAllLinesInOneMessageWhateverTheLength)
+{
+    for (const int count : {3, 10000}) {
+        LongTable t(longText(count));
+        const std::vector<LineShape> fresh = freshScan(longText(count));
+        const auto longest = std::max_element(fresh.begin(), fresh.end(), [](const LineShape &a, const LineShape &b) {
+            return std::get<1>(a) < std::get<1>(b);
+        }); // the first of the longest
+        const std::vector<SeenMessage> expected = {{Kind::AllLinesChanged, count, QString()},
+                                                   {Kind::LineCountChanged, count, QString()},
+                                                   {Kind::MaxLineLengthChanged, int(longest - fresh.begin()), QString()}};
+        EXPECT_EQ(t.seen.seen, expected) << count;
+        t.seen.clear();
+        t.lines.MarkAllLinesAsChanged();
+        ASSERT_EQ(t.seen.seen.size(), 1u);
+        EXPECT_EQ(t.seen.seen[0], (SeenMessage{Kind::AllLinesChanged, count, QString()}));
+        EXPECT_FALSE(t.seen.messages[0].Info(3).toBool()); // the lines are not new
+    }
+}
+
+TEST(LongText, LinesMadeLateEqualAFreshScan)
+{
+    const std::u32string text = longText(10000);
+    LongTable t(text);
+    ASSERT_GT(t.lines.linesToMake(), 0);
+    const std::vector<LineShape> fresh = freshScan(text);
+    ASSERT_EQ(t.lines.Count(), int(fresh.size()));
+    // Offsets map to lines without making them.
+    const int toMake = t.lines.linesToMake();
+    for (const int i : {0, 1, 4321, 9998, 9999}) {
+        EXPECT_EQ(t.lines.findLineNumberForOffset(std::get<0>(fresh[size_t(i)])), i);
+        EXPECT_EQ(t.lines.getLineNumberForOffset(std::get<0>(fresh[size_t(i)]), 0), i);
+    }
+    EXPECT_EQ(t.lines.getLineNumberForOffset(int(text.size()), 0), 9999);
+    EXPECT_EQ(t.lines.calcInvisibleLines(), 0);
+    EXPECT_EQ(t.lines.getNumberOfVisibleLinesUpToLine(9000), 9000);
+    EXPECT_LE(t.lines.linesToMake(), toMake);
+    EXPECT_GE(t.lines.linesToMake(), toMake - 1); // at most the last line, for its line end
+
+    // Asked for out of order: the line is made at once, as setText would have made it.
+    const TextLinePtr late = t.lines.getLine(7777);
+    ASSERT_TRUE(late);
+    EXPECT_EQ(LineShape(late->offset, late->length(), late->delimiterLength), fresh[7777]);
+    EXPECT_TRUE(late->isDirty);
+    EXPECT_TRUE(late->visible);
+    EXPECT_EQ(late->TABCHAR, U"    ");
+    EXPECT_EQ(t.lines.getLine(7777), late); // the same object from then on
+    EXPECT_EQ(t.lines.getLongestLine()->length(), 9); // seven letters and CR LF
+
+    // What happens to the table before a line is made reaches it when it is made.
+    t.lines.setTabWidth(2);
+    t.lines.clearDirtyLines();
+    const TextLinePtr after = t.lines.getLine(8888);
+    EXPECT_FALSE(after->isDirty);
+    EXPECT_EQ(after->TABCHAR, U"  ");
+    EXPECT_EQ(shapes(t.lines), fresh);
+    EXPECT_EQ(t.lines.linesToMake(), 0);
+}
+
+TEST(LongText, AnEditMakesEveryLineFirst)
+{
+    LongTable t(longText(10000));
+    ASSERT_GT(t.lines.linesToMake(), 0);
+    t.buffer.insert(0, U"x\ny");
+    t.lines.insert(0, U"x\ny");
+    EXPECT_EQ(t.lines.linesToMake(), 0);
+    EXPECT_EQ(shapes(t.lines), freshScan(t.buffer.getText(0, t.buffer.Length())));
+    EXPECT_EQ(t.lines.getLine(3)->offset, 6 + 3); // "aaa\r", moved by the three inserted
+
+    // A new text drops whatever was left to make of the old one.
+    LongTable u(longText(10000));
+    u.lines.setText(U"a\nb");
+    EXPECT_EQ(u.lines.linesToMake(), 0);
+    EXPECT_EQ(u.lines.Count(), 2);
+}
+
+TEST(LongText, TheEventLoopMakesTheRestInShortSlices)
+{
+    LongTable t(longText(200000));
+    ASSERT_GT(t.lines.linesToMake(), 0);
+    QElapsedTimer waited;
+    waited.start();
+    double longest = 0;
+    while (t.lines.linesToMake() > 0 && waited.elapsed() < 10000) {
+        QElapsedTimer pass;
+        pass.start();
+        QCoreApplication::processEvents();
+        longest = std::max(longest, double(pass.nsecsElapsed()) / 1e6);
+    }
+    EXPECT_EQ(t.lines.linesToMake(), 0);
+    EXPECT_LT(longest, 16.0);
+    EXPECT_EQ(t.seen.seen.size(), 3u); // making lines announces nothing
+    EXPECT_EQ(shapes(t.lines), freshScan(t.buffer.getText(0, t.buffer.Length())));
+
+    // The lines of the text replaced are let go of between events too.
+    const std::weak_ptr<TextLine> old = t.lines.getLine(150000);
+    const std::u32string next = longText(3000);
+    t.buffer.setText(next);
+    t.lines.setText(next);
+    EXPECT_FALSE(old.expired());
+    EXPECT_EQ(shapes(t.lines), freshScan(next));
+    waited.restart();
+    while (!old.expired() && waited.elapsed() < 10000)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(old.expired());
+}
+
+TEST(ChangedLinesRuns, AgreeWithAPlainSetUnderRandomOperations)
+{
+    std::mt19937 random(46);
+    ChangedLines runs;
+    std::set<int> plain;
+    auto pick = [&](int n) { return int(random() % unsigned(n)); };
+    for (int step = 0; step < 20000; ++step) {
+        switch (pick(6)) {
+        case 0: {
+            const int i = pick(300) - 5;
+            runs.add(i);
+            if (i >= 0)
+                plain.insert(i);
+            break;
+        }
+        case 1: {
+            const int first = pick(300) - 20, count = pick(40) - 5;
+            runs.addRange(first, count);
+            for (int i = std::max(first, 0); i < first + count; ++i)
+                plain.insert(i);
+            break;
+        }
+        case 2: {
+            const int i = pick(300);
+            runs.remove(i);
+            plain.erase(i);
+            break;
+        }
+        case 3: {
+            const int expected = plain.empty() ? -1 : *plain.begin();
+            if (!plain.empty())
+                plain.erase(plain.begin());
+            ASSERT_EQ(runs.takeFirst(), expected) << step;
+            break;
+        }
+        case 4: {
+            const int first = pick(300), oldCount = pick(12), newCount = pick(12);
+            runs.linesReplaced(first, oldCount, newCount);
+            std::set<int> moved;
+            for (int i : plain)
+                if (i < first)
+                    moved.insert(i);
+                else if (i >= first + oldCount)
+                    moved.insert(i + newCount - oldCount);
+            plain = moved;
+            break;
+        }
+        default: {
+            const int i = pick(310) - 5;
+            ASSERT_EQ(runs.contains(i), plain.count(i) != 0) << step;
+            break;
+        }
+        }
+        ASSERT_EQ(runs.count(), int(plain.size())) << step;
+        ASSERT_EQ(runs.isEmpty(), plain.empty()) << step;
+        if (step % 97 == 0)
+            ASSERT_EQ(runs.all(), plain) << step;
+        if (pick(500) == 0) {
+            runs.clear();
+            plain.clear();
+        }
+    }
+}
+
+TEST(GapBufferText, ATextInUnitsIsDecodedStraightIntoTheBuffer)
+{
+    const QString smile = QString::fromUcs4(U"\U0001F600");
+    const QString text = QStringLiteral("a") + smile + QStringLiteral("b\r\nc") + smile;
+    GapBuffer b;
+    b.setText(text);
+    EXPECT_EQ(b.Length(), 7); // a pair is one character; what the pairs leave over is the gap
+    EXPECT_EQ(b.GapLength(), 2);
+    EXPECT_EQ(b.getText(0, 99), U(text));
+    EXPECT_EQ(std::u32string(b.wholeText()), U(text));
+    b.insert(1, U"xy");
+    b.remove(0, 1);
+    const std::u32string now = U"xy" + U(smile) + U"b\r\nc" + U(smile);
+    EXPECT_EQ(b.getText(0, 99), now);
+    EXPECT_EQ(std::u32string(b.wholeText()), now); // the gap moved out of the way
+    EXPECT_EQ(b.GapStart(), b.Length());
+    b.setText(QString());
+    EXPECT_EQ(b.Length(), 0);
+    EXPECT_TRUE(b.wholeText().empty());
+}
