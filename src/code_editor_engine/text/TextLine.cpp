@@ -146,7 +146,7 @@ float TextLine::TextWidth(const GapBuffer &buffer, Graphics &g, bool invisible, 
                 total += float(wordPrefixWidth(buffer, g, w, partial ? upTo - w.offset : w.length()));
             } else {
                 const std::u32string shown = w.Type == Space ? std::u32string(U" ")
-                    : w.Type == Tab                          ? TABCHAR
+                    : w.Type == Tab                          ? std::u32string(TABCHAR)
                     : invisible                              ? std::u32string(U" ")
                                                              : std::u32string();
                 total += float(g.StringWidth(CodePoints::toQString(shown)));
