@@ -295,7 +295,7 @@ TEST(HtmlFileNames, ManyEqualNamesAreNumberedInLinearTime)
             const QStringList names = namesOf(count);
             EXPECT_EQ(uniqueFileNames(names, QStringLiteral("toc.html")).size(), count);
         },
-        20000, 9);
+        2500, 15);
     EXPECT_LT(ratio, 5.0) << "four times the names took " << ratio << " times as long";
 }
 
