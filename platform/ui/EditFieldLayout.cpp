@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QTimer>
@@ -27,6 +28,11 @@ constexpr int kPauseMs = 10;
 constexpr int kBlocksPerStep = 64;
 // Far beyond any window: "all of it" for update rectangles and lines that do not wrap.
 constexpr qreal kFar = 1e7;
+// A paragraph longer than this that wraps is laid out in slices of about kSliceChars characters;
+// at most kKeptLayouts of a paragraph's slices keep their line layout at a time.
+constexpr int kSlicedFrom = kExactChars;
+constexpr int kSliceChars = 4096;
+constexpr int kKeptLayouts = 24;
 
 enum class Kind { Letter, Space, BreakAfter, Ideograph, LineEnd };
 
@@ -151,6 +157,48 @@ private:
     int top_ = 1;
 };
 
+// A piece of a long paragraph: it starts a line, and its lines are the paragraph's.
+struct EditFieldLayout::Slice {
+    int start = 0;  // in the paragraph
+    int length = 0;
+    int lines = 0;
+    qreal height = 0;
+    qreal width = 0;
+    // Its text and some after it, laid out; only its first `lines` lines are the slice's. Null
+    // when let go.
+    std::unique_ptr<QTextLayout> layout;
+    quint64 used = 0;
+    int end() const { return start + length; }
+};
+
+struct EditFieldLayout::Paragraph {
+    std::vector<Slice> slices; // from the paragraph's start, one after the other, up to laidTo
+    std::vector<int> linesBefore{0}; // the lines and heights before each slice (one more entry)
+    std::vector<qreal> topOf{0};
+    int laidTo = 0;
+    int textLength = 0; // the paragraph's characters, its end not counted
+    // The text after the slices is estimated at the density of the paragraph when measured.
+    qreal linesPerChar = 0;
+    qreal lineHeight = 0;
+    qreal widest = 0;
+    quint64 clock = 0;
+    bool done() const { return laidTo >= textLength; }
+    int restLines() const
+    {
+        return done() ? 0 : std::max(1, int(std::ceil((textLength - laidTo) * linesPerChar)));
+    }
+    void recount(size_t from)
+    {
+        linesBefore.resize(slices.size() + 1);
+        topOf.resize(slices.size() + 1);
+        for (size_t i = from; i < slices.size(); ++i) {
+            linesBefore[i + 1] = linesBefore[i] + slices[i].lines;
+            topOf[i + 1] = topOf[i] + slices[i].height;
+        }
+        laidTo = slices.empty() ? 0 : slices.back().end();
+    }
+};
+
 EditFieldLayout::EditFieldLayout(QTextDocument *document)
     : QAbstractTextDocumentLayout(document)
     , lines_(std::make_unique<Sums<int>>())
@@ -160,7 +208,7 @@ EditFieldLayout::EditFieldLayout(QTextDocument *document)
     // keeps the figures right for whoever handles contentsChange after us.
     connect(document, &QTextDocument::contentsChange, this, [this](int from, int removed, int added) {
         seen_ = {from, removed, added};
-        changed(from, added);
+        changed(from, removed, added);
     });
     rebuild();
 }
@@ -173,7 +221,7 @@ void EditFieldLayout::documentChanged(int from, int charsRemoved, int charsAdded
         seen_ = {-1, 0, 0};
         return;
     }
-    changed(from, charsAdded);
+    changed(from, charsRemoved, charsAdded);
 }
 
 // --- Figures
@@ -294,6 +342,14 @@ EditFieldLayout::Block EditFieldLayout::measure(const QTextBlock &block) const
     figures.lines = lines;
     figures.height = height;
     figures.width = widest;
+    if (width > 0 && figures.length > kSlicedFrom) {
+        auto p = std::make_shared<Paragraph>();
+        p->textLength = figures.length - 1;
+        p->linesPerChar = qreal(lines) / std::max(1, p->textLength);
+        p->lineHeight = lines > 0 ? height / lines : lineHeight;
+        p->widest = widest;
+        figures.sliced = std::move(p);
+    }
     return figures;
 }
 
@@ -322,6 +378,47 @@ bool wordTooLong(const QString &text, int position, const std::vector<std::pair<
     return false;
 }
 
+struct Laid {
+    int lines = 0;
+    qreal height = 0;
+    qreal widest = 0;
+};
+
+// Lays the layout's text out in lines of the width from the top, breaking a word too long for a
+// line anywhere; wrap is 0 for lines that do not wrap.
+template <class Font>
+Laid fillLines(QTextLayout *layout, QTextOption option, const QString &text, const std::vector<std::pair<int, Font *>> &fonts,
+               qreal wrap, qreal width)
+{
+    const QTextOption::WrapMode normal = option.wrapMode();
+    Laid laid;
+    layout->beginLayout();
+    for (;;) {
+        QTextLine line = layout->createLine();
+        if (!line.isValid())
+            break;
+        if (wrap > 0) {
+            const QTextOption::WrapMode mode = wordTooLong(text, line.textStart(), fonts, wrap) ? QTextOption::WrapAnywhere : normal;
+            if (mode != option.wrapMode()) {
+                option.setWrapMode(mode);
+                layout->setTextOption(option);
+            }
+        }
+        line.setLeadingIncluded(true);
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, laid.height));
+        laid.height += line.height();
+        laid.widest = std::max(laid.widest, line.naturalTextWidth());
+        ++laid.lines;
+    }
+    layout->endLayout();
+    if (option.wrapMode() != normal) {
+        option.setWrapMode(normal);
+        layout->setTextOption(option);
+    }
+    return laid;
+}
+
 } // namespace
 
 QTextLayout *EditFieldLayout::layOut(const QTextBlock &block) const
@@ -347,6 +444,8 @@ QTextLayout *EditFieldLayout::layOutOnce(const QTextBlock &block) const
     QTextLayout *layout = block.layout();
     const int number = block.blockNumber();
     const bool known = number >= 0 && number < int(blocks_.size());
+    if (known && blocks_[size_t(number)].sliced)
+        return layout; // laid out in slices: its own layout stays empty
     if (known && blocks_[size_t(number)].exact && layout->lineCount() > 0)
         return layout;
 
@@ -367,40 +466,13 @@ QTextLayout *EditFieldLayout::layOutOnce(const QTextBlock &block) const
             fonts.emplace_back(f.position() - block.position(), &metricsFor(f.charFormatIndex()));
         }
     }
-    const qreal width = lineWidth();
-    qreal y = 0;
-    qreal widest = 0;
-    int lines = 0;
-    layout->beginLayout();
-    for (;;) {
-        QTextLine line = layout->createLine();
-        if (!line.isValid())
-            break;
-        if (wrap > 0) {
-            const QTextOption::WrapMode mode = wordTooLong(text, line.textStart(), fonts, wrap) ? QTextOption::WrapAnywhere : normal;
-            if (mode != option.wrapMode()) {
-                option.setWrapMode(mode);
-                layout->setTextOption(option);
-            }
-        }
-        line.setLeadingIncluded(true);
-        line.setLineWidth(width);
-        line.setPosition(QPointF(0, y));
-        y += line.height();
-        widest = std::max(widest, line.naturalTextWidth());
-        ++lines;
-    }
-    layout->endLayout();
-    if (option.wrapMode() != normal) {
-        option.setWrapMode(normal);
-        layout->setTextOption(option);
-    }
+    const Laid laid = fillLines(layout, option, text, fonts, wrap, lineWidth());
     if (known) {
         Block figures;
         figures.length = block.length();
-        figures.lines = std::max(1, lines);
-        figures.height = y;
-        figures.width = widest;
+        figures.lines = std::max(1, laid.lines);
+        figures.height = laid.height;
+        figures.width = laid.widest;
         figures.exact = true;
         setFigures(number, figures);
     }
@@ -531,7 +603,7 @@ void EditFieldLayout::measureInBackground()
 
 // The paragraphs from the one holding from to the one holding from + added are new; the ones
 // before keep their numbers and the ones after move by the change in the paragraph count.
-void EditFieldLayout::changed(int from, int added)
+void EditFieldLayout::changed(int from, int removed, int added)
 {
     QTextDocument *doc = document();
     const int count = doc->blockCount();
@@ -547,6 +619,18 @@ void EditFieldLayout::changed(int from, int added)
     const int lastNumber = last.blockNumber();
     const int delta = count - int(blocks_.size());
     const int lastOld = lastNumber - delta;
+    // An edit inside one paragraph laid out in slices lays out only the slices it touched.
+    if (delta == 0 && firstNumber == lastNumber && paragraph(firstNumber) && first.length() > kSlicedFrom
+        && length_ - blocks_[size_t(firstNumber)].length + first.length() == length
+        && editSlices(firstNumber, first, from - first.position(), removed, added)) {
+        length_ = length;
+        const Paragraph &p = *paragraph(firstNumber);
+        const qreal top = blockTopAsCounted(firstNumber) + p.topOf[size_t(std::max(0, sliceAt(p, from - first.position()) - 1))];
+        sliceFigures(firstNumber, first);
+        sizeMayHaveChanged();
+        emit update(QRectF(0, top, kFar, kFar));
+        return;
+    }
     if (lastOld < firstNumber - 1 || lastOld >= int(blocks_.size()) || (firstNumber == 0 && lastNumber == count - 1)) {
         rebuild();
         return;
@@ -630,6 +714,325 @@ void EditFieldLayout::sizeMayHaveChanged() const
     emit const_cast<EditFieldLayout *>(this)->documentSizeChanged(size);
 }
 
+// --- Paragraphs in slices
+
+EditFieldLayout::Paragraph *EditFieldLayout::paragraph(int number) const
+{
+    if (number < 0 || number >= int(blocks_.size()))
+        return nullptr;
+    return blocks_[size_t(number)].sliced.get();
+}
+
+std::unique_ptr<QTextLayout> EditFieldLayout::layOutText(const QTextBlock &block, int start, int reach) const
+{
+    QTextDocument *doc = document();
+    QTextCursor c(doc);
+    c.setPosition(block.position() + start);
+    c.setPosition(block.position() + reach, QTextCursor::KeepAnchor);
+    const QString text = c.selectedText();
+    QList<QTextLayout::FormatRange> formats;
+    Fonts fonts;
+    int at = 0;
+    for (QTextBlock::iterator it = block.begin(); !it.atEnd() && at < reach; ++it) {
+        const QTextFragment f = it.fragment();
+        const int from = at;
+        at += f.length();
+        if (at <= start)
+            continue;
+        const int a = std::max(from, start) - start;
+        const int b = std::min(at, reach) - start;
+        formats.append({a, b - a, f.charFormat()});
+        fonts.emplace_back(a, &metricsFor(f.charFormatIndex()));
+    }
+    auto layout = std::make_unique<QTextLayout>(text, doc->defaultFont());
+    QTextOption option = doc->defaultTextOption();
+    const Qt::Alignment alignment = block.blockFormat().alignment() & Qt::AlignHorizontal_Mask;
+    option.setAlignment(alignment ? alignment : Qt::AlignLeft);
+    layout->setTextOption(option);
+    layout->setFormats(formats);
+    layout->setCacheEnabled(true);
+    fillLines(layout.get(), option, text, fonts, wrapWidth(), lineWidth());
+    return layout;
+}
+
+// The text is laid out a little past where the slice may end, so that its last line is broken as
+// in the whole paragraph: only lines followed by another line that is not the last one laid out
+// may end the slice.
+EditFieldLayout::Slice EditFieldLayout::layOutSlice(const QTextBlock &block, int start, int sync, int textLength) const
+{
+    int reach = std::min(textLength, start + 2 * kSliceChars);
+    if (sync > start && sync <= start + 3 * kSliceChars)
+        reach = std::min(textLength, std::max(reach, sync + kSliceChars / 2));
+    for (;;) {
+        std::unique_ptr<QTextLayout> layout = layOutText(block, start, reach);
+        const int count = layout->lineCount();
+        const bool whole = reach >= textLength;
+        // Lines 1 .. last may start the next slice; past the last, the paragraph ends.
+        const int last = whole ? count - 1 : count - 2;
+        if (!whole && last < 1) {
+            reach = std::min(textLength, start + 2 * (reach - start));
+            continue;
+        }
+        auto startOf = [&](int line) { return start + layout->lineAt(line).textStart(); };
+        int ends = -1; // the line that starts the next slice; count for the paragraph's end
+        if (sync > start) {
+            int low = 1;
+            int high = last;
+            while (low <= high) {
+                const int middle = (low + high) / 2;
+                const int at = startOf(middle);
+                if (at == sync) {
+                    ends = middle;
+                    break;
+                }
+                if (at < sync)
+                    low = middle + 1;
+                else
+                    high = middle - 1;
+            }
+        }
+        if (ends < 0) {
+            if (whole && textLength - start <= kSliceChars * 3 / 2) {
+                ends = count;
+            } else {
+                for (int l = 1; l <= last && ends < 0; ++l) {
+                    if (startOf(l) >= start + kSliceChars)
+                        ends = l;
+                }
+                if (ends < 0)
+                    ends = whole ? count : last;
+            }
+        }
+        Slice slice;
+        slice.start = start;
+        slice.length = (ends < count ? startOf(ends) : textLength) - start;
+        slice.lines = ends;
+        for (int l = 0; l < ends; ++l) {
+            const QTextLine line = layout->lineAt(l);
+            slice.height += line.height();
+            slice.width = std::max(slice.width, line.naturalTextWidth());
+        }
+        slice.layout = std::move(layout);
+        return slice;
+    }
+}
+
+QTextLayout *EditFieldLayout::sliceLayout(const QTextBlock &block, Paragraph &p, int index) const
+{
+    Slice &slice = p.slices[size_t(index)];
+    slice.used = ++p.clock;
+    if (slice.layout)
+        return slice.layout.get();
+    int reach = std::min(p.textLength, slice.end() + kSliceChars / 2);
+    for (;;) {
+        slice.layout = layOutText(block, slice.start, reach);
+        if (reach >= p.textLength || slice.layout->lineCount() > slice.lines + 1)
+            break;
+        reach = std::min(p.textLength, slice.start + 2 * (reach - slice.start));
+    }
+    keepFewLayouts(p);
+    return slice.layout.get();
+}
+
+void EditFieldLayout::keepFewLayouts(Paragraph &p) const
+{
+    std::vector<std::pair<quint64, size_t>> kept;
+    for (size_t i = 0; i < p.slices.size(); ++i) {
+        if (p.slices[i].layout)
+            kept.emplace_back(p.slices[i].used, i);
+    }
+    if (kept.size() <= size_t(kKeptLayouts))
+        return;
+    std::sort(kept.begin(), kept.end());
+    for (size_t i = 0; i + kKeptLayouts < kept.size(); ++i)
+        p.slices[kept[i].second].layout.reset();
+}
+
+int EditFieldLayout::sliceAt(const Paragraph &p, int position)
+{
+    const auto after = std::upper_bound(p.slices.begin(), p.slices.end(), position,
+                                        [](int at, const Slice &s) { return at < s.start; });
+    return std::max(0, int(after - p.slices.begin()) - 1);
+}
+
+int EditFieldLayout::sliceAtLine(const Paragraph &p, int line)
+{
+    const auto after = std::upper_bound(p.linesBefore.begin(), p.linesBefore.end() - 1, line);
+    return std::clamp(int(after - p.linesBefore.begin()) - 1, 0, std::max(0, int(p.slices.size()) - 1));
+}
+
+int EditFieldLayout::sliceAtY(const Paragraph &p, qreal y)
+{
+    const auto after = std::upper_bound(p.topOf.begin(), p.topOf.end() - 1, y);
+    return std::clamp(int(after - p.topOf.begin()) - 1, 0, std::max(0, int(p.slices.size()) - 1));
+}
+
+void EditFieldLayout::sliceFigures(int number, const QTextBlock &block) const
+{
+    Block figures = blocks_[size_t(number)];
+    const Paragraph &p = *figures.sliced;
+    const int rest = p.restLines();
+    figures.length = block.length();
+    figures.lines = std::max(1, p.linesBefore.back() + rest);
+    figures.height = p.topOf.back() + rest * p.lineHeight;
+    qreal widest = p.done() ? 0 : std::min<qreal>(p.widest, wrapWidth());
+    for (const Slice &s : p.slices)
+        widest = std::max(widest, s.width);
+    figures.width = widest;
+    figures.exact = p.done();
+    figures.estimated = false;
+    setFigures(number, figures);
+}
+
+void EditFieldLayout::extend(int number, const QTextBlock &block, int position, int line, qreal y) const
+{
+    Paragraph &p = *blocks_[size_t(number)].sliced;
+    bool grew = false;
+    while (!p.done() && (p.laidTo <= position || p.linesBefore.back() <= line || p.topOf.back() <= y)) {
+        p.slices.push_back(layOutSlice(block, p.laidTo, -1, p.textLength));
+        p.slices.back().used = ++p.clock;
+        p.recount(p.slices.size() - 1);
+        grew = true;
+    }
+    if (!grew)
+        return;
+    keepFewLayouts(p);
+    sliceFigures(number, block);
+}
+
+// The slices from the one the edit touched (or the one before, when the edit is in its first
+// line, whose first word may move up a line) are laid out again until a line starts where an old
+// slice started, moved by the edit: from there on every line is as it was.
+bool EditFieldLayout::editSlices(int number, const QTextBlock &block, int from, int removed, int added)
+{
+    Paragraph &p = *blocks_[size_t(number)].sliced;
+    const int delta = added - removed;
+    const int textLength = block.length() - 1;
+    if (p.textLength + delta != textLength || from < 0 || from + removed > p.textLength)
+        return false;
+    const int oldLaidTo = p.laidTo;
+    const int oldLength = p.textLength;
+    p.textLength = textLength;
+    if (from > oldLaidTo || p.slices.empty())
+        return true; // in the estimated part: it stays an estimate
+    int first = sliceAt(p, from);
+    if (first > 0) {
+        const Slice &s = p.slices[size_t(first)];
+        const int firstLine = s.layout && s.layout->lineCount() > 0 ? s.layout->lineAt(0).textLength() : s.length;
+        if (from <= s.start + firstLine)
+            --first;
+    }
+    const int editEnd = from + removed; // in the old text
+    std::vector<Slice> fresh;
+    size_t next = size_t(first) + 1; // the old slice whose start may meet a new line start
+    int position = p.slices[size_t(first)].start;
+    bool met = false;
+    for (;;) {
+        while (next < p.slices.size() && (p.slices[next].start < editEnd || p.slices[next].start + delta <= position))
+            ++next;
+        int sync = -1;
+        if (next < p.slices.size())
+            sync = p.slices[next].start + delta;
+        else if (oldLaidTo < oldLength && oldLaidTo >= editEnd && oldLaidTo + delta > position)
+            sync = oldLaidTo + delta;
+        Slice slice = layOutSlice(block, position, sync, textLength);
+        slice.used = ++p.clock;
+        position = slice.end();
+        fresh.push_back(std::move(slice));
+        if (position == sync) {
+            met = true;
+            break;
+        }
+        if (position >= textLength || (next >= p.slices.size() && position >= oldLaidTo + delta))
+            break;
+    }
+    const size_t until = met ? next : p.slices.size();
+    for (size_t i = until; i < p.slices.size(); ++i)
+        p.slices[i].start += delta;
+    p.slices.erase(p.slices.begin() + first, p.slices.begin() + std::ptrdiff_t(until));
+    p.slices.insert(p.slices.begin() + first, std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
+    p.recount(size_t(first));
+    keepFewLayouts(p);
+    return true;
+}
+
+QTextLine EditFieldLayout::sliceLine(int number, const QTextBlock &block, int position, int *slice) const
+{
+    Paragraph &p = *blocks_[size_t(number)].sliced;
+    const int inParagraph = std::clamp(position - block.position(), 0, p.textLength);
+    extend(number, block, inParagraph, -1, -1);
+    const int s = sliceAt(p, inParagraph);
+    *slice = s;
+    if (p.slices.empty())
+        return QTextLine();
+    QTextLayout *layout = sliceLayout(block, p, s);
+    const Slice &sl = p.slices[size_t(s)];
+    QTextLine line = layout->lineForTextPosition(inParagraph - sl.start);
+    if (!line.isValid() || line.lineNumber() >= sl.lines)
+        line = layout->lineAt(std::max(0, sl.lines - 1));
+    return line;
+}
+
+bool EditFieldLayout::inSlices(int position) const
+{
+    const QTextDocument *doc = document();
+    const QTextBlock block = doc->findBlock(std::clamp(position, 0, doc->characterCount() - 1));
+    return block.isValid() && paragraph(block.blockNumber()) != nullptr;
+}
+
+QRectF EditFieldLayout::caretRect(int position) const
+{
+    const QTextDocument *doc = document();
+    position = std::clamp(position, 0, doc->characterCount() - 1);
+    const QTextBlock block = doc->findBlock(position);
+    if (!block.isValid())
+        return QRectF();
+    const int number = block.blockNumber();
+    if (!paragraph(number)) {
+        const QTextLayout *layout = layOut(block);
+        const QTextLine line = layout->lineForTextPosition(position - block.position());
+        const QRectF box = blockBoundingRect(block);
+        if (!line.isValid())
+            return QRectF(box.left(), box.top(), 1, box.height());
+        return QRectF(box.left() + line.cursorToX(position - block.position()), box.top() + line.y(), 1, line.height());
+    }
+    int s = 0;
+    const QTextLine line = sliceLine(number, block, position, &s);
+    measureUpTo(number - 1);
+    const Paragraph &p = *paragraph(number);
+    const qreal top = blockTopAsCounted(number);
+    if (!line.isValid())
+        return QRectF(doc->documentMargin(), top, 1, p.lineHeight);
+    const int inSlice = position - block.position() - p.slices[size_t(s)].start;
+    return QRectF(doc->documentMargin() + line.cursorToX(inSlice), top + p.topOf[size_t(s)] + line.y(), 1, line.height());
+}
+
+int EditFieldLayout::step(int position, QTextLayout::CursorMode mode, bool forward) const
+{
+    const QTextDocument *doc = document();
+    const int end = doc->characterCount() - 1;
+    position = std::clamp(position, 0, end);
+    const QTextBlock block = doc->findBlock(position);
+    const int inBlock = position - block.position();
+    if (forward && inBlock >= block.length() - 1)
+        return std::min(end, position + 1);
+    if (!forward && inBlock == 0)
+        return std::max(0, position - 1);
+    // The text around the position, widened until the step lands inside it.
+    for (int around = 256;; around *= 4) {
+        const int from = std::max(0, inBlock - around);
+        const int to = std::min(block.length() - 1, inBlock + around);
+        QTextCursor c(const_cast<QTextDocument *>(doc));
+        c.setPosition(block.position() + from);
+        c.setPosition(block.position() + to, QTextCursor::KeepAnchor);
+        QTextLayout local(c.selectedText(), doc->defaultFont());
+        const int at = forward ? local.nextCursorPosition(inBlock - from, mode) : local.previousCursorPosition(inBlock - from, mode);
+        const bool inside = forward ? (at < to - from || to == block.length() - 1) : (at > 0 || from == 0);
+        if (inside || around > block.length())
+            return block.position() + from + at;
+    }
+}
+
 // --- Questions
 
 QSizeF EditFieldLayout::documentSize() const
@@ -667,8 +1070,9 @@ QRectF EditFieldLayout::blockBoundingRect(const QTextBlock &block) const
 {
     if (!block.isValid())
         return QRectF();
-    layOut(block);
     const int number = block.blockNumber();
+    if (!paragraph(number))
+        layOut(block);
     if (number >= int(blocks_.size()))
         return QRectF();
     const Block &figures = blocks_[size_t(number)];
@@ -679,10 +1083,10 @@ QRectF EditFieldLayout::blockBoundingRect(const QTextBlock &block) const
 namespace {
 
 // The line of the layout at the height y inside it (the first or last one outside its lines).
-int lineAtHeight(const QTextLayout *layout, qreal y)
+int lineAtHeight(const QTextLayout *layout, qreal y, int count = -1)
 {
     int low = 0;
-    int high = layout->lineCount() - 1;
+    int high = (count < 0 ? layout->lineCount() : std::min(count, layout->lineCount())) - 1;
     while (low < high) {
         const int middle = (low + high) / 2;
         const QTextLine line = layout->lineAt(middle);
@@ -704,6 +1108,17 @@ int EditFieldLayout::hitTest(const QPointF &point, Qt::HitTestAccuracy) const
     measureHeightUpTo(point.y() - doc->documentMargin());
     const int number = std::min(heights_->countUpTo(point.y() - doc->documentMargin()), int(blocks_.size()) - 1);
     const QTextBlock block = doc->findBlockByNumber(number);
+    if (Paragraph *p = paragraph(number)) {
+        const qreal y = point.y() - blockTop(number);
+        extend(number, block, -1, -1, y);
+        if (p->slices.empty())
+            return block.position();
+        const int s = sliceAtY(*p, y);
+        const Slice &slice = p->slices[size_t(s)];
+        const QTextLayout *layout = sliceLayout(block, *p, s);
+        const QTextLine line = layout->lineAt(lineAtHeight(layout, y - p->topOf[size_t(s)], slice.lines));
+        return block.position() + slice.start + std::min(line.xToCursor(point.x() - doc->documentMargin()), slice.length);
+    }
     const QTextLayout *layout = layOut(block);
     if (layout->lineCount() == 0)
         return block.position();
@@ -714,6 +1129,10 @@ int EditFieldLayout::hitTest(const QPointF &point, Qt::HitTestAccuracy) const
 int EditFieldLayout::lineCount() const
 {
     measureUpTo(int(blocks_.size()) - 1);
+    for (int b = 0; b < int(blocks_.size()); ++b) {
+        if (Paragraph *p = paragraph(b); p && !p->done())
+            extend(b, document()->findBlockByNumber(b), p->textLength, -1, -1);
+    }
     return lines_->total();
 }
 
@@ -723,6 +1142,13 @@ int EditFieldLayout::lineAt(int position) const
     const QTextBlock block = doc->findBlock(std::clamp(position, 0, doc->characterCount() - 1));
     if (!block.isValid())
         return 0;
+    if (paragraph(block.blockNumber())) {
+        int s = 0;
+        const QTextLine line = sliceLine(block.blockNumber(), block, position, &s);
+        measureUpTo(block.blockNumber() - 1);
+        return lines_->before(block.blockNumber()) + paragraph(block.blockNumber())->linesBefore[size_t(s)]
+            + (line.isValid() ? line.lineNumber() : 0);
+    }
     const QTextLayout *layout = layOut(block);
     const QTextLine line = layout->lineForTextPosition(std::clamp(position, 0, doc->characterCount() - 1) - block.position());
     measureUpTo(block.blockNumber() - 1);
@@ -741,8 +1167,17 @@ int EditFieldLayout::lineStart(int line) const
         if (number >= int(blocks_.size()))
             return doc->characterCount() - 1;
         const QTextBlock block = doc->findBlockByNumber(number);
-        const QTextLayout *layout = layOut(block);
         const int inBlock = line - lines_->before(number);
+        if (Paragraph *p = paragraph(number)) {
+            extend(number, block, -1, inBlock, -1);
+            if (inBlock < p->linesBefore.back()) {
+                const int s = sliceAtLine(*p, inBlock);
+                const QTextLayout *layout = sliceLayout(block, *p, s);
+                return block.position() + p->slices[size_t(s)].start + layout->lineAt(inBlock - p->linesBefore[size_t(s)]).textStart();
+            }
+            continue;
+        }
+        const QTextLayout *layout = layOut(block);
         if (inBlock < layout->lineCount())
             return block.position() + layout->lineAt(inBlock).textStart();
     }
@@ -764,8 +1199,18 @@ qreal EditFieldLayout::lineTop(int line) const
     for (int attempt = 0; attempt < 8; ++attempt) {
         const int number = std::min(lines_->countUpTo(line), int(blocks_.size()) - 1);
         const QTextBlock block = doc->findBlockByNumber(number);
+        const int inBlock = std::max(0, line - lines_->before(number));
+        if (Paragraph *p = paragraph(number)) {
+            extend(number, block, -1, inBlock, -1);
+            if (inBlock < p->linesBefore.back()) {
+                const int s = sliceAtLine(*p, inBlock);
+                const QTextLayout *layout = sliceLayout(block, *p, s);
+                return blockTop(number) + p->topOf[size_t(s)] + layout->lineAt(inBlock - p->linesBefore[size_t(s)]).y();
+            }
+            line = clamped(line);
+            continue;
+        }
         const QTextLayout *layout = layOut(block);
-        const int inBlock = line - lines_->before(number);
         if (inBlock < layout->lineCount())
             return blockTop(number) + layout->lineAt(std::max(0, inBlock)).y();
         line = clamped(line);
@@ -780,6 +1225,17 @@ int EditFieldLayout::lineAtY(qreal y) const
     const QTextDocument *doc = document();
     measureHeightUpTo(y - doc->documentMargin());
     const int number = std::min(heights_->countUpTo(y - doc->documentMargin()), int(blocks_.size()) - 1);
+    if (Paragraph *p = paragraph(number)) {
+        const QTextBlock block = doc->findBlockByNumber(number);
+        const qreal inBlock = y - blockTop(number);
+        extend(number, block, -1, -1, inBlock);
+        if (p->slices.empty())
+            return lines_->before(number);
+        const int s = sliceAtY(*p, inBlock);
+        const QTextLayout *layout = sliceLayout(block, *p, s);
+        return lines_->before(number) + p->linesBefore[size_t(s)]
+            + lineAtHeight(layout, inBlock - p->topOf[size_t(s)], p->slices[size_t(s)].lines);
+    }
     const QTextLayout *layout = layOut(doc->findBlockByNumber(number));
     return lines_->before(number) + lineAtHeight(layout, y - blockTop(number));
 }
@@ -802,6 +1258,11 @@ void EditFieldLayout::draw(QPainter *painter, const PaintContext &context)
     qreal top = blockTop(number);
     for (QTextBlock block = doc->findBlockByNumber(number); block.isValid() && top <= clip.bottom();
          block = block.next(), ++number) {
+        if (paragraph(number)) {
+            drawSlices(painter, context, number, block, top, clip, widthKnown ? cursorWidth : 1);
+            top += number < int(blocks_.size()) ? blocks_[size_t(number)].height : 0;
+            continue;
+        }
         QTextLayout *layout = layOut(block);
         const int position = block.position();
         const int length = block.length();
@@ -823,5 +1284,38 @@ void EditFieldLayout::draw(QPainter *painter, const PaintContext &context)
         sizeChangedWhileDrawing_ = false;
         // The scroll bars follow after this paint, not inside it.
         QMetaObject::invokeMethod(this, [this] { sizeMayHaveChanged(); }, Qt::QueuedConnection);
+    }
+}
+
+void EditFieldLayout::drawSlices(QPainter *painter, const PaintContext &context, int number, const QTextBlock &block,
+                                 qreal top, const QRectF &clip, int cursorWidth) const
+{
+    Paragraph &p = *paragraph(number);
+    extend(number, block, -1, -1, clip.bottom() - top);
+    const qreal margin = document()->documentMargin();
+    const int position = block.position();
+    for (int s = sliceAtY(p, clip.top() - top); s < int(p.slices.size()) && top + p.topOf[size_t(s)] <= clip.bottom(); ++s) {
+        const Slice &slice = p.slices[size_t(s)];
+        const qreal sliceTop = top + p.topOf[size_t(s)];
+        // Only the slice's own lines: its layout holds a few more after them.
+        const qreal from = std::max(clip.top(), sliceTop);
+        const qreal to = std::min(clip.bottom(), sliceTop + slice.height - 0.5);
+        if (to <= from)
+            continue;
+        QTextLayout *layout = sliceLayout(block, p, s);
+        const int start = position + slice.start;
+        const int end = start + slice.length;
+        QList<QTextLayout::FormatRange> selections;
+        for (const Selection &selection : context.selections) {
+            const int a = std::max(selection.cursor.selectionStart(), start) - start;
+            const int b = std::min(selection.cursor.selectionEnd(), end) - start;
+            if (a < b)
+                selections.append({a, b - a, selection.format});
+        }
+        const QPointF at(margin, sliceTop);
+        layout->draw(painter, at, selections, QRectF(clip.left(), from, clip.width(), to - from));
+        const bool last = s + 1 == int(p.slices.size()) && p.done();
+        if (context.cursorPosition >= start && (context.cursorPosition < end || (last && context.cursorPosition == end)))
+            layout->drawCursor(painter, at, context.cursorPosition - start, cursorWidth);
     }
 }

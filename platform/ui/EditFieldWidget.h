@@ -8,13 +8,20 @@ class EditField;
 // what the user types (keys and input methods) or pastes and leaves Command shortcuts to the menus. Copied text travels as
 // the Clipboard has it: the text as it stands (CR paragraphs) with its runs as 'styl'.
 class EditFieldWidget : public QTextEdit {
+    Q_OBJECT
 public:
     explicit EditFieldWidget(EditField &owner);
+
+private slots:
+    // In place of QTextEdit's own: the caret's rectangle as the field's layout gives it.
+    void ensureInView(const QRectF &rect);
+    void updateInSlices(const QRectF &rect);
 
 protected:
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     void showEvent(QShowEvent *event) override;
     QMimeData *createMimeDataFromSelection() const override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
@@ -23,6 +30,13 @@ protected:
 private:
     // How many characters may still be added in place of the selection; -1 when there is no limit.
     int room() const;
+    // The caret keys in a paragraph laid out in slices, whose own QTextLayout is empty: true when
+    // the key was one of them.
+    bool moveInSlices(QKeyEvent *event);
+
+    // The caret's place across an up or down move (document coordinates), and where it was taken.
+    qreal lineX_ = 0;
+    int lineXAt_ = -1;
 
     EditField &owner_;
 };
