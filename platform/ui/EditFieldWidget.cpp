@@ -81,6 +81,43 @@ QVariant EditFieldWidget::inputMethodQuery(Qt::InputMethodQuery query) const
     }
 }
 
+bool EditFieldWidget::typeInSlices(QKeyEvent *event)
+{
+    EditFieldLayout *layout = owner_.layout_;
+    QTextCursor c = textCursor();
+    if (!layout || isReadOnly() || !layout->inSlices(c.position()) || !layout->inSlices(c.anchor()))
+        return false;
+    const QString typed = event->text();
+    const bool text = !typed.isEmpty() && typed.at(0).isPrint() && !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
+    const bool rubOut = event->key() == Qt::Key_Backspace && !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
+    if (!text && !rubOut)
+        return false;
+    if (rubOut && !c.hasSelection() && c.position() == 0)
+        return true;
+    QTextDocument *doc = document();
+    // Keys typed one after the other, or rubbed out, are one undo step, as QTextEdit makes them.
+    const bool joins = !c.hasSelection() && c.position() == typedAt_ && doc->revision() == typedRevision_ && typedText_ == text;
+    if (joins)
+        c.joinPreviousEditBlock();
+    else
+        c.beginEditBlock();
+    // In an edit block, QTextCursor does not look for the caret's line; the text area's own caret
+    // moves on with the text.
+    if (text)
+        c.insertText(typed);
+    else if (c.hasSelection())
+        c.removeSelectedText();
+    else
+        c.deletePreviousChar();
+    c.endEditBlock();
+    typedAt_ = textCursor().position();
+    typedRevision_ = doc->revision();
+    typedText_ = text;
+    ensureInView(QRectF());
+    updateMicroFocus();
+    return true;
+}
+
 bool EditFieldWidget::moveInSlices(QKeyEvent *event)
 {
     EditFieldLayout *layout = owner_.layout_;
@@ -201,7 +238,7 @@ void EditFieldWidget::keyPressEvent(QKeyEvent *event)
             return;
         }
     }
-    if (moveInSlices(event))
+    if (typeInSlices(event) || moveInSlices(event))
         return;
     QTextEdit::keyPressEvent(event);
 }

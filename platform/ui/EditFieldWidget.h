@@ -33,10 +33,18 @@ private:
     // The caret keys in a paragraph laid out in slices, whose own QTextLayout is empty: true when
     // the key was one of them.
     bool moveInSlices(QKeyEvent *event);
+    // Typing and rubbing out there, past QTextEdit: its own way asks the paragraph's QTextLayout
+    // for the caret's line, which lays the whole paragraph's text out again after every edit.
+    bool typeInSlices(QKeyEvent *event);
 
     // The caret's place across an up or down move (document coordinates), and where it was taken.
     qreal lineX_ = 0;
     int lineXAt_ = -1;
+    // Where the last key typed there left the caret, and the document's revision then: the next
+    // key joins its undo step.
+    int typedAt_ = -1;
+    int typedRevision_ = -1;
+    bool typedText_ = false;
 
     EditField &owner_;
 };
