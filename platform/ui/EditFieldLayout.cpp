@@ -760,20 +760,21 @@ std::unique_ptr<QTextLayout> EditFieldLayout::layOutText(const QTextBlock &block
 // may end the slice.
 EditFieldLayout::Slice EditFieldLayout::layOutSlice(const QTextBlock &block, int start, int sync, int textLength) const
 {
-    int reach = std::min(textLength, start + 2 * kSliceChars);
+    constexpr int kPast = kSliceChars / 4; // laid out past where the slice may end
+    int reach = std::min(textLength, start + kSliceChars + kPast);
     if (sync > start && sync <= start + 3 * kSliceChars)
-        reach = std::min(textLength, std::max(reach, sync + kSliceChars / 2));
+        reach = std::min(textLength, std::max(reach, sync + kPast));
     for (;;) {
         std::unique_ptr<QTextLayout> layout = layOutText(block, start, reach);
         const int count = layout->lineCount();
         const bool whole = reach >= textLength;
         // Lines 1 .. last may start the next slice; past the last, the paragraph ends.
         const int last = whole ? count - 1 : count - 2;
-        if (!whole && last < 1) {
+        auto startOf = [&](int line) { return start + layout->lineAt(line).textStart(); };
+        if (!whole && (last < 1 || (startOf(last) < start + kSliceChars / 2 && sync <= start))) {
             reach = std::min(textLength, start + 2 * (reach - start));
             continue;
         }
-        auto startOf = [&](int line) { return start + layout->lineAt(line).textStart(); };
         int ends = -1; // the line that starts the next slice; count for the paragraph's end
         if (sync > start) {
             int low = 1;
@@ -792,15 +793,13 @@ EditFieldLayout::Slice EditFieldLayout::layOutSlice(const QTextBlock &block, int
             }
         }
         if (ends < 0) {
-            if (whole && textLength - start <= kSliceChars * 3 / 2) {
+            if (whole) {
                 ends = count;
             } else {
-                for (int l = 1; l <= last && ends < 0; ++l) {
-                    if (startOf(l) >= start + kSliceChars)
-                        ends = l;
-                }
-                if (ends < 0)
-                    ends = whole ? count : last;
+                // The last line that can end it, not far past kSliceChars.
+                ends = last;
+                while (ends > 1 && startOf(ends) > start + kSliceChars + kPast / 2)
+                    --ends;
             }
         }
         Slice slice;
@@ -893,6 +892,8 @@ void EditFieldLayout::extend(int number, const QTextBlock &block, int position, 
         p.slices.back().used = ++p.clock;
         p.recount(p.slices.size() - 1);
         grew = true;
+        if (p.slices.size() % kKeptLayouts == 0)
+            keepFewLayouts(p);
     }
     if (!grew)
         return;
