@@ -162,8 +162,14 @@ struct EditFieldLayout::Slice {
     int start = 0;  // in the paragraph
     int length = 0;
     int lines = 0;
-    qreal height = 0;
-    qreal width = 0;
+    qreal height = 0;     // of its lines
+    qreal lastHeight = 0; // of its last line
+    qreal firstWidth = 0; // of its first line, and the widest of the others
+    qreal otherWidth = 0;
+    qreal tail = 0;       // where its last line ends, from that line's start
+    // Where its first line starts: past the slices before on that line, when lines do not wrap.
+    qreal x = 0;
+    qreal width = 0; // the widest line's end in the paragraph
     // Its text and some after it, laid out; only its first `lines` lines are the slice's. Null
     // when let go.
     std::unique_ptr<QTextLayout> layout;
@@ -171,10 +177,16 @@ struct EditFieldLayout::Slice {
     int end() const { return start + length; }
 };
 
+// When the lines wrap, every slice starts a line. When they do not, a slice ends after a blank
+// wherever it falls and the next one goes on along the same line: the first line of each slice
+// after the first is the last line of the one before.
 struct EditFieldLayout::Paragraph {
     std::vector<Slice> slices; // from the paragraph's start, one after the other, up to laidTo
-    std::vector<int> linesBefore{0}; // the lines and heights before each slice (one more entry)
+    // The line and the top of each slice's first line in the paragraph; past the last slice, the
+    // lines and the height of them all.
+    std::vector<int> linesBefore{0};
     std::vector<qreal> topOf{0};
+    bool wraps = true;
     int laidTo = 0;
     int textLength = 0; // the paragraph's characters, its end not counted
     // The text after the slices is estimated at the density of the paragraph when measured.
@@ -185,15 +197,35 @@ struct EditFieldLayout::Paragraph {
     bool done() const { return laidTo >= textLength; }
     int restLines() const
     {
-        return done() ? 0 : std::max(1, int(std::ceil((textLength - laidTo) * linesPerChar)));
+        if (done())
+            return 0;
+        const qreal lines = (textLength - laidTo) * linesPerChar;
+        return wraps ? std::max(1, int(std::ceil(lines))) : int(lines);
     }
+    int lastLine(size_t i) const { return linesBefore[i] + slices[i].lines - 1; }
     void recount(size_t from)
     {
         linesBefore.resize(slices.size() + 1);
         topOf.resize(slices.size() + 1);
         for (size_t i = from; i < slices.size(); ++i) {
-            linesBefore[i + 1] = linesBefore[i] + slices[i].lines;
-            topOf[i + 1] = topOf[i] + slices[i].height;
+            Slice &s = slices[i];
+            if (i > 0 && !wraps) {
+                const Slice &before = slices[i - 1];
+                s.x = (before.lines == 1 ? before.x : 0) + before.tail;
+                linesBefore[i] = linesBefore[i - 1] + before.lines - 1;
+                topOf[i] = topOf[i - 1] + before.height - before.lastHeight;
+            } else if (i > 0) {
+                linesBefore[i] = linesBefore[i - 1] + slices[i - 1].lines;
+                topOf[i] = topOf[i - 1] + slices[i - 1].height;
+            }
+            s.width = std::max(s.x + (s.lines == 1 ? std::max(s.tail, s.firstWidth) : s.firstWidth), s.otherWidth);
+        }
+        if (!slices.empty()) {
+            linesBefore.back() = linesBefore[slices.size() - 1] + slices.back().lines;
+            topOf.back() = topOf[slices.size() - 1] + slices.back().height;
+        } else {
+            linesBefore.back() = 0;
+            topOf.back() = 0;
         }
         laidTo = slices.empty() ? 0 : slices.back().end();
     }
@@ -342,8 +374,9 @@ EditFieldLayout::Block EditFieldLayout::measure(const QTextBlock &block) const
     figures.lines = lines;
     figures.height = height;
     figures.width = widest;
-    if (width > 0 && figures.length > kSlicedFrom) {
+    if (figures.length > kSlicedFrom) {
         auto p = std::make_shared<Paragraph>();
+        p->wraps = width > 0;
         p->textLength = figures.length - 1;
         p->linesPerChar = qreal(lines) / std::max(1, p->textLength);
         p->lineHeight = lines > 0 ? height / lines : lineHeight;
@@ -760,6 +793,8 @@ std::unique_ptr<QTextLayout> EditFieldLayout::layOutText(const QTextBlock &block
 // may end the slice.
 EditFieldLayout::Slice EditFieldLayout::layOutSlice(const QTextBlock &block, int start, int sync, int textLength) const
 {
+    if (wrapWidth() <= 0)
+        return layOutUnwrapped(block, start, textLength);
     constexpr int kPast = kSliceChars / 4; // laid out past where the slice may end
     int reach = std::min(textLength, start + kSliceChars + kPast);
     if (sync > start && sync <= start + 3 * kSliceChars)
@@ -805,15 +840,68 @@ EditFieldLayout::Slice EditFieldLayout::layOutSlice(const QTextBlock &block, int
         Slice slice;
         slice.start = start;
         slice.length = (ends < count ? startOf(ends) : textLength) - start;
-        slice.lines = ends;
-        for (int l = 0; l < ends; ++l) {
-            const QTextLine line = layout->lineAt(l);
-            slice.height += line.height();
-            slice.width = std::max(slice.width, line.naturalTextWidth());
-        }
-        slice.layout = std::move(layout);
+        takeLines(slice, std::move(layout), ends);
         return slice;
     }
+}
+
+namespace {
+
+// The figures of the slice's first `lines` lines.
+template <class S>
+void takeLinesOf(S &slice, int lines, const QTextLayout &layout)
+{
+    slice.lines = lines;
+    slice.height = slice.lastHeight = slice.firstWidth = slice.otherWidth = slice.tail = 0;
+    for (int l = 0; l < lines; ++l) {
+        const QTextLine line = layout.lineAt(l);
+        slice.height += line.height();
+        (l == 0 ? slice.firstWidth : slice.otherWidth) = std::max(l == 0 ? slice.firstWidth : slice.otherWidth, line.naturalTextWidth());
+        if (l == lines - 1) {
+            slice.lastHeight = line.height();
+            slice.tail = line.cursorToX(line.textStart() + line.textLength());
+        }
+    }
+}
+
+} // namespace
+
+void EditFieldLayout::takeLines(Slice &slice, std::unique_ptr<QTextLayout> layout, int lines) const
+{
+    takeLinesOf(slice, lines, *layout);
+    slice.layout = std::move(layout);
+}
+
+// Lines that do not wrap: a slice of about kSliceChars ends after a blank, or anywhere when there
+// is none near, and not later than limit.
+EditFieldLayout::Slice EditFieldLayout::layOutUnwrapped(const QTextBlock &block, int start, int limit) const
+{
+    int end = limit;
+    if (limit - start > kSliceChars * 3 / 2) {
+        end = start + kSliceChars + kSliceChars / 4;
+        QTextCursor c(document());
+        c.setPosition(block.position() + start);
+        c.setPosition(block.position() + end, QTextCursor::KeepAnchor);
+        const QString text = c.selectedText();
+        int cut = int(text.size());
+        for (int i = int(text.size()) - 1; i >= kSliceChars / 2; --i) {
+            if (text.at(i) == QLatin1Char(' ')) {
+                cut = i + 1;
+                break;
+            }
+        }
+        // Not inside a surrogate pair, nor just after a line separator.
+        while (cut > 1 && (text.at(cut - 1).isHighSurrogate() || text.at(cut - 1) == QChar::LineSeparator))
+            --cut;
+        end = start + cut;
+    }
+    std::unique_ptr<QTextLayout> layout = layOutText(block, start, end);
+    Slice slice;
+    slice.start = start;
+    slice.length = end - start;
+    const int lines = layout->lineCount();
+    takeLines(slice, std::move(layout), std::max(1, lines));
+    return slice;
 }
 
 QTextLayout *EditFieldLayout::sliceLayout(const QTextBlock &block, Paragraph &p, int index) const
@@ -822,10 +910,10 @@ QTextLayout *EditFieldLayout::sliceLayout(const QTextBlock &block, Paragraph &p,
     slice.used = ++p.clock;
     if (slice.layout)
         return slice.layout.get();
-    int reach = std::min(p.textLength, slice.end() + kSliceChars / 2);
+    int reach = p.wraps ? std::min(p.textLength, slice.end() + kSliceChars / 2) : slice.end();
     for (;;) {
         slice.layout = layOutText(block, slice.start, reach);
-        if (reach >= p.textLength || slice.layout->lineCount() > slice.lines + 1)
+        if (!p.wraps || reach >= p.textLength || slice.layout->lineCount() > slice.lines + 1)
             break;
         reach = std::min(p.textLength, slice.start + 2 * (reach - slice.start));
     }
@@ -854,16 +942,53 @@ int EditFieldLayout::sliceAt(const Paragraph &p, int position)
     return std::max(0, int(after - p.slices.begin()) - 1);
 }
 
+// The first slice whose lines reach the line: the one where it starts.
 int EditFieldLayout::sliceAtLine(const Paragraph &p, int line)
 {
-    const auto after = std::upper_bound(p.linesBefore.begin(), p.linesBefore.end() - 1, line);
-    return std::clamp(int(after - p.linesBefore.begin()) - 1, 0, std::max(0, int(p.slices.size()) - 1));
+    int low = 0;
+    int high = int(p.slices.size()) - 1;
+    while (low < high) {
+        const int middle = (low + high) / 2;
+        if (p.lastLine(size_t(middle)) >= line)
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return std::max(0, low);
 }
 
+// The first slice whose lines reach below y.
 int EditFieldLayout::sliceAtY(const Paragraph &p, qreal y)
 {
-    const auto after = std::upper_bound(p.topOf.begin(), p.topOf.end() - 1, y);
-    return std::clamp(int(after - p.topOf.begin()) - 1, 0, std::max(0, int(p.slices.size()) - 1));
+    int low = 0;
+    int high = int(p.slices.size()) - 1;
+    while (low < high) {
+        const int middle = (low + high) / 2;
+        if (p.topOf[size_t(middle)] + p.slices[size_t(middle)].height > y)
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return std::max(0, low);
+}
+
+// The slice holding x on the line: of those the line runs through, the last starting at or
+// before x.
+int EditFieldLayout::sliceAtLineX(const Paragraph &p, int line, qreal x)
+{
+    int s = sliceAtLine(p, line);
+    int low = s + 1;
+    int high = int(p.slices.size()) - 1;
+    while (low <= high) {
+        const int middle = (low + high) / 2;
+        if (p.linesBefore[size_t(middle)] == line && p.slices[size_t(middle)].x <= x) {
+            s = middle;
+            low = middle + 1;
+        } else {
+            high = middle - 1;
+        }
+    }
+    return s;
 }
 
 void EditFieldLayout::sliceFigures(int number, const QTextBlock &block) const
@@ -874,7 +999,7 @@ void EditFieldLayout::sliceFigures(int number, const QTextBlock &block) const
     figures.length = block.length();
     figures.lines = std::max(1, p.linesBefore.back() + rest);
     figures.height = p.topOf.back() + rest * p.lineHeight;
-    qreal widest = p.done() ? 0 : std::min<qreal>(p.widest, wrapWidth());
+    qreal widest = p.done() ? 0 : p.wraps ? std::min<qreal>(p.widest, wrapWidth()) : p.widest;
     for (const Slice &s : p.slices)
         widest = std::max(widest, s.width);
     figures.width = widest;
@@ -883,11 +1008,18 @@ void EditFieldLayout::sliceFigures(int number, const QTextBlock &block) const
     setFigures(number, figures);
 }
 
-void EditFieldLayout::extend(int number, const QTextBlock &block, int position, int line, qreal y) const
+void EditFieldLayout::extend(int number, const QTextBlock &block, int position, int line, qreal y, qreal x) const
 {
     Paragraph &p = *blocks_[size_t(number)].sliced;
     bool grew = false;
-    while (!p.done() && (p.laidTo <= position || p.linesBefore.back() <= line || p.topOf.back() <= y)) {
+    // Along a line that does not wrap: the last line reaches y and ends before x.
+    auto short_ = [&] {
+        if (x < 0 || p.slices.empty())
+            return x >= 0;
+        const Slice &last = p.slices.back();
+        return p.topOf.back() - last.lastHeight <= y && (last.lines == 1 ? last.x : 0) + last.tail <= x;
+    };
+    while (!p.done() && (p.laidTo <= position || p.linesBefore.back() <= line || p.topOf.back() <= y || short_())) {
         p.slices.push_back(layOutSlice(block, p.laidTo, -1, p.textLength));
         p.slices.back().used = ++p.clock;
         p.recount(p.slices.size() - 1);
@@ -916,6 +1048,26 @@ bool EditFieldLayout::editSlices(int number, const QTextBlock &block, int from, 
     p.textLength = textLength;
     if (from > oldLaidTo || p.slices.empty())
         return true; // in the estimated part: it stays an estimate
+    if (!p.wraps) {
+        // Lines break only at line separators: the slices the edit touched are cut again, the
+        // others keep their lines and move along.
+        const int first = sliceAt(p, from);
+        const int last = std::max(first, sliceAt(p, std::max(from, from + removed - 1)));
+        const int end = p.slices[size_t(last)].end() + delta;
+        std::vector<Slice> fresh;
+        for (int position = p.slices[size_t(first)].start; position < end || fresh.empty();) {
+            fresh.push_back(layOutUnwrapped(block, position, end));
+            fresh.back().used = ++p.clock;
+            position = fresh.back().end();
+        }
+        for (size_t i = size_t(last) + 1; i < p.slices.size(); ++i)
+            p.slices[i].start += delta;
+        p.slices.erase(p.slices.begin() + first, p.slices.begin() + last + 1);
+        p.slices.insert(p.slices.begin() + first, std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
+        p.recount(size_t(first));
+        keepFewLayouts(p);
+        return true;
+    }
     int first = sliceAt(p, from);
     if (first > 0) {
         const Slice &s = p.slices[size_t(first)];
@@ -1004,8 +1156,10 @@ QRectF EditFieldLayout::caretRect(int position) const
     const qreal top = blockTopAsCounted(number);
     if (!line.isValid())
         return QRectF(doc->documentMargin(), top, 1, p.lineHeight);
-    const int inSlice = position - block.position() - p.slices[size_t(s)].start;
-    return QRectF(doc->documentMargin() + line.cursorToX(inSlice), top + p.topOf[size_t(s)] + line.y(), 1, line.height());
+    const Slice &slice = p.slices[size_t(s)];
+    const int inSlice = position - block.position() - slice.start;
+    const qreal x = (line.lineNumber() == 0 ? slice.x : 0) + line.cursorToX(inSlice);
+    return QRectF(doc->documentMargin() + x, top + p.topOf[size_t(s)] + line.y(), 1, line.height());
 }
 
 int EditFieldLayout::step(int position, QTextLayout::CursorMode mode, bool forward) const
@@ -1111,14 +1265,18 @@ int EditFieldLayout::hitTest(const QPointF &point, Qt::HitTestAccuracy) const
     const QTextBlock block = doc->findBlockByNumber(number);
     if (Paragraph *p = paragraph(number)) {
         const qreal y = point.y() - blockTop(number);
-        extend(number, block, -1, -1, y);
+        const qreal x = point.x() - doc->documentMargin();
+        extend(number, block, -1, -1, y, p->wraps ? -1 : std::max<qreal>(0, x));
         if (p->slices.empty())
             return block.position();
-        const int s = sliceAtY(*p, y);
+        const int first = sliceAtY(*p, y);
+        const QTextLayout *layout = sliceLayout(block, *p, first);
+        const int line = p->linesBefore[size_t(first)] + lineAtHeight(layout, y - p->topOf[size_t(first)], p->slices[size_t(first)].lines);
+        const int s = sliceAtLineX(*p, line, x);
         const Slice &slice = p->slices[size_t(s)];
-        const QTextLayout *layout = sliceLayout(block, *p, s);
-        const QTextLine line = layout->lineAt(lineAtHeight(layout, y - p->topOf[size_t(s)], slice.lines));
-        return block.position() + slice.start + std::min(line.xToCursor(point.x() - doc->documentMargin()), slice.length);
+        const QTextLine inSlice = sliceLayout(block, *p, s)->lineAt(line - p->linesBefore[size_t(s)]);
+        const int at = inSlice.xToCursor(x - (inSlice.lineNumber() == 0 ? slice.x : 0));
+        return block.position() + slice.start + std::min(at, slice.length);
     }
     const QTextLayout *layout = layOut(block);
     if (layout->lineCount() == 0)
@@ -1292,16 +1450,13 @@ void EditFieldLayout::drawSlices(QPainter *painter, const PaintContext &context,
                                  qreal top, const QRectF &clip, int cursorWidth) const
 {
     Paragraph &p = *paragraph(number);
-    extend(number, block, -1, -1, clip.bottom() - top);
     const qreal margin = document()->documentMargin();
+    extend(number, block, -1, -1, clip.bottom() - top, p.wraps ? -1 : std::max<qreal>(0, clip.right() - margin));
     const int position = block.position();
     for (int s = sliceAtY(p, clip.top() - top); s < int(p.slices.size()) && top + p.topOf[size_t(s)] <= clip.bottom(); ++s) {
         const Slice &slice = p.slices[size_t(s)];
         const qreal sliceTop = top + p.topOf[size_t(s)];
-        // Only the slice's own lines: its layout holds a few more after them.
-        const qreal from = std::max(clip.top(), sliceTop);
-        const qreal to = std::min(clip.bottom(), sliceTop + slice.height - 0.5);
-        if (to <= from)
+        if (margin + (slice.lines == 1 ? slice.x : 0) > clip.right() || margin + slice.width < clip.left())
             continue;
         QTextLayout *layout = sliceLayout(block, p, s);
         const int start = position + slice.start;
@@ -1313,10 +1468,29 @@ void EditFieldLayout::drawSlices(QPainter *painter, const PaintContext &context,
             if (a < b)
                 selections.append({a, b - a, selection.format});
         }
-        const QPointF at(margin, sliceTop);
-        layout->draw(painter, at, selections, QRectF(clip.left(), from, clip.width(), to - from));
         const bool last = s + 1 == int(p.slices.size()) && p.done();
-        if (context.cursorPosition >= start && (context.cursorPosition < end || (last && context.cursorPosition == end)))
-            layout->drawCursor(painter, at, context.cursorPosition - start, cursorWidth);
+        const bool caret = context.cursorPosition >= start && (context.cursorPosition < end || (last && context.cursorPosition == end));
+        const QTextLine caretLine = caret ? layout->lineForTextPosition(context.cursorPosition - start) : QTextLine();
+        // Only the slice's own lines (its layout can hold a few more after them), its first line
+        // where the slice before left the line.
+        const qreal firstBottom = sliceTop + layout->lineAt(0).height();
+        const qreal bottom = sliceTop + slice.height - 0.5;
+        auto drawPart = [&](qreal x, qreal from, qreal to, bool withCaret) {
+            from = std::max(from, clip.top());
+            to = std::min(to, clip.bottom());
+            if (to <= from)
+                return;
+            const QPointF at(margin + x, sliceTop);
+            layout->draw(painter, at, selections, QRectF(clip.left() - x, from, clip.width(), to - from));
+            if (withCaret)
+                layout->drawCursor(painter, at, context.cursorPosition - start, cursorWidth);
+        };
+        const bool caretFirst = caretLine.isValid() && caretLine.lineNumber() == 0;
+        if (slice.x == 0) {
+            drawPart(0, sliceTop, bottom, caretLine.isValid());
+        } else {
+            drawPart(slice.x, sliceTop, std::min(firstBottom - 0.5, bottom), caretFirst);
+            drawPart(0, firstBottom, bottom, caretLine.isValid() && !caretFirst);
+        }
     }
 }

@@ -126,8 +126,9 @@ private:
     // --- Paragraphs in slices
     Paragraph *paragraph(int number) const;
     // Lays out slices of the paragraph until they hold the position (in the paragraph), the line
-    // or the height y (in the paragraph), each ignored when negative, or the whole paragraph.
-    void extend(int number, const QTextBlock &block, int position, int line, qreal y) const;
+    // or the height y (in the paragraph), and along a line that does not wrap the x at y, each
+    // ignored when negative, or the whole paragraph.
+    void extend(int number, const QTextBlock &block, int position, int line, qreal y, qreal x = -1) const;
     // The figures of the block as its slices stand.
     void sliceFigures(int number, const QTextBlock &block) const;
     // Takes an edit inside the paragraph (positions in it): false when the figures do not match.
@@ -145,6 +146,9 @@ private:
     static int sliceAt(const Paragraph &p, int position);
     static int sliceAtLine(const Paragraph &p, int line);
     static int sliceAtY(const Paragraph &p, qreal y);
+    static int sliceAtLineX(const Paragraph &p, int line, qreal x);
+    Slice layOutUnwrapped(const QTextBlock &block, int start, int limit) const;
+    void takeLines(Slice &slice, std::unique_ptr<QTextLayout> layout, int lines) const;
     // The line layout and line of position in a sliced paragraph (position in the document).
     QTextLine sliceLine(int number, const QTextBlock &block, int position, int *slice) const;
     void drawSlices(QPainter *painter, const PaintContext &context, int number, const QTextBlock &block, qreal top,
