@@ -22,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -76,7 +77,8 @@ std::unique_ptr<QTextLayout> wholeLayout(EditField *field)
     auto layout = std::make_unique<QTextLayout>(doc->begin().text(), doc->defaultFont());
     layout->setTextOption(doc->defaultTextOption());
     layout->setCacheEnabled(true);
-    const qreal width = doc->pageSize().width() - 2 * doc->documentMargin();
+    const bool wraps = doc->defaultTextOption().wrapMode() != QTextOption::NoWrap && doc->pageSize().width() > 0;
+    const qreal width = wraps ? doc->pageSize().width() - 2 * doc->documentMargin() : 1e7;
     qreal y = 0;
     layout->beginLayout();
     for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
@@ -91,10 +93,10 @@ std::unique_ptr<QTextLayout> wholeLayout(EditField *field)
 
 // Every line starts where the whole paragraph's layout starts it, and each position is on its
 // line.
-void expectLinesOfTheWhole(EditField *field, const char *step)
+void expectLinesOfTheWhole(EditField *field, const char *step, int atLeast = 100)
 {
     const auto whole = wholeLayout(field);
-    ASSERT_GT(whole->lineCount(), 100) << step;
+    ASSERT_GE(whole->lineCount(), atLeast) << step;
     for (int l = 0; l < whole->lineCount(); ++l) {
         ASSERT_EQ(field->CharPosAtLineNum(l), whole->lineAt(l).textStart()) << step << ", line " << l;
     }
@@ -135,6 +137,82 @@ TEST(EditFieldLongParagraph, LinesAreThoseOfTheWholeParagraphThroughEdits)
             expectLinesOfTheWhole(w.field, "after an edit");
     }
     expectLinesOfTheWhole(w.field, "after the edits");
+}
+
+// The field's view as the whole paragraph's layout draws it, scrolled as the field is.
+void expectDrawnAsTheWhole(EditField *field, const char *where)
+{
+    QTextEdit *edit = editOf(field);
+    // Without the caret, which blinks.
+    const bool focused = edit->hasFocus();
+    edit->clearFocus();
+    QCoreApplication::processEvents();
+    const auto whole = wholeLayout(field);
+    const qreal margin = edit->document()->documentMargin();
+    const QImage shown = edit->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QImage expected(shown.size(), QImage::Format_RGB32);
+    expected.setDevicePixelRatio(shown.devicePixelRatio());
+    const QColor base = edit->viewport()->palette().color(QPalette::Base);
+    expected.fill(base);
+    {
+        QPainter painter(&expected);
+        painter.setPen(edit->viewport()->palette().color(QPalette::Text));
+        whole->draw(&painter, QPointF(margin - edit->horizontalScrollBar()->value(), margin - edit->verticalScrollBar()->value()));
+    }
+    EXPECT_NE(expected, QImage(expected.size(), QImage::Format_RGB32)) << where;
+    int inked = 0;
+    for (int y = 0; y < expected.height(); ++y) {
+        for (int x = 0; x < expected.width(); ++x)
+            inked += expected.pixelColor(x, y) != base;
+    }
+    EXPECT_GT(inked, 100) << where << ": the text is drawn";
+    EXPECT_EQ(shown, expected) << where;
+    if (focused)
+        edit->setFocus();
+}
+
+TEST(EditFieldLongParagraph, LinesThatDoNotWrapRunAcrossTheSlices)
+{
+    ParagraphWindow w;
+    QTextEdit *edit = editOf(w.field);
+    edit->setLineWrapMode(QTextEdit::NoWrap);
+    std::mt19937 random(23);
+    QString text = words(random, 60000);
+    for (const int at : {9000, 9001, 31000, 47000})
+        text[at] = QChar::LineSeparator;
+    w.field->setText(text);
+    w.field->SetFocus();
+    QCoreApplication::processEvents();
+    expectLinesOfTheWhole(w.field, "as set", 5);
+    QScrollBar *across = edit->horizontalScrollBar();
+    const qreal margin = edit->document()->documentMargin();
+    for (int n = 0; n < 3; ++n) {
+        const auto whole = wholeLayout(w.field);
+        // The caret's place, a click and the drawing along the first and the third line, scrolled
+        // to places past many slices.
+        for (const int p : {100, 4500, 8990, 9005, 20000, 30990, 31500, 45000}) {
+            w.field->setSelStart(p);
+            QCoreApplication::processEvents();
+            const QTextLine line = whole->lineForTextPosition(p);
+            const QRect caret = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+            ASSERT_NEAR(caret.left(), margin + line.cursorToX(p) - across->value(), 1.5) << "caret at " << p << ", turn " << n;
+            ASSERT_NEAR(caret.top(), margin + line.y() - edit->verticalScrollBar()->value(), 1.5) << "caret at " << p;
+            const QPoint click(caret.left() + 37, caret.top() + 2);
+            const int hit = edit->cursorForPosition(click).position();
+            ASSERT_EQ(hit, line.xToCursor(click.x() + across->value() - margin)) << "click right of " << p;
+            if (p == 20000)
+                expectDrawnAsTheWhole(w.field, "along the third line");
+        }
+        // Typed into and rubbed out of the line, its lines stay the whole paragraph's.
+        w.field->setSelStart(20000 + 3000 * n);
+        for (const char c : std::string("more words "))
+            press(edit, Qt::Key_A, QString(QChar(c)));
+        press(edit, Qt::Key_Backspace, QStringLiteral("\b"));
+        w.field->setSelStart(9003);
+        press(edit, Qt::Key_Backspace, QStringLiteral("\b"));
+        QCoreApplication::processEvents();
+        expectLinesOfTheWhole(w.field, "after typing", 5);
+    }
 }
 
 TEST(EditFieldLongParagraph, CaretMovesAndTypingCrossTheSlices)
@@ -213,25 +291,13 @@ TEST(EditFieldLongParagraph, DrawnAsTheWholeParagraphWouldBe)
     std::mt19937 random(3);
     w.field->setText(words(random, 80000));
     QTextEdit *edit = editOf(w.field);
-    QScrollBar *scroll = edit->verticalScrollBar();
     QCoreApplication::processEvents();
     const auto whole = wholeLayout(w.field);
-    const qreal margin = edit->document()->documentMargin();
     // Scrolled to places over slice boundaries, the view shows the lines the whole paragraph's
     // layout draws there.
     for (const int line : {0, 37, 41, 83, 300, whole->lineCount() / 2}) {
-        scroll->setValue(int(whole->lineAt(line).y()));
-        QCoreApplication::processEvents();
-        const QImage shown = edit->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        QImage expected(shown.size(), QImage::Format_RGB32);
-        expected.setDevicePixelRatio(shown.devicePixelRatio());
-        expected.fill(edit->viewport()->palette().color(QPalette::Base));
-        {
-            QPainter painter(&expected);
-            painter.setPen(edit->viewport()->palette().color(QPalette::Text));
-            whole->draw(&painter, QPointF(margin - edit->horizontalScrollBar()->value(), margin - scroll->value()));
-        }
-        EXPECT_EQ(shown, expected) << "scrolled to line " << line;
+        edit->verticalScrollBar()->setValue(int(whole->lineAt(line).y()));
+        expectDrawnAsTheWhole(w.field, ("scrolled to line " + std::to_string(line)).c_str());
     }
 }
 
