@@ -26,8 +26,11 @@ constexpr int kSliceMs = 8;
 constexpr int kPauseMs = 10;
 // Blocks measured between two looks at what a question needs.
 constexpr int kBlocksPerStep = 64;
-// Far beyond any window: "all of it" for update rectangles and lines that do not wrap.
+// Far beyond any window: "all of it" for lines that do not wrap, and for update rectangles (which
+// must still fit an int once moved by the scroll position of a paragraph millions of pixels wide
+// or high).
 constexpr qreal kFar = 1e7;
+constexpr qreal kAll = 1 << 30;
 // A paragraph longer than this that wraps is laid out in slices of about kSliceChars characters;
 // at most kKeptLayouts of a paragraph's slices keep their line layout at a time.
 constexpr int kSlicedFrom = kExactChars;
@@ -528,7 +531,7 @@ void EditFieldLayout::setFigures(int number, const Block &figures) const
     sizeMayHaveChanged();
     // While drawing, the rest is being drawn at its new place anyway.
     if (!drawing_)
-        emit const_cast<EditFieldLayout *>(this)->update(QRectF(0, blockTopAsCounted(number), kFar, kFar));
+        emit const_cast<EditFieldLayout *>(this)->update(QRectF(0, blockTopAsCounted(number), kAll, kAll));
 }
 
 void EditFieldLayout::rebuild()
@@ -565,7 +568,7 @@ void EditFieldLayout::rebuild()
     lines_->reset(lines);
     heights_->reset(heights);
     sizeMayHaveChanged();
-    emit update(QRectF(0, 0, kFar, kFar));
+    emit update(QRectF(0, 0, kAll, kAll));
     if (measuredTo_ < int(blocks_.size()) && !backgroundPending_) {
         backgroundPending_ = true;
         QTimer::singleShot(kPauseMs, this, [this] { measureInBackground(); });
@@ -661,7 +664,7 @@ void EditFieldLayout::changed(int from, int removed, int added)
         const qreal top = blockTopAsCounted(firstNumber) + p.topOf[size_t(std::max(0, sliceAt(p, from - first.position()) - 1))];
         sliceFigures(firstNumber, first);
         sizeMayHaveChanged();
-        emit update(QRectF(0, top, kFar, kFar));
+        emit update(QRectF(0, top, kAll, kAll));
         return;
     }
     if (lastOld < firstNumber - 1 || lastOld >= int(blocks_.size()) || (firstNumber == 0 && lastNumber == count - 1)) {
@@ -718,7 +721,7 @@ void EditFieldLayout::changed(int from, int removed, int added)
         }
     }
     sizeMayHaveChanged();
-    emit update(QRectF(0, top, kFar, kFar));
+    emit update(QRectF(0, top, kAll, kAll));
 }
 
 qreal EditFieldLayout::blockTop(int number) const

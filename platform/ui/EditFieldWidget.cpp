@@ -8,7 +8,9 @@
 #include "platform/ui/clipboard/Clipboard.h"
 #include "platform/ui/clipboard/DataTypes.h"
 
+#include <QGuiApplication>
 #include <QInputMethodEvent>
+#include <QStyleHints>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QScrollBar>
@@ -27,11 +29,42 @@ EditFieldWidget::EditFieldWidget(EditField &owner) : owner_(owner)
         if (qstrcmp(child->metaObject()->className(), "QWidgetTextControl") == 0)
             control = child;
     }
+    connect(this, &QTextEdit::cursorPositionChanged, this, [this] { steadyCaretInSlices(); });
     if (!control)
         return;
     disconnect(control, SIGNAL(visibilityRequest(QRectF)), this, SLOT(_q_ensureVisible(QRectF)));
     connect(control, SIGNAL(visibilityRequest(QRectF)), this, SLOT(ensureInView(QRectF)));
     QObject::connect(control, SIGNAL(updateRequest(QRectF)), this, SLOT(updateInSlices(QRectF)));
+}
+
+EditFieldWidget::~EditFieldWidget()
+{
+    if (flashTime_ >= 0)
+        QGuiApplication::styleHints()->setCursorFlashTime(flashTime_);
+}
+
+void EditFieldWidget::steadyCaretInSlices()
+{
+    const bool steady = hasFocus() && owner_.layout_ && owner_.layout_->inSlices(textCursor().position());
+    if (steady && flashTime_ < 0) {
+        flashTime_ = QGuiApplication::styleHints()->cursorFlashTime();
+        QGuiApplication::styleHints()->setCursorFlashTime(0);
+    } else if (!steady && flashTime_ >= 0) {
+        QGuiApplication::styleHints()->setCursorFlashTime(flashTime_);
+        flashTime_ = -1;
+    }
+}
+
+void EditFieldWidget::focusInEvent(QFocusEvent *event)
+{
+    steadyCaretInSlices(); // before QTextEdit starts the blinking
+    QTextEdit::focusInEvent(event);
+}
+
+void EditFieldWidget::focusOutEvent(QFocusEvent *event)
+{
+    QTextEdit::focusOutEvent(event);
+    steadyCaretInSlices();
 }
 
 void EditFieldWidget::ensureInView(const QRectF &rect)

@@ -11,6 +11,7 @@ class EditFieldWidget : public QTextEdit {
     Q_OBJECT
 public:
     explicit EditFieldWidget(EditField &owner);
+    ~EditFieldWidget() override;
 
 private slots:
     // In place of QTextEdit's own: the caret's rectangle as the field's layout gives it.
@@ -23,6 +24,8 @@ protected:
     void inputMethodEvent(QInputMethodEvent *event) override;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     void showEvent(QShowEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     QMimeData *createMimeDataFromSelection() const override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
@@ -36,6 +39,12 @@ private:
     // Typing and rubbing out there, past QTextEdit: its own way asks the paragraph's QTextLayout
     // for the caret's line, which lays the whole paragraph's text out again after every edit.
     bool typeInSlices(QKeyEvent *event);
+    // The caret does not blink while it is in a paragraph laid out in slices: each blink would have
+    // QTextEdit lay the whole paragraph's text out again after an edit. Only the focused field
+    // shows a caret, so the application's flash time is set to none while this one has the focus
+    // there, and given back after.
+    void steadyCaretInSlices();
+    int flashTime_ = -1; // the flash time given back; -1 while the caret blinks
 
     // The caret's place across an up or down move (document coordinates), and where it was taken.
     qreal lineX_ = 0;

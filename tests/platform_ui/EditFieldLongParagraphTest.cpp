@@ -10,10 +10,13 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyleHints>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -301,16 +304,18 @@ TEST(EditFieldLongParagraph, DrawnAsTheWholeParagraphWouldBe)
     }
 }
 
-TEST(EditFieldLongParagraph, AKeyDoesNotGrowWithTheParagraph)
+// One paragraph of 1M and 4M characters: a key typed and rubbed out in the middle, with the
+// repaint it causes, costs about the same, whether the lines wrap or not.
+double keyGrowth(bool wraps)
 {
-    // One paragraph of 1M and 4M characters: a key typed and rubbed out in the middle, with the
-    // repaint it causes, costs about the same.
     std::map<int, std::unique_ptr<ParagraphWindow>> windows;
     std::mt19937 random(7);
     auto work = [&](int length) {
         auto &w = windows[length];
         if (!w) {
             w = std::make_unique<ParagraphWindow>();
+            if (!wraps)
+                editOf(w->field)->setLineWrapMode(QTextEdit::NoWrap);
             w->field->setText(words(random, length));
             w->field->SetFocus();
             w->field->setSelStart(length / 2);
@@ -323,7 +328,65 @@ TEST(EditFieldLongParagraph, AKeyDoesNotGrowWithTheParagraph)
             press(edit, Qt::Key_Backspace, QStringLiteral("\b"));
             QCoreApplication::processEvents();
         }
-        ASSERT_EQ(w->field->SelStart(), length / 2);
+        EXPECT_EQ(w->field->SelStart(), length / 2);
     };
-    EXPECT_LT(growthRatio(work, 1000000, 7), 2.0);
+    return growthRatio(work, 1000000, 7);
+}
+
+TEST(EditFieldLongParagraph, AKeyDoesNotGrowWithTheParagraph)
+{
+    EXPECT_LT(keyGrowth(true), 2.0) << "wrapping";
+    EXPECT_LT(keyGrowth(false), 2.0) << "not wrapping";
+}
+
+// Timer events that reach the text area's control (its caret's blinking among them).
+class TimerCount : public QObject {
+public:
+    explicit TimerCount(QWidget *edit)
+    {
+        for (QObject *child : edit->children()) {
+            if (qstrcmp(child->metaObject()->className(), "QWidgetTextControl") == 0)
+                child->installEventFilter(this);
+        }
+    }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        count += event->type() == QEvent::Timer;
+        return false;
+    }
+    int count = 0;
+};
+
+int timersFor(QWidget *edit, int ms)
+{
+    TimerCount timers(edit);
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return timers.count;
+}
+
+TEST(EditFieldLongParagraph, TheCaretStaysStillThereAndBlinksElsewhere)
+{
+    ParagraphWindow w;
+    std::mt19937 random(9);
+    const int flash = QGuiApplication::styleHints()->cursorFlashTime();
+    ASSERT_GT(flash, 0);
+    w.field->setText(words(random, 30000) + QChar(13) + QStringLiteral("short"));
+    QWidget *edit = w.field->qtWidget();
+    w.field->setSelStart(100);
+    w.field->SetFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QGuiApplication::styleHints()->cursorFlashTime(), 0);
+    press(edit, Qt::Key_A, QStringLiteral("a"));
+    EXPECT_EQ(timersFor(edit, flash + 200), 0);
+    w.field->setSelStart(int(w.field->Text().size()));
+    EXPECT_EQ(QGuiApplication::styleHints()->cursorFlashTime(), flash);
+    EXPECT_GT(timersFor(edit, flash + 200), 0);
+    w.field->setSelStart(100);
+    EXPECT_EQ(QGuiApplication::styleHints()->cursorFlashTime(), 0);
+    EXPECT_EQ(timersFor(edit, flash + 200), 0);
+    editOf(w.field)->clearFocus();
+    EXPECT_EQ(QGuiApplication::styleHints()->cursorFlashTime(), flash);
 }
