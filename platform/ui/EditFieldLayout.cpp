@@ -667,7 +667,10 @@ void EditFieldLayout::changed(int from, int removed, int added)
         emit update(QRectF(0, top, kAll, kAll));
         return;
     }
-    if (lastOld < firstNumber - 1 || lastOld >= int(blocks_.size()) || (firstNumber == 0 && lastNumber == count - 1)) {
+    // A change over every paragraph starts again (a text put in at once is measured lazily), unless
+    // it only splits or joins a paragraph or two.
+    const bool everything = firstNumber == 0 && lastNumber == count - 1 && (from == 0 || count > 2 || int(blocks_.size()) > 2);
+    if (lastOld < firstNumber - 1 || lastOld >= int(blocks_.size()) || everything) {
         rebuild();
         return;
     }
@@ -688,6 +691,25 @@ void EditFieldLayout::changed(int from, int removed, int added)
         // The figures were not those of the text before this change: start again.
         rebuild();
         return;
+    }
+    // A paragraph in slices that now ends or goes on differently (a paragraph end typed into it)
+    // keeps the slices before the change.
+    if (Paragraph *old = paragraph(firstNumber); old && fresh.front().sliced && old->wraps == fresh.front().sliced->wraps) {
+        Paragraph &now = *fresh.front().sliced;
+        const int at = std::max(0, from - first.position());
+        int keep = at >= old->laidTo ? int(old->slices.size()) : sliceAt(*old, at);
+        // The first word of the slice the change is in may move up to the line before.
+        if (old->wraps)
+            keep = std::max(0, keep - 1);
+        if (keep > 0 && old->slices[size_t(keep) - 1].end() <= std::min(at, now.textLength)) {
+            now.slices.assign(std::make_move_iterator(old->slices.begin()), std::make_move_iterator(old->slices.begin() + keep));
+            now.clock = old->clock;
+            now.recount(0);
+            // Its figures as the slices and the estimate of the rest give them.
+            const int rest = now.restLines();
+            fresh.front().lines = std::max(1, now.linesBefore.back() + rest);
+            fresh.front().height = now.topOf.back() + rest * now.lineHeight;
+        }
     }
     length_ = length;
     widest_ = -1;

@@ -286,6 +286,28 @@ TEST(EditFieldLongParagraph, CaretMovesAndTypingCrossTheSlices)
     QCoreApplication::processEvents();
     EXPECT_EQ(w.field->Text().mid(100000, 7), QStringLiteral("typed h"));
     expectLinesOfTheWhole(w.field, "after typing");
+
+    // A paragraph end typed in the middle: the first paragraph keeps the lines it had before it,
+    // the second starts a line.
+    const int lineBefore = w.field->LineNumAtCharPos(150000);
+    const std::vector<int> starts = [&] {
+        std::vector<int> s;
+        for (int l = 0; l < lineBefore; ++l)
+            s.push_back(w.field->CharPosAtLineNum(l));
+        return s;
+    }();
+    w.field->setSelStart(150000);
+    press(edit, Qt::Key_Return, QStringLiteral("\r"));
+    QCoreApplication::processEvents();
+    for (int l = 0; l < lineBefore; ++l) {
+        ASSERT_EQ(w.field->CharPosAtLineNum(l), starts[size_t(l)]) << "line " << l;
+    }
+    EXPECT_EQ(w.field->CharPosAtLineNum(w.field->LineNumAtCharPos(150001)), 150001);
+    const auto whole = wholeLayout(w.field);
+    for (int l = 0; l < whole->lineCount(); ++l) {
+        ASSERT_EQ(w.field->CharPosAtLineNum(l), whole->lineAt(l).textStart()) << "first paragraph, line " << l;
+    }
+    EXPECT_EQ(w.field->LineNumAtCharPos(150001), whole->lineCount());
 }
 
 TEST(EditFieldLongParagraph, DrawnAsTheWholeParagraphWouldBe)
