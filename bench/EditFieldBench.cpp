@@ -332,6 +332,32 @@ void LongParagraphKey(benchmark::State &state)
     settle();
 }
 
+// A key typed, the caret moved back over it and on again, and the key rubbed out: a move right
+// after an edit, which QTextEdit makes from the paragraph's own layout.
+void LongParagraphKeyAndMove(benchmark::State &state)
+{
+    auto w = std::make_unique<FieldWindow>();
+    w->field->setText(longParagraph(state.range(0)));
+    w->Show();
+    settle();
+    w->field->setSelStart(int(state.range(0) / 2));
+    w->field->SetFocus();
+    settle();
+    QWidget *edit = w->field->qtWidget();
+    for (auto _ : state) {
+        press(edit, Qt::Key_X, QStringLiteral("x"));
+        settle();
+        press(edit, Qt::Key_Left, QString());
+        settle();
+        press(edit, Qt::Key_Right, QString());
+        settle();
+        press(edit, Qt::Key_Backspace, QStringLiteral("\b"));
+        settle();
+    }
+    w.reset();
+    settle();
+}
+
 // Opening such a section: the shown field filled with it, the caret put at its start and the
 // first line scrolled to, then painted (as ShowSection, in a field that held an empty section).
 void LongParagraphShow(benchmark::State &state)
@@ -367,6 +393,7 @@ BENCHMARK(RangeStyle)->Arg(1000000)->Arg(4000000)->Unit(benchmark::kMillisecond)
 BENCHMARK(KeyWithSnapshot)->Arg(1000000)->Arg(4000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ShowSection)->ArgsProduct({{1000000, 4000000}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(LongParagraphKey)->Arg(1000000)->Arg(4000000)->Arg(50000000)->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(LongParagraphKeyAndMove)->Arg(1000000)->Arg(4000000)->Arg(50000000)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(LongParagraphShow)->Arg(1000000)->Arg(4000000)->Arg(50000000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(Unbreakable)->Arg(62500)->Arg(250000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 

@@ -1486,14 +1486,18 @@ void EditFieldLayout::drawSlices(QPainter *painter, const PaintContext &context,
         QTextLayout *layout = sliceLayout(block, p, s);
         const int start = position + slice.start;
         const int end = start + slice.length;
+        const bool last = s + 1 == int(p.slices.size()) && p.done();
+        // A selection that goes on past a wrapped slice's end goes on in its layout as in the whole
+        // paragraph's (which marks the end of a line it runs over); one that does not wrap goes on
+        // in the next slice along the line.
+        const int selectable = p.wraps || last ? position + block.length() : end;
         QList<QTextLayout::FormatRange> selections;
         for (const Selection &selection : context.selections) {
             const int a = std::max(selection.cursor.selectionStart(), start) - start;
-            const int b = std::min(selection.cursor.selectionEnd(), end) - start;
-            if (a < b)
+            const int b = std::min(selection.cursor.selectionEnd(), selectable) - start;
+            if (a < b && a < slice.length)
                 selections.append({a, b - a, selection.format});
         }
-        const bool last = s + 1 == int(p.slices.size()) && p.done();
         const bool caret = context.cursorPosition >= start && (context.cursorPosition < end || (last && context.cursorPosition == end));
         const QTextLine caretLine = caret ? layout->lineForTextPosition(context.cursorPosition - start) : QTextLine();
         // Only the slice's own lines (its layout can hold a few more after them), its first line
