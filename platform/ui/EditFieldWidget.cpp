@@ -10,10 +10,10 @@
 
 #include <QGuiApplication>
 #include <QInputMethodEvent>
-#include <QStyleHints>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QStyleHints>
 #include <QTextBlock>
 #include <QTextCursor>
 
