@@ -2,6 +2,9 @@
 // characters, 500 style runs, CR paragraphs). Each figure is milliseconds per operation, and the
 // table at the end gives the ratio 4M/1M: about 1 means the operation does not grow with the text.
 // Unbreakable is a paragraph of n characters with no break opportunity, at n and 4n.
+// LongParagraphKey and LongParagraphShow type a key in and open a section that is one paragraph
+// of 1M, 4M and 50M characters (peak_mb: the peak memory of the process so far; run one of them
+// alone for its own).
 //
 //   bench_edit_field [--benchmark_filter=Key]
 //
@@ -25,6 +28,8 @@
 #include <memory>
 #include <random>
 #include <string>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -62,6 +67,14 @@ public:
     }
     EditField *field = nullptr;
 };
+
+// The process's peak resident memory so far, in MB.
+double peakMegabytes()
+{
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024;
+}
 
 void settle()
 {
@@ -286,18 +299,23 @@ void ShowSection(benchmark::State &state)
     settle();
 }
 
-// One key typed (and rubbed out in turn) in the middle of a section that is one paragraph of n
-// characters, words and blanks without a paragraph end, timed to the end of the repaint.
+// A section that is one paragraph of n characters, words and blanks without a paragraph end.
+QString longParagraph(int64_t length)
+{
+    QString line;
+    line.reserve(length);
+    while (line.size() < length)
+        line += QStringLiteral("lorem ipsum dolor sit amet ");
+    line.truncate(length);
+    return line;
+}
+
+// One key typed (and rubbed out in turn) in the middle of a one-paragraph section of n characters,
+// timed to the end of the repaint. The counter peak_mb is the process's peak memory so far.
 void LongParagraphKey(benchmark::State &state)
 {
     auto w = std::make_unique<FieldWindow>();
-    QString line;
-    line.reserve(state.range(0));
-    while (line.size() < state.range(0))
-        line += QStringLiteral("lorem ipsum dolor sit amet ");
-    line.truncate(state.range(0));
-    w->field->setText(line);
-    line = QString();
+    w->field->setText(longParagraph(state.range(0)));
     w->Show();
     settle();
     w->field->setSelStart(int(state.range(0) / 2));
@@ -309,6 +327,56 @@ void LongParagraphKey(benchmark::State &state)
         settle();
         type = !type;
     }
+    state.counters["peak_mb"] = peakMegabytes();
+    w.reset();
+    settle();
+}
+
+// A key typed, the caret moved back over it and on again, and the key rubbed out: a move right
+// after an edit, which QTextEdit makes from the paragraph's own layout.
+void LongParagraphKeyAndMove(benchmark::State &state)
+{
+    auto w = std::make_unique<FieldWindow>();
+    w->field->setText(longParagraph(state.range(0)));
+    w->Show();
+    settle();
+    w->field->setSelStart(int(state.range(0) / 2));
+    w->field->SetFocus();
+    settle();
+    QWidget *edit = w->field->qtWidget();
+    for (auto _ : state) {
+        press(edit, Qt::Key_X, QStringLiteral("x"));
+        settle();
+        press(edit, Qt::Key_Left, QString());
+        settle();
+        press(edit, Qt::Key_Right, QString());
+        settle();
+        press(edit, Qt::Key_Backspace, QStringLiteral("\b"));
+        settle();
+    }
+    w.reset();
+    settle();
+}
+
+// Opening such a section: the shown field filled with it, the caret put at its start and the
+// first line scrolled to, then painted (as ShowSection, in a field that held an empty section).
+void LongParagraphShow(benchmark::State &state)
+{
+    auto w = std::make_unique<FieldWindow>();
+    w->Show();
+    settle();
+    const QString text = longParagraph(state.range(0));
+    for (auto _ : state) {
+        w->field->setText(text);
+        w->field->setSelStart(0);
+        w->field->setScrollPosition(w->field->LineNumAtCharPos(0));
+        settle();
+        state.PauseTiming();
+        w->field->setText(QString());
+        settle();
+        state.ResumeTiming();
+    }
+    state.counters["peak_mb"] = peakMegabytes();
     w.reset();
     settle();
 }
@@ -324,8 +392,9 @@ BENCHMARK(StyledRange)->Arg(1000000)->Arg(4000000)->Unit(benchmark::kMillisecond
 BENCHMARK(RangeStyle)->Arg(1000000)->Arg(4000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(KeyWithSnapshot)->Arg(1000000)->Arg(4000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ShowSection)->ArgsProduct({{1000000, 4000000}, {0, 1}})->Unit(benchmark::kMillisecond);
-BENCHMARK(LongParagraphKey)->Arg(1000000)->Arg(4000000)->Unit(benchmark::kMillisecond)->Iterations(4);
-BENCHMARK(LongParagraphKey)->Arg(50000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(LongParagraphKey)->Arg(1000000)->Arg(4000000)->Arg(50000000)->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(LongParagraphKeyAndMove)->Arg(1000000)->Arg(4000000)->Arg(50000000)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(LongParagraphShow)->Arg(1000000)->Arg(4000000)->Arg(50000000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(Unbreakable)->Arg(62500)->Arg(250000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -231,7 +231,7 @@ private:
     void setCaret(const QTextCursor &c);
 
     EditFieldWidget *edit_;
-    EditFieldLayout *layout_;
+    EditFieldLayout *layout_ = nullptr;
     // The text as callers see it (CR and LF mapped), kept in step with the document on every
     // change: text_.size() == document characterCount() - 1.
     ChunkedText text_;

@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QTimer>
@@ -25,8 +26,16 @@ constexpr int kSliceMs = 8;
 constexpr int kPauseMs = 10;
 // Blocks measured between two looks at what a question needs.
 constexpr int kBlocksPerStep = 64;
-// Far beyond any window: "all of it" for update rectangles and lines that do not wrap.
+// Far beyond any window: "all of it" for lines that do not wrap, and for update rectangles (which
+// must still fit an int once moved by the scroll position of a paragraph millions of pixels wide
+// or high).
 constexpr qreal kFar = 1e7;
+constexpr qreal kAll = 1 << 30;
+// A paragraph longer than this that wraps is laid out in slices of about kSliceChars characters;
+// at most kKeptLayouts of a paragraph's slices keep their line layout at a time.
+constexpr int kSlicedFrom = kExactChars;
+constexpr int kSliceChars = 4096;
+constexpr int kKeptLayouts = 24;
 
 enum class Kind { Letter, Space, BreakAfter, Ideograph, LineEnd };
 
@@ -151,6 +160,80 @@ private:
     int top_ = 1;
 };
 
+// A piece of a long paragraph: it starts a line, and its lines are the paragraph's.
+struct EditFieldLayout::Slice {
+    int start = 0;  // in the paragraph
+    int length = 0;
+    int lines = 0;
+    qreal height = 0;     // of its lines
+    qreal lastHeight = 0; // of its last line
+    qreal firstWidth = 0; // of its first line, and the widest of the others
+    qreal otherWidth = 0;
+    qreal tail = 0;       // where its last line ends, from that line's start
+    // Where its first line starts: past the slices before on that line, when lines do not wrap.
+    qreal x = 0;
+    qreal width = 0; // the widest line's end in the paragraph
+    // Its text and some after it, laid out; only its first `lines` lines are the slice's. Null
+    // when let go.
+    std::unique_ptr<QTextLayout> layout;
+    quint64 used = 0;
+    int end() const { return start + length; }
+};
+
+// When the lines wrap, every slice starts a line. When they do not, a slice ends after a blank
+// wherever it falls and the next one goes on along the same line: the first line of each slice
+// after the first is the last line of the one before.
+struct EditFieldLayout::Paragraph {
+    std::vector<Slice> slices; // from the paragraph's start, one after the other, up to laidTo
+    // The line and the top of each slice's first line in the paragraph; past the last slice, the
+    // lines and the height of them all.
+    std::vector<int> linesBefore{0};
+    std::vector<qreal> topOf{0};
+    bool wraps = true;
+    int laidTo = 0;
+    int textLength = 0; // the paragraph's characters, its end not counted
+    // The text after the slices is estimated at the density of the paragraph when measured.
+    qreal linesPerChar = 0;
+    qreal lineHeight = 0;
+    qreal widest = 0;
+    quint64 clock = 0;
+    bool done() const { return laidTo >= textLength; }
+    int restLines() const
+    {
+        if (done())
+            return 0;
+        const qreal lines = (textLength - laidTo) * linesPerChar;
+        return wraps ? std::max(1, int(std::ceil(lines))) : int(lines);
+    }
+    int lastLine(size_t i) const { return linesBefore[i] + slices[i].lines - 1; }
+    void recount(size_t from)
+    {
+        linesBefore.resize(slices.size() + 1);
+        topOf.resize(slices.size() + 1);
+        for (size_t i = from; i < slices.size(); ++i) {
+            Slice &s = slices[i];
+            if (i > 0 && !wraps) {
+                const Slice &before = slices[i - 1];
+                s.x = (before.lines == 1 ? before.x : 0) + before.tail;
+                linesBefore[i] = linesBefore[i - 1] + before.lines - 1;
+                topOf[i] = topOf[i - 1] + before.height - before.lastHeight;
+            } else if (i > 0) {
+                linesBefore[i] = linesBefore[i - 1] + slices[i - 1].lines;
+                topOf[i] = topOf[i - 1] + slices[i - 1].height;
+            }
+            s.width = std::max(s.x + (s.lines == 1 ? std::max(s.tail, s.firstWidth) : s.firstWidth), s.otherWidth);
+        }
+        if (!slices.empty()) {
+            linesBefore.back() = linesBefore[slices.size() - 1] + slices.back().lines;
+            topOf.back() = topOf[slices.size() - 1] + slices.back().height;
+        } else {
+            linesBefore.back() = 0;
+            topOf.back() = 0;
+        }
+        laidTo = slices.empty() ? 0 : slices.back().end();
+    }
+};
+
 EditFieldLayout::EditFieldLayout(QTextDocument *document)
     : QAbstractTextDocumentLayout(document)
     , lines_(std::make_unique<Sums<int>>())
@@ -160,7 +243,7 @@ EditFieldLayout::EditFieldLayout(QTextDocument *document)
     // keeps the figures right for whoever handles contentsChange after us.
     connect(document, &QTextDocument::contentsChange, this, [this](int from, int removed, int added) {
         seen_ = {from, removed, added};
-        changed(from, added);
+        changed(from, removed, added);
     });
     rebuild();
 }
@@ -173,7 +256,7 @@ void EditFieldLayout::documentChanged(int from, int charsRemoved, int charsAdded
         seen_ = {-1, 0, 0};
         return;
     }
-    changed(from, charsAdded);
+    changed(from, charsRemoved, charsAdded);
 }
 
 // --- Figures
@@ -294,6 +377,15 @@ EditFieldLayout::Block EditFieldLayout::measure(const QTextBlock &block) const
     figures.lines = lines;
     figures.height = height;
     figures.width = widest;
+    if (figures.length > kSlicedFrom) {
+        auto p = std::make_shared<Paragraph>();
+        p->wraps = width > 0;
+        p->textLength = figures.length - 1;
+        p->linesPerChar = qreal(lines) / std::max(1, p->textLength);
+        p->lineHeight = lines > 0 ? height / lines : lineHeight;
+        p->widest = widest;
+        figures.sliced = std::move(p);
+    }
     return figures;
 }
 
@@ -322,6 +414,47 @@ bool wordTooLong(const QString &text, int position, const std::vector<std::pair<
     return false;
 }
 
+struct Laid {
+    int lines = 0;
+    qreal height = 0;
+    qreal widest = 0;
+};
+
+// Lays the layout's text out in lines of the width from the top, breaking a word too long for a
+// line anywhere; wrap is 0 for lines that do not wrap.
+template <class Font>
+Laid fillLines(QTextLayout *layout, QTextOption option, const QString &text, const std::vector<std::pair<int, Font *>> &fonts,
+               qreal wrap, qreal width)
+{
+    const QTextOption::WrapMode normal = option.wrapMode();
+    Laid laid;
+    layout->beginLayout();
+    for (;;) {
+        QTextLine line = layout->createLine();
+        if (!line.isValid())
+            break;
+        if (wrap > 0) {
+            const QTextOption::WrapMode mode = wordTooLong(text, line.textStart(), fonts, wrap) ? QTextOption::WrapAnywhere : normal;
+            if (mode != option.wrapMode()) {
+                option.setWrapMode(mode);
+                layout->setTextOption(option);
+            }
+        }
+        line.setLeadingIncluded(true);
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, laid.height));
+        laid.height += line.height();
+        laid.widest = std::max(laid.widest, line.naturalTextWidth());
+        ++laid.lines;
+    }
+    layout->endLayout();
+    if (option.wrapMode() != normal) {
+        option.setWrapMode(normal);
+        layout->setTextOption(option);
+    }
+    return laid;
+}
+
 } // namespace
 
 QTextLayout *EditFieldLayout::layOut(const QTextBlock &block) const
@@ -347,6 +480,8 @@ QTextLayout *EditFieldLayout::layOutOnce(const QTextBlock &block) const
     QTextLayout *layout = block.layout();
     const int number = block.blockNumber();
     const bool known = number >= 0 && number < int(blocks_.size());
+    if (known && blocks_[size_t(number)].sliced)
+        return layout; // laid out in slices: its own layout stays empty
     if (known && blocks_[size_t(number)].exact && layout->lineCount() > 0)
         return layout;
 
@@ -367,40 +502,13 @@ QTextLayout *EditFieldLayout::layOutOnce(const QTextBlock &block) const
             fonts.emplace_back(f.position() - block.position(), &metricsFor(f.charFormatIndex()));
         }
     }
-    const qreal width = lineWidth();
-    qreal y = 0;
-    qreal widest = 0;
-    int lines = 0;
-    layout->beginLayout();
-    for (;;) {
-        QTextLine line = layout->createLine();
-        if (!line.isValid())
-            break;
-        if (wrap > 0) {
-            const QTextOption::WrapMode mode = wordTooLong(text, line.textStart(), fonts, wrap) ? QTextOption::WrapAnywhere : normal;
-            if (mode != option.wrapMode()) {
-                option.setWrapMode(mode);
-                layout->setTextOption(option);
-            }
-        }
-        line.setLeadingIncluded(true);
-        line.setLineWidth(width);
-        line.setPosition(QPointF(0, y));
-        y += line.height();
-        widest = std::max(widest, line.naturalTextWidth());
-        ++lines;
-    }
-    layout->endLayout();
-    if (option.wrapMode() != normal) {
-        option.setWrapMode(normal);
-        layout->setTextOption(option);
-    }
+    const Laid laid = fillLines(layout, option, text, fonts, wrap, lineWidth());
     if (known) {
         Block figures;
         figures.length = block.length();
-        figures.lines = std::max(1, lines);
-        figures.height = y;
-        figures.width = widest;
+        figures.lines = std::max(1, laid.lines);
+        figures.height = laid.height;
+        figures.width = laid.widest;
         figures.exact = true;
         setFigures(number, figures);
     }
@@ -423,7 +531,7 @@ void EditFieldLayout::setFigures(int number, const Block &figures) const
     sizeMayHaveChanged();
     // While drawing, the rest is being drawn at its new place anyway.
     if (!drawing_)
-        emit const_cast<EditFieldLayout *>(this)->update(QRectF(0, blockTopAsCounted(number), kFar, kFar));
+        emit const_cast<EditFieldLayout *>(this)->update(QRectF(0, blockTopAsCounted(number), kAll, kAll));
 }
 
 void EditFieldLayout::rebuild()
@@ -460,7 +568,7 @@ void EditFieldLayout::rebuild()
     lines_->reset(lines);
     heights_->reset(heights);
     sizeMayHaveChanged();
-    emit update(QRectF(0, 0, kFar, kFar));
+    emit update(QRectF(0, 0, kAll, kAll));
     if (measuredTo_ < int(blocks_.size()) && !backgroundPending_) {
         backgroundPending_ = true;
         QTimer::singleShot(kPauseMs, this, [this] { measureInBackground(); });
@@ -531,7 +639,7 @@ void EditFieldLayout::measureInBackground()
 
 // The paragraphs from the one holding from to the one holding from + added are new; the ones
 // before keep their numbers and the ones after move by the change in the paragraph count.
-void EditFieldLayout::changed(int from, int added)
+void EditFieldLayout::changed(int from, int removed, int added)
 {
     QTextDocument *doc = document();
     const int count = doc->blockCount();
@@ -547,7 +655,22 @@ void EditFieldLayout::changed(int from, int added)
     const int lastNumber = last.blockNumber();
     const int delta = count - int(blocks_.size());
     const int lastOld = lastNumber - delta;
-    if (lastOld < firstNumber - 1 || lastOld >= int(blocks_.size()) || (firstNumber == 0 && lastNumber == count - 1)) {
+    // An edit inside one paragraph laid out in slices lays out only the slices it touched.
+    if (delta == 0 && firstNumber == lastNumber && paragraph(firstNumber) && first.length() > kSlicedFrom
+        && length_ - blocks_[size_t(firstNumber)].length + first.length() == length
+        && editSlices(firstNumber, first, from - first.position(), removed, added)) {
+        length_ = length;
+        const Paragraph &p = *paragraph(firstNumber);
+        const qreal top = blockTopAsCounted(firstNumber) + p.topOf[size_t(std::max(0, sliceAt(p, from - first.position()) - 1))];
+        sliceFigures(firstNumber, first);
+        sizeMayHaveChanged();
+        emit update(QRectF(0, top, kAll, kAll));
+        return;
+    }
+    // A change over every paragraph starts again (a text put in at once is measured lazily), unless
+    // it only splits or joins a paragraph or two.
+    const bool everything = firstNumber == 0 && lastNumber == count - 1 && (from == 0 || count > 2 || int(blocks_.size()) > 2);
+    if (lastOld < firstNumber - 1 || lastOld >= int(blocks_.size()) || everything) {
         rebuild();
         return;
     }
@@ -568,6 +691,25 @@ void EditFieldLayout::changed(int from, int added)
         // The figures were not those of the text before this change: start again.
         rebuild();
         return;
+    }
+    // A paragraph in slices that now ends or goes on differently (a paragraph end typed into it)
+    // keeps the slices before the change.
+    if (Paragraph *old = paragraph(firstNumber); old && fresh.front().sliced && old->wraps == fresh.front().sliced->wraps) {
+        Paragraph &now = *fresh.front().sliced;
+        const int at = std::max(0, from - first.position());
+        int keep = at >= old->laidTo ? int(old->slices.size()) : sliceAt(*old, at);
+        // The first word of the slice the change is in may move up to the line before.
+        if (old->wraps)
+            keep = std::max(0, keep - 1);
+        if (keep > 0 && old->slices[size_t(keep) - 1].end() <= std::min(at, now.textLength)) {
+            now.slices.assign(std::make_move_iterator(old->slices.begin()), std::make_move_iterator(old->slices.begin() + keep));
+            now.clock = old->clock;
+            now.recount(0);
+            // Its figures as the slices and the estimate of the rest give them.
+            const int rest = now.restLines();
+            fresh.front().lines = std::max(1, now.linesBefore.back() + rest);
+            fresh.front().height = now.topOf.back() + rest * now.lineHeight;
+        }
     }
     length_ = length;
     widest_ = -1;
@@ -607,7 +749,7 @@ void EditFieldLayout::changed(int from, int added)
         }
     }
     sizeMayHaveChanged();
-    emit update(QRectF(0, top, kFar, sameHeights ? changedHeight : kFar));
+    emit update(QRectF(0, top, kAll, sameHeights ? changedHeight : kAll));
 }
 
 qreal EditFieldLayout::blockTop(int number) const
@@ -634,6 +776,447 @@ void EditFieldLayout::sizeMayHaveChanged() const
         return;
     reportedSize_ = size;
     emit const_cast<EditFieldLayout *>(this)->documentSizeChanged(size);
+}
+
+// --- Paragraphs in slices
+
+EditFieldLayout::Paragraph *EditFieldLayout::paragraph(int number) const
+{
+    if (number < 0 || number >= int(blocks_.size()))
+        return nullptr;
+    return blocks_[size_t(number)].sliced.get();
+}
+
+std::unique_ptr<QTextLayout> EditFieldLayout::layOutText(const QTextBlock &block, int start, int reach) const
+{
+    QTextDocument *doc = document();
+    QTextCursor c(doc);
+    c.setPosition(block.position() + start);
+    c.setPosition(block.position() + reach, QTextCursor::KeepAnchor);
+    const QString text = c.selectedText();
+    QList<QTextLayout::FormatRange> formats;
+    Fonts fonts;
+    int at = 0;
+    for (QTextBlock::iterator it = block.begin(); !it.atEnd() && at < reach; ++it) {
+        const QTextFragment f = it.fragment();
+        const int from = at;
+        at += f.length();
+        if (at <= start)
+            continue;
+        const int a = std::max(from, start) - start;
+        const int b = std::min(at, reach) - start;
+        formats.append({a, b - a, f.charFormat()});
+        fonts.emplace_back(a, &metricsFor(f.charFormatIndex()));
+    }
+    auto layout = std::make_unique<QTextLayout>(text, doc->defaultFont());
+    QTextOption option = doc->defaultTextOption();
+    const Qt::Alignment alignment = block.blockFormat().alignment() & Qt::AlignHorizontal_Mask;
+    option.setAlignment(alignment ? alignment : Qt::AlignLeft);
+    layout->setTextOption(option);
+    layout->setFormats(formats);
+    layout->setCacheEnabled(true);
+    fillLines(layout.get(), option, text, fonts, wrapWidth(), lineWidth());
+    return layout;
+}
+
+// The text is laid out a little past where the slice may end, so that its last line is broken as
+// in the whole paragraph: only lines followed by another line that is not the last one laid out
+// may end the slice.
+EditFieldLayout::Slice EditFieldLayout::layOutSlice(const QTextBlock &block, int start, int sync, int textLength) const
+{
+    if (wrapWidth() <= 0)
+        return layOutUnwrapped(block, start, textLength);
+    constexpr int kPast = kSliceChars / 4; // laid out past where the slice may end
+    int reach = std::min(textLength, start + kSliceChars + kPast);
+    if (sync > start && sync <= start + 3 * kSliceChars)
+        reach = std::min(textLength, std::max(reach, sync + kPast));
+    for (;;) {
+        std::unique_ptr<QTextLayout> layout = layOutText(block, start, reach);
+        const int count = layout->lineCount();
+        const bool whole = reach >= textLength;
+        // Lines 1 .. last may start the next slice; past the last, the paragraph ends.
+        const int last = whole ? count - 1 : count - 2;
+        auto startOf = [&](int line) { return start + layout->lineAt(line).textStart(); };
+        if (!whole && (last < 1 || (startOf(last) < start + kSliceChars / 2 && sync <= start))) {
+            reach = std::min(textLength, start + 2 * (reach - start));
+            continue;
+        }
+        int ends = -1; // the line that starts the next slice; count for the paragraph's end
+        if (sync > start) {
+            int low = 1;
+            int high = last;
+            while (low <= high) {
+                const int middle = (low + high) / 2;
+                const int at = startOf(middle);
+                if (at == sync) {
+                    ends = middle;
+                    break;
+                }
+                if (at < sync)
+                    low = middle + 1;
+                else
+                    high = middle - 1;
+            }
+        }
+        if (ends < 0) {
+            if (whole) {
+                ends = count;
+            } else {
+                // The last line that can end it, not far past kSliceChars.
+                ends = last;
+                while (ends > 1 && startOf(ends) > start + kSliceChars + kPast / 2)
+                    --ends;
+            }
+        }
+        Slice slice;
+        slice.start = start;
+        slice.length = (ends < count ? startOf(ends) : textLength) - start;
+        takeLines(slice, std::move(layout), ends);
+        return slice;
+    }
+}
+
+namespace {
+
+// The figures of the slice's first `lines` lines.
+template <class S>
+void takeLinesOf(S &slice, int lines, const QTextLayout &layout)
+{
+    slice.lines = lines;
+    slice.height = slice.lastHeight = slice.firstWidth = slice.otherWidth = slice.tail = 0;
+    for (int l = 0; l < lines; ++l) {
+        const QTextLine line = layout.lineAt(l);
+        slice.height += line.height();
+        (l == 0 ? slice.firstWidth : slice.otherWidth) = std::max(l == 0 ? slice.firstWidth : slice.otherWidth, line.naturalTextWidth());
+        if (l == lines - 1) {
+            slice.lastHeight = line.height();
+            slice.tail = line.cursorToX(line.textStart() + line.textLength());
+        }
+    }
+}
+
+} // namespace
+
+void EditFieldLayout::takeLines(Slice &slice, std::unique_ptr<QTextLayout> layout, int lines) const
+{
+    takeLinesOf(slice, lines, *layout);
+    slice.layout = std::move(layout);
+}
+
+// Lines that do not wrap: a slice of about kSliceChars ends after a blank, or anywhere when there
+// is none near, and not later than limit.
+EditFieldLayout::Slice EditFieldLayout::layOutUnwrapped(const QTextBlock &block, int start, int limit) const
+{
+    int end = limit;
+    if (limit - start > kSliceChars * 3 / 2) {
+        end = start + kSliceChars + kSliceChars / 4;
+        QTextCursor c(document());
+        c.setPosition(block.position() + start);
+        c.setPosition(block.position() + end, QTextCursor::KeepAnchor);
+        const QString text = c.selectedText();
+        int cut = int(text.size());
+        for (int i = int(text.size()) - 1; i >= kSliceChars / 2; --i) {
+            if (text.at(i) == QLatin1Char(' ')) {
+                cut = i + 1;
+                break;
+            }
+        }
+        // Not inside a surrogate pair, nor just after a line separator.
+        while (cut > 1 && (text.at(cut - 1).isHighSurrogate() || text.at(cut - 1) == QChar::LineSeparator))
+            --cut;
+        end = start + cut;
+    }
+    std::unique_ptr<QTextLayout> layout = layOutText(block, start, end);
+    Slice slice;
+    slice.start = start;
+    slice.length = end - start;
+    const int lines = layout->lineCount();
+    takeLines(slice, std::move(layout), std::max(1, lines));
+    return slice;
+}
+
+QTextLayout *EditFieldLayout::sliceLayout(const QTextBlock &block, Paragraph &p, int index) const
+{
+    Slice &slice = p.slices[size_t(index)];
+    slice.used = ++p.clock;
+    if (slice.layout)
+        return slice.layout.get();
+    int reach = p.wraps ? std::min(p.textLength, slice.end() + kSliceChars / 2) : slice.end();
+    for (;;) {
+        slice.layout = layOutText(block, slice.start, reach);
+        if (!p.wraps || reach >= p.textLength || slice.layout->lineCount() > slice.lines + 1)
+            break;
+        reach = std::min(p.textLength, slice.start + 2 * (reach - slice.start));
+    }
+    keepFewLayouts(p);
+    return slice.layout.get();
+}
+
+void EditFieldLayout::keepFewLayouts(Paragraph &p) const
+{
+    std::vector<std::pair<quint64, size_t>> kept;
+    for (size_t i = 0; i < p.slices.size(); ++i) {
+        if (p.slices[i].layout)
+            kept.emplace_back(p.slices[i].used, i);
+    }
+    if (kept.size() <= size_t(kKeptLayouts))
+        return;
+    std::sort(kept.begin(), kept.end());
+    for (size_t i = 0; i + kKeptLayouts < kept.size(); ++i)
+        p.slices[kept[i].second].layout.reset();
+}
+
+int EditFieldLayout::sliceAt(const Paragraph &p, int position)
+{
+    const auto after = std::upper_bound(p.slices.begin(), p.slices.end(), position,
+                                        [](int at, const Slice &s) { return at < s.start; });
+    return std::max(0, int(after - p.slices.begin()) - 1);
+}
+
+// The first slice whose lines reach the line: the one where it starts.
+int EditFieldLayout::sliceAtLine(const Paragraph &p, int line)
+{
+    int low = 0;
+    int high = int(p.slices.size()) - 1;
+    while (low < high) {
+        const int middle = (low + high) / 2;
+        if (p.lastLine(size_t(middle)) >= line)
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return std::max(0, low);
+}
+
+// The first slice whose lines reach below y.
+int EditFieldLayout::sliceAtY(const Paragraph &p, qreal y)
+{
+    int low = 0;
+    int high = int(p.slices.size()) - 1;
+    while (low < high) {
+        const int middle = (low + high) / 2;
+        if (p.topOf[size_t(middle)] + p.slices[size_t(middle)].height > y)
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return std::max(0, low);
+}
+
+// The slice holding x on the line: of those the line runs through, the last starting at or
+// before x.
+int EditFieldLayout::sliceAtLineX(const Paragraph &p, int line, qreal x)
+{
+    int s = sliceAtLine(p, line);
+    int low = s + 1;
+    int high = int(p.slices.size()) - 1;
+    while (low <= high) {
+        const int middle = (low + high) / 2;
+        if (p.linesBefore[size_t(middle)] == line && p.slices[size_t(middle)].x <= x) {
+            s = middle;
+            low = middle + 1;
+        } else {
+            high = middle - 1;
+        }
+    }
+    return s;
+}
+
+void EditFieldLayout::sliceFigures(int number, const QTextBlock &block) const
+{
+    Block figures = blocks_[size_t(number)];
+    const Paragraph &p = *figures.sliced;
+    const int rest = p.restLines();
+    figures.length = block.length();
+    figures.lines = std::max(1, p.linesBefore.back() + rest);
+    figures.height = p.topOf.back() + rest * p.lineHeight;
+    qreal widest = p.done() ? 0 : p.wraps ? std::min<qreal>(p.widest, wrapWidth()) : p.widest;
+    for (const Slice &s : p.slices)
+        widest = std::max(widest, s.width);
+    figures.width = widest;
+    figures.exact = p.done();
+    figures.estimated = false;
+    setFigures(number, figures);
+}
+
+void EditFieldLayout::extend(int number, const QTextBlock &block, int position, int line, qreal y, qreal x) const
+{
+    Paragraph &p = *blocks_[size_t(number)].sliced;
+    bool grew = false;
+    // Along a line that does not wrap: the last line reaches y and ends before x.
+    auto short_ = [&] {
+        if (x < 0 || p.slices.empty())
+            return x >= 0;
+        const Slice &last = p.slices.back();
+        return p.topOf.back() - last.lastHeight <= y && (last.lines == 1 ? last.x : 0) + last.tail <= x;
+    };
+    while (!p.done() && (p.laidTo <= position || p.linesBefore.back() <= line || p.topOf.back() <= y || short_())) {
+        p.slices.push_back(layOutSlice(block, p.laidTo, -1, p.textLength));
+        p.slices.back().used = ++p.clock;
+        p.recount(p.slices.size() - 1);
+        grew = true;
+        if (p.slices.size() % kKeptLayouts == 0)
+            keepFewLayouts(p);
+    }
+    if (!grew)
+        return;
+    keepFewLayouts(p);
+    sliceFigures(number, block);
+}
+
+// The slices from the one the edit touched (or the one before, when the edit is in its first
+// line, whose first word may move up a line) are laid out again until a line starts where an old
+// slice started, moved by the edit: from there on every line is as it was.
+bool EditFieldLayout::editSlices(int number, const QTextBlock &block, int from, int removed, int added)
+{
+    Paragraph &p = *blocks_[size_t(number)].sliced;
+    const int delta = added - removed;
+    const int textLength = block.length() - 1;
+    if (p.textLength + delta != textLength || from < 0 || from + removed > p.textLength)
+        return false;
+    const int oldLaidTo = p.laidTo;
+    const int oldLength = p.textLength;
+    p.textLength = textLength;
+    if (from > oldLaidTo || p.slices.empty())
+        return true; // in the estimated part: it stays an estimate
+    if (!p.wraps) {
+        // Lines break only at line separators: the slices the edit touched are cut again, the
+        // others keep their lines and move along.
+        const int first = sliceAt(p, from);
+        const int last = std::max(first, sliceAt(p, std::max(from, from + removed - 1)));
+        const int end = p.slices[size_t(last)].end() + delta;
+        std::vector<Slice> fresh;
+        for (int position = p.slices[size_t(first)].start; position < end || fresh.empty();) {
+            fresh.push_back(layOutUnwrapped(block, position, end));
+            fresh.back().used = ++p.clock;
+            position = fresh.back().end();
+        }
+        for (size_t i = size_t(last) + 1; i < p.slices.size(); ++i)
+            p.slices[i].start += delta;
+        p.slices.erase(p.slices.begin() + first, p.slices.begin() + last + 1);
+        p.slices.insert(p.slices.begin() + first, std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
+        p.recount(size_t(first));
+        keepFewLayouts(p);
+        return true;
+    }
+    int first = sliceAt(p, from);
+    if (first > 0) {
+        const Slice &s = p.slices[size_t(first)];
+        const int firstLine = s.layout && s.layout->lineCount() > 0 ? s.layout->lineAt(0).textLength() : s.length;
+        if (from <= s.start + firstLine)
+            --first;
+    }
+    const int editEnd = from + removed; // in the old text
+    std::vector<Slice> fresh;
+    size_t next = size_t(first) + 1; // the old slice whose start may meet a new line start
+    int position = p.slices[size_t(first)].start;
+    bool met = false;
+    for (;;) {
+        while (next < p.slices.size() && (p.slices[next].start < editEnd || p.slices[next].start + delta <= position))
+            ++next;
+        int sync = -1;
+        if (next < p.slices.size())
+            sync = p.slices[next].start + delta;
+        else if (oldLaidTo < oldLength && oldLaidTo >= editEnd && oldLaidTo + delta > position)
+            sync = oldLaidTo + delta;
+        Slice slice = layOutSlice(block, position, sync, textLength);
+        slice.used = ++p.clock;
+        position = slice.end();
+        fresh.push_back(std::move(slice));
+        if (position == sync) {
+            met = true;
+            break;
+        }
+        if (position >= textLength || (next >= p.slices.size() && position >= oldLaidTo + delta))
+            break;
+    }
+    const size_t until = met ? next : p.slices.size();
+    for (size_t i = until; i < p.slices.size(); ++i)
+        p.slices[i].start += delta;
+    p.slices.erase(p.slices.begin() + first, p.slices.begin() + std::ptrdiff_t(until));
+    p.slices.insert(p.slices.begin() + first, std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
+    p.recount(size_t(first));
+    keepFewLayouts(p);
+    return true;
+}
+
+QTextLine EditFieldLayout::sliceLine(int number, const QTextBlock &block, int position, int *slice) const
+{
+    Paragraph &p = *blocks_[size_t(number)].sliced;
+    const int inParagraph = std::clamp(position - block.position(), 0, p.textLength);
+    extend(number, block, inParagraph, -1, -1);
+    const int s = sliceAt(p, inParagraph);
+    *slice = s;
+    if (p.slices.empty())
+        return QTextLine();
+    QTextLayout *layout = sliceLayout(block, p, s);
+    const Slice &sl = p.slices[size_t(s)];
+    QTextLine line = layout->lineForTextPosition(inParagraph - sl.start);
+    if (!line.isValid() || line.lineNumber() >= sl.lines)
+        line = layout->lineAt(std::max(0, sl.lines - 1));
+    return line;
+}
+
+bool EditFieldLayout::inSlices(int position) const
+{
+    const QTextDocument *doc = document();
+    const QTextBlock block = doc->findBlock(std::clamp(position, 0, doc->characterCount() - 1));
+    return block.isValid() && paragraph(block.blockNumber()) != nullptr;
+}
+
+QRectF EditFieldLayout::caretRect(int position) const
+{
+    const QTextDocument *doc = document();
+    position = std::clamp(position, 0, doc->characterCount() - 1);
+    const QTextBlock block = doc->findBlock(position);
+    if (!block.isValid())
+        return QRectF();
+    const int number = block.blockNumber();
+    if (!paragraph(number)) {
+        const QTextLayout *layout = layOut(block);
+        const QTextLine line = layout->lineForTextPosition(position - block.position());
+        const QRectF box = blockBoundingRect(block);
+        if (!line.isValid())
+            return QRectF(box.left(), box.top(), 1, box.height());
+        return QRectF(box.left() + line.cursorToX(position - block.position()), box.top() + line.y(), 1, line.height());
+    }
+    int s = 0;
+    const QTextLine line = sliceLine(number, block, position, &s);
+    measureUpTo(number - 1);
+    const Paragraph &p = *paragraph(number);
+    const qreal top = blockTopAsCounted(number);
+    if (!line.isValid())
+        return QRectF(doc->documentMargin(), top, 1, p.lineHeight);
+    const Slice &slice = p.slices[size_t(s)];
+    const int inSlice = position - block.position() - slice.start;
+    const qreal x = (line.lineNumber() == 0 ? slice.x : 0) + line.cursorToX(inSlice);
+    return QRectF(doc->documentMargin() + x, top + p.topOf[size_t(s)] + line.y(), 1, line.height());
+}
+
+int EditFieldLayout::step(int position, QTextLayout::CursorMode mode, bool forward) const
+{
+    const QTextDocument *doc = document();
+    const int end = doc->characterCount() - 1;
+    position = std::clamp(position, 0, end);
+    const QTextBlock block = doc->findBlock(position);
+    const int inBlock = position - block.position();
+    if (forward && inBlock >= block.length() - 1)
+        return std::min(end, position + 1);
+    if (!forward && inBlock == 0)
+        return std::max(0, position - 1);
+    // The text around the position, widened until the step lands inside it.
+    for (int around = 256;; around *= 4) {
+        const int from = std::max(0, inBlock - around);
+        const int to = std::min(block.length() - 1, inBlock + around);
+        QTextCursor c(const_cast<QTextDocument *>(doc));
+        c.setPosition(block.position() + from);
+        c.setPosition(block.position() + to, QTextCursor::KeepAnchor);
+        QTextLayout local(c.selectedText(), doc->defaultFont());
+        const int at = forward ? local.nextCursorPosition(inBlock - from, mode) : local.previousCursorPosition(inBlock - from, mode);
+        const bool inside = forward ? (at < to - from || to == block.length() - 1) : (at > 0 || from == 0);
+        if (inside || around > block.length())
+            return block.position() + from + at;
+    }
 }
 
 // --- Questions
@@ -673,8 +1256,9 @@ QRectF EditFieldLayout::blockBoundingRect(const QTextBlock &block) const
 {
     if (!block.isValid())
         return QRectF();
-    layOut(block);
     const int number = block.blockNumber();
+    if (!paragraph(number))
+        layOut(block);
     if (number >= int(blocks_.size()))
         return QRectF();
     const Block &figures = blocks_[size_t(number)];
@@ -685,10 +1269,10 @@ QRectF EditFieldLayout::blockBoundingRect(const QTextBlock &block) const
 namespace {
 
 // The line of the layout at the height y inside it (the first or last one outside its lines).
-int lineAtHeight(const QTextLayout *layout, qreal y)
+int lineAtHeight(const QTextLayout *layout, qreal y, int count = -1)
 {
     int low = 0;
-    int high = layout->lineCount() - 1;
+    int high = (count < 0 ? layout->lineCount() : std::min(count, layout->lineCount())) - 1;
     while (low < high) {
         const int middle = (low + high) / 2;
         const QTextLine line = layout->lineAt(middle);
@@ -710,6 +1294,21 @@ int EditFieldLayout::hitTest(const QPointF &point, Qt::HitTestAccuracy) const
     measureHeightUpTo(point.y() - doc->documentMargin());
     const int number = std::min(heights_->countUpTo(point.y() - doc->documentMargin()), int(blocks_.size()) - 1);
     const QTextBlock block = doc->findBlockByNumber(number);
+    if (Paragraph *p = paragraph(number)) {
+        const qreal y = point.y() - blockTop(number);
+        const qreal x = point.x() - doc->documentMargin();
+        extend(number, block, -1, -1, y, p->wraps ? -1 : std::max<qreal>(0, x));
+        if (p->slices.empty())
+            return block.position();
+        const int first = sliceAtY(*p, y);
+        const QTextLayout *layout = sliceLayout(block, *p, first);
+        const int line = p->linesBefore[size_t(first)] + lineAtHeight(layout, y - p->topOf[size_t(first)], p->slices[size_t(first)].lines);
+        const int s = sliceAtLineX(*p, line, x);
+        const Slice &slice = p->slices[size_t(s)];
+        const QTextLine inSlice = sliceLayout(block, *p, s)->lineAt(line - p->linesBefore[size_t(s)]);
+        const int at = inSlice.xToCursor(x - (inSlice.lineNumber() == 0 ? slice.x : 0));
+        return block.position() + slice.start + std::min(at, slice.length);
+    }
     const QTextLayout *layout = layOut(block);
     if (layout->lineCount() == 0)
         return block.position();
@@ -720,6 +1319,10 @@ int EditFieldLayout::hitTest(const QPointF &point, Qt::HitTestAccuracy) const
 int EditFieldLayout::lineCount() const
 {
     measureUpTo(int(blocks_.size()) - 1);
+    for (int b = 0; b < int(blocks_.size()); ++b) {
+        if (Paragraph *p = paragraph(b); p && !p->done())
+            extend(b, document()->findBlockByNumber(b), p->textLength, -1, -1);
+    }
     return lines_->total();
 }
 
@@ -729,6 +1332,13 @@ int EditFieldLayout::lineAt(int position) const
     const QTextBlock block = doc->findBlock(std::clamp(position, 0, doc->characterCount() - 1));
     if (!block.isValid())
         return 0;
+    if (paragraph(block.blockNumber())) {
+        int s = 0;
+        const QTextLine line = sliceLine(block.blockNumber(), block, position, &s);
+        measureUpTo(block.blockNumber() - 1);
+        return lines_->before(block.blockNumber()) + paragraph(block.blockNumber())->linesBefore[size_t(s)]
+            + (line.isValid() ? line.lineNumber() : 0);
+    }
     const QTextLayout *layout = layOut(block);
     const QTextLine line = layout->lineForTextPosition(std::clamp(position, 0, doc->characterCount() - 1) - block.position());
     measureUpTo(block.blockNumber() - 1);
@@ -747,8 +1357,17 @@ int EditFieldLayout::lineStart(int line) const
         if (number >= int(blocks_.size()))
             return doc->characterCount() - 1;
         const QTextBlock block = doc->findBlockByNumber(number);
-        const QTextLayout *layout = layOut(block);
         const int inBlock = line - lines_->before(number);
+        if (Paragraph *p = paragraph(number)) {
+            extend(number, block, -1, inBlock, -1);
+            if (inBlock < p->linesBefore.back()) {
+                const int s = sliceAtLine(*p, inBlock);
+                const QTextLayout *layout = sliceLayout(block, *p, s);
+                return block.position() + p->slices[size_t(s)].start + layout->lineAt(inBlock - p->linesBefore[size_t(s)]).textStart();
+            }
+            continue;
+        }
+        const QTextLayout *layout = layOut(block);
         if (inBlock < layout->lineCount())
             return block.position() + layout->lineAt(inBlock).textStart();
     }
@@ -770,8 +1389,18 @@ qreal EditFieldLayout::lineTop(int line) const
     for (int attempt = 0; attempt < 8; ++attempt) {
         const int number = std::min(lines_->countUpTo(line), int(blocks_.size()) - 1);
         const QTextBlock block = doc->findBlockByNumber(number);
+        const int inBlock = std::max(0, line - lines_->before(number));
+        if (Paragraph *p = paragraph(number)) {
+            extend(number, block, -1, inBlock, -1);
+            if (inBlock < p->linesBefore.back()) {
+                const int s = sliceAtLine(*p, inBlock);
+                const QTextLayout *layout = sliceLayout(block, *p, s);
+                return blockTop(number) + p->topOf[size_t(s)] + layout->lineAt(inBlock - p->linesBefore[size_t(s)]).y();
+            }
+            line = clamped(line);
+            continue;
+        }
         const QTextLayout *layout = layOut(block);
-        const int inBlock = line - lines_->before(number);
         if (inBlock < layout->lineCount())
             return blockTop(number) + layout->lineAt(std::max(0, inBlock)).y();
         line = clamped(line);
@@ -786,6 +1415,17 @@ int EditFieldLayout::lineAtY(qreal y) const
     const QTextDocument *doc = document();
     measureHeightUpTo(y - doc->documentMargin());
     const int number = std::min(heights_->countUpTo(y - doc->documentMargin()), int(blocks_.size()) - 1);
+    if (Paragraph *p = paragraph(number)) {
+        const QTextBlock block = doc->findBlockByNumber(number);
+        const qreal inBlock = y - blockTop(number);
+        extend(number, block, -1, -1, inBlock);
+        if (p->slices.empty())
+            return lines_->before(number);
+        const int s = sliceAtY(*p, inBlock);
+        const QTextLayout *layout = sliceLayout(block, *p, s);
+        return lines_->before(number) + p->linesBefore[size_t(s)]
+            + lineAtHeight(layout, inBlock - p->topOf[size_t(s)], p->slices[size_t(s)].lines);
+    }
     const QTextLayout *layout = layOut(doc->findBlockByNumber(number));
     return lines_->before(number) + lineAtHeight(layout, y - blockTop(number));
 }
@@ -808,6 +1448,11 @@ void EditFieldLayout::draw(QPainter *painter, const PaintContext &context)
     qreal top = blockTop(number);
     for (QTextBlock block = doc->findBlockByNumber(number); block.isValid() && top <= clip.bottom();
          block = block.next(), ++number) {
+        if (paragraph(number)) {
+            drawSlices(painter, context, number, block, top, clip, widthKnown ? cursorWidth : 1);
+            top += number < int(blocks_.size()) ? blocks_[size_t(number)].height : 0;
+            continue;
+        }
         QTextLayout *layout = layOut(block);
         const int position = block.position();
         const int length = block.length();
@@ -829,5 +1474,58 @@ void EditFieldLayout::draw(QPainter *painter, const PaintContext &context)
         sizeChangedWhileDrawing_ = false;
         // The scroll bars follow after this paint, not inside it.
         QMetaObject::invokeMethod(this, [this] { sizeMayHaveChanged(); }, Qt::QueuedConnection);
+    }
+}
+
+void EditFieldLayout::drawSlices(QPainter *painter, const PaintContext &context, int number, const QTextBlock &block,
+                                 qreal top, const QRectF &clip, int cursorWidth) const
+{
+    Paragraph &p = *paragraph(number);
+    const qreal margin = document()->documentMargin();
+    extend(number, block, -1, -1, clip.bottom() - top, p.wraps ? -1 : std::max<qreal>(0, clip.right() - margin));
+    const int position = block.position();
+    for (int s = sliceAtY(p, clip.top() - top); s < int(p.slices.size()) && top + p.topOf[size_t(s)] <= clip.bottom(); ++s) {
+        const Slice &slice = p.slices[size_t(s)];
+        const qreal sliceTop = top + p.topOf[size_t(s)];
+        if (margin + (slice.lines == 1 ? slice.x : 0) > clip.right() || margin + slice.width < clip.left())
+            continue;
+        QTextLayout *layout = sliceLayout(block, p, s);
+        const int start = position + slice.start;
+        const int end = start + slice.length;
+        const bool last = s + 1 == int(p.slices.size()) && p.done();
+        // A selection that goes on past a wrapped slice's end goes on in its layout as in the whole
+        // paragraph's (which marks the end of a line it runs over); one that does not wrap goes on
+        // in the next slice along the line.
+        const int selectable = p.wraps || last ? position + block.length() : end;
+        QList<QTextLayout::FormatRange> selections;
+        for (const Selection &selection : context.selections) {
+            const int a = std::max(selection.cursor.selectionStart(), start) - start;
+            const int b = std::min(selection.cursor.selectionEnd(), selectable) - start;
+            if (a < b && a < slice.length)
+                selections.append({a, b - a, selection.format});
+        }
+        const bool caret = context.cursorPosition >= start && (context.cursorPosition < end || (last && context.cursorPosition == end));
+        const QTextLine caretLine = caret ? layout->lineForTextPosition(context.cursorPosition - start) : QTextLine();
+        // Only the slice's own lines (its layout can hold a few more after them), its first line
+        // where the slice before left the line.
+        const qreal firstBottom = sliceTop + layout->lineAt(0).height();
+        const qreal bottom = sliceTop + slice.height - 0.5;
+        auto drawPart = [&](qreal x, qreal from, qreal to, bool withCaret) {
+            from = std::max(from, clip.top());
+            to = std::min(to, clip.bottom());
+            if (to <= from)
+                return;
+            const QPointF at(margin + x, sliceTop);
+            layout->draw(painter, at, selections, QRectF(clip.left() - x, from, clip.width(), to - from));
+            if (withCaret)
+                layout->drawCursor(painter, at, context.cursorPosition - start, cursorWidth);
+        };
+        const bool caretFirst = caretLine.isValid() && caretLine.lineNumber() == 0;
+        if (slice.x == 0) {
+            drawPart(0, sliceTop, bottom, caretLine.isValid());
+        } else {
+            drawPart(slice.x, sliceTop, std::min(firstBottom - 0.5, bottom), caretFirst);
+            drawPart(0, firstBottom, bottom, caretLine.isValid() && !caretFirst);
+        }
     }
 }

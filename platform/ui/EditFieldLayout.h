@@ -3,12 +3,12 @@
 #include <QAbstractTextDocumentLayout>
 #include <QFont>
 #include <QHash>
+#include <QTextLayout>
 
 #include <memory>
 #include <vector>
 
 class QTextCharFormat;
-class QTextLayout;
 
 // The layout of an EditField's document, built for texts of millions of characters.
 //
@@ -27,6 +27,16 @@ class QTextLayout;
 // An edit lays out only the paragraphs it touched. A word too long for a line is broken anywhere,
 // also by Qt's layout, so that a paragraph with no break opportunity costs its length, not its
 // length squared.
+//
+// A paragraph longer than kSlicedFrom characters that wraps is laid out in slices of a few
+// thousand characters, each by a line layout of its own: every slice starts where a line of the
+// one before starts, so its lines are those of the whole paragraph (greedy wrapping depends only
+// on where a line starts). Slices are laid out from the paragraph's start as far as a drawing or
+// a question reaches; the part after them has figures estimated from its length. An edit lays out
+// again from the slice it touched until a line start meets an old slice's start (moved by the
+// edit), so a key costs a slice or two, whatever the paragraph's length. Only a few slices keep
+// their line layout; the others keep their figures. The paragraph's own QTextLayout then stays
+// empty: the text area asks this layout for the caret's place and its moves (inSlices).
 //
 // Coordinates are the document's: the document margin around the text, paragraphs one under the
 // other; the text wraps at the page width less the margins, or not at all when the page has no
@@ -58,10 +68,21 @@ public:
     // The line at the height y in document coordinates (the first or last line outside them).
     int lineAtY(qreal y) const;
 
+    // True when the paragraph holding position is laid out in slices: its QTextLayout is empty,
+    // so the caret's rectangle and its moves come from caretRect and step.
+    bool inSlices(int position) const;
+    // The caret at position in document coordinates (its line's height, 1 wide).
+    QRectF caretRect(int position) const;
+    // The position one character or word from position (forward or back), found from the text
+    // around it; the next or previous paragraph across a paragraph's end.
+    int step(int position, QTextLayout::CursorMode mode, bool forward) const;
+
 protected:
     void documentChanged(int from, int charsRemoved, int charsAdded) override;
 
 private:
+    struct Slice;
+    struct Paragraph;
     struct Block {
         int length = 0;   // characters, the separator after it included
         int lines = 1;
@@ -69,11 +90,13 @@ private:
         qreal width = 0;  // the widest line (what a text that does not wrap needs)
         bool exact = false; // the figures come from Qt's layout at the current width
         bool estimated = false; // the figures come from the length alone, not yet measured
+        std::shared_ptr<Paragraph> sliced; // set for a paragraph laid out in slices
     };
     struct Metrics;
     template <class T> class Sums;
+    using Fonts = std::vector<std::pair<int, Metrics *>>;
 
-    void changed(int from, int added);
+    void changed(int from, int removed, int added);
     void rebuild();
     Block measure(const QTextBlock &block) const;
     // Lays the block out with Qt's line layout when it is not already, and takes its figures.
@@ -99,6 +122,37 @@ private:
     // Measures estimated blocks for a slice of time, then again from the event loop until none is
     // left.
     void measureInBackground();
+
+    // --- Paragraphs in slices
+    Paragraph *paragraph(int number) const;
+    // Lays out slices of the paragraph until they hold the position (in the paragraph), the line
+    // or the height y (in the paragraph), and along a line that does not wrap the x at y, each
+    // ignored when negative, or the whole paragraph.
+    void extend(int number, const QTextBlock &block, int position, int line, qreal y, qreal x = -1) const;
+    // The figures of the block as its slices stand.
+    void sliceFigures(int number, const QTextBlock &block) const;
+    // Takes an edit inside the paragraph (positions in it): false when the figures do not match.
+    bool editSlices(int number, const QTextBlock &block, int from, int removed, int added);
+    // The text from start to reach of the block, laid out at the width, with the fonts of the
+    // fragments there.
+    std::unique_ptr<QTextLayout> layOutText(const QTextBlock &block, int start, int reach) const;
+    // A new slice from start (a line start): about kSliceChars, ending at sync when a line starts
+    // there.
+    Slice layOutSlice(const QTextBlock &block, int start, int sync, int textLength) const;
+    // The slice's line layout, laid out again when it was let go.
+    QTextLayout *sliceLayout(const QTextBlock &block, Paragraph &p, int index) const;
+    void keepFewLayouts(Paragraph &p) const;
+    // The slice holding the position, line or height in the paragraph (the last one past them).
+    static int sliceAt(const Paragraph &p, int position);
+    static int sliceAtLine(const Paragraph &p, int line);
+    static int sliceAtY(const Paragraph &p, qreal y);
+    static int sliceAtLineX(const Paragraph &p, int line, qreal x);
+    Slice layOutUnwrapped(const QTextBlock &block, int start, int limit) const;
+    void takeLines(Slice &slice, std::unique_ptr<QTextLayout> layout, int lines) const;
+    // The line layout and line of position in a sliced paragraph (position in the document).
+    QTextLine sliceLine(int number, const QTextBlock &block, int position, int *slice) const;
+    void drawSlices(QPainter *painter, const PaintContext &context, int number, const QTextBlock &block, qreal top,
+                    const QRectF &clip, int cursorWidth) const;
 
     mutable std::vector<Block> blocks_;
     std::unique_ptr<Sums<int>> lines_;

@@ -4,17 +4,234 @@
 #include "platform/text/StyledTextData.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/EditField.h"
+#include "platform/ui/EditFieldLayout.h"
 #include "platform/ui/clipboard/Clipboard.h"
 #include "platform/ui/clipboard/DataTypes.h"
 
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QScrollBar>
+#include <QStyleHints>
+#include <QTextBlock>
 #include <QTextCursor>
 
 #include <algorithm>
 
-EditFieldWidget::EditFieldWidget(EditField &owner) : owner_(owner) {}
+EditFieldWidget::EditFieldWidget(EditField &owner) : owner_(owner)
+{
+    // QTextEdit finds the caret's rectangle in the paragraph's own QTextLayout, which a paragraph
+    // laid out in slices leaves empty: there the field's layout gives it, to scroll the caret into
+    // view and to repaint it.
+    QObject *control = nullptr;
+    for (QObject *child : children()) {
+        if (qstrcmp(child->metaObject()->className(), "QWidgetTextControl") == 0)
+            control = child;
+    }
+    connect(this, &QTextEdit::cursorPositionChanged, this, [this] { steadyCaretInSlices(); });
+    if (!control)
+        return;
+    disconnect(control, SIGNAL(visibilityRequest(QRectF)), this, SLOT(_q_ensureVisible(QRectF)));
+    connect(control, SIGNAL(visibilityRequest(QRectF)), this, SLOT(ensureInView(QRectF)));
+    QObject::connect(control, SIGNAL(updateRequest(QRectF)), this, SLOT(updateInSlices(QRectF)));
+}
+
+EditFieldWidget::~EditFieldWidget()
+{
+    if (flashTime_ >= 0)
+        QGuiApplication::styleHints()->setCursorFlashTime(flashTime_);
+}
+
+void EditFieldWidget::steadyCaretInSlices()
+{
+    const bool steady = hasFocus() && owner_.layout_ && owner_.layout_->inSlices(textCursor().position());
+    if (steady && flashTime_ < 0) {
+        flashTime_ = QGuiApplication::styleHints()->cursorFlashTime();
+        QGuiApplication::styleHints()->setCursorFlashTime(0);
+    } else if (!steady && flashTime_ >= 0) {
+        QGuiApplication::styleHints()->setCursorFlashTime(flashTime_);
+        flashTime_ = -1;
+    }
+}
+
+void EditFieldWidget::focusInEvent(QFocusEvent *event)
+{
+    steadyCaretInSlices(); // before QTextEdit starts the blinking
+    QTextEdit::focusInEvent(event);
+}
+
+void EditFieldWidget::focusOutEvent(QFocusEvent *event)
+{
+    QTextEdit::focusOutEvent(event);
+    steadyCaretInSlices();
+}
+
+void EditFieldWidget::ensureInView(const QRectF &rect)
+{
+    QRectF shown = rect;
+    const int position = textCursor().position();
+    if (owner_.layout_ && owner_.layout_->inSlices(position))
+        shown = owner_.layout_->caretRect(position).adjusted(-5, 0, 5, 0);
+    QMetaObject::invokeMethod(this, "_q_ensureVisible", Qt::DirectConnection, Q_ARG(QRectF, shown));
+}
+
+void EditFieldWidget::updateInSlices(const QRectF &)
+{
+    // The caret's and the selection's rectangles come out wrong there: the lines shown are
+    // repainted, as few as a window holds.
+    const QTextCursor c = textCursor();
+    if (owner_.layout_ && (owner_.layout_->inSlices(c.position()) || owner_.layout_->inSlices(c.anchor())))
+        viewport()->update();
+}
+
+QVariant EditFieldWidget::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    const QTextCursor c = textCursor();
+    if (!owner_.layout_ || !owner_.layout_->inSlices(c.position()))
+        return QTextEdit::inputMethodQuery(query);
+    const QTextBlock block = c.block();
+    // The text around the caret stands for the paragraph, which can be millions of characters.
+    constexpr int kAround = 512;
+    const int from = std::max(block.position(), c.position() - kAround);
+    switch (query) {
+    case Qt::ImCursorRectangle: {
+        const QRectF r = owner_.layout_->caretRect(c.position());
+        return r.translated(-horizontalScrollBar()->value(), -verticalScrollBar()->value()).toRect();
+    }
+    case Qt::ImSurroundingText: {
+        QTextCursor around(document());
+        around.setPosition(from);
+        around.setPosition(std::min(block.position() + block.length() - 1, c.position() + kAround), QTextCursor::KeepAnchor);
+        return around.selectedText();
+    }
+    case Qt::ImCursorPosition:
+        return c.position() - from;
+    case Qt::ImAnchorPosition:
+        return std::clamp(c.anchor() - from, 0, 2 * kAround);
+    default:
+        return QTextEdit::inputMethodQuery(query);
+    }
+}
+
+bool EditFieldWidget::typeInSlices(QKeyEvent *event)
+{
+    EditFieldLayout *layout = owner_.layout_;
+    QTextCursor c = textCursor();
+    if (!layout || isReadOnly() || !layout->inSlices(c.position()) || !layout->inSlices(c.anchor()))
+        return false;
+    const QString typed = event->text();
+    const bool text = !typed.isEmpty() && typed.at(0).isPrint() && !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
+    const bool rubOut = event->key() == Qt::Key_Backspace && !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
+    if (!text && !rubOut)
+        return false;
+    if (rubOut && !c.hasSelection() && c.position() == 0)
+        return true;
+    QTextDocument *doc = document();
+    // Keys typed one after the other, or rubbed out, are one undo step, as QTextEdit makes them.
+    const bool joins = !c.hasSelection() && c.position() == typedAt_ && doc->revision() == typedRevision_ && typedText_ == text;
+    if (joins)
+        c.joinPreviousEditBlock();
+    else
+        c.beginEditBlock();
+    // In an edit block, QTextCursor does not look for the caret's line; the text area's own caret
+    // moves on with the text.
+    if (text)
+        c.insertText(typed);
+    else if (c.hasSelection())
+        c.removeSelectedText();
+    else
+        c.deletePreviousChar();
+    c.endEditBlock();
+    typedAt_ = textCursor().position();
+    typedRevision_ = doc->revision();
+    typedText_ = text;
+    ensureInView(QRectF());
+    updateMicroFocus();
+    return true;
+}
+
+bool EditFieldWidget::moveInSlices(QKeyEvent *event)
+{
+    EditFieldLayout *layout = owner_.layout_;
+    QTextCursor c = textCursor();
+    if (!layout || !layout->inSlices(c.position()))
+        return false;
+    const int position = c.position();
+    const int end = document()->characterCount() - 1;
+    auto is = [&](QKeySequence::StandardKey move, QKeySequence::StandardKey select, bool *keep) {
+        if (event->matches(move)) {
+            *keep = false;
+            return true;
+        }
+        if (event->matches(select)) {
+            *keep = true;
+            return true;
+        }
+        return false;
+    };
+    auto xNow = [&] { return lineXAt_ == position ? lineX_ : layout->caretRect(position).left(); };
+    bool keep = false;
+    int to = -1;
+    bool vertical = false;
+    if (is(QKeySequence::MoveToNextChar, QKeySequence::SelectNextChar, &keep)) {
+        to = !keep && c.hasSelection() ? c.selectionEnd() : layout->step(position, QTextLayout::SkipCharacters, true);
+    } else if (is(QKeySequence::MoveToPreviousChar, QKeySequence::SelectPreviousChar, &keep)) {
+        to = !keep && c.hasSelection() ? c.selectionStart() : layout->step(position, QTextLayout::SkipCharacters, false);
+    } else if (is(QKeySequence::MoveToNextWord, QKeySequence::SelectNextWord, &keep)) {
+        to = layout->step(position, QTextLayout::SkipWords, true);
+    } else if (is(QKeySequence::MoveToPreviousWord, QKeySequence::SelectPreviousWord, &keep)) {
+        to = layout->step(position, QTextLayout::SkipWords, false);
+    } else if (is(QKeySequence::MoveToStartOfLine, QKeySequence::SelectStartOfLine, &keep)) {
+        to = layout->lineStart(layout->lineAt(position));
+    } else if (is(QKeySequence::MoveToEndOfLine, QKeySequence::SelectEndOfLine, &keep)) {
+        const int line = layout->lineAt(position);
+        const int start = layout->lineStart(line);
+        const int next = layout->lineStart(line + 1);
+        const QTextBlock block = c.block();
+        const int blockEnd = block.position() + block.length() - 1;
+        // A line that wraps after a blank ends before it, as in the rest of the text.
+        to = next >= blockEnd || next <= start ? blockEnd : (document()->characterAt(next - 1).isSpace() ? next - 1 : next);
+    } else if (is(QKeySequence::MoveToNextLine, QKeySequence::SelectNextLine, &keep)
+               || is(QKeySequence::MoveToPreviousLine, QKeySequence::SelectPreviousLine, &keep)) {
+        const bool down = event->matches(QKeySequence::MoveToNextLine) || event->matches(QKeySequence::SelectNextLine);
+        const int line = layout->lineAt(position);
+        const qreal x = xNow();
+        if (!down && line == 0) {
+            to = 0;
+        } else if (down && layout->lineStart(line + 1) >= end && layout->lineAt(end) == line) {
+            to = end;
+        } else {
+            const int target = down ? line + 1 : line - 1;
+            to = layout->hitTest(QPointF(x, layout->lineTop(target) + 0.5), Qt::FuzzyHit);
+        }
+        vertical = true;
+        lineX_ = x;
+    } else if (is(QKeySequence::MoveToNextPage, QKeySequence::SelectNextPage, &keep)
+               || is(QKeySequence::MoveToPreviousPage, QKeySequence::SelectPreviousPage, &keep)) {
+        const bool down = event->matches(QKeySequence::MoveToNextPage) || event->matches(QKeySequence::SelectNextPage);
+        const qreal x = xNow();
+        const QRectF caret = layout->caretRect(position);
+        const qreal page = viewport()->height();
+        to = layout->hitTest(QPointF(x, down ? caret.top() + page : std::max<qreal>(0, caret.top() - page)), Qt::FuzzyHit);
+        verticalScrollBar()->triggerAction(down ? QAbstractSlider::SliderPageStepAdd : QAbstractSlider::SliderPageStepSub);
+        vertical = true;
+        lineX_ = x;
+    } else if (event->matches(QKeySequence::Delete) && !c.hasSelection()) {
+        if (isReadOnly() || position >= end)
+            return true;
+        c.setPosition(layout->step(position, QTextLayout::SkipCharacters, true), QTextCursor::KeepAnchor);
+        c.removeSelectedText();
+        setTextCursor(c);
+        return true;
+    } else {
+        return false;
+    }
+    c.setPosition(std::clamp(to, 0, end), keep ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+    setTextCursor(c);
+    lineXAt_ = vertical ? c.position() : -1;
+    return true;
+}
 
 bool EditFieldWidget::event(QEvent *event)
 {
@@ -54,6 +271,8 @@ void EditFieldWidget::keyPressEvent(QKeyEvent *event)
             return;
         }
     }
+    if (typeInSlices(event) || moveInSlices(event))
+        return;
     QTextEdit::keyPressEvent(event);
 }
 

@@ -8,14 +8,24 @@ class EditField;
 // what the user types (keys and input methods) or pastes and leaves Command shortcuts to the menus. Copied text travels as
 // the Clipboard has it: the text as it stands (CR paragraphs) with its runs as 'styl'.
 class EditFieldWidget : public QTextEdit {
+    Q_OBJECT
 public:
     explicit EditFieldWidget(EditField &owner);
+    ~EditFieldWidget() override;
+
+private slots:
+    // In place of QTextEdit's own: the caret's rectangle as the field's layout gives it.
+    void ensureInView(const QRectF &rect);
+    void updateInSlices(const QRectF &rect);
 
 protected:
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     void showEvent(QShowEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     QMimeData *createMimeDataFromSelection() const override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
@@ -23,6 +33,27 @@ protected:
 private:
     // How many characters may still be added in place of the selection; -1 when there is no limit.
     int room() const;
+    // The caret keys in a paragraph laid out in slices, whose own QTextLayout is empty: true when
+    // the key was one of them.
+    bool moveInSlices(QKeyEvent *event);
+    // Typing and rubbing out there, past QTextEdit: its own way asks the paragraph's QTextLayout
+    // for the caret's line, which lays the whole paragraph's text out again after every edit.
+    bool typeInSlices(QKeyEvent *event);
+    // The caret does not blink while it is in a paragraph laid out in slices: each blink would have
+    // QTextEdit lay the whole paragraph's text out again after an edit. Only the focused field
+    // shows a caret, so the application's flash time is set to none while this one has the focus
+    // there, and given back after.
+    void steadyCaretInSlices();
+    int flashTime_ = -1; // the flash time given back; -1 while the caret blinks
+
+    // The caret's place across an up or down move (document coordinates), and where it was taken.
+    qreal lineX_ = 0;
+    int lineXAt_ = -1;
+    // Where the last key typed there left the caret, and the document's revision then: the next
+    // key joins its undo step.
+    int typedAt_ = -1;
+    int typedRevision_ = -1;
+    bool typedText_ = false;
 
     EditField &owner_;
 };

@@ -1,0 +1,446 @@
+// A paragraph of tens of thousands of characters or more (no paragraph end, words and blanks
+// wrapping in the text area), which the field's layout lays out in slices: its lines are those of
+// one line layout over the whole paragraph, through edits, and drawing, hit testing, the caret and
+// its moves work across the slices; a key costs the same at 4x the length.
+
+#include "platform/ui/EditField.h"
+
+#include "platform/testing/Growth.h"
+#include "platform/ui/Window.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTextCursor>
+#include <QStyleHints>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextLayout>
+
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ParagraphWindow : public Window {
+public:
+    explicit ParagraphWindow(int width = 380)
+    {
+        applyLayout({.Title = "Paragraph", .Width = width + 20, .Height = 300, .Visible = false});
+        field = add<EditField>({.Name = "field", .Left = 10, .Top = 10, .Width = width, .Height = 250});
+        open();
+        Show();
+    }
+    EditField *field = nullptr;
+};
+
+QTextEdit *editOf(EditField *field)
+{
+    return static_cast<QTextEdit *>(field->qtWidget());
+}
+
+void press(QWidget *w, int key, const QString &text = {}, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QKeyEvent down(QEvent::KeyPress, key, modifiers, text);
+    QCoreApplication::sendEvent(w, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, modifiers, text);
+    QCoreApplication::sendEvent(w, &up);
+}
+
+// Words of 1 to 12 letters and a blank, some of them two blanks.
+QString words(std::mt19937 &random, int length)
+{
+    QString text;
+    text.reserve(length + 16);
+    while (text.size() < length) {
+        const int letters = 1 + int(random() % 12);
+        for (int i = 0; i < letters; ++i)
+            text += QChar('a' + int(random() % 26));
+        text += random() % 9 == 0 ? QStringLiteral("  ") : QStringLiteral(" ");
+    }
+    text.truncate(length);
+    return text;
+}
+
+// The whole paragraph laid out by one line layout, as the field lays out a short paragraph: the
+// same font, text option and width.
+std::unique_ptr<QTextLayout> wholeLayout(EditField *field)
+{
+    QTextDocument *doc = editOf(field)->document();
+    auto layout = std::make_unique<QTextLayout>(doc->begin().text(), doc->defaultFont());
+    layout->setTextOption(doc->defaultTextOption());
+    layout->setCacheEnabled(true);
+    const bool wraps = doc->defaultTextOption().wrapMode() != QTextOption::NoWrap && doc->pageSize().width() > 0;
+    const qreal width = wraps ? doc->pageSize().width() - 2 * doc->documentMargin() : 1e7;
+    qreal y = 0;
+    layout->beginLayout();
+    for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+        line.setLeadingIncluded(true);
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+    }
+    layout->endLayout();
+    return layout;
+}
+
+// Every line starts where the whole paragraph's layout starts it, and each position is on its
+// line.
+void expectLinesOfTheWhole(EditField *field, const char *step, int atLeast = 100)
+{
+    const auto whole = wholeLayout(field);
+    ASSERT_GE(whole->lineCount(), atLeast) << step;
+    for (int l = 0; l < whole->lineCount(); ++l) {
+        ASSERT_EQ(field->CharPosAtLineNum(l), whole->lineAt(l).textStart()) << step << ", line " << l;
+    }
+    EXPECT_EQ(field->LineNumAtCharPos(int(field->Text().size())), whole->lineCount() - 1) << step;
+    for (int p = 0; p < int(field->Text().size()); p += 97) {
+        ASSERT_EQ(field->LineNumAtCharPos(p), whole->lineForTextPosition(p).lineNumber()) << step << ", position " << p;
+    }
+}
+
+} // namespace
+
+TEST(EditFieldLongParagraph, LinesAreThoseOfTheWholeParagraphThroughEdits)
+{
+    ParagraphWindow w;
+    std::mt19937 random(11);
+    w.field->setText(words(random, 60000));
+    QCoreApplication::processEvents();
+    expectLinesOfTheWhole(w.field, "as set");
+    // Edits at the start, the end and in between, some at a line's start (where the line before
+    // can take a word back), words and blanks typed, removed and replaced.
+    for (int n = 0; n < 60; ++n) {
+        const int length = int(w.field->Text().size());
+        const int line = int(random() % 40);
+        int at = int(random() % length);
+        if (n % 3 == 0)
+            at = w.field->CharPosAtLineNum(w.field->LineNumAtCharPos(at) + (n % 2)); // a line's start
+        if (n % 10 == 1)
+            at = line; // near the start
+        if (n % 10 == 2)
+            at = length - line;
+        at = std::clamp(at, 0, length);
+        const int cut = std::min(length - at, int(random() % 3 == 0 ? random() % 300 : random() % 4));
+        w.field->setSelStart(at);
+        w.field->setSelLength(cut);
+        w.field->setSelText(n % 4 == 0 ? QString() : words(random, 1 + int(random() % (n % 5 == 0 ? 2000 : 14))));
+        QCoreApplication::processEvents();
+        if (n % 6 == 0)
+            expectLinesOfTheWhole(w.field, "after an edit");
+    }
+    expectLinesOfTheWhole(w.field, "after the edits");
+}
+
+// The field's view as the whole paragraph's layout draws it, scrolled as the field is.
+void expectDrawnAsTheWhole(EditField *field, const char *where)
+{
+    QTextEdit *edit = editOf(field);
+    // Without the caret, which blinks.
+    const bool focused = edit->hasFocus();
+    edit->clearFocus();
+    QCoreApplication::processEvents();
+    const auto whole = wholeLayout(field);
+    const qreal margin = edit->document()->documentMargin();
+    const QImage shown = edit->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QImage expected(shown.size(), QImage::Format_RGB32);
+    expected.setDevicePixelRatio(shown.devicePixelRatio());
+    const QColor base = edit->viewport()->palette().color(QPalette::Base);
+    expected.fill(base);
+    // The selection as QTextEdit paints it in a field without the focus.
+    QList<QTextLayout::FormatRange> selections;
+    const QTextCursor selected = edit->textCursor();
+    if (selected.hasSelection()) {
+        QTextCharFormat format;
+        const QPalette palette = edit->viewport()->palette();
+        format.setBackground(palette.brush(QPalette::Inactive, QPalette::Highlight));
+        format.setForeground(palette.brush(QPalette::Inactive, QPalette::HighlightedText));
+        if (edit->style()->styleHint(QStyle::SH_RichText_FullWidthSelection, nullptr, edit))
+            format.setProperty(QTextFormat::FullWidthSelection, true);
+        selections.append({selected.selectionStart(), selected.selectionEnd() - selected.selectionStart(), format});
+    }
+    {
+        QPainter painter(&expected);
+        painter.setPen(edit->viewport()->palette().color(QPalette::Text));
+        whole->draw(&painter, QPointF(margin - edit->horizontalScrollBar()->value(), margin - edit->verticalScrollBar()->value()),
+                    selections);
+    }
+    EXPECT_NE(expected, QImage(expected.size(), QImage::Format_RGB32)) << where;
+    int inked = 0;
+    for (int y = 0; y < expected.height(); ++y) {
+        for (int x = 0; x < expected.width(); ++x)
+            inked += expected.pixelColor(x, y) != base;
+    }
+    EXPECT_GT(inked, 100) << where << ": the text is drawn";
+    // The same pixels, but for the odd one at the end of a selected line's highlight, which a
+    // slice's own layout can round to the next pixel.
+    int differ = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x)
+            differ += shown.pixel(x, y) != expected.pixel(x, y);
+    }
+    EXPECT_LE(differ, 32) << where;
+    if (focused)
+        edit->setFocus();
+}
+
+TEST(EditFieldLongParagraph, LinesThatDoNotWrapRunAcrossTheSlices)
+{
+    ParagraphWindow w;
+    QTextEdit *edit = editOf(w.field);
+    edit->setLineWrapMode(QTextEdit::NoWrap);
+    std::mt19937 random(23);
+    QString text = words(random, 60000);
+    for (const int at : {9000, 9001, 31000, 47000})
+        text[at] = QChar::LineSeparator;
+    w.field->setText(text);
+    w.field->SetFocus();
+    QCoreApplication::processEvents();
+    expectLinesOfTheWhole(w.field, "as set", 5);
+    QScrollBar *across = edit->horizontalScrollBar();
+    const qreal margin = edit->document()->documentMargin();
+    for (int n = 0; n < 3; ++n) {
+        const auto whole = wholeLayout(w.field);
+        // The caret's place, a click and the drawing along the first and the third line, scrolled
+        // to places past many slices.
+        for (const int p : {100, 4500, 8990, 9005, 20000, 30990, 31500, 45000}) {
+            w.field->setSelStart(p);
+            QCoreApplication::processEvents();
+            const QTextLine line = whole->lineForTextPosition(p);
+            const QRect caret = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+            ASSERT_NEAR(caret.left(), margin + line.cursorToX(p) - across->value(), 1.5) << "caret at " << p << ", turn " << n;
+            ASSERT_NEAR(caret.top(), margin + line.y() - edit->verticalScrollBar()->value(), 1.5) << "caret at " << p;
+            const QPoint click(caret.left() + 37, caret.top() + 2);
+            const int hit = edit->cursorForPosition(click).position();
+            ASSERT_EQ(hit, line.xToCursor(click.x() + across->value() - margin)) << "click right of " << p;
+            if (p == 20000)
+                expectDrawnAsTheWhole(w.field, "along the third line");
+        }
+        // Typed into and rubbed out of the line, its lines stay the whole paragraph's.
+        w.field->setSelStart(20000 + 3000 * n);
+        for (const char c : std::string("more words "))
+            press(edit, Qt::Key_A, QString(QChar(c)));
+        press(edit, Qt::Key_Backspace, QStringLiteral("\b"));
+        w.field->setSelStart(9003);
+        press(edit, Qt::Key_Backspace, QStringLiteral("\b"));
+        QCoreApplication::processEvents();
+        expectLinesOfTheWhole(w.field, "after typing", 5);
+    }
+}
+
+TEST(EditFieldLongParagraph, CaretMovesAndTypingCrossTheSlices)
+{
+    ParagraphWindow w;
+    std::mt19937 random(5);
+    w.field->setText(words(random, 200000));
+    w.field->SetFocus();
+    QWidget *edit = w.field->qtWidget();
+    QScrollBar *scroll = editOf(w.field)->verticalScrollBar();
+    QCoreApplication::processEvents();
+
+    // Down from line 500 for 150 lines, over several slices: one line each time, about the
+    // same place in the line, the caret kept in view.
+    const int from = w.field->CharPosAtLineNum(500) + 5;
+    w.field->setSelStart(from);
+    QCoreApplication::processEvents();
+    const QRect first = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    for (int i = 1; i <= 150; ++i) {
+        press(edit, Qt::Key_Down);
+        ASSERT_EQ(w.field->LineNumAtCharPos(w.field->SelStart()), 500 + i) << "down " << i;
+        const QRect caret = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        ASSERT_NEAR(caret.left(), first.left(), 12) << "down " << i;
+        ASSERT_GE(caret.top(), 0) << "down " << i;
+        ASSERT_LE(caret.bottom(), editOf(w.field)->viewport()->height()) << "down " << i;
+    }
+    for (int i = 1; i <= 150; ++i)
+        press(edit, Qt::Key_Up);
+    EXPECT_EQ(w.field->LineNumAtCharPos(w.field->SelStart()), 500);
+
+    // Home and End keep to the display line; Right and Left step a character; Delete removes one.
+    const int line = w.field->LineNumAtCharPos(w.field->SelStart());
+    press(edit, Qt::Key_End);
+    EXPECT_EQ(w.field->LineNumAtCharPos(w.field->SelStart()), line);
+    EXPECT_GE(w.field->SelStart(), w.field->CharPosAtLineNum(line + 1) - 2);
+    press(edit, Qt::Key_Home);
+    EXPECT_EQ(w.field->SelStart(), w.field->CharPosAtLineNum(line));
+    const int start = w.field->SelStart();
+    press(edit, Qt::Key_Right);
+    press(edit, Qt::Key_Right, {}, Qt::ShiftModifier);
+    EXPECT_EQ(w.field->SelStart(), start + 1);
+    EXPECT_EQ(w.field->SelLength(), 1);
+    press(edit, Qt::Key_Left);
+    EXPECT_EQ(w.field->SelStart(), start + 1);
+    EXPECT_EQ(w.field->SelLength(), 0);
+    const QString before = w.field->Text();
+    press(edit, Qt::Key_Delete);
+    EXPECT_EQ(w.field->Text(), before.left(start + 1) + before.mid(start + 2));
+
+    // A click lands where the caret would be drawn for that position.
+    scroll->setValue(scroll->maximum() / 2);
+    QCoreApplication::processEvents();
+    for (int y = 5; y < 240; y += 37) {
+        const int p = editOf(w.field)->cursorForPosition(QPoint(100, y)).position();
+        w.field->setSelStart(p);
+        const QRect caret = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        EXPECT_LE(caret.top(), y + 1) << y;
+        EXPECT_GE(caret.bottom(), y - 1) << y;
+        EXPECT_NEAR(caret.left(), 100, 12) << y;
+    }
+
+    // Typed in the middle, the text and its lines stay those of the whole paragraph.
+    w.field->setSelStart(100000);
+    for (const char c : std::string("typed here "))
+        press(edit, Qt::Key_A, QString(QChar(c)));
+    for (int i = 0; i < 4; ++i)
+        press(edit, Qt::Key_Backspace, QStringLiteral("\b"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.field->Text().mid(100000, 7), QStringLiteral("typed h"));
+    expectLinesOfTheWhole(w.field, "after typing");
+
+    // A paragraph end typed in the middle: the first paragraph keeps the lines it had before it,
+    // the second starts a line.
+    const int lineBefore = w.field->LineNumAtCharPos(150000);
+    const std::vector<int> starts = [&] {
+        std::vector<int> s;
+        for (int l = 0; l < lineBefore; ++l)
+            s.push_back(w.field->CharPosAtLineNum(l));
+        return s;
+    }();
+    w.field->setSelStart(150000);
+    press(edit, Qt::Key_Return, QStringLiteral("\r"));
+    QCoreApplication::processEvents();
+    for (int l = 0; l < lineBefore; ++l) {
+        ASSERT_EQ(w.field->CharPosAtLineNum(l), starts[size_t(l)]) << "line " << l;
+    }
+    EXPECT_EQ(w.field->CharPosAtLineNum(w.field->LineNumAtCharPos(150001)), 150001);
+    const auto whole = wholeLayout(w.field);
+    for (int l = 0; l < whole->lineCount(); ++l) {
+        ASSERT_EQ(w.field->CharPosAtLineNum(l), whole->lineAt(l).textStart()) << "first paragraph, line " << l;
+    }
+    EXPECT_EQ(w.field->LineNumAtCharPos(150001), whole->lineCount());
+}
+
+TEST(EditFieldLongParagraph, DrawnAsTheWholeParagraphWouldBe)
+{
+    ParagraphWindow w;
+    std::mt19937 random(3);
+    w.field->setText(words(random, 80000));
+    QTextEdit *edit = editOf(w.field);
+    QCoreApplication::processEvents();
+    const auto whole = wholeLayout(w.field);
+    // Scrolled to places over slice boundaries, the view shows the lines the whole paragraph's
+    // layout draws there.
+    for (const int line : {0, 37, 41, 83, 300, whole->lineCount() / 2}) {
+        edit->verticalScrollBar()->setValue(int(whole->lineAt(line).y()));
+        expectDrawnAsTheWhole(w.field, ("scrolled to line " + std::to_string(line)).c_str());
+    }
+    // A selection over many lines and slices, from the middle of one line to the middle of
+    // another.
+    const int from = whole->lineAt(20).textStart() + 7;
+    const int to = whole->lineAt(130).textStart() + 11;
+    w.field->setSelStart(from);
+    w.field->setSelLength(to - from);
+    for (const int line : {15, 37, 80, 125}) {
+        edit->verticalScrollBar()->setValue(int(whole->lineAt(line).y()));
+        expectDrawnAsTheWhole(w.field, ("selected, scrolled to line " + std::to_string(line)).c_str());
+    }
+}
+
+// One paragraph of 1M and 4M characters: a key typed and rubbed out in the middle, with the
+// repaint it causes, costs about the same, whether the lines wrap or not.
+double keyGrowth(bool wraps)
+{
+    std::map<int, std::unique_ptr<ParagraphWindow>> windows;
+    std::mt19937 random(7);
+    auto work = [&](int length) {
+        auto &w = windows[length];
+        if (!w) {
+            w = std::make_unique<ParagraphWindow>();
+            if (!wraps)
+                editOf(w->field)->setLineWrapMode(QTextEdit::NoWrap);
+            w->field->setText(words(random, length));
+            w->field->SetFocus();
+            w->field->setSelStart(length / 2);
+            QCoreApplication::processEvents();
+        }
+        QWidget *edit = w->field->qtWidget();
+        for (int i = 0; i < 4; ++i) {
+            press(edit, Qt::Key_X, QStringLiteral("x"));
+            QCoreApplication::processEvents();
+            press(edit, Qt::Key_Backspace, QStringLiteral("\b"));
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(w->field->SelStart(), length / 2);
+    };
+    return growthRatio(work, 1000000, 7);
+}
+
+TEST(EditFieldLongParagraph, AKeyDoesNotGrowWithTheParagraph)
+{
+    EXPECT_LT(keyGrowth(true), 2.0) << "wrapping";
+    EXPECT_LT(keyGrowth(false), 2.0) << "not wrapping";
+}
+
+// Timer events that reach the text area's control (its caret's blinking among them).
+class TimerCount : public QObject {
+public:
+    explicit TimerCount(QWidget *edit)
+    {
+        for (QObject *child : edit->children()) {
+            if (qstrcmp(child->metaObject()->className(), "QWidgetTextControl") == 0)
+                child->installEventFilter(this);
+        }
+    }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        count += event->type() == QEvent::Timer;
+        return false;
+    }
+    int count = 0;
+};
+
+int timersFor(QWidget *edit, int ms)
+{
+    TimerCount timers(edit);
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return timers.count;
+}
+
+TEST(EditFieldLongParagraph, TheCaretStaysStillThereAndBlinksElsewhere)
+{
+    ParagraphWindow w;
+    std::mt19937 random(9);
+    const int flash = QGuiApplication::styleHints()->cursorFlashTime();
+    ASSERT_GT(flash, 0);
+    w.field->setText(words(random, 30000) + QChar(13) + QStringLiteral("short"));
+    QWidget *edit = w.field->qtWidget();
+    w.field->setSelStart(100);
+    w.field->SetFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QGuiApplication::styleHints()->cursorFlashTime(), 0);
+    press(edit, Qt::Key_A, QStringLiteral("a"));
+    EXPECT_EQ(timersFor(edit, flash + 200), 0);
+    w.field->setSelStart(int(w.field->Text().size()));
+    EXPECT_EQ(QGuiApplication::styleHints()->cursorFlashTime(), flash);
+    EXPECT_GT(timersFor(edit, flash + 200), 0);
+    w.field->setSelStart(100);
+    EXPECT_EQ(QGuiApplication::styleHints()->cursorFlashTime(), 0);
+    EXPECT_EQ(timersFor(edit, flash + 200), 0);
+    editOf(w.field)->clearFocus();
+    EXPECT_EQ(QGuiApplication::styleHints()->cursorFlashTime(), flash);
+}
