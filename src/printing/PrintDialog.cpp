@@ -328,7 +328,7 @@ qsizetype PrintDialog::estimatedReach(Graphics &g, QStringView s, qint64 limit)
 qsizetype PrintDialog::shortestReaching(Graphics &g, QStringView s, qint64 limit)
 {
     const qsizetype size = s.size();
-    auto reaches = [&](qsizetype k) { return myStringWidth(g, s.left(k).toString()) >= limit; };
+    auto reaches = [&](qsizetype k) { return prefixWidth(g, s, k) >= limit; };
     // The search starts at the estimate, then doubles its steps away from there until it
     // brackets the answer, and halves the bracket: two or three measurements of a line where
     // measuring every prefix took one per character. lo: a prefix known to stay below the limit
@@ -375,15 +375,43 @@ bool PrintDialog::reachesWidth(Graphics &g, QStringView s, qint64 limit)
 {
     // A prefix that reaches the limit answers for the whole: one measurement of about a line
     // where the rest of a paragraph is longer than that, more only when the estimate falls short.
+    // The first prefix measured is the one the line break search starts from, so that its width
+    // serves that search as well.
     const qsizetype size = s.size();
-    qsizetype k = std::min(size, estimatedReach(g, s, limit) + 2);
+    qsizetype k = std::min(size, estimatedReach(g, s, limit));
+    if (prefixWidth(g, s, k) >= limit)
+        return true;
+    if (k >= size)
+        return false;
+    k = std::min(size, k + 2);
     for (;;) {
-        if (myStringWidth(g, s.left(k).toString()) >= limit)
+        if (prefixWidth(g, s, k) >= limit)
             return true;
         if (k >= size)
             return false;
         k = std::min(size, 2 * k + 1);
     }
+}
+
+int PrintDialog::prefixWidth(Graphics &g, QStringView s, qsizetype k)
+{
+    const QStringView prefix = s.left(k);
+    for (const MeasuredPrefix &m : measured_) {
+        if (m.graphics == &g && m.size == g.TextSize() && m.bold == g.Bold() && m.italic == g.Italic()
+            && m.underline == g.Underline() && m.text == prefix && m.font == g.TextFont())
+            return m.width;
+    }
+    MeasuredPrefix &m = measured_[nextMeasured_];
+    nextMeasured_ = (nextMeasured_ + 1) % std::size(measured_);
+    m.graphics = &g;
+    m.font = g.TextFont();
+    m.size = g.TextSize();
+    m.bold = g.Bold();
+    m.italic = g.Italic();
+    m.underline = g.Underline();
+    m.text = prefix.toString();
+    m.width = myStringWidth(g, m.text);
+    return m.width;
 }
 
 QString PrintDialog::wrapText(Graphics &g, const QString &s)
@@ -440,6 +468,7 @@ void PrintDialog::layOut(Graphics &g, PrintPass *pass)
 {
     const bool drawing = pass && pass->drawing;
     buildingModel_ = !pass;
+    forgetMeasuredPrefixes();
     footerSections_ = {QString()};
     progValue = 0;
     const int length = int(gTheText.size());
@@ -524,7 +553,7 @@ void PrintDialog::layOut(Graphics &g, PrintPass *pass)
                     progressWindow::get().updateProgress(QString(), 1);
             }
             if (inRange(pass->pageNumber))
-                drawLine(g, currentPage, currentLine);
+                drawLineRuns(g, currentPage, currentLine, false);
             else
                 y = advance(y, getMaxPointSize(currentPage, currentLine));
             x = leftMargin;
@@ -668,6 +697,11 @@ int PrintDialog::getMaxPointSize(int page, int line) const
 
 void PrintDialog::drawLine(Graphics &g, int page, int line)
 {
+    drawLineRuns(g, page, line, true);
+}
+
+void PrintDialog::drawLineRuns(Graphics &g, int page, int line, bool endAfterLine)
+{
     pSnippetClass &l = *pages[page]->lines[line];
     const int n = int(l.fontBold.size()) - 1;
     x = leftMargin;
@@ -689,7 +723,8 @@ void PrintDialog::drawLine(Graphics &g, int page, int line)
     for (int i = 1; i <= n; ++i) {
         applyRecordStyle(g, l, i);
         g.DrawString(l.s[i], x, y);
-        x = clampToInt(double(x) + myStringWidth(g, l.s[i]));
+        if (i < n || endAfterLine)
+            x = clampToInt(double(x) + myStringWidth(g, l.s[i]));
     }
     if (centred)
         l.s[centred].prepend(QStringLiteral("<C>"));
@@ -796,8 +831,9 @@ void PrintDialog::drawPage(Graphics &g, int n, bool header, bool footer, bool fo
     if (n >= 1 && n < pages.size() && pages[n]) {
         for (int i = 1; i <= pages[n]->lineCount(); ++i) {
             x = leftMargin;
-            drawLine(g, n, i);
+            drawLineRuns(g, n, i, false);
         }
+        x = leftMargin;
     }
     if (footerAtPageEnd && n >= 1 && n < footerSections_.size())
         defaultSection = footerSections_[n];

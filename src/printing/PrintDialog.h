@@ -11,6 +11,7 @@
 #include <QList>
 #include <QString>
 
+#include <array>
 #include <memory>
 
 class Canvas;
@@ -154,6 +155,14 @@ private:
     qsizetype shortestReaching(Graphics &g, QStringView s, qint64 limit);
     // myStringWidth(s) >= limit, measuring no more of s than about the part that reaches it.
     bool reachesWidth(Graphics &g, QStringView s, qint64 limit);
+    // myStringWidth of s.left(k) in g's current text style; the last few prefixes measured are
+    // kept, since the test whether a paragraph's rest needs another line and the search for that
+    // line's break both measure the prefix where the estimate puts the break.
+    int prefixWidth(Graphics &g, QStringView s, qsizetype k);
+    void forgetMeasuredPrefixes() { measured_ = {}; }
+    // drawLine; endAfterLine false leaves x where the last run starts, which spares measuring it
+    // where the caller starts the next line at the margin anyway.
+    void drawLineRuns(Graphics &g, int page, int line, bool endAfterLine);
     // The layout shared by the preview and direct printing; pass is null for the preview.
     void layOut(Graphics &g, PrintPass *pass);
     void setRunStyle(Graphics &g, int run) const;
@@ -182,4 +191,17 @@ private:
     QHash<QString, QHash<char16_t, double>> letterWidths_;
     // The layout was stopped from the progress window.
     bool cancelled_ = false;
+    // A prefix measured, with the context and text style it was measured in.
+    struct MeasuredPrefix {
+        const Graphics *graphics = nullptr;
+        QString font;
+        double size = 0;
+        bool bold = false;
+        bool italic = false;
+        bool underline = false;
+        QString text;
+        int width = 0;
+    };
+    std::array<MeasuredPrefix, 4> measured_;
+    std::size_t nextMeasured_ = 0;
 };
