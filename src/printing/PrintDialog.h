@@ -2,6 +2,7 @@
 
 #include "src/document/records/pLineClass.h"
 #include "src/document/records/pSnippetClass.h"
+#include "src/printing/LineBreaker.h"
 
 #include "platform/core/Color.h"
 #include "platform/ui/ControlArray.h"
@@ -11,7 +12,6 @@
 #include <QList>
 #include <QString>
 
-#include <array>
 #include <memory>
 
 class Canvas;
@@ -150,16 +150,6 @@ public:
 
 private:
     struct PrintPass;
-    // The least n with myStringWidth(s.left(n)) >= limit, or s.size() + 1 when the whole of s
-    // stays below it, in the current text style.
-    qsizetype shortestReaching(Graphics &g, QStringView s, qint64 limit);
-    // myStringWidth(s) >= limit, measuring no more of s than about the part that reaches it.
-    bool reachesWidth(Graphics &g, QStringView s, qint64 limit);
-    // myStringWidth of s.left(k) in g's current text style; the last few prefixes measured are
-    // kept, since the test whether a paragraph's rest needs another line and the search for that
-    // line's break both measure the prefix where the estimate puts the break.
-    int prefixWidth(Graphics &g, QStringView s, qsizetype k);
-    void forgetMeasuredPrefixes() { measured_ = {}; }
     // drawLine; endAfterLine false leaves x where the last run starts, which spares measuring it
     // where the caller starts the next line at the margin anyway.
     void drawLineRuns(Graphics &g, int page, int line, bool endAfterLine);
@@ -178,30 +168,11 @@ private:
     // footer the section in force where the page ends, as direct printing does.
     void drawPage(Graphics &g, int n, bool header, bool footer, bool footerAtPageEnd);
 
-    // Where a search for the prefix reaching limit starts: the prefix whose letters' widths,
-    // each measured once per style and added up, first reach it (s.size() + 1: none). Kerning
-    // and shaping are left out, so it is only a guess.
-    qsizetype estimatedReach(Graphics &g, QStringView s, qint64 limit);
-
     // The layout is building the page model (the preview's, or a print's drawn from it).
     bool buildingModel_ = false;
     // For each page of the model, the section in force where it ends.
     QList<QString> footerSections_{QString()};
-    // The letters' widths measured so far, by style.
-    QHash<QString, QHash<char16_t, double>> letterWidths_;
     // The layout was stopped from the progress window.
     bool cancelled_ = false;
-    // A prefix measured, with the context and text style it was measured in.
-    struct MeasuredPrefix {
-        const Graphics *graphics = nullptr;
-        QString font;
-        double size = 0;
-        bool bold = false;
-        bool italic = false;
-        bool underline = false;
-        QString text;
-        int width = 0;
-    };
-    std::array<MeasuredPrefix, 4> measured_;
-    std::size_t nextMeasured_ = 0;
+    LineBreaker breaker_;
 };
