@@ -167,29 +167,137 @@ QString LineBreaker::wrap(Graphics &g, QStringView s, qint64 room, bool emptyLin
     return prefix.left(std::max<qsizetype>(1, prefix.size() - 1)).toString() + kCR;
 }
 
-PieceCuts cutPiece(LineBreaker &breaker, Graphics &g, QStringView piece, int pageWidth)
+PieceCuts cutPiece(LineBreaker &breaker, Graphics &g, QStringView piece, int pageWidth, int leftMargin, int x)
 {
-    // The layout's own steps for a piece that starts a line: the first test allows the piece the
-    // whole room, each later one asks whether the rest reaches it.
+    // The layout's own steps: the first test allows the piece the room left on its line and one
+    // point more; each later line starts at the margin and the test asks whether the rest
+    // reaches the whole width.
     PieceCuts cuts;
-    const qint64 room = pageWidth;
+    cuts.startX = x;
+    const qint64 room = qint64(pageWidth) - x + leftMargin;
     cuts.wraps = breaker.reaches(g, piece, room + 1);
     if (!cuts.wraps) {
         QStringView rest = piece;
         if (rest.startsWith(kSectionMark))
             rest = rest.mid(1);
-        if (rest.left(3).compare(QLatin1String("<N>"), Qt::CaseInsensitive) == 0)
+        if (rest.left(3).compare(QLatin1String("<N>"), Qt::CaseInsensitive) == 0) {
             rest = rest.mid(3);
+            x = leftMargin; // a new page
+        }
         cuts.restWidth = LineBreaker::width(g, rest.toString());
+        cuts.endX = clampToInt(double(x) + cuts.restWidth);
         return cuts;
     }
     qsizetype at = 0;
+    bool firstLine = true;
     do {
-        const qsizetype length = breaker.wrap(g, piece.mid(at), room, true).size();
+        const qsizetype length = firstLine ? breaker.wrap(g, piece.mid(at), room, x <= leftMargin).size()
+                                           : breaker.wrap(g, piece.mid(at), pageWidth, true).size();
+        firstLine = false;
         cuts.lines.append(length);
         at = std::min(piece.size(), at + std::max<qsizetype>(0, length - 1));
-    } while (at < piece.size() && breaker.reaches(g, piece.mid(at), room));
-    if (at < piece.size())
+    } while (at < piece.size() && breaker.reaches(g, piece.mid(at), pageWidth));
+    cuts.endX = leftMargin;
+    if (at < piece.size()) {
         cuts.restWidth = LineBreaker::width(g, piece.mid(at).toString());
+        cuts.endX = clampToInt(double(leftMargin) + cuts.restWidth);
+    }
     return cuts;
+}
+
+namespace {
+
+// A context that only measures, in the framework's own way.
+class MeasuringGraphics : public Graphics {
+public:
+    MeasuringGraphics() : Graphics(1, 1) {}
+};
+
+} // namespace
+
+CutsAhead::CutsAhead(const QString &text, QList<Piece> pieces, QList<Style> styles, int pageWidth, int leftMargin,
+                     int threads)
+    : text_(text), pieces_(std::move(pieces)), styles_(std::move(styles)), pageWidth_(pageWidth),
+      leftMargin_(leftMargin), cuts_(std::size_t(pieces_.size()))
+{
+    paragraphOf_.resize(pieces_.size());
+    for (qsizetype i = 0; i < pieces_.size(); ++i) {
+        if (pieces_[i].startsParagraph || paragraphs_.isEmpty())
+            paragraphs_.append(i);
+        paragraphOf_[i] = paragraphs_.size() - 1;
+    }
+    const qsizetype count = paragraphs_.size();
+    paragraphs_.append(pieces_.size());
+    state_ = std::make_unique<std::atomic<int>[]>(std::size_t(count));
+    for (qsizetype p = 0; p < count; ++p)
+        state_[p].store(0, std::memory_order_relaxed);
+    for (int t = 0; t < threads; ++t)
+        threads_.emplace_back([this] { work(); });
+}
+
+CutsAhead::~CutsAhead()
+{
+    stop_.store(true);
+    for (std::thread &t : threads_)
+        t.join();
+}
+
+int CutsAhead::threadsToUse()
+{
+    const int cores = int(std::thread::hardware_concurrency());
+    return std::clamp(cores - 1, 0, 3);
+}
+
+void CutsAhead::work()
+{
+    LineBreaker breaker;
+    MeasuringGraphics g;
+    const qsizetype count = paragraphs_.size() - 1;
+    for (;;) {
+        const qsizetype p = next_.fetch_add(1);
+        if (p >= count || stop_.load(std::memory_order_relaxed))
+            return;
+        int expected = 0;
+        if (!state_[p].compare_exchange_strong(expected, 1))
+            continue;
+        int x = leftMargin_;
+        for (qsizetype i = paragraphs_[p]; i < paragraphs_[p + 1]; ++i) {
+            const Piece &piece = pieces_[i];
+            const Style &style = styles_[piece.style];
+            if (g.TextFont() != style.font)
+                g.setTextFont(style.font);
+            if (g.TextSize() != double(style.size))
+                g.setTextSize(style.size);
+            if (g.Bold() != style.bold)
+                g.setBold(style.bold);
+            if (g.Italic() != style.italic)
+                g.setItalic(style.italic);
+            if (g.Underline() != style.underline)
+                g.setUnderline(style.underline);
+            PieceCuts &cuts = cuts_[std::size_t(i)];
+            cuts = cutPiece(breaker, g, QStringView(text_).mid(piece.start, piece.length), pageWidth_, leftMargin_, x);
+            x = cuts.endX;
+        }
+        state_[p].store(2, std::memory_order_release);
+        state_[p].notify_all();
+    }
+}
+
+const PieceCuts *CutsAhead::take(qsizetype i)
+{
+    if (i < 0 || i >= pieces_.size())
+        return nullptr;
+    const qsizetype p = paragraphOf_[i];
+    if (p != taken_) {
+        taken_ = p;
+        int expected = 0;
+        if (state_[p].compare_exchange_strong(expected, 3)) {
+            takenReady_ = false;
+        } else {
+            while (state_[p].load(std::memory_order_acquire) == 1)
+                state_[p].wait(1);
+            takenReady_ = state_[p].load(std::memory_order_acquire) == 2;
+        }
+    }
+    return takenReady_ ? &cuts_[std::size_t(i)] : nullptr;
 }

@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <typeinfo>
 
 using namespace GlobalsModule;
 using namespace PrintGlobals;
@@ -326,6 +327,37 @@ void PrintDialog::buildDoc(Graphics &g)
     layOut(g, nullptr);
 }
 
+std::unique_ptr<CutsAhead> PrintDialog::cutsAhead(Graphics &g, int length) const
+{
+    // Only a context that measures as the framework's own does is matched by another thread's.
+    const int threads = layoutThreads < 0 ? CutsAhead::threadsToUse() : layoutThreads;
+    if (threads <= 0 || typeid(g) != typeid(Graphics))
+        return nullptr;
+    // Every piece the layout takes, in its order; a paragraph starts the text and follows each
+    // carriage return.
+    const int runs = int(STBold.size()) - 1;
+    QList<CutsAhead::Style> styles(runs + 1);
+    QList<CutsAhead::Piece> pieces;
+    for (int i = 1; i <= runs; ++i) {
+        styles[i] = {STFont[i], STSize[i], STBold[i], STItalic[i], STUnderline[i]};
+        const int start = std::clamp(STStartChar[i], 0, length);
+        const int end = i == runs ? length : std::clamp(STStartChar[i + 1], start, length);
+        qsizetype from = start;
+        for (bool first = true;; first = false) {
+            const qsizetype to = gTheText.indexOf(kCR, from);
+            const qsizetype stop = to < 0 || to >= end ? end : to;
+            pieces.append({from, stop - from, i, !first || start == 0 || gTheText[start - 1] == kCR});
+            if (stop >= end)
+                break;
+            from = stop + 1;
+        }
+    }
+    if (pieces.size() < 64)
+        return nullptr;
+    return std::make_unique<CutsAhead>(gTheText, std::move(pieces), std::move(styles), pageWidth, leftMargin,
+                                       threads);
+}
+
 void PrintDialog::layOut(Graphics &g, PrintPass *pass)
 {
     const bool drawing = pass && pass->drawing;
@@ -446,6 +478,8 @@ void PrintDialog::layOut(Graphics &g, PrintPass *pass)
     auto room = [&]() { return qint64(pageWidth) - x + leftMargin; };
 
     const int runs = int(STBold.size()) - 1;
+    std::unique_ptr<CutsAhead> ahead = cutsAhead(g, length);
+    qsizetype nextAhead = 0;
     for (int i = 1; i <= runs && !stopped(); ++i) {
         if (pass)
             pass->run = i;
@@ -465,15 +499,26 @@ void PrintDialog::layOut(Graphics &g, PrintPass *pass)
                 setRunStyle(g, i);
             const qsizetype to = runText.indexOf(kCR, from);
             QString piece = to < 0 ? runText.mid(from) : runText.mid(from, to - from);
+            // Cuts worked out ahead hold where the piece starts at the x they were reckoned from.
+            const PieceCuts *cuts = nullptr;
+            if (ahead && nextAhead < ahead->size() && ahead->piece(nextAhead).start == start + from
+                && ahead->piece(nextAhead).style == i) {
+                const PieceCuts *found = ahead->take(nextAhead++);
+                if (found && found->startX == x)
+                    cuts = found;
+            }
             from = to < 0 ? runText.size() : to + 1;
 
-            if (breaker_.reaches(g, piece, room() + 1)) {
+            if (cuts ? cuts->wraps : breaker_.reaches(g, piece, room() + 1)) {
                 // The lines are cut from the front of the paragraph: at is where the rest starts.
                 qsizetype at = 0;
+                qsizetype cut = 0;
                 do {
                     if (pass && pass->newPageFlag)
                         setRunStyle(g, i);
-                    QString line = wrapText(g, QStringView(piece).mid(at));
+                    QString line = cuts ? piece.mid(at, cuts->lines[cut] - 1) + kCR
+                                        : wrapText(g, QStringView(piece).mid(at));
+                    ++cut;
                     if (line.startsWith(kSectionMark)) {
                         line.remove(0, 1);
                         ++at;
@@ -491,10 +536,13 @@ void PrintDialog::layOut(Graphics &g, PrintPass *pass)
                     if (pass)
                         setRunStyle(g, i);
                     yieldToEvents();
-                } while (!stopped() && at < piece.size() && breaker_.reaches(g, QStringView(piece).mid(at), room()));
+                } while (!stopped() && at < piece.size()
+                         && (cuts ? cut < cuts->lines.size()
+                                  : breaker_.reaches(g, QStringView(piece).mid(at), room())));
                 if (at < piece.size()) {
                     piece.remove(0, at);
-                    x = clampToInt(double(x) + myStringWidth(g, piece));
+                    const bool allCut = cuts && cut == cuts->lines.size();
+                    x = clampToInt(double(x) + (allCut ? cuts->restWidth : myStringWidth(g, piece)));
                     append(piece);
                 }
             } else {
@@ -506,7 +554,7 @@ void PrintDialog::layOut(Graphics &g, PrintPass *pass)
                     piece.remove(0, 3);
                     pageChange();
                 }
-                x = clampToInt(double(x) + myStringWidth(g, piece));
+                x = clampToInt(double(x) + (cuts ? cuts->restWidth : myStringWidth(g, piece)));
                 append(piece);
             }
             if (j != fields)

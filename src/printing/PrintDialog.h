@@ -132,6 +132,9 @@ public:
     QString defaultSection;
     int theSectionNumber = 0;
     bool pressed = false;
+    // Threads that work out line breaks ahead of the layout: -1 as many as the machine has to
+    // spare (at most three), 0 none. The pages are the same either way.
+    int layoutThreads = -1;
     int progValue = 0;
     bool doProgress = false;
 
@@ -153,6 +156,9 @@ private:
     // drawLine; endAfterLine false leaves x where the last run starts, which spares measuring it
     // where the caller starts the next line at the margin anyway.
     void drawLineRuns(Graphics &g, int page, int line, bool endAfterLine);
+    // The cuts of the pieces that start a line, worked out ahead on other threads, when the
+    // context allows it.
+    std::unique_ptr<CutsAhead> cutsAhead(Graphics &g, int length) const;
     // The layout shared by the preview and direct printing; pass is null for the preview.
     void layOut(Graphics &g, PrintPass *pass);
     void setRunStyle(Graphics &g, int run) const;
