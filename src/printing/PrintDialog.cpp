@@ -5,6 +5,7 @@
 #include "src/shared/TextHelpers.h"
 #include "src/shared/progressWindow.h"
 
+#include "platform/graphics/FontTable.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Picture.h"
 #include "platform/print/PageContext.h"
@@ -23,6 +24,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <climits>
@@ -354,6 +356,15 @@ std::unique_ptr<CutsAhead> PrintDialog::cutsAhead(Graphics &g, int length) const
     }
     if (pieces.size() < 64)
         return nullptr;
+    // The font names are resolved here first, so that the desktop's own fonts are asked for on
+    // this thread only.
+    QSet<QString> names;
+    for (int i = 1; i <= runs; ++i) {
+        if (!names.contains(STFont[i])) {
+            names.insert(STFont[i]);
+            FontTable::family(STFont[i]);
+        }
+    }
     return std::make_unique<CutsAhead>(gTheText, std::move(pieces), std::move(styles), pageWidth, leftMargin,
                                        threads);
 }
