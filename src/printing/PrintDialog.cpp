@@ -5,6 +5,7 @@
 #include "src/shared/TextHelpers.h"
 #include "src/shared/progressWindow.h"
 
+#include "platform/graphics/FontTable.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Picture.h"
 #include "platform/print/PageContext.h"
@@ -23,10 +24,12 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <typeinfo>
 
 using namespace GlobalsModule;
 using namespace PrintGlobals;
@@ -37,8 +40,6 @@ WindowRef<PrintDialog> gInstance;
 
 const QChar kCR(13);
 const QChar kSectionMark(0);
-const QString kClosingPunctuation = QStringLiteral(".,?!\u201A')]} \u201C\u201D\u2018\u2019\"");
-const QString kBreakCharacters = QStringLiteral(".,!?_- \r");
 
 // Pages begin a new page once the last baseline is this close to the bottom of the text area.
 constexpr int kPageFullSlack = 12;
@@ -216,10 +217,7 @@ void PrintDialog::buildStyleBank2()
 
 int PrintDialog::myStringWidth(Graphics &g, const QString &s)
 {
-    int w = clampToInt(g.StringWidth(s));
-    if (g.Bold() || g.Italic())
-        w = clampToInt(w + w * 0.02);
-    return w;
+    return LineBreaker::width(g, s);
 }
 
 double PrintDialog::leading()
@@ -306,86 +304,6 @@ void PrintDialog::addSnippet(bool bold, Color colour, bool italic, const QString
 
 // ---- Line breaking and layout ----
 
-qsizetype PrintDialog::estimatedReach(Graphics &g, QStringView s, qint64 limit)
-{
-    const QString style = g.TextFont() + QLatin1Char('/') + QString::number(g.TextSize()) + QLatin1Char('/')
-                          + QLatin1Char(g.Bold() ? 'b' : '-') + QLatin1Char(g.Italic() ? 'i' : '-');
-    QHash<char16_t, double> &widths = letterWidths_[style];
-    const double factor = g.Bold() || g.Italic() ? 1.02 : 1.0;
-    double sum = 0;
-    for (qsizetype k = 0; k < s.size(); ++k) {
-        if (sum * factor >= double(limit))
-            return k;
-        const char16_t c = s[k].unicode();
-        auto it = widths.constFind(c);
-        if (it == widths.cend())
-            it = widths.insert(c, g.StringWidth(QString(QChar(c))));
-        sum += *it;
-    }
-    return sum * factor >= double(limit) ? s.size() : s.size() + 1;
-}
-
-qsizetype PrintDialog::shortestReaching(Graphics &g, QStringView s, qint64 limit)
-{
-    const qsizetype size = s.size();
-    auto reaches = [&](qsizetype k) { return myStringWidth(g, s.left(k).toString()) >= limit; };
-    // The search starts at the estimate, then doubles its steps away from there until it
-    // brackets the answer, and halves the bracket: two or three measurements of a line where
-    // measuring every prefix took one per character. lo: a prefix known to stay below the limit
-    // (-1: none); hi: one known to reach it (size + 1: none).
-    qsizetype lo = -1;
-    qsizetype hi = size + 1;
-    const qsizetype guess = std::min(size, estimatedReach(g, s, limit));
-    if (reaches(guess)) {
-        hi = guess;
-        for (qsizetype step = 1; hi > 0; step *= 2) {
-            const qsizetype k = std::max<qsizetype>(0, hi - step);
-            if (!reaches(k)) {
-                lo = k;
-                break;
-            }
-            hi = k;
-        }
-        if (hi == 0)
-            return 0;
-    } else {
-        lo = guess;
-        for (qsizetype step = 1; lo < size; step *= 2) {
-            const qsizetype k = std::min(size, lo + step);
-            if (reaches(k)) {
-                hi = k;
-                break;
-            }
-            lo = k;
-        }
-        if (hi > size)
-            return size + 1;
-    }
-    while (hi - lo > 1) {
-        const qsizetype mid = lo + (hi - lo) / 2;
-        if (reaches(mid))
-            hi = mid;
-        else
-            lo = mid;
-    }
-    return hi;
-}
-
-bool PrintDialog::reachesWidth(Graphics &g, QStringView s, qint64 limit)
-{
-    // A prefix that reaches the limit answers for the whole: one measurement of about a line
-    // where the rest of a paragraph is longer than that, more only when the estimate falls short.
-    const qsizetype size = s.size();
-    qsizetype k = std::min(size, estimatedReach(g, s, limit) + 2);
-    for (;;) {
-        if (myStringWidth(g, s.left(k).toString()) >= limit)
-            return true;
-        if (k >= size)
-            return false;
-        k = std::min(size, 2 * k + 1);
-    }
-}
-
 QString PrintDialog::wrapText(Graphics &g, const QString &s)
 {
     return wrapText(g, QStringView(s));
@@ -393,32 +311,7 @@ QString PrintDialog::wrapText(Graphics &g, const QString &s)
 
 QString PrintDialog::wrapText(Graphics &g, QStringView s)
 {
-    const qint64 room = qint64(pageWidth) - x + leftMargin;
-    const bool emptyLine = x <= leftMargin;
-    // The first prefix of one character or more that is as wide as the room, else the whole text.
-    // Widths grow with the prefix, so the shortest prefix reaching the room is the one a scan
-    // from the first character would stop at.
-    const qsizetype n = s.isEmpty() ? 0 : std::clamp<qsizetype>(shortestReaching(g, s, room), 1, s.size());
-    qsizetype end = n;
-    if (n < s.size() && kClosingPunctuation.contains(s[n])) {
-        ++end;
-        while (end < s.size()) {
-            const QChar c = s[end];
-            if (c != QLatin1Char('.') && c != QLatin1Char(' ') && c != QLatin1Char('-'))
-                break;
-            ++end;
-        }
-    }
-    const QStringView prefix = s.left(end);
-    for (qsizetype k = prefix.size() - 1; k >= 0; --k) {
-        if (kBreakCharacters.contains(prefix[k]))
-            return prefix[k] == kCR ? prefix.left(k + 1).toString() : prefix.left(k + 1).toString() + kCR;
-    }
-    if (prefix.size() < 10 && !emptyLine)
-        return QString(kCR);
-    // A word cut where it reaches the edge; on an empty line at least one character goes on it,
-    // or text that fits no line would never be placed.
-    return prefix.left(std::max<qsizetype>(1, prefix.size() - 1)).toString() + kCR;
+    return breaker_.wrap(g, s, qint64(pageWidth) - x + leftMargin, x <= leftMargin);
 }
 
 QString PrintDialog::nthFieldFast(QString &text, const QString &delimiter)
@@ -436,10 +329,51 @@ void PrintDialog::buildDoc(Graphics &g)
     layOut(g, nullptr);
 }
 
+std::unique_ptr<CutsAhead> PrintDialog::cutsAhead(Graphics &g, int length) const
+{
+    // Only a context that measures as the framework's own does is matched by another thread's.
+    const int threads = layoutThreads < 0 ? CutsAhead::threadsToUse() : layoutThreads;
+    if (threads <= 0 || typeid(g) != typeid(Graphics))
+        return nullptr;
+    // Every piece the layout takes, in its order; a paragraph starts the text and follows each
+    // carriage return.
+    const int runs = int(STBold.size()) - 1;
+    QList<CutsAhead::Style> styles(runs + 1);
+    QList<CutsAhead::Piece> pieces;
+    for (int i = 1; i <= runs; ++i) {
+        styles[i] = {STFont[i], STSize[i], STBold[i], STItalic[i], STUnderline[i]};
+        const int start = std::clamp(STStartChar[i], 0, length);
+        const int end = i == runs ? length : std::clamp(STStartChar[i + 1], start, length);
+        qsizetype from = start;
+        for (bool first = true;; first = false) {
+            const qsizetype to = gTheText.indexOf(kCR, from);
+            const qsizetype stop = to < 0 || to >= end ? end : to;
+            pieces.append({from, stop - from, i, !first || start == 0 || gTheText[start - 1] == kCR});
+            if (stop >= end)
+                break;
+            from = stop + 1;
+        }
+    }
+    if (pieces.size() < 64)
+        return nullptr;
+    // The font names are resolved here first, so that the desktop's own fonts are asked for on
+    // this thread only.
+    QSet<QString> names;
+    for (int i = 1; i <= runs; ++i) {
+        if (!names.contains(STFont[i])) {
+            names.insert(STFont[i]);
+            FontTable::family(STFont[i]);
+        }
+    }
+    return std::make_unique<CutsAhead>(gTheText, std::move(pieces), std::move(styles), pageWidth, leftMargin,
+                                       threads);
+}
+
 void PrintDialog::layOut(Graphics &g, PrintPass *pass)
 {
     const bool drawing = pass && pass->drawing;
     buildingModel_ = !pass;
+    breaker_.forgetMeasuredPrefixes();
     footerSections_ = {QString()};
     progValue = 0;
     const int length = int(gTheText.size());
@@ -524,7 +458,7 @@ void PrintDialog::layOut(Graphics &g, PrintPass *pass)
                     progressWindow::get().updateProgress(QString(), 1);
             }
             if (inRange(pass->pageNumber))
-                drawLine(g, currentPage, currentLine);
+                drawLineRuns(g, currentPage, currentLine, false);
             else
                 y = advance(y, getMaxPointSize(currentPage, currentLine));
             x = leftMargin;
@@ -555,6 +489,8 @@ void PrintDialog::layOut(Graphics &g, PrintPass *pass)
     auto room = [&]() { return qint64(pageWidth) - x + leftMargin; };
 
     const int runs = int(STBold.size()) - 1;
+    std::unique_ptr<CutsAhead> ahead = cutsAhead(g, length);
+    qsizetype nextAhead = 0;
     for (int i = 1; i <= runs && !stopped(); ++i) {
         if (pass)
             pass->run = i;
@@ -574,15 +510,26 @@ void PrintDialog::layOut(Graphics &g, PrintPass *pass)
                 setRunStyle(g, i);
             const qsizetype to = runText.indexOf(kCR, from);
             QString piece = to < 0 ? runText.mid(from) : runText.mid(from, to - from);
+            // Cuts worked out ahead hold where the piece starts at the x they were reckoned from.
+            const PieceCuts *cuts = nullptr;
+            if (ahead && nextAhead < ahead->size() && ahead->piece(nextAhead).start == start + from
+                && ahead->piece(nextAhead).style == i) {
+                const PieceCuts *found = ahead->take(nextAhead++);
+                if (found && found->startX == x)
+                    cuts = found;
+            }
             from = to < 0 ? runText.size() : to + 1;
 
-            if (reachesWidth(g, piece, room() + 1)) {
+            if (cuts ? cuts->wraps : breaker_.reaches(g, piece, room() + 1)) {
                 // The lines are cut from the front of the paragraph: at is where the rest starts.
                 qsizetype at = 0;
+                qsizetype cut = 0;
                 do {
                     if (pass && pass->newPageFlag)
                         setRunStyle(g, i);
-                    QString line = wrapText(g, QStringView(piece).mid(at));
+                    QString line = cuts ? piece.mid(at, cuts->lines[cut] - 1) + kCR
+                                        : wrapText(g, QStringView(piece).mid(at));
+                    ++cut;
                     if (line.startsWith(kSectionMark)) {
                         line.remove(0, 1);
                         ++at;
@@ -600,10 +547,13 @@ void PrintDialog::layOut(Graphics &g, PrintPass *pass)
                     if (pass)
                         setRunStyle(g, i);
                     yieldToEvents();
-                } while (!stopped() && at < piece.size() && reachesWidth(g, QStringView(piece).mid(at), room()));
+                } while (!stopped() && at < piece.size()
+                         && (cuts ? cut < cuts->lines.size()
+                                  : breaker_.reaches(g, QStringView(piece).mid(at), room())));
                 if (at < piece.size()) {
                     piece.remove(0, at);
-                    x = clampToInt(double(x) + myStringWidth(g, piece));
+                    const bool allCut = cuts && cut == cuts->lines.size();
+                    x = clampToInt(double(x) + (allCut ? cuts->restWidth : myStringWidth(g, piece)));
                     append(piece);
                 }
             } else {
@@ -615,7 +565,7 @@ void PrintDialog::layOut(Graphics &g, PrintPass *pass)
                     piece.remove(0, 3);
                     pageChange();
                 }
-                x = clampToInt(double(x) + myStringWidth(g, piece));
+                x = clampToInt(double(x) + (cuts ? cuts->restWidth : myStringWidth(g, piece)));
                 append(piece);
             }
             if (j != fields)
@@ -668,6 +618,11 @@ int PrintDialog::getMaxPointSize(int page, int line) const
 
 void PrintDialog::drawLine(Graphics &g, int page, int line)
 {
+    drawLineRuns(g, page, line, true);
+}
+
+void PrintDialog::drawLineRuns(Graphics &g, int page, int line, bool endAfterLine)
+{
     pSnippetClass &l = *pages[page]->lines[line];
     const int n = int(l.fontBold.size()) - 1;
     x = leftMargin;
@@ -689,7 +644,8 @@ void PrintDialog::drawLine(Graphics &g, int page, int line)
     for (int i = 1; i <= n; ++i) {
         applyRecordStyle(g, l, i);
         g.DrawString(l.s[i], x, y);
-        x = clampToInt(double(x) + myStringWidth(g, l.s[i]));
+        if (i < n || endAfterLine)
+            x = clampToInt(double(x) + myStringWidth(g, l.s[i]));
     }
     if (centred)
         l.s[centred].prepend(QStringLiteral("<C>"));
@@ -796,8 +752,9 @@ void PrintDialog::drawPage(Graphics &g, int n, bool header, bool footer, bool fo
     if (n >= 1 && n < pages.size() && pages[n]) {
         for (int i = 1; i <= pages[n]->lineCount(); ++i) {
             x = leftMargin;
-            drawLine(g, n, i);
+            drawLineRuns(g, n, i, false);
         }
+        x = leftMargin;
     }
     if (footerAtPageEnd && n >= 1 && n < footerSections_.size())
         defaultSection = footerSections_[n];

@@ -2,6 +2,7 @@
 
 #include "src/document/records/pLineClass.h"
 #include "src/document/records/pSnippetClass.h"
+#include "src/printing/LineBreaker.h"
 
 #include "platform/core/Color.h"
 #include "platform/ui/ControlArray.h"
@@ -131,6 +132,9 @@ public:
     QString defaultSection;
     int theSectionNumber = 0;
     bool pressed = false;
+    // Threads that work out line breaks ahead of the layout: -1 as many as the machine has to
+    // spare (at most three), 0 none. The pages are the same either way.
+    int layoutThreads = -1;
     int progValue = 0;
     bool doProgress = false;
 
@@ -149,11 +153,12 @@ public:
 
 private:
     struct PrintPass;
-    // The least n with myStringWidth(s.left(n)) >= limit, or s.size() + 1 when the whole of s
-    // stays below it, in the current text style.
-    qsizetype shortestReaching(Graphics &g, QStringView s, qint64 limit);
-    // myStringWidth(s) >= limit, measuring no more of s than about the part that reaches it.
-    bool reachesWidth(Graphics &g, QStringView s, qint64 limit);
+    // drawLine; endAfterLine false leaves x where the last run starts, which spares measuring it
+    // where the caller starts the next line at the margin anyway.
+    void drawLineRuns(Graphics &g, int page, int line, bool endAfterLine);
+    // The cuts of the pieces that start a line, worked out ahead on other threads, when the
+    // context allows it.
+    std::unique_ptr<CutsAhead> cutsAhead(Graphics &g, int length) const;
     // The layout shared by the preview and direct printing; pass is null for the preview.
     void layOut(Graphics &g, PrintPass *pass);
     void setRunStyle(Graphics &g, int run) const;
@@ -169,17 +174,11 @@ private:
     // footer the section in force where the page ends, as direct printing does.
     void drawPage(Graphics &g, int n, bool header, bool footer, bool footerAtPageEnd);
 
-    // Where a search for the prefix reaching limit starts: the prefix whose letters' widths,
-    // each measured once per style and added up, first reach it (s.size() + 1: none). Kerning
-    // and shaping are left out, so it is only a guess.
-    qsizetype estimatedReach(Graphics &g, QStringView s, qint64 limit);
-
     // The layout is building the page model (the preview's, or a print's drawn from it).
     bool buildingModel_ = false;
     // For each page of the model, the section in force where it ends.
     QList<QString> footerSections_{QString()};
-    // The letters' widths measured so far, by style.
-    QHash<QString, QHash<char16_t, double>> letterWidths_;
     // The layout was stopped from the progress window.
     bool cancelled_ = false;
+    LineBreaker breaker_;
 };

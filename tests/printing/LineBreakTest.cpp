@@ -3,9 +3,12 @@
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Picture.h"
 #include "platform/print/PageContext.h"
+#include "platform/print/PrinterSetup.h"
 #include "platform/testing/Growth.h"
 
 #include "tests/support/StyleRuns.h"
+
+#include <QTemporaryDir>
 
 using namespace GlobalsModule;
 using namespace PrintGlobals;
@@ -256,5 +259,92 @@ TEST_F(PrintTest, PrintingFromLaidOutPagesDrawsWhatTheTwoPassesDrew)
         EXPECT_EQ(context.sheets(), passes.sheets());
         EXPECT_EQ(drawn(fromPages), drawn(twoPasses)) << copies;
         EXPECT_TRUE(QString::fromStdString(drawn(fromPages)).contains(QStringLiteral("Page 5 of")));
+    }
+}
+
+namespace {
+
+// A text of many paragraphs in the fixture's styles, with bold and italic spans inside the
+// paragraphs, section marks, page codes, centred lines and words longer than the column.
+QList<StyleRun> longFixtureRuns(int rounds)
+{
+    QList<StyleRun> runs;
+    for (int r = 0; r < rounds; ++r) {
+        for (StyleRun run : fixtureRuns()) {
+            if (r % 3 == 1)
+                run.Text.replace(QStringLiteral("quiet"), QStringLiteral("very quiet"));
+            runs.append(run);
+        }
+        runs.append(StyleRuns::run(QString(QChar(13)) + QStringLiteral("A plain paragraph %1 that runs over a few "
+                                                                       "lines, then ")
+                                       .arg(r),
+                                   QStringLiteral("Times"), 12, false, false));
+        runs.append(StyleRuns::run(QStringLiteral("a bold span"), QStringLiteral("Times"), 12, true, false));
+        runs.append(StyleRuns::run(QStringLiteral(" and the rest of it, which wraps again at the edge.")
+                                       + QChar(13),
+                                   QStringLiteral("Times"), 12, false, r % 2 == 0));
+    }
+    return runs;
+}
+
+} // namespace
+
+// The line breaks worked out ahead on other threads give the pages the layout finds alone, in
+// the fonts installed here, for the preview's context and for a print's.
+TEST_F(PrintTest, LayoutWithBreaksWorkedOutAheadGivesTheSamePages)
+{
+    gSectionRange = QStringLiteral("First\tSecond");
+    const QList<StyleRun> runs = longFixtureRuns(40);
+    auto layout = [&](Graphics &graphics, int threads) {
+        setPrintText(runs);
+        auto w = engine(150, 200);
+        w->defaultSection = QStringLiteral("First");
+        w->layoutThreads = threads;
+        w->buildDoc(graphics);
+        return layoutDump(*w);
+    };
+    Picture picture(612, 792);
+    const QStringList alone = layout(*picture.Graphics(), 0);
+    ASSERT_GT(alone.size(), 50);
+    EXPECT_EQ(layout(*picture.Graphics(), 3).join(u'\n').toStdString(), alone.join(u'\n').toStdString());
+    EXPECT_EQ(layout(*picture.Graphics(), 1).join(u'\n').toStdString(), alone.join(u'\n').toStdString());
+
+    PrinterSetup setup;
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("ahead.pdf"));
+    auto job = PageContext::toPdf(setup, pdf, 1, PageContext::kAllPages, 1);
+    ASSERT_TRUE(job);
+    EXPECT_EQ(layout(job->graphics(), 3).join(u'\n').toStdString(), alone.join(u'\n').toStdString());
+}
+
+// The widths the line breaker keeps never stand in for text that changed: the same document laid
+// out twice by one window gives the same pages, and after an edit the pages a new window finds.
+TEST_F(PrintTest, KeptWidthsGiveTheSameLayoutTwiceAndSeeAnEdit)
+{
+    Picture picture(612, 792);
+    Graphics &real = *picture.Graphics();
+    for (int threads : {0, 3}) {
+        QList<StyleRun> runs = longFixtureRuns(30);
+        auto w = engine(150, 200);
+        w->layoutThreads = threads;
+        setPrintText(runs);
+        w->buildDoc(real);
+        const QStringList first = layoutDump(*w);
+        setPrintText(runs);
+        w->buildDoc(real);
+        EXPECT_EQ(layoutDump(*w), first) << threads;
+
+        // A word made wider: the line it is on breaks elsewhere.
+        runs[1].Text.replace(QStringLiteral("quiet morning"), QStringLiteral("QUIET MORNING"));
+        setPrintText(runs);
+        w->buildDoc(real);
+        const QStringList edited = layoutDump(*w);
+        EXPECT_NE(edited, first) << threads;
+        EXPECT_TRUE(edited.join(u'\n').contains(QStringLiteral("QUIET"))) << threads;
+        auto fresh = engine(150, 200);
+        fresh->layoutThreads = 0;
+        setPrintText(runs);
+        fresh->buildDoc(real);
+        EXPECT_EQ(edited, layoutDump(*fresh)) << threads;
     }
 }

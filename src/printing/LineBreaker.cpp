@@ -1,0 +1,303 @@
+#include "src/printing/LineBreaker.h"
+
+#include "platform/graphics/Graphics.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+const QChar kCR(13);
+const QChar kSectionMark(0);
+const QString kClosingPunctuation = QStringLiteral(".,?!\u201A')]} \u201C\u201D\u2018\u2019\"");
+const QString kBreakCharacters = QStringLiteral(".,!?_- \r");
+
+int clampToInt(double v)
+{
+    if (v >= double(INT_MAX))
+        return INT_MAX;
+    if (v <= double(INT_MIN))
+        return INT_MIN;
+    return int(v);
+}
+
+} // namespace
+
+int LineBreaker::width(Graphics &g, const QString &s)
+{
+    int w = clampToInt(g.StringWidth(s));
+    if (g.Bold() || g.Italic())
+        w = clampToInt(w + w * 0.02);
+    return w;
+}
+
+qsizetype LineBreaker::estimatedReach(Graphics &g, QStringView s, qint64 limit)
+{
+    const QString style = g.TextFont() + QLatin1Char('/') + QString::number(g.TextSize()) + QLatin1Char('/')
+                          + QLatin1Char(g.Bold() ? 'b' : '-') + QLatin1Char(g.Italic() ? 'i' : '-');
+    QHash<char16_t, double> &widths = letterWidths_[style];
+    const double factor = g.Bold() || g.Italic() ? 1.02 : 1.0;
+    double sum = 0;
+    for (qsizetype k = 0; k < s.size(); ++k) {
+        if (sum * factor >= double(limit))
+            return k;
+        const char16_t c = s[k].unicode();
+        auto it = widths.constFind(c);
+        if (it == widths.cend())
+            it = widths.insert(c, g.StringWidth(QString(QChar(c))));
+        sum += *it;
+    }
+    return sum * factor >= double(limit) ? s.size() : s.size() + 1;
+}
+
+int LineBreaker::prefixWidth(Graphics &g, QStringView s, qsizetype k)
+{
+    const QStringView prefix = s.left(k);
+    for (const MeasuredPrefix &m : measured_) {
+        if (m.graphics == &g && m.size == g.TextSize() && m.bold == g.Bold() && m.italic == g.Italic()
+            && m.underline == g.Underline() && m.text == prefix && m.font == g.TextFont())
+            return m.width;
+    }
+    MeasuredPrefix &m = measured_[nextMeasured_];
+    nextMeasured_ = (nextMeasured_ + 1) % measured_.size();
+    m.graphics = &g;
+    m.font = g.TextFont();
+    m.size = g.TextSize();
+    m.bold = g.Bold();
+    m.italic = g.Italic();
+    m.underline = g.Underline();
+    m.text = prefix.toString();
+    m.width = width(g, m.text);
+    return m.width;
+}
+
+qsizetype LineBreaker::shortestReaching(Graphics &g, QStringView s, qint64 limit)
+{
+    const qsizetype size = s.size();
+    auto reaches = [&](qsizetype k) { return prefixWidth(g, s, k) >= limit; };
+    // The search starts at the estimate, then doubles its steps away from there until it
+    // brackets the answer, and halves the bracket: two or three measurements of a line where
+    // measuring every prefix took one per character. lo: a prefix known to stay below the limit
+    // (-1: none); hi: one known to reach it (size + 1: none).
+    qsizetype lo = -1;
+    qsizetype hi = size + 1;
+    const qsizetype guess = std::min(size, estimatedReach(g, s, limit));
+    if (reaches(guess)) {
+        hi = guess;
+        for (qsizetype step = 1; hi > 0; step *= 2) {
+            const qsizetype k = std::max<qsizetype>(0, hi - step);
+            if (!reaches(k)) {
+                lo = k;
+                break;
+            }
+            hi = k;
+        }
+        if (hi == 0)
+            return 0;
+    } else {
+        lo = guess;
+        for (qsizetype step = 1; lo < size; step *= 2) {
+            const qsizetype k = std::min(size, lo + step);
+            if (reaches(k)) {
+                hi = k;
+                break;
+            }
+            lo = k;
+        }
+        if (hi > size)
+            return size + 1;
+    }
+    while (hi - lo > 1) {
+        const qsizetype mid = lo + (hi - lo) / 2;
+        if (reaches(mid))
+            hi = mid;
+        else
+            lo = mid;
+    }
+    return hi;
+}
+
+bool LineBreaker::reaches(Graphics &g, QStringView s, qint64 limit)
+{
+    // A prefix that reaches the limit answers for the whole: one measurement of about a line
+    // where the rest of a paragraph is longer than that, more only when the estimate falls short.
+    // The first prefix measured is the one the line break search starts from, so that its width
+    // serves that search as well.
+    const qsizetype size = s.size();
+    qsizetype k = std::min(size, estimatedReach(g, s, limit));
+    if (prefixWidth(g, s, k) >= limit)
+        return true;
+    if (k >= size)
+        return false;
+    k = std::min(size, k + 2);
+    for (;;) {
+        if (prefixWidth(g, s, k) >= limit)
+            return true;
+        if (k >= size)
+            return false;
+        k = std::min(size, 2 * k + 1);
+    }
+}
+
+QString LineBreaker::wrap(Graphics &g, QStringView s, qint64 room, bool emptyLine)
+{
+    // The first prefix of one character or more that is as wide as the room, else the whole text.
+    // Widths grow with the prefix, so the shortest prefix reaching the room is the one a scan
+    // from the first character would stop at.
+    const qsizetype n = s.isEmpty() ? 0 : std::clamp<qsizetype>(shortestReaching(g, s, room), 1, s.size());
+    qsizetype end = n;
+    if (n < s.size() && kClosingPunctuation.contains(s[n])) {
+        ++end;
+        while (end < s.size()) {
+            const QChar c = s[end];
+            if (c != QLatin1Char('.') && c != QLatin1Char(' ') && c != QLatin1Char('-'))
+                break;
+            ++end;
+        }
+    }
+    const QStringView prefix = s.left(end);
+    for (qsizetype k = prefix.size() - 1; k >= 0; --k) {
+        if (kBreakCharacters.contains(prefix[k]))
+            return prefix[k] == kCR ? prefix.left(k + 1).toString() : prefix.left(k + 1).toString() + kCR;
+    }
+    if (prefix.size() < 10 && !emptyLine)
+        return QString(kCR);
+    // A word cut where it reaches the edge; on an empty line at least one character goes on it,
+    // or text that fits no line would never be placed.
+    return prefix.left(std::max<qsizetype>(1, prefix.size() - 1)).toString() + kCR;
+}
+
+PieceCuts cutPiece(LineBreaker &breaker, Graphics &g, QStringView piece, int pageWidth, int leftMargin, int x)
+{
+    // The layout's own steps: the first test allows the piece the room left on its line and one
+    // point more; each later line starts at the margin and the test asks whether the rest
+    // reaches the whole width.
+    PieceCuts cuts;
+    cuts.startX = x;
+    const qint64 room = qint64(pageWidth) - x + leftMargin;
+    cuts.wraps = breaker.reaches(g, piece, room + 1);
+    if (!cuts.wraps) {
+        QStringView rest = piece;
+        if (rest.startsWith(kSectionMark))
+            rest = rest.mid(1);
+        if (rest.left(3).compare(QLatin1String("<N>"), Qt::CaseInsensitive) == 0) {
+            rest = rest.mid(3);
+            x = leftMargin; // a new page
+        }
+        cuts.restWidth = LineBreaker::width(g, rest.toString());
+        cuts.endX = clampToInt(double(x) + cuts.restWidth);
+        return cuts;
+    }
+    qsizetype at = 0;
+    bool firstLine = true;
+    do {
+        const qsizetype length = firstLine ? breaker.wrap(g, piece.mid(at), room, x <= leftMargin).size()
+                                           : breaker.wrap(g, piece.mid(at), pageWidth, true).size();
+        firstLine = false;
+        cuts.lines.append(length);
+        at = std::min(piece.size(), at + std::max<qsizetype>(0, length - 1));
+    } while (at < piece.size() && breaker.reaches(g, piece.mid(at), pageWidth));
+    cuts.endX = leftMargin;
+    if (at < piece.size()) {
+        cuts.restWidth = LineBreaker::width(g, piece.mid(at).toString());
+        cuts.endX = clampToInt(double(leftMargin) + cuts.restWidth);
+    }
+    return cuts;
+}
+
+namespace {
+
+// A context that only measures, in the framework's own way.
+class MeasuringGraphics : public Graphics {
+public:
+    MeasuringGraphics() : Graphics(1, 1) {}
+};
+
+} // namespace
+
+CutsAhead::CutsAhead(const QString &text, QList<Piece> pieces, QList<Style> styles, int pageWidth, int leftMargin,
+                     int threads)
+    : text_(text), pieces_(std::move(pieces)), styles_(std::move(styles)), pageWidth_(pageWidth),
+      leftMargin_(leftMargin), cuts_(std::size_t(pieces_.size()))
+{
+    paragraphOf_.resize(pieces_.size());
+    for (qsizetype i = 0; i < pieces_.size(); ++i) {
+        if (pieces_[i].startsParagraph || paragraphs_.isEmpty())
+            paragraphs_.append(i);
+        paragraphOf_[i] = paragraphs_.size() - 1;
+    }
+    const qsizetype count = paragraphs_.size();
+    paragraphs_.append(pieces_.size());
+    state_ = std::make_unique<std::atomic<int>[]>(std::size_t(count));
+    for (qsizetype p = 0; p < count; ++p)
+        state_[p].store(0, std::memory_order_relaxed);
+    for (int t = 0; t < threads; ++t)
+        threads_.emplace_back([this] { work(); });
+}
+
+CutsAhead::~CutsAhead()
+{
+    stop_.store(true);
+    for (std::thread &t : threads_)
+        t.join();
+}
+
+int CutsAhead::threadsToUse()
+{
+    const int cores = int(std::thread::hardware_concurrency());
+    return std::clamp(cores - 1, 0, 3);
+}
+
+void CutsAhead::work()
+{
+    LineBreaker breaker;
+    MeasuringGraphics g;
+    const qsizetype count = paragraphs_.size() - 1;
+    for (;;) {
+        const qsizetype p = next_.fetch_add(1);
+        if (p >= count || stop_.load(std::memory_order_relaxed))
+            return;
+        int expected = 0;
+        if (!state_[p].compare_exchange_strong(expected, 1))
+            continue;
+        int x = leftMargin_;
+        for (qsizetype i = paragraphs_[p]; i < paragraphs_[p + 1]; ++i) {
+            const Piece &piece = pieces_[i];
+            const Style &style = styles_[piece.style];
+            if (g.TextFont() != style.font)
+                g.setTextFont(style.font);
+            if (g.TextSize() != double(style.size))
+                g.setTextSize(style.size);
+            if (g.Bold() != style.bold)
+                g.setBold(style.bold);
+            if (g.Italic() != style.italic)
+                g.setItalic(style.italic);
+            if (g.Underline() != style.underline)
+                g.setUnderline(style.underline);
+            PieceCuts &cuts = cuts_[std::size_t(i)];
+            cuts = cutPiece(breaker, g, QStringView(text_).mid(piece.start, piece.length), pageWidth_, leftMargin_, x);
+            x = cuts.endX;
+        }
+        state_[p].store(2, std::memory_order_release);
+        state_[p].notify_all();
+    }
+}
+
+const PieceCuts *CutsAhead::take(qsizetype i)
+{
+    if (i < 0 || i >= pieces_.size())
+        return nullptr;
+    const qsizetype p = paragraphOf_[i];
+    if (p != taken_) {
+        taken_ = p;
+        int expected = 0;
+        if (state_[p].compare_exchange_strong(expected, 3)) {
+            takenReady_ = false;
+        } else {
+            while (state_[p].load(std::memory_order_acquire) == 1)
+                state_[p].wait(1);
+            takenReady_ = state_[p].load(std::memory_order_acquire) == 2;
+        }
+    }
+    return takenReady_ ? &cuts_[std::size_t(i)] : nullptr;
+}

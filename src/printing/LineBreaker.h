@@ -1,0 +1,138 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <memory>
+#include <thread>
+#include <vector>
+
+class Graphics;
+
+// The print layout's line breaking, measured in a context's current text style. One breaker
+// serves one thread: it keeps the letters' widths and the last prefixes it measured.
+class LineBreaker {
+public:
+    // The width of s as the print layout counts it: the context's width, fraction dropped, with
+    // 2% more (fraction dropped again) in bold or italic.
+    static int width(Graphics &g, const QString &s);
+
+    // The line cut from the front of s with room points left on the line (emptyLine: nothing is
+    // on it yet): the text up to its break, ending in a carriage return.
+    QString wrap(Graphics &g, QStringView s, qint64 room, bool emptyLine);
+    // width(s) >= limit, measuring no more of s than about the part that reaches it.
+    bool reaches(Graphics &g, QStringView s, qint64 limit);
+
+    // Forgets the prefixes measured (not the letters' widths, which only guide the search).
+    void forgetMeasuredPrefixes() { measured_ = {}; }
+
+private:
+    // The least n with width(s.left(n)) >= limit, or s.size() + 1 when the whole of s stays below
+    // it.
+    qsizetype shortestReaching(Graphics &g, QStringView s, qint64 limit);
+    // Where a search for the prefix reaching limit starts: the prefix whose letters' widths,
+    // each measured once per style and added up, first reach it (s.size() + 1: none). Kerning
+    // and shaping are left out, so it is only a guess.
+    qsizetype estimatedReach(Graphics &g, QStringView s, qint64 limit);
+    // width of s.left(k); the last few prefixes measured are kept, since the test whether a
+    // paragraph's rest needs another line and the search for that line's break both measure the
+    // prefix where the estimate puts the break.
+    int prefixWidth(Graphics &g, QStringView s, qsizetype k);
+
+    // The letters' widths measured so far, by style.
+    QHash<QString, QHash<char16_t, double>> letterWidths_;
+    // A prefix measured, with the context and text style it was measured in.
+    struct MeasuredPrefix {
+        const Graphics *graphics = nullptr;
+        QString font;
+        double size = 0;
+        bool bold = false;
+        bool italic = false;
+        bool underline = false;
+        QString text;
+        int width = 0;
+    };
+    std::array<MeasuredPrefix, 4> measured_;
+    std::size_t nextMeasured_ = 0;
+};
+
+// How the layout cuts one paragraph piece that starts at x on a line (x at the left margin: the
+// line is empty): whether it needs more than the line, the length of each line cut from its front
+// (carriage return included), the width of what is left after the last cut (of the whole piece,
+// without a leading section mark and page code, when it is not cut) and the x where it ends.
+struct PieceCuts {
+    int startX = 0;
+    bool wraps = false;
+    QList<qsizetype> lines;
+    int restWidth = 0;
+    int endX = 0;
+};
+
+// The cuts of piece on a line of pageWidth points from leftMargin, starting at x, in g's current
+// text style, as the layout makes them one after the other.
+PieceCuts cutPiece(LineBreaker &breaker, Graphics &g, QStringView piece, int pageWidth, int leftMargin, int x);
+
+// The cuts of a text's paragraphs worked out ahead on threads of their own while the layout goes
+// on, for contexts that measure as the framework's own Graphics does (their widths depend on the
+// text style alone, so a context on another thread measures the same). A paragraph is handed out
+// once; the layout works out itself any paragraph no thread has started, so it never waits for one
+// that has not begun.
+class CutsAhead {
+public:
+    struct Style {
+        QString font;
+        int size = 0;
+        bool bold = false;
+        bool italic = false;
+        bool underline = false;
+    };
+    // One run's part of a paragraph; a paragraph is one piece or more in a row, the first marked.
+    struct Piece {
+        qsizetype start = 0; // in the text
+        qsizetype length = 0;
+        int style = 0;       // index into the styles
+        bool startsParagraph = false;
+    };
+
+    CutsAhead(const QString &text, QList<Piece> pieces, QList<Style> styles, int pageWidth, int leftMargin,
+              int threads);
+    ~CutsAhead();
+
+    CutsAhead(const CutsAhead &) = delete;
+    CutsAhead &operator=(const CutsAhead &) = delete;
+
+    qsizetype size() const { return pieces_.size(); }
+    const Piece &piece(qsizetype i) const { return pieces_[i]; }
+    // The cuts of piece i once a thread has worked out its paragraph, reckoned from the left
+    // margin at the paragraph's start; nullptr when no thread had started on the paragraph (it is
+    // then left to the caller). Pieces are asked for in order.
+    const PieceCuts *take(qsizetype i);
+
+    // The number of threads that fit beside the caller's on this machine, at most three.
+    static int threadsToUse();
+
+private:
+    void work();
+
+    const QString text_;
+    const QList<Piece> pieces_;
+    const QList<Style> styles_;
+    const int pageWidth_;
+    const int leftMargin_;
+    // The first piece of each paragraph, and one past the last piece.
+    QList<qsizetype> paragraphs_;
+    QList<qsizetype> paragraphOf_;
+    std::vector<PieceCuts> cuts_;
+    // Per paragraph: 0 not started, 1 a thread works on it, 2 done, 3 left to the caller.
+    std::unique_ptr<std::atomic<int>[]> state_;
+    std::atomic<qsizetype> next_{0};
+    std::atomic<bool> stop_{false};
+    qsizetype taken_ = -1;
+    bool takenReady_ = false;
+    std::vector<std::thread> threads_;
+};
