@@ -1,6 +1,7 @@
 #include "platform/print/PageContext.h"
 
 #include "platform/graphics/Graphics.h"
+#include "platform/print/DeflateLevel.h"
 #include "platform/print/PrinterSetup.h"
 #include "platform/ui/dialogs/ModalHook.h"
 
@@ -55,6 +56,8 @@ public:
     }
 
 private:
+    // Before the printer and painter, so that it stands until the last page is written.
+    DeflateLevel pageStreams_ {DeflateLevel::kPrintJob};
     std::unique_ptr<QPrinter> printer_;
     QPainter painter_;
     std::unique_ptr<Graphics> graphicsOwned_;

@@ -2,10 +2,15 @@
 
 #include "src/printing/Printing.h"
 
+#include "platform/graphics/Graphics.h"
+#include "platform/print/DeflateLevel.h"
 #include "platform/print/PageContext.h"
 #include "platform/print/PrinterSetup.h"
 
+#include <QFile>
 #include <QTemporaryDir>
+
+#include <zlib.h>
 
 using namespace PrintGlobals;
 
@@ -90,4 +95,119 @@ TEST_F(PrintTest, PrintTextKeepsPageAndCentringCodesAndDropsTheOthers)
     EXPECT_LE(gTheText.count(QStringLiteral("inserted")), 2);
     EXPECT_TRUE(gTheText.endsWith(QChar(13)));
     EXPECT_EQ(gTheStyledText->Text() + QChar(13), gTheText);
+}
+
+namespace {
+
+// The whole of data deflated by a stream begun with deflateInit at level.
+QByteArray deflated(const QByteArray &data, int level)
+{
+    z_stream s {};
+    EXPECT_EQ(deflateInit(&s, level), Z_OK);
+    QByteArray out(int(deflateBound(&s, uLong(data.size()))), '\0');
+    s.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
+    s.avail_in = uInt(data.size());
+    s.next_out = reinterpret_cast<Bytef *>(out.data());
+    s.avail_out = uInt(out.size());
+    EXPECT_EQ(deflate(&s, Z_FINISH), Z_STREAM_END);
+    out.resize(int(s.total_out));
+    deflateEnd(&s);
+    return out;
+}
+
+QByteArray compressedAt(const QByteArray &data, int level)
+{
+    uLongf size = compressBound(uLong(data.size()));
+    QByteArray out(int(size), '\0');
+    EXPECT_EQ(compress2(reinterpret_cast<Bytef *>(out.data()), &size, reinterpret_cast<const Bytef *>(data.constData()),
+                        uLong(data.size()), level),
+              Z_OK);
+    out.resize(int(size));
+    return out;
+}
+
+QByteArray inflated(const QByteArray &data)
+{
+    z_stream s {};
+    if (inflateInit(&s) != Z_OK)
+        return {};
+    QByteArray out;
+    char chunk[65536];
+    s.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
+    s.avail_in = uInt(data.size());
+    int result = Z_OK;
+    while (result == Z_OK) {
+        s.next_out = reinterpret_cast<Bytef *>(chunk);
+        s.avail_out = sizeof chunk;
+        result = inflate(&s, Z_NO_FLUSH);
+        out.append(chunk, int(sizeof chunk - s.avail_out));
+    }
+    inflateEnd(&s);
+    return result == Z_STREAM_END ? out : QByteArray();
+}
+
+// Words enough to make pages whose streams a level shows in.
+QString prose(int line)
+{
+    static const QStringList words = QStringLiteral("the writer keeps one long work in named sections of styled text").split(u' ');
+    QString text;
+    for (int w = 0; w < 12; ++w)
+        text += words[(line * 7 + w * 3) % words.size()] + u' ';
+    return text;
+}
+
+} // namespace
+
+TEST(PrinterSetupTest, DeflateLevelHoldsForStreamsBegunWhileItStands)
+{
+    const QByteArray data = prose(1).repeated(400).toUtf8() + prose(2).repeated(300).toUtf8();
+    ASSERT_NE(compressedAt(data, 1), compressedAt(data, 9));
+    {
+        DeflateLevel fast(1);
+        EXPECT_EQ(deflated(data, 9), compressedAt(data, 1));
+        {
+            DeflateLevel none(0);
+            EXPECT_EQ(deflated(data, 9), compressedAt(data, 0));
+        }
+        EXPECT_EQ(deflated(data, 9), compressedAt(data, 1)) << "the outer level comes back";
+    }
+    EXPECT_EQ(deflated(data, 9), compressedAt(data, 9));
+    EXPECT_EQ(deflated(data, Z_DEFAULT_COMPRESSION), compressedAt(data, Z_DEFAULT_COMPRESSION));
+}
+
+// The framework's PDF writer reaches the program's deflateInit: the page streams of a PDF job are
+// those of the job's level, not of zlib's default.
+TEST(PrinterSetupTest, APdfJobWritesItsPageStreamsAtTheJobsLevel)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("job.pdf"));
+    {
+        auto job = PageContext::toPdf(PrinterSetup(), path, 1, PageContext::kAllPages, 1);
+        ASSERT_NE(job, nullptr);
+        for (int page = 0; page < 2; ++page) {
+            job->beginPage();
+            for (int line = 0; line < 50; ++line)
+                job->graphics().DrawString(prose(page * 50 + line), 72, 72 + 12 * line);
+        }
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray pdf = file.readAll();
+    int pageStreams = 0;
+    for (qsizetype at = pdf.indexOf("stream\n"); at >= 0; at = pdf.indexOf("stream\n", at + 1)) {
+        if (at >= 3 && pdf.mid(at - 3, 3) == "end")
+            continue;
+        const qsizetype start = at + 7;
+        const qsizetype end = pdf.indexOf("endstream", start);
+        ASSERT_GT(end, start);
+        QByteArray raw = pdf.mid(start, end - start);
+        const QByteArray content = inflated(raw);
+        if (!content.contains(" Tj"))
+            continue;
+        ++pageStreams;
+        const QByteArray atJobLevel = compressedAt(content, DeflateLevel::kPrintJob);
+        ASSERT_TRUE(raw.startsWith(atJobLevel)) << "page stream " << pageStreams;
+        EXPECT_NE(atJobLevel, compressedAt(content, Z_DEFAULT_COMPRESSION));
+    }
+    EXPECT_EQ(pageStreams, 2);
 }
