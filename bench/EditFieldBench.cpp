@@ -14,6 +14,7 @@
 #include "bench/GrowthReport.h"
 #include "bench/StyledProse.h"
 
+#include "platform/testing/KeyPress.h"
 #include "platform/ui/EditField.h"
 #include "platform/ui/Window.h"
 
@@ -101,14 +102,6 @@ FieldWindow &shownNovel(int words)
     return *w;
 }
 
-void press(QWidget *w, int key, const QString &text)
-{
-    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(w, &down);
-    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QApplication::sendEvent(w, &up);
-}
-
 void Key(benchmark::State &state)
 {
     FieldWindow &w = shownNovel(int(state.range(1)));
@@ -121,9 +114,9 @@ void Key(benchmark::State &state)
     for (auto _ : state) {
         // Typing and rubbing out in turn keeps the text as it was.
         if (type)
-            press(target, Qt::Key_X, QStringLiteral("x"));
+            pressKey(target, Qt::Key_X, QStringLiteral("x"));
         else
-            press(target, Qt::Key_Backspace, QStringLiteral("\b"));
+            pressKey(target, Qt::Key_Backspace, QStringLiteral("\b"));
         settle();
         type = !type;
     }
@@ -258,7 +251,7 @@ void KeyWithSnapshot(benchmark::State &state)
     StyledText heldRuns;
     double snapshotSeconds = 0;
     for (auto _ : state) {
-        press(target, type ? Qt::Key_X : Qt::Key_Backspace, type ? QStringLiteral("x") : QStringLiteral("\b"));
+        pressKey(target, type ? Qt::Key_X : Qt::Key_Backspace, type ? QStringLiteral("x") : QStringLiteral("\b"));
         settle();
         const auto start = std::chrono::steady_clock::now();
         heldText = w->field->TextPieces();
@@ -323,7 +316,7 @@ void LongParagraphKey(benchmark::State &state)
     settle();
     bool type = true;
     for (auto _ : state) {
-        press(w->field->qtWidget(), type ? Qt::Key_X : Qt::Key_Backspace, type ? QStringLiteral("x") : QStringLiteral("\b"));
+        pressKey(w->field->qtWidget(), type ? Qt::Key_X : Qt::Key_Backspace, type ? QStringLiteral("x") : QStringLiteral("\b"));
         settle();
         type = !type;
     }
@@ -345,13 +338,13 @@ void LongParagraphKeyAndMove(benchmark::State &state)
     settle();
     QWidget *edit = w->field->qtWidget();
     for (auto _ : state) {
-        press(edit, Qt::Key_X, QStringLiteral("x"));
+        pressKey(edit, Qt::Key_X, QStringLiteral("x"));
         settle();
-        press(edit, Qt::Key_Left, QString());
+        pressKey(edit, Qt::Key_Left, QString());
         settle();
-        press(edit, Qt::Key_Right, QString());
+        pressKey(edit, Qt::Key_Right, QString());
         settle();
-        press(edit, Qt::Key_Backspace, QStringLiteral("\b"));
+        pressKey(edit, Qt::Key_Backspace, QStringLiteral("\b"));
         settle();
     }
     w.reset();

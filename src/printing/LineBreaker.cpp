@@ -12,6 +12,8 @@ const QChar kSectionMark(0);
 const QString kClosingPunctuation = QStringLiteral(".,?!\u201A')]} \u201C\u201D\u2018\u2019\"");
 const QString kBreakCharacters = QStringLiteral(".,!?_- \r");
 
+} // namespace
+
 int clampToInt(double v)
 {
     if (v >= double(INT_MAX))
@@ -20,8 +22,6 @@ int clampToInt(double v)
         return INT_MIN;
     return int(v);
 }
-
-} // namespace
 
 int LineBreaker::width(Graphics &g, const QString &s)
 {

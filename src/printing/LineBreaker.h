@@ -14,6 +14,9 @@
 
 class Graphics;
 
+// v as an int, held to the int range: the layout's places are ints, and sums of widths can pass them.
+int clampToInt(double v);
+
 // The print layout's line breaking, measured in a context's current text style. One breaker
 // serves one thread: it keeps the letters' widths and the last prefixes it measured.
 class LineBreaker {

@@ -52,15 +52,6 @@ bool startsWithCode(const QString &s, QLatin1String code)
     return s.left(3).compare(code, Qt::CaseInsensitive) == 0;
 }
 
-int clampToInt(double v)
-{
-    if (v >= double(INT_MAX))
-        return INT_MAX;
-    if (v <= double(INT_MIN))
-        return INT_MIN;
-    return int(v);
-}
-
 QString sectionName(int number)
 {
     const QStringList names = gSectionRange.split(QLatin1Char('\t'));
