@@ -290,12 +290,15 @@ TEST(HtmlFileNames, ManyEqualNamesAreNumberedInLinearTime)
     const QStringList out = uniqueFileNames(namesOf(10000), QStringLiteral("toc.html"));
     EXPECT_EQ(out.last(), QString(26, u'n') + QStringLiteral("-10000.html"));
     EXPECT_EQ(QSet<QString>(out.begin(), out.end()).size(), 10000);
+    // At 500 and 2,000 names the numbering's sets stay in the processor's near caches; from about
+    // 10,000 on they leave them and the time per name grows with the size of the set, not with
+    // the numbering (a quadratic numbering gives about 16 here).
     const double ratio = growthRatio(
         [&](int count) {
             const QStringList names = namesOf(count);
             EXPECT_EQ(uniqueFileNames(names, QStringLiteral("toc.html")).size(), count);
         },
-        2500, 15);
+        500, 15);
     EXPECT_LT(ratio, 5.0) << "four times the names took " << ratio << " times as long";
 }
 
