@@ -113,7 +113,8 @@ TEST_F(ExportGrowthTest, TextAndHTMLExportsOfManySectionsGrowLinearly)
                 exportAll(document(sections, 3, 1), command,
                           path(command == HtmlExport::menuExportHTML ? "many.html" : "many.txt"));
             },
-            2500);
-        EXPECT_LT(ratio, 5.0) << (command == HtmlExport::menuExportHTML ? "HTML" : "text");
+            2500, 9);
+        EXPECT_LT(ratio, 5.0) << (command == HtmlExport::menuExportHTML ? "HTML" : "text") << " took " << ratio
+                              << " times as long for four times the sections";
     }
 }
