@@ -973,14 +973,18 @@ int EditFieldLayout::sliceAt(const Paragraph &p, int position)
     return std::max(0, int(after - p.slices.begin()) - 1);
 }
 
-// The first slice whose lines reach the line: the one where it starts.
-int EditFieldLayout::sliceAtLine(const Paragraph &p, int line)
+namespace {
+
+// The first of count slices for which reaches(i) holds, where it holds for every slice after one
+// that it holds for; the last slice when none reaches, 0 without slices.
+template <class Reaches>
+int firstSliceReaching(int count, Reaches reaches)
 {
     int low = 0;
-    int high = int(p.slices.size()) - 1;
+    int high = count - 1;
     while (low < high) {
         const int middle = (low + high) / 2;
-        if (p.lastLine(size_t(middle)) >= line)
+        if (reaches(size_t(middle)))
             high = middle;
         else
             low = middle + 1;
@@ -988,19 +992,18 @@ int EditFieldLayout::sliceAtLine(const Paragraph &p, int line)
     return std::max(0, low);
 }
 
+} // namespace
+
+// The first slice whose lines reach the line: the one where it starts.
+int EditFieldLayout::sliceAtLine(const Paragraph &p, int line)
+{
+    return firstSliceReaching(int(p.slices.size()), [&](size_t i) { return p.lastLine(i) >= line; });
+}
+
 // The first slice whose lines reach below y.
 int EditFieldLayout::sliceAtY(const Paragraph &p, qreal y)
 {
-    int low = 0;
-    int high = int(p.slices.size()) - 1;
-    while (low < high) {
-        const int middle = (low + high) / 2;
-        if (p.topOf[size_t(middle)] + p.slices[size_t(middle)].height > y)
-            high = middle;
-        else
-            low = middle + 1;
-    }
-    return std::max(0, low);
+    return firstSliceReaching(int(p.slices.size()), [&](size_t i) { return p.topOf[i] + p.slices[i].height > y; });
 }
 
 // The slice holding x on the line: of those the line runs through, the last starting at or

@@ -43,9 +43,14 @@ EditFieldWidget::~EditFieldWidget()
         QGuiApplication::styleHints()->setCursorFlashTime(flashTime_);
 }
 
+bool EditFieldWidget::inSlices(int position) const
+{
+    return owner_.layout_ && owner_.layout_->inSlices(position);
+}
+
 void EditFieldWidget::steadyCaretInSlices()
 {
-    const bool steady = hasFocus() && owner_.layout_ && owner_.layout_->inSlices(textCursor().position());
+    const bool steady = hasFocus() && inSlices(textCursor().position());
     if (steady && flashTime_ < 0) {
         flashTime_ = QGuiApplication::styleHints()->cursorFlashTime();
         QGuiApplication::styleHints()->setCursorFlashTime(0);
@@ -71,7 +76,7 @@ void EditFieldWidget::ensureInView(const QRectF &rect)
 {
     QRectF shown = rect;
     const int position = textCursor().position();
-    if (owner_.layout_ && owner_.layout_->inSlices(position))
+    if (inSlices(position))
         shown = owner_.layout_->caretRect(position).adjusted(-5, 0, 5, 0);
     QMetaObject::invokeMethod(this, "_q_ensureVisible", Qt::DirectConnection, Q_ARG(QRectF, shown));
 }
@@ -81,14 +86,14 @@ void EditFieldWidget::updateInSlices(const QRectF &)
     // The caret's and the selection's rectangles come out wrong there: the lines shown are
     // repainted, as few as a window holds.
     const QTextCursor c = textCursor();
-    if (owner_.layout_ && (owner_.layout_->inSlices(c.position()) || owner_.layout_->inSlices(c.anchor())))
+    if (inSlices(c.position()) || inSlices(c.anchor()))
         viewport()->update();
 }
 
 QVariant EditFieldWidget::inputMethodQuery(Qt::InputMethodQuery query) const
 {
     const QTextCursor c = textCursor();
-    if (!owner_.layout_ || !owner_.layout_->inSlices(c.position()))
+    if (!inSlices(c.position()))
         return QTextEdit::inputMethodQuery(query);
     const QTextBlock block = c.block();
     // The text around the caret stands for the paragraph, which can be millions of characters.
@@ -116,9 +121,8 @@ QVariant EditFieldWidget::inputMethodQuery(Qt::InputMethodQuery query) const
 
 bool EditFieldWidget::typeInSlices(QKeyEvent *event)
 {
-    EditFieldLayout *layout = owner_.layout_;
     QTextCursor c = textCursor();
-    if (!layout || isReadOnly() || !layout->inSlices(c.position()) || !layout->inSlices(c.anchor()))
+    if (isReadOnly() || !inSlices(c.position()) || !inSlices(c.anchor()))
         return false;
     const QString typed = event->text();
     const bool text = !typed.isEmpty() && typed.at(0).isPrint() && !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
@@ -153,10 +157,10 @@ bool EditFieldWidget::typeInSlices(QKeyEvent *event)
 
 bool EditFieldWidget::moveInSlices(QKeyEvent *event)
 {
-    EditFieldLayout *layout = owner_.layout_;
     QTextCursor c = textCursor();
-    if (!layout || !layout->inSlices(c.position()))
+    if (!inSlices(c.position()))
         return false;
+    EditFieldLayout *layout = owner_.layout_;
     const int position = c.position();
     const int end = document()->characterCount() - 1;
     auto is = [&](QKeySequence::StandardKey move, QKeySequence::StandardKey select, bool *keep) {

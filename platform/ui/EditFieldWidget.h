@@ -33,6 +33,8 @@ protected:
 private:
     // How many characters may still be added in place of the selection; -1 when there is no limit.
     int room() const;
+    // True when the paragraph holding position is laid out in slices (its own QTextLayout empty).
+    bool inSlices(int position) const;
     // The caret keys in a paragraph laid out in slices, whose own QTextLayout is empty: true when
     // the key was one of them.
     bool moveInSlices(QKeyEvent *event);
