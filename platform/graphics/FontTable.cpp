@@ -75,16 +75,11 @@ Lookup &lookup()
     return l;
 }
 
-// fontconfig's answer for the name, then the kind (when given), in the configuration: the family
-// of the best match after its substitution rules. Empty when fontconfig has no fonts at all.
-QString substitute(FcConfig *config, const QString &name, const char *kind)
+// fontconfig's best match for the families of the pattern after its substitution rules. A face
+// belongs to several families ("DejaVu Sans" and "DejaVu Sans Condensed"): the one asked for, when
+// it is among them, else the first. Empty when fontconfig has no fonts at all.
+QString bestMatch(FcConfig *config, FcPattern *pattern, const QString &asked)
 {
-    FcPattern *pattern = FcPatternCreate();
-    const QByteArray utf8 = name.toUtf8();
-    if (!utf8.isEmpty())
-        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(utf8.constData()));
-    if (kind)
-        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(kind));
     FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
@@ -92,21 +87,43 @@ QString substitute(FcConfig *config, const QString &name, const char *kind)
     QString family;
     if (match) {
         FcChar8 *value = nullptr;
-        // A face belongs to several families ("DejaVu Sans" and "DejaVu Sans Condensed"): the one
-        // asked for, when it is among them, else the first.
         for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &value) == FcResultMatch; ++i) {
             const QString candidate = QString::fromUtf8(reinterpret_cast<const char *>(value));
             if (i == 0)
                 family = candidate;
-            if (key(candidate) == key(name)) {
+            if (key(candidate) == key(asked)) {
                 family = candidate;
                 break;
             }
         }
         FcPatternDestroy(match);
     }
+    return family;
+}
+
+QString matchFor(FcConfig *config, const QString &name, const char *kind)
+{
+    FcPattern *pattern = FcPatternCreate();
+    const QByteArray utf8 = name.toUtf8();
+    if (!utf8.isEmpty())
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(utf8.constData()));
+    if (kind)
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(kind));
+    const QString family = bestMatch(config, pattern, name);
     FcPatternDestroy(pattern);
     return family;
+}
+
+// The family drawn for a name: fontconfig's own answer for it, which its rules make the
+// metric-compatible twin where one is installed (Times -> Liberation Serif). Where that answer is
+// only fontconfig's fallback for names it does not know (its default sans-serif), a classic name
+// draws its kind instead: "Monaco" is a monospace face whatever the machine's default is.
+QString substitute(FcConfig *config, const QString &name, const char *kind)
+{
+    const QString alone = matchFor(config, name, nullptr);
+    if (!kind || alone != matchFor(config, QString(), nullptr))
+        return alone;
+    return matchFor(config, name, kind);
 }
 
 QString lookUp(const QString &name, const QString &k)
