@@ -53,7 +53,26 @@ run)
     ;;
 test)
     cd "$build"
-    QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" --timeout 600
+    status=0
+    QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" --timeout 600 || status=$?
+    # Every peer program and font the tests compare against is installed above, so no test may
+    # skip for want of one: the log names each skipped test and its reason.
+    log="$build/Testing/Temporary/LastTest.log"
+    skipped=$(grep -h '^\[  SKIPPED \] [A-Za-z].* ms)$' "$log" 2>/dev/null | sed 's/^\[  SKIPPED \] /  /' || true)
+    reasons=$(grep -h -A1 ': Skipped$' "$log" 2>/dev/null | grep -v ': Skipped$' | grep -v '^--$' | sort | uniq -c || true)
+    if [ -z "$skipped" ]; then
+        echo "Skipped tests: none; every peer program and font the tests compare against is installed."
+    else
+        echo "Skipped tests:"
+        echo "$skipped"
+        echo "Their reasons:"
+        echo "$reasons"
+        if echo "$reasons" | grep -q -i 'not installed'; then
+            echo "A test skipped for want of a peer program: install it from debian-packages.txt." >&2
+            status=1
+        fi
+    fi
+    exit "$status"
     ;;
 sanitize)
     cd "$build"
