@@ -2,12 +2,78 @@
 
 #include <QStringView>
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
+
+// The code units that fold to the same character as c (c among them), at most four of them;
+// count 0 when there are more, or when c is a surrogate. The last few are kept: a search asks for
+// the same first character again and again.
+struct FoldClass {
+    char16_t of = 0;
+    int count = -1; // -1: not worked out
+    std::array<char16_t, 4> units{};
+};
+
+FoldClass foldClassOf(char16_t c)
+{
+    thread_local std::array<FoldClass, 8> kept;
+    thread_local size_t nextKept = 0;
+    for (const FoldClass &k : kept)
+        if (k.count >= 0 && k.of == c)
+            return k;
+    FoldClass found;
+    found.of = c;
+    found.count = 0;
+    if (!QChar::isSurrogate(c)) {
+        const char32_t folded = QChar::toCaseFolded(char32_t(c));
+        for (char32_t u = 0; u <= 0xFFFF; ++u) {
+            if (QChar::isSurrogate(u) || QChar::toCaseFolded(u) != folded)
+                continue;
+            if (found.count == int(found.units.size())) {
+                found.count = 0;
+                break;
+            }
+            found.units[size_t(found.count++)] = char16_t(u);
+        }
+    }
+    kept[nextKept] = found;
+    nextKept = (nextKept + 1) % kept.size();
+    return found;
+}
+
+// The first position in [i, end) whose code unit is one of the class's, or -1.
+qsizetype nextCandidate(const char16_t *text, qsizetype i, qsizetype end, const FoldClass &cls)
+{
+#if defined(__SSE2__)
+    __m128i wanted[4];
+    for (int k = 0; k < cls.count; ++k)
+        wanted[k] = _mm_set1_epi16(short(cls.units[size_t(k)]));
+    for (; i + 8 <= end; i += 8) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + i));
+        __m128i hit = _mm_cmpeq_epi16(chunk, wanted[0]);
+        for (int k = 1; k < cls.count; ++k)
+            hit = _mm_or_si128(hit, _mm_cmpeq_epi16(chunk, wanted[k]));
+        const int mask = _mm_movemask_epi8(hit);
+        if (mask != 0)
+            return i + (__builtin_ctz(unsigned(mask)) >> 1);
+    }
+#endif
+    for (; i < end; ++i)
+        for (int k = 0; k < cls.count; ++k)
+            if (text[i] == cls.units[size_t(k)])
+                return i;
+    return -1;
+}
 
 int inStr(int start, const QString &source, const QString &find, Qt::CaseSensitivity cs)
 {
@@ -16,6 +82,8 @@ int inStr(int start, const QString &source, const QString &find, Qt::CaseSensiti
     const qsizetype from = start < 1 ? 0 : qsizetype(start) - 1;
     if (from >= source.size())
         return 0;
+    if (cs == Qt::CaseInsensitive)
+        return int(indexOfIgnoringCase(source, find, from)) + 1;
     return int(source.indexOf(find, from, cs)) + 1;
 }
 
@@ -27,7 +95,8 @@ QString replace(const QString &source, const QString &find, const QString &repla
     QString out;
     qsizetype from = 0;
     for (;;) {
-        const qsizetype at = source.indexOf(find, from, cs);
+        const qsizetype at = cs == Qt::CaseInsensitive ? indexOfIgnoringCase(source, find, from)
+                                                       : source.indexOf(find, from, cs);
         if (at < 0)
             break;
         out += QStringView(source).mid(from, at - from);
@@ -74,6 +143,28 @@ int InStr(const QString &source, const QString &find) { return inStr(1, source, 
 int InStr(int start, const QString &source, const QString &find) { return inStr(start, source, find, Qt::CaseInsensitive); }
 int InStrExact(const QString &source, const QString &find) { return inStr(1, source, find, Qt::CaseSensitive); }
 int InStrExact(int start, const QString &source, const QString &find) { return inStr(start, source, find, Qt::CaseSensitive); }
+
+qsizetype indexOfIgnoringCase(QStringView source, QStringView find, qsizetype from)
+{
+    if (from < 0)
+        from = std::max<qsizetype>(0, from + source.size());
+    if (find.isEmpty() || from > source.size())
+        return find.isEmpty() && from <= source.size() ? from : -1;
+    const FoldClass cls = foldClassOf(find.front().unicode());
+    if (cls.count == 0)
+        return source.indexOf(find, from, Qt::CaseInsensitive);
+    const char16_t *text = source.utf16();
+    const qsizetype end = source.size() - find.size() + 1;
+    const QStringView rest = find.mid(1);
+    for (qsizetype i = from; i < end; ++i) {
+        i = nextCandidate(text, i, end, cls);
+        if (i < 0)
+            return -1;
+        if (rest.isEmpty() || source.mid(i + 1, rest.size()).compare(rest, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
 
 int InStrReverse(const QString &source, const QString &find, int start)
 {

@@ -21,6 +21,11 @@ int InStrExact(int start, const QString &source, const QString &find);
 // The last occurrence that starts at or before start (-1, the default, means the end).
 int InStrReverse(const QString &source, const QString &find, int start = -1);
 
+// QString::indexOf(find, from, Qt::CaseInsensitive) with the same answer (0-based, -1 when
+// absent), made fast for long texts: it finds candidates by the code units that fold as find's
+// first character does, and folds only there.
+qsizetype indexOfIgnoringCase(QStringView source, QStringView find, qsizetype from = 0);
+
 // Equality ignoring case, the framework's "=" for texts.
 bool SameText(const QString &a, const QString &b);
 

@@ -4,6 +4,7 @@
 #include "src/findmarks/FindSupport.h"
 #include "src/shared/progressWindow.h"
 
+#include "platform/core/Strings.h"
 #include "platform/text/StyledText.h"
 
 #include <algorithm>
@@ -24,15 +25,15 @@ int caseBlindInStr(int start, const QString &source, const QString &find)
     const qsizetype from = std::max(start, 1) - 1;
     if (from > source.size())
         return 0;
-    return int(source.indexOf(find, from, Qt::CaseInsensitive)) + 1;
+    return int(indexOfIgnoringCase(source, find, from)) + 1;
 }
 
 // The fields of source split at find, letter case ignored: the case-blind occurrences plus one.
 int fieldCount(const QString &source, const QString &find)
 {
     int fields = 1;
-    for (qsizetype at = source.indexOf(find, 0, Qt::CaseInsensitive); at >= 0;
-         at = source.indexOf(find, at + find.size(), Qt::CaseInsensitive))
+    for (qsizetype at = indexOfIgnoringCase(source, find); at >= 0;
+         at = indexOfIgnoringCase(source, find, at + find.size()))
         ++fields;
     return fields;
 }

@@ -39,6 +39,33 @@ TEST(Strings, InStrIsOneBasedAndIgnoresCase)
     EXPECT_EQ(InStr(u"STRASSE \u00C4rger"_qs, u"\u00E4rger"_qs), 9);
 }
 
+// The fast case-blind search gives QString's own answer, for letters whose case class has more
+// than two members (k, K and the Kelvin sign; s and the long s; the three sigmas) and for texts
+// around the 8-unit blocks it scans in.
+TEST(Strings, IndexOfIgnoringCaseAgreesWithQString)
+{
+    const QString kelvin(QChar(0x212A)), longS(QChar(0x17F));
+    const QString alphabet = QStringLiteral("akKsSzZ \u03c3\u03c2\u03a3\u00b5\u03bc\u00e9\u00c9") + kelvin + longS
+        + QString::fromUtf16(u"\U00010400\U00010428");
+    const QStringList needles = {QStringLiteral("k"), QStringLiteral("Ks"), QStringLiteral("SK"), QStringLiteral("zqxjv"),
+                                 QStringLiteral("\u03a3\u03c3"), QStringLiteral("\u00b5"), QStringLiteral("\u00c9a"),
+                                 QString::fromUtf16(u"\U00010400"), kelvin + QStringLiteral("s"), QStringLiteral("a a")};
+    quint32 seed = 7;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+    for (int round = 0; round < 400; ++round) {
+        QString text;
+        const int length = int(next() % 40);
+        for (int i = 0; i < length; ++i)
+            text += alphabet.at(int(next() % quint32(alphabet.size())));
+        for (const QString &needle : needles)
+            for (qsizetype from : {qsizetype(0), qsizetype(3), qsizetype(9), text.size()})
+                ASSERT_EQ(indexOfIgnoringCase(text, needle, from), text.indexOf(needle, from, Qt::CaseInsensitive))
+                    << text.toStdString() << " / " << needle.toStdString() << " from " << from;
+    }
+    EXPECT_EQ(indexOfIgnoringCase(QStringLiteral("abc"), QString(), 2), 2);
+    EXPECT_EQ(indexOfIgnoringCase(QStringLiteral("abc"), QStringLiteral("c"), 5), -1);
+}
+
 TEST(Strings, InStrReverseFindsTheLastOccurrence)
 {
     EXPECT_EQ(InStrReverse("a.b.C", "c"), 5);
