@@ -3,6 +3,10 @@
 #include "tests/spelling_core/SpellingFixture.h"
 
 #include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStandardPaths>
 
 using namespace spellingModule;
 
@@ -37,6 +41,41 @@ TEST_F(ShippedDictionaries, LoadAndCheckEnglish)
     EXPECT_TRUE(te.contains("tea"));
     for (const QString &s : te)
         EXPECT_TRUE(s.startsWith("te", Qt::CaseInsensitive)) << s.toStdString();
+}
+
+// Ordinary prose with a few misspellings: the words our checker rejects are the words hunspell's
+// en_US dictionary rejects.
+TEST_F(ShippedDictionaries, ProseIsCheckedAsHunspellChecksIt)
+{
+    const QString hunspell = QStandardPaths::findExecutable(QStringLiteral("hunspell"));
+    if (hunspell.isEmpty())
+        GTEST_SKIP() << "hunspell is not installed";
+    QFile fixture(QStringLiteral(ORVELLA_FIXTURES "/spelling/prose-with-typos.txt"));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    const QByteArray prose = fixture.readAll();
+    QProcess peer;
+    peer.start(hunspell, {QStringLiteral("-d"), QStringLiteral("en_US"), QStringLiteral("-l")});
+    ASSERT_TRUE(peer.waitForStarted());
+    peer.write(prose);
+    peer.closeWriteChannel();
+    ASSERT_TRUE(peer.waitForFinished(30000));
+    ASSERT_EQ(peer.exitCode(), 0) << peer.readAllStandardError().toStdString();
+    QSet<QString> theirs;
+    for (const QString &word : QString::fromUtf8(peer.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts))
+        theirs.insert(word.trimmed());
+    ASSERT_FALSE(theirs.isEmpty()) << "hunspell found no misspelling in a text that has some";
+
+    QSet<QString> ours;
+    static const QRegularExpression words(QStringLiteral("[\\p{L}']+"));
+    for (const auto &match : words.globalMatch(QString::fromUtf8(prose))) {
+        const QString word = match.captured();
+        if (!checkWord(word, false, false))
+            ours.insert(word);
+    }
+    QStringList ourList(ours.begin(), ours.end()), theirList(theirs.begin(), theirs.end());
+    ourList.sort();
+    theirList.sort();
+    EXPECT_EQ(ourList, theirList);
 }
 
 TEST_F(ShippedDictionaries, EveryIndexedWordIsListedUnderItsOwnKey)
