@@ -420,4 +420,18 @@ TEST_F(PaletteTest, TheStoredPlaceOpensOnTheScreen)
         p.Hide();
     }
     Screen::setTestScreens(std::nullopt);
+
+    // On the screen this run has, at whatever scale it runs (QT_SCALE_FACTOR), once the window
+    // system has placed the window.
+    const Screen main(0);
+    gScriptPaletteLocation = QStringLiteral("%1 %2 200 300").arg(main.Height() * 3 / 2).arg(main.Width() * 3 / 2);
+    application.showScriptPalette();
+    QCoreApplication::processEvents();
+    scriptPalette &p = *scriptPalette::existing();
+    EXPECT_GE(p.Left(), main.AvailableLeft());
+    EXPECT_GE(p.Top(), main.AvailableTop());
+    EXPECT_LE(p.Left() + p.Width(), main.AvailableLeft() + main.AvailableWidth());
+    EXPECT_LE(p.Top() + p.Height(), main.AvailableTop() + main.AvailableHeight());
+    EXPECT_EQ(gScriptPaletteLocation, QStringLiteral("%1 %2 %3 %4").arg(p.Top()).arg(p.Left()).arg(p.Width()).arg(p.Height()));
+    p.Hide();
 }
