@@ -56,6 +56,7 @@ int main(int argc, char **argv)
     PrintGlobals::installPrefsBindings();
     FileTypes::_Initialize();
     ovsFileTypes::_Initialize();
+    scriptModule::installPrefsBindings();
 
     App application;
     application.install();

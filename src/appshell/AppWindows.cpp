@@ -14,22 +14,6 @@
 
 using namespace GlobalsModule;
 
-namespace {
-
-// The number a field starts with; 0 for an empty field or one that starts otherwise.
-int leadingNumber(const QString &field)
-{
-    const QString text = field.trimmed();
-    int end = 0;
-    if (end < text.size() && (text.at(end) == QLatin1Char('-') || text.at(end) == QLatin1Char('+')))
-        ++end;
-    while (end < text.size() && text.at(end).isDigit())
-        ++end;
-    return text.left(end).toInt();
-}
-
-} // namespace
-
 bool App::scriptsWindowIsOpen() const
 {
     for (int i = 0; i < WindowCount(); ++i)
@@ -47,13 +31,8 @@ void App::showScriptPalette()
         const int left = main.AvailableWidth() - palette.Width() - 5;
         gScriptPaletteLocation = QStringLiteral("%1 %2 200 300").arg(top).arg(left);
     }
-    // The palette rewrites the location as it moves; read it before placing it.
-    const QStringList fields = gScriptPaletteLocation.split(QLatin1Char(' '));
     palette.init(scriptModule::scriptsLocation());
-    palette.setTop(leadingNumber(fields.value(0)));
-    palette.setLeft(leadingNumber(fields.value(1)));
-    palette.setWidth(leadingNumber(fields.value(2)));
-    palette.setHeight(leadingNumber(fields.value(3)));
+    palette.placeAt(gScriptPaletteLocation);
     palette.Show();
 }
 

@@ -192,11 +192,36 @@ int c4Check(int column, int row)
     return c4Board[column][row];
 }
 
+namespace {
+
+// How many of the player's pieces follow (column, row) in the direction, up to three.
+int runLength(int player, int column, int row, int dx, int dy)
+{
+    int n = 0;
+    while (n < 3 && c4Check(column + (n + 1) * dx, row + (n + 1) * dy) == player)
+        ++n;
+    return n;
+}
+
+} // namespace
+
 void c4CheckWin2(int player, int column, int row)
 {
+    // A four with the new piece at one end: the line runs from it to the far end.
     for (const auto &d : Directions) {
         if (c4CheckRow(player, column, row, d[0], d[1]) >= 1000) {
             c4DrawWin(column, row, column + 3 * d[0], row + 3 * d[1]);
+            c4GameInProgress = false;
+            return;
+        }
+    }
+    // A four the new piece completes in its second or third place: the line marks the four
+    // that starts at the last piece behind it. The directions come in opposite pairs.
+    for (int i = 0; i < 8; i += 2) {
+        const int dx = Directions[i][0], dy = Directions[i][1];
+        const int behind = runLength(player, column, row, -dx, -dy);
+        if (behind + runLength(player, column, row, dx, dy) >= 3) {
+            c4DrawWin(column - behind * dx, row - behind * dy, column + (3 - behind) * dx, row + (3 - behind) * dy);
             c4GameInProgress = false;
             return;
         }

@@ -2,6 +2,8 @@
 
 #include "platform/core/TextEncoding.h"
 
+#include <algorithm>
+
 using namespace Encodings;
 
 namespace ScriptEncoding {
@@ -130,9 +132,10 @@ Guess GuessEncoding(const QByteArray &bytes, bool &swapBytes)
     return d.guess;
 }
 
-QString decodeScript(const QByteArray &bytes)
+namespace {
+
+QString decodeAs(const Detection &d, const QByteArray &bytes)
 {
-    const Detection d = detect(bytes);
     const QByteArray body = bytes.mid(d.bomLength);
     switch (d.guess) {
     case Guess::UTF16: return (d.bigEndian ? UTF16BE : UTF16LE).decode(body);
@@ -142,6 +145,58 @@ QString decodeScript(const QByteArray &bytes)
     case Guess::SystemDefault: return WindowsLatin1.decode(bytes);
     }
     return QString();
+}
+
+// The bytes without a UTF-8 sequence that their end cuts off (a lead byte in the last three
+// bytes still waiting for further bytes).
+QByteArray withoutCutSequence(const QByteArray &bytes)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
+    const qsizetype n = bytes.size();
+    for (qsizetype back = 1; back <= 3 && back <= n; ++back) {
+        const unsigned char b = p[n - back];
+        if (b < 0x80)
+            break;
+        if (b < 0xC0)
+            continue; // a further byte: look for its lead
+        const int length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
+        return length > back ? bytes.left(n - back) : bytes;
+    }
+    return bytes;
+}
+
+} // namespace
+
+QString decodeScript(const QByteArray &bytes) { return decodeAs(detect(bytes), bytes); }
+
+QString decodeScriptStart(const QByteArray &start)
+{
+    const QByteArray complete = withoutCutSequence(start);
+    const Detection d = detect(complete);
+    QByteArray bytes = start;
+    switch (d.guess) {
+    case Guess::UTF8:
+    case Guess::ASCII: bytes = complete; break;
+    case Guess::UTF16: {
+        bytes.chop((bytes.size() - d.bomLength) % 2);
+        // The first half of a surrogate pair whose second half was not read.
+        if (bytes.size() - d.bomLength >= 2) {
+            const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData()) + bytes.size() - 2;
+            const unsigned high = d.bigEndian ? p[0] : p[1];
+            if (high >= 0xD8 && high <= 0xDB)
+                bytes.chop(2);
+        }
+        break;
+    }
+    case Guess::UCS4: bytes.chop((bytes.size() - d.bomLength) % 4); break;
+    case Guess::SystemDefault: break;
+    }
+    QString text = decodeAs(d, bytes);
+    // The last line read is cut short.
+    const qsizetype end = std::max(text.lastIndexOf(QLatin1Char('\r')), text.lastIndexOf(QLatin1Char('\n')));
+    if (end >= 0)
+        text.truncate(end + 1);
+    return text;
 }
 
 } // namespace ScriptEncoding

@@ -29,6 +29,10 @@ bool machineIsBigEndian();
 // a byte-order mark dropped; ASCII and well-formed UTF-8 as UTF-8, anything else as Windows-1252.
 // Line ends are kept as they are.
 QString decodeScript(const QByteArray &bytes);
+// The same for the first bytes of a longer script, read alone: detected and decoded without a
+// character that the end of the bytes cuts off, and without the text after the last line end (a
+// line read only in part); a first line that is cut is kept as far as it was read.
+QString decodeScriptStart(const QByteArray &start);
 
 // Whether the bytes are well-formed UTF-8 (encoded surrogates count as well-formed).
 bool wellFormedUtf8(const QByteArray &bytes);

@@ -1,9 +1,28 @@
 #include "src/scripting/ScriptFiles.h"
 
+#include "src/scripting/ScriptEncoding.h"
+
+#include "platform/files/FileCheck.h"
+
+#include <QFile>
 
 #include "platform/core/Strings.h"
 
 namespace ScriptFiles {
+
+QString firstLines(const FolderItem &file, qint64 bytes)
+{
+    if (file.isNull() || FileCheck::kindOf(file.NativePath()) != FileCheck::Kind::Regular)
+        return QString();
+    QFile in(file.NativePath());
+    if (!in.open(QIODevice::ReadOnly))
+        return QString();
+    const QByteArray start = in.read(bytes);
+    const bool whole = in.atEnd();
+    return ReplaceLineEndings(whole ? ScriptEncoding::decodeScript(start) : ScriptEncoding::decodeScriptStart(start));
+}
+
+QString firstLine(const FolderItem &file) { return firstLines(file, kHeaderBytes).section(EndOfLine, 0, 0); }
 
 bool passesHeaderTest(const QString &firstLine)
 {

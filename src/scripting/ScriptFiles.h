@@ -13,6 +13,19 @@ inline const QString kHeader = QStringLiteral("// OVScript API=\"1.0\"");
 inline const QString kLibraryName = QStringLiteral("library.ovs");
 inline const QString kUnusedFolder = QStringLiteral("Unused Scripts");
 
+// What the palette reads of a script: at most this many bytes from its start, enough for every
+// header and description while a huge file costs no more than a small one.
+constexpr qint64 kHeaderBytes = 4096;
+constexpr qint64 kDescriptionBytes = 64 * 1024;
+
+// The first lines of a script file, read from at most bytes of its start and decoded as the
+// editor decodes a whole script, every line end turned into CR; the line cut by the limit is left
+// out. Empty for a missing file, a folder and anything else that is no regular file (a FIFO, a
+// socket, a device), which is never opened.
+QString firstLines(const FolderItem &file, qint64 bytes);
+// The first of those lines.
+QString firstLine(const FolderItem &file);
+
 // A first line that holds "// OVScript" (any case) and the API directive with exactly "1.0".
 bool passesHeaderTest(const QString &firstLine);
 // The comment lines ("//" or "'" at the first character) at the top of a script's text, joined

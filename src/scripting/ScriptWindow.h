@@ -38,6 +38,9 @@ public:
     // The line (from 1) of the selection start at the last selection change.
     int lastLine = 0;
     std::optional<FolderItem> document;
+    // The script was read with CR or CR LF line ends, which it keeps; every other script is
+    // written with LF.
+    bool keepsLineEnds = false;
     std::optional<Dictionary<int, int>> errorList;
 
     // The picture a line with a compile error carries in the gutter.
@@ -55,7 +58,8 @@ public:
 
     // Saving, through a replacing file, as UTF-8 without a byte-order mark. save writes to
     // document, or asks through saveAs when there is none; both answer false when nothing was
-    // written, a cancelled dialog included, so a close that asked to save stays open then.
+    // written, a cancelled dialog included, so a close that asked to save stays open then. A
+    // write that fails keeps the old file and says why in a message that names the script.
     bool save();
     bool saveAs();
     // The modified mark follows the code field.
@@ -96,6 +100,8 @@ public:
 
 private:
     void addMenuHandlers();
+    QByteArray fileBytes() const;
+    bool writeTo(const FolderItem &file);
 };
 
 // The words the editor completes: the language's keywords, then the script interface's calls.
@@ -103,7 +109,7 @@ extern const QString kCompletionVocabulary;
 // The completion tree of the vocabulary (a word given twice is stored once).
 std::shared_ptr<WordTrie> completionWords();
 
-// The template insertDefaultTemplate fills in: eleven lines, each ended by a carriage return.
+// The template insertDefaultTemplate fills in: eleven lines, each ended by a line feed.
 extern const QString kScriptTemplate;
 
 namespace scriptModule {
@@ -112,10 +118,15 @@ QList<ScriptWindow *> scriptWindows();
 // The front-most script editor window, or none.
 ScriptWindow *frontmostWindow();
 // Shows the script file in an editor: the window that already has it, or a new one with the
-// file's text decoded as its bytes say. Always true.
+// file's text decoded as its bytes say, as wide as a new editor or as its widest line needs. A
+// file that is no regular file or larger than a script can be is refused with a message naming
+// it; a missing one is ignored. Always true.
 bool openTheFile(const FolderItem &file);
-// A new untitled editor, "Untitled Script <n>.ovs", holding the template.
+// A new untitled editor, "Untitled Script <n>.ovs", holding the template, the caret at the end of
+// the line after the header.
 ScriptWindow *NewDocument();
+// The first installed font of the preferred ones and size 14 where none is set yet.
+void chooseDefaultFont();
 // A window width for the text: its widest line in the editor font plus 75, kept within the screen.
 int calcWidestLine(const QString &text);
 // The width rule alone, for a measured widest line and a usable screen width.

@@ -70,28 +70,40 @@ void ovsClass::executeScript(const QString &source, const QString &title, bool e
     if (WindowRef<docWindow> doc = frontDocument())
         doc->topicsList->setListIndex(doc->topicsList->ListIndex());
     progressWindow::get().startProgress(title, QStringLiteral("Running the script..."), 0);
+    progressShown = true;
     ovsClass context;
     setContext(&context);
     setSource(source);
+    QString failure;
     try {
         Run();
     } catch (const NilObjectException &) {
-        MsgBox(QStringLiteral("NilObjectException"));
+        failure = QStringLiteral("NilObjectException");
     } catch (const OutOfBoundsException &) {
-        MsgBox(QStringLiteral("OutOfBoundsException"));
+        failure = QStringLiteral("OutOfBoundsException");
     } catch (const RuntimeException &error) {
         if (error.typeName() == QLatin1String("NilObjectException"))
-            MsgBox(QStringLiteral("NilObjectException"));
+            failure = QStringLiteral("NilObjectException");
         else if (error.typeName() == QLatin1String("OutOfBoundsException"))
-            MsgBox(QStringLiteral("OutOfBoundsException"));
+            failure = QStringLiteral("OutOfBoundsException");
         else
-            MsgBox(QStringLiteral("Unknown Runtime error."));
+            failure = QStringLiteral("Unknown Runtime error.");
     } catch (...) {
-        MsgBox(QStringLiteral("Unknown Runtime error."));
+        failure = QStringLiteral("Unknown Runtime error.");
     }
     setContext(nullptr);
-    progressWindow::get().stopProgress();
+    endProgress();
+    if (!failure.isEmpty())
+        MsgBox(failure);
     markAsDirty();
+}
+
+void ovsClass::endProgress()
+{
+    if (!progressShown)
+        return;
+    progressShown = false;
+    progressWindow::get().stopProgress();
 }
 
 void ovsClass::Event_CompilerError(int line, int errorNumber, const QString &message)
@@ -102,11 +114,14 @@ void ovsClass::Event_CompilerError(int line, int errorNumber, const QString &mes
         for (ScriptWindow *editor : scriptModule::scriptWindows())
             editor->markCompileError(shown, errorNumber);
     }
+    // The run ends here: its progress window goes before the message is shown.
+    endProgress();
     MsgBox(scriptBinding::compileErrorMessage(line, errorNumber, message));
 }
 
 void ovsClass::Event_RuntimeError(int line, const RuntimeException &)
 {
+    endProgress();
     MsgBox(scriptBinding::runtimeErrorMessage(line));
 }
 

@@ -82,6 +82,10 @@ protected:
 
 private:
     void markAsDirty();
+    // Stops the progress window of this run once; an error that ends the run closes it before
+    // its message, as the run's end does.
+    void endProgress();
+    bool progressShown = false;
     // The index in theText (from 1) of the first section of that name, letter case ignored; -1.
     int returnSectionIndex(const QString &name);
 };

@@ -56,6 +56,10 @@ void loadOVSErrors();
 CaseInsensitiveDictionary<QString> commandTable(const QString &text);
 Dictionary<int, QString> errorTable(const QString &text);
 
+// Hands the display settings and the palette's bounds to the preferences file's loading and
+// saving; installed at start-up, before the preferences are read.
+void installPrefsBindings();
+
 // The "Scripts" folder of the support folder (it may not exist).
 FolderItem scriptsLocation();
 

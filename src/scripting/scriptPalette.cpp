@@ -8,9 +8,12 @@
 #include "src/shared/GlobalsModule.h"
 
 #include "platform/core/Strings.h"
+#include "platform/files/FileCheck.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BevelButton.h"
 #include "platform/ui/ListBox.h"
+#include "platform/ui/ScreenFit.h"
+#include "platform/ui/dialogs/MsgBox.h"
 #include "platform/ui/menus/MenuItem.h"
 
 #include <QSet>
@@ -26,6 +29,8 @@ WindowRef<scriptPalette> &instance()
 }
 
 const QString kFilter = QStringLiteral(".ovs #folder#");
+// What a palette's frame adds above its content.
+constexpr int kTitleBarHeight = 25;
 const char *const kButtonCommands[] = {"New Script", "Edit Script", "Duplicate Script", "Hide Script", "Run Script"};
 
 bool hasDocument()
@@ -78,6 +83,8 @@ void scriptPalette::init(const FolderItem &folder)
 {
     if (!folder.isNull() && folder.Exists() && folder.Directory())
         sourceFolder_ = folder;
+    // The palette opens after this: it shows its scripts at once, not at its first activation.
+    updateList();
 }
 
 FolderItem scriptPalette::rowItem(int row) const
@@ -122,7 +129,7 @@ void scriptPalette::updateList()
     scriptLB->DeleteAllRows();
     for (const FolderItem &item : *items) {
         const bool folder = item.Directory();
-        const bool script = !folder && ScriptFiles::passesHeaderTest(FileUtils::getFirstLine(item));
+        const bool script = !folder && ScriptFiles::passesHeaderTest(ScriptFiles::firstLine(item));
         if (!(script || (folder && !SameText(item.Name(), ScriptFiles::kUnusedFolder))))
             continue;
         addItemRow(item);
@@ -140,7 +147,8 @@ void scriptPalette::scriptLB_ExpandRow(int row)
     if (folder.isNull() || !folder.Exists() || !folder.Directory())
         return;
     for (const FolderItem &item : FileUtils::contents(folder, kFilter, true).value_or(QList<FolderItem>()))
-        addItemRow(item);
+        if (item.Directory() || FileCheck::kindOf(item.NativePath()) == FileCheck::Kind::Regular)
+            addItemRow(item);
 }
 
 void scriptPalette::scriptLB_Change()
@@ -155,7 +163,7 @@ void scriptPalette::scriptLB_Change()
         scriptLB->setHelpTag(QString());
         return;
     }
-    scriptLB->setHelpTag(ScriptFiles::returnFirstCommentLines(FileUtils::readText(item)));
+    scriptLB->setHelpTag(ScriptFiles::returnFirstCommentLines(ScriptFiles::firstLines(item, ScriptFiles::kDescriptionBytes)));
     tinyButton[1]->setEnabled(true);
     if (!ScriptFiles::isLibrary(item))
         for (int i : {2, 3, 4})
@@ -213,6 +221,10 @@ void scriptPalette::doCommand(const QString &command)
             Beep();
             return;
         }
+        if (const QString refusal = FileCheck::refusal(item.NativePath(), FileCheck::kScriptLimit); !refusal.isEmpty()) {
+            MsgBox(refusal);
+            return;
+        }
         application->runScript(item.Name(), FileUtils::readText(item));
     } else if (SameText(command, QStringLiteral("Show on Disk"))) {
         FolderItem folder = scriptModule::scriptsLocation();
@@ -250,6 +262,17 @@ void scriptPalette::Event_Activate() { updateList(); }
 void scriptPalette::rememberLocation()
 {
     gScriptPaletteLocation = QStringLiteral("%1 %2 %3 %4").arg(Top()).arg(Left()).arg(Width()).arg(Height());
+}
+
+void scriptPalette::placeAt(const QString &location)
+{
+    const QStringList fields = location.split(QLatin1Char(' '));
+    const auto field = [&fields](int i) { return scriptModule::leadingNumber(fields.value(i).trimmed()); };
+    // A place stored on a larger screen, or at another scale, still opens on this one.
+    const QRect place = fitOnScreen(QRect(field(1), field(0), std::max(field(2), MinWidth()), std::max(field(3), MinHeight())),
+                                    kTitleBarHeight);
+    setBounds(place.left(), place.top(), place.width(), place.height());
+    rememberLocation();
 }
 
 void scriptPalette::Event_Moved() { rememberLocation(); }

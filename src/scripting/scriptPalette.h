@@ -15,7 +15,7 @@ class MenuItem;
 // show their scripts), with buttons and a contextual menu to run, create, edit, duplicate and
 // hide them. One instance, made by get() on first use; hiding keeps it. It sets gScriptPalette
 // when it opens and clears it when the user closes it, keeps gScriptPaletteLocation ("top left
-// width height") in step as it moves, and rebuilds its list at every activation.
+// width height") in step as it moves, and rebuilds its list when it opens and at every activation.
 class scriptPalette : public Window {
 public:
     static scriptPalette &get();
@@ -28,11 +28,16 @@ public:
     // 0 New, 1 Edit, 2 Dup, 3 Hide, 4 Run.
     ControlArray<BevelButton> tinyButton;
 
-    // The folder listed from the next rebuild on; a missing item or a file is ignored.
+    // The folder listed, and the list filled from it (the palette shows its scripts as it opens);
+    // a missing item or a file is ignored and the earlier folder listed again.
     void init(const FolderItem &folder);
     // One of "Run Script", "Show on Disk", "New Script", "Edit Script", "Duplicate Script",
     // "Hide Script" (letter case ignored); any other text does nothing.
     void doCommand(const QString &command);
+    // Places the palette at a location as gScriptPaletteLocation stores it ("top left width
+    // height", device-independent pixels), moved and shrunk as far as needed to lie wholly on a
+    // screen, and stores the place it took.
+    void placeAt(const QString &location);
     // Rebuilds the list from the folder; folders that were open are opened again.
     void updateList();
 

@@ -198,18 +198,57 @@ TEST_F(RulesTest, FourWithTheNewPieceAtAnEndWinsInEveryDirectionAndDrawsTheLine)
     EXPECT_EQ(winLines(), QStringList{lineBetween(2, 6, 2, 3)});
 }
 
-TEST_F(RulesTest, FourCompletedByAPieceInsideTheLineIsNoWin)
+struct MiddleCase {
+    const char *name;
+    std::array<const char *, 7> rows; // before the move
+    int column, row;                  // the new piece
+    int fromColumn, fromRow, toColumn, toRow; // the four the line marks
+};
+
+const MiddleCase MiddleCases[] = {
+    {"second place", {".......", ".......", ".......", ".......", ".......", ".......", "X.XXOO."}, 1, 6, 0, 6, 3, 6},
+    {"third place", {".......", ".......", ".......", ".......", ".......", ".......", "XX.XOO."}, 2, 6, 0, 6, 3, 6},
+    {"in the middle of five", {".......", ".......", ".......", ".......", ".......", ".......", "XX.XX.O"}, 2, 6, 0, 6, 3, 6},
+    {"down right, second place", {".......", ".......", ".......", "X......", "O......", "OOX....", "OOOX..."}, 1, 4, 0, 3, 3, 6},
+    {"up right, third place", {".......", ".......", ".......", "...X...", "...O...", ".XOO...", "XOOO..."}, 2, 4, 3, 3, 0, 6},
+};
+
+// Any four of one colour in a line wins, wherever the new piece stands in it.
+TEST_F(RulesTest, FourCompletedByAPieceInsideTheLineWinsAndTheLineMarksTheFour)
 {
-    for (const char *bottom : {"XX.X...", "X.XX..."}) {
-        setBoard({".......", ".......", ".......", ".......", ".......", ".......", bottom});
-        const int column = QString::fromLatin1(bottom).indexOf(QLatin1Char('.'));
+    for (const MiddleCase &c : MiddleCases) {
+        setBoard(c.rows);
         recording.clearCalls();
-        key(QString::number(column + 1));
-        EXPECT_EQ(c4Board[column][6], User) << bottom;
-        EXPECT_TRUE(c4GameInProgress) << bottom;
-        EXPECT_EQ(c4TurnCount, 5) << bottom << ": the computer replied";
-        EXPECT_TRUE(winLines().isEmpty()) << bottom;
+        const int moves = c4TurnCount;
+        ASSERT_EQ(c4TopPiece(c.column), c.row) << c.name;
+        key(QString::number(c.column + 1));
+        EXPECT_EQ(c4Board[c.column][c.row], User) << c.name;
+        EXPECT_FALSE(c4GameInProgress) << c.name;
+        EXPECT_EQ(c4TurnCount, moves + 1) << c.name << ": the computer makes no reply";
+        EXPECT_EQ(winLines(), QStringList{lineBetween(c.fromColumn, c.fromRow, c.toColumn, c.toRow)}) << c.name;
     }
+    // Gaps still break a line: three apart is no four.
+    setBoard({".......", ".......", ".......", ".......", ".......", ".......", "X.X.X.O"});
+    recording.clearCalls();
+    key("2");
+    EXPECT_TRUE(c4GameInProgress);
+    EXPECT_TRUE(winLines().isEmpty());
+}
+
+// A whole game from the first move: the user's fifth piece fills the second place of a four on
+// the bottom row. It used to play on, and the computer's reply then won with its own four.
+TEST_F(RulesTest, AGamePlayedToAMiddleCompletionIsWonByTheUser)
+{
+    playColumns({0, 2, 4, 5, 3});
+    EXPECT_FALSE(c4GameInProgress);
+    EXPECT_EQ(c4TurnCount, 9) << "the computer made no reply to the winning move";
+    EXPECT_EQ(c4TurnColor, User);
+    for (int column : {2, 3, 4, 5})
+        EXPECT_EQ(c4Board[column][6], User) << column;
+    EXPECT_EQ(winLines(), QStringList{lineBetween(2, 6, 5, 6)});
+    const GameState over = GameState::now();
+    key("4");
+    EXPECT_EQ(GameState::now(), over) << "the game is over";
 }
 
 TEST_F(RulesTest, AWinByTheComputerLeavesItToMoveAndTheNextGameBeginsWithTheUser)

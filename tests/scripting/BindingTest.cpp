@@ -2,6 +2,7 @@
 
 #include "src/code_editor_control/CodeEditField.h"
 #include "src/scripting/ScriptWindow.h"
+#include "src/shared/progressWindow.h"
 
 #include "platform/core/Strings.h"
 
@@ -120,4 +121,28 @@ TEST_F(BindingTest, AScriptThatClosesTheDocumentLeavesTheRestWithNoDocument)
     ovsClass again;
     again.executeScript("Print \"[\" + getSectionName() + \"]\"", "t", false);
     EXPECT_EQ(second.messages(), QStringList{"[]"});
+}
+
+// The run's progress window is gone when a message that ends the run shows, whether the text did
+// not compile or failed while running; a Print in the middle of a run shows while it still runs.
+TEST_F(BindingTest, TheProgressWindowClosesBeforeTheMessageThatEndsARun)
+{
+    threeSections();
+    const struct { const char *name; const char *source; const char *message; bool running; } cases[] = {
+        {"syntax error", "Dim a As Integer\nIf a Then", "Script error in line 2", false},
+        {"run-time error", "Dim b() As String\nb(3) = \"x\"", "Script runtime error: line 2", false},
+        {"print", "Print \"halfway\"", "halfway", true},
+    };
+    for (const auto &c : cases) {
+        QStringList seen;
+        TestResponder responder;
+        responder.onRequest([&seen](ModalRequest &request) {
+            seen << request.message.section(EndOfLine, 0, 0) + (progressWindow::running() ? " (progress shown)" : "");
+            request.pressed = request.actionCaption;
+        });
+        ovsClass engine;
+        engine.executeScript(QString::fromUtf8(c.source), QStringLiteral("test.ovs"), false);
+        EXPECT_EQ(seen, QStringList{QString::fromUtf8(c.message) + (c.running ? " (progress shown)" : "")}) << c.name;
+        EXPECT_FALSE(progressWindow::running()) << c.name;
+    }
 }

@@ -4,8 +4,42 @@
 #include "src/code_editor_engine/completion/WordTrie.h"
 #include "src/scripting/ScriptWindow.h"
 
+#include "src/scripting/ScriptFiles.h"
+#include "src/shared/AppPrefs.h"
+
+#include "platform/files/ReplacingFile.h"
+
+#include <QDir>
 #include <QFile>
 #include <QSet>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+namespace {
+
+// A folder no file can be made in: its write permission taken away, and, for a user whom
+// permissions do not stop, the file system's immutable flag set (or cleared, readOnly false).
+bool makeReadOnly(const QString &folder, bool readOnly)
+{
+    QFile::setPermissions(folder, readOnly ? (QFileDevice::ReadOwner | QFileDevice::ExeOwner)
+                                           : (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    if (::geteuid() != 0)
+        return true;
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = readOnly ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return ok;
+}
+
+} // namespace
 
 class EditorWindowTest : public ScriptingTest {
 protected:
@@ -72,8 +106,185 @@ TEST_F(EditorWindowTest, SaveWritesItsFileAndSaveAsRetitles)
     EXPECT_FALSE(w->TestField->IsDirty());
     w->document = GetFolderItem(path("no folder/x.ovs"));
     w->TestField->setSelText("z");
+    TestResponder responder;
+    responder.press("OK");
     EXPECT_FALSE(w->save()) << "a file that cannot be written";
+    EXPECT_EQ(responder.messages(),
+              QStringList{"The script \u201Cx.ovs\u201D could not be saved. No such file or directory."});
     EXPECT_TRUE(w->TestField->IsDirty());
+}
+
+// Save on a full disk or into a folder that may not be written: the old file stays byte for
+// byte, nothing is left beside it, the window stays changed, and a message names the script and
+// the system's reason.
+TEST_F(EditorWindowTest, AFailedSaveKeepsTheOldFileAndSaysWhy)
+{
+    QDir().mkpath(path("scripts"));
+    const QString file = path("scripts/Kept.ovs");
+    const QByteArray before = "// OVScript API=\"1.0\"\nPrint \"old\"\n";
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(before);
+    }
+    struct Case {
+        const char *name;
+        std::function<bool()> prepare;
+        std::function<void()> restore;
+        const char *reason;
+    };
+    const QString folder = path("scripts");
+    const Case cases[] = {
+        {"full disk", [] { ReplacingFile::failNextAfter(10); return true; }, [] { ReplacingFile::failNextAfter(-1); },
+         "No space left on device"},
+        {"read-only folder", [&] { return makeReadOnly(folder, true); }, [&] { makeReadOnly(folder, false); }, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        scriptModule::openTheFile(GetFolderItem(file));
+        ScriptWindow *w = scriptModule::frontmostWindow();
+        ASSERT_NE(w, nullptr);
+        w->TestField->changeSelection(0, 0);
+        w->TestField->Event_KeyDown("x");
+        if (!c.prepare()) {
+            c.restore();
+            GTEST_SKIP() << "this file system cannot make a folder read-only for this user";
+        }
+        TestResponder responder;
+        responder.press("OK");
+        const bool saved = w->save();
+        c.restore();
+        EXPECT_FALSE(saved);
+        ASSERT_EQ(responder.messages().size(), 1);
+        const QString message = responder.messages()[0];
+        EXPECT_TRUE(message.startsWith("The script \u201CKept.ovs\u201D could not be saved. ")) << message.toStdString();
+        if (c.reason)
+            EXPECT_EQ(message.section(". ", 1), QString::fromUtf8(c.reason) + ".");
+        else
+            EXPECT_GT(message.section(". ", 1).size(), 2) << "the system's reason";
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), before);
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"Kept.ovs"});
+        EXPECT_TRUE(w->TestField->IsDirty());
+        EXPECT_TRUE(w->Modified());
+        w->TestField->setText(QString()); // closes without a question
+        w->Close();
+    }
+}
+
+// A new script and a script read with LF line ends are written with LF, whatever line end the
+// keys or a paste brought in; a script read with CR or CR LF line ends keeps its own.
+TEST_F(EditorWindowTest, ScriptsWrittenHereEndTheirLinesWithLineFeeds)
+{
+    {
+        ScriptWindow *w = scriptModule::NewDocument();
+        w->TestField->changeSelection(w->TestField->Text().size(), 0);
+        for (const QString key : {"P", "r", "i", "n", "t", " ", "1", "\r", "x"})
+            w->TestField->Event_KeyDown(key);
+        w->TestField->setSelText("\r' pasted\r\n");
+        TestResponder responder;
+        responder.choosePath(path("New.ovs"));
+        ASSERT_TRUE(w->save());
+        QFile f(path("New.ovs"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        EXPECT_FALSE(bytes.contains('\r')) << bytes.toStdString();
+        EXPECT_TRUE(bytes.startsWith("// OVScript API=\"1.0\"\n//\n// Script Name\n"));
+        EXPECT_TRUE(bytes.endsWith("// \n\nPrint 1\nx\n' pasted\n")) << bytes.toStdString();
+    }
+    const struct { const char *name; QByteArray read, written; } cases[] = {
+        {"LF", "a\nb", "a\nb\nc"},
+        {"no line end yet", "a", "a\nc"},
+        {"CR", "a\rb", "a\rb\rc"},
+        {"CR LF", "a\r\nb", "a\r\nb\r\nc"},
+        {"mixed, each line its own", "a\r\nb\nd\re", "a\r\nb\nd\re\rc"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = path(QString::fromLatin1(c.name) + ".ovs");
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.read);
+        }
+        scriptModule::openTheFile(GetFolderItem(file));
+        ScriptWindow *w = scriptModule::frontmostWindow();
+        ASSERT_NE(w, nullptr);
+        w->TestField->changeSelection(w->TestField->Text().size(), 0);
+        w->TestField->Event_KeyDown("\r");
+        w->TestField->Event_KeyDown("c");
+        ASSERT_TRUE(w->save());
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), c.written);
+        w->Close();
+    }
+}
+
+// A new script's caret stands on the line after the header, so the first keys leave the header
+// whole; an opened script shows in the same font and window size as a new one.
+TEST_F(EditorWindowTest, ANewScriptStartsAfterItsHeaderAndAReopenedOneLooksTheSame)
+{
+    scriptModule::fontName.clear();
+    scriptModule::fontSize = 0;
+    ScriptWindow *fresh = scriptModule::NewDocument();
+    EXPECT_EQ(fresh->TestField->CaretLine(), 1);
+    for (const QString key : {"x", "y"})
+        fresh->TestField->Event_KeyDown(key);
+    const QString text = fresh->TestField->Text();
+    EXPECT_TRUE(ScriptFiles::passesHeaderTest(text.section('\n', 0, 0))) << text.toStdString();
+    EXPECT_EQ(text.section('\n', 1, 1), "//xy");
+    EXPECT_FALSE(scriptModule::fontName.isEmpty());
+    EXPECT_EQ(fresh->TestField->TextFont(), scriptModule::fontName) << "the first editor takes the chosen font";
+    EXPECT_EQ(fresh->TestField->TextSize(), 14);
+
+    TestResponder responder;
+    responder.choosePath(path("Short.ovs"));
+    ASSERT_TRUE(fresh->save());
+    fresh->Close();
+    scriptModule::openTheFile(GetFolderItem(path("Short.ovs")));
+    ScriptWindow *reopened = scriptModule::frontmostWindow();
+    ASSERT_NE(reopened, fresh);
+    EXPECT_EQ(reopened->TestField->TextFont(), scriptModule::fontName);
+    EXPECT_EQ(reopened->TestField->TextSize(), 14);
+    EXPECT_EQ(std::pair(reopened->Width(), reopened->Height()), std::pair(663, 600)) << "the size of a new editor";
+
+    // A script with a line wider than a new editor gets the room it needs.
+    QFile wide(path("Wide.ovs"));
+    ASSERT_TRUE(wide.open(QIODevice::WriteOnly));
+    wide.write("' " + QByteArray(150, 'w') + "\n");
+    wide.close();
+    scriptModule::openTheFile(GetFolderItem(path("Wide.ovs")));
+    EXPECT_GT(scriptModule::frontmostWindow()->Width(), 663);
+}
+
+// The editor's settings go into the preferences file and come back at the next launch.
+TEST_F(EditorWindowTest, TheEditorsFontAndSettingsAreStoredInThePreferences)
+{
+    scriptModule::installPrefsBindings();
+    scriptModule::fontName = "DejaVu Sans Mono";
+    scriptModule::fontSize = 11;
+    scriptModule::showInvisibles = true;
+    scriptModule::currentLineHighlight = true;
+    scriptModule::alternateLineHighlight = false;
+    ASSERT_TRUE(AppPrefs::savePrefs());
+    scriptModule::fontName.clear();
+    scriptModule::fontSize = 0;
+    scriptModule::showInvisibles = false;
+    scriptModule::currentLineHighlight = false;
+    AppPrefs::loadPrefs();
+    EXPECT_EQ(scriptModule::fontName, "DejaVu Sans Mono");
+    EXPECT_EQ(scriptModule::fontSize, 11);
+    EXPECT_TRUE(scriptModule::showInvisibles);
+    EXPECT_TRUE(scriptModule::currentLineHighlight);
+    EXPECT_FALSE(scriptModule::alternateLineHighlight);
+    ScriptWindow *w = scriptModule::NewDocument();
+    EXPECT_EQ(w->TestField->TextFont(), "DejaVu Sans Mono");
+    EXPECT_EQ(w->TestField->TextSize(), 11);
+    AppPrefs::bindings.scriptEditor = nullptr;
+    AppPrefs::bindings.setScriptEditor = nullptr;
+    AppPrefs::bindings.scriptPaletteBounds = nullptr;
 }
 
 TEST_F(EditorWindowTest, CommentAndIndentCommandsKeepTheModifiedMark)

@@ -1,5 +1,7 @@
 #include "src/scripting/ScriptEncoding.h"
 
+#include "platform/core/TextEncoding.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -7,6 +9,7 @@
 #include <gtest/gtest.h>
 
 using namespace ScriptEncoding;
+using namespace Encodings;
 
 namespace {
 
@@ -112,5 +115,29 @@ TEST(ScriptEncoding, AgreesWithUchardetOnMarkedAndUtf8Texts)
         ASSERT_TRUE(p.waitForFinished(10000));
         const QString said = QString::fromUtf8(p.readAllStandardOutput()).trimmed().toUpper();
         EXPECT_TRUE(said.startsWith(QLatin1String(c.answer))) << c.file << ": " << said.toStdString();
+    }
+}
+
+// The first bytes of a longer script, cut anywhere: detected as the whole script would be, and
+// the line the cut runs through left out.
+TEST(ScriptEncoding, TheStartOfAScriptDecodesAsTheWholeDoes)
+{
+    const QString text = QString::fromUtf8("// caf\u00e9 \u20ac\n// na\u00efve \U0001F600\nPrint 1\n");
+    const struct { const char *name; QByteArray bytes; } encodings[] = {
+        {"UTF-8", text.toUtf8()},
+        {"UTF-8 with a mark", "\xEF\xBB\xBF" + text.toUtf8()},
+        {"UTF-16 with a mark", QByteArray("\xFF\xFE", 2) + UTF16LE.encode(text)},
+        {"UTF-16BE with a mark", QByteArray("\xFE\xFF", 2) + UTF16BE.encode(text)},
+    };
+    for (const auto &e : encodings) {
+        const int unit = QByteArray(e.name).startsWith("UTF-16") ? 2 : 1;
+        for (qsizetype cut = 8; cut < e.bytes.size(); cut += unit) {
+            SCOPED_TRACE(std::string(e.name) + " cut at " + std::to_string(cut));
+            const QString start = decodeScriptStart(e.bytes.left(cut));
+            EXPECT_TRUE(decodeScript(e.bytes).startsWith(start)) << start.toStdString();
+            EXPECT_TRUE(start.isEmpty() || start.endsWith('\n') || !start.contains('\n'));
+            if (cut >= e.bytes.size() - 2 * unit)
+                EXPECT_EQ(start, text.section('\n', 0, 1) + "\n");
+        }
     }
 }

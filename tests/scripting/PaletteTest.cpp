@@ -10,8 +10,15 @@
 #include "platform/ui/BevelButton.h"
 #include "platform/ui/PushButton.h"
 
+#include "platform/ui/Screen.h"
+
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+
+#include <iostream>
+
+#include <sys/stat.h>
 
 using namespace GlobalsModule;
 
@@ -227,13 +234,14 @@ TEST_F(PaletteTest, UntitledScriptsAreNumberedAndStartFromTheTemplate)
     ScriptWindow *third = scriptModule::NewDocument();
     EXPECT_EQ(third->Title(), "Untitled Script 3.ovs");
     EXPECT_EQ(kScriptTemplate.size(), 130);
-    EXPECT_EQ(kScriptTemplate.count('\r'), 11);
-    EXPECT_TRUE(kScriptTemplate.endsWith("\r\r"));
+    EXPECT_EQ(kScriptTemplate.count('\n'), 11);
+    EXPECT_FALSE(kScriptTemplate.contains('\r'));
+    EXPECT_TRUE(kScriptTemplate.endsWith("\n\n"));
     const QString text = third->TestField->Text();
-    EXPECT_TRUE(text.startsWith("// OVScript API=\"1.0\"\r//\r// Script Name\r// Version 1.0 - "));
+    EXPECT_TRUE(text.startsWith("// OVScript API=\"1.0\"\n//\n// Script Name\n// Version 1.0 - "));
     EXPECT_FALSE(text.contains("*today*") || text.contains("*year*") || text.contains("*author*"));
     EXPECT_TRUE(text.contains("// Copyright " + QString::number(QDate::currentDate().year()) + " by "));
-    EXPECT_TRUE(ScriptFiles::passesHeaderTest(text.section('\r', 0, 0)));
+    EXPECT_TRUE(ScriptFiles::passesHeaderTest(text.section('\n', 0, 0)));
 }
 
 TEST(ScriptWidth, WidestLineRule)
@@ -281,4 +289,149 @@ TEST_F(PaletteTest, ExhaustingTheScriptHeapLeavesThePaletteAndTheApplicationUsab
     editor->TestField->setText("typeText(\"from the editor \")");
     editor->runScriptButton_Action();
     EXPECT_TRUE(doc->wpText->Text().contains("from the editor ")) << "the front document still takes scripts";
+}
+
+// The Window menu's Scripts palette shows the scripts as it opens, before any click.
+TEST_F(PaletteTest, TheListIsFilledWhenThePaletteOpens)
+{
+    script("Hello.ovs");
+    script("Tools/Inner.ovs");
+    if (scriptPalette *open = scriptPalette::existing())
+        open->scriptLB->DeleteAllRows();
+    gScriptPaletteLocation.clear();
+    application.showScriptPalette();
+    scriptPalette *p = scriptPalette::existing();
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(p->Visible());
+    EXPECT_EQ(rows(*p), QStringList({"Hello.ovs", "Tools"}));
+}
+
+// Scripts in every encoding the editor reads are listed, and their description is decoded alike.
+TEST_F(PaletteTest, ScriptsInEveryEncodingTheEditorReadsAreListedWithTheirDescription)
+{
+    const QString fixtures = QStringLiteral(ORVELLA_FIXTURES "/script_palette/");
+    const QStringList names = QDir(fixtures).entryList({"*.ovs"}, QDir::Files, QDir::Name);
+    ASSERT_EQ(names.size(), 8);
+    for (const QString &name : names)
+        ASSERT_TRUE(QFile::copy(fixtures + name, scripts + "/" + name)) << name.toStdString();
+    threeSections();
+    scriptPalette &p = palette();
+    QStringList listed = rows(p);
+    listed.sort();
+    EXPECT_EQ(listed, names);
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.toStdString());
+        p.scriptLB->setListIndex(rowOf(p, name));
+        EXPECT_EQ(p.scriptLB->HelpTag(), "// OVScript API=\"1.0\"\r// Caf\u00e9 cr\u00e8me, na\u00efve");
+        scriptModule::openTheFile(GetFolderItem(scripts + "/" + name));
+        EXPECT_EQ(scriptModule::frontmostWindow()->TestField->Text().section('\n', 0, 1),
+                  "// OVScript API=\"1.0\"\n// Caf\u00e9 cr\u00e8me, na\u00efve") << "the editor reads it the same";
+    }
+}
+
+namespace {
+
+// The largest resident size this process has had, in kB.
+qint64 peakResidentKb()
+{
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return 0;
+}
+
+} // namespace
+
+// A FIFO among the scripts is never opened (open() would wait for a writer for ever) and a 2 GB
+// script is never read whole: the palette opens at once and lists the sound scripts; the editor
+// and Run refuse the huge one with a message that names it.
+TEST_F(PaletteTest, AFifoAndAHugeScriptNeitherHangNorFillMemory)
+{
+    script("Hello.ovs");
+    script("Tools/Inner.ovs");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(scripts + "/Pipe.ovs").constData(), 0644), 0);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(scripts + "/Tools/Deep pipe.ovs").constData(), 0644), 0);
+    script("Huge.ovs", "' a description\rPrint 1\r");
+    {
+        QFile huge(scripts + "/Huge.ovs");
+        ASSERT_TRUE(huge.resize(2LL * 1024 * 1024 * 1024)); // sparse: no disk is spent
+    }
+    docWindow *doc = threeSections();
+    const qint64 peakBefore = peakResidentKb();
+    QElapsedTimer clock;
+    clock.start();
+    if (scriptPalette *open = scriptPalette::existing())
+        open->scriptLB->DeleteAllRows();
+    application.showScriptPalette();
+    scriptPalette &p = *scriptPalette::existing();
+    p.scriptLB->setExpanded(rowOf(p, "Tools"), true);
+    p.scriptLB->setListIndex(rowOf(p, "Huge.ovs"));
+    const qint64 elapsed = clock.elapsed();
+    EXPECT_LT(elapsed, 2000);
+    EXPECT_EQ(rows(p), QStringList({"Hello.ovs", "Huge.ovs", "Tools", ">Inner.ovs"}));
+    EXPECT_EQ(p.scriptLB->HelpTag(), "// OVScript API=\"1.0\"\r// Says hello.") << "from the first lines only";
+
+    const QString tooLarge = "\u201cHuge.ovs\u201d is too large to read (2.0 GB; at most 64 MB).";
+    {
+        TestResponder responder;
+        responder.press("OK").press("OK");
+        p.doCommand("Edit Script");
+        p.doCommand("Run Script");
+        EXPECT_EQ(responder.messages(), QStringList({tooLarge, tooLarge}));
+    }
+    EXPECT_TRUE(scriptModule::scriptWindows().isEmpty());
+    EXPECT_FALSE(doc->wpText->Text().contains("1"));
+    {
+        TestResponder responder;
+        responder.press("OK");
+        scriptModule::openTheFile(GetFolderItem(scripts + "/Pipe.ovs"));
+        EXPECT_EQ(responder.messages(), QStringList{"\u201cPipe.ovs\u201d is not a regular file."});
+    }
+    EXPECT_TRUE(scriptModule::scriptWindows().isEmpty());
+    EXPECT_LT(peakResidentKb() - peakBefore, 200 * 1024) << "peak memory grew by that many kB";
+    std::cout << "palette over a FIFO and a 2 GB script: " << elapsed << " ms, peak memory +"
+              << (peakResidentKb() - peakBefore) / 1024 << " MB" << std::endl;
+}
+
+// The palette's place is kept in the device-independent pixels the windows report, and one
+// stored on a larger screen (or before the scale changed: 1920 x 1080 at 1.5 is a 1280 x 720
+// screen) opens wholly on the screen there is.
+TEST_F(PaletteTest, TheStoredPlaceOpensOnTheScreen)
+{
+    Screen::setTestScreens(QList<Screen::Geometry>{{.Left = 0, .Top = 0, .Width = 1280, .Height = 720,
+                                                    .AvailableLeft = 0, .AvailableTop = 0, .AvailableWidth = 1280,
+                                                    .AvailableHeight = 690}});
+    const struct { const char *stored; const char *opened; } cases[] = {
+        {"120 840 200 300", "120 840 200 300"},
+        {"900 1700 200 300", "390 1080 200 300"},
+        {"-50 -400 220 260", "25 0 220 260"},
+        {"10 10 200 2000", "25 10 200 665"},
+    };
+    for (const auto &c : cases) {
+        gScriptPaletteLocation = QString::fromLatin1(c.stored);
+        application.showScriptPalette();
+        scriptPalette &p = *scriptPalette::existing();
+        EXPECT_EQ(QStringLiteral("%1 %2 %3 %4").arg(p.Top()).arg(p.Left()).arg(p.Width()).arg(p.Height()),
+                  QString::fromLatin1(c.opened)) << c.stored;
+        EXPECT_EQ(gScriptPaletteLocation, QString::fromLatin1(c.opened)) << c.stored;
+        p.Hide();
+    }
+    Screen::setTestScreens(std::nullopt);
+
+    // On the screen this run has, at whatever scale it runs (QT_SCALE_FACTOR), once the window
+    // system has placed the window.
+    const Screen main(0);
+    gScriptPaletteLocation = QStringLiteral("%1 %2 200 300").arg(main.Height() * 3 / 2).arg(main.Width() * 3 / 2);
+    application.showScriptPalette();
+    QCoreApplication::processEvents();
+    scriptPalette &p = *scriptPalette::existing();
+    EXPECT_GE(p.Left(), main.AvailableLeft());
+    EXPECT_GE(p.Top(), main.AvailableTop());
+    EXPECT_LE(p.Left() + p.Width(), main.AvailableLeft() + main.AvailableWidth());
+    EXPECT_LE(p.Top() + p.Height(), main.AvailableTop() + main.AvailableHeight());
+    EXPECT_EQ(gScriptPaletteLocation, QStringLiteral("%1 %2 %3 %4").arg(p.Top()).arg(p.Left()).arg(p.Width()).arg(p.Height()));
+    p.Hide();
 }
