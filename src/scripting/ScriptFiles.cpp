@@ -24,6 +24,8 @@ QString firstLines(const FolderItem &file, qint64 bytes)
 
 QString firstLine(const FolderItem &file) { return firstLines(file, kHeaderBytes).section(EndOfLine, 0, 0); }
 
+QString scriptText(const FolderItem &file) { return firstLines(file, FileCheck::kScriptLimit); }
+
 bool passesHeaderTest(const QString &firstLine)
 {
     if (!firstLine.contains(QLatin1String("// OVScript"), Qt::CaseInsensitive))
