@@ -2,11 +2,10 @@
 
 #include "src/scripting/ScriptEncoding.h"
 
+#include "platform/core/Strings.h"
 #include "platform/files/FileCheck.h"
 
 #include <QFile>
-
-#include "platform/core/Strings.h"
 
 namespace ScriptFiles {
 
