@@ -2,11 +2,10 @@
 
 #include "src/scripting/ScriptEncoding.h"
 
+#include "platform/core/Strings.h"
 #include "platform/files/FileCheck.h"
 
 #include <QFile>
-
-#include "platform/core/Strings.h"
 
 namespace ScriptFiles {
 
@@ -23,6 +22,8 @@ QString firstLines(const FolderItem &file, qint64 bytes)
 }
 
 QString firstLine(const FolderItem &file) { return firstLines(file, kHeaderBytes).section(EndOfLine, 0, 0); }
+
+QString scriptText(const FolderItem &file) { return firstLines(file, FileCheck::kScriptLimit); }
 
 bool passesHeaderTest(const QString &firstLine)
 {

@@ -25,6 +25,9 @@ constexpr qint64 kDescriptionBytes = 64 * 1024;
 QString firstLines(const FolderItem &file, qint64 bytes);
 // The first of those lines.
 QString firstLine(const FolderItem &file);
+// The whole text of a script no larger than FileCheck::kScriptLimit, read as firstLines reads
+// its start (a larger one gives its first kScriptLimit bytes' whole lines).
+QString scriptText(const FolderItem &file);
 
 // A first line that holds "// OVScript" (any case) and the API directive with exactly "1.0".
 bool passesHeaderTest(const QString &firstLine);

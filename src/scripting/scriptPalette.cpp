@@ -225,7 +225,8 @@ void scriptPalette::doCommand(const QString &command)
             MsgBox(refusal);
             return;
         }
-        application->runScript(item.Name(), FileUtils::readText(item));
+        // Read as the editor reads it, so that every script the palette lists runs.
+        application->runScript(item.Name(), ScriptFiles::scriptText(item));
     } else if (SameText(command, QStringLiteral("Show on Disk"))) {
         FolderItem folder = scriptModule::scriptsLocation();
         if (folder.Exists())

@@ -1,11 +1,13 @@
 // A libFuzzer target over a script file's bytes: the encoding guess, the decoding an editor shows,
-// and the header test and description of the decoded text. Every input must end without a fault
-// and keep the guess's promises.
+// the decoding of the same bytes as the start of a longer script, and the header test and
+// description of the decoded text. Every input must end without a fault and keep the guess's
+// promises.
 #include "src/scripting/ScriptEncoding.h"
 #include "src/scripting/ScriptFiles.h"
 
 #include "platform/core/Strings.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -30,6 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     ScriptFiles::passesHeaderTest(shown.section(EndOfLine, 0, 0));
     const QString description = ScriptFiles::returnFirstCommentLines(shown);
     if (!shown.startsWith(description))
+        std::abort();
+    // Read as the start of a longer script, the text ends at a line end, or holds none.
+    const QString start = ScriptEncoding::decodeScriptStart(bytes);
+    const qsizetype lastEnd = std::max(start.lastIndexOf(QLatin1Char('\r')), start.lastIndexOf(QLatin1Char('\n')));
+    if (lastEnd >= 0 && lastEnd != start.size() - 1)
         std::abort();
     return 0;
 }

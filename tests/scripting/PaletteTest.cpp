@@ -306,7 +306,8 @@ TEST_F(PaletteTest, TheListIsFilledWhenThePaletteOpens)
     EXPECT_EQ(rows(*p), QStringList({"Hello.ovs", "Tools"}));
 }
 
-// Scripts in every encoding the editor reads are listed, and their description is decoded alike.
+// Scripts in every encoding the editor reads are listed, their description is decoded alike, and
+// they run from the palette.
 TEST_F(PaletteTest, ScriptsInEveryEncodingTheEditorReadsAreListedWithTheirDescription)
 {
     const QString fixtures = QStringLiteral(ORVELLA_FIXTURES "/script_palette/");
@@ -323,6 +324,12 @@ TEST_F(PaletteTest, ScriptsInEveryEncodingTheEditorReadsAreListedWithTheirDescri
         SCOPED_TRACE(name.toStdString());
         p.scriptLB->setListIndex(rowOf(p, name));
         EXPECT_EQ(p.scriptLB->HelpTag(), "// OVScript API=\"1.0\"\r// Caf\u00e9 cr\u00e8me, na\u00efve");
+        {
+            TestResponder responder;
+            responder.press("OK");
+            p.doCommand("Run Script");
+            EXPECT_EQ(responder.messages(), QStringList{"ok"}) << "it runs from the palette";
+        }
         scriptModule::openTheFile(GetFolderItem(scripts + "/" + name));
         EXPECT_EQ(scriptModule::frontmostWindow()->TestField->Text().section('\n', 0, 1),
                   "// OVScript API=\"1.0\"\n// Caf\u00e9 cr\u00e8me, na\u00efve") << "the editor reads it the same";
