@@ -287,7 +287,6 @@ TEST_F(AppShellTest, TheScriptsPaletteCommandTogglesThePaletteAndItsTitle)
     EXPECT_TRUE(palette->Visible());
     EXPECT_TRUE(gScriptPalette);
     EXPECT_TRUE(application->scriptsWindowIsOpen());
-    palette->Event_Activate(); // the list fills at the palette's first activation
     QStringList listed;
     for (const FolderItem &script : palette->scripts())
         listed.append(script.Name());
