@@ -297,12 +297,12 @@ void LineManager::setText(std::u32string_view text)
         // One pass over the text records where each line lies; the first lines are made now, the
         // rest when asked for or from the event loop. The new lines are announced together
         // (AllLinesChanged), and only the longest line at the end, not each line that was longer
-        // than those before it (lines without characters: none is longest).
+        // than those before it (the first of equally long lines, an empty text's one line too).
         const int n = int(text.size());
         int pos = 0;
         auto add = [&](int length, int delimiter) {
             shapes.push_back({pos, length, delimiter});
-            if (longestLineLength < length) {
+            if (longestLineIndex < 0 || longestLineLength < length) {
                 longestLineIndex = int(shapes.size()) - 1;
                 longestLineLength = length;
             }
@@ -386,7 +386,7 @@ void LineManager::fixOffsets(int startLine, int startOffset)
 
 void LineManager::noteLongerLine(int index, const TextLine &line)
 {
-    if (longestLineLength < line.length()) {
+    if (longestLineIndex < 0 || longestLineLength < line.length()) {
         longestLineIndex = index;
         longestLineLength = line.length();
         NotifyMaxLineLengthChanged(index);
