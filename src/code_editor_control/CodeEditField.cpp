@@ -646,9 +646,9 @@ bool CodeEditField::Save(const QString &path, std::optional<TextEncoding> encodi
 
 void CodeEditField::InvalidateLine(int line)
 {
-    if (line < 0)
-        fullRefresh = true;
-    else if (!fullRefresh) // a full refresh repaints every row anyway
+    if (line < 0 || invalidLines.size() > kMostMarkedLines)
+        fullRefresh = true; // a full refresh repaints every row anyway
+    else if (!fullRefresh)
         invalidLines.insert(line, true);
 }
 
@@ -715,6 +715,13 @@ void CodeEditField::receiveMessage(Message &m)
             for (int i = 0; i < lines.Count(); ++i)
                 lines.getLine(i)->words.clear();
         InvalidateAllLines();
+        break;
+    case LineTableMessage::LinesChanged:
+        // New lines, so without words: queued for the highlighter, or all rows repainted.
+        if (mSyntaxDefinition)
+            modifiedLines.addRange(m.Info(2).toInt(), m.Info(3).toInt());
+        else
+            InvalidateAllLines();
         break;
     case LineTableMessage::LinesReplaced:
         modifiedLines.linesReplaced(m.Info(2).toInt(), m.Info(3).toInt(), m.Info(4).toInt());

@@ -182,6 +182,8 @@ public:
     void InvalidateAllLines();
     void Redraw(bool caretOnly);
     bool isLineInvalid(int line) const { return fullRefresh || invalidLines.contains(line); }
+    // Beyond this many lines marked one by one, the whole field is marked instead.
+    static constexpr int kMostMarkedLines = 1024;
 
     // The engine's messages.
     void receiveMessage(Message &m) override;

@@ -249,25 +249,80 @@ const TextSegment *LineManager::nextEOL(std::u32string_view text, bool first)
 
 int LineManager::createLines(std::u32string_view text, int startLine, int startOffset)
 {
+    // Where the new lines lie is found first; they go into the table at once, so a paste of many
+    // lines moves the lines after it once, not once per new line.
+    std::vector<LineShape> found;
     int pos = 0;
-    int made = 0;
-    auto atEnd = [&] { return Count() - 1 < startLine + made; };
     for (const TextSegment *eol = nextEOL(text, true); eol; eol = nextEOL(text, false)) {
-        auto line = std::make_shared<TextLine>(startOffset + pos, eol->EndOffset() - pos, eol->length(), mTabwidth);
-        if (atEnd())
-            appendLine(line);
-        else
-            insertLine(startLine + made, line);
-        ++made;
+        found.push_back({startOffset + pos, eol->EndOffset() - pos, eol->length()});
         pos = eol->EndOffset();
     }
     // In the middle of the table the text always ends with a line end (the region an edit
     // re-splits ends where an untouched line begins), so only the end of the table gets a rest.
-    if (atEnd()) {
-        appendLine(std::make_shared<TextLine>(startOffset + pos, int(text.size()) - pos, 0, mTabwidth));
-        ++made;
+    if (startLine >= Count())
+        found.push_back({startOffset + pos, int(text.size()) - pos, 0});
+    const int count = int(found.size());
+    if (count > kLinesMadeAtOnce && unmade == 0)
+        return leaveLinesToMake(found, startLine);
+    const auto make = [&](const LineShape &l) {
+        return std::make_shared<TextLine>(l.offset, l.length, l.delimiterLength, mTabwidth);
+    };
+    if (count <= kLinesAnnouncedOneByOne) {
+        for (int i = 0; i < count; ++i) {
+            if (startLine + i >= Count())
+                appendLine(make(found[size_t(i)]));
+            else
+                insertLine(startLine + i, make(found[size_t(i)]));
+        }
+        return count;
     }
-    return made;
+    std::vector<TextLinePtr> made;
+    made.reserve(found.size());
+    for (const LineShape &l : found)
+        made.push_back(make(l));
+    lines.insert(lines.begin() + startLine, made.begin(), made.end());
+    announceNewLines(found, startLine);
+    return count;
+}
+
+int LineManager::leaveLinesToMake(const std::vector<LineShape> &found, int startLine)
+{
+    // A long paste: the new lines are recorded as setText records them, and made when asked for
+    // or between events; only where they lie is kept until then.
+    const int count = int(found.size());
+    lines.insert(lines.begin() + startLine, size_t(count), nullptr);
+    shapes.assign(lines.size(), LineShape{0, 0, 0});
+    std::copy(found.begin(), found.end(), shapes.begin() + startLine);
+    unmade = count;
+    makeFrom = startLine;
+    madeLinesDirty = true; // new text
+    announceNewLines(found, startLine);
+    runMaker();
+    return count;
+}
+
+void LineManager::announceNewLines(const std::vector<LineShape> &found, int startLine)
+{
+    const int count = int(found.size());
+    if (longestLineIndex >= startLine)
+        longestLineIndex += count; // the longest line follows its move
+    if (MessageCenter::hasReceivers(*this)) {
+        Message m(*this);
+        m.addInfo(1, LineTableMessage::LinesChanged);
+        m.addInfo(2, startLine);
+        m.addInfo(3, count);
+        announce(std::move(m));
+    }
+    // One announcement of the longest line, should a new line be longer than every other.
+    int longest = 0;
+    for (int i = 1; i < count; ++i)
+        if (found[size_t(i)].length > found[size_t(longest)].length)
+            longest = i;
+    if (longestLineIndex < 0 || longestLineLength < found[size_t(longest)].length) {
+        longestLineIndex = startLine + longest;
+        longestLineLength = found[size_t(longest)].length;
+        NotifyMaxLineLengthChanged(longestLineIndex);
+    }
 }
 
 // --- Whole text ------------------------------------------------------------------------------
@@ -444,9 +499,9 @@ void LineManager::rescanLenghts()
     longestLineIndex = -1;
     longestLineLength = -1;
     for (int i = 0; i < Count(); ++i) {
-        if (longestLineLength < lines[size_t(i)]->length()) {
+        if (longestLineLength < lengthOf(i)) {
             longestLineIndex = i;
-            longestLineLength = lines[size_t(i)]->length();
+            longestLineLength = lengthOf(i);
         }
     }
     needsLongestRescan = false;
@@ -583,12 +638,11 @@ void LineManager::replace(int offset, int length, const std::u32string &text)
                 m.addInfo(4, made);
                 pending.insert(pending.begin() + qsizetype(replacedAt), Announcement{std::move(m), false});
             }
-            const TextLinePtr lastMade = lines[size_t(std::max(first + made - 1, 0))];
             if (newLength != 0)
-                fixOffsets(first + made, lastMade->EndOffset());
+                fixOffsets(first + made, endOf(std::max(first + made - 1, 0)));
             if (savedContext) {
-                lines[size_t(first)]->Context = savedContext;
-                NotifyLineChanged(first, lines[size_t(first)]);
+                at(first)->Context = savedContext;
+                NotifyLineChanged(first, at(first));
             }
         }
         if (needsLongestRescan)
