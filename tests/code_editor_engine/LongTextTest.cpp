@@ -200,6 +200,32 @@ TEST(LongText, APasteOfManyLinesIsAnnouncedOnceAndItsLinesAreMadeLate)
     EXPECT_EQ(shapes(t.lines), freshScan(t.buffer.getText(0, t.buffer.Length())));
 }
 
+TEST(LongText, ATableThatGoesLetsGoOfItsManyLinesBetweenEvents)
+{
+    // A closed field's table: its lines are let go of in slices, not all in its destructor.
+    std::weak_ptr<TextLine> first, last;
+    {
+        LongTable t(longText(30000));
+        t.lines.makeAllLines();
+        first = t.lines.getLine(0);
+        last = t.lines.getLine(29999);
+    }
+    EXPECT_FALSE(first.expired());
+    QElapsedTimer waited;
+    waited.start();
+    while (!last.expired() && waited.elapsed() < 10000)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(first.expired());
+    EXPECT_TRUE(last.expired());
+
+    // A short table lets go of its lines at once.
+    {
+        LongTable t(longText(100));
+        first = t.lines.getLine(0);
+    }
+    EXPECT_TRUE(first.expired());
+}
+
 TEST(LongText, TheEventLoopMakesTheRestInShortSlices)
 {
     LongTable t(longText(200000));

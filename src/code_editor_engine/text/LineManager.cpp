@@ -6,6 +6,7 @@
 #include "platform/core/RuntimeException.h"
 #include "platform/ui/TimeSlicedJob.h"
 
+#include <QCoreApplication>
 #include <QSet>
 #include <QStringList>
 
@@ -23,6 +24,7 @@ bool isLineEndChar(char32_t c) { return c == kLF || c == kCR; }
 // rest of a longer text to the event loop, a batch per step.
 constexpr int kLinesMadeAtOnce = 2000;
 constexpr int kLinesMadePerStep = 1000;
+constexpr int kLinesReleasedPerStep = 200;
 
 } // namespace
 
@@ -69,7 +71,50 @@ LineManager::LineManager(GapBuffer &buffer, int tabWidth)
     setTabWidth(tabWidth);
 }
 
-LineManager::~LineManager() = default;
+namespace {
+
+// Lets go of the lines of tables that are gone (a closed field's), a batch per step between
+// events: freeing the words of many highlighted lines at once would stall the close.
+class LineReleaser : public TimeSlicedJob {
+public:
+    // Made once and never destroyed: it may still hold lines when the run ends, and a job must
+    // not outlive the application object.
+    static LineReleaser &get()
+    {
+        static LineReleaser *releaser = new LineReleaser;
+        return *releaser;
+    }
+    // Half the usual budget, in small steps: freeing memory has its own costs in the system.
+    LineReleaser() { setSliceBudgetMs(DefaultSliceBudgetMs / 2); }
+    void take(std::vector<TextLinePtr> &lines)
+    {
+        held.insert(held.end(), std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
+        lines.clear();
+        Run();
+    }
+
+protected:
+    bool Step() override
+    {
+        held.resize(held.size() - std::min(held.size(), size_t(kLinesReleasedPerStep)));
+        if (held.empty())
+            std::vector<TextLinePtr>().swap(held);
+        return held.empty();
+    }
+
+private:
+    std::vector<TextLinePtr> held;
+};
+
+} // namespace
+
+LineManager::~LineManager()
+{
+    if (Count() + int(released.size()) > kLinesMadeAtOnce && QCoreApplication::instance()) {
+        LineReleaser::get().take(released);
+        LineReleaser::get().take(lines);
+    }
+}
 
 int LineManager::TextLength() const { return TextStorage.Length(); }
 
