@@ -16,8 +16,15 @@
 //   DoubleClickLongWordEnd  the same with the field scrolled to the word's end (near column
 //                       100,000), repainted
 //   TypeInLongWord      a character typed in the visible part of that word and the repaint
+//   SetLongLine         a 5 MB text of one line (words and blanks, no line end) set and shown
+//   Paste700000Lines    13 MB of 700,000 lines pasted through Edit > Paste into a shown field
+//                       and shown
+//   CloseHighlighted    a shown, highlighted 50,000-line field in its window closed: the longest
+//                       stall (stall_ms) of the close itself (close_ms) and of each pass of the
+//                       event loop after it, while the line objects are let go of (pass_ms)
 // Aims: a key under 5 ms, the click under 10 ms, the longest stall under 16 ms, the double click
-// under 10 ms. The report ends with each ratio field / peer.
+// under 10 ms, the long line set under 200 ms, the paste under 300 ms, no stall over 16 ms at the
+// close. The report ends with each ratio field / peer and the field's own figures.
 //
 //   bench_code_edit_field [--benchmark_filter=Key]
 
@@ -29,6 +36,8 @@
 #include "src/code_editor_engine/syntax/HighlightDefinition.h"
 
 #include "platform/graphics/Picture.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/clipboard/Clipboard.h"
 
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
@@ -40,7 +49,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -56,6 +67,30 @@ QString codeLines(int count)
     for (int i = 0; i < count; ++i)
         t += QStringLiteral("    if (value%1 > limit) { total += value; }\n").arg(i % 97);
     return t;
+}
+
+// The fields and peers that several runs of a benchmark share are made at the first run and let
+// go of before the application object goes (a widget must never outlive it).
+std::vector<std::function<void()>> &releases()
+{
+    static std::vector<std::function<void()>> all;
+    return all;
+}
+
+template <class T, class... Args> T &shared(std::unique_ptr<T> &slot, Args &&...args)
+{
+    if (!slot) {
+        slot = std::make_unique<T>(std::forward<Args>(args)...);
+        releases().push_back([&slot] { slot.reset(); });
+    }
+    return *slot;
+}
+
+void releaseShared()
+{
+    for (auto it = releases().rbegin(); it != releases().rend(); ++it)
+        (*it)();
+    releases().clear();
 }
 
 struct Field {
@@ -91,7 +126,8 @@ struct Peer {
 
 void FieldKey(benchmark::State &state)
 {
-    static Field f(codeLines(kLines));
+    static std::unique_ptr<Field> held;
+    Field &f = shared(held, codeLines(kLines));
     const bool atEnd = state.range(0) == 1;
     for (auto _ : state) {
         const int at = atEnd ? f.field.TextLength() : 0;
@@ -103,7 +139,8 @@ void FieldKey(benchmark::State &state)
 
 void PeerKey(benchmark::State &state)
 {
-    static Peer p(codeLines(kLines));
+    static std::unique_ptr<Peer> held;
+    Peer &p = shared(held, codeLines(kLines));
     const bool atEnd = state.range(0) == 1;
     for (auto _ : state) {
         QTextCursor c(p.edit.document());
@@ -116,7 +153,8 @@ void PeerKey(benchmark::State &state)
 
 void FieldClickLongLine(benchmark::State &state)
 {
-    static Field f(QString(kLongLine, QChar('w')) + QStringLiteral("\nend"));
+    static std::unique_ptr<Field> held;
+    Field &f = shared(held, QString(kLongLine, QChar('w')) + QStringLiteral("\nend"));
     for (auto _ : state) {
         f.field.changeSelection(0, 0);
         f.field.setScrollPositionX(f.field.ScrollPositionX()); // no scroll: the click is on screen
@@ -129,7 +167,8 @@ void FieldClickLongLine(benchmark::State &state)
 
 void PeerClickLongLine(benchmark::State &state)
 {
-    static Peer p(QString(kLongLine, QChar('w')) + QStringLiteral("\nend"));
+    static std::unique_ptr<Peer> held;
+    Peer &p = shared(held, QString(kLongLine, QChar('w')) + QStringLiteral("\nend"));
     for (auto _ : state) {
         const QTextCursor c = p.edit.cursorForPosition(QPoint(kWidth - 30, 5));
         p.edit.setTextCursor(c);
@@ -140,7 +179,8 @@ void PeerClickLongLine(benchmark::State &state)
 
 void FieldDoubleClickLongWord(benchmark::State &state)
 {
-    static Field f(QString(100000, QChar('w')) + QStringLiteral(" end"));
+    static std::unique_ptr<Field> held;
+    Field &f = shared(held, QString(100000, QChar('w')) + QStringLiteral(" end"));
     for (auto _ : state) {
         f.field.changeSelection(0, 0);
         f.field.lastClickTicks = -1000; // the first click of the pair is a single one
@@ -159,8 +199,9 @@ void FieldDoubleClickLongWordEnd(benchmark::State &state)
 {
     // As FieldDoubleClickLongWord/1, with the field scrolled to the word's end: the click lands
     // near column 100,000.
-    static Field f(QString(100000, QChar('w')) + QStringLiteral(" end"));
-    static const bool scrolled = [] {
+    static std::unique_ptr<Field> held;
+    Field &f = shared(held, QString(100000, QChar('w')) + QStringLiteral(" end"));
+    static const bool scrolled = [&] {
         f.field.setScrollPositionX(1 << 30); // as far as it goes
         f.field.DrawContents(*f.screen.Graphics());
         return f.field.ScrollPositionX() > 0;
@@ -184,7 +225,8 @@ void FieldTypeInLongWord(benchmark::State &state)
 {
     // A character typed in the visible part of the 100,000-character word, and the repaint: the
     // line is split and the word measured again.
-    static Field f(QString(100000, QChar('w')) + QStringLiteral(" end"));
+    static std::unique_ptr<Field> held;
+    Field &f = shared(held, QString(100000, QChar('w')) + QStringLiteral(" end"));
     for (auto _ : state) {
         f.field.changeSelection(50, 0);
         f.field.Insert(50, QStringLiteral("w"));
@@ -279,8 +321,115 @@ void PeerHighlight50000(benchmark::State &state)
     }
 }
 
+// A 5 MB line of words and blanks without a line end, as a minified script or a pasted log is:
+// statements over a thousand names and numbers.
+QString longLine(int size)
+{
+    QString t;
+    t.reserve(size + 64);
+    for (int i = 0; t.size() < size; ++i)
+        t += QStringLiteral("var a%1=b%2(c%3, %4); if (x%1) { y += z%2; } ")
+                 .arg(i % 1000)
+                 .arg((i * 7) % 1000)
+                 .arg((i * 13) % 1000)
+                 .arg(i % 9973);
+    t.truncate(size);
+    return t;
+}
+
+void FieldSetLongLine(benchmark::State &state)
+{
+    const QString text = longLine(5 * 1000 * 1000);
+    for (auto _ : state) {
+        Field f(QStringLiteral("before"));
+        QElapsedTimer t;
+        t.start();
+        f.field.setText(text);
+        f.field.DrawContents(*f.screen.Graphics());
+        state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+    }
+}
+
+// 700,000 lines of about 19 characters: 13 MB.
+QString pastedLines()
+{
+    QString t;
+    t.reserve(700000 * 20);
+    for (int i = 0; i < 700000; ++i)
+        t += QStringLiteral("line %1 of paste\n").arg(i % 1000, 3, 10, QChar(u'0'));
+    return t;
+}
+
+void FieldPaste700000Lines(benchmark::State &state)
+{
+    const QString text = pastedLines();
+    Clipboard().setText(text);
+    for (auto _ : state) {
+        Field f(codeLines(20));
+        f.field.changeSelection(f.field.CharPosAtLineNum(10), 0);
+        QElapsedTimer t;
+        t.start();
+        f.field._EditPaste_Action(); // what Edit > Paste and Ctrl+V run
+        f.field.DrawContents(*f.screen.Graphics());
+        state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+        if (f.field.Lines().Count() != 700000 + 21)
+            state.SkipWithError("the paste did not arrive whole");
+    }
+}
+
+class FieldWindow : public Window {
+public:
+    FieldWindow()
+    {
+        applyLayout({.Title = "Script", .Width = kWidth, .Height = kHeight});
+        field = add<CodeEditField>({.Name = "field", .Left = 0, .Top = 0, .Width = kWidth, .Height = kHeight});
+        open();
+    }
+    CodeEditField *field = nullptr;
+};
+
+void FieldCloseHighlighted(benchmark::State &state)
+{
+    const QString text = codeLines(50000);
+    double closing = 0, pass = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        WindowRef<FieldWindow> w(newWindow<FieldWindow>());
+        bool complete = false;
+        w->field->HighlightingComplete = [&] { complete = true; };
+        w->field->setSyntaxDefinition(keywordDefinition());
+        w->field->setText(text);
+        w->Show();
+        while (!complete)
+            QApplication::processEvents(QEventLoop::AllEvents);
+        QApplication::processEvents(QEventLoop::AllEvents);
+        state.ResumeTiming();
+        // The window closes and is deleted by the layer in the event loop; every pass of the loop
+        // after it is a stall the user would feel, until nothing is left to do.
+        QElapsedTimer t;
+        t.start();
+        w->Close();
+        closing = std::max(closing, double(t.nsecsElapsed()) / 1e6);
+        for (int quiet = 0; quiet < 20;) {
+            QElapsedTimer turn;
+            turn.start();
+            QApplication::processEvents(QEventLoop::AllEvents);
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            const double ms = double(turn.nsecsElapsed()) / 1e6;
+            pass = std::max(pass, ms);
+            quiet = ms < 0.2 ? quiet + 1 : 0;
+        }
+    }
+    state.counters["stall_ms"] = std::max(closing, pass);
+    state.counters["close_ms"] = closing;
+    state.counters["pass_ms"] = pass;
+}
+
 } // namespace
 
+BENCHMARK(FieldSetLongLine)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(FieldPaste700000Lines)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(FieldCloseHighlighted)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(FieldHighlight50000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(PeerHighlight50000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(FieldKey)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -301,5 +450,13 @@ int main(int argc, char **argv)
             const double peer = times.timeStartingWith(std::string("Peer") + name);
             std::printf("%-28s %10.3f %10.3f %8.2f\n", name, field, peer, peer > 0 ? field / peer : 0.0);
         }
+        std::printf("\n%-28s %10s %10s\n", "the field alone", "field ms", "aim ms");
+        const std::pair<const char *, double> alone[] = {
+            {"SetLongLine", 200}, {"Paste700000Lines", 300}};
+        for (const auto &[name, aim] : alone)
+            std::printf("%-28s %10.3f %10.0f\n", name, times.timeStartingWith(std::string("Field") + name), aim);
+        std::printf("(CloseHighlighted: stall_ms above, aim 16)\n");
+        std::fflush(stdout);
+        releaseShared();
     });
 }

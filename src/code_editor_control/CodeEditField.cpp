@@ -13,6 +13,7 @@
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Picture.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Keyboard.h"
 
 #include <QChar>
 
@@ -97,6 +98,8 @@ void CodeEditField::changeSelection(int start, int length)
 
     int line = lines.getLineNumberForOffset(start, 0);
     TextLinePtr tl = lines.getLine(line);
+    if (mEnablelinefoldings && lines.invisibleLines() > 0)
+        skipFoldedLines(start, length, line, tl);
     if (tl && start > tl->offset + tl->length() - tl->delimiterLength) {
         // Between the two characters of a CR LF: to the next line going forward, else back.
         start = start > mSelStart ? tl->EndOffset() : tl->EndOffset() - tl->delimiterLength;
@@ -119,6 +122,46 @@ void CodeEditField::changeSelection(int start, int length)
     if (!UndoMgr.isUndoing() && SelChanged)
         SelChanged(line + 1, start - (tl ? tl->offset : 0), length);
     completionAfterSelectionChange();
+}
+
+void CodeEditField::skipFoldedLines(int &start, int &length, int &line, TextLinePtr &tl)
+{
+    // The start on a hidden line: the caret goes on to the visible line in the direction it
+    // moved, at the column vertical moves keep; a selection keeps its old end.
+    if (start != mSelStart && line != mCaretline && tl && !tl->visible) {
+        const int target = start > mSelStart ? lines.nextVisibleLine(line) : lines.previousVisibleLine(line);
+        if (const TextLinePtr t = lines.getLine(target)) {
+            const int oldEnd = mSelStart + mSelLength;
+            start = offsetForXPos(*t, caretDesiredColumn());
+            line = target;
+            tl = t;
+            if (length > 0) {
+                length = oldEnd - start;
+                if (length < 0) {
+                    start = oldEnd;
+                    length = -length;
+                    line = lines.getLineNumberForOffset(start, 0);
+                    tl = lines.getLine(line);
+                }
+            }
+            return;
+        }
+    }
+    // The end of a growing or shrinking selection on a hidden line: the selection runs through
+    // the fold to the next visible line (the end of the text when none follows), or back out of it.
+    if (length < 1 || length == mSelLength)
+        return;
+    const int endLine = lines.getLineNumberForOffset(start + length, 0);
+    const TextLinePtr end = lines.getLine(endLine);
+    if (!end || end->visible)
+        return;
+    const bool growing = length > mSelLength;
+    const int target = growing ? lines.nextVisibleLine(endLine) : lines.previousVisibleLine(endLine);
+    const TextLinePtr t = lines.getLine(target);
+    if (growing && (!t || target < endLine))
+        length = TextStorage.Length() - start;
+    else if (t)
+        length = std::max(0, offsetForXPos(*t, caretDesiredColumn()) - start);
 }
 
 void CodeEditField::SelectLine(int line, bool redraw)
@@ -477,6 +520,13 @@ void CodeEditField::Replace(int offset, int length, const std::u32string &given,
         HandleTextChanged();
         if (TextInserted)
             TextInserted(offset, CodePoints::toQString(text));
+        // A bracket put in marks its partner; a closing one without an opener beeps.
+        if (text.size() == 1 && IsBlockChar(text[0]) && HighlightMatchingBrackets) {
+            if (text[0] == U')' || text[0] == U']' || text[0] == U'}')
+                HighlightOpeningBlock(text[0], offset);
+            else
+                HighlightClosingBlock(text[0], offset);
+        }
     }
 }
 
@@ -506,7 +556,8 @@ void CodeEditField::Remove(int offset, int length, bool moveCaret)
 
 void CodeEditField::DeleteChars(bool forward)
 {
-    const bool option = optionKeyDown && optionKeyDown();
+    // A word at a time with Option, or with Ctrl (Command) as every Linux editor has it.
+    const bool option = Keyboard::AsyncKeyDown(Keyboard::KeyOption) || Keyboard::AsyncKeyDown(Keyboard::KeyCommand);
     if (mSelLength >= 1) {
         Replace(mSelStart, mSelLength, std::u32string(), -1);
     } else if (forward) {
@@ -595,9 +646,9 @@ bool CodeEditField::Save(const QString &path, std::optional<TextEncoding> encodi
 
 void CodeEditField::InvalidateLine(int line)
 {
-    if (line < 0)
-        fullRefresh = true;
-    else if (!fullRefresh) // a full refresh repaints every row anyway
+    if (line < 0 || invalidLines.size() > kMostMarkedLines)
+        fullRefresh = true; // a full refresh repaints every row anyway
+    else if (!fullRefresh)
         invalidLines.insert(line, true);
 }
 
@@ -664,6 +715,13 @@ void CodeEditField::receiveMessage(Message &m)
             for (int i = 0; i < lines.Count(); ++i)
                 lines.getLine(i)->words.clear();
         InvalidateAllLines();
+        break;
+    case LineTableMessage::LinesChanged:
+        // New lines, so without words: queued for the highlighter, or all rows repainted.
+        if (mSyntaxDefinition)
+            modifiedLines.addRange(m.Info(2).toInt(), m.Info(3).toInt());
+        else
+            InvalidateAllLines();
         break;
     case LineTableMessage::LinesReplaced:
         modifiedLines.linesReplaced(m.Info(2).toInt(), m.Info(3).toInt(), m.Info(4).toInt());

@@ -166,8 +166,6 @@ public:
     bool Save(const QString &path, std::optional<TextEncoding> encoding = std::nullopt);
 
     int CurrentEventID = 0;
-    // The modifier keys as the keyboard holds them at the moment of asking; a test seam.
-    std::function<bool()> optionKeyDown;
 
     // --- Character scanning (word characters: \w) ---
     static bool IsAlpha(char32_t c);
@@ -184,6 +182,8 @@ public:
     void InvalidateAllLines();
     void Redraw(bool caretOnly);
     bool isLineInvalid(int line) const { return fullRefresh || invalidLines.contains(line); }
+    // Beyond this many lines marked one by one, the whole field is marked instead.
+    static constexpr int kMostMarkedLines = 1024;
 
     // The engine's messages.
     void receiveMessage(Message &m) override;
@@ -240,6 +240,8 @@ public:
     static std::shared_ptr<Picture> BlockFoldedImage();
     static std::shared_ptr<Picture> BookmarkImage();
     int FoldingOffset();
+    // The device pixel ratio the back buffer is drawn at.
+    double screenPixelRatio() const;
     const Picture *BackBuffer() const { return mBackBuffer.get(); }
     const Picture *GutterPicture() const { return Gutter.get(); }
     int LinesOnScreen() const { return linesOnScreen; }
@@ -342,6 +344,8 @@ public:
     // The key decision: false leaves the key to the framework (Control, Command, function keys,
     // Escape). Also the road of keys the completion popup hands back.
     bool HandleKeyDown(const QString &key);
+    // Home and End (with Command: the text's start and end); Shift extends the selection.
+    void moveCaretToBoundary(bool toEnd);
     // Scroll the view only; neither the caret nor the selection moves.
     void PageUp();
     void PageDown();
@@ -524,6 +528,12 @@ private:
     static constexpr int kFoldMarkWidth = 9;
 
     void HandleTextChanged();
+    // The folded-lines step of changeSelection: moves a start or an end that lies on a hidden
+    // line off it (line and tl follow the start).
+    void skipFoldedLines(int &start, int &length, int &line, TextLinePtr &tl);
+    // Where a horizontal move lands that would end on a hidden line: going forward the start of
+    // the next visible line, going back the end of the text of the one before.
+    int visibleOffset(int offset, bool forward);
     int rowOfLine(int line);
     int lineOfRow(int row);
     int maxVerticalScroll();

@@ -1,5 +1,6 @@
 #include "src/code_editor_control/CodeEditField.h"
 
+#include "platform/core/Strings.h"
 #include "platform/ui/clipboard/Clipboard.h"
 #include "platform/ui/menus/MenuItem.h"
 #include "platform/ui/menus/Menus.h"
@@ -19,6 +20,14 @@ void enable(const QString &name, bool on)
         item->setEnabled(on);
 }
 
+// The selection as it goes to the clipboard: with the line ends of this system (LF), whatever
+// ends the text's lines, so that a terminal or another editor gets its lines.
+void putSelection(const CodeEditField &field)
+{
+    Clipboard c;
+    c.setText(ReplaceLineEndings(field.SelText(), QStringLiteral("\n")));
+}
+
 } // namespace
 
 void CodeEditField::addEditMenuHandlers()
@@ -35,8 +44,7 @@ void CodeEditField::Copy()
 {
     if (mSelLength == 0)
         return;
-    Clipboard c;
-    c.setText(SelText());
+    putSelection(*this);
 }
 
 void CodeEditField::Paste()
@@ -53,10 +61,7 @@ void CodeEditField::SelectAll() { changeSelection(0, TextStorage.Length()); }
 
 bool CodeEditField::_EditCut_Action()
 {
-    {
-        Clipboard c;
-        c.setText(SelText());
-    }
+    putSelection(*this);
     setSelText(QString());
     Redraw(false);
     return true;

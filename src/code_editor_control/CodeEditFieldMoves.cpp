@@ -38,6 +38,23 @@ bool CodeEditField::IsBlockChar(char32_t c)
     return c == U'(' || c == U')' || c == U'[' || c == U']' || c == U'{' || c == U'}';
 }
 
+int CodeEditField::visibleOffset(int offset, bool forward)
+{
+    if (!mEnablelinefoldings || lines.invisibleLines() == 0)
+        return offset;
+    const int line = lines.getLineNumberForOffset(std::clamp(offset, 0, TextStorage.Length()), 0);
+    const TextLinePtr tl = lines.getLine(line);
+    if (!tl || tl->visible)
+        return offset;
+    const int target = forward ? lines.nextVisibleLine(line) : lines.previousVisibleLine(line);
+    const TextLinePtr t = lines.getLine(target);
+    if (!t)
+        return offset;
+    if (forward && target < line) // nothing visible follows the fold
+        return TextStorage.Length();
+    return forward ? t->offset : t->EndOffset() - t->delimiterLength;
+}
+
 // --- Horizontal moves -----------------------------------------------------------------------
 
 namespace {
@@ -91,7 +108,7 @@ void CodeEditField::moveCaretRight()
             else if (command)
                 if (const TextLinePtr l = lines.getLine(lines.getLineNumberForOffset(start, 0)))
                     target = l->EndOffset() - l->delimiterLength;
-            changeSelection(target, 0);
+            changeSelection(visibleOffset(target, true), 0);
             ViewToCharPos(mCaretline, mCaretPos);
         }
     } else if (start < caret) {
@@ -99,11 +116,12 @@ void CodeEditField::moveCaretRight()
         if (command) {
             moveEndToLineBoundary(true, true, caret);
         } else if (option) {
-            const int to = nextNonAlpha(start);
+            const int to = visibleOffset(nextNonAlpha(start), true);
             changeSelection(to, caret - to);
             ViewToCharPos(to);
         } else {
-            changeSelection(start + 1, mSelLength - 1);
+            const int to = visibleOffset(start + 1, true);
+            changeSelection(to, end - to);
             ViewToCharPos(mSelStart);
         }
     } else {
@@ -111,11 +129,11 @@ void CodeEditField::moveCaretRight()
         if (command) {
             moveEndToLineBoundary(false, true, start);
         } else if (option) {
-            const int to = nextNonAlpha(end);
+            const int to = visibleOffset(nextNonAlpha(end), true);
             changeSelection(caret, to - caret);
             ViewToCharPos(to);
         } else {
-            changeSelection(start, mSelLength + 1);
+            changeSelection(start, visibleOffset(end + 1, true) - start);
             ViewToCharPos(mSelStart + mSelLength);
         }
     }
@@ -135,7 +153,7 @@ void CodeEditField::moveCaretLeft()
             else if (command)
                 if (const TextLinePtr l = lines.getLine(lines.getLineNumberForOffset(start, 0)))
                     target = l->offset;
-            changeSelection(target, 0);
+            changeSelection(visibleOffset(target, false), 0);
             ViewToCharPos(mCaretline, mCaretPos);
             highlightPartnerOf(mCaretPos);
         }
@@ -144,11 +162,11 @@ void CodeEditField::moveCaretLeft()
         if (command) {
             moveEndToLineBoundary(false, false, caret);
         } else if (option) {
-            const int to = previousNonAlpha(end);
+            const int to = visibleOffset(previousNonAlpha(end), false);
             changeSelection(to, caret - to);
             ViewToCharPos(to);
         } else {
-            changeSelection(start, mSelLength - 1);
+            changeSelection(start, visibleOffset(end - 1, false) - start);
             ViewToCharPos(mSelStart + mSelLength);
         }
     } else {
@@ -156,11 +174,12 @@ void CodeEditField::moveCaretLeft()
         if (command) {
             moveEndToLineBoundary(true, false, caret);
         } else if (option) {
-            const int to = previousNonAlpha(start);
+            const int to = visibleOffset(previousNonAlpha(start), false);
             changeSelection(to, caret - to);
             ViewToCharPos(to);
         } else if (start > 0) {
-            changeSelection(start - 1, mSelLength + 1);
+            const int to = visibleOffset(start - 1, false);
+            changeSelection(to, end - to);
             ViewToCharPos(mSelStart);
         }
     }

@@ -10,6 +10,7 @@
 
 #include <QGuiApplication>
 #include <QPalette>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -200,6 +201,14 @@ std::shared_ptr<Picture> CodeEditField::BookmarkImage()
     return p;
 }
 
+double CodeEditField::screenPixelRatio() const
+{
+    // The ratio of the screen the field is shown on; the application's before it is shown.
+    if (const QWidget *w = qtWidget(); w && w->isVisible())
+        return std::max(1.0, w->devicePixelRatioF());
+    return Picture::screenRatio();
+}
+
 int CodeEditField::FoldingOffset() { return mEnablelinefoldings ? BlockStartImage()->Width() + 2 : 0; }
 
 // --- Painting -------------------------------------------------------------------------------
@@ -208,10 +217,13 @@ void CodeEditField::Event_Paint(Graphics &g) { DrawContents(g); }
 
 void CodeEditField::DrawContents(Graphics &g)
 {
-    // 1. The back buffer, as large as the control; a new one is painted in full.
-    if (!mBackBuffer || mBackBuffer->Width() != std::max(1, Width()) || mBackBuffer->Height() != std::max(1, Height())) {
+    // 1. The back buffer, as large as the control and at the screen's pixel ratio, so the text is
+    // drawn sharp on a scaled screen; a new one is painted in full.
+    const double ratio = screenPixelRatio();
+    if (!mBackBuffer || mBackBuffer->Width() != std::max(1, Width()) || mBackBuffer->Height() != std::max(1, Height())
+        || mBackBuffer->DevicePixelRatio() != ratio) {
         mBackBuffer = std::make_shared<Picture>(std::max(1, Width()), std::max(1, Height()),
-                                                std::max(16, Screen(0).Depth()));
+                                                std::max(16, Screen(0).Depth()), ratio);
         CalculateMaxHorizontalSB();
         CalculateMaxVerticalSB();
         InvalidateAllLines();
@@ -382,8 +394,9 @@ void CodeEditField::paintGutterBackground()
 {
     const int W = LineNumOffset();
     const int F = FoldingOffset();
-    if (!Gutter || Gutter->Height() != mBackBuffer->Height() || Gutter->Width() != std::max(1, W))
-        Gutter = std::make_shared<Picture>(std::max(1, W), mBackBuffer->Height(), 32);
+    if (!Gutter || Gutter->Height() != mBackBuffer->Height() || Gutter->Width() != std::max(1, W)
+        || Gutter->DevicePixelRatio() != mBackBuffer->DevicePixelRatio())
+        Gutter = std::make_shared<Picture>(std::max(1, W), mBackBuffer->Height(), 32, mBackBuffer->DevicePixelRatio());
     Graphics &gg = gutterGraphics();
     gg.setTextFont(mLinenumberstextfont);
     gg.setTextSize(mLinenumberstextsize);

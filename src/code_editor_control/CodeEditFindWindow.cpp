@@ -7,6 +7,7 @@
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/PushButton.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/StaticText.h"
 
 #include <algorithm>
@@ -30,7 +31,9 @@ FindWindow &FindWindow::get()
 
 FindWindow::FindWindow()
 {
-    applyLayout({.Title = QStringLiteral("Find"), .Width = 527, .Height = 154, .Kind = WindowKind::Document,
+    // A dialog beside the text, not a document: no menu bar of its own, Escape closes it. It is
+    // shown without blocking the other windows, so the text can be edited while it stays open.
+    applyLayout({.Title = QStringLiteral("Find"), .Width = 527, .Height = 154, .Kind = WindowKind::MovableModal,
                  .Resizeable = false});
     StaticText1 = add<StaticText>({.Name = QStringLiteral("StaticText1"), .Left = 18, .Top = 14, .Width = 100, .Height = 20});
     StaticText1->setText(QStringLiteral("Find:"));
@@ -62,7 +65,7 @@ FindWindow::FindWindow()
     btnReplaceAndFind = add<PushButton>(
         {.Name = QStringLiteral("btnReplaceAndFind"), .Left = 297, .Top = 114, .Width = 118, .Height = 20,
          .HelpTag = QStringLiteral("Replace selected text and find next occurrence of the find text")});
-    btnReplaceAndFind->setCaption(QStringLiteral("Replace && Find"));
+    btnReplaceAndFind->setCaption(QStringLiteral("Replace & Find"));
     ON_EVENT(btnReplaceAndFind, Action);
     btnNext = add<PushButton>({.Name = QStringLiteral("btnNext"), .Left = 427, .Top = 114, .Width = 80, .Height = 20,
                                .HelpTag = QStringLiteral("find next occurrence of the find text")});
@@ -78,10 +81,7 @@ void FindWindow::Event_Open()
     txtToReplace->setText(lastReplaceTerm);
     wrapAround->setValue(lastWrapAroundValue);
     ignoreCase->setValue(lastIgnoreCaseValue);
-    if (lastLeft >= 0)
-        setLeft(lastLeft);
-    if (lastTop >= 0)
-        setTop(lastTop);
+    placeBesideText();
     txtToFind->AddRows(findTerms);
     txtToReplace->AddRows(replaceTerms);
 }
@@ -92,6 +92,92 @@ void FindWindow::Event_Close()
     lastTop = Top();
     if (CurrentFindWindow == this)
         CurrentFindWindow = nullptr;
+}
+
+namespace {
+
+// The screen holding most of the rectangle (its centre), or the main one.
+QRect availableAreaAt(const QRect &r)
+{
+    for (int i = 0; i < ScreenCount(); ++i) {
+        const Screen s(i);
+        if (QRect(s.Left(), s.Top(), s.Width(), s.Height()).contains(r.center()))
+            return {s.AvailableLeft(), s.AvailableTop(), s.AvailableWidth(), s.AvailableHeight()};
+    }
+    const Screen s(0);
+    return {s.AvailableLeft(), s.AvailableTop(), s.AvailableWidth(), s.AvailableHeight()};
+}
+
+} // namespace
+
+QPoint FindWindow::placeBeside(const QRect &text, const QSize &size, const QRect &area, std::optional<QPoint> caret,
+                               std::optional<QPoint> stored)
+{
+    // Room left for a frame: the title bar above the content, a border around it.
+    constexpr int kFrameTop = 32;
+    constexpr int kFrame = 8;
+    const auto fits = [&](const QPoint &p) {
+        return area.contains(QRect(p.x() - kFrame, p.y() - kFrameTop, size.width() + 2 * kFrame,
+                                   size.height() + kFrameTop + kFrame));
+    };
+    const auto clear = [&](const QPoint &p) {
+        return !QRect(p, size).adjusted(-kFrame, -kFrameTop, kFrame, kFrame).intersects(text);
+    };
+    // Where the user left it, while that stays off the text.
+    if (stored && fits(*stored) && clear(*stored))
+        return *stored;
+    const int alignedTop = std::clamp(text.top(), area.top() + kFrameTop, area.bottom() - size.height() - kFrame);
+    const int alignedLeft = std::clamp(text.left(), area.left() + kFrame, area.right() - size.width() - kFrame);
+    const QPoint candidates[] = {
+        {text.right() + 1 + 2 * kFrame, alignedTop},                  // right of the text
+        {text.left() - size.width() - 2 * kFrame - 1, alignedTop},    // left of it
+        {alignedLeft, text.bottom() + 1 + kFrameTop + kFrame},        // below it
+        {alignedLeft, text.top() - size.height() - kFrameTop - kFrame}, // above it
+    };
+    for (const QPoint &p : candidates)
+        if (fits(p))
+            return p;
+    // The text fills the screen: the screen's bottom or top edge, whichever is farther from the
+    // caret, so the hit found stays in sight.
+    const int bottom = area.bottom() - size.height() - kFrame;
+    const int top = area.top() + kFrameTop;
+    const int caretY = caret ? caret->y() : area.top();
+    const int y = std::abs(caretY - bottom) > std::abs(caretY - top - size.height()) ? bottom : top;
+    return {std::clamp(text.right() - size.width(), area.left() + kFrame, area.right() - size.width() - kFrame), y};
+}
+
+void FindWindow::placeBesideText()
+{
+    std::optional<QPoint> stored;
+    if (lastLeft >= 0 && lastTop >= 0)
+        stored = QPoint(lastLeft, lastTop);
+    CodeEditField *field = CodeEditField::CurrentFocusedField();
+    ::Window *host = field ? field->Window() : nullptr;
+    const QSize size(Width(), Height());
+    if (!host || host == this || !host->Visible()) {
+        if (stored) {
+            setLeft(stored->x());
+            setTop(stored->y());
+        }
+        return;
+    }
+    const QRect text(host->Left(), host->Top(), host->Width(), host->Height());
+    std::optional<QPoint> caret;
+    int x = 0, y = 0;
+    if (field->XYAtCharPos(field->CaretPos(), x, y))
+        caret = QPoint(host->Left() + field->Left() + x, host->Top() + field->Top() + y);
+    const QPoint p = placeBeside(text, size, availableAreaAt(text), caret, stored);
+    setLeft(p.x());
+    setTop(p.y());
+}
+
+bool FindWindow::Event_KeyDown(const QString &key)
+{
+    if (key.size() == 1 && key.at(0).unicode() == 27) {
+        Close();
+        return true;
+    }
+    return false;
 }
 
 void FindWindow::txtToFind_TextChanged() { lastSearchTerm = txtToFind->Text(); }

@@ -2,8 +2,13 @@
 
 #include "platform/ui/Window.h"
 
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 class CheckBox;
 class ComboBox;
@@ -42,6 +47,15 @@ public:
 
     void Event_Open() override;
     void Event_Close() override;
+    // Escape closes the window.
+    bool Event_KeyDown(const QString &key) override;
+
+    // Where a window of that content size goes beside the text's window (content rectangles on
+    // the screen) within the screen's available area: the stored place while it stays clear of
+    // the text, else right of the text, left, below, above, the first that fits; when none does,
+    // the screen edge away from the caret.
+    static QPoint placeBeside(const QRect &text, const QSize &size, const QRect &area, std::optional<QPoint> caret,
+                              std::optional<QPoint> stored);
 
     StaticText *StaticText1 = nullptr;
     StaticText *StaticText2 = nullptr;
@@ -65,6 +79,7 @@ public:
     void btnReplaceAll_Action() { replaceAll(); }
 
 private:
+    void placeBesideText();
     // With the window open: the label cleared and the check boxes read into the options.
     static void takeOptions();
 };

@@ -61,10 +61,9 @@ bool CodeEditField::HandleKeyDown(const QString &key)
         PageUp();
     } else if (down(KeyPageDown)) {
         PageDown();
-    } else if (down(KeyHome)) {
-        ScrollHome();
-    } else if (down(KeyEnd)) {
-        ScrollEnd();
+    } else if (down(KeyHome) || down(KeyEnd)) {
+        CurrentEventID = 0;
+        moveCaretToBoundary(down(KeyEnd));
     } else if (EnableAutocomplete && ShouldTriggerAutocomplete &&
                ShouldTriggerAutocomplete(key, fetchAutocompleteOptions())) {
         AutocompleteManual();
@@ -109,3 +108,24 @@ void CodeEditField::PageDown() { setScrollPosition(std::min(lines.Count(), mscro
 void CodeEditField::ScrollHome() { setScrollPosition(0); }
 
 void CodeEditField::ScrollEnd() { setScrollPosition(lines.Count()); }
+
+void CodeEditField::moveCaretToBoundary(bool toEnd)
+{
+    // Home and End go to the line's start and the end of its text, with Command (Ctrl) to the
+    // text's; with Shift the moving end of the selection goes there and the caret stays its anchor.
+    const bool shift = shiftDown();
+    const int moving = mSelStart < mCaretPos ? mSelStart : mSelStart + mSelLength;
+    int target = toEnd ? TextStorage.Length() : 0;
+    if (!commandDown()) {
+        if (const TextLinePtr l = lines.getLine(lines.getLineNumberForOffset(shift ? moving : mCaretPos, 0)))
+            target = toEnd ? l->EndOffset() - l->delimiterLength : l->offset;
+    } else if (!shift) {
+        target = visibleOffset(target, false);
+    }
+    if (shift)
+        changeSelection(std::min(mCaretPos, target), std::abs(target - mCaretPos));
+    else
+        changeSelection(target, 0);
+    ViewToCharPos(target);
+    updateDesiredColumn(target);
+}

@@ -126,6 +126,73 @@ TEST(FieldBlocks, MarkingThePartnerFramesOrColoursItAndBeepsOnlyForAMissingOpene
     EXPECT_EQ(beepCount(), 1);
 }
 
+TEST(FieldBlocks, TypingABracketMarksItsPartnerForOnePaintAndALoneCloserBeeps)
+{
+    // Typed through the key handling, on a real picture: the partner's cell is painted in the
+    // bracket colour by the next paint only.
+    CodeEditField f;
+    f.setBounds(0, 0, 200, 60);
+    f.setTextSize(12);
+    f.setBackColor(Color(255, 255, 255));
+    f.setText(QStringLiteral("x = f(a"));
+    f.hasFocus = true;
+    f.HighlightMatchingBracketsMode = 1;
+    f.changeSelection(7, 0);
+    resetBeepCount();
+    const auto typeKey = [&](const QString &key) {
+        Keys none({});
+        f.Event_KeyDown(key);
+    };
+    typeKey(QStringLiteral(")"));
+    EXPECT_EQ(beepCount(), 0);
+    ASSERT_TRUE(f.MatchingBlockHighlight);
+    EXPECT_EQ(f.MatchingBlockHighlight->offset, 5);
+    int x = 0, y = 0, x6 = 0;
+    f.XYAtCharPos(5, 0, x, y);
+    f.XYAtCharPos(6, 0, x6, y);
+    // How many pixels of the partner's cell have the bracket colour.
+    const auto partnerCell = [&] {
+        Picture p(200, 60, 32);
+        f.DrawContents(*p.Graphics());
+        int n = 0;
+        for (int px = x; px < x6; ++px)
+            for (int py = 0; py < f.TextHeight(); ++py)
+                n += p.Pixel(px, py) == f.BracketHighlightColor ? 1 : 0;
+        return n;
+    };
+    EXPECT_GT(partnerCell(), (x6 - x) * f.TextHeight() / 3);
+    EXPECT_EQ(partnerCell(), 0); // the next paint: gone
+
+    // An opening bracket typed before a closing one marks that one.
+    f.setText(QStringLiteral("a]"));
+    f.changeSelection(0, 0);
+    typeKey(QStringLiteral("["));
+    ASSERT_TRUE(f.MatchingBlockHighlight);
+    EXPECT_EQ(f.MatchingBlockHighlight->offset, 2);
+    EXPECT_EQ(beepCount(), 0);
+
+    // A closing bracket with no opener beeps; another character is silent.
+    f.setText(QStringLiteral("abc"));
+    f.changeSelection(3, 0);
+    typeKey(QStringLiteral("}"));
+    EXPECT_EQ(beepCount(), 1);
+    typeKey(QStringLiteral("d"));
+    EXPECT_EQ(beepCount(), 1);
+    // Undo puts the bracket back without a beep.
+    f.Undo();
+    f.Undo();
+    f.Redo();
+    EXPECT_EQ(beepCount(), 1);
+
+    // With bracket marking off, nothing is marked.
+    f.setText(QStringLiteral("(a"));
+    f.MatchingBlockHighlight.reset();
+    f.HighlightMatchingBrackets = false;
+    f.changeSelection(2, 0);
+    typeKey(QStringLiteral(")"));
+    EXPECT_FALSE(f.MatchingBlockHighlight);
+}
+
 TEST(FieldBlocks, OpeningBlockLineClimbsNestedBlocks)
 {
     TestField f(QStringLiteral("a\nb {\nc {\nd\n}\ne\n}\nf"));

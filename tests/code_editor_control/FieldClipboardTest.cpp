@@ -25,6 +25,35 @@ struct EditBar {
 
 } // namespace
 
+TEST(FieldClipboard, CopiedAndCutTextGoesOutWithLinuxLineEnds)
+{
+    // Whatever ends the field's lines, the clipboard gets LF, as a terminal or another editor
+    // on this system reads it; the field keeps its own.
+    struct Case {
+        const char *name;
+        QString text;
+    } cases[] = {
+        {"CR", QStringLiteral("one\rtwo\r\rthree")},
+        {"CR LF", QStringLiteral("one\r\ntwo\r\n\r\nthree")},
+        {"LF", QStringLiteral("one\ntwo\n\nthree")},
+        {"mixed", QStringLiteral("one\r\ntwo\r\nthree")},
+    };
+    for (const Case &c : cases) {
+        TestField f(c.text);
+        f.SelectAll();
+        f._EditCopy_Action();
+        const QString expected = c.text == cases[3].text ? QStringLiteral("one\ntwo\nthree")
+                                                         : QStringLiteral("one\ntwo\n\nthree");
+        EXPECT_EQ(Clipboard().Text(), expected) << c.name;
+        EXPECT_EQ(f.Text(), c.text) << c.name;
+        f._EditCut_Action();
+        EXPECT_EQ(Clipboard().Text(), expected) << c.name << " (cut)";
+        // Pasted back, the text reads as it did.
+        f._EditPaste_Action();
+        EXPECT_EQ(f.Lines().Count(), c.text == cases[3].text ? 3 : 4) << c.name;
+    }
+}
+
 TEST(FieldClipboard, CutCopyPasteClearAndSelectAllAreEachOneUndoStep)
 {
     TestField f(QStringLiteral("one two\nthree"));

@@ -292,27 +292,40 @@ TEST(FieldEdits, StatsText)
 
 TEST(FieldEdits, DeletesByCharacterAndByWord)
 {
+    // The keys as the user presses them: Backspace and Delete, a word at a time with Alt (the
+    // Option key) or with Ctrl (Command), as Linux editors have Ctrl+Backspace and Ctrl+Delete.
+    constexpr int Opt = Keyboard::KeyOption, Cmd = Keyboard::KeyCommand;
     struct Case {
         const char *name;
         int caret;
         bool forward;
-        bool option;
+        int modifier; // 0: none
         const char *expect;
         int caretAfter;
     } cases[] = {
-        {"backward", 5, false, false, "foo.ar baz", 4},
-        {"forward", 5, true, false, "foo.br baz", 5},
-        {"backward a word", 7, false, true, "foo. baz", 4},
-        {"forward a word", 4, true, true, "foo. baz", 4},
-        {"backward at the start", 0, false, false, "foo.bar baz", 0},
-        {"forward at the end", 11, true, false, "foo.bar baz", 11},
-        {"backward a word at the start", 0, false, true, "foo.bar baz", 0},
+        {"backward", 5, false, 0, "foo.ar baz", 4},
+        {"forward", 5, true, 0, "foo.br baz", 5},
+        {"backward a word with Alt", 7, false, Opt, "foo. baz", 4},
+        {"forward a word with Alt", 4, true, Opt, "foo. baz", 4},
+        {"Ctrl+Backspace deletes the word before", 7, false, Cmd, "foo. baz", 4},
+        {"Ctrl+Delete deletes the word after", 4, true, Cmd, "foo. baz", 4},
+        {"Ctrl+Backspace after a blank deletes the blank and the word", 8, false, Cmd, "foo.baz", 4},
+        {"Ctrl+Delete inside a word deletes its rest", 9, true, Cmd, "foo.bar b", 9},
+        {"backward at the start", 0, false, 0, "foo.bar baz", 0},
+        {"forward at the end", 11, true, 0, "foo.bar baz", 11},
+        {"backward a word at the start", 0, false, Opt, "foo.bar baz", 0},
+        {"Ctrl+Delete at the end", 11, true, Cmd, "foo.bar baz", 11},
     };
     for (const Case &c : cases) {
         TestField f(QStringLiteral("foo.bar baz"));
-        f.optionKeyDown = [&] { return c.option; };
         f.changeSelection(c.caret, 0);
-        f.DeleteChars(c.forward);
+        QSet<int> held{c.forward ? int(Keyboard::KeyForwardDelete) : int(Keyboard::KeyDelete)};
+        if (c.modifier)
+            held.insert(c.modifier);
+        {
+            Keys down(held);
+            EXPECT_TRUE(f.Event_KeyDown(QString(QChar(c.forward ? 127 : 8)))) << c.name;
+        }
         EXPECT_EQ(f.Text(), QString::fromUtf8(c.expect)) << c.name;
         EXPECT_EQ(f.CaretPos(), c.caretAfter) << c.name;
     }

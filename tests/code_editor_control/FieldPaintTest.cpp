@@ -8,7 +8,13 @@
 
 #include "platform/graphics/Picture.h"
 #include "platform/ui/ScrollBar.h"
+#include "platform/ui/Window.h"
 
+#include <QApplication>
+#include <QProcess>
+
+#include <cmath>
+#include <cstdlib>
 #include <memory>
 
 // 30 characters on three lines: "0123456789\n" (0..10), "abcdefghi\n" (11..20), "ABCDEFGHI".
@@ -345,4 +351,63 @@ TEST(FieldPainting, RedrawPaintsAtOnceUnlessHeldOrTheCaretLineIsOutOfView)
     f.Redraw(false);
     EXPECT_EQ(copies(), 5);
     Control::setImmediateRecorder(nullptr);
+}
+
+// --- The screen's pixel ratio ----------------------------------------------------------------
+
+namespace {
+
+constexpr const char *kScaleChild = "ORVELLA_FIELD_SCALE_CHILD";
+
+class ScaledWindow : public Window {
+public:
+    ScaledWindow()
+    {
+        applyLayout({.Title = "Scaled", .Width = 300, .Height = 120});
+        field = add<CodeEditField>({.Name = "field", .Left = 0, .Top = 0, .Width = 300, .Height = 120});
+        open();
+    }
+    CodeEditField *field = nullptr;
+};
+
+} // namespace
+
+// Run again in a child with the screen scaled (QT_SCALE_FACTOR), as a HiDPI screen or a desktop
+// scale of 150 % gives: the field's back buffer and gutter hold the screen's pixels, so the text is
+// drawn sharp rather than drawn at 1x and enlarged.
+TEST(FieldPainting, TheTextIsDrawnAtTheScreensPixelRatio)
+{
+    if (const char *scale = std::getenv(kScaleChild)) {
+        const double ratio = QString::fromLatin1(scale).toDouble();
+        ASSERT_DOUBLE_EQ(qApp->devicePixelRatio(), ratio);
+        ScaledWindow w;
+        w.field->setDisplayLineNumbers(true);
+        w.field->setText(QStringLiteral("sharp text\nsecond line"));
+        w.Show();
+        w.Refresh();
+        QApplication::processEvents();
+        const Picture *back = w.field->BackBuffer();
+        ASSERT_NE(back, nullptr);
+        EXPECT_DOUBLE_EQ(back->DevicePixelRatio(), ratio);
+        EXPECT_EQ(back->image().width(), int(std::lround(300 * ratio)));
+        ASSERT_NE(w.field->GutterPicture(), nullptr);
+        EXPECT_DOUBLE_EQ(w.field->GutterPicture()->DevicePixelRatio(), ratio);
+        w.Close();
+        return;
+    }
+    for (const char *scale : {"1.5", "2"}) {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kScaleChild), QString::fromLatin1(scale));
+        env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::fromLatin1(scale));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=FieldPainting.TheTextIsDrawnAtTheScreensPixelRatio")});
+        ASSERT_TRUE(child.waitForFinished(60000));
+        const QString output = QString::fromLocal8Bit(child.readAll());
+        EXPECT_EQ(child.exitCode(), 0) << "scale " << scale << "\n" << output.toStdString();
+        EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+    }
 }

@@ -7,6 +7,8 @@
 #include "src/code_editor_engine/syntax/HighlightContext.h"
 #include "src/code_editor_engine/syntax/HighlightDefinition.h"
 
+#include "platform/ui/clipboard/Clipboard.h"
+
 namespace {
 
 // Keywords, comments that run over several lines (so contexts are carried from line to line),
@@ -140,4 +142,46 @@ TEST(FieldSetText, DroppingTheDefinitionForgetsTheColoursOfEveryLine)
     f.setSyntaxDefinition(nullptr); // every line announced as changed, not new: its words go
     for (int i = 0; i < f.LineCount(); ++i)
         ASSERT_TRUE(f.Lines().getLine(i)->words.empty()) << i;
+}
+
+TEST(FieldSetText, ALongPasteEndsAsSettingTheWholeTextAndUndoesInOneStep)
+{
+    // Pastes of some and of many lines (the line table leaves many to be made later) into the
+    // middle of a highlighted text, through Edit > Paste: once highlighted, every line is as a
+    // whole text set at once leaves it, and one Undo gives the text back.
+    const auto d = richDefinition();
+    for (const int pasted : {40, 5000}) {
+        const QString before = richText(300);
+        const QString paste = richText(pasted) + QStringLiteral("\n");
+        TestField f;
+        f.setSyntaxDefinition(d);
+        f.setText(before);
+        settle(f);
+        const int at = f.CharPosAtLineNum(120) + 1; // inside a line
+        f.changeSelection(at, 0);
+        Clipboard().setText(paste);
+        f._EditPaste_Action();
+        settle(f);
+        TestField whole;
+        whole.setSyntaxDefinition(d);
+        whole.setText(f.Text());
+        settle(whole);
+        const std::u32string b = CodePoints::fromQString(before), p = CodePoints::fromQString(paste);
+        EXPECT_EQ(f.text32(), b.substr(0, size_t(at)) + p + b.substr(size_t(at))) << pasted;
+        ASSERT_EQ(f.LineCount(), whole.LineCount()) << pasted;
+        for (int i = 0; i < f.LineCount(); ++i) {
+            const QString got = lineState(*f.Lines().getLine(i));
+            // The pasted lines are changed, the whole text's are all new: leave out the mark.
+            ASSERT_EQ(got.section(QLatin1Char(' '), 0, 3) + got.section(QLatin1Char(' '), 5),
+                      lineState(*whole.Lines().getLine(i)).section(QLatin1Char(' '), 0, 3)
+                          + lineState(*whole.Lines().getLine(i)).section(QLatin1Char(' '), 5))
+                << pasted << " line " << i;
+        }
+        EXPECT_EQ(f.SymbolCount(), whole.SymbolCount()) << pasted;
+        EXPECT_EQ(f.CaretPos(), at + int(p.size())) << pasted;
+        f.Undo();
+        settle(f);
+        EXPECT_EQ(f.Text(), before) << pasted;
+        EXPECT_EQ(f.LineCount(), 301) << pasted;
+    }
 }

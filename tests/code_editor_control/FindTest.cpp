@@ -7,10 +7,18 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/testing/KeyPress.h"
 #include "platform/ui/PushButton.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/StaticText.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/clipboard/Clipboard.h"
+#include "platform/ui/menus/MenuItem.h"
+#include "platform/ui/menus/Menus.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QRect>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -256,7 +264,7 @@ TEST_F(FindWindowTest, LayoutTextsAndTooltips)
     const std::pair<PushButton *, std::pair<QString, QString>> buttons[] = {
         {w.btnReplaceAll, {"Replace All", "Replace all occurrences of the find text"}},
         {w.btnReplace, {"Replace", "Replace selected text with the replacement text"}},
-        {w.btnReplaceAndFind, {"Replace && Find", "Replace selected text and find next occurrence of the find text"}},
+        {w.btnReplaceAndFind, {"Replace & Find", "Replace selected text and find next occurrence of the find text"}},
         {w.btnNext, {"Next", "find next occurrence of the find text"}},
     };
     for (const auto &[button, texts] : buttons) {
@@ -408,4 +416,129 @@ TEST(FieldFind, ReplaceAllInOnePassMatchesTheFindAndReplaceLoop)
         once.Undo();
         EXPECT_EQ(once.Text(), t);
     }
+}
+
+// --- The find window beside a field in a window ----------------------------------------------
+
+namespace {
+
+class EditorWindow : public Window {
+public:
+    EditorWindow(int left, int top, int width, int height)
+    {
+        applyLayout({.Title = "Script", .Left = left, .Top = top, .Width = width, .Height = height});
+        field = add<CodeEditField>({.Name = "field", .Left = 0, .Top = 0, .Width = width, .Height = height});
+        open();
+    }
+    CodeEditField *field = nullptr;
+    QRect frame() const { return {Left(), Top(), Width(), Height()}; }
+};
+
+// The Edit items with the application's shortcuts, in the application's bar while in scope.
+struct ShortcutEditBar {
+    ShortcutEditBar()
+    {
+        auto edit = std::make_shared<MenuItem>(QStringLiteral("EditMenu"), QStringLiteral("Edit"));
+        const std::pair<const char *, const char *> items[] = {
+            {"EditCut", "Cmd+X"}, {"EditCopy", "Cmd+C"}, {"EditPaste", "Cmd+V"}, {"EditSelectAll", "Cmd+A"}};
+        for (const auto &[name, key] : items) {
+            auto item = std::make_shared<MenuItem>(QString::fromLatin1(name), QString::fromLatin1(name).mid(4));
+            item->setKeyboardShortcut(QString::fromLatin1(key));
+            edit->Append(item);
+        }
+        bar->Append(edit);
+        Menus::setApplicationMenuBar(bar);
+    }
+    ~ShortcutEditBar() { Menus::setApplicationMenuBar(nullptr); }
+    std::shared_ptr<MenuBar> bar = std::make_shared<MenuBar>();
+};
+
+QRect screenArea()
+{
+    const Screen s(0);
+    return {s.AvailableLeft(), s.AvailableTop(), s.AvailableWidth(), s.AvailableHeight()};
+}
+
+} // namespace
+
+TEST_F(FindWindowTest, OpensBesideTheTextItSearchesNeverOverIt)
+{
+    const QRect area = screenArea();
+    struct Case {
+        const char *name;
+        QRect editor; // the editor window's content on the screen
+    } cases[] = {
+        {"a small window at the top left", {area.left() + 10, area.top() + 40, 300, 200}},
+        {"a window at the right edge", {area.right() - 320, area.top() + 40, 300, 200}},
+        {"a window low on the screen", {area.left() + 10, area.bottom() - 220, 700, 200}},
+        {"a window in the middle", {area.center().x() - 150, area.center().y() - 100, 300, 200}},
+    };
+    for (const Case &c : cases) {
+        EditorWindow editor(c.editor.left(), c.editor.top(), c.editor.width(), c.editor.height());
+        editor.Show();
+        editor.field->setText(QStringLiteral("alpha beta\nbeta gamma"));
+        editor.field->Event_GotFocus();
+        FindWindow &w = FindWindow::get(); // as the script editor's Find item opens it
+        const QRect find(w.Left(), w.Top(), w.Width(), w.Height());
+        EXPECT_FALSE(find.intersects(editor.frame())) << c.name;
+        EXPECT_TRUE(area.contains(find)) << c.name;
+        w.Close();
+        editor.Close();
+    }
+
+    // A window that fills the screen: the find window goes to the edge away from the caret, so
+    // the hit stays in sight.
+    for (const double down : {0.0, 0.45, 0.55, 0.95}) { // how far down the window the caret is
+        EditorWindow editor(area.left(), area.top() + 30, area.width(), area.height() - 40);
+        editor.Show();
+        QString text;
+        for (int i = 0; i < 200; ++i)
+            text += QStringLiteral("line %1\n").arg(i);
+        editor.field->setText(text);
+        const int caretLine = int(down * editor.field->MaxVisibleLines());
+        editor.field->changeSelection(editor.field->CharPosAtLineNum(caretLine), 0);
+        editor.field->Event_GotFocus();
+        int x = 0, y = 0;
+        ASSERT_TRUE(editor.field->XYAtCharPos(editor.field->CaretPos(), x, y));
+        const QPoint caret(editor.Left() + x, editor.Top() + y - editor.field->TextHeight() / 2);
+        FindWindow &w = FindWindow::get();
+        const QRect find(w.Left(), w.Top(), w.Width(), w.Height());
+        EXPECT_FALSE(find.adjusted(0, -32, 0, 8).contains(caret)) << "caret on line " << caretLine;
+        EXPECT_TRUE(area.contains(find)) << "caret on line " << caretLine;
+        w.Close();
+        editor.Close();
+    }
+}
+
+TEST_F(FindWindowTest, ItsFieldsEditWithTheKeysAndEscapeClosesIt)
+{
+    ShortcutEditBar bar;
+    EditorWindow editor(20, 60, 300, 200);
+    editor.Show();
+    editor.field->setText(QStringLiteral("some text"));
+    editor.field->Event_GotFocus();
+    FindWindow &w = FindWindow::get();
+    w.Show();
+    QApplication::setActiveWindow(w.qtWidget());
+    w.txtToFind->SetFocus();
+    QWidget *focus = QApplication::focusWidget();
+    if (w.Focus() != w.txtToFind || !focus)
+        GTEST_SKIP() << "no keyboard focus on this platform";
+    const auto send = [&](int key, const QString &text, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        pressKey(QApplication::focusWidget(), key, text, mods);
+    };
+    w.txtToFind->setText(QStringLiteral("needle"));
+    Clipboard().setText(QStringLiteral("before"));
+    send(Qt::Key_A, QStringLiteral("\x01"), Qt::ControlModifier);
+    send(Qt::Key_C, QStringLiteral("\x03"), Qt::ControlModifier);
+    EXPECT_EQ(Clipboard().Text(), QStringLiteral("needle")) << "Ctrl+A, Ctrl+C";
+    w.txtToReplace->SetFocus();
+    send(Qt::Key_V, QStringLiteral("\x16"), Qt::ControlModifier);
+    EXPECT_EQ(w.txtToReplace->Text(), QStringLiteral("needle")) << "Ctrl+V";
+    EXPECT_EQ(editor.field->Text(), QStringLiteral("some text")) << "the field behind is left alone";
+
+    send(Qt::Key_Escape, QStringLiteral("\x1b"));
+    EXPECT_TRUE(w.isClosed());
+    EXPECT_EQ(FindWindow::CurrentFindWindow, nullptr);
+    editor.Close();
 }

@@ -225,8 +225,7 @@ TEST_F(FieldKeys, PageCommandsScrollWithoutMovingTheCaret)
     struct Step {
         int key;
         int scroll;
-    } steps[] = {{Keyboard::KeyPageUp, 0},   {PgDn, 10}, {PgDn, 20}, {Keyboard::KeyPageUp, 10},
-                 {Keyboard::KeyEnd, 1000},   {PgDn, 1000}, {Keyboard::KeyHome, 0}};
+    } steps[] = {{Keyboard::KeyPageUp, 0}, {PgDn, 10}, {PgDn, 20}, {Keyboard::KeyPageUp, 10}, {PgDn, 20}, {PgDn, 30}};
     const int maxScroll = [&] {
         f.ScrollEnd();
         const int m = f.ScrollPosition();
@@ -339,6 +338,106 @@ TEST_F(FieldKeys, RandomFoldsAndEditsKeepRowsAndLinesConsistent)
             }
         }
     }
+}
+
+TEST_F(FieldKeys, TheCaretNeverRestsOnAFoldedLineAndASelectionRunsThroughTheFold)
+{
+    // Lines 1 to 5 fold under line 0; line 6 follows the fold, and the last two lines fold too.
+    const QString text = QStringLiteral("a {\n b\n c\n d\n e\n}\nzz\nq {\n r\n}");
+    constexpr int Up = Keyboard::KeyUp, Down = Keyboard::KeyDown, Right = Keyboard::KeyRight,
+                  Shift = Keyboard::KeyShift, End = Keyboard::KeyEnd;
+    struct Case {
+        const char *name;
+        int line, column;   // where the caret starts
+        QList<QSet<int>> keys; // pressed one after the other
+        QString selected;   // what ends selected (the caret's place: empty)
+        int caretLine, caretColumn;
+        QString afterBackspace; // the text after a Backspace then (empty: not pressed)
+    } cases[] = {
+        {"Up from below the fold", 6, 1, {{Up}}, "", 0, 1, ""},
+        {"Down from the opening line", 0, 1, {{Down}}, "", 6, 1, ""},
+        {"Left from the line after the fold", 6, 0, {{Left}}, "", 0, 3, ""},
+        {"Right from the opening line's end", 0, 3, {{Right}}, "", 6, 0, ""},
+        {"Shift-Down on the opening line", 0, 0, {{Down, Shift}}, "a {\n b\n c\n d\n e\n}\n", 0, 0,
+         "zz\nq {\n r\n}"},
+        {"Shift-Up from below the fold", 6, 2, {{Up, Shift}}, "{\n b\n c\n d\n e\n}\nzz", 6, 2,
+         "a \nq {\n r\n}"},
+        {"Shift-Down onto the last fold runs to the end", 6, 0, {{Down, Shift}, {Down, Shift}}, "zz\nq {\n r\n}",
+         6, 0, "a {\n b\n c\n d\n e\n}\n"},
+        {"Down onto the last fold stays on its opening line", 6, 1, {{Down}, {Down}}, "", 7, 1, ""},
+        {"Ctrl+End with the last lines folded", 0, 0, {{End, Cmd}}, "", 7, 3, ""},
+    };
+    for (const Case &c : cases) {
+        TestField f(text);
+        f.setEnableLineFoldings(true);
+        flagBlocks(f);
+        f.ToggleLineFold(0);
+        f.ToggleLineFold(7);
+        f.changeSelection(f.CharPosAtLineNum(c.line) + c.column, 0);
+        f.updateDesiredColumn(-1);
+        for (const QSet<int> &held : c.keys)
+            press(f, QString(QChar(1)), held);
+        EXPECT_EQ(f.SelText(), c.selected) << c.name;
+        EXPECT_EQ(f.CaretLine(), c.caretLine) << c.name;
+        EXPECT_EQ(f.CaretPos() - f.CharPosAtLineNum(f.CaretLine()), c.caretColumn) << c.name;
+        EXPECT_TRUE(f.Lines().getLine(f.CaretLine())->visible) << c.name;
+        if (c.afterBackspace.isEmpty())
+            continue;
+        press(f, QString(QChar(8)), {Del});
+        EXPECT_EQ(f.Text(), c.afterBackspace) << c.name;
+        for (int i = 0; i < f.Lines().Count(); ++i) // nothing hidden is left without its fold
+            if (!f.Lines().getLine(i)->visible)
+                EXPECT_TRUE(f.Lines().getLine(f.Lines().previousBlockStartLine(i, true))->folded) << c.name;
+    }
+}
+
+TEST_F(FieldKeys, HomeAndEndMoveTheCaretAndShiftExtends)
+{
+    // Lines "alpha beta" (0-10), "gamma" (11-16), "delta" (17-22).
+    constexpr int Home = Keyboard::KeyHome, End = Keyboard::KeyEnd, Shift = Keyboard::KeyShift;
+    struct Case {
+        const char *name;
+        int caret;
+        QSet<int> held;
+        int selStart, selLength, caretAfter;
+    } cases[] = {
+        {"Home", 14, {Home}, 11, 0, 11},
+        {"End", 12, {End}, 16, 0, 16},
+        {"Ctrl+Home", 14, {Home, Cmd}, 0, 0, 0},
+        {"Ctrl+End", 3, {End, Cmd}, 22, 0, 22},
+        {"Shift+Home", 14, {Home, Shift}, 11, 3, 14},
+        {"Shift+End", 12, {End, Shift}, 12, 4, 12},
+        {"Shift+Ctrl+Home", 14, {Home, Shift, Cmd}, 0, 14, 14},
+        {"Shift+Ctrl+End", 3, {End, Shift, Cmd}, 3, 19, 3},
+    };
+    for (const Case &c : cases) {
+        TestField f(QStringLiteral("alpha beta\ngamma\ndelta"));
+        f.changeSelection(c.caret, 0);
+        EXPECT_TRUE(press(f, QString(QChar(1)), c.held)) << c.name;
+        EXPECT_EQ(f.SelStart(), c.selStart) << c.name;
+        EXPECT_EQ(f.SelLength(), c.selLength) << c.name;
+        EXPECT_EQ(f.CaretPos(), c.caretAfter) << c.name;
+        // Typing lands where the caret went.
+        if (c.selLength == 0) {
+            type(f, QStringLiteral("X"));
+            EXPECT_EQ(f.Text().mid(c.selStart, 1), QStringLiteral("X")) << c.name;
+        }
+    }
+
+    // Shift+End then Shift+Home from the middle of a line: the caret stays the anchor.
+    TestField f(QStringLiteral("alpha beta\ngamma"));
+    f.changeSelection(3, 0);
+    press(f, QString(QChar(1)), {End, Shift});
+    EXPECT_EQ(f.SelText(), QStringLiteral("ha beta"));
+    press(f, QString(QChar(1)), {Home, Shift});
+    EXPECT_EQ(f.SelText(), QStringLiteral("alp"));
+    EXPECT_EQ(f.CaretPos(), 3);
+    // A long text scrolls to the caret.
+    TestField longer(lines(100));
+    press(longer, QString(QChar(1)), {End, Cmd});
+    EXPECT_GT(longer.ScrollPosition(), 80);
+    press(longer, QString(QChar(1)), {Home, Cmd});
+    EXPECT_EQ(longer.ScrollPosition(), 0);
 }
 
 // --- Mouse -----------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // One run of the field in a real window: an X server of its own (Xvfb), this test executable
 // started again on the xcb platform as the child that opens the window, and xdotool as the user:
-// keys, a double click, the wheel and a drag of text from one field to the other.
+// keys (the word deletes and Home/End among them), the caret beside a folded block, a double
+// click, the wheel and a drag of text from one field to the other.
 
 #include "src/code_editor_control/CodeEditField.h"
 
@@ -83,6 +84,41 @@ void childRun()
     xdotool({"type", "--delay", "30", "abc"});
     xdotool({"key", "Left", "BackSpace", "x"});
     EXPECT_EQ(a.Text(), QStringLiteral("axcend"));
+
+    // The word deletes: Ctrl+BackSpace takes the word before the caret, Ctrl+Delete the word
+    // after it, Alt+BackSpace as well; Home and End move the caret, so typing lands there.
+    a.setText(QStringLiteral("alpha beta gamma"));
+    xdotool(at(screenPoint(a, 16)) + QStringList{"click", "1"});
+    xdotool({"key", "End", "ctrl+BackSpace"});
+    EXPECT_EQ(a.Text(), QStringLiteral("alpha beta "));
+    xdotool({"key", "ctrl+Home", "ctrl+Delete"});
+    EXPECT_EQ(a.Text(), QStringLiteral(" beta "));
+    xdotool({"key", "End", "alt+BackSpace"});
+    EXPECT_EQ(a.Text(), QStringLiteral(" "));
+    a.setText(QStringLiteral("one\ntwo"));
+    xdotool(at(screenPoint(a, 5)) + QStringList{"click", "1"});
+    xdotool({"key", "Home", "x", "ctrl+End", "y", "ctrl+Home", "z"});
+    EXPECT_EQ(a.Text(), QStringLiteral("zone\nxtwoy"));
+
+    // A folded block: Up from the line below it puts the caret on the block's opening line, never
+    // on a hidden one, and what is typed there shows.
+    a.setEnableLineFoldings(true);
+    a.setText(QStringLiteral("if {\n  hidden\n}\nafter"));
+    a.Lines().getLine(0)->isBlockStart = true;
+    a.Lines().getLine(2)->isBlockEnd = true;
+    a.ToggleLineFold(0);
+    a.Redraw(false);
+    pump(100);
+    xdotool(at(screenPoint(a, a.CharPosAtLineNum(3) + 2)) + QStringList{"click", "1"});
+    ASSERT_EQ(a.CaretLine(), 3);
+    xdotool({"key", "Up"});
+    EXPECT_EQ(a.CaretLine(), 0);
+    EXPECT_TRUE(a.Lines().getLine(a.CaretLine())->visible);
+    xdotool({"key", "End", "x"});
+    EXPECT_EQ(a.Text(), QStringLiteral("if {x\n  hidden\n}\nafter"));
+    xdotool({"key", "Down"});
+    EXPECT_EQ(a.CaretLine(), 3);
+    a.setEnableLineFoldings(false);
 
     // A double click selects the word.
     a.setText(QStringLiteral("alpha beta gamma"));

@@ -63,7 +63,7 @@ TEST(LineManager, SetTextSplitsAtEveryKindOfLineEnd)
         std::u32string lineEnding;
         int longest;
     } cases[] = {
-        {QString(), {{0, 0, 0}}, U"\r", -1},
+        {QString(), {{0, 0, 0}}, U"\r", 0}, // the one empty line is the longest
         {QStringLiteral("\r"), {{0, 1, 1}, {1, 0, 0}}, U"\r", 0},
         {QStringLiteral("ab\r\nc"), {{0, 4, 2}, {4, 1, 0}}, U"\r\n", 0},
         {QStringLiteral("\n\r"), {{0, 1, 1}, {1, 1, 1}, {2, 0, 0}}, U"\r", 0},

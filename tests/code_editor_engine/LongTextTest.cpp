@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <random>
 #include <set>
 
@@ -115,6 +116,114 @@ TEST(LongText, AnEditMakesEveryLineFirst)
     u.lines.setText(U"a\nb");
     EXPECT_EQ(u.lines.linesToMake(), 0);
     EXPECT_EQ(u.lines.Count(), 2);
+}
+
+TEST(LongText, APasteOfManyLinesIsAnnouncedOnceAndItsLinesAreMadeLate)
+{
+    // Pastes of a few, some and many lines into the middle of a text, at its start and at its
+    // end: the table equals a fresh scan, the new lines are announced together (after the lines
+    // they replace), the longest line follows, and lines made later are new (dirty) lines.
+    struct Case {
+        const char *name;
+        int lines;      // in the pasted text
+        int at;         // line of the old text pasted into (at its second character), -1: the end
+        int makeLater;  // lines left to make after the paste
+    } cases[] = {
+        {"a few lines, one message each", 5, 3, 0},
+        {"some lines, made at once", 500, 3, 0},
+        {"many lines, made later", 20000, 3, 19999},
+        {"many lines at the end", 20000, -1, 19999},
+        {"many lines at the start", 20000, 0, 19999},
+    };
+    for (const Case &c : cases) {
+        LongTable t(longText(50));
+        t.lines.clearDirtyLines();
+        std::u32string paste = longText(c.lines);
+        paste += std::u32string(3000, U'w') + U"\n"; // one line longer than any, in the middle
+        paste += longText(c.lines).substr(0, 20);
+        const int offset = c.at < 0 ? t.buffer.Length() : t.lines.getLine(c.at)->offset + (c.at > 0 ? 1 : 0);
+        const int lineOfPaste = t.lines.getLineNumberForOffset(offset, 0);
+        t.seen.clear();
+        t.buffer.insert(offset, paste);
+        t.lines.insert(offset, paste);
+        EXPECT_GE(t.lines.linesToMake(), c.makeLater) << c.name; // before anything asks for them
+        const std::vector<LineShape> fresh = freshScan(t.buffer.getText(0, t.buffer.Length()));
+        EXPECT_EQ(shapes(t.lines), fresh) << c.name;
+        const std::vector<int> kinds = t.seen.kinds();
+        const auto replaced = std::find(kinds.begin(), kinds.end(), int(Kind::LinesReplaced));
+        ASSERT_NE(replaced, kinds.end()) << c.name;
+        if (c.lines > 16) {
+            EXPECT_EQ(std::count(kinds.begin(), kinds.end(), int(Kind::LineChanged)), 0) << c.name;
+            const auto together = std::find(kinds.begin(), kinds.end(), int(Kind::LinesChanged));
+            ASSERT_NE(together, kinds.end()) << c.name;
+            EXPECT_LT(replaced, together) << c.name;
+            const Message &m = t.seen.messages[qsizetype(together - kinds.begin())];
+            EXPECT_EQ(m.Info(2).toInt(), lineOfPaste) << c.name;
+            EXPECT_EQ(m.Info(3).toInt(), t.seen.messages[qsizetype(replaced - kinds.begin())].Info(4).toInt()) << c.name;
+        } else {
+            EXPECT_EQ(std::count(kinds.begin(), kinds.end(), int(Kind::LinesChanged)), 0) << c.name;
+            EXPECT_GT(std::count(kinds.begin(), kinds.end(), int(Kind::LineChanged)), 5) << c.name;
+        }
+        const int longest = std::get<1>(*std::max_element(fresh.begin(), fresh.end(), [](const LineShape &a, const LineShape &b) {
+            return std::get<1>(a) < std::get<1>(b);
+        }));
+        EXPECT_GT(longest, 3000) << c.name;
+        EXPECT_EQ(t.lines.getLongestLine()->length(), longest) << c.name;
+        EXPECT_EQ(kinds.back(), int(Kind::LineCountChanged)) << c.name;
+        // Lines made late are what was pasted: changed; the old lines after them are not.
+        const int lastPasted = t.lines.getLineNumberForOffset(offset + int(paste.size()) - 1, 0);
+        EXPECT_TRUE(t.lines.getLine(lineOfPaste + c.lines / 2)->isDirty) << c.name;
+        if (lastPasted + 1 < t.lines.Count())
+            EXPECT_FALSE(t.lines.getLine(lastPasted + 1)->isDirty) << c.name;
+        // An edit after it makes the rest first and still agrees with a fresh scan; so does the
+        // paste taken away again.
+        t.buffer.insert(3, U"x\ny");
+        t.lines.insert(3, U"x\ny");
+        EXPECT_EQ(t.lines.linesToMake(), 0) << c.name;
+        EXPECT_EQ(shapes(t.lines), freshScan(t.buffer.getText(0, t.buffer.Length()))) << c.name;
+        t.buffer.remove(offset + 3, int(paste.size()));
+        t.lines.remove(offset + 3, int(paste.size()));
+        EXPECT_EQ(shapes(t.lines), freshScan(t.buffer.getText(0, t.buffer.Length()))) << c.name;
+    }
+
+    // Left alone, the event loop makes the pasted lines.
+    LongTable t(longText(50));
+    const std::u32string paste = longText(100000);
+    t.buffer.insert(10, paste);
+    t.lines.insert(10, paste);
+    ASSERT_GT(t.lines.linesToMake(), 0);
+    QElapsedTimer waited;
+    waited.start();
+    while (t.lines.linesToMake() > 0 && waited.elapsed() < 10000)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(t.lines.linesToMake(), 0);
+    EXPECT_EQ(shapes(t.lines), freshScan(t.buffer.getText(0, t.buffer.Length())));
+}
+
+TEST(LongText, ATableThatGoesLetsGoOfItsManyLinesBetweenEvents)
+{
+    // A closed field's table: its lines are let go of in slices, not all in its destructor.
+    std::weak_ptr<TextLine> first, last;
+    {
+        LongTable t(longText(30000));
+        t.lines.makeAllLines();
+        first = t.lines.getLine(0);
+        last = t.lines.getLine(29999);
+    }
+    EXPECT_FALSE(first.expired());
+    QElapsedTimer waited;
+    waited.start();
+    while (!last.expired() && waited.elapsed() < 10000)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(first.expired());
+    EXPECT_TRUE(last.expired());
+
+    // A short table lets go of its lines at once.
+    {
+        LongTable t(longText(100));
+        first = t.lines.getLine(0);
+    }
+    EXPECT_TRUE(first.expired());
 }
 
 TEST(LongText, TheEventLoopMakesTheRestInShortSlices)

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHash>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -101,11 +102,21 @@ bool isEditCommand(const QString &name)
     return names.contains(key(name));
 }
 
+// The focused widget, or the line edit of a focused editable combo box (which keeps the focus on
+// the box itself).
+QWidget *focusedTextWidget()
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (auto *combo = qobject_cast<QComboBox *>(focus); combo && combo->lineEdit())
+        return combo->lineEdit();
+    return focus;
+}
+
 // The Edit commands of the focused text field itself.
 bool textFieldCommand(const QString &name)
 {
     const QString cmd = key(name);
-    QWidget *focus = QApplication::focusWidget();
+    QWidget *focus = focusedTextWidget();
     if (auto *line = qobject_cast<QLineEdit *>(focus)) {
         const bool ro = line->isReadOnly();
         if (cmd == QLatin1String("editcopy"))
@@ -152,7 +163,7 @@ struct FieldState {
 
 bool textFieldState(FieldState &state)
 {
-    QWidget *focus = QApplication::focusWidget();
+    QWidget *focus = focusedTextWidget();
     bool selection = false;
     bool readOnly = false;
     bool empty = true;

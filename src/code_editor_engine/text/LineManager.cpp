@@ -6,6 +6,7 @@
 #include "platform/core/RuntimeException.h"
 #include "platform/ui/TimeSlicedJob.h"
 
+#include <QCoreApplication>
 #include <QSet>
 #include <QStringList>
 
@@ -23,6 +24,7 @@ bool isLineEndChar(char32_t c) { return c == kLF || c == kCR; }
 // rest of a longer text to the event loop, a batch per step.
 constexpr int kLinesMadeAtOnce = 2000;
 constexpr int kLinesMadePerStep = 1000;
+constexpr int kLinesReleasedPerStep = 200;
 
 } // namespace
 
@@ -69,7 +71,50 @@ LineManager::LineManager(GapBuffer &buffer, int tabWidth)
     setTabWidth(tabWidth);
 }
 
-LineManager::~LineManager() = default;
+namespace {
+
+// Lets go of the lines of tables that are gone (a closed field's), a batch per step between
+// events: freeing the words of many highlighted lines at once would stall the close.
+class LineReleaser : public TimeSlicedJob {
+public:
+    // Made once and never destroyed: it may still hold lines when the run ends, and a job must
+    // not outlive the application object.
+    static LineReleaser &get()
+    {
+        static LineReleaser *releaser = new LineReleaser;
+        return *releaser;
+    }
+    // Half the usual budget, in small steps: freeing memory has its own costs in the system.
+    LineReleaser() { setSliceBudgetMs(DefaultSliceBudgetMs / 2); }
+    void take(std::vector<TextLinePtr> &lines)
+    {
+        held.insert(held.end(), std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
+        lines.clear();
+        Run();
+    }
+
+protected:
+    bool Step() override
+    {
+        held.resize(held.size() - std::min(held.size(), size_t(kLinesReleasedPerStep)));
+        if (held.empty())
+            std::vector<TextLinePtr>().swap(held);
+        return held.empty();
+    }
+
+private:
+    std::vector<TextLinePtr> held;
+};
+
+} // namespace
+
+LineManager::~LineManager()
+{
+    if (Count() + int(released.size()) > kLinesMadeAtOnce && QCoreApplication::instance()) {
+        LineReleaser::get().take(released);
+        LineReleaser::get().take(lines);
+    }
+}
 
 int LineManager::TextLength() const { return TextStorage.Length(); }
 
@@ -249,25 +294,80 @@ const TextSegment *LineManager::nextEOL(std::u32string_view text, bool first)
 
 int LineManager::createLines(std::u32string_view text, int startLine, int startOffset)
 {
+    // Where the new lines lie is found first; they go into the table at once, so a paste of many
+    // lines moves the lines after it once, not once per new line.
+    std::vector<LineShape> found;
     int pos = 0;
-    int made = 0;
-    auto atEnd = [&] { return Count() - 1 < startLine + made; };
     for (const TextSegment *eol = nextEOL(text, true); eol; eol = nextEOL(text, false)) {
-        auto line = std::make_shared<TextLine>(startOffset + pos, eol->EndOffset() - pos, eol->length(), mTabwidth);
-        if (atEnd())
-            appendLine(line);
-        else
-            insertLine(startLine + made, line);
-        ++made;
+        found.push_back({startOffset + pos, eol->EndOffset() - pos, eol->length()});
         pos = eol->EndOffset();
     }
     // In the middle of the table the text always ends with a line end (the region an edit
     // re-splits ends where an untouched line begins), so only the end of the table gets a rest.
-    if (atEnd()) {
-        appendLine(std::make_shared<TextLine>(startOffset + pos, int(text.size()) - pos, 0, mTabwidth));
-        ++made;
+    if (startLine >= Count())
+        found.push_back({startOffset + pos, int(text.size()) - pos, 0});
+    const int count = int(found.size());
+    if (count > kLinesMadeAtOnce && unmade == 0)
+        return leaveLinesToMake(found, startLine);
+    const auto make = [&](const LineShape &l) {
+        return std::make_shared<TextLine>(l.offset, l.length, l.delimiterLength, mTabwidth);
+    };
+    if (count <= kLinesAnnouncedOneByOne) {
+        for (int i = 0; i < count; ++i) {
+            if (startLine + i >= Count())
+                appendLine(make(found[size_t(i)]));
+            else
+                insertLine(startLine + i, make(found[size_t(i)]));
+        }
+        return count;
     }
-    return made;
+    std::vector<TextLinePtr> made;
+    made.reserve(found.size());
+    for (const LineShape &l : found)
+        made.push_back(make(l));
+    lines.insert(lines.begin() + startLine, made.begin(), made.end());
+    announceNewLines(found, startLine);
+    return count;
+}
+
+int LineManager::leaveLinesToMake(const std::vector<LineShape> &found, int startLine)
+{
+    // A long paste: the new lines are recorded as setText records them, and made when asked for
+    // or between events; only where they lie is kept until then.
+    const int count = int(found.size());
+    lines.insert(lines.begin() + startLine, size_t(count), nullptr);
+    shapes.assign(lines.size(), LineShape{0, 0, 0});
+    std::copy(found.begin(), found.end(), shapes.begin() + startLine);
+    unmade = count;
+    makeFrom = startLine;
+    madeLinesDirty = true; // new text
+    announceNewLines(found, startLine);
+    runMaker();
+    return count;
+}
+
+void LineManager::announceNewLines(const std::vector<LineShape> &found, int startLine)
+{
+    const int count = int(found.size());
+    if (longestLineIndex >= startLine)
+        longestLineIndex += count; // the longest line follows its move
+    if (MessageCenter::hasReceivers(*this)) {
+        Message m(*this);
+        m.addInfo(1, LineTableMessage::LinesChanged);
+        m.addInfo(2, startLine);
+        m.addInfo(3, count);
+        announce(std::move(m));
+    }
+    // One announcement of the longest line, should a new line be longer than every other.
+    int longest = 0;
+    for (int i = 1; i < count; ++i)
+        if (found[size_t(i)].length > found[size_t(longest)].length)
+            longest = i;
+    if (longestLineIndex < 0 || longestLineLength < found[size_t(longest)].length) {
+        longestLineIndex = startLine + longest;
+        longestLineLength = found[size_t(longest)].length;
+        NotifyMaxLineLengthChanged(longestLineIndex);
+    }
 }
 
 // --- Whole text ------------------------------------------------------------------------------
@@ -297,12 +397,12 @@ void LineManager::setText(std::u32string_view text)
         // One pass over the text records where each line lies; the first lines are made now, the
         // rest when asked for or from the event loop. The new lines are announced together
         // (AllLinesChanged), and only the longest line at the end, not each line that was longer
-        // than those before it (lines without characters: none is longest).
+        // than those before it (the first of equally long lines, an empty text's one line too).
         const int n = int(text.size());
         int pos = 0;
         auto add = [&](int length, int delimiter) {
             shapes.push_back({pos, length, delimiter});
-            if (longestLineLength < length) {
+            if (longestLineIndex < 0 || longestLineLength < length) {
                 longestLineIndex = int(shapes.size()) - 1;
                 longestLineLength = length;
             }
@@ -386,7 +486,7 @@ void LineManager::fixOffsets(int startLine, int startOffset)
 
 void LineManager::noteLongerLine(int index, const TextLine &line)
 {
-    if (longestLineLength < line.length()) {
+    if (longestLineIndex < 0 || longestLineLength < line.length()) {
         longestLineIndex = index;
         longestLineLength = line.length();
         NotifyMaxLineLengthChanged(index);
@@ -444,9 +544,9 @@ void LineManager::rescanLenghts()
     longestLineIndex = -1;
     longestLineLength = -1;
     for (int i = 0; i < Count(); ++i) {
-        if (longestLineLength < lines[size_t(i)]->length()) {
+        if (longestLineLength < lengthOf(i)) {
             longestLineIndex = i;
-            longestLineLength = lines[size_t(i)]->length();
+            longestLineLength = lengthOf(i);
         }
     }
     needsLongestRescan = false;
@@ -583,12 +683,11 @@ void LineManager::replace(int offset, int length, const std::u32string &text)
                 m.addInfo(4, made);
                 pending.insert(pending.begin() + qsizetype(replacedAt), Announcement{std::move(m), false});
             }
-            const TextLinePtr lastMade = lines[size_t(std::max(first + made - 1, 0))];
             if (newLength != 0)
-                fixOffsets(first + made, lastMade->EndOffset());
+                fixOffsets(first + made, endOf(std::max(first + made - 1, 0)));
             if (savedContext) {
-                lines[size_t(first)]->Context = savedContext;
-                NotifyLineChanged(first, lines[size_t(first)]);
+                at(first)->Context = savedContext;
+                NotifyLineChanged(first, at(first));
             }
         }
         if (needsLongestRescan)

@@ -31,9 +31,10 @@ Q_DECLARE_METATYPE(TextLinePtr)
 // Nothing yields and no announcement goes out until an edit is complete, so a receiver always
 // sees a consistent table.
 //
-// A long text's line objects are made as they are needed: setText records where every line
-// lies and makes the first lines, then the rest in slices from the event loop; asking for a line
-// makes it at once, and an edit first makes every line left. Count, the offset look-ups and the
+// A long text's line objects are made as they are needed: setText (and an edit that adds more
+// lines than setText makes at once, a long paste) records where every line lies and makes the
+// first lines, then the rest in slices from the event loop; asking for a line makes it at once,
+// and an edit first makes every line left. Count, the offset look-ups and the
 // longest line are right from the start; a line made late is the same as one made at once (dirty
 // unless clearDirtyLines ran since, visible, unfolded, with the table's tab width). The lines of
 // a long text that a new text replaces are let go of in slices as well.
@@ -127,11 +128,19 @@ private:
     const TextLinePtr &makeLine(int index) const;
     bool isMade(int index) const { return bool(lines[size_t(index)]); }
     int startOf(int index) const { return isMade(index) ? lines[size_t(index)]->offset : shapes[size_t(index)].offset; }
+    int lengthOf(int index) const { return isMade(index) ? lines[size_t(index)]->length() : shapes[size_t(index)].length; }
+    int endOf(int index) const { return startOf(index) + lengthOf(index); }
+    // Puts the lines an edit found into the table as lines still to be made; their count.
+    int leaveLinesToMake(const std::vector<LineShape> &found, int startLine);
+    // The LinesChanged and longest-line announcements of many new lines put in at startLine.
+    void announceNewLines(const std::vector<LineShape> &found, int startLine);
     void dropUnmade() const;
     void runMaker();
     // Makes up to count lines still to be made, from the lowest index on; whether any is left.
     bool makeSomeLines(int count) const;
 
+    // An edit that makes more lines than this announces them in one LinesChanged.
+    static constexpr int kLinesAnnouncedOneByOne = 16;
     int createLines(std::u32string_view text, int startLine, int startOffset);
     const TextSegment *nextEOL(std::u32string_view text, bool first);
     void fixOffsets(int startLine, int startOffset);

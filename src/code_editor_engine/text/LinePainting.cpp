@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -44,10 +45,15 @@ WordText wordText(const TextLine &line, const TextSegment &w, const GapBuffer &b
     }
 }
 
-void measure(TextSegment &w, const WordText &t, Graphics &g, bool invisibleChanged)
+void forgetStaleWidth(TextSegment &w, Graphics &g, bool invisibleChanged)
 {
     if (w.lastFont != g.TextFont() || w.lastSize != g.TextSize() || invisibleChanged)
         w.forgetWidth();
+}
+
+void measure(TextSegment &w, const WordText &t, Graphics &g, bool invisibleChanged)
+{
+    forgetStaleWidth(w, g, invisibleChanged);
     if (w.width < 0)
         w.width = g.StringWidth(t.measured);
 }
@@ -84,6 +90,7 @@ void TextLine::Paint(const GapBuffer &buffer, Graphics &g, double x, double y, C
     width = 0;
     bool textSeen = false;
     const Color mark = markColor();
+    WordWidthMemo memo(words.size() > WordWidthMemo::kWords);
     for (TextSegment &w : words) {
         g.setForeColor(mark);
         if (w.Type != TextSegment::Text && !drawLeadingWhitespace && !textSeen)
@@ -100,10 +107,21 @@ void TextLine::Paint(const GapBuffer &buffer, Graphics &g, double x, double y, C
             if (onCanvas(g, x, y, w.width))
                 drawVisibleBlocks(*this, w, *a, buffer, g, int(x), y);
         } else {
-            const WordText t = wordText(*this, w, buffer, invisible);
-            measure(w, t, g, showInvisible != invisible);
-            if ((t.isText || invisible) && onCanvas(g, x, y, w.width))
-                g.DrawString(t.drawn, int(x), int(y));
+            // The word's text is read only to measure it or to draw it: most words of a long
+            // line are neither.
+            forgetStaleWidth(w, g, showInvisible != invisible);
+            std::optional<WordText> t;
+            if (w.width < 0) {
+                t = wordText(*this, w, buffer, invisible);
+                w.width = memo.width(g, t->measured);
+            }
+            const bool isText = w.Type != TextSegment::Space && w.Type != TextSegment::Tab
+                && w.Type != TextSegment::LineEnd;
+            if ((isText || invisible) && onCanvas(g, x, y, w.width)) {
+                if (!t)
+                    t = wordText(*this, w, buffer, invisible);
+                g.DrawString(t->drawn, int(x), int(y));
+            }
         }
         x += w.width;
         width += w.width;

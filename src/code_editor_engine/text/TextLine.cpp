@@ -59,6 +59,16 @@ void TextLine::ParseLine(const GapBuffer &buffer, Color color)
     auto segment = [&](int from, int count, int type) {
         addWord(TextSegment(from, count, type, color, Color(), false, false, false));
     };
+    if (n > kPiece) {
+        // A long line's words are counted first (at most two for each blank or tab, and one
+        // more), so they are not moved again and again as the list grows.
+        size_t blanks = 0;
+        for (int i = 0; i < n; ++i) {
+            const char32_t c = charAt(i);
+            blanks += c == U' ' || c == U'\t' ? 1 : 0;
+        }
+        words.reserve(2 * blanks + 3);
+    }
     int pos = 0;
     for (int i = 0; i < n; ++i) {
         const char32_t c = charAt(i);
@@ -118,6 +128,18 @@ bool TextLine::wordsCoverLine() const
     return at == length();
 }
 
+double WordWidthMemo::width(Graphics &g, const QString &text)
+{
+    if (!on_)
+        return g.StringWidth(text);
+    QHash<QString, double> &widths = widths_[(g.Bold() ? 1 : 0) + (g.Italic() ? 2 : 0)];
+    if (const auto it = widths.constFind(text); it != widths.constEnd())
+        return *it;
+    const double w = g.StringWidth(text);
+    widths.insert(text, w);
+    return w;
+}
+
 float TextLine::TextWidth(const GapBuffer &buffer, Graphics &g, bool invisible, int upTo)
 {
     if (upTo == 0)
@@ -133,6 +155,10 @@ float TextLine::TextWidth(const GapBuffer &buffer, Graphics &g, bool invisible, 
         return float(g.StringWidth(CodePoints::toQString(buffer.getText(offset, length()))));
 
     float total = 0;
+    WordWidthMemo memo(words.size() > WordWidthMemo::kWords);
+    // A whole word measured here is measured as painting measures it, so painting keeps the width
+    // (not for the line end, whose mark differs, nor on a line styled as a whole).
+    const bool keepWidths = !bold && !italic;
     for (TextSegment &w : words) {
         if (w.lastFont != g.TextFont() || w.lastSize != g.TextSize())
             w.forgetWidth();
@@ -142,15 +168,21 @@ float TextLine::TextWidth(const GapBuffer &buffer, Graphics &g, bool invisible, 
             g.setBold(w.bold);
             g.setItalic(w.italic);
             g.setUnderline(w.underline);
-            if (isText) {
-                total += float(wordPrefixWidth(buffer, g, w, partial ? upTo - w.offset : w.length()));
+            double measured = 0;
+            if (isText && (partial || w.length() >= kLongWord)) {
+                measured = wordPrefixWidth(buffer, g, w, partial ? upTo - w.offset : w.length());
+            } else if (isText) {
+                measured = memo.width(g, CodePoints::toQString(buffer.getText(offset + w.offset, w.length())));
             } else {
                 const std::u32string shown = w.Type == Space ? std::u32string(U" ")
                     : w.Type == Tab                          ? std::u32string(TABCHAR)
                     : invisible                              ? std::u32string(U" ")
                                                              : std::u32string();
-                total += float(g.StringWidth(CodePoints::toQString(shown)));
+                measured = memo.width(g, CodePoints::toQString(shown));
             }
+            total += float(measured);
+            if (!partial && keepWidths && w.Type != LineEnd)
+                w.width = measured;
         } else {
             total += float(w.width);
         }

@@ -5,6 +5,9 @@
 
 #include "platform/core/Dictionary.h"
 
+#include <QHash>
+#include <QString>
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,6 +19,21 @@ class CharSelection;
 class HighlightContext;
 class HighlightDefinition;
 class Picture;
+
+// The widths of equal words met in one pass over a line, each measured once: a long line repeats
+// its spaces and most of its words. Keyed by the text and the bold and italic settings; the
+// graphics and its font stay the same through the pass. Off, it measures every time.
+class WordWidthMemo {
+public:
+    explicit WordWidthMemo(bool on) : on_(on) {}
+    // Lines of more words than this are worth a memo.
+    static constexpr size_t kWords = 64;
+    double width(Graphics &g, const QString &text);
+
+private:
+    bool on_;
+    QHash<QString, double> widths_[4];
+};
 
 // The symbols of one line by name, offsets counted from the start of the line.
 using LineSymbolTable = CaseInsensitiveDictionary<DocumentSymbol>;
