@@ -205,6 +205,10 @@ void exportHTMLRoutine(docWindow &doc)
                 return;
             }
         }
+        // Every page goes beside its target first; the pages replace the folder's files only
+        // when all of them are written, so a failure midway leaves the folder as it was.
+        QList<AtomicSave::Replacement> replacements;
+        replacements.reserve(pages.size());
         for (const Page &page : pages) {
             const FolderItem target = page.fileName == file.Name() && withTOC ? file : folder.Child(page.fileName);
             if (!target || !isInside(target, folder)) {
@@ -214,9 +218,24 @@ void exportHTMLRoutine(docWindow &doc)
             }
             if (!replaceExisting && existing.contains(page.fileName))
                 continue;
+            replacements.append({target, fileText(page.html).toUtf8()});
+        }
+        const QString error = AtomicSave::writeAll(replacements, [bar](const FolderItem &target) {
             if (bar)
-                bar->startProgress(progressTitle(page.fileName), QString(), 0);
-            if (writePage(target, page.html, failures) && (!firstWritten || target == file))
+                bar->startProgress(progressTitle(target.Name()), QString(), 0);
+        });
+        if (!error.isEmpty()) {
+            if (bar)
+                bar->stopProgress();
+            Beep();
+            MsgBox(QStringLiteral("The HTML export was stopped: ") + error
+                   + QStringLiteral(". No page was replaced: the folder holds its files as before."));
+            return;
+        }
+        for (const AtomicSave::Replacement &written : replacements) {
+            FolderItem target = written.file;
+            target.setMacCreator(creatorCode(gHTMLCreator));
+            if (!firstWritten || target == file)
                 firstWritten = target;
         }
     }
