@@ -138,12 +138,15 @@ QString writeAll(const QList<Replacement> &files, const std::function<void(const
         if (!replacedBeside(r.file))
             return named(r.file, describe(FolderItem::InvalidOperation));
     }
-    // Written and closed, not yet synced: one sync of the file system below serves them all.
+    // Written and closed, not yet synced: one sync of the file system below serves them all, and
+    // only when a file already there is replaced (a set of new files loses nothing old).
     std::vector<std::unique_ptr<ReplacingFile>> written;
     written.reserve(size_t(files.size()));
+    bool replacing = false;
     for (const Replacement &r : files) {
         if (step)
             step(r.file);
+        replacing = replacing || r.file.Exists();
         std::unique_ptr<ReplacingFile> out;
         if (QString error = openReplacement(r.file, &out); !error.isEmpty())
             return named(r.file, error);
@@ -159,7 +162,7 @@ QString writeAll(const QList<Replacement> &files, const std::function<void(const
     for (const auto &out : written) {
         targets.append(out->targetPath());
         const QString folder = out->targetPath().left(out->targetPath().lastIndexOf(QLatin1Char('/')) + 1);
-        if (folder == syncedFolder)
+        if (!replacing || folder == syncedFolder)
             continue;
         syncedFolder = folder;
         const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

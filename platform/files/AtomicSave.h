@@ -31,8 +31,8 @@ struct Replacement {
 };
 
 // The files of the set replaced together: every one is written beside its target first, and they
-// are put in place only when all are written and on disk; on any failure before that none is
-// replaced and no temporary file stays. Only native files take part (any other fails the set
+// are put in place only when all are written (and on disk, when one of them replaces a file); on
+// any failure before that none is replaced and no temporary file stays. Only native files take part (any other fails the set
 // before anything is written). step, when given, runs before each file is written. The error text
 // names the file that failed ("\u201Cname\u201D: reason"), empty on success.
 QString writeAll(const QList<Replacement> &files, const std::function<void(const FolderItem &)> &step = {});

@@ -21,6 +21,7 @@
 #include "platform/ui/dialogs/MessageDialog.h"
 #include "platform/ui/dialogs/MsgBox.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 using namespace GlobalsModule;
@@ -33,6 +34,7 @@ const QChar kTab(9);
 constexpr int kOneSectionProgressAbove = 4000;
 constexpr int kSeveralProgressAbove = 2000;
 constexpr int kCharactersPerUnit = 500;
+constexpr qint64 kProgressEveryMs = 100;
 
 QString progressTitle(const QString &fileName) { return QStringLiteral("Saving file \"") + fileName + QStringLiteral("\"..."); }
 
@@ -220,9 +222,14 @@ void exportHTMLRoutine(docWindow &doc)
                 continue;
             replacements.append({target, fileText(page.html).toUtf8()});
         }
-        const QString error = AtomicSave::writeAll(replacements, [bar](const FolderItem &target) {
-            if (bar)
-                bar->startProgress(progressTitle(target.Name()), QString(), 0);
+        // The page being written is named at most every kProgressEveryMs: redrawing the window
+        // for each of many small pages would take longer than writing them.
+        QElapsedTimer shown;
+        const QString error = AtomicSave::writeAll(replacements, [bar, &shown](const FolderItem &target) {
+            if (!bar || (shown.isValid() && shown.elapsed() < kProgressEveryMs))
+                return;
+            bar->startProgress(progressTitle(target.Name()), QString(), 0);
+            shown.start();
         });
         if (!error.isEmpty()) {
             if (bar)
