@@ -1,10 +1,12 @@
 // The export commands on a novel of 1,000,000 words in 500 sections with about 17,000 style runs,
 // each through its menu road with every section chosen: Export as RTF, Export as HTML in one page
-// (also of 125 sections, for the growth), Export as Palm DOC and Copy Sections. Beside them, on
-// the same plain text in the same run: pandoc making RTF and a standalone HTML page, and
-// txt2pdbdoc writing a Palm DOC; a peer not installed is skipped with a message. The dialogs are
-// answered as the user would: the range dialog by Check All and OK, the HTML options window by
-// "one file" and Export, the save dialog by a file in the bench folder, messages by OK.
+// (also of 125 sections, for the growth), Export as Palm DOC and Copy Sections; RTF and Palm DOC
+// also at four times the novel, and Export as HTML one file per section on 2,500 and 10,000 short
+// sections. Beside them, on the same plain text in the same run: pandoc making RTF and a
+// standalone HTML page, and txt2pdbdoc writing a Palm DOC; a peer not installed is skipped with a
+// message. The dialogs are answered as the user would: the range dialog by Check All and OK, the
+// HTML options window by "one file" (or one file per section) and Export, the save dialog by a
+// file in the bench folder, messages by OK.
 //
 //   bench_export_commands
 
@@ -25,10 +27,12 @@
 #include "src/shared/ResourceText.h"
 #include "src/storage/FileTypes.h"
 
+#include "platform/ui/PopupMenu.h"
 #include "platform/ui/PushButton.h"
 #include "platform/ui/RadioButton.h"
 #include "platform/ui/dialogs/ModalHook.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <benchmark/benchmark.h>
@@ -45,12 +49,40 @@ const QList<TextClass> &novel()
     return sections;
 }
 
+// The first `sections` sections of the novel repeated as often as needed, each named anew, so
+// that 2,000 sections are the novel four times over.
 docWindow *novelOf(int sections)
 {
-    docWindow *w = benchDocument(novel().mid(0, sections), true);
+    QList<TextClass> list = novel().mid(0, sections);
+    for (int i = int(list.size()); i < sections; ++i) {
+        TextClass copy = novel()[i % kNovelSections];
+        copy.name = QStringLiteral("Chapter %1").arg(i + 1);
+        list.append(copy);
+    }
+    docWindow *w = benchDocument(list, true);
     w->HTMLPrefs = newDocumentHTMLPrefs();
     return w;
 }
+
+// `sections` sections of 1,000,000 / 10,000 words in all: the novel's words in short sections.
+docWindow *shortSectionsOf(int sections)
+{
+    static QList<TextClass> pieces;
+    if (pieces.size() < sections) {
+        const QStringList words = novel()[0].text.split(QChar(32));
+        int word = 0;
+        for (int i = int(pieces.size()); i < sections; ++i) {
+            const QString text = cycledWords(words, word, kNovelSections * kNovelWordsPerSection / 10000, 50);
+            pieces.append(sectionRecord(QStringLiteral("Part %1").arg(i + 1), inVariedRuns(text, 2, 7)));
+        }
+    }
+    docWindow *w = benchDocument(pieces.mid(0, sections), true);
+    w->HTMLPrefs = newDocumentHTMLPrefs();
+    return w;
+}
+
+// The HTML options for one file per section, or all in one file.
+bool gOneFilePerSection = false;
 
 void closeDocument(docWindow *w)
 {
@@ -70,7 +102,12 @@ void answerDialogs(const QString &file)
             return true;
         }
         if (auto *options = dynamic_cast<HTMLExportWindow *>(&window)) {
-            options->onefileRadio->setValue(true);
+            if (gOneFilePerSection) {
+                options->separateRadio->setValue(true);
+                options->templatePopup->setListIndex(-1); // the built-in template
+            } else {
+                options->onefileRadio->setValue(true);
+            }
             options->okButton_Action();
             return true;
         }
@@ -112,8 +149,11 @@ void exportCommand(benchmark::State &state, void (*command)(docWindow &), const 
     closeDocument(w);
 }
 
-void ExportRTF(benchmark::State &state) { exportCommand(state, Interchange::menuExportRTF, "novel.rtf", kNovelSections); }
-BENCHMARK(ExportRTF)->Unit(benchmark::kMillisecond)->Iterations(3);
+void ExportRTF(benchmark::State &state)
+{
+    exportCommand(state, Interchange::menuExportRTF, "novel.rtf", int(state.range(0)));
+}
+BENCHMARK(ExportRTF)->Arg(kNovelSections)->Arg(4 * kNovelSections)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void ExportHTMLOnePage(benchmark::State &state)
 {
@@ -123,9 +163,39 @@ BENCHMARK(ExportHTMLOnePage)->Arg(kNovelSections / 4)->Arg(kNovelSections)->Unit
 
 void ExportPalmDOC(benchmark::State &state)
 {
-    exportCommand(state, Interchange::menuExportPalmDOC, "novel.pdb", kNovelSections);
+    exportCommand(state, Interchange::menuExportPalmDOC, "novel.pdb", int(state.range(0)));
 }
-BENCHMARK(ExportPalmDOC)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ExportPalmDOC)->Arg(kNovelSections)->Arg(4 * kNovelSections)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// One file per section with the built-in template, into a new folder each time.
+void ExportHTMLPerSection(benchmark::State &state)
+{
+    const int sections = int(state.range(0));
+    docWindow *w = shortSectionsOf(sections);
+    gOneFilePerSection = true;
+    int run = 0;
+    QString folder;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!folder.isEmpty())
+            QDir(folder).removeRecursively();
+        folder = inBenchFolder(QStringLiteral("pages%1").arg(++run));
+        QDir().mkpath(folder);
+        answerDialogs(folder + QStringLiteral("/site.html"));
+        w->theSectionRange.clear();
+        state.ResumeTiming();
+        HtmlExport::menuExportHTML(*w);
+    }
+    gOneFilePerSection = false;
+    noAnswers();
+    const qsizetype pages = QDir(folder).entryList(QDir::Files).size();
+    if (pages != sections)
+        state.SkipWithError("not every page was written");
+    state.counters["pages"] = double(pages);
+    QDir(folder).removeRecursively();
+    closeDocument(w);
+}
+BENCHMARK(ExportHTMLPerSection)->Arg(2500)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void CopySections(benchmark::State &state)
 {
@@ -197,18 +267,35 @@ public:
     {
         ConsoleReporter::Finalize();
         std::printf("\nOn %d sections, 1,000,000 words, %d style runs:\n", kNovelSections, kNovelSections * kNovelRunsPerSection);
-        line("Export as RTF", "ExportRTF", "PandocRTF", "pandoc", "at least 50x faster than pandoc");
+        const std::string novel = "/" + std::to_string(kNovelSections) + "/";
+        const std::string fourNovels = "/" + std::to_string(4 * kNovelSections) + "/";
+        line("Export as RTF", "ExportRTF" + novel, "PandocRTF", "pandoc", "at least 50x faster than pandoc");
+        growth("Export as RTF", "ExportRTF" + novel, "ExportRTF" + fourNovels);
         const double small = timeStartingWith("ExportHTMLOnePage/" + std::to_string(kNovelSections / 4));
         const double large = timeStartingWith("ExportHTMLOnePage/" + std::to_string(kNovelSections));
         line("Export as HTML, one page", "ExportHTMLOnePage/" + std::to_string(kNovelSections), "PandocHTML", "pandoc",
              "at least 50x faster than pandoc, linear");
         std::printf("  growth from %d to %d sections: %.2f (linear: about 4)\n", kNovelSections / 4, kNovelSections,
                     small > 0 ? large / small : 0.0);
-        line("Export as Palm DOC", "ExportPalmDOC", "Txt2pdbdoc", "txt2pdbdoc -c", "within 3x txt2pdbdoc");
+        line("Export as Palm DOC", "ExportPalmDOC" + novel, "Txt2pdbdoc", "txt2pdbdoc -c", "within 1.5x txt2pdbdoc");
+        growth("Export as Palm DOC", "ExportPalmDOC" + novel, "ExportPalmDOC" + fourNovels);
+        const double quarter = timeStartingWith("ExportHTMLPerSection/2500/");
+        const double full = timeStartingWith("ExportHTMLPerSection/10000/");
+        std::printf("Export as HTML, one file per section: 2,500 sections %.1f ms, 10,000 sections %.1f ms; growth "
+                    "%.2f (aim: linear, 10,000 sections under 3 s)\n",
+                    quarter, full, quarter > 0 ? full / quarter : 0.0);
         std::printf("Copy Sections of every section: %.1f ms (aim under 300 ms)\n", timeStartingWith("CopySections"));
     }
 
 private:
+    void growth(const char *what, const std::string &one, const std::string &four)
+    {
+        const double small = timeStartingWith(one);
+        const double large = timeStartingWith(four);
+        std::printf("  %s at 4x the novel: %.1f ms, growth %.2f (aim: at most 4.4)\n", what, large,
+                    small > 0 ? large / small : 0.0);
+    }
+
     void line(const char *what, const std::string &ours, const std::string &peer, const char *peerName, const char *aim)
     {
         const double mine = timeStartingWith(ours);

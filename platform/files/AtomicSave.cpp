@@ -7,7 +7,9 @@
 
 #include <cstring>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace AtomicSave {
 
@@ -123,6 +125,61 @@ QString copy(const FolderItem &source, const FolderItem &target)
         }
     }
     return finish(*out);
+}
+
+QString writeAll(const QList<Replacement> &files, const std::function<void(const FolderItem &)> &step)
+{
+    auto named = [](const FolderItem &file, const QString &why) {
+        return QStringLiteral("\u201C") + file.Name() + QStringLiteral("\u201D: ") + why;
+    };
+    for (const Replacement &r : files) {
+        if (!r.file)
+            return QStringLiteral("There is no file to save to");
+        if (!replacedBeside(r.file))
+            return named(r.file, describe(FolderItem::InvalidOperation));
+    }
+    // Written and closed, not yet synced: one sync of the file system below serves them all, and
+    // only when a file already there is replaced (a set of new files loses nothing old).
+    std::vector<std::unique_ptr<ReplacingFile>> written;
+    written.reserve(size_t(files.size()));
+    bool replacing = false;
+    for (const Replacement &r : files) {
+        if (step)
+            step(r.file);
+        replacing = replacing || r.file.Exists();
+        std::unique_ptr<ReplacingFile> out;
+        if (QString error = openReplacement(r.file, &out); !error.isEmpty())
+            return named(r.file, error);
+        if (out->write(r.bytes) != r.bytes.size() || !out->finishWriting(false)) {
+            const QString error = out->errorString();
+            out->discard();
+            return named(r.file, error);
+        }
+        written.push_back(std::move(out));
+    }
+    QStringList targets;
+    QString syncedFolder;
+    for (const auto &out : written) {
+        targets.append(out->targetPath());
+        const QString folder = out->targetPath().left(out->targetPath().lastIndexOf(QLatin1Char('/')) + 1);
+        if (!replacing || folder == syncedFolder)
+            continue;
+        syncedFolder = folder;
+        const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd >= 0) {
+            const int synced = ::syncfs(fd);
+            const int cause = errno;
+            ::close(fd);
+            if (synced != 0)
+                return named(GetFolderItem(out->targetPath()), QString::fromLocal8Bit(std::strerror(cause)));
+        }
+    }
+    for (const auto &out : written) {
+        if (!out->commit(false))
+            return named(GetFolderItem(out->targetPath()), out->errorString());
+    }
+    ReplacingFile::tidyFolders(targets);
+    return QString();
 }
 
 } // namespace AtomicSave

@@ -3,7 +3,10 @@
 #include "platform/files/FolderItem.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
+
+#include <functional>
 
 // Saving a file's whole content so that nobody ever sees it half-written: the one way the
 // application saves files. A native file is replaced through a ReplacingFile (a temporary file
@@ -20,5 +23,18 @@ QString write(const FolderItem &file, const QByteArray &bytes, const QString &fi
 // A copy of source's bytes as target's new content (target may exist: it is replaced). A copy
 // cut short, by a full disk or a read error, leaves target as it was.
 QString copy(const FolderItem &source, const FolderItem &target);
+
+// One file of a set replaced together.
+struct Replacement {
+    FolderItem file;
+    QByteArray bytes;
+};
+
+// The files of the set replaced together: every one is written beside its target first, and they
+// are put in place only when all are written (and on disk, when one of them replaces a file); on
+// any failure before that none is replaced and no temporary file stays. Only native files take part (any other fails the set
+// before anything is written). step, when given, runs before each file is written. The error text
+// names the file that failed ("\u201Cname\u201D: reason"), empty on success.
+QString writeAll(const QList<Replacement> &files, const std::function<void(const FolderItem &)> &step = {});
 
 } // namespace AtomicSave

@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMap>
 #include <QRandomGenerator>
+#include <QSet>
 
 #include <algorithm>
 #include <atomic>
@@ -18,6 +20,7 @@
 namespace {
 
 std::atomic<qint64> nextFailureAfter{-1};
+std::atomic<qint64> diskRoom{-1};
 
 QString errnoText(int e)
 {
@@ -52,18 +55,32 @@ QString temporaryStem(const QString &target)
     return QLatin1Char('.') + target.mid(target.lastIndexOf(QLatin1Char('/')) + 1).left(40);
 }
 
-// Removes the temporaries of target other than keep: the stem, "." and eight hexadecimal digits,
-// then ".tmp". They belong to writers that ended before their commit.
-void removeStaleTemporaries(const QString &target, const QString &keep)
+// The stem of the temporary file name when name is one ("." and eight hexadecimal digits, then
+// ".tmp" after it); empty otherwise.
+QString stemOfTemporary(const QString &name)
 {
-    const QString folder = folderOf(target);
-    const QString stem = temporaryStem(target);
+    if (name.size() < 14 || !name.startsWith(QLatin1Char('.')) || !name.endsWith(QLatin1String(".tmp")))
+        return QString();
+    const qsizetype dot = name.size() - 13;
+    if (name[dot] != QLatin1Char('.'))
+        return QString();
+    const QString middle = name.mid(dot + 1, 8);
+    if (!std::all_of(middle.begin(), middle.end(), [](QChar c) { return isxdigit(c.unicode()) && c.unicode() < 128; }))
+        return QString();
+    return name.left(dot);
+}
+
+// Removes the temporaries of the targets in folder, other than keep. They belong to writers that
+// ended before their commit.
+void removeStaleTemporaries(const QString &folder, const QStringList &targets, const QString &keep)
+{
+    QSet<QString> stems;
+    for (const QString &target : targets)
+        stems.insert(temporaryStem(target));
     const QDir dir(folder);
     for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (name.size() != stem.size() + 13 || !name.startsWith(stem + QLatin1Char('.')) || !name.endsWith(QLatin1String(".tmp")))
-            continue;
-        const QString middle = name.mid(stem.size() + 1, name.size() - stem.size() - 5);
-        if (middle.size() != 8 || !std::all_of(middle.begin(), middle.end(), [](QChar c) { return isxdigit(c.unicode()) && c.unicode() < 128; }))
+        const QString stem = stemOfTemporary(name);
+        if (stem.isEmpty() || !stems.contains(stem))
             continue;
         const QString path = dir.filePath(name);
         if (path != keep)
@@ -136,6 +153,11 @@ void ReplacingFile::failNextAfter(qint64 bytes)
     nextFailureAfter = bytes < 0 ? -1 : bytes;
 }
 
+void ReplacingFile::fillDiskAfter(qint64 bytes)
+{
+    diskRoom = bytes < 0 ? -1 : bytes;
+}
+
 qint64 ReplacingFile::writeData(const char *data, qint64 length)
 {
     if (writeFailed_)
@@ -143,6 +165,9 @@ qint64 ReplacingFile::writeData(const char *data, qint64 length)
     qint64 allowed = length;
     if (writeBudget_ >= 0)
         allowed = std::min(length, writeBudget_);
+    const qint64 room = diskRoom.load();
+    if (room >= 0)
+        allowed = std::min(allowed, room);
     // A short write (a full disk, the file size limit) reports no error of its own: writing the
     // rest either completes or fails with the system's reason, which is kept.
     qint64 written = 0;
@@ -159,8 +184,11 @@ qint64 ReplacingFile::writeData(const char *data, qint64 length)
         setErrorString(failure_);
         return written > 0 ? written : -1;
     }
-    if (writeBudget_ >= 0) {
-        writeBudget_ -= written;
+    if (room >= 0)
+        diskRoom -= written;
+    if (writeBudget_ >= 0 || room >= 0) {
+        if (writeBudget_ >= 0)
+            writeBudget_ -= written;
         if (written < length) {
             writeFailed_ = true;
             failure_ = errnoText(ENOSPC);
@@ -171,10 +199,10 @@ qint64 ReplacingFile::writeData(const char *data, qint64 length)
     return written;
 }
 
-bool ReplacingFile::commit()
+bool ReplacingFile::finishWriting(bool sync)
 {
-    if (finished_)
-        return false;
+    if (finished_ || written_)
+        return written_;
     QString why;
     bool ok = isOpen() && !writeFailed_ && error() == QFileDevice::NoError;
     if (!ok)
@@ -184,7 +212,7 @@ bool ReplacingFile::commit()
         why = failure_.isEmpty() ? errorString() : failure_;
     }
     // A file system that cannot sync says so with EINVAL or ENOSYS: that is no failed write.
-    if (ok && ::fsync(handle()) != 0 && errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
+    if (ok && sync && ::fsync(handle()) != 0 && errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
         ok = false;
         why = errnoText(errno);
     }
@@ -193,26 +221,59 @@ bool ReplacingFile::commit()
         ok = false;
         why = errorString();
     }
-    if (ok && ::rename(fsPath(temporary_).constData(), fsPath(target_).constData()) != 0) {
-        ok = false;
-        why = errnoText(errno);
-    }
     if (!ok) {
         ::unlink(fsPath(temporary_).constData());
         setErrorString(why.isEmpty() ? errnoText(EIO) : why);
-    } else {
+        finished_ = true;
+        return false;
+    }
+    written_ = true;
+    return true;
+}
+
+bool ReplacingFile::commit()
+{
+    return commit(true);
+}
+
+bool ReplacingFile::commit(bool tidy)
+{
+    if (finished_)
+        return false;
+    if (!finishWriting(true))
+        return false;
+    if (::rename(fsPath(temporary_).constData(), fsPath(target_).constData()) != 0) {
+        const QString why = errnoText(errno);
+        ::unlink(fsPath(temporary_).constData());
+        setErrorString(why);
+        finished_ = true;
+        return false;
+    }
+    if (tidy) {
         syncFolder(folderOf(target_));
-        removeStaleTemporaries(target_, temporary_);
+        removeStaleTemporaries(folderOf(target_), {target_}, temporary_);
     }
     finished_ = true;
-    return ok;
+    return true;
+}
+
+void ReplacingFile::tidyFolders(const QStringList &targets)
+{
+    QMap<QString, QStringList> byFolder;
+    for (const QString &target : targets)
+        byFolder[folderOf(target)].append(target);
+    for (auto it = byFolder.cbegin(); it != byFolder.cend(); ++it) {
+        syncFolder(it.key());
+        removeStaleTemporaries(it.key(), it.value(), QString());
+    }
 }
 
 void ReplacingFile::discard()
 {
     if (finished_)
         return;
-    QFile::close();
+    if (!written_)
+        QFile::close();
     ::unlink(fsPath(temporary_).constData());
     finished_ = true;
 }

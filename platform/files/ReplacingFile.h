@@ -27,12 +27,27 @@ public:
     // Closes the device and removes the temporary file; the target stays as it was.
     void discard();
 
+    // The first of two steps for files that are replaced together: flushes the bytes (synced to
+    // disk when sync is set) and closes the device, keeping the temporary file; the target stays
+    // as it was. False, the temporary file gone, when a write failed (errorString() tells why).
+    // A commit() after it only renames; with tidy false that commit neither syncs the folder nor
+    // looks for earlier writers' temporaries, which removeStaleTemporaries then does once.
+    bool finishWriting(bool sync);
+    bool commit(bool tidy);
+    // Removes the temporaries that writers of these targets left behind (killed before their
+    // commit), reading each folder once, and syncs those folders.
+    static void tidyFolders(const QStringList &targets);
+
     const QString &targetPath() const { return target_; }
     const QString &temporaryPath() const { return temporary_; }
 
     // Test seam: the next ReplacingFile created takes this many bytes, then every write fails as
     // on a full disk. Once only; a negative count switches it off.
     static void failNextAfter(qint64 bytes);
+    // Test seam: every ReplacingFile created from now on writes into this many bytes in all, as a
+    // disk with that much room; then writes fail as on a full disk. A negative count switches it
+    // off.
+    static void fillDiskAfter(qint64 bytes);
 
 protected:
     qint64 writeData(const char *data, qint64 length) override;
@@ -43,6 +58,7 @@ private:
     QString target_;
     QString temporary_;
     bool finished_ = false;
+    bool written_ = false; // finishWriting() succeeded: the temporary file is whole and closed
     bool writeFailed_ = false;
     QString failure_; // why the first failed write failed
     qint64 writeBudget_ = -1; // bytes the seam still lets through; -1 for no limit

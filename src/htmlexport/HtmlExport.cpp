@@ -21,6 +21,7 @@
 #include "platform/ui/dialogs/MessageDialog.h"
 #include "platform/ui/dialogs/MsgBox.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 using namespace GlobalsModule;
@@ -33,6 +34,7 @@ const QChar kTab(9);
 constexpr int kOneSectionProgressAbove = 4000;
 constexpr int kSeveralProgressAbove = 2000;
 constexpr int kCharactersPerUnit = 500;
+constexpr qint64 kProgressEveryMs = 100;
 
 QString progressTitle(const QString &fileName) { return QStringLiteral("Saving file \"") + fileName + QStringLiteral("\"..."); }
 
@@ -205,6 +207,10 @@ void exportHTMLRoutine(docWindow &doc)
                 return;
             }
         }
+        // Every page goes beside its target first; the pages replace the folder's files only
+        // when all of them are written, so a failure midway leaves the folder as it was.
+        QList<AtomicSave::Replacement> replacements;
+        replacements.reserve(pages.size());
         for (const Page &page : pages) {
             const FolderItem target = page.fileName == file.Name() && withTOC ? file : folder.Child(page.fileName);
             if (!target || !isInside(target, folder)) {
@@ -214,9 +220,29 @@ void exportHTMLRoutine(docWindow &doc)
             }
             if (!replaceExisting && existing.contains(page.fileName))
                 continue;
+            replacements.append({target, fileText(page.html).toUtf8()});
+        }
+        // The page being written is named at most every kProgressEveryMs: redrawing the window
+        // for each of many small pages would take longer than writing them.
+        QElapsedTimer shown;
+        const QString error = AtomicSave::writeAll(replacements, [bar, &shown](const FolderItem &target) {
+            if (!bar || (shown.isValid() && shown.elapsed() < kProgressEveryMs))
+                return;
+            bar->startProgress(progressTitle(target.Name()), QString(), 0);
+            shown.start();
+        });
+        if (!error.isEmpty()) {
             if (bar)
-                bar->startProgress(progressTitle(page.fileName), QString(), 0);
-            if (writePage(target, page.html, failures) && (!firstWritten || target == file))
+                bar->stopProgress();
+            Beep();
+            MsgBox(QStringLiteral("The HTML export was stopped: ") + error
+                   + QStringLiteral(". No page was replaced: the folder holds its files as before."));
+            return;
+        }
+        for (const AtomicSave::Replacement &written : replacements) {
+            FolderItem target = written.file;
+            target.setMacCreator(creatorCode(gHTMLCreator));
+            if (!firstWritten || target == file)
                 firstWritten = target;
         }
     }

@@ -218,6 +218,7 @@ QList<Page> perSectionPages(const QList<ExportSection> &sections, const QString 
         anchors.append(anchorTo(files[j], display[j], lc));
 
     const QString docTemplate = expandSectionLines(withoutLinkMarks(c.templates.document), n);
+    const bool listsSections = docTemplate.contains(kEntryOpen);
     const QString tocTemplate = withoutLinkMarks(c.templates.toc);
     QString tocEntries;
     QList<Page> pages;
@@ -238,12 +239,14 @@ QList<Page> perSectionPages(const QList<ExportSection> &sections, const QString 
                 values.insert(QString::fromLatin1(key), QString());
         }
         values.insert(QStringLiteral("{sectiontext}"), encoded(section, c, pageAnchors));
-        QStringList entries;
-        for (int j = 0; j < n; ++j) {
-            entries.append(j == i ? u'<' + cased("b", lc) + u'>' + display[j] + QStringLiteral("</") + cased("b", lc) + u'>'
-                                  : anchors[j]);
+        QString html = fillPlaceholders(docTemplate, values);
+        if (listsSections) {
+            // The page's own entry in bold, the others linked.
+            QStringList entries = anchors;
+            entries[i] = u'<' + cased("b", lc) + u'>' + display[i] + QStringLiteral("</") + cased("b", lc) + u'>';
+            html = withEntries(html, entries);
         }
-        pages.append({files[i], HTMLstripBlankHREF(withEntries(fillPlaceholders(docTemplate, values), entries))});
+        pages.append({files[i], HTMLstripBlankHREF(html)});
 
         if (withTOC) {
             for (const Line &line : splitLines(tocTemplate)) {

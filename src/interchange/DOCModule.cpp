@@ -112,33 +112,35 @@ QString savePalmDOCFile(const FolderItem &file, const QString &text)
     return AtomicSave::write(file, contents, QStringLiteral("binary"));
 }
 
-QByteArray readDocBytes(const QByteArray &file)
+std::optional<QByteArray> palmDOCText(const QByteArray &file)
 {
     const qint64 size = file.size();
     if (size < kHeaderSize)
-        return {};
+        return std::nullopt;
     if (file.left(kNameTestBytes).indexOf('\0') < 0)
-        return {};
+        return std::nullopt;
     if (file.mid(60, 4) != "TEXt")
-        return {};
+        return std::nullopt;
     const int N = get16(file, 76);
     if (N < 1 || kHeaderSize + qint64(kListEntrySize) * N > size)
-        return {};
+        return std::nullopt;
     std::vector<qint64> offsets(N);
     qint64 previous = kHeaderSize + qint64(kListEntrySize) * N - 1;
     for (int k = 0; k < N; ++k) {
         offsets[k] = get32(file, kHeaderSize + qint64(kListEntrySize) * k);
         if (offsets[k] <= previous || offsets[k] >= size)
-            return {};
+            return std::nullopt;
         previous = offsets[k];
     }
     const qint64 record0End = N > 1 ? offsets[1] : size;
     if (offsets[0] + 10 > record0End)
-        return {};
+        return std::nullopt;
     const int compression = get16(file, offsets[0]);
     if (compression != 1 && compression != 2)
-        return {};
-    const int textRecords = std::min<int>(get16(file, offsets[0] + 8), N - 1);
+        return std::nullopt;
+    const int textRecords = get16(file, offsets[0] + 8);
+    if (textRecords > N - 1)
+        return std::nullopt;
     QByteArray text;
     for (int k = 1; k <= textRecords; ++k) {
         const qint64 end = k + 1 < N ? offsets[k + 1] : size;
@@ -151,17 +153,36 @@ QByteArray readDocBytes(const QByteArray &file)
     return text;
 }
 
-QString readDocFile(const FolderItem &file)
+std::optional<QString> readPalmDOC(const FolderItem &file)
 {
     if (!file || !file.Exists() || file.Directory())
-        return {};
+        return std::nullopt;
     FolderItem item = file;
     const std::shared_ptr<BinaryStream> stream = item.OpenAsBinaryFile(false);
     if (!stream)
-        return {};
+        return std::nullopt;
     const QByteArray bytes = stream->Read(stream->Length());
     stream->Close();
-    return Encodings::WindowsLatin1.decode(readDocBytes(bytes));
+    const std::optional<QByteArray> text = palmDOCText(bytes);
+    if (!text)
+        return std::nullopt;
+    return Encodings::WindowsLatin1.decode(*text);
+}
+
+QByteArray readDocBytes(const QByteArray &file)
+{
+    return palmDOCText(file).value_or(QByteArray());
+}
+
+QString readDocFile(const FolderItem &file)
+{
+    return readPalmDOC(file).value_or(QString());
+}
+
+bool isPalmDatabaseName(const QString &name)
+{
+    return name.endsWith(QLatin1String(".pdb"), Qt::CaseInsensitive)
+        || name.endsWith(QLatin1String(".prc"), Qt::CaseInsensitive);
 }
 
 QByteArray decompress(const QByteArray &record)

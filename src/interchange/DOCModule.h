@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 class FolderItem;
 
 // Palm DOC e-books: Palm databases of type "TEXt" and creator "REAd" whose records hold plain
@@ -22,12 +24,20 @@ QByteArray makePalmDOC(const QByteArray &text, const QString &name, quint32 seco
 // Writes text to file, replacing it whole or not at all. Returns the error text, empty on success.
 QString savePalmDOCFile(const FolderItem &file, const QString &text);
 
-// The text of a Palm DOC file, LF turned into CR; "" when the bytes are not a Palm DOC database:
-// a zero byte among the first 34, type "TEXt" at offset 60, at least one record, every record
-// offset inside the file and beyond the one before, compression 1 or 2. Only the text records
-// that record 0 counts are read, and each gives at most kMostRecordBytes.
+// The text of a Palm DOC file, LF turned into CR; none when the bytes are not a Palm DOC
+// database: a zero byte among the first 34, type "TEXt" at offset 60, at least one record, every
+// record offset inside the file and beyond the one before, compression 1 or 2, and record 0
+// counting no more text records than the file holds. Only the text records that record 0 counts
+// are read, and each gives at most kMostRecordBytes.
+std::optional<QByteArray> palmDOCText(const QByteArray &file);
+// The same for a file (none too when it cannot be read), the text decoded.
+std::optional<QString> readPalmDOC(const FolderItem &file);
+// As those, "" for none.
 QByteArray readDocBytes(const QByteArray &file);
 QString readDocFile(const FolderItem &file);
+
+// A name that only a Palm database has (".pdb", ".prc"; letter case ignored).
+bool isPalmDatabaseName(const QString &name);
 constexpr int kMostRecordBytes = 65536;
 
 // One record of PalmDOC compression expanded. A copy reaching before the start of the output

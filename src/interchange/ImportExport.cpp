@@ -16,6 +16,7 @@
 #include "platform/core/TextEncoding.h"
 #include "platform/files/AppleDouble.h"
 #include "platform/files/BinaryStream.h"
+#include "platform/files/FileType.h"
 #include "platform/files/FolderItem.h"
 #include "platform/files/ResourceFork.h"
 #include "platform/ui/Application.h"
@@ -87,6 +88,14 @@ bool importedType(const FolderItem &item)
         || type.compare(u"PRC ", Qt::CaseInsensitive) == 0
         || type.compare(u"BINA", Qt::CaseInsensitive) == 0
         || type.compare(u"RTF ", Qt::CaseInsensitive) == 0;
+}
+
+void refuseAsNotPalmDOC(const FolderItem &file)
+{
+    Beep();
+    MsgBox(QStringLiteral("\u201C") + file.Name()
+           + QStringLiteral("\u201D cannot be imported: it is not a Palm DOC file that Orvella can read (it is "
+                            "damaged, cut short or of another kind)."));
 }
 
 } // namespace
@@ -168,13 +177,22 @@ void importFile(docWindow &doc, const FolderItem &file)
         return;
     }
 
-    const QString docText = DOCModule::readDocFile(file);
-    if (!docText.isEmpty()) {
-        buffer.setText(docText);
+    const std::optional<QString> docText = DOCModule::readPalmDOC(file);
+    if (docText) {
+        buffer.setText(*docText);
+    } else if (DOCModule::isPalmDatabaseName(name)) {
+        refuseAsNotPalmDOC(file);
+        return;
     } else if (file.MacCreator().compare(u"ttxt", Qt::CaseInsensitive) != 0
                || !loadStyledText(file, buffer)) {
-        // A file of no known type holding zero bytes is binary data, not text.
+        // A file of no known type holding zero bytes is binary data, not text; so is a ".doc"
+        // holding them that is no Palm DOC, whatever type its name gives it.
         const QByteArray bytes = readFileBytes(file).value_or(QByteArray());
+        const FileType *palmRow = FileTypeRegistry::byName(QStringLiteral("exportPalmDOC"));
+        if (bytes.contains('\0') && palmRow && palmRow->matchesFileName(name)) {
+            refuseAsNotPalmDOC(file);
+            return;
+        }
         if (!file.MacType().isEmpty() || !bytes.contains('\0'))
             buffer.setText(decodePlainText(bytes));
     }

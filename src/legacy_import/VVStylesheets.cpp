@@ -2,6 +2,7 @@
 
 #include "src/document/docWindow.h"
 #include "src/document/StyleOrder.h"
+#include "src/legacy_import/StoredNames.h"
 #include "src/legacy_import/virtual_volume/VVRecords.h"
 #include "src/storage/fileModule.h"
 
@@ -32,6 +33,7 @@ QString importStylesheets(docWindow &doc, FolderItem &file)
         if (!VVRecords::memberBytes(member, &bytes) || !VVRecords::readStyleName(bytes, &style.name))
             continue;
         VVRecords::readStyle(bytes, style);
+        StoredNames::cleanStyle(style);
         // Against the target's stylesheet, the styles imported so far included.
         style.name = Stylesheets::returnValidName(doc, style.name);
         doc.theStylesheet.append(style);

@@ -10,8 +10,10 @@
 #include "src/shared/ResourceText.h"
 
 #include "platform/testing/Growth.h"
+#include "platform/ui/PopupMenu.h"
 #include "platform/ui/RadioButton.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -90,6 +92,31 @@ protected:
         ASSERT_TRUE(QFileInfo(file).size() > 0) << file.toStdString();
     }
 
+    // The HTML export of doc with every section chosen, one file per section of the built-in
+    // template, into folder (made anew).
+    static void exportPages(docWindow *doc, const QString &folder)
+    {
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        TestResponder responder;
+        responder.onWindow([](Window &window) {
+            auto &range = dynamic_cast<RangeDialog &>(window);
+            range.checkAll();
+            range.OKButton_Action();
+        });
+        responder.onWindow([](Window &window) {
+            auto &options = dynamic_cast<HTMLExportWindow &>(window);
+            options.separateRadio->setValue(true);
+            options.templatePopup->setListIndex(-1);
+            options.okButton_Action();
+        });
+        responder.choosePath(folder + QStringLiteral("/site.html"));
+        doc->theSectionRange.clear();
+        HtmlExport::menuExportHTML(*doc);
+        ASSERT_EQ(responder.pendingAnswers(), 0);
+        ASSERT_EQ(QDir(folder).entryList(QDir::Files).size(), doc->theText.size() - 1);
+    }
+
     std::map<std::pair<int, int>, docWindow *> documents;
 };
 
@@ -117,4 +144,26 @@ TEST_F(ExportGrowthTest, TextAndHTMLExportsOfManySectionsGrowLinearly)
         EXPECT_LT(ratio, 5.0) << (command == HtmlExport::menuExportHTML ? "HTML" : "text") << " took " << ratio
                               << " times as long for four times the sections";
     }
+}
+
+TEST_F(ExportGrowthTest, RTFAndPalmDOCExportsOfLongStyledSectionsGrowLinearly)
+{
+    for (auto command : {Interchange::menuExportRTF, Interchange::menuExportPalmDOC}) {
+        const bool rtf = command == Interchange::menuExportRTF;
+        const double ratio = growthRatio(
+            [&](int sections) {
+                exportAll(document(sections, 2000, 34), command, path(rtf ? "long.rtf" : "long.pdb"));
+            },
+            10, 5);
+        EXPECT_LT(ratio, 5.0) << (rtf ? "RTF" : "Palm DOC") << " took " << ratio
+                              << " times as long for four times the sections";
+    }
+}
+
+TEST_F(ExportGrowthTest, HTMLExportOfOneFilePerSectionGrowsLinearly)
+{
+    const double ratio = growthRatio(
+        [&](int sections) { exportPages(document(sections, 3, 1), path(QStringLiteral("pages%1").arg(sections))); },
+        250, 5);
+    EXPECT_LT(ratio, 5.0) << "one file per section took " << ratio << " times as long for four times the sections";
 }

@@ -20,6 +20,12 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include "platform/files/ReplacingFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <map>
+
 #include <iostream>
 #include <set>
 
@@ -345,6 +351,61 @@ TEST_F(HtmlExportTest, WriteFailuresAreToldAfterTheExport)
     EXPECT_TRUE(message.contains("intro.html"));
     EXPECT_TRUE(message.contains("chapter_two.html"));
     EXPECT_TRUE(desktop.launched.isEmpty()); // nothing written, nothing opened
+}
+
+// The disk fills while the pages of one file per section are written: every page of the export
+// before stays byte for byte, no new page and no temporary file is left, and the message says so.
+TEST_F(HtmlExportTest, AFullDiskMidwayKeepsEveryOldPage)
+{
+    docWindow *w = fourSections();
+    const QStringList names = {"Intro", "R&D <Lab>", "Chapter Two", "chapter_two"};
+    exportAs(*w, names, [](HTMLExportWindow &d) { separateWith(d, "book"); }, path("out/site.html"));
+    const QStringList pages = written();
+    ASSERT_EQ(pages.size(), 5);
+    std::map<QString, QByteArray> before;
+    qint64 firstPage = 0;
+    for (const QString &name : pages) {
+        QFile f(path("out/" + name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        before[name] = f.readAll();
+        if (name == "intro.html")
+            firstPage = f.size();
+    }
+    desktop.launched.clear();
+
+    for (int i = 1; i <= 4; ++i)
+        setSection(w, i, styled({run(QStringLiteral("New text of section %1, longer than the old was.").arg(i))}));
+    // Room for the first page and part of the second.
+    ReplacingFile::fillDiskAfter(firstPage + 200);
+    TestResponder responder;
+    answerHTMLExport(responder, names, [](HTMLExportWindow &d) { separateWith(d, "book"); }, path("out/site.html"));
+    responder.press("Replace").press("OK");
+    resetBeepCount();
+    HtmlExport::menuExportHTML(*w);
+    ReplacingFile::fillDiskAfter(-1);
+    EXPECT_EQ(responder.pendingAnswers(), 0);
+
+    const QString message = responder.messages().last();
+    EXPECT_TRUE(message.startsWith("The HTML export was stopped: \u201C")) << message.toStdString();
+    EXPECT_TRUE(message.contains(QString::fromLocal8Bit(std::strerror(ENOSPC)))) << message.toStdString();
+    EXPECT_TRUE(message.endsWith("No page was replaced: the folder holds its files as before."));
+    EXPECT_EQ(beepCount(), 1);
+    EXPECT_EQ(QDir(path("out")).entryList(QDir::Files | QDir::Hidden, QDir::Name), pages) << "no temporary file left";
+    for (const auto &[name, bytes] : before) {
+        QFile f(path("out/" + name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), bytes) << name.toStdString();
+    }
+    EXPECT_TRUE(desktop.launched.isEmpty()) << "nothing opened";
+
+    // With room again the same export replaces every page.
+    TestResponder again;
+    answerHTMLExport(again, names, [](HTMLExportWindow &d) { separateWith(d, "book"); }, path("out/site.html"));
+    again.press("Replace");
+    HtmlExport::menuExportHTML(*w);
+    EXPECT_EQ(written(), pages);
+    EXPECT_TRUE(page("intro.html").contains("New text of section 1"));
+    EXPECT_TRUE(page("chapter_two-2.html").contains("New text of section 4"));
 }
 
 // After the export the application chosen in the HTML preferences opens the chosen file (the page,

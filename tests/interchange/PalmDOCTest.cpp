@@ -1,6 +1,7 @@
 #include "InterchangeTestSupport.h"
 
 #include "src/interchange/DOCModule.h"
+#include "src/interchange/Interchange.h"
 
 #include "platform/core/Random.h"
 
@@ -156,6 +157,7 @@ TEST_F(PalmDOCTest, FilesThatAreNotPalmDOCAreRefused)
         {"records not increasing", patched(86, {0, 0, 0, 10})},
         {"record 0 inside the record list", patched(78, {0, 0, 0, 80})},
         {"unknown compression", patched(102, {0, 17})},
+        {"record 0 counts more text records than the file holds", patched(102 + 8, {0, 3})},
         {"cut inside the record list", good.left(90)},
         {"text file", QByteArray("Plain text file, long enough to pass the header size but no zero in it at all.")},
     };
@@ -216,5 +218,62 @@ TEST_F(PalmDOCTest, Txt2pdbdocReadsOurFilesAndWeReadItsFiles)
         ASSERT_TRUE(encode.waitForFinished(30000));
         ASSERT_EQ(encode.exitCode(), 0);
         EXPECT_EQ(readDocFile(GetFolderItem(path("theirs.pdb"))), QString::fromLatin1(expected)) << options.join(" ").toStdString();
+    }
+}
+
+// File > Import of a Palm database that does not read as Palm DOC: refused with a message naming
+// it, and nothing of it is read as text. A sound one imports, and a ".doc" that is plain text
+// still imports as text.
+TEST_F(PalmDOCTest, ImportRefusesADamagedPalmDOCFileByName)
+{
+    const QByteArray good = makePalmDOC("Palm words\nsecond line", "Good", 0);
+    auto patched = [&good](int at, std::initializer_list<int> values) {
+        QByteArray b = good;
+        int i = at;
+        for (int v : values)
+            b[i++] = char(v);
+        return b;
+    };
+    // Record 0 starts at 78 + 8 * 2 = 94; its text-record count at 102.
+    struct Case {
+        const char *what;
+        QString name;
+        QByteArray bytes;
+        QString section; // empty: refused
+    };
+    const QList<Case> cases = {
+        {"sound", "good.pdb", good, "Palm words\rsecond line"},
+        {"a cut header", "cut.pdb", good.left(60), {}},
+        {"cut inside the record list", "list.prc", good.left(84), {}},
+        {"offsets out of order", "order.pdb", patched(86, {0, 0, 0, 90}), {}},
+        {"a record count too large", "count.pdb", patched(76, {0x7F, 0xFF}), {}},
+        {"more text records than the file holds", "text.PDB", patched(102, {0, 9}), {}},
+        {"a damaged one named .doc", "book.doc", patched(86, {0, 0, 0, 90}), {}},
+        {"plain text named .doc", "notes.doc", "Plain notes\n", "Plain notes\r"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        writeBytes(path(c.name), c.bytes);
+        docWindow *doc = newDocument();
+        const qsizetype sections = doc->theText.size();
+        TestResponder responder;
+        responder.choosePath(path(c.name));
+        if (c.section.isEmpty())
+            responder.press("OK");
+        Interchange::menuImportFile(*doc);
+        EXPECT_EQ(responder.pendingAnswers(), 0);
+        if (c.section.isEmpty()) {
+            EXPECT_EQ(responder.messages().value(1),
+                      "\u201C" + c.name + "\u201D cannot be imported: it is not a Palm DOC file that Orvella can read "
+                                          "(it is damaged, cut short or of another kind).");
+            EXPECT_EQ(doc->theText.size(), sections);
+            EXPECT_FALSE(doc->textHasChanged());
+        } else {
+            ASSERT_EQ(doc->theText.size(), sections + 1);
+            EXPECT_EQ(doc->theText.last().name, c.name);
+            EXPECT_EQ(doc->theText.last().text, c.section);
+        }
+        doc->dontSave = true;
+        doc->Close();
     }
 }

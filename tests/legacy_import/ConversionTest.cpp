@@ -99,13 +99,13 @@ TEST_F(ConversionTest, FileOpenConvertsTheFixtureDocument)
     ASSERT_EQ(gWindowMenuItems.size(), 2);
     EXPECT_EQ(gWindowMenuItems[1].theWindowRef.get(), doc);
 
-    // Sections in fork order; names lose their letters outside ASCII.
+    // Sections in fork order; names read as Mac Roman, every letter kept.
     ASSERT_EQ(doc->theText.size(), 4);
     EXPECT_EQ(doc->theText[1].name, "Chapter One");
-    EXPECT_EQ(doc->theText[2].name, "Caf Notes");
-    EXPECT_EQ(doc->theText[3].name, "");
+    EXPECT_EQ(doc->theText[2].name, "Caf\u00E9 Notes");
+    EXPECT_EQ(doc->theText[3].name, "\u00E9\u00E8");
     EXPECT_EQ(doc->topicsList->ListCount(), 3);
-    EXPECT_EQ(doc->topicsList->List(1), "Caf Notes");
+    EXPECT_EQ(doc->topicsList->List(1), "Caf\u00E9 Notes");
     // The plain text keeps its codes (the section list's switch stores the text area back into
     // the section it leaves, so the first section now holds the area's text); the styled text
     // loses them and its runs shrink.
@@ -201,7 +201,12 @@ TEST_F(ConversionTest, AForkWithoutSectionsAndAFileWithoutAFork)
     QFile f(path("empty.oart"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
-    EXPECT_FALSE(ClassicConversion::convertOldOV(GetFolderItem(path("empty.oart")), recordingHooks()));
+    {
+        TestResponder responder;
+        responder.press("OK");
+        EXPECT_FALSE(ClassicConversion::convertOldOV(GetFolderItem(path("empty.oart")), recordingHooks()));
+        EXPECT_EQ(responder.messages(), QStringList{"\u201Cempty.oart\u201D has no resource fork."});
+    }
     EXPECT_TRUE(documents().isEmpty());
     EXPECT_FALSE(gIsOpening);
 
@@ -249,13 +254,121 @@ TEST_F(ConversionTest, AFailureMidwayClosesTheHiddenWindowAndLeavesTheFileAlone)
     EXPECT_EQ(Snapshot(file), before);
 }
 
-TEST_F(ConversionTest, SectionNamesAreCleaned)
+// Stored names are Mac Roman: every letter is kept, control codes go, and a name left empty
+// takes the first free name after the default section name.
+TEST_F(ConversionTest, SectionNamesKeepEveryLetterAndAreNeverEmpty)
 {
-    struct Case { const char *stored, *clean; };
-    for (const Case &c : {Case{"Plain", "Plain"}, Case{"Caf\xE9", "Caf"}, Case{"\xE9\xE8", ""},
-                          Case{"a\x01" "b\tc", "ab\tc"}, Case{"del\x7F", "del"}}) {
-        EXPECT_EQ(ClassicConversion::cleanSectionName(QString::fromLatin1(c.stored)), QString::fromLatin1(c.clean))
-            << c.stored;
+    gDefaultSectionName = QStringLiteral("Untitled");
+    struct Case {
+        QByteArray stored;
+        QString shown;
+    };
+    const QList<Case> cases = {
+        {"Plain", "Plain"},
+        {"Caf\x8e Notes", "Caf\u00E9 Notes"},
+        {"\x8e\x8f", "\u00E9\u00E8"},
+        {"\x80rger \xa4 5", "\u00C4rger \u00A7 5"},
+        {"a\x01" "b\tc", "ab\tc"},
+        {"del\x7f", "del"},
+        {"\x01\x02", "Untitled"},
+        {QByteArray("\0", 1), "Untitled 1"},
+    };
+    QList<Res> fork;
+    for (int i = 0; i < cases.size(); ++i)
+        fork.append({"TEXT", qint16(128 + i), cases[i].stored, "text " + QByteArray::number(i)});
+    QFile(path("Names.oart")).open(QIODevice::WriteOnly);
+    QFile sidecar(path("._Names.oart"));
+    ASSERT_TRUE(sidecar.open(QIODevice::WriteOnly));
+    sidecar.write(buildAppleDouble(buildFork(fork), finderInfo("Oart", "OVRT")));
+    sidecar.close();
+
+    application->openFile(GetFolderItem(path("Names.oart")));
+    ASSERT_EQ(documents().size(), 1);
+    const docWindow &doc = *documents().first();
+    ASSERT_EQ(doc.theText.size(), cases.size() + 1);
+    for (int i = 0; i < cases.size(); ++i) {
+        EXPECT_EQ(doc.theText[i + 1].name, cases[i].shown) << i;
+        EXPECT_EQ(doc.topicsList->List(i), cases[i].shown) << i;
+        EXPECT_EQ(doc.theText[i + 1].sText->Text(), "text " + QString::number(i)) << "found by its stored name";
+    }
+}
+
+// A style name, the default style's name, a font field or the page-setup text holding codes that
+// XML cannot hold: they are cleaned as they are read, and the converted window saves.
+TEST_F(ConversionTest, ControlCodesInStoredFieldsAreCleanedSoTheDocumentSaves)
+{
+    const QByteArray nul(1, '\0');
+    QFile(path("Codes.oart")).open(QIODevice::WriteOnly);
+    QFile sidecar(path("._Codes.oart"));
+    ASSERT_TRUE(sidecar.open(QIODevice::WriteOnly));
+    sidecar.write(buildAppleDouble(
+        buildFork({{"TEXT", 128, "One", "words"},
+                   {"STLS", 128, "Bo" + nul + "dy\x01", "Gen" + nul + "eva\t14\t0\t0\t0\tT\tF\tF\t-1"},
+                   {"PGPT", 128, "Page Setup Settings", "set" + nul + "up\x02"},
+                   {"Dfst", 128, "Default style", "Bo" + nul + "dy"}}),
+        finderInfo("Oart", "OVRT")));
+    sidecar.close();
+
+    application->openFile(GetFolderItem(path("Codes.oart")));
+    ASSERT_EQ(documents().size(), 1);
+    docWindow *doc = documents().first();
+    ASSERT_EQ(doc->theStylesheet.size(), 2);
+    EXPECT_EQ(doc->theStylesheet[1].name, "Body");
+    EXPECT_EQ(doc->theStylesheet[1].textFont, "Geneva");
+    EXPECT_EQ(doc->theStylesheet[1].textSize, 14) << "the record found by the stored name";
+    EXPECT_EQ(doc->defaultStyle, "Body");
+    EXPECT_EQ(gPrinterSettings, "setup");
+
+    TestResponder responder;
+    responder.choosePath(path("Codes.ovx"));
+    doc->_FileSaveAs_Action();
+    EXPECT_EQ(responder.messages(), QStringList{""}) << "the save dialog alone";
+    EXPECT_EQ(doc->theError, QString());
+    EXPECT_FALSE(doc->textHasChanged());
+    EXPECT_GT(QFileInfo(path("Codes.ovx")).size(), 0);
+}
+
+// A file that converts to nothing says why, naming the file, and opens no window.
+TEST_F(ConversionTest, AFileWithoutAForkOrWithADamagedOneIsNamedInAMessage)
+{
+    const QByteArray fork = buildFork(kSections);
+    auto write = [&](const QString &name, const QByteArray &bytes) {
+        QFile f(path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    write("Plain.oart", "only a data fork, no classic document");
+    write("Cut.oart", "");
+    write("._Cut.oart", buildAppleDouble(fork.left(fork.size() / 2), finderInfo("Oart", "OVRT")));
+    write("Sidecar.oart", "");
+    write("._Sidecar.oart", "not an AppleDouble file at all");
+    write("Binary.oart", buildMacBinary("Binary.oart", "Oart", "OVRT", "", fork.left(40)));
+    write("Zeros.oart", "");
+    write("._Zeros.oart", buildAppleDouble(QByteArray(300, '\0'), finderInfo("Oart", "OVRT")));
+
+    struct Case {
+        QString file;
+        QString message;
+    };
+    const QList<Case> cases = {
+        {"Plain.oart", "\u201CPlain.oart\u201D has no resource fork."},
+        {"Cut.oart", "\u201CCut.oart\u201D is damaged and cannot be converted."},
+        {"Sidecar.oart", "\u201CSidecar.oart\u201D is damaged and cannot be converted."},
+        {"Binary.oart", "\u201CBinary.oart\u201D is damaged and cannot be converted."},
+        {"Zeros.oart", "\u201CZeros.oart\u201D is damaged and cannot be converted."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        const Snapshot before(path(c.file));
+        TestResponder responder;
+        responder.press("OK");
+        resetBeepCount();
+        application->openFile(GetFolderItem(path(c.file)));
+        EXPECT_EQ(responder.messages(), QStringList{c.message});
+        EXPECT_GE(beepCount(), 1);
+        EXPECT_TRUE(documents().isEmpty());
+        EXPECT_FALSE(gIsOpening);
+        EXPECT_EQ(Snapshot(path(c.file)), before);
     }
 }
 

@@ -166,11 +166,15 @@ TEST(VVRecords, SectionsOfBothVersions)
     QByteArray fractional = run(false, 9, "Times", "x");
     fractional.replace(10, 4, floatBytes(4.5f));
     QByteArray negativeText = run(false, 9, "Times", "x");
-    negativeText.replace(19, 4, be32(-5));
+    negativeText.replace(17, 4, be32(-5));
+    QByteArray negativeFont = run(false, 9, "Times", "x");
+    negativeFont.replace(8, 4, floatBytes(-5.0f));
     const Damage damages[] = {
         {"cut inside the fixed fields", run(false, 9, "Times", "x").left(5)},
         {"float font length fractional", fractional},
         {"text length negative", negativeText},
+        {"text length negative, nothing after it", negativeText.left(21)},
+        {"font length negative", negativeFont},
         {"text past the end", run(false, 9, "Times", "world").chopped(2)},
     };
     for (const Damage &d : damages) {
@@ -592,4 +596,95 @@ TEST_F(VolumeTest, OpensFromFileOpenAndAsTemplateLeavingTheFileAlone)
     application->openFile(GetFolderItem(path("Bad.ov")));
     EXPECT_EQ(responder.messages(), QStringList({"Error: Couldn't open VV file. (-36)"}));
     EXPECT_EQ(documents().size(), 2);
+}
+
+// A section record whose run gives a negative text length is damage, found through File > Open:
+// the message names the member and no window opens.
+TEST_F(VolumeTest, ANegativeTextLengthIsADamagedMember)
+{
+    const QString members = unpack(writeSample(QStringLiteral("Base.ov"), ovFileFormatVV_1p0()), "base");
+    QByteArray bad = run(false, 9, "Times", "");
+    bad.replace(17, 4, be32(-1));
+    writeFile(members + "/section_texts/2.bin",
+              sectionHead("Two", 0, 0, std::nullopt) + run(true, 12, "Geneva", "kept") + bad);
+    ASSERT_EQ(QProcess::execute("tar", {"--format=pax", "-cf", path("neg.ov"), "-C", members, "."}), 0);
+
+    TestResponder responder;
+    responder.press("OK");
+    application->openFile(GetFolderItem(path("neg.ov")));
+    EXPECT_EQ(responder.messages(), QStringList({"Damaged member: section_texts/2.bin"}));
+    EXPECT_TRUE(documents().isEmpty());
+}
+
+// "OFF" in any letter case hides the toolbar; anything else shows it.
+TEST_F(VolumeTest, ToolbarStateIsReadIgnoringLetterCase)
+{
+    const QString members = unpack(writeSample(QStringLiteral("Base.ov")), "base");
+    struct Case {
+        const char *stored;
+        bool shown;
+    };
+    int n = 0;
+    for (const Case &c : {Case{"OFF\t0", false}, Case{"off\t0", false}, Case{"Off\t1", false}, Case{"ON\t0", true},
+                          Case{"offline\t0", true}}) {
+        SCOPED_TRACE(c.stored);
+        writeFile(members + "/buttonbarstate.bin", VVRecords::writeString(QString::fromLatin1(c.stored)));
+        const QString file = path(QStringLiteral("bar%1.ov").arg(++n));
+        ASSERT_EQ(QProcess::execute("tar", {"--format=pax", "-cf", file, "-C", members, "."}), 0);
+        closeEverything();
+        application->openFile(GetFolderItem(file));
+        ASSERT_EQ(documents().size(), 1);
+        EXPECT_EQ(documents().first()->gToolbar, c.shown);
+    }
+}
+
+// Control codes in a style's name or font, the default style's name, the page-setup text or a
+// section name are cleaned as the volume is read, so the window saves; a name left empty takes a
+// free name.
+TEST_F(VolumeTest, ControlCodesInStoredFieldsAreCleanedSoTheDocumentSaves)
+{
+    GlobalsModule::gDefaultSectionName = QStringLiteral("Untitled");
+    const QString nul(QChar(0));
+    const QString members = unpack(writeSample(QStringLiteral("Base.ov")), "base");
+    styleClass style;
+    style.name = "Bo" + nul + "dy";
+    style.textFont = "Gen" + nul + "eva";
+    style.textSize = 13;
+    writeFile(members + "/stylefolder/1.bin", VVRecords::writeStyle(style));
+    writeFile(members + "/defaultstyle.bin", VVRecords::writeString("Bo" + nul + "dy"));
+    writeFile(members + "/pagesetupsettings.bin", VVRecords::writeString("set" + nul + "up"));
+    TextClass section;
+    section.name = nul + QStringLiteral("\x01");
+    section.sText = StyledText();
+    writeFile(members + "/section_texts/1.bin", VVRecords::writeSection(section, true));
+    ASSERT_EQ(QProcess::execute("tar", {"--format=pax", "-cf", path("codes.ov"), "-C", members, "."}), 0);
+
+    application->openFile(GetFolderItem(path("codes.ov")));
+    ASSERT_EQ(documents().size(), 1);
+    docWindow *doc = documents().first();
+    EXPECT_EQ(doc->theStylesheet.value(1).name, "Body");
+    EXPECT_EQ(doc->theStylesheet.value(1).textFont, "Geneva");
+    EXPECT_EQ(doc->defaultStyle, "Body");
+    EXPECT_EQ(GlobalsModule::gPrinterSettings, "setup");
+    EXPECT_EQ(doc->theText[1].name, "Untitled");
+    EXPECT_EQ(doc->topicsList->List(0), "Untitled");
+
+    TestResponder responder;
+    responder.choosePath(path("Codes.ovx"));
+    doc->_FileSaveAs_Action();
+    EXPECT_EQ(responder.messages(), QStringList{""}) << "the save dialog alone";
+    EXPECT_EQ(doc->theError, QString());
+    EXPECT_GT(QFileInfo(path("Codes.ovx")).size(), 0);
+
+    // The stylesheet import cleans the same way.
+    docWindow &target = windowWithSections(1);
+    FolderItem file = GetFolderItem(path("codes.ov"));
+    const qsizetype before = target.theStylesheet.size();
+    EXPECT_EQ(fileModule::importStylesheets(target, file), QString());
+    ASSERT_EQ(target.theStylesheet.size(), before + 2);
+    const styleClass &imported = target.theStylesheet[before];
+    EXPECT_TRUE(imported.name.startsWith("Body")) << qPrintable(imported.name);
+    EXPECT_FALSE(imported.name.contains(QChar(0)));
+    EXPECT_EQ(imported.textFont, "Geneva");
+    EXPECT_EQ(imported.textSize, 13);
 }

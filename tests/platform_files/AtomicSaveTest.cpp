@@ -177,3 +177,41 @@ TEST_F(AtomicSaveTest, ARealWriteFailureSaysWhyEveryTime)
 }
 
 } // namespace
+
+// A set of files replaced together: all of them or none, and no temporary file either way.
+TEST_F(AtomicSaveTest, ASetIsReplacedWholeOrNotAtAll)
+{
+    put("a.html", "old a");
+    put("b.html", "old b");
+    put(".c.html.0123abcd.tmp", "left by a killed writer");
+    const QList<AtomicSave::Replacement> set = {
+        {item("a.html"), QByteArray(1000, 'a')}, {item("b.html"), QByteArray(1000, 'b')}, {item("c.html"), "new c"}};
+    struct Case {
+        const char *what;
+        qint64 room; // -1: no limit
+        bool replaced;
+    };
+    for (const Case &c : {Case{"the disk full at the second file", 1500, false}, Case{"room for all", -1, true}}) {
+        SCOPED_TRACE(c.what);
+        ReplacingFile::fillDiskAfter(c.room);
+        QStringList steps;
+        const QString error = AtomicSave::writeAll(set, [&](const FolderItem &f) { steps << f.Name(); });
+        ReplacingFile::fillDiskAfter(-1);
+        if (c.replaced) {
+            EXPECT_EQ(error, "");
+            EXPECT_EQ(steps, (QStringList{"a.html", "b.html", "c.html"}));
+            EXPECT_EQ(get("a.html"), QByteArray(1000, 'a'));
+            EXPECT_EQ(get("c.html"), "new c");
+            EXPECT_EQ(files(), (QStringList{"a.html", "b.html", "c.html"})) << "the stale temporary removed";
+        } else {
+            EXPECT_EQ(error, "\u201Cb.html\u201D: " + QString::fromLocal8Bit(std::strerror(ENOSPC)));
+            EXPECT_EQ(steps, (QStringList{"a.html", "b.html"}));
+            EXPECT_EQ(get("a.html"), "old a");
+            EXPECT_EQ(get("b.html"), "old b");
+            EXPECT_EQ(files(), (QStringList{".c.html.0123abcd.tmp", "a.html", "b.html"}));
+        }
+    }
+    EXPECT_EQ(AtomicSave::writeAll({{item("x"), "x"}, {GetFolderItem(tmp.path()), "folder"}}),
+              "\u201C" + QDir(tmp.path()).dirName() + "\u201D: The item cannot be written as a file");
+    EXPECT_FALSE(QFile::exists(tmp.path() + "/x")) << "nothing written when one of the set cannot be";
+}

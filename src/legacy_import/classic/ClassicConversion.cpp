@@ -2,6 +2,7 @@
 
 #include "src/document/records/StoredFields.h"
 #include "src/legacy_import/classic/ClassicResources.h"
+#include "src/legacy_import/StoredNames.h"
 
 #include "src/document/docWindow.h"
 #include "src/document/myEditClass.h"
@@ -11,12 +12,15 @@
 #include "src/shared/progressWindow.h"
 #include "src/shared/styledTextModule.h"
 #include "src/statistics/Statistics.h"
-#include "src/storage/fileModule.h"
 
 #include "platform/core/TextEncoding.h"
 #include "platform/files/FolderItem.h"
 #include "platform/files/ResourceFork.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/ListBox.h"
+#include "platform/ui/dialogs/MsgBox.h"
+
+#include <QFileInfo>
 
 namespace ClassicConversion {
 namespace {
@@ -80,18 +84,20 @@ int removeControlCodes(StyledText &working, const QString &text)
     return removed;
 }
 
-} // namespace
-
-QString cleanSectionName(const QString &stored)
+// Tells why file converts to nothing: a fork that is there but not well formed (in the file or
+// in its "._" sidecar) is damage; otherwise the file has no fork to convert.
+void refuse(const FolderItem &file)
 {
-    const QString stripped = fileModule::stripBadXMLChars(stored);
-    QString out;
-    out.reserve(stripped.size());
-    for (QChar ch : stripped)
-        if (ch.unicode() < 127)
-            out += ch;
-    return out;
+    const QFileInfo info(file.NativePath());
+    const bool damaged = file.LastErrorCode() == FolderItem::IOError
+        || QFileInfo::exists(info.path() + QStringLiteral("/._") + info.fileName());
+    Beep();
+    MsgBox(QStringLiteral("\u201C") + file.Name()
+           + (damaged ? QStringLiteral("\u201D is damaged and cannot be converted.")
+                      : QStringLiteral("\u201D has no resource fork.")));
 }
+
+} // namespace
 
 docWindow *convertOldOV(const FolderItem &source, const Hooks &hooks)
 {
@@ -100,8 +106,10 @@ docWindow *convertOldOV(const FolderItem &source, const Hooks &hooks)
     const bool progress = file.ResourceForkLength() > kProgressForkSize
         || file.MacType().compare(QLatin1String("Oart"), Qt::CaseInsensitive) == 0;
     scope.fork = file.OpenResourceFork();
-    if (!scope.fork)
+    if (!scope.fork) {
+        refuse(file);
         return nullptr;
+    }
     const ResourceFork &fork = *scope.fork;
 
     auto *window = newWindow<docWindow>();
@@ -140,7 +148,7 @@ docWindow *convertOldOV(const FolderItem &source, const Hooks &hooks)
             section.sText = styledTextModule::copyStyledText(working);
         section.selStart = StoredFields::Fields(ClassicResources::text(fork, QStringLiteral("CPOS"), stored), u'\t').integer(1);
         section.selLength = StoredFields::Fields(ClassicResources::text(fork, QStringLiteral("SLEN"), stored), u'\t').integer(1);
-        section.name = cleanSectionName(stored);
+        section.name = StoredNames::sectionName(doc, stored);
         doc.topicsList->AddRow(section.name);
     }
     if (progress)

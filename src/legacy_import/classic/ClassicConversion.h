@@ -22,13 +22,9 @@ struct Hooks {
     std::function<void(const QString &label, int maximum)> progressShown;
 };
 
-// The converted window, shown; nullptr when the file has no readable resource fork (nothing is
-// made and nothing reported). Every way out, an exception from a service included, clears
+// The converted window, shown; nullptr when the file has no readable resource fork: nothing is
+// made, and a message names the file and says whether its fork is missing or damaged. Every way out, an exception from a service included, clears
 // gIsOpening, ends the progress run and closes the window unless it was shown.
 docWindow *convertOldOV(const FolderItem &file, const Hooks &hooks);
-
-// A section's stored name as the section list shows it: control codes other than TAB, LF and CR
-// removed, then every character from 127 up left out.
-QString cleanSectionName(const QString &stored);
 
 } // namespace ClassicConversion

@@ -10,6 +10,7 @@
 #include "src/shared/RecentAndWindows.h"
 #include "src/spelling_core/EFSpellingClass.h"
 #include "src/document/StyleOrder.h"
+#include "src/legacy_import/StoredNames.h"
 
 #include "platform/core/TextEncoding.h"
 #include "platform/files/ResourceFork.h"
@@ -93,6 +94,7 @@ void readStylesheet(const ResourceFork &fork, docWindow &doc)
         style.name = fork.ResourceName(type, i);
         // By the name just read: two styles of one name both take what the look-up gives.
         Stylesheets::readStyleRecord(text(fork, type, style.name), style);
+        StoredNames::cleanStyle(style);
         doc.theStylesheet.append(style);
     }
     if (GlobalsModule::gStylePaletteOpen) {
@@ -106,7 +108,8 @@ void readStylesheet(const ResourceFork &fork, docWindow &doc)
 
 void readPageSetup(const ResourceFork &fork)
 {
-    GlobalsModule::gPrinterSettings = text(fork, QStringLiteral("PGPT"), QStringLiteral("Page Setup Settings"));
+    GlobalsModule::gPrinterSettings =
+        StoredNames::cleanText(text(fork, QStringLiteral("PGPT"), QStringLiteral("Page Setup Settings")));
 }
 
 void readBackgroundColor(const ResourceFork &fork, docWindow &doc)
@@ -122,7 +125,7 @@ void readBackgroundColor(const ResourceFork &fork, docWindow &doc)
 
 void readDefaultStyle(const ResourceFork &fork, docWindow &doc)
 {
-    doc.defaultStyle = text(fork, QStringLiteral("Dfst"), QStringLiteral("Default style"));
+    doc.defaultStyle = StoredNames::cleanText(text(fork, QStringLiteral("Dfst"), QStringLiteral("Default style")));
     if (doc.defaultStyle.isEmpty())
         doc.defaultStyle = QStringLiteral("Normal");
 }

@@ -29,14 +29,15 @@ void readSectionRange(const ResourceFork &fork, docWindow &doc);
 void readPrinting(const ResourceFork &fork, docWindow &doc);
 // "HTML": a new HTML-options record, from its five fields or the fixed defaults.
 void readHTML(const ResourceFork &fork, docWindow &doc);
-// "STLS": one style a resource, in map order (sorted by name only while the stylesheet palette is
+// "STLS": one style a resource (its name and font cleaned), in map order (sorted by name only while the stylesheet palette is
 // open); the single style "Normal" when there is none.
 void readStylesheet(const ResourceFork &fork, docWindow &doc);
-// "PGPT": the application's page-setup string, emptied when missing.
+// "PGPT": the application's page-setup string, cleaned (StoredNames::cleanText); emptied when
+// missing.
 void readPageSetup(const ResourceFork &fork);
 // "BgCl": the text area's background colour from three blank-separated numbers.
 void readBackgroundColor(const ResourceFork &fork, docWindow &doc);
-// "Dfst": the default style's name, untrimmed; "Normal" when missing.
+// "Dfst": the default style's name, cleaned but untrimmed; "Normal" when missing.
 void readDefaultStyle(const ResourceFork &fork, docWindow &doc);
 
 } // namespace ClassicResources

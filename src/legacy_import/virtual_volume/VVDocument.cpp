@@ -1,6 +1,7 @@
 #include "src/legacy_import/virtual_volume/VVDocument.h"
 
 #include "src/legacy_import/virtual_volume/VVRecords.h"
+#include "src/legacy_import/StoredNames.h"
 
 #include "src/document/StyleOrder.h"
 #include "src/document/docWindow.h"
@@ -77,7 +78,7 @@ public:
     void readToolbar()
     {
         const Fields f(string(QStringLiteral("buttonbarstate.bin")), u'\t');
-        doc_.gToolbar = f.text(1) != QLatin1String("OFF");
+        doc_.gToolbar = f.text(1).compare(QLatin1String("OFF"), Qt::CaseInsensitive) != 0;
         doc_.toolbarCanvasChangeView(std::clamp(f.integer(2), 0, 2));
         if (!doc_.gToolbar) {
             doc_.toolbarCanvasHide(true);
@@ -107,7 +108,7 @@ public:
         // Flags stored "T"/"F" each, or only the ones that are on: both read as stored when no
         // flag that is off comes before one that is on.
         doc_.docPrint = StoredFields::readDocPrintRecord(text);
-        GlobalsModule::gPrinterSettings = string(QStringLiteral("pagesetupsettings.bin"));
+        GlobalsModule::gPrinterSettings = StoredNames::cleanText(string(QStringLiteral("pagesetupsettings.bin")));
     }
 
     void readHeaderFooter()
@@ -131,6 +132,7 @@ public:
                     missing(QStringLiteral("stylefolder/") + member.Name());
                 else if (!VVRecords::readStyle(bytes, style))
                     damaged(QStringLiteral("stylefolder/") + member.Name());
+                StoredNames::cleanStyle(style);
                 doc_.theStylesheet.append(style);
             }
             if (GlobalsModule::gStylePaletteOpen) {
@@ -140,7 +142,7 @@ public:
                     GlobalsModule::paletteServices.loadStyles();
             }
         }
-        doc_.defaultStyle = string(QStringLiteral("defaultstyle.bin"));
+        doc_.defaultStyle = StoredNames::cleanText(string(QStringLiteral("defaultstyle.bin")));
         if (doc_.defaultStyle.isEmpty())
             doc_.defaultStyle = QStringLiteral("Normal");
     }
@@ -160,6 +162,7 @@ public:
                 missing(QStringLiteral("section_texts/") + member.Name());
             else if (!VVRecords::readSection(bytes, format_.sectionsStoreScroll(), section))
                 damaged(QStringLiteral("section_texts/") + member.Name());
+            section.name = StoredNames::sectionName(doc_, section.name);
             doc_.theText[k] = std::move(section);
             doc_.topicsList->AddRow(doc_.theText[k].name);
         }

@@ -62,7 +62,9 @@ public:
     // n bytes as UTF-8; a negative n or one past the end is damage.
     QString text(qint64 n)
     {
-        if (n < 0 || !need(n))
+        if (n < 0)
+            ok_ = false;
+        if (!need(n))
             return QString();
         const QString s = QString::fromUtf8(data_.constData() + pos_, n);
         pos_ += n;
