@@ -106,9 +106,14 @@ QString copy(const FolderItem &source, const FolderItem &target)
     QFile in(source.NativePath());
     if (!in.open(QIODevice::ReadOnly))
         return in.errorString();
+    const bool fresh = !target.Exists();
     std::unique_ptr<ReplacingFile> out;
     if (QString error = openReplacement(target, &out); !error.isEmpty())
         return error;
+    // A new copy is as private as its source (a replaced one keeps the target's permissions).
+    struct stat st {};
+    if (fresh && ::fstat(in.handle(), &st) == 0)
+        ::fchmod(out->handle(), st.st_mode & 0777);
     for (;;) {
         const QByteArray chunk = in.read(kChunk);
         if (in.error() != QFileDevice::NoError) {

@@ -20,8 +20,9 @@ namespace AtomicSave {
 // member its codes, as FolderItem::CreateBinaryFile does.
 QString write(const FolderItem &file, const QByteArray &bytes, const QString &fileType = {});
 
-// A copy of source's bytes as target's new content (target may exist: it is replaced). A copy
-// cut short, by a full disk or a read error, leaves target as it was.
+// A copy of source's bytes as target's new content (target may exist: it is replaced, keeping its
+// permissions; a new target gets source's). A copy cut short, by a full disk or a read error,
+// leaves target as it was.
 QString copy(const FolderItem &source, const FolderItem &target);
 
 // One file of a set replaced together.

@@ -20,7 +20,7 @@
 namespace {
 
 std::atomic<qint64> nextFailureAfter{-1};
-std::atomic<qint64> diskRoom{-1};
+std::atomic<int> nextCreateFailure{0};
 
 QString errnoText(int e)
 {
@@ -110,6 +110,10 @@ std::unique_ptr<ReplacingFile> ReplacingFile::create(const QString &targetPath, 
         *err = ENAMETOOLONG;
         return nullptr;
     }
+    if (const int refused = nextCreateFailure.exchange(0)) {
+        *err = refused;
+        return nullptr;
+    }
     const QString folder = folderOf(target);
     // Short enough that the longest file name still leaves room for the suffix.
     const QString stem = temporaryStem(target);
@@ -128,7 +132,7 @@ std::unique_ptr<ReplacingFile> ReplacingFile::create(const QString &targetPath, 
         if (replacing)
             ::fchmod(fd, st.st_mode & 07777);
         std::unique_ptr<ReplacingFile> file(new ReplacingFile(target, temporary));
-        file->writeBudget_ = nextFailureAfter.exchange(-1);
+        file->underSeam_ = nextFailureAfter >= 0;
         if (!file->open(fd, mode, QFileDevice::AutoCloseHandle)) {
             ::close(fd);
             ::unlink(fsPath(temporary).constData());
@@ -153,9 +157,9 @@ void ReplacingFile::failNextAfter(qint64 bytes)
     nextFailureAfter = bytes < 0 ? -1 : bytes;
 }
 
-void ReplacingFile::fillDiskAfter(qint64 bytes)
+void ReplacingFile::failNextCreate(int err)
 {
-    diskRoom = bytes < 0 ? -1 : bytes;
+    nextCreateFailure = err;
 }
 
 qint64 ReplacingFile::writeData(const char *data, qint64 length)
@@ -163,11 +167,9 @@ qint64 ReplacingFile::writeData(const char *data, qint64 length)
     if (writeFailed_)
         return -1;
     qint64 allowed = length;
-    if (writeBudget_ >= 0)
-        allowed = std::min(length, writeBudget_);
-    const qint64 room = diskRoom.load();
+    const qint64 room = underSeam_ ? nextFailureAfter.load() : -1;
     if (room >= 0)
-        allowed = std::min(allowed, room);
+        allowed = std::min(length, room);
     // A short write (a full disk, the file size limit) reports no error of its own: writing the
     // rest either completes or fails with the system's reason, which is kept.
     qint64 written = 0;
@@ -184,12 +186,10 @@ qint64 ReplacingFile::writeData(const char *data, qint64 length)
         setErrorString(failure_);
         return written > 0 ? written : -1;
     }
-    if (room >= 0)
-        diskRoom -= written;
-    if (writeBudget_ >= 0 || room >= 0) {
-        if (writeBudget_ >= 0)
-            writeBudget_ -= written;
+    if (room >= 0) {
+        nextFailureAfter = room - written;
         if (written < length) {
+            nextFailureAfter = -1;
             writeFailed_ = true;
             failure_ = errnoText(ENOSPC);
             setErrorString(failure_);

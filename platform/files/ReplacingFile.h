@@ -41,13 +41,14 @@ public:
     const QString &targetPath() const { return target_; }
     const QString &temporaryPath() const { return temporary_; }
 
-    // Test seam: the next ReplacingFile created takes this many bytes, then every write fails as
-    // on a full disk. Once only; a negative count switches it off.
+    // Test seam: the disk has room for this many more bytes. The ReplacingFiles created from now
+    // on take them in turn (a safety copy, then the file itself), until a write finds no room and
+    // fails as on a full disk; after that failure the disk has room again. A negative count
+    // switches it off.
     static void failNextAfter(qint64 bytes);
-    // Test seam: every ReplacingFile created from now on writes into this many bytes in all, as a
-    // disk with that much room; then writes fail as on a full disk. A negative count switches it
-    // off.
-    static void fillDiskAfter(qint64 bytes);
+    // Test seam: the next create fails with this errno (EROFS as on a read-only file system), as
+    // the system would refuse the temporary file. Once only; 0 switches it off.
+    static void failNextCreate(int err);
 
 protected:
     qint64 writeData(const char *data, qint64 length) override;
@@ -61,5 +62,5 @@ private:
     bool written_ = false; // finishWriting() succeeded: the temporary file is whole and closed
     bool writeFailed_ = false;
     QString failure_; // why the first failed write failed
-    qint64 writeBudget_ = -1; // bytes the seam still lets through; -1 for no limit
+    bool underSeam_ = false; // made while failNextAfter's room was counted
 };

@@ -146,10 +146,7 @@ QString updateWindow::cleanFileName(const QString &name)
 
 bool updateWindow::isCurrentVersion(const QString &version)
 {
-    const QString dot = QStringLiteral(".");
-    return int(Val(NthField(version, dot, 1))) == RunningVersion::majorVersion()
-        && int(Val(NthField(version, dot, 2))) == RunningVersion::minorVersion()
-        && int(Val(NthField(version, dot, 3))) == RunningVersion::bugVersion();
+    return RunningVersion::compareWithRunning(version) == 0;
 }
 
 // --- The check.
@@ -306,6 +303,7 @@ void updateWindow::download(const QString &address)
     downloadName_ = name;
     hp.setMaxDownloadSize(maxDownloadSize);
     hp.setDeadline(downloadDeadline);
+    hp.setTimeout(downloadSilence);
     hp.Get(address, partial_);
 }
 

@@ -21,11 +21,13 @@ inline QString linkShortenerMarker = QStringLiteral("tinyurl.com/");
 inline constexpr int maxLinkResolutions = 5;
 // Bounds of every request: the update file (and a shortened link's page) may have at most
 // maxPageSize bytes and take pageDeadline milliseconds in all; the download at most its declared
-// length or maxDownloadSize bytes, and downloadDeadline milliseconds.
+// length or maxDownloadSize bytes, and downloadDeadline milliseconds in all, and it fails when
+// nothing arrives for downloadSilence milliseconds.
 inline constexpr qint64 maxPageSize = 1024 * 1024;
 inline int pageDeadline = 2 * 60 * 1000;
 inline qint64 maxDownloadSize = qint64(2) * 1024 * 1024 * 1024;
 inline int downloadDeadline = 60 * 60 * 1000;
+inline int downloadSilence = 30 * 1000;
 } // namespace UpdateCheck
 
 // "Update": one check for a newer version, start to end. Made through get(), which sends the
@@ -37,7 +39,7 @@ inline int downloadDeadline = 60 * 60 * 1000;
 // socket's code), when the server answers with a status outside 200-299 (that status), when the
 // update file names no numeric version (BadUpdateFile), when a shortened link leads nowhere or
 // more than maxLinkResolutions times (LinkNotResolved), when an answer outgrows its bound
-// (HTTPSocket::TooLargeError) or its deadline (HTTPSocket::TimeoutError), or when the download cannot be stored
+// (HTTPSocket::TooLargeError), its deadline or, for the download, its silence (HTTPSocket::TimeoutError), or when the download cannot be stored
 // under its name (BadFileName, HTTPSocket::FileWriteError).
 //
 // A download is written to a hidden temporary file on the Desktop and, once complete, renamed to

@@ -369,20 +369,27 @@ void docWindow::doAutoBackup()
     }
     FolderItem backup = returnBackupFile(folder, document.Name(), openFiles);
     if (!backup) {
-        drawInfo(QStringLiteral("File was NOT backed up due to an unknown error."));
+        const bool usable = folder && folder.Exists() && folder.Directory();
+        drawInfo(!folder ? QStringLiteral("File was NOT backed up: there is no backup folder.")
+                 : usable ? QStringLiteral("File was NOT backed up: every backup name in \u2018") + folder.Name()
+                                + QStringLiteral("\u2019 is taken by an open document.")
+                          : QStringLiteral("File was NOT backed up: the folder \u2018") + folder.Name()
+                                + QStringLiteral("\u2019 does not exist."));
         return;
     }
     drawInfo(QStringLiteral("Automatically backing up the file..."));
     if (app())
         app()->setMouseCursor(MouseCursor(MouseCursor::Shape::Watch));
     // The copy replaces the old backup only once it is complete, so a failed copy loses nothing.
-    const bool copied = writeBackupCopy(document, backup);
+    QString why;
+    const bool copied = writeBackupCopy(document, backup, &why);
     if (app())
         app()->setMouseCursor(MouseCursor());
     if (!copied) {
         saveString.clear();
         resetAutobackTimer();
-        drawInfo(QStringLiteral("File was NOT backed up due to an unknown error."));
+        drawInfo(QStringLiteral("File was NOT backed up to \u2018") + backup.Name() + QStringLiteral("\u2019 (") + why
+                 + QStringLiteral(")."));
         return;
     }
     saveString.clear();

@@ -8,6 +8,9 @@
 
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
+
 namespace GlobalsModule {
 
 namespace {
@@ -90,11 +93,18 @@ FolderItem returnOldestBackupFile(const FolderItem &folder, const QString &name,
     return passedOver(folder, name, f, avoid) ? FolderItem() : f;
 }
 
-bool writeBackupCopy(const FolderItem &document, const FolderItem &backup)
+bool writeBackupCopy(const FolderItem &document, const FolderItem &backup, QString *why)
 {
-    if (!document || !backup || !document.Exists() || document.Directory())
-        return false;
-    return AtomicSave::copy(document, backup).isEmpty();
+    QString error;
+    if (!document || !backup)
+        error = QStringLiteral("There is no file to copy");
+    else if (!document.Exists() || document.Directory())
+        error = QString::fromLocal8Bit(std::strerror(document.Exists() ? EISDIR : ENOENT));
+    else
+        error = AtomicSave::copy(document, backup);
+    if (why)
+        *why = error;
+    return error.isEmpty();
 }
 
 } // namespace GlobalsModule

@@ -27,7 +27,8 @@ FolderItem returnOldestBackupFile(const FolderItem &folder, const QString &name,
                                   const QStringList &avoid = {});
 
 // Copies the document's file to the backup atomically (AtomicSave::copy). False, with the old
-// backup left as it was, when the copy fails, also when a full disk cuts it short.
-bool writeBackupCopy(const FolderItem &document, const FolderItem &backup);
+// backup left as it was, when the copy fails, also when a full disk cuts it short; why then
+// receives the reason ("No space left on device").
+bool writeBackupCopy(const FolderItem &document, const FolderItem &backup, QString *why = nullptr);
 
 } // namespace GlobalsModule

@@ -79,18 +79,7 @@ bool isMissingSupport()
 
 bool isNewerVersion()
 {
-    auto field = [](int n) {
-        const double v = Val(NthField(gLastRunVersion, QStringLiteral("."), n));
-        return v >= 2147483647.0 ? 2147483647 : (v <= -2147483648.0 ? -2147483647 - 1 : int(v));
-    };
-    const int running[3] = {RunningVersion::majorVersion(), RunningVersion::minorVersion(),
-                            RunningVersion::bugVersion()};
-    for (int i = 0; i < 3; ++i) {
-        const int stored = field(i + 1);
-        if (stored != running[i])
-            return stored < running[i];
-    }
-    return false;
+    return RunningVersion::compareWithRunning(gLastRunVersion) < 0;
 }
 
 void initSpelling()

@@ -9,6 +9,7 @@
 
 #include "platform/core/Random.h"
 #include "platform/core/Ticks.h"
+#include "platform/files/AtomicSave.h"
 #include "platform/files/ReplacingFile.h"
 #include "platform/ui/Application.h"
 #include "platform/xml/XmlException.h"
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 
 #include <optional>
 
@@ -51,6 +53,13 @@ void closeProgress()
 QString quotedName(const QString &prefix, const FolderItem &file)
 {
     return prefix + kOpenQuote + file.Name() + kCloseQuote;
+}
+
+// "Error: <what> “name” (why)." for a save that failed at the file.
+QString fileFailure(const QString &what, const FolderItem &file, const QString &why)
+{
+    return QStringLiteral("Error: ") + what + QLatin1Char(' ') + kOpenQuote + file.Name() + kCloseQuote
+        + QStringLiteral(" (") + why + QStringLiteral(").");
 }
 
 bool isBadControl(unsigned char c) { return c < 32 && c != 9 && c != 10 && c != 13; }
@@ -144,7 +153,15 @@ void removeStaleSafetyCopies(const FolderItem &file)
     const QFileInfo info(file.NativePath());
     const QString stem = info.fileName().left(kSafetyNameLength) + QLatin1Char(' ');
     const QDir folder = info.absoluteDir();
+    // The hidden file a copy was written into before it took its name: ".", the copy's name, "."
+    // and eight hexadecimal digits, ".tmp".
+    const QRegularExpression unfinishedCopy(QStringLiteral("^\\.") + QRegularExpression::escape(stem)
+                                            + QStringLiteral("1?\\d{4}\\.[0-9a-f]{8}\\.tmp$"));
     for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden)) {
+        if (unfinishedCopy.match(name).hasMatch()) {
+            QFile::remove(folder.filePath(name));
+            continue;
+        }
         if (!name.startsWith(stem))
             continue;
         bool isNumber = false;
@@ -187,16 +204,18 @@ QString saveTheDocumentXML(docWindow *doc, const FolderItem &file, const QString
         total += doc->theText[i].text.size();
     doTheProgress = total > kSaveProgressCharacters && !autoSave;
 
+    const QString cantCreate = QStringLiteral("Can't create/open XML file");
+    const QString cantDuplicate = QStringLiteral("Couldn't duplicate temp file for");
     // A locked file is never replaced, although its folder would allow the rename.
     if (file.Exists() && file.Locked())
-        return saveFailed(doc, QStringLiteral("Error: Can't create/open XML file."));
+        return saveFailed(doc, fileFailure(cantCreate, file, QStringLiteral("the file is locked")));
 
     const bool makeCopy = GlobalsModule::gSaveCopyFirst && file.Exists();
     FolderItem safetyCopy;
     if (makeCopy) {
         safetyCopy = returnTempFile(file);
         if (!safetyCopy)
-            return saveFailed(doc, QStringLiteral("Error: Couldn't duplicate temp file."));
+            return saveFailed(doc, fileFailure(cantDuplicate, file, QStringLiteral("every name for the copy is taken")));
     }
 
     saveString = quotedName(QStringLiteral("Saving file "), file);
@@ -204,13 +223,9 @@ QString saveTheDocumentXML(docWindow *doc, const FolderItem &file, const QString
         progressWindow::get().startProgress(saveString, QString(), kProgressMaximum);
     prog(QStringLiteral("Saving backup file..."), 1);
     if (makeCopy) {
-        FolderItem source = file;
-        source.CopyFileTo(safetyCopy);
-        if (source.LastErrorCode() != 0) {
-            if (safetyCopy.Exists())
-                safetyCopy.Delete();
-            return saveFailed(doc, QStringLiteral("Error: Couldn't duplicate temp file."));
-        }
+        // Whole or not at all: a copy cut short leaves nothing.
+        if (const QString why = AtomicSave::copy(file, safetyCopy); !why.isEmpty())
+            return saveFailed(doc, fileFailure(cantDuplicate, file, why));
     }
     prog(QStringLiteral("Saving misc settings"), 1);
 
@@ -238,8 +253,11 @@ QString saveTheDocumentXML(docWindow *doc, const FolderItem &file, const QString
 
     int err = 0;
     std::unique_ptr<ReplacingFile> out = ReplacingFile::create(file.NativePath(), QIODevice::WriteOnly, &err);
-    if (!out)
-        return saveFailed(doc, QStringLiteral("Error: Can't create/open XML file."));
+    if (!out) {
+        if (safetyCopy && safetyCopy.Exists())
+            safetyCopy.Delete();
+        return saveFailed(doc, fileFailure(cantCreate, file, QString::fromLocal8Bit(std::strerror(err))));
+    }
     const bool written = out->write(bytes) == bytes.size();
     prog(QStringLiteral("Cleaning up..."), 1);
     if (!written || !out->commit()) {

@@ -165,6 +165,13 @@ TEST_F(UpdateCheckTest, ANewerOrOlderVersionIsOffered)
     const Case cases[] = {
         {"2.2.0", "yes", "This is a free upgrade. Would you like to automatically download this update?"},
         {"1.9", "No", "This is a paid upgrade. Would you like to automatically download the trial version?"},
+        // Fields beyond the range of a whole number, as a hostile or broken server may send them:
+        // compared without overflow (the sanitizer build stops at an overflowing conversion).
+        {"2.1.99999999999", "Yes", "This is a free upgrade. Would you like to automatically download this update?"},
+        {"99999999999999999999.0.0", "Yes",
+         "This is a free upgrade. Would you like to automatically download this update?"},
+        {"2.-99999999999.0", "Yes", "This is a free upgrade. Would you like to automatically download this update?"},
+        {"2.1.1e10", "Yes", "This is a free upgrade. Would you like to automatically download this update?"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.version.toStdString());
@@ -332,6 +339,48 @@ TEST_F(UpdateCheckTest, CancelStopsADownloadAndLeavesNothingBehind)
     EXPECT_EQ(responder.shown().size(), 2) << "no message after Cancel";
     EXPECT_TRUE(desktopFiles().isEmpty());
     EXPECT_TRUE(opened.isEmpty());
+}
+
+// A download that stops sending ends after its silence, long before its deadline, with the
+// communication error; Cancel still ends it at once meanwhile, without a message.
+TEST_F(UpdateCheckTest, ADownloadThatFallsSilentEndsAfterItsSilence)
+{
+    const int savedSilence = UpdateCheck::downloadSilence;
+    const int savedDeadline = UpdateCheck::downloadDeadline;
+    UpdateCheck::downloadSilence = 500;
+    UpdateCheck::downloadDeadline = 30000;
+    HTTPSocket::setDefaultTimeout(60000); // the socket's own idle limit plays no part
+    const QByteArray file = payload(64 * 1024);
+    server.set("/files/silent.dmg", {200, file, {}, false, 4 * 1024});
+    server.set("/updates/ov.xml", {200, updateFile("2.2", server.base() + "/files/silent.dmg", sha256(file))});
+    for (bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "Cancel meanwhile" : "silence");
+        TestResponder responder;
+        bool pressed = false;
+        driveUpdateWindow(responder, [&](updateWindow &u) {
+            if (cancel && !pressed && u.StaticText1->Text() == "Downloading: 4KB downloaded...") {
+                pressed = true;
+                u.PushButton1->Push();
+            }
+        });
+        responder.press("Download");
+        if (!cancel)
+            responder.press("OK");
+        QElapsedTimer clock;
+        clock.start();
+        AppPreferences::checkForUpdates(false);
+        EXPECT_LT(clock.elapsed(), 5000);
+        EXPECT_EQ(pressed, cancel);
+        EXPECT_TRUE(statusLines.contains("Downloading: 4KB downloaded...")) << statusLines.join(" | ").toStdString();
+        if (cancel)
+            EXPECT_EQ(responder.shown().size(), 2) << "no message after Cancel";
+        else
+            EXPECT_EQ(responder.messages().last(), errorMessage(HTTPSocket::TimeoutError));
+        EXPECT_TRUE(desktopFiles().isEmpty()) << desktopFiles().join(", ").toStdString();
+        statusLines.clear();
+    }
+    UpdateCheck::downloadSilence = savedSilence;
+    UpdateCheck::downloadDeadline = savedDeadline;
 }
 
 TEST_F(UpdateCheckTest, CheckNowRunsTheCheckOverTheOpenDialog)

@@ -15,6 +15,9 @@
 #include <QDir>
 #include <QFile>
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
 // Answers a modal window by pressing a button after recording the text of its "question".
@@ -349,7 +352,8 @@ TEST_F(DocumentTest, AutomaticBackupCopiesTheFileAndAFailedCopyLosesNoBackup)
     const QByteArray before = contentsOf(backup);
     ReplacingFile::failNextAfter(before.size() / 2);
     w->doAutoBackup();
-    EXPECT_EQ(w->infoText(), QStringLiteral("File was NOT backed up due to an unknown error."));
+    EXPECT_EQ(w->infoText(), QStringLiteral("File was NOT backed up to \u2018Novel 001.ovx\u2019 (")
+                                 + QString::fromLocal8Bit(std::strerror(ENOSPC)) + QStringLiteral(")."));
     EXPECT_EQ(contentsOf(backup), before);
     EXPECT_EQ(QDir(path(QStringLiteral("backups"))).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("Novel 001.ovx")});
@@ -357,7 +361,13 @@ TEST_F(DocumentTest, AutomaticBackupCopiesTheFileAndAFailedCopyLosesNoBackup)
     // The document's file is gone: the copy fails, which is said, and the old backup stays.
     QFile::remove(file);
     w->doAutoBackup();
-    EXPECT_EQ(w->infoText(), QStringLiteral("File was NOT backed up due to an unknown error."));
+    EXPECT_EQ(w->infoText(), QStringLiteral("File was NOT backed up to \u2018Novel 001.ovx\u2019 (")
+                                 + QString::fromLocal8Bit(std::strerror(ENOENT)) + QStringLiteral(")."));
+
+    // No backup folder: said, naming it.
+    GlobalsModule::gAutoBackupLocation = GetFolderItem(path(QStringLiteral("gone")));
+    w->doAutoBackup();
+    EXPECT_EQ(w->infoText(), QStringLiteral("File was NOT backed up: the folder \u2018gone\u2019 does not exist."));
     EXPECT_EQ(contentsOf(backup), before);
     GlobalsModule::gAutoBackupLocation = FolderItem();
 }
@@ -421,7 +431,8 @@ TEST_F(DocumentTest, AFailedBackupStillReArmsTheBackupTimer)
     w->AutoBackTimer->setMode(Timer::ModeSingle);
     QFile::remove(file);
     EXPECT_FALSE(w->_FileMakeBackup_Action());
-    EXPECT_EQ(w->infoText(), QStringLiteral("File was NOT backed up due to an unknown error."));
+    EXPECT_EQ(w->infoText(), QStringLiteral("File was NOT backed up to \u2018Vanishing 001.ovx\u2019 (")
+                                 + QString::fromLocal8Bit(std::strerror(ENOENT)) + QStringLiteral(")."));
     EXPECT_EQ(w->AutoBackTimer->Mode(), Timer::ModeMultiple);
     EXPECT_EQ(w->AutoBackTimer->Period(), 7 * 60000);
     EXPECT_TRUE(w->saveString.isEmpty());

@@ -376,13 +376,13 @@ TEST_F(HtmlExportTest, AFullDiskMidwayKeepsEveryOldPage)
     for (int i = 1; i <= 4; ++i)
         setSection(w, i, styled({run(QStringLiteral("New text of section %1, longer than the old was.").arg(i))}));
     // Room for the first page and part of the second.
-    ReplacingFile::fillDiskAfter(firstPage + 200);
+    ReplacingFile::failNextAfter(firstPage + 200);
     TestResponder responder;
     answerHTMLExport(responder, names, [](HTMLExportWindow &d) { separateWith(d, "book"); }, path("out/site.html"));
     responder.press("Replace").press("OK");
     resetBeepCount();
     HtmlExport::menuExportHTML(*w);
-    ReplacingFile::fillDiskAfter(-1);
+    ReplacingFile::failNextAfter(-1);
     EXPECT_EQ(responder.pendingAnswers(), 0);
 
     const QString message = responder.messages().last();

@@ -193,10 +193,10 @@ TEST_F(AtomicSaveTest, ASetIsReplacedWholeOrNotAtAll)
     };
     for (const Case &c : {Case{"the disk full at the second file", 1500, false}, Case{"room for all", -1, true}}) {
         SCOPED_TRACE(c.what);
-        ReplacingFile::fillDiskAfter(c.room);
+        ReplacingFile::failNextAfter(c.room);
         QStringList steps;
         const QString error = AtomicSave::writeAll(set, [&](const FolderItem &f) { steps << f.Name(); });
-        ReplacingFile::fillDiskAfter(-1);
+        ReplacingFile::failNextAfter(-1);
         if (c.replaced) {
             EXPECT_EQ(error, "");
             EXPECT_EQ(steps, (QStringList{"a.html", "b.html", "c.html"}));

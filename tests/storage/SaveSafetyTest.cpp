@@ -7,6 +7,7 @@
 #include "src/shared/progressWindow.h"
 
 #include "platform/core/Random.h"
+#include "platform/files/AtomicSave.h"
 #include "platform/files/ReplacingFile.h"
 #include "platform/core/Ticks.h"
 #include "platform/ui/Timer.h"
@@ -20,6 +21,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <random>
 
 #include <sys/stat.h>
@@ -109,6 +111,72 @@ TEST_F(StorageTest, AFailedWriteKeepsTheOldFileByteForByteAndSaysSo)
     EXPECT_EQ(back->theText[1].text, QString(400000, u'b'));
 }
 
+// File > Save that fails at the file, at the safety copy or at the new file: the message names the
+// file and the system's reason, and the old file stays as it was with nothing beside it.
+TEST_F(StorageTest, ASaveFailingAtTheFileNamesItAndTheSystemsReason)
+{
+    docWindow *w = letterDocument(u'a', 10);
+    const QString file = path(QStringLiteral("Novel.ovx"));
+    ASSERT_EQ(save(w, file), QString());
+    w->document = GetFolderItem(file);
+    const QByteArray old = contentsOf(file);
+    const QString full = QString::fromLocal8Bit(std::strerror(ENOSPC));
+    const QString readOnly = QString::fromLocal8Bit(std::strerror(EROFS));
+    struct Case {
+        const char *what;
+        bool safetyCopy;
+        std::function<void()> fail;
+        QString message;
+    };
+    const Case cases[] = {
+        {"the safety copy on a full disk", true, [] { ReplacingFile::failNextAfter(10); },
+         "Error: Couldn't duplicate temp file for \u201cNovel.ovx\u201d (" + full + ")."},
+        {"the safety copy on a read-only file system", true, [] { ReplacingFile::failNextCreate(EROFS); },
+         "Error: Couldn't duplicate temp file for \u201cNovel.ovx\u201d (" + readOnly + ")."},
+        {"the document on a read-only file system", false, [] { ReplacingFile::failNextCreate(EROFS); },
+         "Error: Can't create/open XML file \u201cNovel.ovx\u201d (" + readOnly + ")."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        GlobalsModule::gSaveCopyFirst = c.safetyCopy;
+        w->theText[1].text = QStringLiteral("changed");
+        w->textHasChanged(true);
+        TestResponder responder;
+        responder.press(QStringLiteral("OK"));
+        c.fail();
+        w->_FileSave_Action();
+        ReplacingFile::failNextAfter(-1);
+        ReplacingFile::failNextCreate(0);
+        EXPECT_EQ(responder.messages(), QStringList{c.message});
+        EXPECT_EQ(w->theError, c.message);
+        EXPECT_TRUE(w->textHasChanged());
+        EXPECT_EQ(contentsOf(file), old);
+        EXPECT_EQ(filesIn(dir.path()), QStringList{QStringLiteral("Novel.ovx")});
+    }
+}
+
+// A safety copy keeps the document's permissions, and one cut short by a kill is cleared away by
+// the next save, as its hidden file too.
+TEST_F(StorageTest, SafetyCopiesAreAsPrivateAsTheDocumentAndLeaveNothingBehind)
+{
+    GlobalsModule::gSaveCopyFirst = true;
+    docWindow *w = letterDocument(u'a', 10);
+    const QString file = path(QStringLiteral("Private.ovx"));
+    ASSERT_EQ(save(w, file), QString());
+    ::chmod(QFile::encodeName(file).constData(), 0600);
+    const FolderItem copy = fileModule::returnTempFile(GetFolderItem(file));
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(AtomicSave::copy(GetFolderItem(file), copy), QString());
+    EXPECT_EQ(modeOf(copy.NativePath()), mode_t(0600));
+    EXPECT_EQ(contentsOf(copy.NativePath()), contentsOf(file));
+    ASSERT_TRUE(writeBytes(path("." + copy.Name() + ".0badf00d.tmp"), "<?xml version=\"1.0\"?>\n<ro"));
+    ASSERT_TRUE(writeBytes(path(".Private.ovx 12.0badf00d.tmp"), "not a copy's name: kept"));
+    w->theText[1].text = QStringLiteral("again");
+    ASSERT_EQ(save(w, file), QString());
+    EXPECT_EQ(filesIn(dir.path()), (QStringList{QStringLiteral(".Private.ovx 12.0badf00d.tmp"), QStringLiteral("Private.ovx")}));
+    EXPECT_EQ(modeOf(file), mode_t(0600));
+}
+
 TEST_F(StorageTest, ALockedFileIsNeitherReplacedNorOpenedForWritingButOpensAsACopy)
 {
     docWindow *w = letterDocument(u'a', 10);
@@ -120,7 +188,7 @@ TEST_F(StorageTest, ALockedFileIsNeitherReplacedNorOpenedForWritingButOpensAsACo
     const Date modified = item.ModificationDate();
 
     w->theText[1].text = QStringLiteral("changed");
-    EXPECT_EQ(save(w, file), "Error: Can't create/open XML file.");
+    EXPECT_EQ(save(w, file), "Error: Can't create/open XML file \u201cLocked.ovx\u201d (the file is locked).");
     EXPECT_EQ(contentsOf(file), old);
 
     const fileModule::LoadResult refused = fileModule::loadDocument(freshWindow(), item, false);
@@ -163,7 +231,8 @@ TEST_F(StorageTest, TheSafetyCopyNameIsDrawnAgainWhenTakenAndTheSearchEnds)
     const QByteArray second = contentsOf(file);
     GlobalsModule::gSaveCopyFirst = true;
     w->theText[1].text = QStringLiteral("third");
-    EXPECT_EQ(save(w, file), "Error: Couldn't duplicate temp file.");
+    EXPECT_EQ(save(w, file), "Error: Couldn't duplicate temp file for \u201cA document with a long name.ovx\u201d "
+                             "(every name for the copy is taken).");
     EXPECT_EQ(contentsOf(file), second);
 }
 
