@@ -250,6 +250,10 @@ void Window::applyGeometry()
     settingGeometry_ = true;
     const int bar = menuBarHeight();
     appliedBar_ = bar;
+    // A window the user cannot resize says so to the window manager as well (its minimum and
+    // maximum sizes are one), which then offers no maximise button for it.
+    if (!resizeable_)
+        widget()->setFixedSize(size_.width(), size_.height() + bar);
     widget()->setGeometry(position_.x(), position_.y() - bar, size_.width(), size_.height() + bar);
     content_->setGeometry(0, bar, size_.width(), size_.height());
     settingGeometry_ = false;
