@@ -2,7 +2,11 @@
 # Screenshots of the first window under Xvfb, with a fresh home folder:
 #   tools/screenshot.sh [build-folder] [out-folder]
 # writes first-window-1280x1024.png (scale 1) and first-window-scale2.png (QT_SCALE_FACTOR=2).
-# Needs xvfb and x11-apps (xwd); tools/xwd2png.py turns the dumps into PNG files.
+# Further arguments come in pairs, a name and the keys typed once the first window is up (xdotool
+# key names, one press each, a pause between them; "wait" pauses once more):
+#   tools/screenshot.sh build /tmp/shots palettes "alt+w Return alt+w Down Return"
+# writes palettes-scale1.png and palettes-scale2.png instead.
+# Needs xvfb and x11-apps (xwd), xdotool for keys; tools/xwd2png.py turns the dumps into PNG files.
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-${ORVELLA_BUILD_DIR:-$here/build}}
@@ -10,8 +14,9 @@ out=${2:-$PWD}
 app="$build/src/orvella"
 [ -x "$app" ] || { echo "no $app: build first" >&2; exit 1; }
 mkdir -p "$out"
+[ $# -ge 2 ] && shift 2 || shift $#
 
-shoot() { # name scale
+shoot() { # name scale [keys]
     home=$(mktemp -d)
     display=:$((90 + $$ % 100))
     Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp &
@@ -26,6 +31,11 @@ shoot() { # name scale
         QT_SCALE_FACTOR=$2 "$app" &
     pid=$!
     sleep "${ORVELLA_SHOT_WAIT:-8}"
+    for key in ${3:-}; do
+        if [ "$key" = wait ]; then sleep 2; else DISPLAY=$display xdotool key "$key"; fi
+        sleep 0.7
+    done
+    [ -n "${3:-}" ] && sleep 1
     DISPLAY=$display xwd -root -silent > "$out/$1.xwd"
     python3 "$here/tools/xwd2png.py" "$out/$1.xwd" "$out/$1.png" && rm -f "$out/$1.xwd"
     kill "$pid" 2>/dev/null || true
@@ -36,5 +46,12 @@ shoot() { # name scale
     echo "$out/$1"
 }
 
-shoot first-window-1280x1024 1
-shoot first-window-scale2 2
+if [ $# -eq 0 ]; then
+    shoot first-window-1280x1024 1
+    shoot first-window-scale2 2
+fi
+while [ $# -ge 2 ]; do
+    shoot "$1-scale1" 1 "$2"
+    shoot "$1-scale2" 2 "$2"
+    shift 2
+done

@@ -226,6 +226,7 @@ bool TestResponder::answerRequest(ModalRequest &request)
     s.filter = request.filter;
     s.allKindsLabel = request.allKindsLabel;
     s.proposedName = request.proposedName;
+    s.folder = request.folder;
     s.buttons = request.buttons;
     shown_.append(s);
 

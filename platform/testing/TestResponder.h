@@ -40,6 +40,7 @@ public:
         QString filter;
         QString allKindsLabel;
         QString proposedName;
+        QString folder; // the folder a file or folder dialog starts in
         QStringList buttons; // captions, or a contextual menu's rows
         Window *window = nullptr; // valid only while the modal runs
     };

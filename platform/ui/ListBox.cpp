@@ -689,9 +689,39 @@ void ListBox::setColumnWidths(const QString &widths)
 
 void ListBox::applyColumnWidths()
 {
-    const QList<int> widths = columnWidthsFor(columnWidths_, columnCount_, list_->viewport()->width());
+    QList<int> widths = columnWidthsFor(columnWidths_, columnCount_, list_->viewport()->width());
+    if (hasHeading_)
+        widenForHeadings(widths);
     for (int c = 0; c < int(widths.size()); ++c)
         list_->header()->resizeSection(c, widths.at(c));
+}
+
+void ListBox::widenForHeadings(QList<int> &widths) const
+{
+    // A heading narrower than its title takes the room it lacks from the columns whose titles
+    // leave room to spare, the roomiest first, so the titles show whole while the list is wide
+    // enough for all of them.
+    const QHeaderView *header = list_->header();
+    const int count = int(widths.size());
+    QList<int> needed(count, 0);
+    for (int c = 0; c < count; ++c)
+        if (!list_->headerItem()->text(c).isEmpty())
+            needed[c] = header->sectionSizeHint(c);
+    for (int c = 0; c < count; ++c) {
+        int lacking = needed[c] - widths[c];
+        while (lacking > 0) {
+            int donor = -1;
+            for (int k = 0; k < count; ++k)
+                if (k != c && widths[k] - needed[k] > 0 && (donor < 0 || widths[k] - needed[k] > widths[donor] - needed[donor]))
+                    donor = k;
+            if (donor < 0)
+                break;
+            const int given = std::min(lacking, widths[donor] - needed[donor]);
+            widths[donor] -= given;
+            widths[c] += given;
+            lacking -= given;
+        }
+    }
 }
 
 void ListBox::geometryChanged()
@@ -726,6 +756,7 @@ void ListBox::setHasHeading(bool b)
 {
     hasHeading_ = b;
     list_->setHeaderHidden(!b);
+    applyColumnWidths();
 }
 
 QString ListBox::Heading(int column) const
@@ -738,6 +769,7 @@ void ListBox::setHeading(int column, const QString &text)
 {
     checkColumn(column);
     list_->headerItem()->setText(column, text);
+    applyColumnWidths();
 }
 
 // --- Look

@@ -125,7 +125,8 @@ public:
     // missing or empty entry is "*".
     QString ColumnWidths() const { return columnWidths_; }
     void setColumnWidths(const QString &widths);
-    // The pixel widths a ColumnWidths text gives count columns in a list width pixels wide.
+    // The pixel widths a ColumnWidths text gives count columns in a list width pixels wide. With
+    // headings shown, a column too narrow for its heading borrows from columns with room to spare.
     static QList<int> columnWidthsFor(const QString &widthsText, int count, int width);
     int ColumnAlignment(int column) const;
     void setColumnAlignment(int column, int alignment);
@@ -273,6 +274,7 @@ private:
     void selectionChangedByQt();
     void applyFont();
     void applyColumnWidths();
+    void widenForHeadings(QList<int> &widths) const;
     QFont cellFont(int row, int column) const;
     void setCellFlag(int row, int column, int role, bool b);
     // Runs change (which may delete gone) and gives the rows selected before it, but gone, their

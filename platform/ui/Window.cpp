@@ -11,6 +11,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/WindowList.h"
+#include "platform/ui/WindowPlacement.h"
 #include "platform/ui/dialogs/ModalHook.h"
 
 #include <QCloseEvent>
@@ -24,6 +25,8 @@
 #include <QPaintEvent>
 #include <QScreen>
 #include <QWindow>
+
+#include <algorithm>
 
 // The top-level widget: close requests, activation, moves and keys no control consumed.
 class WindowWidget : public QMainWindow {
@@ -247,6 +250,10 @@ void Window::applyGeometry()
     settingGeometry_ = true;
     const int bar = menuBarHeight();
     appliedBar_ = bar;
+    // A window the user cannot resize says so to the window manager as well (its minimum and
+    // maximum sizes are one), which then offers no maximise button for it.
+    if (!resizeable_)
+        widget()->setFixedSize(size_.width(), size_.height() + bar);
     widget()->setGeometry(position_.x(), position_.y() - bar, size_.width(), size_.height() + bar);
     content_->setGeometry(0, bar, size_.width(), size_.height());
     settingGeometry_ = false;
@@ -369,8 +376,10 @@ void Window::addControl(std::unique_ptr<::Control> control, const ControlSpec &s
                 && other->qtWidget())
                 other->qtWidget()->raise();
     }
-    if (opened_)
+    if (opened_) {
         runGuarded([&] { c->Event_Open(); });
+        orderTabStops();
+    }
 }
 
 ::Control *Window::ControlAt(int i) const
@@ -423,10 +432,16 @@ bool Window::pressRoleButton(bool defaultButton)
 
 ::Control *Window::Focus() const
 {
-    for (const auto &c : controls_)
-        if (c->HasFocus())
-            return c.get();
-    return nullptr;
+    // A container (a group box, a tab panel) holds the focus of the control inside it: the
+    // innermost control that holds it is the one.
+    ::Control *found = nullptr;
+    for (const auto &c : controls_) {
+        if (!c->HasFocus())
+            continue;
+        if (!found || (found->qtWidget() && c->qtWidget() && found->qtWidget()->isAncestorOf(c->qtWidget())))
+            found = c.get();
+    }
+    return found;
 }
 
 void Window::open()
@@ -441,8 +456,60 @@ void Window::open()
     }
     if (!closed_)
         runGuarded([&] { Event_Open(); });
+    orderTabStops();
     if (startVisible_ && !closed_)
         showWindow();
+}
+
+namespace {
+
+// The widget of a control that Tab stops at: its focus proxy, or the first of its widgets that
+// takes focus by Tab; nullptr when it takes none.
+QWidget *tabStopOf(QWidget *w)
+{
+    while (w && w->focusProxy())
+        w = w->focusProxy();
+    if (!w)
+        return nullptr;
+    if (w->focusPolicy() & Qt::TabFocus)
+        return w;
+    for (QWidget *child : w->findChildren<QWidget *>())
+        if (child->focusPolicy() & Qt::TabFocus)
+            return child;
+    return nullptr;
+}
+
+} // namespace
+
+void Window::orderTabStops()
+{
+    // Tab goes through the controls as the eye reads them, whatever order the layout made them
+    // in: row by row from the top, each row from the left. A control whose top lies within half
+    // a row's height of the row's first control stands in that row.
+    struct Stop {
+        QRect rect;
+        QWidget *widget;
+    };
+    std::vector<Stop> stops;
+    for (const auto &c : controls_)
+        if (QWidget *w = c->qtWidget() ? tabStopOf(c->qtWidget()) : nullptr)
+            stops.push_back({c->rect_, w});
+    if (stops.size() < 2)
+        return;
+    std::stable_sort(stops.begin(), stops.end(),
+                     [](const Stop &a, const Stop &b) { return a.rect.top() < b.rect.top(); });
+    for (size_t rowStart = 0; rowStart < stops.size();) {
+        const QRect first = stops[rowStart].rect;
+        const int reach = first.top() + qMax(1, qMin(first.height(), 40) / 2);
+        size_t rowEnd = rowStart + 1;
+        while (rowEnd < stops.size() && stops[rowEnd].rect.top() < reach)
+            ++rowEnd;
+        std::stable_sort(stops.begin() + std::ptrdiff_t(rowStart), stops.begin() + std::ptrdiff_t(rowEnd),
+                         [](const Stop &a, const Stop &b) { return a.rect.left() < b.rect.left(); });
+        rowStart = rowEnd;
+    }
+    for (size_t i = 1; i < stops.size(); ++i)
+        QWidget::setTabOrder(stops[i - 1].widget, stops[i].widget);
 }
 
 QString Window::Title() const { return title_; }
@@ -493,8 +560,16 @@ void Window::showWindow()
 {
     if (closed_ || !widget())
         return;
+    const bool appearing = !widget()->isVisible();
+    if (appearing)
+        WindowPlacement::placeForShowing(*this);
     applyGeometry();
     widget()->show();
+    // The frame the window system gave may differ from the one expected; it still lies inside.
+    if (appearing) {
+        const QPoint centre = WindowPlacement::frameRect(*this).center();
+        WindowPlacement::fitInto(*this, WindowPlacement::availableAreaAt(centre.x(), centre.y()));
+    }
     widget()->raise();
     WindowList::bringToFront(this);
     if (kind_ != WindowKind::FloatingPalette)

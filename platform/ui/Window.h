@@ -157,6 +157,9 @@ public:
     void setMaxHeight(int h);
     WindowKind Kind() const { return kind_; }
     bool Resizeable() const { return resizeable_; }
+    // Whether the window's maker gave it a position (its layout, or a setter since); otherwise it
+    // stands where the layer's default placement put it.
+    bool Placed() const { return placed_; }
 
     bool Visible() const;
     void setVisible(bool b);
@@ -275,6 +278,8 @@ private:
     template <class T, class... Args> friend T *newWindow(Args &&...args);
 
     void relayout();
+    // Sets the Tab order of the controls to their visual order.
+    void orderTabStops();
     // Return/Enter press the Default button, Escape/Command-period the Cancel button (in a dialog
     // without one, its "Cancel" or "Close" button).
     bool pressRoleButton(bool defaultButton);

@@ -8,7 +8,6 @@
 #include "platform/graphics/Picture.h"
 #include "platform/system/Desktop.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/StaticText.h"
 
 #include <QCoreApplication>
@@ -33,9 +32,12 @@ AboutBox &AboutBox::get()
 
 AboutBox::AboutBox()
 {
+    // The splash is a bare picture; the About box is a dialog with its frame and close button.
+    const bool splash = splashShowing();
     applyLayout({.Title = QStringLiteral("About Orvella"), .Width = 400, .Height = 350,
-                 .Kind = WindowKind::PlainBox, .Visible = false, .Resizeable = false, .CloseButton = false,
-                 .MinimizeButton = false, .Backdrop = Picture::fromResource(230)});
+                 .Kind = splash ? WindowKind::PlainBox : WindowKind::MovableModal, .Visible = false,
+                 .Resizeable = false, .CloseButton = !splash, .MinimizeButton = false,
+                 .Backdrop = Picture::fromResource(230)});
     auto label = [](StaticText *text) {
         text->setTextFont(QStringLiteral("SmallSystem"));
         text->setTextSize(0);
@@ -98,9 +100,7 @@ void AboutBox::Event_Open()
     creditTimer->setPeriod(20);
     if (splashShowing())
         creditTimer->setMode(Timer::ModeOff);
-    const Screen main(0);
-    setLeft((main.AvailableWidth() - Width()) / 2);
-    setTop((main.AvailableHeight() - Height()) / 2);
+    // Left unplaced: the layer centres it on the screen of the front window when it shows.
 }
 
 void AboutBox::Event_Close()

@@ -11,6 +11,7 @@
 
 #include "platform/ui/MouseCursor.h"
 #include "platform/ui/clipboard/Clipboard.h"
+#include "platform/ui/dialogs/FileDialogs.h"
 #include "platform/ui/menus/Menus.h"
 
 using namespace GlobalsModule;
@@ -23,6 +24,7 @@ App::App()
 App::~App()
 {
     Menus::removeApplicationMenuHandlers();
+    setFileDialogStartFolderSource({});
 }
 
 App *App::current()
@@ -36,6 +38,12 @@ void App::install()
     Menus::removeApplicationMenuHandlers();
     AddMenuHandlers();
     Stylesheets::installPaletteServices();
+    // Save As, the exports and the imports start where the front document lies; a document that
+    // was never saved leaves them in the home folder.
+    setFileDialogStartFolderSource([this] {
+        const docWindow *front = returnFrontDoc();
+        return front && front->document ? front->document.Parent() : FolderItem();
+    });
 }
 
 void App::AddMenuHandlers()
@@ -65,22 +73,42 @@ void App::AddMenuHandlers()
 
 // --- Application events
 
+namespace {
+
+// Whether the clipboard still holds the text of our last copy (line ends may have been converted
+// on the way out).
+bool holdsLastCopy(const Clipboard &clipboard)
+{
+    auto lines = [](QString text) {
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        return text;
+    };
+    return clipboard.TextAvailable() && lines(clipboard.Text()) == lines(GlobalsModule::gLastCopyText);
+}
+
+} // namespace
+
 void App::Event_Deactivate()
 {
     isActive = false;
     suspendDocTimers(true);
-    // The last styled copy goes to the clipboard as RTF too, so other programs paste it styled.
-    if (GlobalsModule::gRTFClipboard && GlobalsModule::gLastCopyStyle) {
-        setMouseCursor(MouseCursor::Watch());
-        const StyledText &styled = *GlobalsModule::gLastCopyStyle;
-        const QString rtf = RTFexporter::convertToRTF(styled.Text(), styled, true);
-        Clipboard clipboard;
-        clipboard.AddRawData(rtf.toLatin1(), QStringLiteral("RTF "));
-        clipboard.setText(GlobalsModule::gLastCopyText);
-        clipboard.Close();
-        GlobalsModule::gLastCopyStyle.reset();
-        setMouseCursor(MouseCursor());
-    }
+    // The last styled copy gets an RTF form beside the forms the copy put, so other programs
+    // paste it styled. A clipboard that no longer holds that copy (a later copy in a dialog, or
+    // another program's) is left as it is.
+    if (!GlobalsModule::gRTFClipboard || !GlobalsModule::gLastCopyStyle)
+        return;
+    const StyledText styled = *GlobalsModule::gLastCopyStyle;
+    GlobalsModule::gLastCopyStyle.reset();
+    Clipboard clipboard;
+    if (!holdsLastCopy(clipboard))
+        return;
+    setMouseCursor(MouseCursor::Watch());
+    const QString rtf = RTFexporter::convertToRTF(styled.Text(), styled, true);
+    clipboard.KeepContent();
+    clipboard.AddRawData(rtf.toLatin1(), QStringLiteral("RTF "));
+    clipboard.Close();
+    setMouseCursor(MouseCursor());
 }
 
 void App::Event_Activate()

@@ -115,8 +115,11 @@ void App::newDoc()
 
     if (folderImport)
         importFolder(*window);
-    else if (openAsText)
+    else if (openAsText) {
         importSingleFile(*window);
+        // The imported section shows at once, selected in the list, as an opened document's does.
+        window->topicsList->setListIndex(0);
+    }
 
     openAsText = FolderItem();
     // A one-shot input, cleared also when the folder held nothing to import.
@@ -212,8 +215,13 @@ void App::finishOpening(docWindow &window, bool newDocument)
     Findmarks::buildNamedBookmarks(window);
     adjustWindowSize(window);
     window.applyStoredLayout();
-    if (newDocument)
+    if (newDocument) {
         fitNewDocument(window);
+    } else {
+        // A size stored by an older run, or on a narrower screen, still shows the whole toolbar.
+        window.widenForToolbarAndSectionButtons();
+        adjustWindowSize(window);
+    }
     window.textHasChanged(false);
     window.Show();
 }

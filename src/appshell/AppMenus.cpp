@@ -169,7 +169,8 @@ bool App::_FileQuit_Action()
 
 bool App::_FileOpenTemplate_Action()
 {
-    const FolderItem file = GetOpenFolderItem(FileTypes::join(FileTypes::ovx(), FileTypes::Orvella15()));
+    const FolderItem file = GetOpenFolderItem(FileTypes::join(FileTypes::ovx(), FileTypes::Orvella15()), QString(),
+                                              returnSupportFileLocation(QStringLiteral("templates")));
     if (file)
         openTemplate(file);
     return false;

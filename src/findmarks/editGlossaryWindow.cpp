@@ -65,6 +65,8 @@ editGlossaryWindow::editGlossaryWindow()
     hotHelp = add<StaticText>({.Name = QStringLiteral("hotHelp"), .Left = 19, .Top = 305, .Width = 292, .Height = 26,
                                .Parent = GroupBox3});
     hotHelp->setTextFont(QStringLiteral("SmallSystem"));
+    // The longest sentence takes two lines.
+    hotHelp->setMultiline(true);
     hotHelp->setText(QStringLiteral("Point at items to learn what they do."));
     cancelButton = add<PushButton>({.Name = QStringLiteral("cancelButton"), .Left = 330, .Top = 308, .Width = 72,
                                     .Height = 20});

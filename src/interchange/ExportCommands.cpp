@@ -189,7 +189,7 @@ void menuExportPalmDOC(docWindow &doc)
     WindowRef<docWindow> alive(&doc);
     doc.storeShownSection();
     loadSelectionRange(doc);
-    const FolderItem file = GetSaveFolderItem(QStringLiteral("exportPalmDOC"), documentName(doc, QStringLiteral(".DOC")));
+    const FolderItem file = GetSaveFolderItem(QStringLiteral("exportPalmDOC"), documentName(doc, QStringLiteral(".pdb")));
     if (!file || chosenCount() == 0 || !alive.isOpen())
         return;
     std::optional<StyledText> text = preparedText(doc, Kind::PalmDOC);

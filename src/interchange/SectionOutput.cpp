@@ -11,6 +11,7 @@
 #include "src/shared/styledTextModule.h"
 
 #include "platform/ui/EditField.h"
+#include "platform/ui/ListBox.h"
 
 #include <QSet>
 
@@ -62,10 +63,17 @@ void loadSelectionRange(docWindow &doc)
     dialog.originalList.clear();
     QList<QPair<QString, bool>> sections;
     sections.reserve(doc.theText.size() - 1);
+    bool anyTicked = false;
     for (int i = 1; i < doc.theText.size(); ++i) {
         const QString &name = doc.theText[i].name;
-        sections.append({name, previous.contains(name.toCaseFolded())});
+        const bool ticked = previous.contains(name.toCaseFolded());
+        anyTicked |= ticked;
+        sections.append({name, ticked});
     }
+    // Nothing remembered (a first export): the section being read is the one ticked.
+    const int current = doc.topicsList->ListIndex();
+    if (!anyTicked && current >= 0 && current < sections.size())
+        sections[current].second = true;
     dialog.addSections(sections);
     gDialogReturn = false;
     dialog.ShowModal();

@@ -31,7 +31,7 @@ void setLaunchValues()
     gImportFolder = FolderItem();
     gDragClassItem = dragClass();
     gLastCopyText.clear();
-    gLastCopyStyle = StyledText();
+    gLastCopyStyle.reset();
     gRTFClipboard = true;
     gStatsWindowOpen = false;
     gDontHideStyle = false;

@@ -1,6 +1,7 @@
 #include "src/spelling_core/EFSpellingClass.h"
 
 #include "src/shared/GlobalsModule.h"
+#include "src/shared/styledTextModule.h"
 #include "src/spelling_core/SpellingMenu.h"
 
 #include "platform/ui/menus/MenuItem.h"
@@ -14,12 +15,21 @@ EFSpellingClass::EFSpellingClass()
     Menus::addMenuHandler(*this, QStringLiteral("EditCut"), Menus::PlainHandler([this] { return _EditCut_Action(); }));
 }
 
-bool EFSpellingClass::_EditCopy_Action()
+void EFSpellingClass::rememberCopy()
 {
     if (SelLength() == 0) {
         GlobalsModule::gLastCopyText.clear();
         GlobalsModule::gLastCopyStyle.reset();
+        return;
     }
+    // Waits for the application's deactivation, which adds its RTF form to the clipboard.
+    GlobalsModule::gLastCopyText = SelText();
+    GlobalsModule::gLastCopyStyle = styledTextModule::copyStyledText(SelStyledText());
+}
+
+bool EFSpellingClass::_EditCopy_Action()
+{
+    rememberCopy();
     return false;
 }
 
@@ -43,6 +53,7 @@ bool EFSpellingClass::_EditClear_Action()
 
 bool EFSpellingClass::_EditCut_Action()
 {
+    rememberCopy();
     beforeChange();
     return false;
 }

@@ -19,7 +19,8 @@ public:
     WindowRef<docWindow> w; // the owner; none once the window is gone
     std::function<void()> onBeforeChange;
 
-    // Each returns false, so the standard command runs after it.
+    // Each returns false, so the standard command runs after it. Copy and Cut remember the
+    // selection as the last copy (gLastCopyText, gLastCopyStyle); an empty one clears it.
     bool _EditCopy_Action();
     bool _EditPaste_Action();
     bool _EditClear_Action();
@@ -34,4 +35,5 @@ public:
 
 private:
     void beforeChange();
+    void rememberCopy();
 };

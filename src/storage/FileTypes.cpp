@@ -20,7 +20,7 @@ constexpr Row kRows[] = {
     {"exportRTF", "rtf;rtfd", "RTF ", "MSWD", "Rich Text Format"},
     {"simpletext", "txt", "TEXT", "ttxt", "Text files"},
     {"dragSection", "", "SCTN", "OVRT", "Dragged sections"},
-    {"exportPalmDOC", "doc;pdb;prc", "TEXT", "OVRT", "Palm DOC"},
+    {"exportPalmDOC", "pdb;prc;doc", "TEXT", "OVRT", "Palm DOC"},
     {"binary", "", "BINA", "", "Binary files"},
     {"prc", "", "PRC ", "", "Palm resource files"},
     {"Orvella 1.5 (VV)", "ov", "OVv1", "OV15", "Orvella virtual-volume documents"},

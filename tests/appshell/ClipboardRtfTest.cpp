@@ -1,4 +1,5 @@
-// Going to the background hands the last styled copy to the clipboard as RTF beside its text.
+// Going to the background adds an RTF form of the last styled copy to the clipboard, beside the
+// forms the copy put there; a clipboard that holds no copy of ours is left alone.
 
 #include "AppShellTestSupport.h"
 
@@ -6,12 +7,18 @@
 #include "src/interchange/rtf/RtfStyledTarget.h"
 #include "src/shared/GlobalsModule.h"
 
+#include "src/spelling_core/EFSpellingClass.h"
+
 #include "platform/graphics/InstalledFonts.h"
+#include "platform/ui/ListBox.h"
 #include "platform/ui/clipboard/Clipboard.h"
+#include "platform/ui/menus/Menus.h"
 
 #include <QGuiApplication>
 #include <QClipboard>
 #include <QMimeData>
+#include <QApplication>
+#include <QTest>
 
 using namespace GlobalsModule;
 
@@ -30,6 +37,41 @@ StyleRun styledRun(const QString &text, const QString &font, int size, bool b, b
     return r;
 }
 
+// The application goes to the background as the desktop reports it (another program's window
+// activated), and comes back.
+void switchAway()
+{
+    emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+    emit qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
+}
+
+void switchBack() { emit qGuiApp->applicationStateChanged(Qt::ApplicationActive); }
+
+StyledText parseRtf(const QByteArray &rtf)
+{
+    RtfParser parser;
+    RtfInput input(rtf);
+    RtfStyledTarget target;
+    parser.Parse(input, target);
+    return target.styledText();
+}
+
+// The text area holds the keyboard focus, so Edit > Copy goes to it.
+void focus(docWindow &doc)
+{
+    QApplication::setActiveWindow(doc.qtWidget());
+    doc.wpText->SetFocus();
+}
+
+void type(EditField &field, const QString &text)
+{
+    QWidget *target = field.qtWidget();
+    if (QWidget *focus = target->focusProxy())
+        target = focus;
+    target->setFocus();
+    QTest::keyClicks(target, text);
+}
+
 } // namespace
 
 TEST_F(AppShellTest, DeactivationPutsTheStyledCopyOnTheClipboardAsRTF)
@@ -44,6 +86,7 @@ TEST_F(AppShellTest, DeactivationPutsTheStyledCopyOnTheClipboardAsRTF)
     gRTFClipboard = true;
     gLastCopyStyle = copy;
     gLastCopyText = copy.Text();
+    Clipboard().setStyledText(copy); // as the copy put it
     application->Event_Deactivate();
 
     EXPECT_FALSE(gLastCopyStyle.has_value()) << "the same copy is not handed over twice";
@@ -55,11 +98,7 @@ TEST_F(AppShellTest, DeactivationPutsTheStyledCopyOnTheClipboardAsRTF)
     for (const char c : rtf)
         ASSERT_GE(c, 0) << "the RTF is ASCII";
 
-    RtfParser parser;
-    RtfInput input(rtf);
-    RtfStyledTarget target;
-    parser.Parse(input, target);
-    const StyledText back = target.styledText();
+    const StyledText back = parseRtf(rtf);
     InstalledFonts::setTestFonts(std::nullopt);
     ASSERT_EQ(back.StyleRunCount(), copy.StyleRunCount());
     for (int i = 0; i < copy.StyleRunCount(); ++i) {
@@ -82,4 +121,90 @@ TEST_F(AppShellTest, DeactivationPutsTheStyledCopyOnTheClipboardAsRTF)
     gRTFClipboard = true;
     gLastCopyStyle.reset();
     application->Event_Activate();
+}
+
+// Edit > Copy in the text area, then a switch to another program: the clipboard keeps the copied
+// text and its styled forms and gains the RTF form; without the setting it gains none.
+TEST_F(AppShellTest, EditCopyInTheTextAreaSurvivesASwitchAwayWithItsRtf)
+{
+    launch();
+    closeEverything();
+    Menus::choose("FileNew");
+    docWindow *doc = application->returnFrontDoc();
+    ASSERT_TRUE(doc);
+    doc->topicsList->setListIndex(0);
+    type(*doc->wpText, "Call me ");
+    doc->Button_Action(1); // bold on for what is typed next
+    type(*doc->wpText, "Alma");
+    ASSERT_EQ(doc->wpText->Text(), "Call me Alma");
+
+    for (const bool rtfSetting : {true, false}) {
+        SCOPED_TRACE(rtfSetting ? "gRTFClipboard set" : "gRTFClipboard off");
+        gRTFClipboard = rtfSetting;
+        switchBack();
+        Clipboard().Clear();
+        focus(*doc);
+        doc->wpText->setSelStart(5);
+        doc->wpText->setSelLength(7);
+        ASSERT_EQ(doc->Focus(), doc->wpText);
+        EXPECT_TRUE(Menus::choose("EditCopy"));
+        ASSERT_EQ(Clipboard().Text(), "me Alma");
+
+        switchAway();
+        const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
+        ASSERT_NE(mime, nullptr);
+        EXPECT_EQ(mime->text(), "me Alma");
+        EXPECT_TRUE(Clipboard().RawDataAvailable("styl")) << "the copy's own forms stay";
+        EXPECT_EQ(Clipboard().StyledText().Text(), "me Alma");
+        if (!rtfSetting) {
+            EXPECT_FALSE(mime->hasFormat("text/rtf"));
+            continue;
+        }
+        ASSERT_TRUE(mime->hasFormat("text/rtf"));
+        const StyledText back = parseRtf(mime->data("text/rtf"));
+        EXPECT_EQ(back.Text(), "me Alma");
+        bool boldAlma = false;
+        for (int i = 0; i < back.StyleRunCount(); ++i)
+            boldAlma |= back.StyleRun(i).Text == "Alma" && back.StyleRun(i).Bold;
+        EXPECT_TRUE(boldAlma) << "the RTF keeps the bold run";
+        EXPECT_FALSE(gLastCopyStyle.has_value());
+    }
+    gRTFClipboard = true;
+    switchBack();
+}
+
+// What another program put on the clipboard survives switching away, from the first switch on
+// and after a copy of ours that the clipboard no longer holds.
+TEST_F(AppShellTest, ASwitchAwayLeavesAClipboardWithoutOurCopyAlone)
+{
+    launch();
+    closeEverything();
+    Menus::choose("FileNew");
+    docWindow *doc = application->returnFrontDoc();
+    ASSERT_TRUE(doc);
+    doc->topicsList->setListIndex(0);
+    type(*doc->wpText, "Ours");
+
+    struct Case {
+        const char *name;
+        bool copyFirst;
+    };
+    for (const Case &c : {Case{"no copy since launch", false}, Case{"a copy of ours replaced since", true}}) {
+        SCOPED_TRACE(c.name);
+        switchBack();
+        if (c.copyFirst) {
+            focus(*doc);
+            doc->wpText->setSelStart(0);
+            doc->wpText->setSelLength(4);
+            ASSERT_TRUE(Menus::choose("EditCopy"));
+            ASSERT_EQ(Clipboard().Text(), "Ours");
+        }
+        QGuiApplication::clipboard()->setText("another program's text");
+        switchAway();
+        const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
+        ASSERT_NE(mime, nullptr);
+        EXPECT_EQ(mime->text(), "another program's text");
+        EXPECT_FALSE(mime->hasFormat("text/rtf"));
+    }
+    switchBack();
 }

@@ -9,6 +9,7 @@
 #include "platform/ui/menus/Menus.h"
 
 #include <QSet>
+#include <QWidget>
 
 using namespace GlobalsModule;
 
@@ -137,6 +138,7 @@ TEST_F(AppShellTest, TheSplashCannotBeDismissedButTheAboutBoxCan)
     application->splash = true;
     AboutBox &splash = AboutBox::get();
     splash.Show();
+    EXPECT_EQ(splash.Kind(), WindowKind::PlainBox) << "the splash is a bare picture";
     EXPECT_FALSE(splash.Event_KeyDown("x"));
     EXPECT_FALSE(splash.Event_MouseDown(100, 100));
     EXPECT_FALSE(splash.isClosed());
@@ -148,6 +150,13 @@ TEST_F(AppShellTest, TheSplashCannotBeDismissedButTheAboutBoxCan)
 
     AboutBox &about = AboutBox::get();
     about.Show();
+    // The About box has a dialog's frame: a title bar with its close button, nothing to
+    // minimise or maximise.
+    EXPECT_EQ(about.Kind(), WindowKind::MovableModal);
+    const Qt::WindowFlags flags = about.qtWidget()->windowFlags();
+    EXPECT_FALSE(flags & Qt::FramelessWindowHint);
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     EXPECT_EQ(about.VLabel->Text(), QCoreApplication::applicationName() + " version " + application->ShortVersion());
     EXPECT_TRUE(about.Event_KeyDown("x"));
     EXPECT_TRUE(about.isClosed());

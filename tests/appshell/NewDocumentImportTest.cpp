@@ -3,6 +3,9 @@
 #include "src/interchange/DOCModule.h"
 #include "src/interchange/rtf/rtfProgressWindow.h"
 #include "src/shared/progressWindow.h"
+#include "src/spelling_core/EFSpellingClass.h"
+
+#include "platform/ui/menus/Menus.h"
 
 #include "platform/ui/ListBox.h"
 
@@ -47,6 +50,39 @@ TEST_F(NewDocumentImportTest, AnRtfFileBecomesTheFirstSectionOfANewDocument)
     EXPECT_EQ(doc->theText[1].sText->Text(), doc->theText[1].text);
     EXPECT_EQ(doc->topicsList->Cell(0, 0), u"Table.RTF");
     expectNothingPending();
+}
+
+// File > Open of a file that is imported: the new window shows the section's text at once, with
+// its styles, and the section is selected in the list.
+TEST_F(NewDocumentImportTest, FileOpenOfAnImportedFileShowsItsSectionAtOnce)
+{
+    ASSERT_EQ(DOCModule::savePalmDOCFile(GetFolderItem(path("Book.pdb")), "Line one\nLine two"), "");
+    QFile::copy(QStringLiteral(ORVELLA_FIXTURES "/rtf/bold-group.rtf"), path("Bold.rtf"));
+    struct Case {
+        const char *file;
+        const char *text;
+        int boldFrom; // -1: no bold run
+    };
+    for (const Case &c : {Case{"Bold.rtf", "Plain bold after.", 6}, Case{"Book.pdb", "Line one\rLine two", -1}}) {
+        SCOPED_TRACE(c.file);
+        closeEverything();
+        {
+            TestResponder responder;
+            responder.choosePath(path(c.file));
+            Menus::choose("FileOpen");
+            EXPECT_EQ(responder.shown().size(), 1);
+        }
+        ASSERT_EQ(documents().size(), 1);
+        docWindow *doc = documents().first();
+        EXPECT_EQ(doc->topicsList->ListIndex(), 0);
+        EXPECT_EQ(doc->wpText->Text(), QString::fromUtf8(c.text));
+        if (c.boldFrom >= 0) {
+            doc->wpText->setSelStart(c.boldFrom);
+            doc->wpText->setSelLength(4);
+            EXPECT_TRUE(doc->wpText->SelBold());
+        }
+        expectNothingPending();
+    }
 }
 
 TEST_F(NewDocumentImportTest, APalmDocFileBecomesTheFirstSectionOfANewDocument)

@@ -7,6 +7,7 @@
 #include "src/toolbar/OVToolbarItem.h"
 
 #include "platform/ui/dialogs/FileDialogs.h"
+#include "platform/ui/menus/Menus.h"
 
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ListBox.h"
@@ -219,7 +220,7 @@ TEST_F(OpeningTest, FileOpenOffersEveryKindItReadsFirst)
     EXPECT_EQ(responder.shown().first().filter, FileTypes::Openable());
     EXPECT_EQ(responder.shown().first().allKindsLabel, "All Orvella documents");
     EXPECT_EQ(fileDialogNameFilters(responder.shown().first().filter, responder.shown().first().allKindsLabel).first(),
-              "All Orvella documents (*.ovx *.ov *.ovl *.oart *.rtf *.rtfd *.doc *.pdb *.prc)");
+              "All Orvella documents (*.ovx *.ov *.ovl *.oart *.rtf *.rtfd *.pdb *.prc *.doc)");
     EXPECT_TRUE(documents().isEmpty());
 }
 
@@ -399,5 +400,32 @@ TEST_F(OpeningTest, NewWindowsCascadeShowTheWholeToolbarAndEverySectionButtonAnd
     EXPECT_GE(small->Top(), 0);
     EXPECT_LE(small->Left() + small->Width(), 640);
     EXPECT_LE(small->Top() + small->Height(), 512);
+    Screen::setTestScreens(std::nullopt);
+}
+
+// A document saved by a window narrower than the toolbar needs (the template's 630) opens as
+// wide as a new window: File > Open, then a relaunch that reopens it.
+TEST_F(OpeningTest, AReopenedNarrowWindowWidensToShowTheWholeToolbar)
+{
+    Screen::setTestScreens(QList<Screen::Geometry>{
+        {.Left = 0, .Top = 0, .Width = 1280, .Height = 1024, .AvailableWidth = 1280, .AvailableHeight = 1024}});
+    const QString file = copyOfTemplate("Narrow.ovx");
+    application->newDoc();
+    ASSERT_EQ(documents().size(), 1);
+    const int newWidth = documents().first()->Width();
+    closeEverything();
+    {
+        TestResponder responder;
+        responder.choosePath(file);
+        Menus::choose("FileOpen");
+    }
+    ASSERT_EQ(documents().size(), 1);
+    docWindow *doc = documents().first();
+    EXPECT_EQ(doc->Width(), newWidth);
+    const auto &items = doc->ToolbarCanvas->ButtonArray;
+    for (size_t i = 1; i + 1 < items.size(); ++i)
+        if (items[i] && items[i]->IsVisible)
+            EXPECT_TRUE(items[i]->Visible()) << items[i]->caption.toStdString();
+    EXPECT_FALSE(doc->textHasChanged());
     Screen::setTestScreens(std::nullopt);
 }

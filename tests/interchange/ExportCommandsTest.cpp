@@ -114,7 +114,7 @@ TEST_F(ExportCommandsTest, PalmDOCExportAsksForTheFileEvenAfterCancel)
         chooseSections(responder, {"A"});
         responder.choosePath(path("a.doc"));
         Interchange::menuExportPalmDOC(*w);
-        EXPECT_EQ(responder.shown().value(1).proposedName, ExportNames::documentBaseName(w->Title()) + ".DOC");
+        EXPECT_EQ(responder.shown().value(1).proposedName, ExportNames::documentBaseName(w->Title()) + ".pdb");
     }
     EXPECT_EQ(DOCModule::readDocFile(GetFolderItem(path("a.doc"))), "a1\t23[b]456");
     {
@@ -248,4 +248,33 @@ TEST_F(ExportCommandsTest, TableOfContentsGoesBeforeTheSelection)
     w->wpText->setSelStart(0);
     Sections::insertTableOfContents(*w);
     EXPECT_TRUE(w->wpText->Text().startsWith(cr("A|B<link C>|h1.")));
+}
+
+// The section chooser of an export starts with the shown section ticked; a range remembered from
+// an earlier export stands instead.
+TEST_F(ExportCommandsTest, TheSectionChooserStartsWithTheShownSectionTicked)
+{
+    docWindow *w = codedDocument();
+    w->topicsList->setListIndex(1);
+    const struct {
+        const char *remembered;
+        QList<bool> ticked;
+    } cases[] = {
+        {"", {false, true, false}},
+        {"C", {false, false, true}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.remembered);
+        w->theSectionRange = QString::fromLatin1(c.remembered);
+        QList<bool> ticked;
+        TestResponder responder;
+        responder.onWindow([&](Window &window) {
+            auto &dialog = dynamic_cast<RangeDialog &>(window);
+            for (int r = 0; r < dialog.ListBox1->ListCount(); ++r)
+                ticked.append(dialog.isChecked(r));
+            dialog.cancelButton_Action();
+        });
+        Interchange::menuExportText(*w);
+        EXPECT_EQ(ticked, c.ticked);
+    }
 }

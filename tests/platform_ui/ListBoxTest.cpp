@@ -818,3 +818,42 @@ TEST(ListBoxOwnership, TheItemDelegateBelongsToTheList)
     auto *tree = static_cast<QTreeWidget *>(w.list->qtWidget());
     EXPECT_EQ(tree->itemDelegate()->parent(), tree);
 }
+
+// Headings show whole: a column its percentage leaves too narrow for its title borrows from the
+// columns with room to spare, and the list keeps its width.
+TEST(ListBoxHeadings, ATitleWiderThanItsColumnBorrowsFromRoomierColumns)
+{
+    const struct {
+        const char *widths;
+        int listWidth;
+        QStringList titles;
+    } cases[] = {
+        {"40%,12%,12%,12%,12%, 12%", 400, {"Section Title", "Chars", "Words", "Paras", "Sentences", "Pages"}},
+        {"70%,10%,20%", 320, {"Name", "Abbreviations", "Key"}},
+        {"30,*", 240, {"Frequently", "Text"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.widths);
+        ListWindow w({"one"});
+        w.list->setWidth(c.listWidth);
+        w.list->setColumnCount(int(c.titles.size()));
+        w.list->setHasHeading(true);
+        w.list->setColumnWidths(QString::fromLatin1(c.widths));
+        for (int i = 0; i < c.titles.size(); ++i)
+            w.list->setHeading(i, c.titles[i]);
+        QCoreApplication::processEvents();
+        auto *tree = static_cast<QTreeWidget *>(w.list->qtWidget());
+        const QFontMetrics metrics(tree->header()->font());
+        int total = 0;
+        for (int i = 0; i < c.titles.size(); ++i) {
+            EXPECT_GT(tree->header()->sectionSize(i), metrics.horizontalAdvance(c.titles[i])) << c.titles[i].toStdString();
+            total += tree->header()->sectionSize(i);
+        }
+        const QList<int> asked = ListBox::columnWidthsFor(QString::fromLatin1(c.widths), int(c.titles.size()),
+                                                          tree->viewport()->width());
+        int askedTotal = 0;
+        for (int width : asked)
+            askedTotal += width;
+        EXPECT_EQ(total, askedTotal);
+    }
+}

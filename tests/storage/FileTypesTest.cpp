@@ -2,6 +2,7 @@
 
 #include "src/storage/FileTypes.h"
 
+#include "platform/testing/TestResponder.h"
 #include "platform/ui/dialogs/FileDialogs.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,7 @@ TEST(FileTypesTest, TheTableRegistersElevenRowsInOrderWithTheirCodes)
     const QList<FileType> expected{
         {"Orvella Classic", "oart", "Oart", "OVRT"},   {"exporttext", "txt;text;ascii", "TEXT", "ttxt"},
         {"exportRTF", "rtf;rtfd", "RTF ", "MSWD"},      {"simpletext", "txt", "TEXT", "ttxt"},
-        {"dragSection", "", "SCTN", "OVRT"},            {"exportPalmDOC", "doc;pdb;prc", "TEXT", "OVRT"},
+        {"dragSection", "", "SCTN", "OVRT"},            {"exportPalmDOC", "pdb;prc;doc", "TEXT", "OVRT"},
         {"binary", "", "BINA", ""},                     {"prc", "", "PRC ", ""},
         {"Orvella 1.5 (VV)", "ov", "OVv1", "OV15"},     {"Orvella 1.5 (XML)", "ovx", "oXML", "OV15"},
         {"Orvella Light", "ovl", "oXML", "OVL1"},
@@ -71,8 +72,29 @@ TEST(FileTypesTest, TheOpenDialogOffersTheExtensionsOfTheTable)
 
     // File > Open: every kind it reads first, then each kind, then every file.
     EXPECT_EQ(fileDialogNameFilters(FileTypes::Openable(), FileTypes::OpenDocumentsLabel),
-              (QStringList{"All Orvella documents (*.ovx *.ov *.ovl *.oart *.rtf *.rtfd *.doc *.pdb *.prc)",
+              (QStringList{"All Orvella documents (*.ovx *.ov *.ovl *.oart *.rtf *.rtfd *.pdb *.prc *.doc)",
                            "Orvella documents (*.ovx)", "Orvella virtual-volume documents (*.ov)",
                            "Orvella Light documents (*.ovl)", "Orvella Classic documents (*.oart)",
-                           "Rich Text Format (*.rtf *.rtfd)", "Palm DOC (*.doc *.pdb *.prc)", "All files (*)"}));
+                           "Rich Text Format (*.rtf *.rtfd)", "Palm DOC (*.pdb *.prc *.doc)", "All files (*)"}));
+}
+
+// A Palm DOC export keeps the ending the user typed and gives a name without one ".pdb".
+TEST(FileTypesTest, APalmDocSaveKeepsItsTypedEndingOrGetsPdb)
+{
+    FileTypeRegistry::clear();
+    FileTypes::_Initialize();
+    const struct {
+        const char *typed, *saved;
+    } cases[] = {
+        {"/tmp/Book", "/tmp/Book.pdb"},     {"/tmp/Book.doc", "/tmp/Book.doc"},
+        {"/tmp/Book.PDB", "/tmp/Book.PDB"}, {"/tmp/Book.prc", "/tmp/Book.prc"},
+        {"/tmp/Book.txt", "/tmp/Book.txt.pdb"},
+    };
+    for (const auto &c : cases) {
+        TestResponder responder;
+        responder.choosePath(QString::fromLatin1(c.typed));
+        const FolderItem chosen = GetSaveFolderItem(QStringLiteral("exportPalmDOC"), QStringLiteral("Book.pdb"));
+        EXPECT_EQ(chosen.NativePath(), QString::fromLatin1(c.saved)) << c.typed;
+    }
+    EXPECT_EQ(fileDialogNameFilters(QStringLiteral("ovx")), (QStringList{"Orvella documents (*.ovx)"}));
 }

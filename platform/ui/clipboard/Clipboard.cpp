@@ -96,6 +96,15 @@ bool Clipboard::StyledTextAvailable() const
     return TextAvailable() && (RawDataAvailable(kStyl) || RawDataAvailable(kStyledTextType));
 }
 
+void Clipboard::KeepContent()
+{
+    auto kept = std::make_unique<QMimeData>();
+    if (const QMimeData *now = QGuiApplication::clipboard()->mimeData())
+        for (const QString &format : now->formats())
+            kept->setData(format, now->data(format));
+    pending_ = std::move(kept);
+}
+
 void Clipboard::Clear()
 {
     pending_.reset();

@@ -50,6 +50,9 @@ public:
     // The type of the own form (application/x-orvella-OrvellaStyledText).
     static const QString kStyledTextType;
 
+    // Starts the content to be committed from what the clipboard holds now, so what is put next
+    // is added to it (a further form of the same copy) instead of replacing it.
+    void KeepContent();
     // Empties the clipboard at once.
     void Clear();
     // Commits what was put; further puts start a new content.

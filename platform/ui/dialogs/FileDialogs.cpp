@@ -4,6 +4,7 @@
 #include "platform/ui/dialogs/ModalHook.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 
 #include <functional>
@@ -27,6 +28,8 @@ QStringList fileDialogNameFilters(const QString &filter, const QString &allKinds
                 anyFile = true;
         } else {
             patterns << QStringLiteral("*.") + name;
+            if (const FileType *owner = FileTypeRegistry::forFileName(QStringLiteral("x.") + name))
+                label = owner->DisplayName();
         }
         for (const QString &pattern : patterns)
             if (!allPatterns.contains(pattern))
@@ -68,6 +71,12 @@ QString withTypeExtension(const QString &path, const QStringList &extensions)
     return path + QLatin1Char('.') + extensions.first();
 }
 
+StartFolderSource &startFolderSource()
+{
+    static StartFolderSource source;
+    return source;
+}
+
 QString askPath(ModalRequest &request, const std::function<QString()> &real)
 {
     if (ModalHook::handleRequest(request))
@@ -77,23 +86,45 @@ QString askPath(ModalRequest &request, const std::function<QString()> &real)
 
 } // namespace
 
-FolderItem GetOpenFolderItem(const QString &filter, const QString &allKindsLabel)
+StartFolderSource setFileDialogStartFolderSource(StartFolderSource source)
+{
+    StartFolderSource previous = std::move(startFolderSource());
+    startFolderSource() = std::move(source);
+    return previous;
+}
+
+QString fileDialogStartFolder(const FolderItem &startFolder)
+{
+    auto usable = [](const FolderItem &folder) {
+        return folder && folder.Directory() && QDir(folder.NativePath()).exists();
+    };
+    if (usable(startFolder))
+        return startFolder.NativePath();
+    if (const StartFolderSource &source = startFolderSource())
+        if (const FolderItem folder = source(); usable(folder))
+            return folder.NativePath();
+    return QDir::homePath();
+}
+
+FolderItem GetOpenFolderItem(const QString &filter, const QString &allKindsLabel, const FolderItem &startFolder)
 {
     ModalRequest request(ModalRequest::Kind::OpenFile);
     request.filter = filter;
     request.allKindsLabel = allKindsLabel;
+    request.folder = fileDialogStartFolder(startFolder);
     const QString path = askPath(request, [&] {
-        return QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(), QString(),
+        return QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(), request.folder,
                                             fileDialogNameFilters(filter, allKindsLabel).join(QStringLiteral(";;")));
     });
     return path.isEmpty() ? FolderItem() : GetFolderItem(path);
 }
 
-FolderItem GetSaveFolderItem(const QString &fileType, const QString &defaultName)
+FolderItem GetSaveFolderItem(const QString &fileType, const QString &defaultName, const FolderItem &startFolder)
 {
     ModalRequest request(ModalRequest::Kind::SaveFile);
     request.filter = fileType;
     request.proposedName = defaultName;
+    request.folder = fileDialogStartFolder(startFolder);
     const QStringList extensions = saveExtensions(fileType);
     const QString path = withTypeExtension(askPath(request, [&] {
         QFileDialog dialog(QApplication::activeWindow());
@@ -103,6 +134,7 @@ FolderItem GetSaveFolderItem(const QString &fileType, const QString &defaultName
         // Lets the dialog's own overwrite question see the name the file will really have.
         if (!extensions.isEmpty())
             dialog.setDefaultSuffix(extensions.first());
+        dialog.setDirectory(request.folder);
         dialog.selectFile(defaultName);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return QString();
@@ -111,12 +143,13 @@ FolderItem GetSaveFolderItem(const QString &fileType, const QString &defaultName
     return path.isEmpty() ? FolderItem() : GetFolderItem(path);
 }
 
-FolderItem SelectFolder(const QString &prompt)
+FolderItem SelectFolder(const QString &prompt, const FolderItem &startFolder)
 {
     ModalRequest request(ModalRequest::Kind::SelectFolder);
     request.prompt = prompt;
+    request.folder = fileDialogStartFolder(startFolder);
     const QString path = askPath(request, [&] {
-        return QFileDialog::getExistingDirectory(QApplication::activeWindow(), prompt);
+        return QFileDialog::getExistingDirectory(QApplication::activeWindow(), prompt, request.folder);
     });
     return path.isEmpty() ? FolderItem() : GetFolderItem(path);
 }

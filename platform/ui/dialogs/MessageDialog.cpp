@@ -1,6 +1,7 @@
 #include "platform/ui/dialogs/MessageDialog.h"
 
 #include "platform/ui/Window.h"
+#include "platform/ui/dialogs/DialogFrame.h"
 #include "platform/ui/dialogs/ModalHook.h"
 
 #include <QApplication>
@@ -69,6 +70,7 @@ MessageDialogButton *MessageDialog::show(Window *parent)
     }
     if (action)
         box.setDefaultButton(action);
+    frameAsDialog(box);
     box.exec();
     QAbstractButton *clicked = box.clickedButton();
     if (clicked && clicked == action)

@@ -17,9 +17,9 @@ struct ModalRequest {
     enum class Kind {
         MessageBox,     // MsgBox: message, one button "OK"
         MessageDialog,  // title, message, explanation, icon, the visible buttons' captions
-        OpenFile,       // filter: the ";"-joined file-type names; allKindsLabel
-        SaveFile,       // filter: the file type; proposedName
-        SelectFolder,   // prompt
+        OpenFile,       // filter: the ";"-joined file-type names; allKindsLabel; folder
+        SaveFile,       // filter: the file type; proposedName; folder
+        SelectFolder,   // prompt; folder
         SelectColor,    // prompt, color (the starting colour)
         ContextualMenu, // menu: the rows; buttons: the rows' titles
         PageSetup,      // setupString: the printer set-up shown
@@ -43,6 +43,7 @@ struct ModalRequest {
     QString filter;
     QString allKindsLabel; // an open dialog's first filter, covering every type of filter
     QString proposedName;
+    QString folder; // the folder a file or folder dialog starts in
     QString prompt;
     Color color;
     MenuItem *menu = nullptr;

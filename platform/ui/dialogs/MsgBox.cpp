@@ -1,5 +1,6 @@
 #include "platform/ui/dialogs/MsgBox.h"
 
+#include "platform/ui/dialogs/DialogFrame.h"
 #include "platform/ui/dialogs/ModalHook.h"
 
 #include <QApplication>
@@ -21,5 +22,6 @@ void MsgBox(const QString &text)
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     box.setText(shown);
     box.setStandardButtons(QMessageBox::Ok);
+    frameAsDialog(box);
     box.exec();
 }

@@ -1,0 +1,182 @@
+#include "platform/ui/WindowPlacement.h"
+
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/WindowList.h"
+
+#include <QMainWindow>
+#include <QWidget>
+
+#include <algorithm>
+#include <vector>
+
+namespace WindowPlacement {
+
+namespace {
+
+// The space between a palette and the one it stands beside.
+constexpr int kGap = 4;
+
+QRect availableArea(const Screen &s)
+{
+    return QRect(s.AvailableLeft(), s.AvailableTop(), s.AvailableWidth(), s.AvailableHeight());
+}
+
+QRect mainArea()
+{
+    return ScreenCount() > 0 ? availableArea(Screen(0)) : QRect(0, 0, 1024, 768);
+}
+
+// The frame margins last seen on a shown, decorated window: the estimate for one not shown yet.
+QMargins &seenMargins()
+{
+    static QMargins margins;
+    return margins;
+}
+
+bool decorated(const Window &w)
+{
+    return w.Kind() != WindowKind::Modal && w.Kind() != WindowKind::PlainBox;
+}
+
+QMargins marginsOf(const Window &w)
+{
+    if (!decorated(w))
+        return {};
+    const QWidget *widget = w.qtWidget();
+    if (widget && widget->isVisible()) {
+        const QRect frame = widget->frameGeometry();
+        const QRect inner = widget->geometry();
+        const QMargins m(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                         frame.bottom() - inner.bottom());
+        if (m != QMargins())
+            seenMargins() = m;
+        return m;
+    }
+    return seenMargins();
+}
+
+// The height above the content area that belongs to the window (its menu bar).
+int barHeight(const Window &w)
+{
+    const QMainWindow *main = w.qtMainWindow();
+    const QWidget *bar = main ? main->menuWidget() : nullptr;
+    return bar && !bar->isHidden() ? bar->sizeHint().height() : 0;
+}
+
+bool shown(const Window *w) { return w && w->Visible() && !w->isClosed(); }
+
+// A place for a palette beside one of the others, inside area and over none of them; the window's
+// own place when it covers none, or when no such place exists.
+QPoint besideOtherPalettes(const Window &palette, const QRect &area)
+{
+    std::vector<QRect> others;
+    for (Window *w : WindowList::all())
+        if (w != &palette && shown(w) && w->Kind() == WindowKind::FloatingPalette)
+            others.push_back(frameRect(*w));
+    const QRect own = frameRect(palette);
+    auto free = [&](const QRect &r) {
+        return area.contains(r) && std::none_of(others.begin(), others.end(), [&](const QRect &o) { return o.intersects(r); });
+    };
+    if (others.empty() || free(own) || std::none_of(others.begin(), others.end(), [&](const QRect &o) { return o.intersects(own); }))
+        return own.topLeft();
+    for (const QRect &o : others) {
+        const QPoint candidates[] = {
+            {o.left() - kGap - own.width(), o.top()},        // to the left
+            {o.left(), o.bottom() + 1 + kGap},               // below
+            {o.left(), o.top() - kGap - own.height()},       // above
+            {o.right() + 1 + kGap, o.top()},                 // to the right
+            {o.right() + 1 - own.width(), o.bottom() + 1 + kGap}, // below, right edges aligned
+            {o.right() + 1 - own.width(), o.top() - kGap - own.height()},
+        };
+        for (const QPoint &p : candidates)
+            if (free(QRect(p, own.size())))
+                return p;
+    }
+    return own.topLeft();
+}
+
+} // namespace
+
+QRect availableAreaAt(int x, int y)
+{
+    for (int i = 0; i < ScreenCount(); ++i) {
+        const Screen s(i);
+        if (QRect(s.Left(), s.Top(), s.Width(), s.Height()).contains(x, y))
+            return availableArea(s);
+    }
+    return {};
+}
+
+QRect frontScreenArea(const Window *except)
+{
+    for (Window *w : WindowList::all()) {
+        if (w == except || !shown(w))
+            continue;
+        const QRect frame = frameRect(*w);
+        const QRect area = availableAreaAt(frame.center().x(), frame.center().y());
+        if (area.isValid())
+            return area;
+        break;
+    }
+    return mainArea();
+}
+
+QRect frameRect(const Window &window)
+{
+    const QMargins m = marginsOf(window);
+    const int bar = barHeight(window);
+    return QRect(window.Left(), window.Top() - bar, window.Width(), window.Height() + bar).marginsAdded(m);
+}
+
+void fitInto(Window &window, const QRect &area)
+{
+    if (!area.isValid())
+        return;
+    const QRect frame = frameRect(window);
+    const int chromeWidth = frame.width() - window.Width();
+    const int chromeHeight = frame.height() - window.Height();
+    int width = window.Width();
+    int height = window.Height();
+    if (frame.width() > area.width())
+        width = std::max(window.MinWidth(), area.width() - chromeWidth);
+    if (frame.height() > area.height())
+        height = std::max(window.MinHeight(), area.height() - chromeHeight);
+    const int frameWidth = width + chromeWidth;
+    const int frameHeight = height + chromeHeight;
+    // Where the frame cannot fit, its top left corner stays on the screen: the title bar can be
+    // reached.
+    const int left = std::max(area.left(), std::min(frame.left(), area.right() + 1 - frameWidth));
+    const int top = std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frameHeight));
+    const int contentLeft = window.Left() + (left - frame.left());
+    const int contentTop = window.Top() + (top - frame.top());
+    if (contentLeft != window.Left() || contentTop != window.Top() || width != window.Width()
+        || height != window.Height())
+        window.setBounds(contentLeft, contentTop, width, height);
+}
+
+void placeForShowing(Window &window)
+{
+    QRect area;
+    if (window.Kind() == WindowKind::Document)
+        area = availableAreaAt(window.Left(), window.Top());
+    if (!area.isValid())
+        area = frontScreenArea(&window);
+    if (window.Kind() != WindowKind::Document && !window.Placed()) {
+        const QRect frame = frameRect(window);
+        const QPoint centred(area.left() + (area.width() - frame.width()) / 2,
+                             area.top() + (area.height() - frame.height()) / 2);
+        window.setBounds(window.Left() + centred.x() - frame.left(), window.Top() + centred.y() - frame.top(),
+                         window.Width(), window.Height());
+    }
+    fitInto(window, area);
+    if (window.Kind() == WindowKind::FloatingPalette) {
+        const QRect frame = frameRect(window);
+        const QPoint p = besideOtherPalettes(window, area);
+        if (p != frame.topLeft())
+            window.setBounds(window.Left() + p.x() - frame.left(), window.Top() + p.y() - frame.top(), window.Width(),
+                             window.Height());
+    }
+}
+
+} // namespace WindowPlacement
