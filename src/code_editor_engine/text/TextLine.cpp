@@ -35,12 +35,6 @@ TextLine::TextLine(int offset, int length, int delimiterLength, int tabWidth)
     setTabWidth(tabWidth);
 }
 
-void TextLine::addWord(const TextSegment &segment)
-{
-    if (segment.length() > 0)
-        words.push_back(segment);
-}
-
 void TextLine::ParseLine(const GapBuffer &buffer, Color color)
 {
     words.clear();

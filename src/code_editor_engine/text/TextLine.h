@@ -135,7 +135,4 @@ public:
 
 protected:
     void Event_LengthChanged() override { isDirty = true; }
-
-private:
-    void addWord(const TextSegment &segment);
 };
