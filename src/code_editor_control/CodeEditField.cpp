@@ -493,39 +493,57 @@ void CodeEditField::Insert(int offset, const QString &text) { Insert(offset, Cod
 
 void CodeEditField::Replace(int offset, int length, const QString &text, int eventID)
 {
-    Replace(offset, length, CodePoints::fromQString(text), eventID);
+    replaceText(offset, length, CodePoints::fromQString(text), eventID);
 }
 
 void CodeEditField::Replace(int offset, int length, const std::u32string &given, int eventID)
 {
-    std::u32string text = given;
+    replaceText(offset, length, std::u32string(given), eventID);
+}
+
+void CodeEditField::replaceText(int offset, int length, std::u32string given, int eventID)
+{
     // A typed Return or Enter becomes the text's own line end; an undo or redo puts back exactly
     // what was there, a lone CR included.
-    if ((text == U"\r" || text == U"\x03") && !UndoMgr.isUndoing())
-        text = lines.lineEnding();
+    if ((given == U"\r" || given == U"\x03") && !UndoMgr.isUndoing())
+        given = lines.lineEnding();
     if (eventID < 0)
         eventID = CurrentEventID;
     // Only the start is checked; a range past the end is cut there, as the buffer does.
     TextStorage.checkBounds(offset);
     length = std::clamp(length, 0, TextStorage.Length() - offset);
-    const std::u32string replaced = TextStorage.getText(offset, length);
-    UndoMgr.Push(std::make_unique<UndoableReplace>(this, offset, replaced, text, mCaretPos, eventID));
+    // The undo step keeps the text put in; the change reads it from there (a long paste is not
+    // copied once more). An undo or a redo records no step.
+    auto action = std::make_unique<UndoableReplace>(this, offset, TextStorage.getText(offset, length), std::move(given),
+                                                    mCaretPos, eventID);
+    const std::u32string &text = action->text;
+    std::unique_ptr<UndoableReplace> notRecorded;
+    if (UndoMgr.isUndoing())
+        notRecorded = std::move(action);
+    else
+        UndoMgr.Push(std::move(action));
     TextStorage.replace(offset, length, text);
     lines.replace(offset, length, text);
+    // From here on the host is called, which may empty the undo stack: what follows is taken
+    // from the text now.
+    const int size = int(text.size());
+    const char32_t only = size == 1 ? text[0] : 0;
+    const bool undoing = UndoMgr.isUndoing();
+    const QString inserted = !undoing && TextInserted ? CodePoints::toQString(text) : QString();
     Highlight();
-    changeSelection(offset + int(text.size()), 0);
+    changeSelection(offset + size, 0);
     // An unchanged caret offset can still have moved to another line.
     mCaretline = lines.getLineNumberForOffset(mCaretPos, 0);
-    if (!UndoMgr.isUndoing()) {
+    if (!undoing) {
         HandleTextChanged();
         if (TextInserted)
-            TextInserted(offset, CodePoints::toQString(text));
+            TextInserted(offset, inserted);
         // A bracket put in marks its partner; a closing one without an opener beeps.
-        if (text.size() == 1 && IsBlockChar(text[0]) && HighlightMatchingBrackets) {
-            if (text[0] == U')' || text[0] == U']' || text[0] == U'}')
-                HighlightOpeningBlock(text[0], offset);
+        if (size == 1 && IsBlockChar(only) && HighlightMatchingBrackets) {
+            if (only == U')' || only == U']' || only == U'}')
+                HighlightOpeningBlock(only, offset);
             else
-                HighlightClosingBlock(text[0], offset);
+                HighlightClosingBlock(only, offset);
         }
     }
 }

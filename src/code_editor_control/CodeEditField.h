@@ -528,6 +528,8 @@ private:
     static constexpr int kFoldMarkWidth = 9;
 
     void HandleTextChanged();
+    // Replace with the text handed over.
+    void replaceText(int offset, int length, std::u32string text, int eventID);
     // The folded-lines step of changeSelection: moves a start or an end that lies on a hidden
     // line off it (line and tl follow the start).
     void skipFoldedLines(int &start, int &length, int &line, TextLinePtr &tl);

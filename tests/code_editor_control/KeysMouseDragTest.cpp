@@ -385,9 +385,11 @@ TEST_F(FieldKeys, TheCaretNeverRestsOnAFoldedLineAndASelectionRunsThroughTheFold
             continue;
         press(f, QString(QChar(8)), {Del});
         EXPECT_EQ(f.Text(), c.afterBackspace) << c.name;
-        for (int i = 0; i < f.Lines().Count(); ++i) // nothing hidden is left without its fold
-            if (!f.Lines().getLine(i)->visible)
+        for (int i = 0; i < f.Lines().Count(); ++i) { // nothing hidden is left without its fold
+            if (!f.Lines().getLine(i)->visible) {
                 EXPECT_TRUE(f.Lines().getLine(f.Lines().previousBlockStartLine(i, true))->folded) << c.name;
+            }
+        }
     }
 }
 

@@ -56,6 +56,17 @@ void xdotool(const QStringList &arguments)
     pump(300);
 }
 
+// Lets the events run until the field holds the text (a loaded machine may deliver the keys
+// late), for at most three seconds.
+QString textOnceSettled(CodeEditField &f, const QString &expected)
+{
+    QElapsedTimer t;
+    t.start();
+    while (f.Text() != expected && t.elapsed() < 3000)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    return f.Text();
+}
+
 // The screen point of the character offset's cell in the field (the middle of its row).
 QPoint screenPoint(CodeEditField &f, int offset)
 {
@@ -90,15 +101,15 @@ void childRun()
     a.setText(QStringLiteral("alpha beta gamma"));
     xdotool(at(screenPoint(a, 16)) + QStringList{"click", "1"});
     xdotool({"key", "End", "ctrl+BackSpace"});
-    EXPECT_EQ(a.Text(), QStringLiteral("alpha beta "));
+    EXPECT_EQ(textOnceSettled(a, QStringLiteral("alpha beta ")), QStringLiteral("alpha beta "));
     xdotool({"key", "ctrl+Home", "ctrl+Delete"});
-    EXPECT_EQ(a.Text(), QStringLiteral(" beta "));
+    EXPECT_EQ(textOnceSettled(a, QStringLiteral(" beta ")), QStringLiteral(" beta "));
     xdotool({"key", "End", "alt+BackSpace"});
-    EXPECT_EQ(a.Text(), QStringLiteral(" "));
+    EXPECT_EQ(textOnceSettled(a, QStringLiteral(" ")), QStringLiteral(" "));
     a.setText(QStringLiteral("one\ntwo"));
     xdotool(at(screenPoint(a, 5)) + QStringList{"click", "1"});
     xdotool({"key", "Home", "x", "ctrl+End", "y", "ctrl+Home", "z"});
-    EXPECT_EQ(a.Text(), QStringLiteral("zone\nxtwoy"));
+    EXPECT_EQ(textOnceSettled(a, QStringLiteral("zone\nxtwoy")), QStringLiteral("zone\nxtwoy"));
 
     // A folded block: Up from the line below it puts the caret on the block's opening line, never
     // on a hidden one, and what is typed there shows.
@@ -115,7 +126,7 @@ void childRun()
     EXPECT_EQ(a.CaretLine(), 0);
     EXPECT_TRUE(a.Lines().getLine(a.CaretLine())->visible);
     xdotool({"key", "End", "x"});
-    EXPECT_EQ(a.Text(), QStringLiteral("if {x\n  hidden\n}\nafter"));
+    EXPECT_EQ(textOnceSettled(a, QStringLiteral("if {x\n  hidden\n}\nafter")), QStringLiteral("if {x\n  hidden\n}\nafter"));
     xdotool({"key", "Down"});
     EXPECT_EQ(a.CaretLine(), 3);
     a.setEnableLineFoldings(false);

@@ -173,8 +173,9 @@ TEST(LongText, APasteOfManyLinesIsAnnouncedOnceAndItsLinesAreMadeLate)
         // Lines made late are what was pasted: changed; the old lines after them are not.
         const int lastPasted = t.lines.getLineNumberForOffset(offset + int(paste.size()) - 1, 0);
         EXPECT_TRUE(t.lines.getLine(lineOfPaste + c.lines / 2)->isDirty) << c.name;
-        if (lastPasted + 1 < t.lines.Count())
+        if (lastPasted + 1 < t.lines.Count()) {
             EXPECT_FALSE(t.lines.getLine(lastPasted + 1)->isDirty) << c.name;
+        }
         // An edit after it makes the rest first and still agrees with a fresh scan; so does the
         // paste taken away again.
         t.buffer.insert(3, U"x\ny");
@@ -213,7 +214,7 @@ TEST(LongText, ATableThatGoesLetsGoOfItsManyLinesBetweenEvents)
     EXPECT_FALSE(first.expired());
     QElapsedTimer waited;
     waited.start();
-    while (!last.expired() && waited.elapsed() < 10000)
+    while (!(first.expired() && last.expired()) && waited.elapsed() < 10000)
         QCoreApplication::processEvents();
     EXPECT_TRUE(first.expired());
     EXPECT_TRUE(last.expired());

@@ -35,12 +35,6 @@ TextLine::TextLine(int offset, int length, int delimiterLength, int tabWidth)
     setTabWidth(tabWidth);
 }
 
-void TextLine::addWord(const TextSegment &segment)
-{
-    if (segment.length() > 0)
-        words.push_back(segment);
-}
-
 void TextLine::ParseLine(const GapBuffer &buffer, Color color)
 {
     words.clear();
@@ -57,7 +51,8 @@ void TextLine::ParseLine(const GapBuffer &buffer, Color color)
         return piece[size_t(i - pieceStart)];
     };
     auto segment = [&](int from, int count, int type) {
-        addWord(TextSegment(from, count, type, color, Color(), false, false, false));
+        if (count > 0)
+            words.emplace_back(from, count, type, color, Color(), false, false, false);
     };
     if (n > kPiece) {
         // A long line's words are counted first (at most two for each blank or tab, and one
@@ -132,11 +127,18 @@ double WordWidthMemo::width(Graphics &g, const QString &text)
 {
     if (!on_)
         return g.StringWidth(text);
-    QHash<QString, double> &widths = widths_[(g.Bold() ? 1 : 0) + (g.Italic() ? 2 : 0)];
-    if (const auto it = widths.constFind(text); it != widths.constEnd())
-        return *it;
-    const double w = g.StringWidth(text);
-    widths.insert(text, w);
+    return width(g, std::u32string_view(CodePoints::fromQString(text)));
+}
+
+double WordWidthMemo::width(Graphics &g, std::u32string_view text)
+{
+    if (!on_)
+        return g.StringWidth(CodePoints::toQString(text.data(), int(text.size())));
+    Widths &widths = widths_[(g.Bold() ? 1 : 0) + (g.Italic() ? 2 : 0)];
+    if (const auto it = widths.find(text); it != widths.end())
+        return it->second;
+    const double w = g.StringWidth(CodePoints::toQString(text.data(), int(text.size())));
+    widths.emplace(std::u32string(text), w);
     return w;
 }
 
@@ -156,6 +158,8 @@ float TextLine::TextWidth(const GapBuffer &buffer, Graphics &g, bool invisible, 
 
     float total = 0;
     WordWidthMemo memo(words.size() > WordWidthMemo::kWords);
+    // A line of many words is read once, and its words measured from there.
+    const std::u32string whole = memo.isOn() ? buffer.getText(offset, length()) : std::u32string();
     // A whole word measured here is measured as painting measures it, so painting keeps the width
     // (not for the line end, whose mark differs, nor on a line styled as a whole).
     const bool keepWidths = !bold && !italic;
@@ -171,6 +175,8 @@ float TextLine::TextWidth(const GapBuffer &buffer, Graphics &g, bool invisible, 
             double measured = 0;
             if (isText && (partial || w.length() >= kLongWord)) {
                 measured = wordPrefixWidth(buffer, g, w, partial ? upTo - w.offset : w.length());
+            } else if (isText && memo.isOn() && w.EndOffset() <= int(whole.size())) {
+                measured = memo.width(g, std::u32string_view(whole).substr(size_t(w.offset), size_t(w.length())));
             } else if (isText) {
                 measured = memo.width(g, CodePoints::toQString(buffer.getText(offset + w.offset, w.length())));
             } else {

@@ -5,8 +5,10 @@
 
 #include "platform/core/Dictionary.h"
 
-#include <QHash>
 #include <QString>
+
+#include <functional>
+#include <unordered_map>
 
 #include <memory>
 #include <string>
@@ -28,11 +30,18 @@ public:
     explicit WordWidthMemo(bool on) : on_(on) {}
     // Lines of more words than this are worth a memo.
     static constexpr size_t kWords = 64;
+    bool isOn() const { return on_; }
     double width(Graphics &g, const QString &text);
+    double width(Graphics &g, std::u32string_view text);
 
 private:
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::u32string_view s) const { return std::hash<std::u32string_view>()(s); }
+    };
+    using Widths = std::unordered_map<std::u32string, double, Hash, std::equal_to<>>;
     bool on_;
-    QHash<QString, double> widths_[4];
+    Widths widths_[4];
 };
 
 // The symbols of one line by name, offsets counted from the start of the line.
@@ -126,7 +135,4 @@ public:
 
 protected:
     void Event_LengthChanged() override { isDirty = true; }
-
-private:
-    void addWord(const TextSegment &segment);
 };
