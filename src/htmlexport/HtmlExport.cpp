@@ -235,8 +235,9 @@ void exportHTMLRoutine(docWindow &doc)
             if (bar)
                 bar->stopProgress();
             Beep();
-            MsgBox(QStringLiteral("The HTML export was stopped: ") + error
-                   + QStringLiteral(". No page was replaced: the folder holds its files as before."));
+            failures.prepend(QStringLiteral("The HTML export was stopped: ") + error
+                             + QStringLiteral(". No page was replaced: the folder holds its files as before."));
+            MsgBox(failures.join(u'\n'));
             return;
         }
         for (const AtomicSave::Replacement &written : replacements) {

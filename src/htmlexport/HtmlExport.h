@@ -16,7 +16,8 @@ void menuExportHTML(docWindow &doc);
 
 // Reads gHTMLExport and gSectionRange, stores the options in the document (not marking it
 // changed), asks for a file and writes the pages. Failures to convert or write are gathered and
-// told after the export. Then the application of gHTMLCreator opens the chosen file (the page or
+// told after the export. One page per section replaces the folder's files all together or not at
+// all: a page that cannot be written stops the export with every old file kept. Then the application of gHTMLCreator opens the chosen file (the page or
 // the table of contents), or the first page written when that one was not.
 void exportHTMLRoutine(docWindow &doc);
 

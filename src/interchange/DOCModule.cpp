@@ -4,6 +4,7 @@
 #include "platform/files/AtomicSave.h"
 #include "platform/files/BinaryStream.h"
 #include "platform/files/FolderItem.h"
+#include "platform/text/StyledText.h"
 
 #include <QDateTime>
 #include <QtEndian>
@@ -36,6 +37,8 @@ void put32(QByteArray &out, quint32 v)
 
 quint16 get16(const QByteArray &in, qint64 at) { return qFromBigEndian<quint16>(in.constData() + at); }
 quint32 get32(const QByteArray &in, qint64 at) { return qFromBigEndian<quint32>(in.constData() + at); }
+
+QString saveBytes(const FolderItem &file, const QByteArray &bytes);
 
 quint32 nowSince1904()
 {
@@ -102,7 +105,22 @@ QByteArray makePalmDOC(const QByteArray &text, const QString &name, quint32 seco
 
 QString savePalmDOCFile(const FolderItem &file, const QString &text)
 {
-    const QByteArray bytes = Encodings::WindowsLatin1.encode(text);
+    return saveBytes(file, Encodings::WindowsLatin1.encode(text));
+}
+
+QString savePalmDOCFile(const FolderItem &file, const StyledText &text)
+{
+    QByteArray bytes;
+    bytes.reserve(text.Length());
+    for (int r = 0; r < text.StyleRunCount(); ++r)
+        bytes += Encodings::WindowsLatin1.encode(text.StyleRun(r).Text);
+    return saveBytes(file, bytes);
+}
+
+namespace {
+
+QString saveBytes(const FolderItem &file, const QByteArray &bytes)
+{
     const QByteArray contents = makePalmDOC(bytes, file.Name(), nowSince1904());
     if (contents.isEmpty()) {
         return QStringLiteral("The text is too long for a Palm DOC file, which holds at most ")
@@ -111,6 +129,8 @@ QString savePalmDOCFile(const FolderItem &file, const QString &text)
     }
     return AtomicSave::write(file, contents, QStringLiteral("binary"));
 }
+
+} // namespace
 
 std::optional<QByteArray> palmDOCText(const QByteArray &file)
 {

@@ -6,6 +6,7 @@
 #include <optional>
 
 class FolderItem;
+class StyledText;
 
 // Palm DOC e-books: Palm databases of type "TEXt" and creator "REAd" whose records hold plain
 // text. All numbers big-endian. Written uncompressed in records of 4096 bytes; read compressed
@@ -23,6 +24,8 @@ QByteArray makePalmDOC(const QByteArray &text, const QString &name, quint32 seco
 
 // Writes text to file, replacing it whole or not at all. Returns the error text, empty on success.
 QString savePalmDOCFile(const FolderItem &file, const QString &text);
+// The same for the text of the runs, encoded run by run (the text is never joined whole).
+QString savePalmDOCFile(const FolderItem &file, const StyledText &text);
 
 // The text of a Palm DOC file, LF turned into CR; none when the bytes are not a Palm DOC
 // database: a zero byte among the first 34, type "TEXt" at offset 60, at least one record, every

@@ -195,7 +195,7 @@ void menuExportPalmDOC(docWindow &doc)
     std::optional<StyledText> text = preparedText(doc, Kind::PalmDOC);
     if (!text || !removeAllCodes(doc, *text))
         return;
-    const QString error = DOCModule::savePalmDOCFile(file, text->Text());
+    const QString error = DOCModule::savePalmDOCFile(file, *text);
     if (!error.isEmpty())
         reportFailure(file, error);
 }

@@ -259,6 +259,32 @@ StyledText replaceFixedCode(const StyledText &source, const QString &code, const
 namespace {
 
 const QString kInsertCode = QStringLiteral("<insert ");
+// Longer than every code looked for before a removal or an expansion.
+constexpr qsizetype kLongestCode = 16;
+
+// Calls visit with each "<" of the runs' text and the characters after it, kLongestCode in all
+// where the text has them, across run ends; the whole text is never joined.
+template <class Visit>
+void forEachOpening(const StyledText &text, Visit &&visit)
+{
+    const int n = text.StyleRunCount();
+    for (int r = 0; r < n; ++r) {
+        const QString &t = text.StyleRun(r).Text;
+        for (qsizetype i = t.indexOf(u'<'); i >= 0; i = t.indexOf(u'<', i + 1)) {
+            QString window = t.mid(i, kLongestCode);
+            for (int k = r + 1; k < n && window.size() < kLongestCode; ++k)
+                window += QStringView(text.StyleRun(k).Text).left(kLongestCode - window.size());
+            visit(window);
+        }
+    }
+}
+
+bool holdsCode(const StyledText &text, const QString &code)
+{
+    bool found = false;
+    forEachOpening(text, [&](const QString &window) { found = found || codes::codeAt(window, 0, code); });
+    return found;
+}
 
 using Step = std::function<StyledText(const StyledText &, const codes::Yield &, bool *)>;
 
@@ -306,7 +332,7 @@ bool removeFixed(docWindow &doc, StyledText &text, const QStringList &codesInOrd
 
 ExpandResult HTMLHandleInsert(docWindow &doc, const SectionSnapshot &sections, StyledText &text, qint64 budget)
 {
-    if (codes::findCode(text.Text(), kInsertCode, 0) < 0)
+    if (!holdsCode(text, kInsertCode))
         return ExpandResult::Complete; // nothing to expand: the text stays as it is
     const codes::SectionLookup lookup = [&](const QString &name, int &index) -> const StyledText * {
         index = sections.firstOfName(name);
@@ -381,25 +407,25 @@ bool removeOutputCodes(docWindow &doc, StyledText &text, int removals)
         {HCodes, removeHCodes, {QStringLiteral("<H>"), QStringLiteral("</H>")}},
     };
     // The kinds of code that stand in the text, found in one pass over its '<'s.
-    auto present = [removals](const QString &plain) {
+    auto present = [removals](const StyledText &styled) {
         int found = 0;
-        for (qsizetype i = plain.indexOf(u'<'); i >= 0; i = plain.indexOf(u'<', i + 1)) {
+        forEachOpening(styled, [&](const QString &window) {
             for (const Step &step : steps) {
                 if ((removals & step.removal) && !(found & step.removal)
-                    && std::any_of(step.codes.begin(), step.codes.end(), [&](const QString &code) { return codes::codeAt(plain, i, code); }))
+                    && std::any_of(step.codes.begin(), step.codes.end(), [&](const QString &code) { return codes::codeAt(window, 0, code); }))
                     found |= step.removal;
             }
-        }
+        });
         return found;
     };
-    int found = present(text.Text());
+    int found = present(text);
     bool changed = false;
     for (const Step &step : steps) {
         if (!(found & step.removal))
             continue;
         if (!step.remove(doc, text))
             return false;
-        found = present(text.Text());
+        found = present(text);
         changed = true;
     }
     if (changed)
