@@ -40,5 +40,10 @@ function(orvella_test name)
     target_compile_definitions(test_${name} PRIVATE
         ORVELLA_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")
     add_test(NAME ${name} COMMAND test_${name})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
+    # The sanitizers make a program two to four times slower.
+    set(timeout 600)
+    if(ORVELLA_SANITIZE)
+        set(timeout 1800)
+    endif()
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${timeout})
 endfunction()

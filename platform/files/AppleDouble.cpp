@@ -1,5 +1,6 @@
 #include "platform/files/AppleDouble.h"
 
+#include "platform/files/FileCheck.h"
 #include "platform/files/MacCarriers.h"
 
 #include <QFile>
@@ -28,8 +29,11 @@ QString sidecarPath(const QString &nativePath)
 
 std::optional<Contents> readFor(const QString &nativePath)
 {
-    QFile file(sidecarPath(nativePath));
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxSidecar)
+    const QString path = sidecarPath(nativePath);
+    // A FIFO's open() would wait for a writer.
+    QFile file(path);
+    if (FileCheck::kindOf(path) != FileCheck::Kind::Regular || !file.open(QIODevice::ReadOnly)
+        || file.size() > kMaxSidecar)
         return std::nullopt;
     return parse(file.readAll());
 }

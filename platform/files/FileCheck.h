@@ -12,6 +12,7 @@ namespace FileCheck {
 // Limits for the kinds of file the application reads whole.
 constexpr qint64 kDictionaryLimit = 64LL * 1024 * 1024;
 constexpr qint64 kPreferencesLimit = 16LL * 1024 * 1024;
+constexpr qint64 kGlossaryLimit = 16LL * 1024 * 1024;
 constexpr qint64 kScriptLimit = 64LL * 1024 * 1024;
 
 enum class Kind { Missing, Regular, Other };

@@ -1,5 +1,7 @@
 #include "platform/files/MacCarriers.h"
 
+#include "platform/files/FileCheck.h"
+
 #include "platform/core/TextEncoding.h"
 
 #include <QFile>
@@ -136,13 +138,17 @@ std::optional<Contents> parseMacBinary(const QByteArray &b)
 std::optional<Contents> readFor(const QString &nativePath)
 {
     const qsizetype slash = nativePath.lastIndexOf(QLatin1Char('/'));
-    QFile sidecar(nativePath.left(slash + 1) + QStringLiteral("._") + nativePath.mid(slash + 1));
-    if (sidecar.open(QIODevice::ReadOnly) && sidecar.size() <= kMaxCarrier) {
+    // Only regular files are opened: a FIFO's open() would wait for a writer.
+    const QString sidecarPath = nativePath.left(slash + 1) + QStringLiteral("._") + nativePath.mid(slash + 1);
+    QFile sidecar(sidecarPath);
+    if (FileCheck::kindOf(sidecarPath) == FileCheck::Kind::Regular && sidecar.open(QIODevice::ReadOnly)
+        && sidecar.size() <= kMaxCarrier) {
         if (auto contents = parseAppleDouble(sidecar.readAll()))
             return contents;
     }
     QFile file(nativePath);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxCarrier)
+    if (FileCheck::kindOf(nativePath) != FileCheck::Kind::Regular || !file.open(QIODevice::ReadOnly)
+        || file.size() > kMaxCarrier)
         return std::nullopt;
     // Only a file whose first bytes look like a carrier is read whole.
     const QByteArray head = file.read(kMacBinaryHeader);

@@ -109,6 +109,7 @@ EditField::~EditField()
 {
     // The widget outlives this object while the base tears down; it must not call back.
     if (qtWidget()) {
+        edit_->ownerGoing();
         QObject::disconnect(edit_->document(), nullptr, edit_, nullptr);
         QObject::disconnect(edit_, nullptr, edit_, nullptr);
     }

@@ -24,17 +24,16 @@ EditFieldWidget::EditFieldWidget(EditField &owner) : owner_(owner)
     // QTextEdit finds the caret's rectangle in the paragraph's own QTextLayout, which a paragraph
     // laid out in slices leaves empty: there the field's layout gives it, to scroll the caret into
     // view and to repaint it.
-    QObject *control = nullptr;
     for (QObject *child : children()) {
         if (qstrcmp(child->metaObject()->className(), "QWidgetTextControl") == 0)
-            control = child;
+            control_ = child;
     }
     connect(this, &QTextEdit::cursorPositionChanged, this, [this] { steadyCaretInSlices(); });
-    if (!control)
+    if (!control_)
         return;
-    disconnect(control, SIGNAL(visibilityRequest(QRectF)), this, SLOT(_q_ensureVisible(QRectF)));
-    connect(control, SIGNAL(visibilityRequest(QRectF)), this, SLOT(ensureInView(QRectF)));
-    QObject::connect(control, SIGNAL(updateRequest(QRectF)), this, SLOT(updateInSlices(QRectF)));
+    disconnect(control_, SIGNAL(visibilityRequest(QRectF)), this, SLOT(_q_ensureVisible(QRectF)));
+    connect(control_, SIGNAL(visibilityRequest(QRectF)), this, SLOT(ensureInView(QRectF)));
+    QObject::connect(control_, SIGNAL(updateRequest(QRectF)), this, SLOT(updateInSlices(QRectF)));
 }
 
 EditFieldWidget::~EditFieldWidget()
@@ -43,9 +42,23 @@ EditFieldWidget::~EditFieldWidget()
         QGuiApplication::styleHints()->setCursorFlashTime(flashTime_);
 }
 
+void EditFieldWidget::ownerGoing()
+{
+    ownerGone_ = true;
+    if (control_) {
+        disconnect(control_, SIGNAL(visibilityRequest(QRectF)), this, SLOT(ensureInView(QRectF)));
+        disconnect(control_, SIGNAL(updateRequest(QRectF)), this, SLOT(updateInSlices(QRectF)));
+    }
+    disconnect(this, &QTextEdit::cursorPositionChanged, this, nullptr);
+    if (flashTime_ >= 0) {
+        QGuiApplication::styleHints()->setCursorFlashTime(flashTime_);
+        flashTime_ = -1;
+    }
+}
+
 bool EditFieldWidget::inSlices(int position) const
 {
-    return owner_.layout_ && owner_.layout_->inSlices(position);
+    return !ownerGone_ && owner_.layout_ && owner_.layout_->inSlices(position);
 }
 
 void EditFieldWidget::steadyCaretInSlices()

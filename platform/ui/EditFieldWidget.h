@@ -13,6 +13,10 @@ public:
     explicit EditFieldWidget(EditField &owner);
     ~EditFieldWidget() override;
 
+    // The owner's destructor runs: gives the flash time back now, while the owner is whole, and
+    // lets nothing reach the owner afterwards (the repaint that giving it back causes included).
+    void ownerGoing();
+
 private slots:
     // In place of QTextEdit's own: the caret's rectangle as the field's layout gives it.
     void ensureInView(const QRectF &rect);
@@ -47,6 +51,8 @@ private:
     // there, and given back after.
     void steadyCaretInSlices();
     int flashTime_ = -1; // the flash time given back; -1 while the caret blinks
+    QObject *control_ = nullptr; // QTextEdit's text control, whose requests come to the slots above
+    bool ownerGone_ = false;
 
     // The caret's place across an up or down move (document coordinates), and where it was taken.
     qreal lineX_ = 0;

@@ -11,6 +11,7 @@
 #include "src/legacy_import/LegacyImport.h"
 #include "src/printing/Printing.h"
 #include "src/sections/Sections.h"
+#include "src/spelling_core/spellingModule.h"
 #include "src/spelling_help/SpellingHelp.h"
 #include "src/statistics/Statistics.h"
 #include "src/storage/fileModule.h"
@@ -18,8 +19,10 @@
 
 void registerSubsystems()
 {
+    // Bottom to top, as the libraries stand; the menu-enabling steps run in this order. The
+    // spelling checker's loader stands below the document window.
+    spellingModule::registerHooks();
     DocumentCommands &commands = documentCommands();
-    // Bottom to top, as the libraries stand; the menu-enabling steps run in this order.
     fileModule::registerCommands(commands);
     LegacyImport::registerCommands(commands);
     Statistics::registerCommands(commands);

@@ -44,11 +44,14 @@ QString doGlossaryReplace(const QString &text);
 // any other line, an empty one too, ends the directives. Lines end with CR, LF or CR LF.
 void readDirectiveLines(const QString &text, QList<directiveClass> &into);
 // The same for a file of Mac type "TEXT", read as UTF-8 when it is valid UTF-8, else as Mac
-// Roman. False when there is no such file or it cannot be read.
-bool readDirectives(const FolderItem &file, QList<directiveClass> &into);
+// Roman. False when there is no such file or it cannot be read. A file that is not a regular file
+// (a FIFO, a device), or larger than FileCheck::kGlossaryLimit, is not opened: false, with
+// refusal set to FileCheck::refusal's text naming it.
+bool readDirectives(const FolderItem &file, QList<directiveClass> &into, QString *refusal = nullptr);
 // Empties directives (keeping element 0) and the global glossary, reads the folder's files in
 // name order and makes an item of every "glossaryitem" directive: name TAB expansion, anything
-// after a second TAB dropped. A later file's item replaces an earlier one of the same name.
+// after a second TAB dropped. A later file's item replaces an earlier one of the same name. The
+// files readDirectives refuses are named in one message; the others are read all the same.
 void loadGlobalGlossary(const FolderItem &folder, QList<directiveClass> &directives);
 
 // The toolbar glossary menu: one item per user glossary item; the button is disabled when there

@@ -10,9 +10,10 @@
 
 #include "platform/core/TextEncoding.h"
 #include "platform/files/BinaryStream.h"
+#include "platform/files/FileCheck.h"
+#include "platform/ui/dialogs/MsgBox.h"
 #include "platform/ui/menus/MenuItem.h"
 
-#include <QFileInfo>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -56,10 +57,19 @@ void readDirectiveLines(const QString &text, QList<directiveClass> &into)
     }
 }
 
-bool readDirectives(const FolderItem &file, QList<directiveClass> &into)
+bool readDirectives(const FolderItem &file, QList<directiveClass> &into, QString *refusal)
 {
     if (!file || !file.Exists() || file.Directory() || file.MacType() != QLatin1String("TEXT"))
         return false;
+    // Looked at before it is opened: a FIFO would hold the launch in open(), a huge file fill
+    // the memory.
+    if (!file.IsVirtual()) {
+        if (const QString why = FileCheck::refusal(file.NativePath(), FileCheck::kGlossaryLimit); !why.isEmpty()) {
+            if (refusal)
+                *refusal = why;
+            return false;
+        }
+    }
     FolderItem readable = file;
     const auto stream = readable.OpenAsBinaryFile(false);
     if (!stream)
@@ -81,16 +91,22 @@ void loadGlobalGlossary(const FolderItem &folder, QList<directiveClass> &directi
     const int count = folder.Count();
     for (int i = 1; i <= count; ++i) {
         const FolderItem item = folder.Item(i);
-        // Only regular files: opening a FIFO or a device would wait for a writer for ever.
-        if (item && QFileInfo(item.NativePath()).isFile())
+        if (item && !item.Directory())
             files.append(item);
     }
     std::stable_sort(files.begin(), files.end(), [](const FolderItem &a, const FolderItem &b) {
         const int folded = a.Name().compare(b.Name(), Qt::CaseInsensitive);
         return folded != 0 ? folded < 0 : a.Name() < b.Name();
     });
-    for (const FolderItem &file : files)
-        readDirectives(file, directives);
+    QStringList refused;
+    for (const FolderItem &file : files) {
+        QString why;
+        readDirectives(file, directives, &why);
+        if (!why.isEmpty())
+            refused.append(why);
+    }
+    if (!refused.isEmpty())
+        MsgBox(QStringLiteral("Some glossary files were not read: ") + refused.join(QLatin1Char(' ')));
     for (int i = 1; i < directives.size(); ++i) {
         const directiveClass &d = directives.at(i);
         if (d.name.compare(QLatin1String("glossaryitem"), Qt::CaseInsensitive) != 0)

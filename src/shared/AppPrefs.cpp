@@ -143,11 +143,20 @@ void loadPrefs()
     buildColorList(QString());
 
     bool fromOldFile = false;
-    if (!pLoadThePreferencesFile(prefFilename)) {
-        if (!pLoadThePreferencesFile(oldPrefName))
-            return;
-        fromOldFile = true;
-    }
+    QStringList refused;
+    auto load = [&refused](const QString &name) {
+        QString why;
+        const bool loaded = pLoadThePreferencesFile(name, &why);
+        if (!why.isEmpty())
+            refused.append(why);
+        return loaded;
+    };
+    const bool loaded = load(prefFilename) || (fromOldFile = load(oldPrefName));
+    if (!refused.isEmpty())
+        MsgBox(QStringLiteral("Your preferences could not be read: ") + refused.join(QLatin1Char(' '))
+               + (loaded ? QString() : QStringLiteral(" The default settings are used.")));
+    if (!loaded)
+        return;
 
     gRememberPath = {QString()};
     readPathList(QStringLiteral("rememberpath"), gRememberPath);
@@ -356,7 +365,8 @@ bool savePrefs()
     set("addsectionsatend", bFullString(gAlwaysAddAtEnd));
     set("colorlist", colorListText());
 
-    if (pSaveThePreferencesFile(prefFilename)) {
+    QString why;
+    if (pSaveThePreferencesFile(prefFilename, &why)) {
         lastReportedLoss.clear();
         return true;
     }
@@ -367,9 +377,11 @@ bool savePrefs()
     if (!failureReported || losing != lastReportedLoss) {
         failureReported = true;
         lastReportedLoss = losing;
-        MsgBox(QStringLiteral("Your preferences could not be saved. The preferences file \"%1\" "
+        if (why.endsWith(QLatin1Char('.')))
+            why.chop(1);
+        MsgBox(QStringLiteral("Your preferences could not be saved (%1). The preferences file \"%2\" "
                               "was left as it was.")
-                   .arg(prefFilename));
+                   .arg(why, prefFilename));
     }
     return false;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/files/AtomicSave.h"
+#include "platform/files/FileCheck.h"
 #include "platform/files/SpecialFolder.h"
 
 #include <QDir>
@@ -47,12 +48,22 @@ QString oneLine(QString value)
 
 } // namespace
 
-bool pLoadThePreferencesFile(const QString &fileName)
+bool pLoadThePreferencesFile(const QString &fileName, QString *refusal)
 {
     const QString folder = preferencesFolder();
     if (folder.isEmpty())
         return false;
-    QFile file(folder + QLatin1Char('/') + fileName);
+    const QString path = folder + QLatin1Char('/') + fileName;
+    // Looked at before it is opened: a FIFO would hold the launch in open(), a huge file fill
+    // the memory.
+    if (FileCheck::kindOf(path) == FileCheck::Kind::Missing)
+        return false;
+    if (const QString why = FileCheck::refusal(path, FileCheck::kPreferencesLimit); !why.isEmpty()) {
+        if (refusal)
+            *refusal = why;
+        return false;
+    }
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
     const QByteArray bytes = file.readAll();
@@ -85,11 +96,23 @@ bool pLoadThePreferencesFile(const QString &fileName)
     return true;
 }
 
-bool pSaveThePreferencesFile(const QString &fileName)
+bool pSaveThePreferencesFile(const QString &fileName, QString *why)
 {
     const QString folder = preferencesFolder(true);
-    if (folder.isEmpty())
+    if (folder.isEmpty()) {
+        if (why)
+            *why = QStringLiteral("there is no preferences folder");
         return false;
+    }
+    const QString path = folder + QLatin1Char('/') + fileName;
+    // What the load refuses is not replaced either: it may be something else than preferences.
+    if (FileCheck::kindOf(path) != FileCheck::Kind::Missing) {
+        if (const QString refused = FileCheck::refusal(path, FileCheck::kPreferencesLimit); !refused.isEmpty()) {
+            if (why)
+                *why = refused;
+            return false;
+        }
+    }
     QByteArray bytes;
     for (int i = 1; i < gPrefString.size(); ++i) {
         const directiveClass &d = gPrefString.at(i);
@@ -98,7 +121,10 @@ bool pSaveThePreferencesFile(const QString &fileName)
                                  : QStringLiteral("#") + d.name + QLatin1Char(' ') + oneLine(d.text);
         bytes += (line + QLatin1Char('\n')).toUtf8();
     }
-    return AtomicSave::write(GetFolderItem(folder + QLatin1Char('/') + fileName), bytes).isEmpty();
+    const QString error = AtomicSave::write(GetFolderItem(path), bytes);
+    if (why)
+        *why = error;
+    return error.isEmpty();
 }
 
 QString pGetDirective(const QString &key)

@@ -19,13 +19,16 @@ namespace prefsModule {
 inline QList<directiveClass> gPrefString{directiveClass{}};
 
 // Appends the directives of the named file of the preferences folder; false (and nothing added)
-// when the file cannot be opened or holds no directive line ("#name value").
-bool pLoadThePreferencesFile(const QString &fileName);
+// when the file is missing, cannot be opened or holds no directive line ("#name value"). A file
+// that is not a regular file, or larger than FileCheck::kPreferencesLimit, is not opened: false,
+// with refusal set to FileCheck::refusal's text naming it.
+bool pLoadThePreferencesFile(const QString &fileName, QString *refusal = nullptr);
 
 // Writes every directive to the named file of the preferences folder, atomically
-// (AtomicSave::write), so a failed save leaves the old file as it was. A value can never start a new line: line ends in it are written
-// as blanks. False when the file could not be written.
-bool pSaveThePreferencesFile(const QString &fileName);
+// (AtomicSave::write), so a failed save leaves the old file as it was. A value can never start a
+// new line: line ends in it are written as blanks. False, with why set to the reason, when the
+// file could not be written, or when the file there is one the load refuses (it stays).
+bool pSaveThePreferencesFile(const QString &fileName, QString *why = nullptr);
 
 QString pGetDirective(const QString &key);
 QString pGetDirective(const QString &key, int occurrence);

@@ -5,6 +5,7 @@
 #include "platform/core/NumberFormat.h"
 #include "platform/core/Strings.h"
 #include "platform/files/BinaryStream.h"
+#include "platform/files/FileCheck.h"
 #include "platform/files/ReplacingFile.h"
 #include "platform/ui/dialogs/MsgBox.h"
 
@@ -17,20 +18,34 @@ bool initialized = false;
 
 namespace {
 
-// Installs the loader where the launch and the Check Spelling command look for it.
-const bool installed = [] {
-    GlobalsModule::initSpellingSystem = &initSpellingSystem;
-    return true;
-}();
-
 bool present(const FolderItem &f)
 {
     return f && f.Exists() && !f.Directory();
 }
 
-// The file's lines (UTF-8, any line end); none when it cannot be read.
-std::optional<QStringList> readLines(const FolderItem &file)
+// Why a dictionary file is not to be read: not a regular file (a FIFO would hold the launch in
+// open() for ever) or larger than any word list. Empty for a file to read, and for a missing one.
+QString refusalOf(const FolderItem &file)
 {
+    if (!file || file.IsVirtual() || FileCheck::kindOf(file.NativePath()) == FileCheck::Kind::Missing)
+        return QString();
+    return FileCheck::refusal(file.NativePath(), FileCheck::kDictionaryLimit);
+}
+
+// The text inside a sentence: without its closing full stop.
+QString clause(const QString &sentence)
+{
+    return sentence.endsWith(QLatin1Char('.')) ? sentence.chopped(1) : sentence;
+}
+
+// The file's lines (UTF-8, any line end); none when it is missing, refused (refusal then says
+// why) or cannot be read.
+std::optional<QStringList> readLines(const FolderItem &file, QStringList &refusals)
+{
+    if (const QString why = refusalOf(file); !why.isEmpty()) {
+        refusals.append(why);
+        return std::nullopt;
+    }
     if (!present(file))
         return std::nullopt;
     FolderItem item = file;
@@ -124,22 +139,25 @@ void learn(const QString &word)
 bool writeUserDictionary()
 {
     const FolderItem &file = userDictionaryFile;
-    int err = 0;
-    std::unique_ptr<ReplacingFile> out;
-    if (file && !file.IsVirtual() && !(file.Exists() && file.Directory()))
-        out = ReplacingFile::create(file.NativePath(), QIODevice::WriteOnly, &err);
-    QString why;
-    if (!out)
-        why = err ? QString::fromLocal8Bit(std::strerror(err)) : QStringLiteral("no place for the file");
-    else {
-        out->write(userDict.join(QLatin1Char('\n')).toUtf8());
-        if (!out->commit())
-            why = out->errorString();
+    // A file the load refuses (a FIFO, a huge file) is not replaced by the few words learned.
+    QString why = refusalOf(file);
+    if (why.isEmpty()) {
+        int err = 0;
+        std::unique_ptr<ReplacingFile> out;
+        if (file && !file.IsVirtual() && !(file.Exists() && file.Directory()))
+            out = ReplacingFile::create(file.NativePath(), QIODevice::WriteOnly, &err);
+        if (!out) {
+            why = err ? QString::fromLocal8Bit(std::strerror(err)) : QStringLiteral("no place for the file");
+        } else {
+            out->write(userDict.join(QLatin1Char('\n')).toUtf8());
+            if (!out->commit())
+                why = out->errorString();
+        }
     }
     lastSaveError = why;
     if (why.isEmpty())
         return true;
-    MsgBox(QStringLiteral("The user dictionary could not be saved (") + why
+    MsgBox(QStringLiteral("The user dictionary could not be saved (") + clause(why)
            + QStringLiteral("). The word is known until you quit."));
     return false;
 }
@@ -153,6 +171,7 @@ QString wordDelimiters()
 
 void reset()
 {
+    refusedFiles.clear();
     mainDict.clear();
     dictCase.clear();
     soundxDict.clear();
@@ -165,11 +184,10 @@ void reset()
 
 bool loadDictionaries(const FolderItem &mainList, const FolderItem &index, const FolderItem &userDictionary)
 {
-    const std::optional<QStringList> words = readLines(mainList);
-    if (!words)
-        return false;
-    const std::optional<QStringList> keys = readLines(index);
-    if (!keys)
+    refusedFiles.clear();
+    const std::optional<QStringList> words = readLines(mainList, refusedFiles);
+    const std::optional<QStringList> keys = readLines(index, refusedFiles);
+    if (!words || !keys)
         return false;
     dictCase.clear();
     mainDict.reserve(mainDict.size() + words->size());
@@ -185,7 +203,7 @@ bool loadDictionaries(const FolderItem &mainList, const FolderItem &index, const
         const auto [key, entry] = fieldsOf(line);
         soundxDict.insert(upperKey(key), entry);
     }
-    if (const std::optional<QStringList> own = readLines(userDictionary)) {
+    if (const std::optional<QStringList> own = readLines(userDictionary, refusedFiles)) {
         for (const QString &word : *own) {
             userDict.append(word);
             learn(word);
@@ -194,15 +212,25 @@ bool loadDictionaries(const FolderItem &mainList, const FolderItem &index, const
     return true;
 }
 
+void registerHooks()
+{
+    GlobalsModule::initSpellingSystem = &initSpellingSystem;
+}
+
 void initSpellingSystem(const FolderItem &mainList, const FolderItem &index, const FolderItem &userDictionary)
 {
     const bool loaded = loadDictionaries(mainList, index, userDictionary);
     userDictionaryFile = userDictionary;
     stopCharset = wordDelimiters();
+    const QString refused = refusedFiles.join(QLatin1Char(' '));
     if (loaded)
         initialized = true;
     else
-        MsgBox(QStringLiteral("Error: Couldn't load the dictionary files. I can't check spelling without them!"));
+        MsgBox(QStringLiteral("Error: Couldn't load the dictionary files. I can't check spelling without them!")
+               + (refused.isEmpty() ? QString() : QLatin1Char(' ') + refused));
+    if (loaded && !refused.isEmpty())
+        MsgBox(QStringLiteral("The user dictionary was not read: ") + refused
+               + QStringLiteral(" The words you learn are known until you quit."));
 }
 
 bool addWord(const QString &word, bool save)

@@ -32,6 +32,9 @@ inline QString stopCharset;
 extern bool initialized;
 // Why the user dictionary could not be written last time; "" after a success.
 inline QString lastSaveError;
+// The files the last load refused, each as FileCheck::refusal names it: not regular files (never
+// opened) or larger than FileCheck::kDictionaryLimit.
+inline QStringList refusedFiles;
 
 inline const QString noSuggestions = QStringLiteral("No suggestions found.");
 
@@ -40,18 +43,25 @@ inline const QString noSuggestions = QStringLiteral("No suggestions found.");
 // between paragraphs, LF for a line break). Tab, hyphen, ' and U+2019 are not delimiters.
 QString wordDelimiters();
 
+// Installs initSpellingSystem where the launch and the Check Spelling command look for it
+// (GlobalsModule::initSpellingSystem); done once by the application's subsystem registration.
+void registerHooks();
+
 // Loads the three files; on success sets initialized, otherwise shows "Error: Couldn't load the
-// dictionary files. I can't check spelling without them!" and leaves it false. Records the user
-// dictionary item and the delimiters in either case.
+// dictionary files. I can't check spelling without them!" (followed by what refusedFiles says)
+// and leaves it false; a refused user dictionary alone is told in a message of its own. Records
+// the user dictionary item and the delimiters in either case.
 void initSpellingSystem(const FolderItem &mainList, const FolderItem &index, const FolderItem &userDictionary);
-// False, having changed nothing, when the main list or the index is missing or unreadable.
+// False, having changed nothing, when the main list or the index is missing, refused or
+// unreadable. Every file is looked at before it is opened (see refusedFiles).
 bool loadDictionaries(const FolderItem &mainList, const FolderItem &index, const FolderItem &userDictionary);
 // Forgets everything loaded (tests, and a launch that starts over).
 void reset();
 
 // Makes the word known until quit; with save, also appends it to userDict and rewrites the user
-// dictionary file through a replacing file. Returns false when that write failed: the old file
-// stays, the word stays known, lastSaveError says why and a message box reports it.
+// dictionary file through a replacing file. Returns false when that write failed, or when the
+// file there is one the load refuses: the old file stays, the word stays known, lastSaveError
+// says why and a message box reports it.
 bool addWord(const QString &word, bool save);
 
 // Whether the word counts as correctly spelled: skipped all-capital or capitalised words pass,

@@ -25,21 +25,6 @@ WindowRef<spellingWindow> &instance()
     return window;
 }
 
-// The palette services hide and show the window with the other palettes.
-const bool installed = [] {
-    GlobalsModule::PaletteServices::Palette &palette = GlobalsModule::paletteServices.spelling;
-    palette.hide = [] {
-        if (spellingWindow *w = spellingWindow::existing())
-            w->Hide();
-    };
-    palette.show = [] {
-        if (spellingWindow *w = spellingWindow::existing())
-            w->Show();
-    };
-    GlobalsModule::paletteServices.spellingInitialized = [] { return spellingModule::initialized; };
-    return true;
-}();
-
 constexpr int progressThreshold = 3000; // characters; longer texts show the bar
 constexpr int progressStep = 500;       // characters per step of the bar
 constexpr int cancelPoll = 2048;        // characters between two looks at the cancel keys
@@ -64,6 +49,20 @@ void setCursor(const MouseCursor &cursor)
 }
 
 } // namespace
+
+void spellingWindow::registerPaletteServices()
+{
+    GlobalsModule::PaletteServices::Palette &palette = GlobalsModule::paletteServices.spelling;
+    palette.hide = [] {
+        if (spellingWindow *w = spellingWindow::existing())
+            w->Hide();
+    };
+    palette.show = [] {
+        if (spellingWindow *w = spellingWindow::existing())
+            w->Show();
+    };
+    GlobalsModule::paletteServices.spellingInitialized = [] { return spellingModule::initialized; };
+}
 
 spellingWindow &spellingWindow::get()
 {

@@ -7,6 +7,7 @@
 #include "src/shared/AppPrefs.h"
 #include "src/shared/FileUtils.h"
 #include "src/shared/GlobalsModule.h"
+#include "src/shared/prefsModule.h"
 #include "src/storage/FileTypes.h"
 #include "../document/DesktopLaunchRecorder.h"
 
@@ -57,6 +58,8 @@ protected:
     {
         closeEverything();
         application.reset();
+        // A new process holds no preferences yet: those of the last launch would be read twice.
+        prefsModule::clear();
         application = std::make_unique<App>();
         application->install();
         // As the program's event loop raises it: inside the exception barrier.

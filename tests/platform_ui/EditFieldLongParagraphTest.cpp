@@ -443,4 +443,17 @@ TEST(EditFieldLongParagraph, TheCaretStaysStillThereAndBlinksElsewhere)
     EXPECT_EQ(timersFor(edit, flash + 200), 0);
     editOf(w.field)->clearFocus();
     EXPECT_EQ(QGuiApplication::styleHints()->cursorFlashTime(), flash);
+
+    // A window closed while its caret is held still there gives the flash time back; the repaint
+    // that this causes reaches no field whose destructor ran (the sanitizer build stops if so).
+    {
+        ParagraphWindow closing;
+        closing.field->setText(words(random, 30000));
+        closing.field->setSelStart(100);
+        closing.field->SetFocus();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QGuiApplication::styleHints()->cursorFlashTime(), 0);
+    }
+    EXPECT_EQ(QGuiApplication::styleHints()->cursorFlashTime(), flash);
+    QCoreApplication::processEvents();
 }

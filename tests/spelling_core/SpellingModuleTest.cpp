@@ -1,5 +1,12 @@
 #include "tests/spelling_core/SpellingFixture.h"
 
+#include "src/shared/SupportFolder.h"
+
+#include <QFileInfo>
+
+#include <sys/stat.h>
+
+#include "platform/files/FileCheck.h"
 #include "platform/files/ReplacingFile.h"
 #include "platform/testing/TestResponder.h"
 
@@ -66,10 +73,26 @@ TEST_F(Loading, MissingOrUnreadableFilesLeaveSpellingNotInitialised)
     write("EnglishUS.txt", "word\tW63");
     write("EnglishUSdx.txt", "W63\tword");
     QDir(dir.path()).mkdir("folder");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.txt")).constData(), 0644), 0);
+    {
+        QFile huge(path("huge.txt"));
+        ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(huge.resize(FileCheck::kDictionaryLimit + 1)); // sparse: no disk is used
+    }
+    const QString cant = "Error: Couldn't load the dictionary files. I can't check spelling without them!";
     const struct {
         const char *main;
         const char *index;
-    } rows[] = {{"missing.txt", "EnglishUSdx.txt"}, {"EnglishUS.txt", "missing.txt"}, {"folder", "EnglishUSdx.txt"}};
+        QString message;
+    } rows[] = {
+        {"missing.txt", "EnglishUSdx.txt", cant},
+        {"EnglishUS.txt", "missing.txt", cant},
+        {"folder", "EnglishUSdx.txt", cant + " \u201cfolder\u201d is not a regular file."},
+        {"pipe.txt", "EnglishUSdx.txt", cant + " \u201cpipe.txt\u201d is not a regular file."},
+        {"EnglishUS.txt", "huge.txt", cant + " \u201chuge.txt\u201d is too large to read (64.0 MB; at most 64 MB)."},
+        {"pipe.txt", "huge.txt",
+         cant + " \u201cpipe.txt\u201d is not a regular file. \u201chuge.txt\u201d is too large to read (64.0 MB; at most 64 MB)."},
+    };
     for (const auto &row : rows) {
         reset();
         TestResponder responder;
@@ -77,8 +100,7 @@ TEST_F(Loading, MissingOrUnreadableFilesLeaveSpellingNotInitialised)
         initSpellingSystem(item(row.main), item(row.index), item("userdictionary.txt"));
         EXPECT_FALSE(initialized) << row.main << " " << row.index;
         EXPECT_TRUE(mainDict.isEmpty());
-        EXPECT_EQ(responder.messages(),
-                  QStringList({"Error: Couldn't load the dictionary files. I can't check spelling without them!"}));
+        EXPECT_EQ(responder.messages(), QStringList({row.message}));
     }
     // No file item at all.
     reset();
@@ -88,6 +110,57 @@ TEST_F(Loading, MissingOrUnreadableFilesLeaveSpellingNotInitialised)
     initSpellingSystem(item("EnglishUS.txt"), item("EnglishUSdx.txt"), item("userdictionary.txt"));
     EXPECT_TRUE(initialized);
     EXPECT_TRUE(checkWord("word", false, false));
+}
+
+// This program links the spelling checker without the application: nothing installs the loader
+// where the launch looks for it until the registration does.
+TEST_F(Loading, TheLauncherFindsTheLoaderOnlyOnceItIsRegistered)
+{
+    EXPECT_FALSE(GlobalsModule::initSpellingSystem) << "installed by linking alone";
+    write("EnglishUS.txt", "word\tW63");
+    write("EnglishUSdx.txt", "W63\tword");
+    registerHooks();
+    ASSERT_TRUE(GlobalsModule::initSpellingSystem);
+    GlobalsModule::initSpellingSystem(item("EnglishUS.txt"), item("EnglishUSdx.txt"), item("userdictionary.txt"));
+    GlobalsModule::initSpellingSystem = nullptr;
+    EXPECT_TRUE(initialized);
+    EXPECT_TRUE(checkWord("word", false, false));
+}
+
+// A user dictionary that is a FIFO or too large is neither opened nor replaced: spelling works,
+// the message names it, and a word learned is known until quit without touching the file.
+TEST_F(Loading, AStrangeUserDictionaryIsNamedAndKept)
+{
+    write("EnglishUS.txt", "word\tW63");
+    write("EnglishUSdx.txt", "W63\tword");
+    const QString suffix = " The words you learn are known until you quit.";
+    for (const bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "FIFO" : "too large");
+        QFile::remove(path("userdictionary.txt"));
+        if (fifo) {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(path("userdictionary.txt")).constData(), 0644), 0);
+        } else {
+            QFile huge(path("userdictionary.txt"));
+            ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+            ASSERT_TRUE(huge.resize(FileCheck::kDictionaryLimit + 1));
+        }
+        const QString sentence = fifo ? "\u201cuserdictionary.txt\u201d is not a regular file"
+                                      : "\u201cuserdictionary.txt\u201d is too large to read (64.0 MB; at most 64 MB)";
+        reset();
+        TestResponder responder;
+        responder.press("OK").press("OK");
+        initSpellingSystem(item("EnglishUS.txt"), item("EnglishUSdx.txt"), item("userdictionary.txt"));
+        EXPECT_TRUE(initialized);
+        EXPECT_TRUE(userDict.isEmpty());
+        EXPECT_FALSE(addWord("zorp", true));
+        EXPECT_TRUE(checkWord("zorp", false, false));
+        EXPECT_EQ(responder.messages(),
+                  (QStringList{"The user dictionary was not read: " + sentence + "." + suffix,
+                               "The user dictionary could not be saved (" + sentence + "). The word is known until you quit."}));
+        const QFileInfo info(path("userdictionary.txt"));
+        EXPECT_EQ(info.isFile(), !fifo);
+        EXPECT_EQ(info.size(), fifo ? 0 : FileCheck::kDictionaryLimit + 1);
+    }
 }
 
 class WordCheck : public SpellingFixture {};

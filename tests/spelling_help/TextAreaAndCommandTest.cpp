@@ -63,8 +63,12 @@ protected:
 
 TEST_F(TextAreaAndCommand, PasteClearAndCutTakeTheUndoSnapshotFirstCopyDoesNot)
 {
-    for (auto action : {&EFSpellingClass::_EditPaste_Action, &EFSpellingClass::_EditClear_Action,
-                        &EFSpellingClass::_EditCut_Action}) {
+    // A named array, not a braced list: AddressSanitizer reports a stack use after return on the
+    // array behind a braced list of member-function pointers here.
+    using Command = bool (EFSpellingClass::*)();
+    static constexpr Command commands[] = {&EFSpellingClass::_EditPaste_Action, &EFSpellingClass::_EditClear_Action,
+                                           &EFSpellingClass::_EditCut_Action};
+    for (const Command action : commands) {
         docWindow *w = shown("hello world", 6, 5);
         EXPECT_FALSE((w->wpText->*action)()); // the field's own command runs afterwards
         EXPECT_EQ(w->undoText, "hello world");
