@@ -4,6 +4,7 @@
 #include "src/document/records/PrintGlobals.h"
 #include "src/findmarks/Findmarks.h"
 #include "src/interchange/DOCModule.h"
+#include "src/interchange/Interchange.h"
 #include "src/legacy_import/classic/ClassicConversion.h"
 #include "src/legacy_import/virtual_volume/VVDocument.h"
 #include "src/spelling_core/EFSpellingClass.h"
@@ -261,7 +262,12 @@ void App::openFile(const FolderItem &file)
     const FileKind kind = kindOf(file);
     if (kind == FileKind::PalmDOC || kind == FileKind::RTF) {
         // Imported into a new untitled document.
-        palmText = kind == FileKind::PalmDOC ? DOCModule::readDocFile(file) : QString();
+        if (kind == FileKind::PalmDOC) {
+            const std::optional<QString> text = DOCModule::readPalmDOC(file);
+            if (!text && Interchange::refusedAsNotPalmDOC(file, true))
+                return;
+            palmText = text.value_or(QString());
+        }
         openAsText = file;
         newDoc();
         palmText.clear();

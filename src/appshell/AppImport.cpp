@@ -138,6 +138,8 @@ void App::importFolder(docWindow &window)
                 const QString docText = DOCModule::readDocFile(item);
                 if (!docText.isEmpty()) {
                     buffer.setText(docText);
+                } else if (Interchange::refusedAsNotPalmDOC(item)) {
+                    continue;
                 } else if (styled) {
                     readStyledOrPlain(item, buffer);
                 } else {

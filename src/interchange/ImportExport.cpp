@@ -90,15 +90,24 @@ bool importedType(const FolderItem &item)
         || type.compare(u"RTF ", Qt::CaseInsensitive) == 0;
 }
 
-void refuseAsNotPalmDOC(const FolderItem &file)
-{
-    Beep();
-    MsgBox(QStringLiteral("\u201C") + file.Name()
-           + QStringLiteral("\u201D cannot be imported: it is not a Palm DOC file that Orvella can read (it is "
-                            "damaged, cut short or of another kind)."));
-}
 
 } // namespace
+
+bool refusedAsNotPalmDOC(const FolderItem &file, bool opening)
+{
+    const QString name = file.Name();
+    if (!DOCModule::isPalmDatabaseName(name)) {
+        const FileType *palmRow = FileTypeRegistry::byName(QStringLiteral("exportPalmDOC"));
+        if (!palmRow || !palmRow->matchesFileName(name) || !readFileBytes(file).value_or(QByteArray()).contains('\0'))
+            return false;
+    }
+    Beep();
+    MsgBox(QStringLiteral("\u201C") + name + QStringLiteral("\u201D cannot be ")
+           + (opening ? QStringLiteral("opened") : QStringLiteral("imported"))
+           + QStringLiteral(": it is not a Palm DOC file that Orvella can read (it is damaged, cut short or of "
+                            "another kind)."));
+    return true;
+}
 
 void replaceTabs(EditField &buffer)
 {
@@ -180,19 +189,12 @@ void importFile(docWindow &doc, const FolderItem &file)
     const std::optional<QString> docText = DOCModule::readPalmDOC(file);
     if (docText) {
         buffer.setText(*docText);
-    } else if (DOCModule::isPalmDatabaseName(name)) {
-        refuseAsNotPalmDOC(file);
+    } else if (refusedAsNotPalmDOC(file)) {
         return;
     } else if (file.MacCreator().compare(u"ttxt", Qt::CaseInsensitive) != 0
                || !loadStyledText(file, buffer)) {
-        // A file of no known type holding zero bytes is binary data, not text; so is a ".doc"
-        // holding them that is no Palm DOC, whatever type its name gives it.
+        // A file of no known type holding zero bytes is binary data, not text.
         const QByteArray bytes = readFileBytes(file).value_or(QByteArray());
-        const FileType *palmRow = FileTypeRegistry::byName(QStringLiteral("exportPalmDOC"));
-        if (bytes.contains('\0') && palmRow && palmRow->matchesFileName(name)) {
-            refuseAsNotPalmDOC(file);
-            return;
-        }
         if (!file.MacType().isEmpty() || !bytes.contains('\0'))
             buffer.setText(decodePlainText(bytes));
     }

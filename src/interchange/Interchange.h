@@ -36,6 +36,11 @@ bool refusedAsTooLarge(const FolderItem &file);
 // The whole file; nothing when it cannot be opened as one byte stream (a folder, say), or when it
 // is refused as too large.
 std::optional<QByteArray> readFileBytes(const FolderItem &file);
+// For a file that gives no Palm DOC text but must be a Palm DOC file to be read at all (a ".pdb" or
+// ".prc" name, or a name of the Palm DOC row whose bytes hold NULs): beeps, tells the user that
+// the file cannot be imported (opened, when opening is set) and why, and gives true. False for
+// any other file, which may be read as text.
+bool refusedAsNotPalmDOC(const FolderItem &file, bool opening = false);
 // An RTF file through the RTF reader (under its progress window) into the field, text and
 // runs. False, the field untouched, when the file cannot be opened as one byte stream.
 bool readRtfFile(const FolderItem &file, EditField &field);

@@ -98,6 +98,34 @@ TEST_F(NewDocumentImportTest, APalmDocFileBecomesTheFirstSectionOfANewDocument)
     expectNothingPending();
 }
 
+// File > Open of a Palm DOC file that does not read as one opens nothing and names it; a plain
+// text named ".doc" still opens as text.
+TEST_F(NewDocumentImportTest, ADamagedPalmDocFileIsRefusedByName)
+{
+    QFile cut(path("Cut.pdb"));
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write(QByteArray("BOOKMOBI", 8) + QByteArray(40, '\0'));
+    cut.close();
+    TestResponder responder;
+    responder.press("OK");
+    application->openFile(GetFolderItem(path("Cut.pdb")));
+    EXPECT_EQ(documents().size(), 0);
+    EXPECT_EQ(responder.pendingAnswers(), 0);
+    EXPECT_EQ(responder.messages().value(0),
+              "\u201CCut.pdb\u201D cannot be opened: it is not a Palm DOC file that Orvella can read (it is "
+              "damaged, cut short or of another kind).");
+    expectNothingPending();
+
+    QFile notes(path("Notes.doc"));
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("Plain notes\n");
+    notes.close();
+    application->openFile(GetFolderItem(path("Notes.doc")));
+    ASSERT_EQ(documents().size(), 1);
+    EXPECT_EQ(documents().first()->theText[1].text, u"Plain notes\r");
+    expectNothingPending();
+}
+
 TEST_F(NewDocumentImportTest, AFolderGivesOneSectionPerUsableItem)
 {
     gImportFolder = GetFolderItem(QStringLiteral(ORVELLA_FIXTURES "/import-folder"));
