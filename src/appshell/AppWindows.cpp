@@ -32,8 +32,7 @@ void App::showScriptPalette()
         gScriptPaletteLocation = QStringLiteral("%1 %2 200 300").arg(top).arg(left);
     }
     palette.init(scriptModule::scriptsLocation());
-    palette.placeAt(gScriptPaletteLocation);
-    palette.Show();
+    palette.showAtStoredPlace(gScriptPaletteLocation);
 }
 
 void App::runScript(const QString &title, const QString &source)

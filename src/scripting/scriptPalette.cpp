@@ -12,7 +12,6 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/BevelButton.h"
 #include "platform/ui/ListBox.h"
-#include "platform/ui/ScreenFit.h"
 #include "platform/ui/dialogs/MsgBox.h"
 #include "platform/ui/menus/MenuItem.h"
 
@@ -269,10 +268,15 @@ void scriptPalette::placeAt(const QString &location)
 {
     const QStringList fields = location.split(QLatin1Char(' '));
     const auto field = [&fields](int i) { return scriptModule::leadingNumber(fields.value(i).trimmed()); };
-    // A place stored on a larger screen, or at another scale, still opens on this one.
-    const QRect place = fitOnScreen(QRect(field(1), field(0), std::max(field(2), MinWidth()), std::max(field(3), MinHeight())),
-                                    kTitleBarHeight);
-    setBounds(place.left(), place.top(), place.width(), place.height());
+    setBounds(field(1), field(0), std::max(field(2), MinWidth()), std::max(field(3), MinHeight()));
+}
+
+void scriptPalette::showAtStoredPlace(const QString &location)
+{
+    placeAt(location);
+    // Showing puts it wholly on the screen there is (a place stored on a larger screen, or at
+    // another scale, included) and beside the other palettes; that place is the one kept.
+    Show();
     rememberLocation();
 }
 

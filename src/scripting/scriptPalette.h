@@ -34,10 +34,10 @@ public:
     // One of "Run Script", "Show on Disk", "New Script", "Edit Script", "Duplicate Script",
     // "Hide Script" (letter case ignored); any other text does nothing.
     void doCommand(const QString &command);
-    // Places the palette at a location as gScriptPaletteLocation stores it ("top left width
+    // Shows the palette at a location as gScriptPaletteLocation stores it ("top left width
     // height", device-independent pixels), moved and shrunk as far as needed to lie wholly on a
     // screen, and stores the place it took.
-    void placeAt(const QString &location);
+    void showAtStoredPlace(const QString &location);
     // Rebuilds the list from the folder; folders that were open are opened again.
     void updateList();
 
@@ -66,6 +66,7 @@ private:
     void addItemRow(const FolderItem &item);
     FolderItem selectedItem() const;
     void rememberLocation();
+    void placeAt(const QString &location);
 
     FolderItem sourceFolder_;
 };

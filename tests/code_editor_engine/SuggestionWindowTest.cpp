@@ -144,12 +144,15 @@ TEST_F(SuggestionWindowTest, ShowsTheOptionsWithTheHeightRule)
     EXPECT_EQ(popup->optionList->ListCount(), 100);
 }
 
-TEST_F(SuggestionWindowTest, KeepsInsideTheScreenBottomOnly)
+// Near the bottom it opens above the line; near the right edge it is kept wholly on the screen,
+// as every window is.
+TEST_F(SuggestionWindowTest, KeepsInsideTheScreen)
 {
     field.vocabulary = {"a1", "a2", "a3"};
     popup->show(1190, kScreenHeight - 10); // near the right and the bottom
     EXPECT_EQ(popup->Top(), kScreenHeight - 52);
-    EXPECT_EQ(popup->Left(), 1190);
+    EXPECT_EQ(popup->Left() + popup->Width(), 1200);
+    EXPECT_LT(popup->Left(), 1190);
 }
 
 TEST_F(SuggestionWindowTest, NoOptionsLeavesItUnshownAndSilent)

@@ -11,6 +11,7 @@
 #include "platform/ui/PushButton.h"
 
 #include "platform/ui/Screen.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -411,19 +412,21 @@ TEST_F(PaletteTest, TheStoredPlaceOpensOnTheScreen)
     Screen::setTestScreens(QList<Screen::Geometry>{{.Left = 0, .Top = 0, .Width = 1280, .Height = 720,
                                                     .AvailableLeft = 0, .AvailableTop = 0, .AvailableWidth = 1280,
                                                     .AvailableHeight = 690}});
-    const struct { const char *stored; const char *opened; } cases[] = {
-        {"120 840 200 300", "120 840 200 300"},
-        {"900 1700 200 300", "390 1080 200 300"},
-        {"-50 -400 220 260", "25 0 220 260"},
-        {"10 10 200 2000", "25 10 200 665"},
+    const QRect area(0, 0, 1280, 690);
+    const struct { const char *stored; bool kept; } cases[] = {
+        {"120 840 200 300", true},
+        {"900 1700 200 300", false},
+        {"-50 -400 220 260", false},
+        {"10 10 200 2000", false},
     };
     for (const auto &c : cases) {
         gScriptPaletteLocation = QString::fromLatin1(c.stored);
         application.showScriptPalette();
         scriptPalette &p = *scriptPalette::existing();
-        EXPECT_EQ(QStringLiteral("%1 %2 %3 %4").arg(p.Top()).arg(p.Left()).arg(p.Width()).arg(p.Height()),
-                  QString::fromLatin1(c.opened)) << c.stored;
-        EXPECT_EQ(gScriptPaletteLocation, QString::fromLatin1(c.opened)) << c.stored;
+        const QString opened = QStringLiteral("%1 %2 %3 %4").arg(p.Top()).arg(p.Left()).arg(p.Width()).arg(p.Height());
+        EXPECT_TRUE(area.contains(WindowPlacement::frameRect(p))) << c.stored << " opened at " << opened.toStdString();
+        EXPECT_EQ(opened == QString::fromLatin1(c.stored), c.kept) << c.stored << " opened at " << opened.toStdString();
+        EXPECT_EQ(gScriptPaletteLocation, opened) << c.stored;
         p.Hide();
     }
     Screen::setTestScreens(std::nullopt);

@@ -112,8 +112,8 @@ TEST(LaunchValues, EveryPropertyTakesItsLaunchValue)
         {"gInfoWindowToggle", [] { return gInfoWindowToggle; }, true},
         {"gAlwaysAddAtEnd", [] { return gAlwaysAddAtEnd; }, false},
         {"gNumWindowsOpen", [] { return gNumWindowsOpen; }, -1},
-        {"gLastCopyStyle is an empty styled text",
-         [] { return gLastCopyStyle.has_value() && gLastCopyStyle->StyleRunCount() == 0; }, true},
+        // No copy of ours is pending at launch: deactivation leaves another program's clipboard alone.
+        {"gLastCopyStyle holds no pending copy", [] { return gLastCopyStyle.has_value(); }, false},
         {"gCurrentDoc", [] { return bool(gCurrentDoc); }, false},
         {"gOpenPaletteList", [] { return bool(gOpenPaletteList); }, false},
         {"gRecentDocs upper bound", [] { return int(gRecentDocs.size()) - 1; }, 0},
