@@ -113,7 +113,7 @@ void menuExportHTML(docWindow &doc)
         return;
     WindowRef<docWindow> alive(&doc);
     Sections::storeShownSection(doc);
-    Interchange::loadSelectionRange(doc);
+    Interchange::loadSelectionRange(doc, true);
     if (gSectionRange.isEmpty() || !alive.isOpen())
         return;
     const HTMLPrefsClass prefs = doc.HTMLPrefs.value_or(newDocumentHTMLPrefs());

@@ -153,7 +153,7 @@ void RTFExportAll(docWindow &doc, const StyledText &expanded, bool flag)
 void menuExportText(docWindow &doc)
 {
     doc.storeShownSection();
-    loadSelectionRange(doc);
+    loadSelectionRange(doc, true);
     const int count = chosenCount();
     if (count == 0)
         return;
@@ -169,7 +169,7 @@ void menuExportText(docWindow &doc)
 void menuExportRTF(docWindow &doc)
 {
     doc.storeShownSection();
-    loadSelectionRange(doc);
+    loadSelectionRange(doc, true);
     const int count = chosenCount();
     if (count == 0)
         return;
@@ -188,7 +188,7 @@ void menuExportPalmDOC(docWindow &doc)
 {
     WindowRef<docWindow> alive(&doc);
     doc.storeShownSection();
-    loadSelectionRange(doc);
+    loadSelectionRange(doc, true);
     const FolderItem file = GetSaveFolderItem(QStringLiteral("exportPalmDOC"), documentName(doc, QStringLiteral(".pdb")));
     if (!file || chosenCount() == 0 || !alive.isOpen())
         return;

@@ -172,7 +172,8 @@ TEST_F(ExportCommandsTest, ATypedExtensionOfTheKindIsKept)
         {Interchange::menuExportRTF, "styled", "styled.rtf"},
         {Interchange::menuExportPalmDOC, "book.pdb", "book.pdb"},
         {Interchange::menuExportPalmDOC, "book.prc", "book.prc"},
-        {Interchange::menuExportPalmDOC, "book", "book.doc"},
+        {Interchange::menuExportPalmDOC, "book.doc", "book.doc"},
+        {Interchange::menuExportPalmDOC, "novel", "novel.pdb"},
     };
     for (const auto &c : cases) {
         TestResponder responder;
