@@ -45,7 +45,7 @@ StyledText sectionText(const TextClass &section)
 
 namespace Interchange {
 
-void loadSelectionRange(docWindow &doc, bool tickShown)
+void loadSelectionRange(docWindow &doc, bool tickShownSection)
 {
     QSet<QString> previous;
     const QString &remembered = doc.theSectionRange;
@@ -72,7 +72,7 @@ void loadSelectionRange(docWindow &doc, bool tickShown)
     }
     // Nothing remembered (a first export): the section being read is the one ticked.
     const int current = doc.topicsList->ListIndex();
-    if (tickShown && !anyTicked && current >= 0 && current < sections.size())
+    if (tickShownSection && !anyTicked && current >= 0 && current < sections.size())
         sections[current].second = true;
     dialog.addSections(sections);
     gDialogReturn = false;

@@ -20,9 +20,9 @@ namespace Interchange {
 // Shows the section range dialog with the sections of the document's last choice
 // (theSectionRange) ticked. After OK gSectionRange and theSectionRange hold the chosen names,
 // tab-separated in list order; after Cancel gSectionRange is empty and theSectionRange unchanged.
-// With tickShown (the exports), a document with no choice remembered starts with the shown
-// section ticked.
-void loadSelectionRange(docWindow &doc, bool tickShown = false);
+// With tickShownSection (the exports) and no last choice among the sections, the section shown
+// in the list starts ticked.
+void loadSelectionRange(docWindow &doc, bool tickShownSection = false);
 
 // The section records as one output finds them at its start: each section's styled text (its
 // plain text as one unstyled run for a section stored before it had runs) and the first section

@@ -173,7 +173,7 @@ TEST_F(ExportCommandsTest, ATypedExtensionOfTheKindIsKept)
         {Interchange::menuExportPalmDOC, "book.pdb", "book.pdb"},
         {Interchange::menuExportPalmDOC, "book.prc", "book.prc"},
         {Interchange::menuExportPalmDOC, "book.doc", "book.doc"},
-        {Interchange::menuExportPalmDOC, "ebook", "ebook.pdb"},
+        {Interchange::menuExportPalmDOC, "novel", "novel.pdb"},
     };
     for (const auto &c : cases) {
         TestResponder responder;
