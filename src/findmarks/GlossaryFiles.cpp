@@ -61,9 +61,11 @@ bool readDirectives(const FolderItem &file, QList<directiveClass> &into, QString
 {
     if (!file || !file.Exists() || file.Directory() || file.MacType() != QLatin1String("TEXT"))
         return false;
-    // Looked at before it is opened: a FIFO would hold the launch in open(), a huge file fill
-    // the memory.
+    // Looked at before it is opened: a FIFO or a device, which would hold the launch in open(),
+    // is passed over; a huge file, which would fill the memory, is refused.
     if (!file.IsVirtual()) {
+        if (FileCheck::kindOf(file.NativePath()) != FileCheck::Kind::Regular)
+            return false;
         if (const QString why = FileCheck::refusal(file.NativePath(), FileCheck::kGlossaryLimit); !why.isEmpty()) {
             if (refusal)
                 *refusal = why;

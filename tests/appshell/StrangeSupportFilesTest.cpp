@@ -1,6 +1,7 @@
 // Strange files where the launch reads its support files: a FIFO, whose open() waits for a writer,
-// and a sparse file of 2 GB. Each is named in a message, never opened or read, and the launch goes
-// on; what stands there is left as it is, also by the quit that writes the preferences.
+// and a sparse file of 2 GB. None is opened or read, each is named in a message (but a FIFO among
+// the glossary files, passed over as a folder there is), and the launch goes on; what stands there
+// is left as it is, also by the quit that writes the preferences.
 
 #include "AppShellTestSupport.h"
 
@@ -117,7 +118,8 @@ TEST_F(AppShellTest, AFifoOrAHugeSupportFileIsNamedAndTheLaunchGoesOn)
                 if (fifo)
                     release.emplace(t.path, 5000);
                 TestResponder responder;
-                responder.press("OK");
+                if (!(fifo && t.path.endsWith("Strange.txt")))
+                    responder.press("OK");
                 AppPrefs::resetFailureReport(); // a launch is a new run
                 PeakMemory memory;
                 QElapsedTimer clock;
@@ -137,6 +139,12 @@ TEST_F(AppShellTest, AFifoOrAHugeSupportFileIsNamedAndTheLaunchGoesOn)
                     responder.press("OK");
                 application->_FileQuit_Action();
                 messages = responder.messages();
+            }
+            // A FIFO among the glossary files is passed over without a word, as a folder there is.
+            if (fifo && t.path.endsWith("Strange.txt")) {
+                EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
+                QFile::remove(t.path);
+                continue;
             }
             ASSERT_FALSE(messages.isEmpty());
             EXPECT_EQ(messages.first().left(t.message.size() + sentence.size()), t.message + sentence)

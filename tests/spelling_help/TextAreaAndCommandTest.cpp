@@ -63,14 +63,18 @@ protected:
 
 TEST_F(TextAreaAndCommand, PasteClearAndCutTakeTheUndoSnapshotFirstCopyDoesNot)
 {
-    // A named array, not a braced list: AddressSanitizer reports a stack use after return on the
-    // array behind a braced list of member-function pointers here.
-    using Command = bool (EFSpellingClass::*)();
-    static constexpr Command commands[] = {&EFSpellingClass::_EditPaste_Action, &EFSpellingClass::_EditClear_Action,
-                                           &EFSpellingClass::_EditCut_Action};
-    for (const Command action : commands) {
+    // Plain functions rather than member-function pointers: called through those (from a braced
+    // list or a named array alike), this test's locals read back corrupt under AddressSanitizer
+    // with detect_stack_use_after_return (GCC 12).
+    using Command = bool (*)(EFSpellingClass &);
+    const Command commands[] = {
+        [](EFSpellingClass &field) { return field._EditPaste_Action(); },
+        [](EFSpellingClass &field) { return field._EditClear_Action(); },
+        [](EFSpellingClass &field) { return field._EditCut_Action(); },
+    };
+    for (const Command command : commands) {
         docWindow *w = shown("hello world", 6, 5);
-        EXPECT_FALSE((w->wpText->*action)()); // the field's own command runs afterwards
+        EXPECT_FALSE(command(*w->wpText)); // the field's own command runs afterwards
         EXPECT_EQ(w->undoText, "hello world");
         EXPECT_EQ(w->undoSelStart, 6);
         EXPECT_EQ(w->undoSelLength, 5);
