@@ -69,7 +69,8 @@ struct SelectionStyle {
 // The style summary in front of the counts ("Monaco, 12 pt, Bold, Black").
 QString styleSummary(const SelectionStyle &style);
 // The counts part of the status: "     Chars: " whole (selected) "  Words: " whole (selected), the
-// selected pieces only when selected is not empty; counts of 0 are written as nothing.
+// selected pieces only when selected is not empty; the counts are those of countAll, as the
+// statistics window shows them.
 QString countsInfo(QStringView whole, QStringView selected);
 // The selection's style as the text area of the window reports it.
 SelectionStyle selectionStyle(const docWindow &doc);
