@@ -47,8 +47,8 @@ QString styleSummary(const SelectionStyle &style)
 QString countsInfo(QStringView whole, QStringView selected)
 {
     // The statistics window's counts, so the two never disagree; one pass gives both figures.
-    const TextCounts all = countAll(whole);
-    const TextCounts part = selected.isEmpty() ? TextCounts() : countAll(selected);
+    const TextCounts all = countCharactersAndWords(whole);
+    const TextCounts part = selected.isEmpty() ? TextCounts() : countCharactersAndWords(selected);
     QString s = QStringLiteral("     Chars: ") + count(all.chars);
     if (!selected.isEmpty())
         s += QStringLiteral(" (") + count(part.chars) + QStringLiteral(")");
