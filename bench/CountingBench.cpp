@@ -4,7 +4,8 @@
 //
 // CountAllKinds takes characters, paragraphs, words and sentences in one pass (what the
 // statistics count for a selection and a section's record); CountWords is the word count alone
-// through countEm; QuickWords the info line's estimate. wc counts lines, words and bytes of the
+// through countEm; QuickWords the old six-characters-a-word estimate; InfoLine the info line's
+// counts, the statistics window's. wc counts lines, words and bytes of the
 // same text written as UTF-8 with line feeds, read from a file each round.
 
 #include "bench/BenchSupport.h"
@@ -80,6 +81,17 @@ void QuickWords(benchmark::State &state)
 }
 BENCHMARK(QuickWords)->Unit(benchmark::kMillisecond);
 
+// The info line's counts of the whole text and of a selection of one paragraph, as drawn after a
+// pause in typing.
+void InfoLine(benchmark::State &state)
+{
+    const QString &text = documentText();
+    const QStringView selection = QStringView(text).left(600);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Statistics::countsInfo(text, selection));
+}
+BENCHMARK(InfoLine)->Unit(benchmark::kMillisecond);
+
 QString wcOutput;
 
 void Wc(benchmark::State &state)
@@ -106,11 +118,13 @@ public:
         const double all = timeStartingWith("CountAllKinds");
         const double words = timeStartingWith("CountWords");
         const double quick = timeStartingWith("QuickWords");
+        const double infoLine = timeStartingWith("InfoLine");
         const double wc = timeStartingWith("Wc");
         std::printf("\nCounting %d words (%d words, %d paragraphs, %d sentences counted):\n", kWords, lastCounts.words,
                     lastCounts.paragraphs, lastCounts.sentences);
-        std::printf("all kinds in one pass: %.2f ms; countEm \"W\": %.2f ms; countEm \"QW\": %.2f ms\n", all, words,
-                    quick);
+        std::printf("all kinds in one pass: %.2f ms; countEm \"W\": %.2f ms; countEm \"QW\": %.2f ms; the info "
+                    "line's counts: %.2f ms\n",
+                    all, words, quick, infoLine);
         if (wc > 0)
             std::printf("wc (%s): %.2f ms; ratio all kinds / wc: %.2f, \"W\" / wc: %.2f\n",
                         wcOutput.toLocal8Bit().constData(), wc, all / wc, words / wc);

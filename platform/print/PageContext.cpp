@@ -137,6 +137,11 @@ bool PageSetupDialog(PrinterSetup &setup)
     printer.setFullPage(true);
     printer.setPageLayout(setup.pageLayout());
     QPageSetupDialog dialog(&printer, nullptr);
+    // The printout's margins are the document's (its settings); margins here would be a second
+    // set that nothing prints with. The page is set up full-sheet, its margins 0.
+    if (QWidget *margin = dialog.findChild<QWidget *>(QStringLiteral("topMargin")))
+        if (QWidget *group = margin->parentWidget(); group && group != &dialog)
+            group->hide();
     if (dialog.exec() != QDialog::Accepted)
         return false;
     setup.setPageLayout(printer.pageLayout());

@@ -26,9 +26,12 @@ QString name(Modifier key)
     return {};
 }
 
+QString optionClick() { return QStringLiteral("Shift+click"); }
+
 QString text(const QString &withPlaceholders)
 {
     QString out = withPlaceholders;
+    out.replace(QLatin1String("{OptionClick}"), optionClick());
     for (const Entry &e : kTable)
         out.replace(QLatin1Char('{') + QLatin1String(e.classicWord) + QLatin1Char('}'), QLatin1String(e.name));
     return out;

@@ -24,8 +24,12 @@ std::span<const Entry> table();
 QString name(Modifier key);
 
 // A text naming keys written for this system: "{Option}+click", "{Command}+T", "Shift or
-// {Command}". Each braced classic word becomes the key's name; other braces stay as they are.
+// {Command}". Each braced classic word becomes the key's name, and "{OptionClick}" the click that
+// reaches a command's Option variant on every desktop (see Keyboard::AsyncOptionClick); other
+// braces stay as they are.
 QString text(const QString &withPlaceholders);
+// "Shift+click": the click that asks for a command's Option variant.
+QString optionClick();
 
 // A text written the classic way ("Command-T", "Option-click", "⌘1", "Hold down Shift or
 // Command", "Command-period") rewritten with the names and "+" the menus use ("Ctrl+T",

@@ -85,6 +85,7 @@ bool AsyncShiftKey() { return asyncModifiers() & Shift; }
 bool AsyncCommandKey() { return asyncModifiers() & Command; }
 bool AsyncOptionKey() { return asyncModifiers() & Option; }
 bool AsyncControlKey() { return asyncModifiers() & Control; }
+bool AsyncOptionClick() { return asyncModifiers() & (Option | Shift); }
 
 void setTestModifiers(std::optional<int> modifiers) { testModifiers() = modifiers; }
 

@@ -16,6 +16,11 @@ bool AsyncOptionKey();
 bool AsyncControlKey();
 // All four as Modifier bits.
 int asyncModifiers();
+// Whether a click (on a button, a list row, a display, the window's background) asks for its
+// command's Option variant: Alt held, where the window manager lets an Alt+click through, or
+// Shift, which window managers leave to the application (most take Alt+click to move the window).
+// Keys and menu choices keep AsyncOptionKey: Alt with a key reaches the application.
+bool AsyncOptionClick();
 
 // Test seam: while set, the Async queries report these Modifier bits instead of the keyboard's.
 void setTestModifiers(std::optional<int> modifiers);

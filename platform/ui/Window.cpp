@@ -68,6 +68,12 @@ protected:
             e->accept();
             return;
         }
+        // A panel without a Cancel button closes on Escape, as it does on Ctrl+W (Menus).
+        if (cancel && window_->Kind() == WindowKind::FloatingPalette) {
+            e->accept();
+            window_->Close();
+            return;
+        }
         QMainWindow::keyPressEvent(e);
     }
 
@@ -592,7 +598,13 @@ void Window::Hide()
     WindowList::add(this);
 }
 
-void Window::Activate() { showWindow(); }
+void Window::Activate()
+{
+    showWindow();
+    // showWindow leaves a palette that opens the keyboard where it was; asked, it takes it.
+    if (widget() && widget()->isVisible())
+        widget()->activateWindow();
+}
 
 bool Window::Close() { return closeFor(false); }
 

@@ -179,7 +179,8 @@ public:
     // as a modal one does, but runs no event loop of its own: for a progress window in front of
     // work that lets events run. False gives the other windows their input back.
     void setBlocksOtherWindows(bool block);
-    // Brings the window to the front and gives it the focus.
+    // Brings the window to the front and gives it the focus (a floating palette too, which Show
+    // leaves without it).
     void Activate();
 
     // Redraws the whole content area now (controls included).
@@ -231,7 +232,8 @@ public:
     virtual void Event_MouseMove(int x, int y) {}
     // A key no control consumed. The order: the focused control's Event_KeyDown, the control's
     // own handling, then this; when this returns false as well, Return and Enter press the
-    // Default button and Escape and Command-period the Cancel button. True consumes the key.
+    // Default button and Escape and Command-period the Cancel button, and close a floating
+    // palette that has none. True consumes the key.
     virtual bool Event_KeyDown(const QString &key) { return false; }
     virtual void Event_EnableMenuItems() {}
     // Drawing on the content area's background, after the erase and the backdrop, below the

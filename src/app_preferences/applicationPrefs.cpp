@@ -106,10 +106,9 @@ const QHash<QString, QString> &sentences()
                              "oldest backup."},
         {"docSaveGroup", "For security, saves a backup copy of the file before each save. The drawback is saving "
                          "files takes longer."},
-        {"GroupBox2", "This sets the Creator type used for documents exported as HTML. You may add your own "
+        {"GroupBox2", "This chooses the application that opens the pages exported as HTML. You may add your own "
                       "applications to the list."},
-        {"HTMLFileTypePopup", "Choose an existing type or add a type of your own (by specifying the creating "
-                              "application)."},
+        {"HTMLFileTypePopup", "Choose an installed application or add one of your own (by choosing its program)."},
         {"TabPanel1", "The tab panel allows you to choose between several sets of Preferences. Click the tab name "
                       "to switch between sets."},
         {"ButtonOK", "Save all changes made within this dialog."},
@@ -325,7 +324,7 @@ void applicationPrefs::_CreateControls0()
         ON_ARRAY_EVENT(timePopup, i, Open);
     }
 
-    GroupBox2 = groupBox(QStringLiteral("GroupBox2"), HTML, QStringLiteral("Export File Creator"), 28, 62, 260, 75);
+    GroupBox2 = groupBox(QStringLiteral("GroupBox2"), HTML, QStringLiteral("Open Exported Pages With"), 28, 62, 260, 75);
     hover(GroupBox2);
     HTMLFileTypePopup = popup(QStringLiteral("HTMLFileTypePopup"), HTML, {}, 44, 97, 225, 22);
     hover(HTMLFileTypePopup);

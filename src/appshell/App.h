@@ -167,6 +167,9 @@ private:
     void fitNewDocument(docWindow &window);
     // A first run: the default fonts become the installed families drawn for them.
     void mapDefaultFontsToInstalledFamilies();
+    // Every font name of the document's styles, header and footer replaced by the installed
+    // family drawn for it.
+    static void useDrawnFamilies(docWindow &window);
     // openTemplate, telling whether a document was made.
     bool openTemplateDocument(const FolderItem &file);
     void showStatus(const QString &text);

@@ -354,6 +354,7 @@ bool App::openTemplateDocument(const FolderItem &file)
     docWindow *window = loadIntoNewWindow(file, LoadRoad::Template);
     if (!window)
         return false;
+    useDrawnFamilies(*window);
     window->textHasChanged(false);
     window->document = FolderItem();
     ++numUntitleds;

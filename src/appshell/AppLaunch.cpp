@@ -3,6 +3,7 @@
 #include "src/appshell/Menu.h"
 #include "src/app_preferences/AppPreferences.h"
 #include "src/app_preferences/HTMLOpener.h"
+#include "src/document/docWindow.h"
 #include "src/document/records/PrintGlobals.h"
 #include "src/findmarks/Findmarks.h"
 #include "src/shared/GlobalsModule.h"
@@ -19,6 +20,15 @@ using namespace GlobalsModule;
 namespace {
 
 const QChar kTab(9);
+
+void useDrawnFamilies(HeadFootPair &headFoot)
+{
+    for (std::optional<pSnippetClass> &record : headFoot)
+        if (record)
+            for (QString &name : record->fontName)
+                if (!name.isEmpty())
+                    name = FontTable::family(name);
+}
 
 void setHeadFootDefaults()
 {
@@ -182,11 +192,17 @@ void App::mapDefaultFontsToInstalledFamilies()
     // this system draws for them, so the preferences and the Font menu name installed fonts.
     for (QString *name : {&gDefaultFont, &gFontMenuFont, &gSectionListFont, &gHelpFont})
         *name = FontTable::family(*name);
-    for (int i = 0; i < 2; ++i)
-        if (PrintGlobals::gHeadFoot[i])
-            for (QString &name : PrintGlobals::gHeadFoot[i]->fontName)
-                if (!name.isEmpty())
-                    name = FontTable::family(name);
+    ::useDrawnFamilies(PrintGlobals::gHeadFoot);
+}
+
+void App::useDrawnFamilies(docWindow &window)
+{
+    // A template names the classic families ("Monaco" for its default style, "Geneva" for its
+    // header); the new document stores and shows the families drawn, as the first run's defaults do.
+    for (styleClass &style : window.theStylesheet)
+        if (!style.textFont.isEmpty())
+            style.textFont = FontTable::family(style.textFont);
+    ::useDrawnFamilies(window.docHeadFoot);
 }
 
 void App::fillFontMenu()

@@ -177,6 +177,7 @@ const Row utilitiesRows[] = {
     {"UntitledMenu11", "-", "", false, "", -1, K::Plain, Role::Separator},
     {"EditGlossary", "Edit Glossary Items...", "Cmd+Shift+G", false, "", -1, K::Plain, Role::Command},
     {"UtilitiesGlossaryItems", "Glossary Items", "", false, "", -1, K::Plain, Role::Header},
+    {"GlossaryExpand", "Expand Abbreviation", "Cmd+Tab", false, "", -1, K::Plain, Role::Command},
     {"UntitledMenu10", "-", "", false, "", -1, K::Plain, Role::Separator},
     {"UtilitiesInsert", "Insert", "", false, "", -1, K::Plain, Role::Header},
     {"UtilitiesConvert", "Convert", "", false, "", -1, K::Plain, Role::Header},
@@ -237,7 +238,7 @@ const Row windowRows[] = {
 const Row helpRows[] = {
     {"HelpCheckWebsiteforUpdates", "Check for Updates...", "", false, "", -1, K::Plain, Role::Command},
     {"HelpEmailBugReport", "Email Bug Report...", "", false, "", -1, K::Plain, Role::Command},
-    {"HelpGotoCVWWebsite", "Go to CVW Website...", "", false, "", -1, K::Plain, Role::Command},
+    {"HelpGotoCVWWebsite", "Corvane Works Home Page", "", false, "", -1, K::Plain, Role::Command},
     {"UntitledMenu1", "-", "", false, "", -1, K::Plain, Role::Separator},
     {"HelpInstructions", "Orvella Manual", "Cmd+?", false, "", -1, K::Plain, Role::Command},
     {"HelpOVScriptingManual", "Orvella Scripting Manual", "", true, "", -1, K::Plain, Role::Command},

@@ -277,7 +277,8 @@ public:
     void doFileSave(const FolderItem &file);
     void resetSaveTimer();
     void resetAutobackTimer();
-    void doAutoBackup();
+    // Copies the document's file to its backup; the copy, or an empty item when none was made.
+    FolderItem doAutoBackup();
     void suspendTimers(bool flag);
     void updateToolbar();
     void updateToolbar(int h);

@@ -121,13 +121,13 @@ void docWindow::dateDisplay_Paint(Graphics &g) { paintClocks(dateDisplay, g); }
 
 void docWindow::timeDisplay_MouseEnter()
 {
-    drawInfo(QStringLiteral("Click to insert the time. {Option}+click to insert the time in your secondary format."));
+    drawInfo(QStringLiteral("Click to insert the time. {OptionClick} to insert the time in your secondary format."));
 }
 void docWindow::timeDisplay_MouseExit() { drawInfo(QString()); }
 
 void docWindow::dateDisplay_MouseEnter()
 {
-    drawInfo(QStringLiteral("Click to insert the date. {Option}+click to insert the date in your secondary format."));
+    drawInfo(QStringLiteral("Click to insert the date. {OptionClick} to insert the date in your secondary format."));
 }
 void docWindow::dateDisplay_MouseExit() { drawInfo(QString()); }
 

@@ -254,8 +254,15 @@ bool docWindow::_FileRevert_Action()
 
 bool docWindow::_FileMakeBackup_Action()
 {
-    if (document)
-        doAutoBackup();
+    if (!document)
+        return false;
+    // Asked for, the copy is reported where the user looks: the info line may be off or busy.
+    if (const FolderItem backup = doAutoBackup())
+        MsgBox(QStringLiteral("A backup copy of \u201C") + document.Name() + QStringLiteral("\u201D was saved as \u201C")
+               + backup.NativePath() + QStringLiteral("\u201D."));
+    else
+        MsgBox(QStringLiteral("\u201C") + document.Name()
+               + QStringLiteral("\u201D was NOT backed up: the copy could not be written."));
     return false;
 }
 
@@ -357,7 +364,7 @@ void docWindow::AutoBackTimer_Action()
     resetAutobackTimer();
 }
 
-void docWindow::doAutoBackup()
+FolderItem docWindow::doAutoBackup()
 {
     suspendInfoDraw = double(Ticks());
     const FolderItem folder = gAutoBackupLocation ? gAutoBackupLocation : document.Parent();
@@ -375,7 +382,7 @@ void docWindow::doAutoBackup()
                                 + QStringLiteral("\u2019 is taken by an open document.")
                           : QStringLiteral("File was NOT backed up: the folder \u2018") + folder.Name()
                                 + QStringLiteral("\u2019 does not exist."));
-        return;
+        return FolderItem();
     }
     drawInfo(QStringLiteral("Automatically backing up the file..."));
     if (app())
@@ -390,9 +397,10 @@ void docWindow::doAutoBackup()
         resetAutobackTimer();
         drawInfo(QStringLiteral("File was NOT backed up to \u2018") + backup.Name() + QStringLiteral("\u2019 (") + why
                  + QStringLiteral(")."));
-        return;
+        return FolderItem();
     }
     saveString.clear();
     resetAutobackTimer();
     drawInfo(QStringLiteral("File backed up to \u2018") + backup.Name() + QStringLiteral("\u2019"));
+    return backup;
 }

@@ -190,7 +190,7 @@ void docWindow::saveButton_MouseExit() { drawInfo(QString()); }
 
 void docWindow::printButton_MouseEnter()
 {
-    drawInfo(QStringLiteral("Click to print current section. {Option}+click to print multiple sections."));
+    drawInfo(QStringLiteral("Click to print current section. {OptionClick} to print multiple sections."));
 }
 void docWindow::printButton_MouseExit() { drawInfo(QString()); }
 
@@ -208,13 +208,13 @@ void docWindow::bulletButton_MouseExit() { drawInfo(QString()); }
 
 void docWindow::infoButton_MouseEnter()
 {
-    drawInfo(QStringLiteral("Displays word count and other stats. {Option}+click for stats for All Sections."));
+    drawInfo(QStringLiteral("Displays word count and other stats. {OptionClick} for stats for All Sections."));
 }
 void docWindow::infoButton_MouseExit() { drawInfo(QString()); }
 
 void docWindow::findButton_MouseEnter()
 {
-    drawInfo(QStringLiteral("Find and Replace. {Option}+click for Find/Replace again."));
+    drawInfo(QStringLiteral("Find and Replace. {OptionClick} for Find/Replace again."));
 }
 void docWindow::findButton_MouseExit() { drawInfo(QString()); }
 
@@ -233,7 +233,7 @@ void docWindow::glossaryButton_MouseEnter()
     if (glossaryButton->Enabled())
         drawInfo(QStringLiteral(
             "Glossary menu. Inserts saved bits of text. Customize with the 'Edit Glossary Items' command. Execute "
-            "via menu or {Control}+number key, or type its name and press {Option}+Tab."));
+            "via menu or {Command}+{Option}+number key, or type its name and press {Command}+Tab."));
     else
         drawInfo(QStringLiteral("Glossary menu. Disabled because you don't have any glossary items. Choose 'Edit "
                                 "Glossary Items' on the Utilities menu."));

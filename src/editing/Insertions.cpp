@@ -63,14 +63,14 @@ void markAsHTML(docWindow &doc)
 
 bool timeDisplay_MouseDown(docWindow &doc, int /*x*/, int /*y*/)
 {
-    Editing::insertDateOrTime(doc, Editing::dateFormat(Keyboard::AsyncOptionKey() ? 4 : 3));
+    Editing::insertDateOrTime(doc, Editing::dateFormat(Keyboard::AsyncOptionClick() ? 4 : 3));
     return false;
 }
 
 
 bool dateDisplay_MouseDown(docWindow &doc, int /*x*/, int /*y*/)
 {
-    Editing::insertDateOrTime(doc, Editing::dateFormat(Keyboard::AsyncOptionKey() ? 2 : 1));
+    Editing::insertDateOrTime(doc, Editing::dateFormat(Keyboard::AsyncOptionClick() ? 2 : 1));
     return false;
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/system/Desktop.h"
 #include "platform/system/Speech.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 #include <QUrl>
 
@@ -58,7 +59,10 @@ void lookupSyn(const QString &text)
 void speakText(docWindow &doc)
 {
     const QString selected = doc.wpText->SelText();
-    Speech::Speak(selected.isEmpty() ? doc.wpText->Text() : selected, true);
+    if (!Speech::Speak(selected.isEmpty() ? doc.wpText->Text() : selected, true))
+        MsgBox(QStringLiteral("The text cannot be spoken: no speech engine is installed.\n\n"
+                              "Install one (for example the packages speech-dispatcher and espeak-ng) and "
+                              "choose Speak Text again."));
 }
 
 } // namespace Editing

@@ -262,7 +262,7 @@ void clearAllBookmarks(docWindow &doc)
 
 void bookmarkButton_Change(docWindow &doc, const QString &text, int /*index*/)
 {
-    Findmarks::chooseBookmark(doc, text, Keyboard::AsyncOptionKey());
+    Findmarks::chooseBookmark(doc, text, Keyboard::AsyncOptionClick());
 }
 
 } // namespace Findmarks

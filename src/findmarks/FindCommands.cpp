@@ -47,7 +47,7 @@ void findAgain(docWindow &doc)
 
 void findButton_Action(docWindow &doc)
 {
-    if (Keyboard::AsyncOptionKey()) {
+    if (Keyboard::AsyncOptionClick()) {
         if (gFind.isEmpty())
             return;
         if (gReplace.isEmpty())

@@ -34,7 +34,7 @@ void enableFindmarksItems(docWindow &doc, const MenuPass &pass)
     pass.enable("InsertLink", rowSelected && hasText);
     pass.enable("UtilitiesFind", hasText);
     pass.enable("UtilitiesFindAgain", !gFind.isEmpty());
-    pass.enableAll({"UtilitiesGlossaryItems", "UtilitiesBookmarks"}, rowSelected);
+    pass.enableAll({"UtilitiesGlossaryItems", "UtilitiesBookmarks", "GlossaryExpand"}, rowSelected);
     if (!gFind.isEmpty()) {
         pass.title("UtilitiesFindAgain", gFindPressed == QLatin1String("Replace") ? QStringLiteral("Replace Again")
                                                                                    : QStringLiteral("Find Again"));
@@ -50,6 +50,11 @@ void enableFindmarksItems(docWindow &doc, const MenuPass &pass)
     for (int i = 1; i < gGlossaryItems.size(); ++i)
         glossaryNames.append(gGlossaryItems[i].name);
     pass.rebuild(gGlossaryMenuItems, "glossaryMenuItem", glossaryNames);
+    // The first ten items by Ctrl+Alt+1 .. Ctrl+Alt+0, which desktops leave to the application
+    // (Meta+digit, kept in the text area, is taken by many of them).
+    for (int i = 1; i < gGlossaryMenuItems.size() && i <= 10; ++i)
+        if (gGlossaryMenuItems[i])
+            gGlossaryMenuItems[i]->setKeyboardShortcut(QStringLiteral("Cmd+Option+") + QString::number(i % 10));
     pass.rebuild(gBookmarkMenuItems, "bookmarkMenuItem", doc.namedBookmarks.mid(1));
 }
 
@@ -80,6 +85,9 @@ void registerCommands(DocumentCommands &commands)
                 doGlossaryItem(d, returnGlossaryItem(d, memberTitle(d, "glossaryMenuItem", i)));
         }));
     add("InsertLink", C::does([](docWindow &d) { insertLink(d, optionKey()); }));
+    // Ctrl+Tab: the expansion key of every desktop (Alt+Tab, kept in the text area, switches windows
+    // on most).
+    add("GlossaryExpand", C::does([](docWindow &d) { processGlossaryItem(d); }));
     commands.addEnablingStep(enableFindmarksItems);
 
     DocumentHooks &h = commands.hooks;

@@ -143,7 +143,7 @@ void showGameWindow() { C4Window::get().ShowModal(); }
 
 bool backgroundMouseDown()
 {
-    if (!Keyboard::AsyncOptionKey())
+    if (!Keyboard::AsyncOptionClick())
         return false;
     showGameWindow();
     return true;

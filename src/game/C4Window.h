@@ -46,11 +46,12 @@ namespace Game {
 // Shows the game window modally; returns when it has been closed.
 void showGameWindow();
 
-// A click on a document window's background: with the Option key down, shows the game window
-// modally and returns true (the click is taken); otherwise returns false.
+// A click on a document window's background: its Option click (Shift+click, or Alt+click where the
+// window manager lets it through) shows the game window modally and returns true (the click is
+// taken); otherwise returns false.
 bool backgroundMouseDown();
 
-// Registers the Option-click on a document window's background with the document window.
+// Registers the Option click on a document window's background with the document window.
 void registerCommands(DocumentCommands &commands);
 
 } // namespace Game

@@ -253,8 +253,10 @@ void exportHTMLRoutine(docWindow &doc)
         Beep();
         MsgBox(QStringLiteral("The HTML export could not write everything:\n") + failures.join(u'\n'));
     }
-    if (firstWritten)
-        HTMLOpener::openPage(gHTMLCreator, firstWritten.NativePath());
+    if (firstWritten && !HTMLOpener::openPage(gHTMLCreator, firstWritten.NativePath()))
+        MsgBox(QStringLiteral("The export is written, but no web browser could be opened to show it. The page is "
+                              "\u201C")
+               + firstWritten.NativePath() + QStringLiteral("\u201D."));
 }
 
 } // namespace HtmlExport

@@ -38,7 +38,7 @@ void registerCommands(DocumentCommands &commands)
         pass.enable("FilePrintAll", doc.topicsList->ListCount() >= 2);
     });
     commands.hooks.printButton_Action = [](docWindow &doc) {
-        if (Keyboard::AsyncOptionKey())
+        if (Keyboard::AsyncOptionClick())
             menuPrintAllSections(doc);
         else
             menuPrintSection(doc);

@@ -81,7 +81,7 @@ MoveSectionsDialog::MoveSectionsDialog()
     Separator1 = add<::Separator>({.Name = QStringLiteral("Separator1"), .Left = 244, .Top = 127, .Width = 161,
                                    .Height = 4, .LockTop = true, .LockRight = true});
     sortButton = button("sortButton", 242, 140, 72, "Sort",
-                        "Sorts the Sections alphabetically. {Option}+click for reverse sort.");
+                        "Sorts the Sections alphabetically. {OptionClick} for reverse sort.");
     ON_EVENT(sortButton, Action);
     revertButton = button("revertButton", 333, 139, 72, "Revert", "Reverts back to the original order.");
     ON_EVENT(revertButton, Action);
@@ -187,7 +187,7 @@ bool MoveSectionsDialog::ListBox1_CellBackgroundPaint(Graphics &g, int row, int 
 
 void MoveSectionsDialog::sortButton_Action()
 {
-    const bool descending = Keyboard::AsyncOptionKey();
+    const bool descending = Keyboard::AsyncOptionClick();
     deselectAll();
     enableMoveButtons();
     QStringList names;

@@ -30,7 +30,7 @@ const ButtonSentences kButtonSentences[6] = {
     {"Merge multiple Sections into one.",
      "Merge multiple Sections into one. Disabled because there's only one Section in your document."},
     {"Rearrange Section order.", "Rearrange Section order. Disabled because there's only one Section in your document."},
-    {"Deletes the selected Section. {Option}+click to delete without confirmation dialog.",
+    {"Deletes the selected Section. {OptionClick} to delete without confirmation dialog.",
      "Deletes the selected Section. Disabled because there's only one Section in your document."},
 };
 
@@ -119,7 +119,7 @@ void runSectionButton(docWindow &doc, int index)
         menuRearrangeSections(doc);
         break;
     case Delete:
-        menuDeleteSection(doc, Keyboard::AsyncOptionKey());
+        menuDeleteSection(doc, Keyboard::AsyncOptionClick());
         break;
     default:
         break;
@@ -151,7 +151,7 @@ void dropOnSectionButton(docWindow &doc, int index, DragItem &item)
     if (index == Duplicate)
         menuDuplicateSection(doc);
     else
-        menuDeleteSection(doc, Keyboard::AsyncOptionKey());
+        menuDeleteSection(doc, Keyboard::AsyncOptionClick());
 }
 
 } // namespace Sections

@@ -172,7 +172,7 @@ void topicsList_DoubleClick(docWindow &doc)
     const int row = doc.topicsList->ListIndex();
     if (row < 0)
         return;
-    if (Keyboard::AsyncCommandKey() || (Keyboard::AsyncOptionKey() && !doc.topicsList->CellItalic(row, 0)))
+    if (Keyboard::AsyncCommandKey() || (Keyboard::AsyncOptionClick() && !doc.topicsList->CellItalic(row, 0)))
         Sections::doOpenViewWindow(doc, row + 1);
     else
         Sections::doRenameSection(doc);
@@ -229,7 +229,7 @@ void topicsList_MouseExit(docWindow &doc)
 
 void topicsList_MouseEnter(docWindow &doc)
 {
-    doc.drawInfo(QStringLiteral("Section List. Double-click a name to rename it. {Option}+double-click to open a View Window. "
+    doc.drawInfo(QStringLiteral("Section List. Double-click a name to rename it. Shift+double-click to open a View Window. "
                             "Drag a name into the document to insert a hyperlink."));
 }
 

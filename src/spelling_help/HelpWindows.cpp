@@ -16,6 +16,7 @@
 #include "platform/ui/PushButton.h"
 #include "platform/ui/StaticText.h"
 #include "platform/ui/dialogs/MsgBox.h"
+#include "platform/ui/menus/MenuItem.h"
 #include "platform/ui/menus/Menus.h"
 
 #include <QRegularExpression>
@@ -38,6 +39,40 @@ template <class T> T &getOrMake()
 template <class T> T *existingOf()
 {
     return instanceOf<T>().isOpen() ? instanceOf<T>().get() : nullptr;
+}
+
+std::shared_ptr<MenuItem> row(std::shared_ptr<MenuItem> item, QChar mnemonic)
+{
+    item->setAutoEnable(true);
+    item->setMnemonic(mnemonic);
+    return item;
+}
+
+// What applies to a manual: closing it and quitting; copying from the page.
+std::shared_ptr<MenuBar> helpMenuBar()
+{
+    static const std::shared_ptr<MenuBar> bar = [] {
+        auto b = std::make_shared<MenuBar>();
+        auto file = row(std::make_shared<MenuItem>(QStringLiteral("HelpFileMenu"), QStringLiteral("File")), u'F');
+        b->Append(file);
+        file->Append(row(std::make_shared<MenuItem>(QStringLiteral("FileClose"), QStringLiteral("Close"),
+                                                    QStringLiteral("Cmd+W")),
+                         u'C'));
+        file->Append(std::make_shared<MenuItem>(QStringLiteral("HelpFileSeparator"), QStringLiteral("-")));
+        file->Append(row(std::make_shared<QuitMenuItem>(QStringLiteral("FileQuit"), QStringLiteral("Quit"),
+                                                        QStringLiteral("Cmd+Q")),
+                         u'Q'));
+        auto edit = row(std::make_shared<MenuItem>(QStringLiteral("HelpEditMenu"), QStringLiteral("Edit")), u'E');
+        b->Append(edit);
+        edit->Append(row(std::make_shared<MenuItem>(QStringLiteral("EditCopy"), QStringLiteral("Copy"),
+                                                    QStringLiteral("Cmd+C")),
+                         u'C'));
+        edit->Append(row(std::make_shared<MenuItem>(QStringLiteral("EditSelectAll"), QStringLiteral("Select All"),
+                                                    QStringLiteral("Cmd+A")),
+                         u'A'));
+        return b;
+    }();
+    return bar;
 }
 
 } // namespace
@@ -109,6 +144,13 @@ helpWindowWeb::helpWindowWeb()
     });
     for (const char *name : {"EditPaste", "EditCut", "EditClear"})
         Menus::addMenuHandler(*hViewer, QString::fromLatin1(name), [] { return true; });
+
+    // A manual's own menus; it closes like any window (Close only hides it, see CancelClose).
+    Menus::setWindowMenuBar(*this, helpMenuBar());
+    Menus::addMenuHandler(*this, QStringLiteral("FileClose"), [this] {
+        Close();
+        return true;
+    });
 }
 
 void helpWindowWeb::helpShow(const FolderItem &folder)
@@ -318,6 +360,10 @@ void helpWindowWeb::findButton_Action()
 
 bool helpWindowWeb::Event_KeyDown(const QString &key)
 {
+    if (key == QString(QChar(KeyCode::Escape))) {
+        Close();
+        return true;
+    }
     if (helpFindHasFocus)
         return false;
     const int row = topicsList->ListIndex();

@@ -22,6 +22,9 @@ class StaticText;
 // in a sub-folder the first page read heads the folder's later pages), the page in a viewer on
 // the right, a status line under it, and a search over the pages' texts without tags.
 //
+// The window shows its own menu bar (File: Close, Quit; Edit: Copy, Select All); File > Close,
+// Ctrl+W and Escape close it, which hides it with its state kept.
+//
 // Pages are identified by title, compared ignoring case. Position i of helpSearchText, of
 // helpHTML and of helpIndent is the i-th page read; a page whose title repeats an earlier one is
 // left out, so the positions always pair up.

@@ -5,6 +5,8 @@
 #include "src/spelling_core/EFSpellingClass.h"
 #include "src/spelling_help/spellingWindow.h"
 
+#include "platform/ui/PushButton.h"
+
 namespace SpellingHelp {
 
 bool checkSpelling(docWindow &doc)
@@ -17,6 +19,9 @@ bool checkSpelling(docWindow &doc)
         spellingWindow &window = spellingWindow::get();
         window.init(*doc.wpText);
         window.Show();
+        // The window takes the keyboard: Space presses Find Next, Escape and Ctrl+W close it.
+        window.Activate();
+        window.pbFindNext->SetFocus();
     }
     return false;
 }

@@ -8,6 +8,7 @@
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/EditField.h"
 #include "platform/ui/GroupBox.h"
+#include "platform/ui/KeyMapping.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/ProgressBar.h"
@@ -174,6 +175,7 @@ void spellingWindow::findNext()
 
     setCursor(MouseCursor::Watch());
     lastScan = ScanReport();
+    scanning_ = true;
     if (n > progressThreshold) {
         pBar->setValue(0);
         pBar->setMaximum(n / progressStep);
@@ -238,6 +240,7 @@ void spellingWindow::findNext()
 
 void spellingWindow::endScan()
 {
+    scanning_ = false;
     stProgressLabel->setVisible(false);
     pBar->setVisible(false);
     Refresh();
@@ -318,6 +321,13 @@ void spellingWindow::lbSuggestions_DoubleClick()
 
 void spellingWindow::ckSkipCaps_Action() { findNext(); }
 void spellingWindow::ckSkipCapitalized_Action() { findNext(); }
+
+bool spellingWindow::Event_KeyDown(const QString &key)
+{
+    // Escape during a search cancels the search (the scan polls for it); it closes the window
+    // only between searches.
+    return scanning_ && key == QString(QChar(KeyCode::Escape));
+}
 
 void spellingWindow::Event_Open() { GlobalsModule::gSpellingPaletteOpen = true; }
 

@@ -17,7 +17,8 @@ class QWidget;
 // The Check Spelling window: walks the linked text area word by word from the insertion point,
 // to the end and then once more from the top, and stops at the first word that fails the check;
 // shows it with its suggestions and offers Ignore All, Learn and Change. A text longer than 3,000
-// characters shows a progress bar during the search; Escape or Command-period cancels it.
+// characters shows a progress bar during the search; Escape or Command-period cancels it. Opened
+// by the command it takes the keyboard; Escape and Ctrl+W close it between searches.
 class spellingWindow : public Window {
 public:
     // The single window, made on first use.
@@ -66,6 +67,7 @@ public:
     void ckSkipCaps_Action();
     void ckSkipCapitalized_Action();
 
+    bool Event_KeyDown(const QString &key) override;
     void Event_Open() override;
     void Event_Close() override;
     void Event_Resized() override;
@@ -77,6 +79,7 @@ private:
     void updateChange();
     void endScan();
 
+    bool scanning_ = false; // a search runs (it lets events run while it polls the cancel keys)
     EditField *linked_ = nullptr;
     QPointer<QWidget> linkedWidget_; // gone with the field
 };

@@ -60,7 +60,10 @@ int characterCount(QStringView text)
     return int(n - pairs);
 }
 
-TextCounts countAll(QStringView text)
+namespace {
+
+// The counts of the trimmed text; sentences only when asked for (the info line needs none).
+template <bool withSentences> TextCounts countTrimmed(QStringView text)
 {
     const auto *p = reinterpret_cast<const char16_t *>(text.utf16());
     qsizetype begin = 0;
@@ -73,7 +76,6 @@ TextCounts countAll(QStringView text)
     if (begin == end)
         return counts;
 
-    qsizetype pairs = 0;
     int returns = 0;
 
     // Words. hyphen: 0 nothing pending; 1 inside or just after a blank run that may open " - ";
@@ -103,7 +105,7 @@ TextCounts countAll(QStringView text)
         }
     };
     auto endStops = [&](qsizetype i) {
-        if (stopRun && i >= skipUntil) {
+        if (withSentences && stopRun && i >= skipUntil) {
             stopsLeft += thinnedStops(stopRun);
             stopRun = 0;
         }
@@ -113,13 +115,14 @@ TextCounts countAll(QStringView text)
         const char16_t c = p[i];
         // Letters and everything else above '?' are neither blank, hyphen, return nor stop.
         if (c > u'?') {
-            if ((c & 0xFC00) == 0xDC00)
-                pairs += isLowSurrogateAfterHigh(p, i, begin) ? 1 : 0;
             if (pending) {
                 endRuns();
                 endStops(i);
                 pending = false;
             }
+            // The rest of the word in a tight loop: nothing is counted inside it.
+            while (i + 1 < end && p[i + 1] > u'?')
+                ++i;
             continue;
         }
         pending = true;
@@ -152,7 +155,7 @@ TextCounts countAll(QStringView text)
             endStops(i);
         } else if (isStop(c)) {
             endRuns();
-            if (i >= skipUntil) {
+            if (withSentences && i >= skipUntil) {
                 if (i + 4 < end && p[i + 1] == u' ' && isStop(p[i + 2]) && p[i + 3] == u' ' && isStop(p[i + 4]))
                     skipUntil = i + 5;
                 ++stopRun;
@@ -166,12 +169,19 @@ TextCounts countAll(QStringView text)
     if (stopRun)
         stopsLeft += thinnedStops(stopRun);
 
-    counts.chars = int(end - begin - pairs);
+    // Characters apart, so the loop above leaves letters alone: a surrogate pair is one.
+    counts.chars = characterCount(text.sliced(begin, end - begin));
     counts.paragraphs = returns + 1;
     counts.words = (blankRuns - hyphenMatches) + returnsLeft + 1;
-    counts.sentences = stopsLeft + 1;
+    counts.sentences = withSentences ? stopsLeft + 1 : 0;
     return counts;
 }
+
+} // namespace
+
+TextCounts countAll(QStringView text) { return countTrimmed<true>(text); }
+
+TextCounts countCharactersAndWords(QStringView text) { return countTrimmed<false>(text); }
 
 int countEm(const QString &kind, QStringView text)
 {

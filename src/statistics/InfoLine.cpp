@@ -1,4 +1,4 @@
-// The info line's status: the selection's style and the character and word estimates of the
+// The info line's status: the selection's style and the character and word counts of the
 // section shown, redrawn on request and after a pause in typing.
 
 #include "src/statistics/Statistics.h"
@@ -46,12 +46,15 @@ QString styleSummary(const SelectionStyle &style)
 
 QString countsInfo(QStringView whole, QStringView selected)
 {
-    QString s = QStringLiteral("     Chars: ") + count(countEm(QStringLiteral("C"), whole));
+    // The statistics window's counts, so the two never disagree; one pass gives both figures.
+    const TextCounts all = countCharactersAndWords(whole);
+    const TextCounts part = selected.isEmpty() ? TextCounts() : countCharactersAndWords(selected);
+    QString s = QStringLiteral("     Chars: ") + count(all.chars);
     if (!selected.isEmpty())
-        s += QStringLiteral(" (") + count(countEm(QStringLiteral("C"), selected)) + QStringLiteral(")");
-    s += QStringLiteral("  Words: ") + count(countEm(QStringLiteral("QW"), whole));
+        s += QStringLiteral(" (") + count(part.chars) + QStringLiteral(")");
+    s += QStringLiteral("  Words: ") + count(all.words);
     if (!selected.isEmpty())
-        s += QStringLiteral(" (") + count(countEm(QStringLiteral("QW"), selected)) + QStringLiteral(")");
+        s += QStringLiteral(" (") + count(part.words) + QStringLiteral(")");
     return s;
 }
 
@@ -96,7 +99,7 @@ void statsTimer_Action(docWindow &doc)
 
 bool infoDisplay_MouseDown(docWindow &doc, int /*x*/, int /*y*/)
 {
-    if (Keyboard::AsyncOptionKey()) {
+    if (Keyboard::AsyncOptionClick()) {
         if (ApplicationServices *application = ApplicationServices::current())
             application->showHelp(false);
         return false;

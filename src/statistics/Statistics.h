@@ -28,6 +28,8 @@ struct TextCounts {
     int sentences = 0;  // "S": fields separated by stops, ellipses thinned
 };
 TextCounts countAll(QStringView text);
+// The same characters, paragraphs and words, without the sentences (0): a quicker pass.
+TextCounts countCharactersAndWords(QStringView text);
 
 // The characters of the text as it stands (untrimmed), in code points.
 int characterCount(QStringView text);
@@ -69,7 +71,8 @@ struct SelectionStyle {
 // The style summary in front of the counts ("Monaco, 12 pt, Bold, Black").
 QString styleSummary(const SelectionStyle &style);
 // The counts part of the status: "     Chars: " whole (selected) "  Words: " whole (selected), the
-// selected pieces only when selected is not empty; counts of 0 are written as nothing.
+// selected pieces only when selected is not empty; the counts are those of countAll, as the
+// statistics window shows them (countCharactersAndWords).
 QString countsInfo(QStringView whole, QStringView selected);
 // The selection's style as the text area of the window reports it.
 SelectionStyle selectionStyle(const docWindow &doc);

@@ -6,12 +6,13 @@
 
 #include "platform/ui/Keyboard.h"
 
-// The toolbar button gathers all sections while Option is held; the menu command never does.
+// The toolbar button gathers all sections on its Option click (Shift+click or Alt+click); the menu
+// command never does.
 namespace Statistics {
 
 void infoButton_Action(docWindow &doc)
 {
-    Statistics::toggleStatistics(doc, Keyboard::AsyncOptionKey());
+    Statistics::toggleStatistics(doc, Keyboard::AsyncOptionClick());
 }
 
 } // namespace Statistics

@@ -9,9 +9,7 @@
 #include "platform/core/Strings.h"
 #include "platform/ui/BevelButton.h"
 #include "platform/ui/Keyboard.h"
-#include "platform/ui/KeyMapping.h"
 #include "platform/ui/ListBox.h"
-#include "platform/ui/menus/Menus.h"
 
 #include <utility>
 
@@ -94,19 +92,6 @@ StatsDialog::StatsDialog()
                                         .Width = 150, .Height = 18, .LockLeft = true, .LockBottom = true});
     updateAllButton->setCaption(QStringLiteral("Update for All Sections"));
     ON_EVENT(updateAllButton, Action);
-    // Ctrl+W closes this window, not the document behind it, while it holds the keyboard.
-    Menus::addMenuHandler(*this, QStringLiteral("FileClose"), Menus::PlainHandler([this] {
-                              Close();
-                              return true;
-                          }));
-}
-
-bool StatsDialog::Event_KeyDown(const QString &key)
-{
-    if (key != QString(QChar(KeyCode::Escape)))
-        return false;
-    Close();
-    return true;
 }
 
 void StatsDialog::statList_Open()

@@ -31,8 +31,6 @@ public:
     void updateAllButton_Action();
     void Event_Close() override;
     void Event_Open() override;
-    // Escape closes the window.
-    bool Event_KeyDown(const QString &key) override;
 
     // Rebuilds the table from gStats: "Selection", the last row ("All Sections"), then the others
     // in order. With gStats down to its first row it shows nothing, or, while a document is

@@ -116,6 +116,11 @@ void toggleStatistics(docWindow &doc, bool allSections)
         }
     }
     gatherStats(doc, allSections);
+    // Asked for, the window takes the keyboard, so Escape and Ctrl+W close it.
+    if (StatsDialog *open = StatsDialog::existing()) {
+        open->Activate();
+        open->statList->SetFocus();
+    }
 }
 
 void installPaletteServices()

@@ -275,7 +275,7 @@ void styleDialog::styleListBox_DoubleClick()
 {
     if (!gCurrentDoc.get())
         return;
-    if (Keyboard::AsyncOptionKey()) {
+    if (Keyboard::AsyncOptionClick()) {
         if (styleListBox->ListIndex() >= 0)
             editItem();
         return;

@@ -146,7 +146,7 @@ TEST_F(PrefsTest, EveryControlIsMadeInOrderWithItsPageCaptionAndState)
         {"datePopup", 1, "pop-up menu", 1, "@-1", "", {105, 276, 125, 22}},
         {"timePopup", 0, "pop-up menu", 1, "@-1", "", {243, 243, 125, 22}},
         {"timePopup", 1, "pop-up menu", 1, "@-1", "", {243, 276, 125, 22}},
-        {"GroupBox2", -1, "group box", 5, "Export File Creator", "", {28, 62, 260, 75}},
+        {"GroupBox2", -1, "group box", 5, "Open Exported Pages With", "", {28, 62, 260, 75}},
         {"HTMLFileTypePopup", -1, "pop-up menu", 5, "@-1", "", {44, 97, 225, 22}},
         {"AutoGlossaryCheck", -1, "check box", 1, "Auto-Expand Glossary", "", {199, 111, 170, 20}},
         {"AutoBackGroup", -1, "group box", 4, "Automatic Document Backup", "", {34, 143, 377, 172}},
@@ -321,10 +321,9 @@ TEST_F(PrefsTest, PointingAtAControlShowsItsSentenceAndLeavingBlanksTheArea)
                                "oldest backup."},
         {dlg.docSaveGroup, "For security, saves a backup copy of the file before each save. The drawback is "
                            "saving files takes longer."},
-        {dlg.GroupBox2, "This sets the Creator type used for documents exported as HTML. You may add your own "
-                        "applications to the list."},
-        {dlg.HTMLFileTypePopup, "Choose an existing type or add a type of your own (by specifying the creating "
-                                "application)."},
+        {dlg.GroupBox2, "This chooses the application that opens the pages exported as HTML. You may add your "
+                        "own applications to the list."},
+        {dlg.HTMLFileTypePopup, "Choose an installed application or add one of your own (by choosing its program)."},
         {dlg.TabPanel1, "The tab panel allows you to choose between several sets of Preferences. Click the tab "
                         "name to switch between sets."},
         {dlg.ButtonOK, "Save all changes made within this dialog."},

@@ -4,11 +4,16 @@
 #include "AppShellTestSupport.h"
 
 #include "src/document/records/styleClass.h"
+#include "src/sections/Sections.h"
+#include "src/spelling_help/HelpWindows.h"
+#include "src/toolbar/OVToolbarMenuButton.h"
 #include "src/shared/RecentAndWindows.h"
 #include "src/spelling_core/EFSpellingClass.h"
 #include "src/statistics/Statistics.h"
 #include "src/stylesheets/StylePalette.h"
 
+#include "platform/graphics/FontTable.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/menus/Menus.h"
 
@@ -226,4 +231,125 @@ TEST_F(AppShellTest, APreferencesFileOfJunkLaunchesAsAMissingOneOnce)
     App &next = launch();
     EXPECT_FALSE(next.launchStatus.contains("Installing critical resources..."));
     EXPECT_EQ(gDefaultFont, missingFont);
+}
+
+// The commands of an Option click (Alt+click, which most window managers keep for moving the
+// window) answer Shift+click too, and the hover texts name Shift+click.
+TEST_F(DocumentWindowUseTest, ShiftClickReachesTheCommandsOfAnOptionClick)
+{
+    docWindow *doc = openDocument();
+    Sections::addTopic(*doc, QStringLiteral("Two"));
+    doc->topicsList->setListIndex(0);
+    isActive = true; // the info line draws while the application is in front
+    doc->infoDisplay->setWidth(3000); // room for the whole sentence
+    struct Hover {
+        std::function<void()> enter;
+        const char *sentence;
+    };
+    const Hover hovers[] = {
+        {[doc] { doc->printButton_MouseEnter(); }, "Shift+click to print multiple sections."},
+        {[doc] { doc->infoButton_MouseEnter(); }, "Shift+click for stats for All Sections."},
+        {[doc] { doc->findButton_MouseEnter(); }, "Shift+click for Find/Replace again."},
+        {[doc] { doc->topicsList_MouseEnter(); }, "Shift+double-click to open a View Window."},
+        {[doc] { doc->dateDisplay_MouseEnter(); }, "Shift+click to insert the date in your secondary format."},
+    };
+    for (const Hover &h : hovers) {
+        h.enter();
+        EXPECT_TRUE(doc->infoText().contains(QString::fromLatin1(h.sentence))) << doc->infoText().toStdString();
+    }
+
+    Keyboard::setTestModifiers(Keyboard::Shift);
+    // Statistics: every section.
+    doc->infoButton_Action();
+    EXPECT_EQ(gStats.size(), doc->theText.size() + 1);
+    // Find: the last search again, without the dialog.
+    {
+        TestResponder responder;
+        gFind = QStringLiteral("Alma");
+        gReplace.clear();
+        doc->wpText->setSelStart(0);
+        doc->findButton_Action();
+        EXPECT_EQ(doc->wpText->SelText(), "Alma");
+        EXPECT_TRUE(responder.shown().isEmpty());
+    }
+    // Print: several sections, so the section chooser comes first.
+    {
+        TestResponder responder;
+        responder.cancel();
+        doc->printButton_Action();
+        ASSERT_EQ(responder.shown().size(), 1);
+        EXPECT_TRUE(responder.shown().at(0).isWindow);
+    }
+    // The section list: a view window.
+    doc->topicsList->setListIndex(0);
+    doc->topicsList_DoubleClick();
+    EXPECT_TRUE(doc->topicsList->CellItalic(0, 0));
+    // The info line: the manual.
+    doc->infoDisplay_MouseDown(1, 1);
+    ASSERT_NE(helpWindowWebOVHelp::existing(), nullptr);
+    EXPECT_TRUE(helpWindowWebOVHelp::existing()->Visible());
+    // The window's background: the game.
+    {
+        TestResponder responder;
+        responder.onWindow([](Window &w) { w.Close(); });
+        EXPECT_TRUE(doc->Event_MouseDown(2, 2));
+        EXPECT_EQ(responder.messages(), QStringList{"C4"});
+    }
+    Keyboard::setTestModifiers(std::nullopt);
+}
+
+// Ctrl+Tab expands the abbreviation before the caret and Ctrl+Alt+1 inserts the first glossary
+// item, keys the desktop leaves alone; the menu and the toolbar's hover say so.
+TEST_F(DocumentWindowUseTest, GlossaryKeysAreCtrlTabAndCtrlAltNumber)
+{
+    docWindow *doc = openDocument();
+    gGlossaryItems.resize(1);
+    glossaryClass first;
+    first.name = QStringLiteral("sig");
+    first.text = QStringLiteral("Yours truly");
+    gGlossaryItems.append(first);
+    doc->Activate();
+    doc->wpText->SetFocus();
+    EditField &text = *doc->wpText;
+    text.setText(QStringLiteral("Dear Alma, sig"));
+    text.setSelStart(int(text.Text().size()));
+    Menus::EnableMenuItems(); // as opening a menu does
+    auto expand = Menu::get()->Lookup(QStringLiteral("GlossaryExpand"));
+    ASSERT_NE(expand, nullptr);
+    EXPECT_EQ(expand->Text(), "Expand Abbreviation");
+    EXPECT_TRUE(expand->Enabled());
+    QTest::keyClick(keyTarget(text), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(text.Text(), "Dear Alma, Yours truly");
+
+    ASSERT_GE(gGlossaryMenuItems.size(), 2);
+    EXPECT_EQ(gGlossaryMenuItems[1]->KeyboardShortcut(), "Cmd+Option+1");
+    text.setSelStart(0);
+    QTest::keyClick(keyTarget(text), Qt::Key_1, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(text.Text(), "Yours trulyDear Alma, Yours truly");
+
+    isActive = true;
+    doc->infoDisplay->setWidth(3000);
+    doc->glossaryButton->setEnabled(true);
+    doc->glossaryButton_MouseEnter();
+    EXPECT_TRUE(doc->infoText().contains("Execute via menu or Ctrl+Alt+number key, or type its name and press Ctrl+Tab."))
+        << doc->infoText().toStdString();
+    gGlossaryItems.resize(1);
+}
+
+// A new document made from the default template stores and shows the families it draws, not the
+// template's classic names; the Help menu names no other platform's notions.
+TEST_F(DocumentWindowUseTest, ANewDocumentNamesTheFamiliesItDraws)
+{
+    launch();
+    closeEverything();
+    Menus::choose("FileNew");
+    docWindow *doc = application->returnFrontDoc();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_GE(doc->theStylesheet.size(), 2);
+    EXPECT_EQ(doc->theStylesheet[1].textFont, FontTable::family("Monaco"));
+    EXPECT_NE(doc->theStylesheet[1].textFont, "Monaco");
+    ASSERT_TRUE(doc->docHeadFoot[0]);
+    EXPECT_EQ(doc->docHeadFoot[0]->fontName[0], FontTable::family("Geneva"));
+    EXPECT_NE(doc->docHeadFoot[0]->fontName[0], "Geneva");
+    EXPECT_EQ(Menu::get()->Lookup(QStringLiteral("HelpGotoCVWWebsite"))->Text(), "Corvane Works Home Page");
 }

@@ -159,7 +159,7 @@ static bool runRegisteredCommand(docWindow &w, const char *name)
 TEST_F(DocumentMenuTest, EveryNameOfTheWindowsTableIsAnItemOfTheMenuBar)
 {
     QStringList names = docWindow::menuHandlerNames();
-    EXPECT_EQ(names.size(), 81);
+    EXPECT_EQ(names.size(), 82);
     EXPECT_EQ(names.removeDuplicates(), 0);
     for (const QString &name : names)
         EXPECT_TRUE(Menus::applicationMenuBar()->Lookup(name)) << name.toStdString();
@@ -489,15 +489,15 @@ TEST_F(DocumentTest, TheToolbarItemsCaptionsHelpTagsAndSentences)
         {w->saveButton, "Save", "Save the document", [w] { w->saveButton_MouseEnter(); }, "Click to save the document."},
         {w->openButton, "Open", "Open a document", [] {}, nullptr},
         {w->printButton, "Print", "Print a document", [w] { w->printButton_MouseEnter(); },
-         "Click to print current section. Alt+click to print multiple sections."},
+         "Click to print current section. Shift+click to print multiple sections."},
         {w->CaseButton, "Case", "Change the selected text's case", [w] { w->CaseButton_MouseEnter(); },
          "Converts selection to upper or lowercase, or capitalizes each word or sentence."},
         {w->bulletButton, "Paragraph", "Bullets, number, or sort paragraphs", [w] { w->bulletButton_MouseEnter(); },
          "Sorts or adds bullets or numbers to the selected paragraphs."},
         {w->infoButton, "Statistics", "Statistics about the document", [w] { w->infoButton_MouseEnter(); },
-         "Displays word count and other stats. Alt+click for stats for All Sections."},
+         "Displays word count and other stats. Shift+click for stats for All Sections."},
         {w->findButton, "Find", "Find text in the document", [w] { w->findButton_MouseEnter(); },
-         "Find and Replace. Alt+click for Find/Replace again."},
+         "Find and Replace. Shift+click for Find/Replace again."},
         {w->bookmarkButton, "Bookmarks", "Menu of document bookmarks", [w] { w->bookmarkButton_MouseEnter(); },
          "Bookmark menu. Lets you jump to memorized locations. Disabled because no bookmarks have been saved."},
         {w->glossaryButton, "Glossary", "Menu of glossary items", [w] { w->glossaryButton_MouseEnter(); },

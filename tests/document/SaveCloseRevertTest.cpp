@@ -7,6 +7,7 @@
 
 #include "platform/files/ReplacingFile.h"
 #include "platform/ui/StaticText.h"
+#include "platform/ui/menus/Menus.h"
 
 #include "platform/ui/Canvas.h"
 #include "tests/platform_files/FileSizeLimit.h"
@@ -415,6 +416,29 @@ TEST_F(DocumentTest, RevertOfAWindowThatClosedDuringTheQuestionOpensNothing)
     EXPECT_EQ(documentWindows, 0);
 }
 
+// File > Make Backup File says where the copy went.
+TEST_F(DocumentTest, MakeBackupFileSaysWhereTheCopyWent)
+{
+    TestResponder responder;
+    GlobalsModule::isActive = true;
+    docWindow *w = newDocument();
+    const QString file = path(QStringLiteral("Novel.ovx"));
+    responder.choosePath(file);
+    w->doSaveAs();
+    ASSERT_TRUE(QFile::exists(file));
+    QDir(dir.path()).mkdir(QStringLiteral("backups"));
+    GlobalsModule::gAutoBackupLocation = GetFolderItem(path(QStringLiteral("backups")));
+    responder.press(QStringLiteral("OK"));
+    Menus::choose(QStringLiteral("FileMakeBackup"));
+    const QStringList made = QDir(path(QStringLiteral("backups"))).entryList(QDir::Files);
+    ASSERT_EQ(made.size(), 1);
+    const QString backup = QDir::toNativeSeparators(path(QStringLiteral("backups/")) + made.first());
+    EXPECT_EQ(contentsOf(backup), contentsOf(file));
+    EXPECT_EQ(responder.messages().last(), QStringLiteral("A backup copy of \u201CNovel.ovx\u201D was saved as \u201C")
+                                               + backup + QStringLiteral("\u201D."));
+    GlobalsModule::gAutoBackupLocation = FolderItem();
+}
+
 // Make Backup File with the document's file gone says so and leaves the backup timer repeating.
 TEST_F(DocumentTest, AFailedBackupStillReArmsTheBackupTimer)
 {
@@ -430,9 +454,12 @@ TEST_F(DocumentTest, AFailedBackupStillReArmsTheBackupTimer)
     w->AutoBackTimer->setPeriod(1000);
     w->AutoBackTimer->setMode(Timer::ModeSingle);
     QFile::remove(file);
+    responder.press(QStringLiteral("OK"));
     EXPECT_FALSE(w->_FileMakeBackup_Action());
     EXPECT_EQ(w->infoText(), QStringLiteral("File was NOT backed up to \u2018Vanishing 001.ovx\u2019 (")
                                  + QString::fromLocal8Bit(std::strerror(ENOENT)) + QStringLiteral(")."));
+    EXPECT_EQ(responder.messages().last(),
+              QStringLiteral("\u201CVanishing.ovx\u201D was NOT backed up: the copy could not be written."));
     EXPECT_EQ(w->AutoBackTimer->Mode(), Timer::ModeMultiple);
     EXPECT_EQ(w->AutoBackTimer->Period(), 7 * 60000);
     EXPECT_TRUE(w->saveString.isEmpty());

@@ -85,7 +85,7 @@ TEST_F(DocumentTest, ToolbarItemsWriteTheirSentenceIntoTheInfoLine)
     };
     const Case cases[] = {
         {[w] { w->saveButton_MouseEnter(); }, "Click to save the document."},
-        {[w] { w->findButton_MouseEnter(); }, "Find and Replace. Alt+click for Find/Replace again."},
+        {[w] { w->findButton_MouseEnter(); }, "Find and Replace. Shift+click for Find/Replace again."},
         {[w] { w->bookmarkButton_MouseEnter(); },
          "Bookmark menu. Lets you jump to memorized locations. Disabled because no bookmarks have been saved."},
         {[w] { w->Button_MouseEnter(1); }, "Bold. Makes selected text bold."},
@@ -275,11 +275,11 @@ TEST_F(DocumentTest, TheDisplaysExplainThemselves)
     docWindow *w = newDocument();
     w->infoDisplay->setWidth(2000);
     w->timeDisplay_MouseEnter();
-    EXPECT_EQ(w->infoText(), "Click to insert the time. Alt+click to insert the time in your secondary format.");
+    EXPECT_EQ(w->infoText(), "Click to insert the time. Shift+click to insert the time in your secondary format.");
     w->timeDisplay_MouseExit();
     EXPECT_EQ(w->infoText(), QString());
     w->dateDisplay_MouseEnter();
-    EXPECT_EQ(w->infoText(), "Click to insert the date. Alt+click to insert the date in your secondary format.");
+    EXPECT_EQ(w->infoText(), "Click to insert the date. Shift+click to insert the date in your secondary format.");
 }
 
 TEST_F(DocumentTest, AGlossaryRowInsertsItsItemAtTheSelection)

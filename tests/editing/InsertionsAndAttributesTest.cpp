@@ -144,6 +144,20 @@ TEST_F(EditingTest, SpeakTextSpeaksTheSelectionOrTheWholeText)
     EXPECT_EQ(interrupted, QList<bool>({true, true}));
 }
 
+// With no engine to take the text, Utilities > Speak Text says why nothing is heard.
+TEST_F(EditingTest, SpeakTextWithoutASpeechEngineSaysNoneIsInstalled)
+{
+    docWindow *w = shownDocument(QStringLiteral("one two"));
+    w->Show();
+    Speech::setSpeaker([](const QString &, bool) { return false; });
+    TestResponder responder;
+    responder.press(QStringLiteral("OK"));
+    Menus::choose(QStringLiteral("UtilitiesSpeakText"));
+    ASSERT_EQ(responder.messages().size(), 1);
+    EXPECT_TRUE(responder.messages().at(0).startsWith(
+        QStringLiteral("The text cannot be spoken: no speech engine is installed.")));
+}
+
 TEST_F(EditingTest, CopyAndPasteAttributesBetweenSelections)
 {
     docWindow *w = shownDocument(QStringLiteral("source target"));

@@ -406,6 +406,23 @@ TEST_F(HtmlExportTest, AFullDiskMidwayKeepsEveryOldPage)
     EXPECT_EQ(written(), pages);
     EXPECT_TRUE(page("intro.html").contains("New text of section 1"));
     EXPECT_TRUE(page("chapter_two-2.html").contains("New text of section 4"));
+
+// When no browser opens the page, the export says so and names the file written.
+TEST_F(HtmlExportTest, NoBrowserToShowThePageIsSaidWithTheFileWritten)
+{
+    docWindow *w = fourSections();
+    gSectionRange = "Intro";
+    gHTMLExport = "F,F,F,T,";
+    gHTMLCreator = HTMLOpener::kDefaultBrowser;
+    Desktop::setOpener([](const QUrl &) { return false; });
+    DesktopApplications::setStarter([](const QString &, const QStringList &) { return false; });
+    TestResponder responder;
+    responder.choosePath(path("out/site.html")).press("OK");
+    HtmlExport::exportHTMLRoutine(*w);
+    ASSERT_EQ(written(), QStringList{"site.html"});
+    EXPECT_EQ(responder.messages().value(1),
+              "The export is written, but no web browser could be opened to show it. The page is \u201C"
+                  + path("out/site.html") + "\u201D.");
 }
 
 // After the export the application chosen in the HTML preferences opens the chosen file (the page,

@@ -90,6 +90,8 @@ TEST(KeyNames, PlaceholdersAndClassicTextsBecomeTheKeyNames)
 {
     EXPECT_EQ(KeyNames::text("{Option}+click to print. Hold down {Shift} or {Command}. {Control}+number key. {Other}"),
               "Alt+click to print. Hold down Shift or Ctrl. Meta+number key. {Other}");
+    // The click that reaches an Option variant on every desktop.
+    EXPECT_EQ(KeyNames::text("{OptionClick} for reverse sort."), "Shift+click for reverse sort.");
     const std::pair<const char *, const char *> cases[] = {
         {"Add Section... (Command-T)", "Add Section... (Ctrl+T)"},
         {"Option-click for reverse sort", "Alt+click for reverse sort"},

@@ -1,3 +1,4 @@
+#include "platform/testing/KeyPress.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EditField.h"
@@ -361,4 +362,27 @@ TEST_F(MenuDispatch, FloatingWindowWithTheFocusIsAskedFirst)
     palette.field->setSelLength(0);
     sendKey(palette.field->qtWidget(), Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(palette.field->SelLength(), 3);
+}
+
+// A palette holding the keyboard closes on File > Close (Ctrl+W) with no handler of its own, and
+// on Escape, and the document behind it is not asked.
+TEST_F(MenuDispatch, APaletteWithTheKeyboardClosesOnCtrlWAndEscape)
+{
+    bar->Lookup("UntitledMenu24")->Append(item("FileClose", "Close", "Cmd+W"));
+    Menus::addMenuHandler(*window, "FileClose", [&] { calls << "document"; return true; });
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "Ctrl+W");
+        PaletteWindow palette;
+        palette.Show();
+        palette.Activate();
+        ASSERT_TRUE(waitUntilActive(palette.qtWidget()));
+        EXPECT_EQ(Menus::focusedFloatingWindow(), &palette);
+        if (escape)
+            pressKey(keyboardTarget(), Qt::Key_Escape, QStringLiteral("\x1b"));
+        else
+            pressKey(keyboardTarget(), Qt::Key_W, QStringLiteral("\x17"), Qt::ControlModifier);
+        EXPECT_TRUE(palette.isClosed());
+        EXPECT_TRUE(calls.isEmpty());
+        EXPECT_FALSE(window->isClosed());
+    }
 }

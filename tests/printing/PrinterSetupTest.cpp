@@ -6,9 +6,13 @@
 #include "platform/print/DeflateLevel.h"
 #include "platform/print/PageContext.h"
 #include "platform/print/PrinterSetup.h"
+#include "platform/ui/dialogs/ModalHook.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <zlib.h>
 
@@ -210,4 +214,32 @@ TEST(PrinterSetupTest, APdfJobWritesItsPageStreamsAtTheJobsLevel)
         EXPECT_NE(atJobLevel, compressedAt(content, Z_DEFAULT_COMPRESSION));
     }
     EXPECT_EQ(pageStreams, 2);
+}
+
+// File > Page Setup (also the first Ctrl+P) shows the paper and its orientation and no margins:
+// the printout uses the document's, and no dialog shows another set.
+TEST(PrinterSetupTest, PageSetupShowsNoMarginsOfItsOwn)
+{
+    bool looked = false;
+    QStringList marginsShown;
+    bool paperShown = false;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        looked = true;
+        for (const char *name : {"topMargin", "leftMargin", "rightMargin", "bottomMargin"})
+            if (auto *w = dialog->findChild<QWidget *>(QString::fromLatin1(name)); w && w->isVisibleTo(dialog))
+                marginsShown << QString::fromLatin1(name);
+        auto *paper = dialog->findChild<QWidget *>(QStringLiteral("pageSizeCombo"));
+        paperShown = paper && paper->isVisibleTo(dialog);
+        dialog->reject();
+    });
+    // The real dialog, not the responder's answer.
+    ModalHook::RequestHandler responder = ModalHook::setRequestHandler({});
+    Printing::menuPageSetup();
+    ModalHook::setRequestHandler(responder);
+    ASSERT_TRUE(looked);
+    EXPECT_EQ(marginsShown, QStringList());
+    EXPECT_TRUE(paperShown);
 }

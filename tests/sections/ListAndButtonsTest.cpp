@@ -145,7 +145,7 @@ TEST_F(SectionsTest, SectionButtonsFollowTheSelectionAndRowCountWithTheirSentenc
         {{"A", "B", "C"}, -1, {false, true, true, false, false, true},
          "Deletes the selected Section. Disabled because no Section is currently selected."},
         {{"A", "B", "C"}, 1, {false, false, false, false, false, false},
-         "Deletes the selected Section. Alt+click to delete without confirmation dialog."},
+         "Deletes the selected Section. Shift+click to delete without confirmation dialog."},
     };
     GlobalsModule::isActive = true; // the info line shows nothing while the application is in the background
     for (const Case &c : cases) {

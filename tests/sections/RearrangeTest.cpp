@@ -184,7 +184,7 @@ TEST_F(RearrangeTest, HoverHelpShowsTheSentenceOfThePointedControl)
 {
     MoveSectionsDialog &dialog = dialogOf(five);
     dialog.sortButton->onMouseEnter();
-    EXPECT_EQ(dialog.helpText, "Sorts the Sections alphabetically. Alt+click for reverse sort.");
+    EXPECT_EQ(dialog.helpText, "Sorts the Sections alphabetically. Shift+click for reverse sort.");
     dialog.sortButton->onMouseExit();
     EXPECT_EQ(dialog.helpText, "");
     dialog.hotHelp->onMouseEnter();

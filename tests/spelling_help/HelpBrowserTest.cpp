@@ -8,14 +8,20 @@
 #include "platform/ui/ListBox.h"
 #include "platform/ui/PushButton.h"
 #include "platform/ui/StaticText.h"
+#include "platform/testing/KeyPress.h"
 #include "platform/testing/TestResponder.h"
+#include "platform/ui/menus/Menus.h"
 
 #include "tests/shared/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTemporaryDir>
 
 namespace {
@@ -115,6 +121,86 @@ TEST_F(HelpBrowser, ReadsTheFolderIntoTheTopicTree)
     EXPECT_TRUE(help->Visible());
     EXPECT_EQ(selected(), "Delta");
     EXPECT_FALSE(help->Event_CancelClose(true));
+}
+
+namespace {
+// The texts of a bar's menus as the window shows them, access letters left out; a menu's rows
+// follow its title after ":".
+QStringList shownMenus(QMenuBar *bar)
+{
+    QStringList out;
+    for (QAction *title : bar->actions()) {
+        QStringList rows;
+        if (QMenu *menu = title->menu()) {
+            emit menu->aboutToShow();
+            for (QAction *a : menu->actions())
+                rows << (a->isSeparator() ? QStringLiteral("-") : a->text().remove(u'&'));
+        }
+        out << title->text().remove(u'&') + QStringLiteral(": ") + rows.join(QStringLiteral(" | "));
+    }
+    return out;
+}
+
+QAction *shownAction(QMenuBar *bar, const QString &menu, const QString &row)
+{
+    for (QAction *title : bar->actions())
+        if (title->text().remove(u'&') == menu && title->menu())
+            for (QAction *a : title->menu()->actions())
+                if (a->text().remove(u'&').section(u'\t', 0, 0) == row)
+                    return a;
+    return nullptr;
+}
+} // namespace
+
+// The manual's window holds the menus that apply to it, and closes by File > Close, Ctrl+W and
+// Escape, in the page list and in the search field alike; closing keeps it for the next showing.
+TEST_F(HelpBrowser, ClosesByFileCloseCtrlWAndEscapeAndShowsMenusOfItsOwn)
+{
+    struct Behind : Window {
+        Behind() { applyLayout({.Title = QStringLiteral("Behind")}); }
+    } behind;
+    behind.open();
+    help->helpShow(GetFolderItem(dir.path()));
+    ASSERT_TRUE(waitUntilActive(help->qtWidget()));
+    QMenuBar *bar = help->qtMainWindow()->menuBar();
+    EXPECT_EQ(shownMenus(bar), QStringList({"File: Close\tCtrl+W | - | Quit\tCtrl+Q",
+                                            "Edit: Copy\tCtrl+C | Select All\tCtrl+A"}));
+
+    enum class Road { FileClose, CtrlW, Escape, EscapeInSearchField };
+    for (Road road : {Road::FileClose, Road::CtrlW, Road::Escape, Road::EscapeInSearchField}) {
+        SCOPED_TRACE(int(road));
+        // The user comes from another window, as after each closing.
+        behind.Activate();
+        ASSERT_TRUE(waitUntilActive(behind.qtWidget()));
+        help->helpShow(FolderItem());
+        ASSERT_TRUE(waitUntilActive(help->qtWidget()));
+        switch (road) {
+        case Road::FileClose: {
+            emit bar->actions().at(0)->menu()->aboutToShow();
+            QAction *close = shownAction(bar, QStringLiteral("File"), QStringLiteral("Close"));
+            ASSERT_NE(close, nullptr);
+            EXPECT_TRUE(close->isEnabled());
+            close->trigger();
+            break;
+        }
+        case Road::CtrlW:
+            pressKey(keyboardTarget(), Qt::Key_W, QStringLiteral("\x17"), Qt::ControlModifier);
+            break;
+        case Road::Escape:
+            help->topicsList->SetFocus();
+            pressKey(keyboardTarget(), Qt::Key_Escape, QStringLiteral("\x1b"));
+            break;
+        case Road::EscapeInSearchField:
+            help->findEdit->SetFocus();
+            ASSERT_TRUE(help->helpFindHasFocus);
+            pressKey(keyboardTarget(), Qt::Key_Escape, QStringLiteral("\x1b"));
+            break;
+        }
+        EXPECT_FALSE(help->Visible());
+        EXPECT_TRUE(help.isOpen());
+    }
+    help->helpShow(FolderItem());
+    EXPECT_EQ(rows().size(), 6);
 }
 
 TEST_F(HelpBrowser, IgnoresMissingFoldersAndFiles)

@@ -5,9 +5,15 @@
 #include "src/spelling_help/SpellingHelp.h"
 #include "src/spelling_help/spellingWindow.h"
 
+#include "platform/ui/StaticText.h"
+
 #include "platform/system/Desktop.h"
+#include "platform/testing/KeyPress.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/ListBox.h"
+#include "platform/ui/PushButton.h"
 #include "platform/ui/menus/MenuItem.h"
+#include "platform/ui/menus/Menus.h"
 
 #include <QFile>
 #include <QUrl>
@@ -189,6 +195,71 @@ TEST_F(TextAreaAndCommand, CheckSpellingLinksTheWindowToTheTextArea)
     window->findNext();
     EXPECT_EQ(w->wpText->SelText(), "wrold");
     EXPECT_EQ(window->lbSuggestions->List(0), spellingModule::noSuggestions);
+}
+
+// Utilities > Check Spelling opens the window with the keyboard on Find Next; Escape and Ctrl+W
+// close the window and leave the document open, also after a search selected a word in it.
+TEST_F(TextAreaAndCommand, CheckSpellingWindowTakesTheKeyboardAndItsKeysCloseIt)
+{
+    application.install(); // the menu bar, whose shortcuts the keys are
+    loadDictionary();
+    docWindow *w = shown("hello wrold", 0, 0);
+    WindowRef<docWindow> doc(w);
+    struct Case {
+        const char *name;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        const char *text;
+        bool searchFirst;
+    };
+    const Case cases[] = {
+        {"Escape", Qt::Key_Escape, Qt::NoModifier, "\x1b", false},
+        {"Ctrl+W", Qt::Key_W, Qt::ControlModifier, "\x17", false},
+        {"Escape after Find Next", Qt::Key_Escape, Qt::NoModifier, "\x1b", true},
+        {"Ctrl+W after Find Next", Qt::Key_W, Qt::ControlModifier, "\x17", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        w->wpText->setSelStart(0);
+        w->Activate(); // the document the user works in
+        ASSERT_TRUE(waitUntilActive(w->qtWidget()));
+        Menus::choose(QStringLiteral("CheckSpelling"));
+        spellingWindow *window = spellingWindow::existing();
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(waitUntilActive(window->qtWidget()));
+        EXPECT_EQ(window->Focus(), window->pbFindNext);
+        if (c.searchFirst) {
+            pressKey(keyboardTarget(), Qt::Key_Space, QStringLiteral(" ")); // presses Find Next
+            EXPECT_EQ(w->wpText->SelText(), "wrold");
+            EXPECT_EQ(window->stBadWord->Text(), "wrold");
+        }
+        pressKey(keyboardTarget(), c.key, QString::fromLatin1(c.text), c.modifiers);
+        EXPECT_EQ(spellingWindow::existing(), nullptr);
+        ASSERT_TRUE(doc.isOpen());
+        EXPECT_TRUE(w->Visible());
+    }
+    Menus::setApplicationMenuBar(nullptr);
+}
+
+// Escape pressed while a long search runs cancels the search; the window stays.
+TEST_F(TextAreaAndCommand, EscapeDuringASearchCancelsItAndKeepsTheWindow)
+{
+    loadDictionary({"hello"});
+    QString text;
+    for (int i = 0; i < 2000; ++i)
+        text += QStringLiteral("hello ");
+    docWindow *w = shown(text + QStringLiteral("wrold"), 0, 0);
+    ASSERT_FALSE(SpellingHelp::checkSpelling(*w));
+    spellingWindow *window = spellingWindow::existing();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(waitUntilActive(window->qtWidget()));
+    QApplication::postEvent(keyboardTarget(),
+                            new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b")));
+    window->pbFindNext->Push();
+    EXPECT_TRUE(window->lastScan.cancelled);
+    EXPECT_EQ(spellingWindow::existing(), window);
+    EXPECT_EQ(window->stBadWord->Text(), "");
+    Keyboard::forgetKeysDown();
 }
 
 TEST_F(TextAreaAndCommand, CheckSpellingWithoutDictionariesSaysSoAndStops)

@@ -1,10 +1,15 @@
 #include "StatisticsTestSupport.h"
 
 #include "platform/graphics/FontTable.h"
+#include "platform/testing/Growth.h"
+
+#include <QHash>
 
 using Statistics::SelectionStyle;
 
 namespace {
+qsizetype benchmarkSink = 0;
+
 // The family the status line names: the one drawn for the name.
 QString drawn(const char *name)
 {
@@ -33,7 +38,7 @@ TEST(InfoLineStrings, StyleSummaryNamesFontSizeFlagsAndColour)
         EXPECT_EQ(Statistics::styleSummary(c.style), c.summary);
 }
 
-TEST(InfoLineStrings, CountsShowTrimmedCharactersAndTheSixCharacterEstimate)
+TEST(InfoLineStrings, CountsAreTheStatisticsWindowsCharactersAndWords)
 {
     struct Case {
         QString whole;
@@ -42,13 +47,46 @@ TEST(InfoLineStrings, CountsShowTrimmedCharactersAndTheSixCharacterEstimate)
     };
     const Case cases[] = {
         {QString(), QString(), QStringLiteral("     Chars: 0  Words: 0")},
-        {QStringLiteral("      "), QString(), QStringLiteral("     Chars: 0  Words: 1")},
-        {QStringLiteral("hello world"), QStringLiteral("hello"), QStringLiteral("     Chars: 11 (5)  Words: 1 (0)")},
+        {QStringLiteral("      "), QString(), QStringLiteral("     Chars: 0  Words: 0")},
+        // One selected word is one word, not a sixth of its letters.
+        {QStringLiteral("hello world"), QStringLiteral("hello"), QStringLiteral("     Chars: 11 (5)  Words: 2 (1)")},
+        // Runs of blanks, doubled returns and a spaced dash do not make words.
+        {QStringLiteral("one  two\r\rthree - four"), QStringLiteral(" two "),
+         QStringLiteral("     Chars: 22 (3)  Words: 4 (1)")},
         {QString(1234567, QLatin1Char('x')), QString(999, QLatin1Char('y')),
-         QStringLiteral("     Chars: 1,234,567 (999)  Words: 205,761 (166)")},
+         QStringLiteral("     Chars: 1,234,567 (999)  Words: 1 (1)")},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(Statistics::countsInfo(c.whole, c.selected), c.counts);
+        EXPECT_EQ(Statistics::countsInfo(c.whole, c.selected), c.counts) << c.whole.left(30).toStdString();
+}
+
+namespace {
+QString wordsOf(int n)
+{
+    QString text;
+    text.reserve(n * 6);
+    for (int i = 0; i < n; ++i)
+        text += (i % 100 == 99) ? QStringLiteral("words\r") : QStringLiteral("word ");
+    return text;
+}
+} // namespace
+
+// A million words are counted, not estimated, and the count grows with the text, no faster.
+TEST(InfoLineStrings, CountsAMillionWordsInOnePass)
+{
+    const QString million = wordsOf(1000000);
+    EXPECT_EQ(Statistics::countsInfo(million, QStringView(million).left(501)),
+              QStringLiteral("     Chars: 5,009,999 (500)  Words: 1,000,000 (100)"));
+    const double growth = growthRatio(
+        [&](int n) {
+            static QHash<int, QString> made;
+            if (!made.contains(n))
+                made.insert(n, wordsOf(n));
+            const QString &text = made[n];
+            benchmarkSink += Statistics::countsInfo(text, text).size();
+        },
+        250000);
+    EXPECT_LT(growth, 6.0);
 }
 
 TEST_F(StatisticsTest, TheStatusIsDrawnOnlyWhenAskedForWithASectionShownAndTheDisplayOn)
@@ -78,7 +116,7 @@ TEST_F(StatisticsTest, TheStatusIsDrawnOnlyWhenAskedForWithASectionShownAndTheDi
     w->OkayToDrawInfo = true;
     w->wpText->changed = true;
     Statistics::updateStats(*w);
-    EXPECT_EQ(w->infoText(), QStringLiteral("     Chars: 11 (5)  Words: 1 (0)"));
+    EXPECT_EQ(w->infoText(), QStringLiteral("     Chars: 11 (5)  Words: 2 (1)"));
     EXPECT_EQ(w->bufferedInfo, w->infoText());
     EXPECT_FALSE(w->OkayToDrawInfo);
     EXPECT_FALSE(w->wpText->changed);
@@ -97,8 +135,8 @@ TEST_F(StatisticsTest, TheStyleSummaryComesBeforeTheCounts)
     w->OkayToDrawInfo = true;
     Statistics::updateStats(*w);
     const QString expected = drawn("Monaco") + QStringLiteral(", 12 pt, Bold, ") + GlobalsModule::returnColorName(Color(0, 0, 0))
-                             + QStringLiteral("     Chars: 2 (2)  Words: 0 (0)");
-    EXPECT_EQ(w->bufferedInfo, QStringLiteral("     Chars: 2 (2)  Words: 0 (0)"));
+                             + QStringLiteral("     Chars: 2 (2)  Words: 1 (1)");
+    EXPECT_EQ(w->bufferedInfo, QStringLiteral("     Chars: 2 (2)  Words: 1 (1)"));
     // The line may be shortened to its width; what it shows is the start of the status.
     const QString shown = w->infoText();
     EXPECT_TRUE(expected.startsWith(shown.endsWith(QStringLiteral("...")) ? shown.chopped(3) : shown)) << shown.toStdString();
@@ -125,7 +163,7 @@ TEST_F(StatisticsTest, TheTimerRedrawsOnceTypingHasPausedMoreThan120Ticks)
 
     clock.advance(1);
     w->statsTimer_Action();
-    EXPECT_EQ(w->infoText(), QStringLiteral("     Chars: 11  Words: 1"));
+    EXPECT_EQ(w->infoText(), QStringLiteral("     Chars: 11  Words: 2"));
     EXPECT_FALSE(w->wpText->changed);
 
     w->drawInfo(QStringLiteral("message"));
@@ -154,5 +192,21 @@ TEST_F(StatisticsTest, AClickOnTheInfoLineRedrawsAtOnceAndOptionClickLeavesIt)
 
     Keyboard::setTestModifiers(0);
     w->infoDisplay_MouseDown(1, 1);
-    EXPECT_EQ(w->infoText(), QStringLiteral("     Chars: 3  Words: 0"));
+    EXPECT_EQ(w->infoText(), QStringLiteral("     Chars: 3  Words: 1"));
+}
+
+// The user selects one word and clicks the info line: its count is the statistics window's.
+TEST_F(StatisticsTest, TheInfoLineCountsWordsAsTheStatisticsWindowDoes)
+{
+    docWindow *w = documentWith({QStringLiteral("One")}, {QStringLiteral("The cat sat on the mat.")});
+    w->topicsList->setListIndex(0);
+    select(w, 4, 3);
+    w->infoDisplay_MouseDown(1, 1);
+    EXPECT_EQ(w->infoText(), QStringLiteral("     Chars: 23 (3)  Words: 6 (1)"));
+
+    Statistics::gatherStats(*w, false);
+    const QStringList rows = tableRows();
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_TRUE(rows[0].startsWith(QStringLiteral("Selection|3|1|"))) << rows[0].toStdString();
+    EXPECT_TRUE(rows[2].startsWith(QStringLiteral("One|23|6|"))) << rows[2].toStdString();
 }

@@ -2,6 +2,7 @@
 
 #include "src/shared/RecentAndWindows.h"
 
+#include "platform/testing/KeyPress.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/menus/Menus.h"
 
@@ -224,4 +225,38 @@ TEST_F(StatisticsTest, EscapeAndCtrlWCloseTheWindowButNotTheDocument)
     Menus::choose(QStringLiteral("FileClose"), -1);
     EXPECT_FALSE(StatsDialog::existing());
     EXPECT_TRUE(doc.isOpen());
+}
+
+// Utilities > Info (Statistics) opens the window with the keyboard on its table, so Escape and
+// Ctrl+W, pressed at once, close it and not the document.
+TEST_F(StatisticsTest, TheCommandOpensTheWindowWithTheKeyboardAndItsKeysCloseIt)
+{
+    application.install(); // the menu bar, whose shortcuts the keys are
+    docWindow *w = documentWith(names(), texts());
+    WindowRef<docWindow> doc(w);
+    w->topicsList->setListIndex(0);
+    struct Case {
+        const char *name;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        const char *text;
+    };
+    const Case cases[] = {
+        {"Escape", Qt::Key_Escape, Qt::NoModifier, "\x1b"},
+        {"Ctrl+W", Qt::Key_W, Qt::ControlModifier, "\x17"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        w->Activate();
+        ASSERT_TRUE(waitUntilActive(w->qtWidget()));
+        Menus::choose(QStringLiteral("UtilitiesInfo"));
+        StatsDialog *window = StatsDialog::existing();
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(waitUntilActive(window->qtWidget()));
+        EXPECT_EQ(window->Focus(), window->statList);
+        pressKey(keyboardTarget(), c.key, QString::fromLatin1(c.text), c.modifiers);
+        EXPECT_EQ(StatsDialog::existing(), nullptr);
+        EXPECT_TRUE(doc.isOpen());
+    }
+    Menus::setApplicationMenuBar(nullptr);
 }

@@ -289,7 +289,10 @@ Window *focusedFloatingWindow()
 {
     for (int i = 0; i < WindowList::count(); ++i) {
         Window *w = WindowList::at(i);
-        if (w && w->Visible() && !w->isClosed() && w->Kind() == WindowKind::FloatingPalette && w->Focus())
+        if (!w || !w->Visible() || w->isClosed() || w->Kind() != WindowKind::FloatingPalette)
+            continue;
+        // The active palette holds the keyboard even while none of its controls takes keys.
+        if (w->Focus() || (w->qtWidget() && w->qtWidget()->isActiveWindow()))
             return w;
     }
     return nullptr;
@@ -299,14 +302,21 @@ bool choose(const QString &name, int index)
 {
     Window *target = commandWindow();
     // A floating window holding the keyboard focus is asked first; what it declines goes on to
-    // the window commands go to.
-    if (Window *floating = focusedFloatingWindow(); floating && floating != target) {
-        if (callIn(controlTable(floating->Focus()), name, index))
+    // the window commands go to, except File > Close: that closes the palette, never the
+    // document behind it.
+    Window *floating = focusedFloatingWindow();
+    if (floating) {
+        if (Control *focus = floating->Focus(); focus && callIn(controlTable(focus), name, index))
             return true;
         if (callIn(windowTable(floating), name, index))
             return true;
+        if (key(name) == QLatin1String("fileclose"))
+            return guarded(false, [&] {
+                floating->Close();
+                return true;
+            });
     }
-    if (target) {
+    if (target && target != floating) {
         if (Control *focus = target->Focus(); focus && callIn(controlTable(focus), name, index))
             return true;
         if (callIn(windowTable(target), name, index))
@@ -349,6 +359,9 @@ void EnableMenuItems()
         runGuarded([&] { application->Event_EnableMenuItems(); });
     if (front)
         runGuarded([&] { front->Event_EnableMenuItems(); });
+    // A palette with the keyboard can always be closed (choose closes it).
+    if (auto bar = menuBarOf(front); bar && focusedFloatingWindow())
+        setAll(*bar, "FileClose", true);
 }
 
 std::shared_ptr<MenuItem> itemForShortcut(const KeyShortcut &shortcut)

@@ -33,9 +33,10 @@ class Window;
 // every desktop a palette never takes the menu bar's commands from the document behind it.
 //
 // Dispatch of a chosen item (a click in a menu or its shortcut): when a floating window holds the
-// keyboard focus, its focused control's handler and its own first; then the command window's
-// focused control's handler, then the command window's, then the application's, until one returns
-// true.
+// keyboard focus, its focused control's handler and its own first (FileClose, when neither takes
+// it, closes that window: a panel closes like a window, never the document behind it); then the
+// command window's focused control's handler, then the command window's, then the application's,
+// until one returns true.
 // When none takes EditCut, EditCopy, EditPaste, EditClear or EditSelectAll, a focused text field
 // does the command itself.
 //
@@ -45,7 +46,8 @@ class Window;
 // their last values); a focused text field enables Cut, Copy, Paste, Clear and Select All as its
 // selection, text and the clipboard allow; then the command window's focused control's
 // Event_EnableMenuItems, Application::Event_EnableMenuItems and the command window's
-// Event_EnableMenuItems run. A shortcut whose item the pass left disabled does nothing.
+// Event_EnableMenuItems run; last, FileClose is enabled while a floating window holds the keyboard
+// focus. A shortcut whose item the pass left disabled does nothing.
 //
 // Handlers and enabling events run inside the exception barrier.
 namespace Menus {
