@@ -406,6 +406,7 @@ TEST_F(HtmlExportTest, AFullDiskMidwayKeepsEveryOldPage)
     EXPECT_EQ(written(), pages);
     EXPECT_TRUE(page("intro.html").contains("New text of section 1"));
     EXPECT_TRUE(page("chapter_two-2.html").contains("New text of section 4"));
+}
 
 // When no browser opens the page, the export says so and names the file written.
 TEST_F(HtmlExportTest, NoBrowserToShowThePageIsSaidWithTheFileWritten)
