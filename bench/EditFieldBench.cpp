@@ -18,17 +18,21 @@
 #include "platform/ui/EditField.h"
 #include "platform/ui/Window.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QMouseEvent>
 #include <QKeyEvent>
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include <sys/resource.h>
 
@@ -303,50 +307,137 @@ QString longParagraph(int64_t length)
     return line;
 }
 
-// One key typed (and rubbed out in turn) in the middle of a one-paragraph section of n characters,
-// timed to the end of the repaint. The counter peak_mb is the process's peak memory so far.
-void LongParagraphKey(benchmark::State &state)
+// The times of a series of keys, each from its key event to the end of its repaint: the counters
+// median_ms and worst_ms.
+class KeyTimes {
+public:
+    template <class F> void time(F f)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        f();
+        ms_.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    void report(benchmark::State &state, const std::string &prefix = {})
+    {
+        if (ms_.empty())
+            return;
+        std::sort(ms_.begin(), ms_.end());
+        state.counters[prefix + "median_ms"] = ms_[ms_.size() / 2];
+        state.counters[prefix + "worst_ms"] = ms_.back();
+    }
+
+private:
+    std::vector<double> ms_;
+};
+
+// A shown window holding a one-paragraph section of n characters in one style run, or in `runs`
+// varied runs.
+std::unique_ptr<FieldWindow> longParagraphWindow(int64_t length, int runs)
 {
     auto w = std::make_unique<FieldWindow>();
-    w->field->setText(longParagraph(state.range(0)));
+    if (runs > 1)
+        w->field->setStyledText(inVariedRuns(longParagraph(length), runs, 7));
+    else
+        w->field->setText(longParagraph(length));
     w->Show();
     settle();
+    return w;
+}
+
+// One key typed (and rubbed out in turn) in the middle of a one-paragraph section of n characters
+// (range 0) in range 1 style runs, timed to the end of the repaint. With range 2 = 1, each key
+// also takes what the typing undo snapshot reads after it (the text's pieces and the styled text,
+// held until the next key as the document holds them). The counter peak_mb is the process's peak
+// memory so far.
+void LongParagraphKey(benchmark::State &state)
+{
+    auto w = longParagraphWindow(state.range(0), int(state.range(1)));
+    const bool snapshot = state.range(2) != 0;
     w->field->setSelStart(int(state.range(0) / 2));
     w->field->SetFocus();
     settle();
+    ChunkedText heldText;
+    StyledText heldRuns;
+    KeyTimes times;
     bool type = true;
     for (auto _ : state) {
-        pressKey(w->field->qtWidget(), type ? Qt::Key_X : Qt::Key_Backspace, type ? QStringLiteral("x") : QStringLiteral("\b"));
-        settle();
+        times.time([&] {
+            pressKey(w->field->qtWidget(), type ? Qt::Key_X : Qt::Key_Backspace, type ? QStringLiteral("x") : QStringLiteral("\b"));
+            if (snapshot) {
+                heldText = w->field->TextPieces();
+                heldRuns = w->field->StyledText();
+            }
+            settle();
+        });
         type = !type;
     }
+    times.report(state);
+    state.counters["runs"] = w->field->StyledText().StyleRunCount();
     state.counters["peak_mb"] = peakMegabytes();
+    heldRuns = StyledText();
     w.reset();
     settle();
 }
 
 // A key typed, the caret moved back over it and on again, and the key rubbed out: a move right
-// after an edit, which QTextEdit makes from the paragraph's own layout.
+// after an edit, which QTextEdit makes from the paragraph's own layout. move_median_ms and
+// move_worst_ms time the first move after each edit.
 void LongParagraphKeyAndMove(benchmark::State &state)
 {
-    auto w = std::make_unique<FieldWindow>();
-    w->field->setText(longParagraph(state.range(0)));
-    w->Show();
-    settle();
+    auto w = longParagraphWindow(state.range(0), 1);
     w->field->setSelStart(int(state.range(0) / 2));
     w->field->SetFocus();
     settle();
     QWidget *edit = w->field->qtWidget();
+    KeyTimes moves;
     for (auto _ : state) {
         pressKey(edit, Qt::Key_X, QStringLiteral("x"));
         settle();
-        pressKey(edit, Qt::Key_Left, QString());
-        settle();
+        moves.time([&] {
+            pressKey(edit, Qt::Key_Left, QString());
+            settle();
+        });
         pressKey(edit, Qt::Key_Right, QString());
         settle();
         pressKey(edit, Qt::Key_Backspace, QStringLiteral("\b"));
         settle();
     }
+    moves.report(state, "move_");
+    w.reset();
+    settle();
+}
+
+// The caret placed by a click at a new place in the shown lines after an edit, then a key typed
+// there: place_median_ms / place_worst_ms time the click, key_median_ms / key_worst_ms the first key
+// after it, each to the end of its repaint.
+void LongParagraphFirstKey(benchmark::State &state)
+{
+    auto w = longParagraphWindow(state.range(0), 1);
+    w->field->setSelStart(int(state.range(0) / 2));
+    w->field->SetFocus();
+    settle();
+    QWidget *edit = w->field->qtWidget();
+    QWidget *viewport = static_cast<QAbstractScrollArea *>(edit)->viewport();
+    KeyTimes places;
+    KeyTimes keys;
+    int turn = 0;
+    for (auto _ : state) {
+        const QPoint at(40 + 37 * (turn % 12), 30 + 45 * (turn % 15));
+        ++turn;
+        places.time([&] {
+            QMouseEvent press(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(viewport, &press);
+            QMouseEvent release(QEvent::MouseButtonRelease, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(viewport, &release);
+            settle();
+        });
+        keys.time([&] {
+            pressKey(edit, Qt::Key_X, QStringLiteral("x"));
+            settle();
+        });
+    }
+    places.report(state, "place_");
+    keys.report(state, "key_");
     w.reset();
     settle();
 }
@@ -385,8 +476,16 @@ BENCHMARK(StyledRange)->Arg(1000000)->Arg(4000000)->Unit(benchmark::kMillisecond
 BENCHMARK(RangeStyle)->Arg(1000000)->Arg(4000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(KeyWithSnapshot)->Arg(1000000)->Arg(4000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ShowSection)->ArgsProduct({{1000000, 4000000}, {0, 1}})->Unit(benchmark::kMillisecond);
-BENCHMARK(LongParagraphKey)->Arg(1000000)->Arg(4000000)->Arg(50000000)->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(LongParagraphKey)
+    ->Args({1000000, 1, 0})
+    ->Args({4000000, 1, 0})
+    ->Args({50000000, 1, 0})
+    ->Args({50000000, 123000, 0})
+    ->Args({50000000, 123000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(40);
 BENCHMARK(LongParagraphKeyAndMove)->Arg(1000000)->Arg(4000000)->Arg(50000000)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(LongParagraphFirstKey)->Arg(4000000)->Arg(50000000)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(LongParagraphShow)->Arg(1000000)->Arg(4000000)->Arg(50000000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(Unbreakable)->Arg(62500)->Arg(250000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 

@@ -6,6 +6,7 @@
 #include "bench/BenchMain.h"
 #include "bench/BenchSupport.h"
 #include "bench/GrowthReport.h"
+#include "bench/PeerTiming.h"
 
 #include "src/document/DocumentCommands.h"
 #include "src/document/docWindow.h"
@@ -110,17 +111,6 @@ void writeFiles()
     closeDocument(&light);
 }
 
-long statusKb(const char *key)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(qstrlen(key)).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
 // The peak resident memory of loading file in a fresh process of this program, above what that
 // process held once started, in KB; negative when it cannot be measured. A fresh process, since
 // the heap left by the benchmarks keeps pages that a later load would reuse unseen.
@@ -132,23 +122,6 @@ long loadPeakKb(const QString &file)
         return -1;
     const QList<QByteArray> numbers = child.readAllStandardOutput().trimmed().split(' ');
     return numbers.size() == 2 ? numbers[1].toLong() - numbers[0].toLong() : -1;
-}
-
-// The peak resident memory of a peer tool, in KB, as GNU time reports it; negative when either
-// is missing. Measured by a process of its own: a child spawned from this one would count this
-// process's pages as its own peak.
-long peerPeakKb(const QString &tool, const QStringList &arguments)
-{
-    const QString exe = QStandardPaths::findExecutable(tool);
-    if (exe.isEmpty() || !QFileInfo::exists(QStringLiteral("/usr/bin/time")))
-        return -1;
-    QProcess p;
-    p.start(QStringLiteral("/usr/bin/time"), QStringList{QStringLiteral("-f"), QStringLiteral("%M"), exe} + arguments);
-    if (!p.waitForFinished(600000) || p.exitCode() != 0)
-        return -1;
-    bool ok = false;
-    const long kb = p.readAllStandardError().trimmed().split('\n').last().toLong(&ok);
-    return ok ? kb : -1;
 }
 
 docWindow *loadVolume()

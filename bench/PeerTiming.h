@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
@@ -57,4 +59,33 @@ inline double timeTool(const QString &tool, const QStringList &arguments)
         best = best < 0 ? ms : std::min(best, ms);
     }
     return best;
+}
+
+// A figure of this process's /proc status in KB (VmRSS:, VmHWM: ...); -1 when not found.
+inline long statusKb(const char *key)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(qstrlen(key)).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// The peak resident memory of a peer tool, in KB, as GNU time reports it; negative when either
+// is missing. Measured by a process of its own: a child spawned from this one would count this
+// process's pages as its own peak.
+inline long peerPeakKb(const QString &tool, const QStringList &arguments)
+{
+    const QString exe = QStandardPaths::findExecutable(tool);
+    if (exe.isEmpty() || !QFileInfo::exists(QStringLiteral("/usr/bin/time")))
+        return -1;
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/time"), QStringList{QStringLiteral("-f"), QStringLiteral("%M"), exe} + arguments);
+    if (!p.waitForFinished(600000) || p.exitCode() != 0)
+        return -1;
+    bool ok = false;
+    const long kb = p.readAllStandardError().trimmed().split('\n').last().toLong(&ok);
+    return ok ? kb : -1;
 }

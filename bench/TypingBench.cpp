@@ -23,6 +23,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
 namespace {
 
 constexpr int kRuns = 17000;
@@ -49,13 +53,16 @@ void TypingKeyWithSnapshot(benchmark::State &state)
     bool type = true;
     int snapshots = 0;
     int typed = 0;
+    std::vector<double> ms;
     for (auto _ : state) {
         state.PauseTiming();
         clock.advance(2 * TickClock::TicksPerSecond);
         const int before = w->typingTime;
         state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
         pressKey(target, type ? Qt::Key_X : Qt::Key_Backspace, type ? QStringLiteral("x") : QStringLiteral("\b"));
         QApplication::processEvents();
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         state.PauseTiming();
         snapshots += w->typingTime != before;
         typed += w->wpText->Text().size() == length + (type ? 1 : 0);
@@ -63,6 +70,11 @@ void TypingKeyWithSnapshot(benchmark::State &state)
         state.ResumeTiming();
     }
     clock.resume();
+    std::sort(ms.begin(), ms.end());
+    if (!ms.empty()) {
+        state.counters["median_ms"] = ms[ms.size() / 2];
+        state.counters["worst_ms"] = ms.back();
+    }
     state.counters["runs"] = w->wpText->StyledText().StyleRunCount();
     if (snapshots != int(state.iterations()))
         state.SkipWithError("a key did not take the undo snapshot");

@@ -4,60 +4,138 @@
 
 #include <algorithm>
 
-StyledText::StyledText(std::vector<::StyleRun> runs) : runs_(std::move(runs))
+namespace {
+
+// Runs per block as a text is put together; a block that grows past twice this is split.
+constexpr size_t kBlockRuns = 256;
+
+} // namespace
+
+void StyledText::Block::recount(size_t from)
 {
-    recountStarts();
+    starts.resize(runs.size());
+    int at = from > 0 ? starts[from - 1] + int(runs[from - 1].Text.size()) : 0;
+    for (size_t i = from; i < runs.size(); ++i) {
+        starts[i] = at;
+        at += int(runs[i].Text.size());
+    }
+    length = at;
+}
+
+StyledText::StyledText(std::vector<::StyleRun> runs)
+{
+    takeRuns(std::move(runs));
+}
+
+void StyledText::takeRuns(std::vector<::StyleRun> runs)
+{
+    blocks_.clear();
+    for (size_t at = 0; at < runs.size(); at += kBlockRuns) {
+        auto block = std::make_shared<Block>();
+        const size_t end = std::min(runs.size(), at + kBlockRuns);
+        block->runs.assign(std::make_move_iterator(runs.begin() + std::ptrdiff_t(at)),
+                           std::make_move_iterator(runs.begin() + std::ptrdiff_t(end)));
+        block->recount(0);
+        blocks_.push_back(std::move(block));
+    }
+    recountBlocks(0);
+}
+
+void StyledText::recountBlocks(size_t from)
+{
+    firstRun_.resize(blocks_.size());
+    blockStart_.resize(blocks_.size());
+    int run = from > 0 ? firstRun_[from - 1] + int(blocks_[from - 1]->runs.size()) : 0;
+    int at = from > 0 ? blockStart_[from - 1] + blocks_[from - 1]->length : 0;
+    for (size_t b = from; b < blocks_.size(); ++b) {
+        firstRun_[b] = run;
+        blockStart_[b] = at;
+        run += int(blocks_[b]->runs.size());
+        at += blocks_[b]->length;
+    }
+    count_ = run;
+    length_ = at;
+}
+
+std::pair<size_t, size_t> StyledText::locate(int index) const
+{
+    const auto after = std::upper_bound(firstRun_.begin(), firstRun_.end(), index);
+    const size_t block = size_t(after - firstRun_.begin()) - 1;
+    return {block, size_t(index - firstRun_[block])};
+}
+
+StyledText::Block &StyledText::own(size_t block)
+{
+    if (blocks_[block].use_count() > 1)
+        blocks_[block] = std::make_shared<Block>(*blocks_[block]);
+    return *blocks_[block];
 }
 
 QString StyledText::Text() const
 {
     QString text;
     text.reserve(length_);
-    for (const ::StyleRun &run : runs_)
-        text += run.Text;
+    for (const auto &block : blocks_) {
+        for (const ::StyleRun &run : block->runs)
+            text += run.Text;
+    }
     return text;
 }
 
 void StyledText::setText(const QString &text)
 {
-    if (runs_.empty() && text.isEmpty())
+    if (count_ == 0 && text.isEmpty())
         return;
-    ::StyleRun run = runs_.empty() ? ::StyleRun() : runs_.front();
+    ::StyleRun run = count_ == 0 ? ::StyleRun() : blocks_.front()->runs.front();
     run.Text = text;
-    runs_.assign(1, run);
-    recountStarts();
+    std::vector<::StyleRun> one;
+    one.push_back(std::move(run));
+    takeRuns(std::move(one));
 }
 
 const ::StyleRun &StyledText::StyleRun(int index) const
 {
     if (index < 0 || index >= StyleRunCount())
         throw OutOfBoundsException(QStringLiteral("Style run %1 does not exist").arg(index));
-    return runs_[static_cast<size_t>(index)];
+    const auto [block, i] = locate(index);
+    return blocks_[block]->runs[i];
 }
 
 StyledText::Range StyledText::StyleRunRange(int index) const
 {
     const ::StyleRun &run = StyleRun(index);
-    return Range{starts_[static_cast<size_t>(index)], static_cast<int>(run.Text.size())};
+    const auto [block, i] = locate(index);
+    return Range{blockStart_[block] + blocks_[block]->starts[i], static_cast<int>(run.Text.size())};
 }
 
 void StyledText::AppendStyleRun(const ::StyleRun &run)
 {
-    runs_.push_back(run);
-    starts_.push_back(length_);
+    if (blocks_.empty() || blocks_.back()->runs.size() >= kBlockRuns) {
+        blocks_.push_back(std::make_shared<Block>());
+        firstRun_.push_back(count_);
+        blockStart_.push_back(length_);
+    }
+    Block &block = own(blocks_.size() - 1);
+    block.runs.push_back(run);
+    block.starts.push_back(block.length);
+    block.length += static_cast<int>(run.Text.size());
+    ++count_;
     length_ += static_cast<int>(run.Text.size());
 }
 
 int StyledText::StyleRunIndexAt(int offset) const
 {
-    if (runs_.empty() || offset < 0 || offset > length_)
+    if (count_ == 0 || offset < 0 || offset > length_)
         return -1;
     if (offset == length_)
         return StyleRunCount() - 1;
     // The last run starting at or before offset: an empty run shares its start with the run after
     // it, so this is the non-empty run that holds the character.
-    auto after = std::upper_bound(starts_.begin(), starts_.end(), offset);
-    return static_cast<int>(after - starts_.begin()) - 1;
+    const auto afterBlock = std::upper_bound(blockStart_.begin(), blockStart_.end(), offset);
+    const size_t b = size_t(afterBlock - blockStart_.begin()) - 1;
+    const std::vector<int> &starts = blocks_[b]->starts;
+    const auto after = std::upper_bound(starts.begin(), starts.end(), offset - blockStart_[b]);
+    return firstRun_[b] + static_cast<int>(after - starts.begin()) - 1;
 }
 
 ::StyleRun StyledText::StyleAt(int offset) const
@@ -65,7 +143,7 @@ int StyledText::StyleRunIndexAt(int offset) const
     int index = StyleRunIndexAt(offset);
     if (index < 0)
         return ::StyleRun();
-    ::StyleRun style = runs_[static_cast<size_t>(index)];
+    ::StyleRun style = StyleRun(index);
     style.Text.clear();
     return style;
 }
@@ -74,27 +152,103 @@ void StyledText::splitAt(int offset)
 {
     if (offset <= 0 || offset >= length_)
         return;
-    auto after = std::upper_bound(starts_.begin(), starts_.end(), offset);
-    size_t index = static_cast<size_t>(after - starts_.begin()) - 1;
-    int inside = offset - starts_[index];
+    const int index = StyleRunIndexAt(offset);
+    const Range range = StyleRunRange(index);
+    const int inside = offset - range.StartPos;
     if (inside == 0)
         return;
-    ::StyleRun tail = runs_[index];
-    tail.Text = runs_[index].Text.mid(inside);
-    runs_[index].Text.truncate(inside);
-    runs_.insert(runs_.begin() + static_cast<std::ptrdiff_t>(index) + 1, tail);
-    starts_.insert(starts_.begin() + static_cast<std::ptrdiff_t>(index) + 1, offset);
+    ::StyleRun head = StyleRun(index);
+    ::StyleRun tail = head;
+    tail.Text = head.Text.mid(inside);
+    head.Text.truncate(inside);
+    std::vector<::StyleRun> two;
+    two.push_back(std::move(head));
+    two.push_back(std::move(tail));
+    replaceRuns(index, index + 1, std::move(two));
 }
 
-void StyledText::recountStarts()
+void StyledText::replaceRuns(int from, int to, std::vector<::StyleRun> runs)
 {
-    starts_.resize(runs_.size());
-    int offset = 0;
-    for (size_t i = 0; i < runs_.size(); ++i) {
-        starts_[i] = offset;
-        offset += static_cast<int>(runs_[i].Text.size());
+    from = std::clamp(from, 0, count_);
+    to = std::clamp(to, from, count_);
+    if (from == to && runs.empty())
+        return;
+    if (count_ == 0) {
+        takeRuns(std::move(runs));
+        return;
     }
-    length_ = offset;
+    // The blocks holding the runs replaced (the one before the end, for an insertion there).
+    const size_t first = locate(std::min(from, count_ - 1)).first;
+    const size_t last = to > from ? locate(to - 1).first : first;
+    if (first == last) {
+        Block &block = own(first);
+        const size_t at = size_t(from - firstRun_[first]);
+        const size_t end = size_t(to - firstRun_[first]);
+        block.runs.erase(block.runs.begin() + std::ptrdiff_t(at), block.runs.begin() + std::ptrdiff_t(end));
+        block.runs.insert(block.runs.begin() + std::ptrdiff_t(at), std::make_move_iterator(runs.begin()),
+                          std::make_move_iterator(runs.end()));
+        if (block.runs.size() <= 2 * kBlockRuns && !block.runs.empty()) {
+            block.recount(at);
+            recountBlocks(first);
+            return;
+        }
+    } else {
+        // Spanning blocks: the first takes the runs before `from`, the new ones and those after `to`.
+        Block &head = own(first);
+        const Block &tailBlock = *blocks_[last];
+        std::vector<::StyleRun> joined(std::make_move_iterator(head.runs.begin()),
+                                       std::make_move_iterator(head.runs.begin() + std::ptrdiff_t(from - firstRun_[first])));
+        joined.insert(joined.end(), std::make_move_iterator(runs.begin()), std::make_move_iterator(runs.end()));
+        joined.insert(joined.end(), tailBlock.runs.begin() + std::ptrdiff_t(to - firstRun_[last]), tailBlock.runs.end());
+        head.runs = std::move(joined);
+        blocks_.erase(blocks_.begin() + std::ptrdiff_t(first) + 1, blocks_.begin() + std::ptrdiff_t(last) + 1);
+        if (head.runs.size() <= 2 * kBlockRuns && !head.runs.empty()) {
+            head.recount(0);
+            recountBlocks(first);
+            return;
+        }
+    }
+    // A block grown large is cut again; an emptied one goes.
+    std::vector<::StyleRun> loose = std::move(own(first).runs);
+    blocks_.erase(blocks_.begin() + std::ptrdiff_t(first));
+    std::vector<std::shared_ptr<Block>> fresh;
+    for (size_t at = 0; at < loose.size(); at += kBlockRuns) {
+        auto block = std::make_shared<Block>();
+        const size_t end = std::min(loose.size(), at + kBlockRuns);
+        block->runs.assign(std::make_move_iterator(loose.begin() + std::ptrdiff_t(at)),
+                           std::make_move_iterator(loose.begin() + std::ptrdiff_t(end)));
+        block->recount(0);
+        fresh.push_back(std::move(block));
+    }
+    blocks_.insert(blocks_.begin() + std::ptrdiff_t(first), fresh.begin(), fresh.end());
+    recountBlocks(0);
+}
+
+void StyledText::replaceInRun(int index, int offset, int length, const QString &text)
+{
+    if (index < 0 || index >= count_)
+        return;
+    const auto [b, i] = locate(index);
+    Block &block = own(b);
+    QString &runText = block.runs[i].Text;
+    offset = std::clamp(offset, 0, int(runText.size()));
+    length = std::clamp(length, 0, int(runText.size()) - offset);
+    runText.replace(offset, length, text);
+    block.recount(i + 1 < block.runs.size() ? i + 1 : i);
+    recountBlocks(b);
+}
+
+bool operator==(const StyledText &a, const StyledText &b)
+{
+    if (a.count_ != b.count_ || a.length_ != b.length_)
+        return false;
+    if (a.blocks_ == b.blocks_)
+        return true;
+    for (int i = 0; i < a.count_; ++i) {
+        if (!(a.StyleRun(i) == b.StyleRun(i)))
+            return false;
+    }
+    return true;
 }
 
 template <typename Change>
@@ -106,11 +260,15 @@ void StyledText::changeRange(int start, int length, Change change)
         return;
     splitAt(static_cast<int>(first));
     splitAt(static_cast<int>(last));
-    auto from = std::lower_bound(starts_.begin(), starts_.end(), static_cast<int>(first));
-    for (size_t i = static_cast<size_t>(from - starts_.begin());
-         i < runs_.size() && starts_[i] < last; ++i) {
-        if (!runs_[i].Text.isEmpty())
-            change(runs_[i]);
+    // The first run starting at first (empty runs before it included).
+    int i = StyleRunIndexAt(static_cast<int>(first));
+    while (i > 0 && StyleRunRange(i - 1).StartPos >= first)
+        --i;
+    for (; i < count_ && StyleRunRange(i).StartPos < last; ++i) {
+        const auto [b, r] = locate(i);
+        if (blocks_[b]->runs[r].Text.isEmpty())
+            continue;
+        change(own(b).runs[r]);
     }
 }
 

@@ -4,14 +4,16 @@
 
 #include <QString>
 
+#include <memory>
 #include <vector>
 
-// A text held as a list of style runs, numbered from 0. A plain value: a copy owns its own runs,
-// and changing one never changes the other.
+// A text held as a list of style runs, numbered from 0. A plain value: changing a copy never
+// changes the other. The runs are kept in blocks that copies share until one of them changes a
+// block, so a copy of a text of a hundred thousand runs costs its few hundred blocks, and a change
+// after it the blocks it touches.
 //
 // Offsets and lengths count QString (UTF-16) units, like every text position in the application.
-// Invariant: starts_[i] is the offset of run i, the sum of the lengths of the runs before it, and
-// length_ is the sum of all of them. Runs with empty text are kept and counted.
+// Runs with empty text are kept and counted.
 class StyledText {
 public:
     struct Range {
@@ -32,7 +34,7 @@ public:
     // when there is none). An empty text on a styled text without runs leaves it without runs.
     void setText(const QString &text);
 
-    int StyleRunCount() const { return static_cast<int>(runs_.size()); }
+    int StyleRunCount() const { return count_; }
     // Throws OutOfBoundsException for an index outside 0 .. StyleRunCount() - 1.
     const ::StyleRun &StyleRun(int index) const;
     Range StyleRunRange(int index) const;
@@ -54,16 +56,38 @@ public:
     void setSize(int start, int length, int value);
     void setTextColor(int start, int length, Color value);
 
-    friend bool operator==(const StyledText &a, const StyledText &b) { return a.runs_ == b.runs_; }
+    // Replaces the runs from..to - 1 (clamped) by runs, taken as they are.
+    void replaceRuns(int from, int to, std::vector<::StyleRun> runs);
+    // Replaces length characters at offset (inside the run, clamped to it) of the run's text by
+    // text: the run keeps its style.
+    void replaceInRun(int index, int offset, int length, const QString &text);
+
+    friend bool operator==(const StyledText &a, const StyledText &b);
 
 private:
+    // Runs one after the other; starts are the runs' offsets from the block's first character.
+    struct Block {
+        std::vector<::StyleRun> runs;
+        std::vector<int> starts;
+        int length = 0;
+        void recount(size_t from);
+    };
+
     template <typename Change>
     void changeRange(int start, int length, Change change);
     // Splits the run holding offset strictly inside it into two; nothing at a run boundary.
     void splitAt(int offset);
-    void recountStarts();
+    // The block holding run index, and the run's place in it.
+    std::pair<size_t, size_t> locate(int index) const;
+    // The block, not shared with any copy.
+    Block &own(size_t block);
+    // The first run and the first character of every block from `from` on.
+    void recountBlocks(size_t from);
+    void takeRuns(std::vector<::StyleRun> runs);
 
-    std::vector<::StyleRun> runs_;
-    std::vector<int> starts_;
+    std::vector<std::shared_ptr<Block>> blocks_;
+    std::vector<int> firstRun_;   // of each block
+    std::vector<int> blockStart_; // the offset of each block's first character
+    int count_ = 0;
     int length_ = 0;
 };

@@ -66,14 +66,22 @@ struct Piece {
 // block it begins).
 template <class F> void forEachFormat(const QTextDocument *doc, int start, int end, F f)
 {
+    // A paragraph laid out in slices can have a hundred thousand fragments: its layout knows the
+    // formats of a range without a pass over them.
+    const auto *layout = dynamic_cast<const EditFieldLayout *>(doc->documentLayout());
     for (QTextBlock block = doc->findBlock(start); block.isValid() && block.position() < end;
          block = block.next()) {
-        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            const int from = std::max(start, fragment.position());
-            const int to = std::min(end, fragment.position() + fragment.length());
-            if (from < to)
-                f(fragment.charFormat(), from, to);
+        if (!layout || !layout->formatsInSlices(block, start, end, f)) {
+            for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+                const QTextFragment fragment = it.fragment();
+                const int at = fragment.position();
+                if (at >= end)
+                    break;
+                const int from = std::max(start, at);
+                const int to = std::min(end, at + fragment.length());
+                if (from < to)
+                    f(fragment.charFormat(), from, to);
+            }
         }
         const int separator = block.position() + block.length() - 1;
         if (block.next().isValid() && separator >= start && separator < end)

@@ -160,6 +160,13 @@ private:
     int top_ = 1;
 };
 
+// A stretch of a long paragraph in one character format.
+struct EditFieldLayout::Stretch {
+    int start = 0; // in the paragraph
+    QTextCharFormat format;
+    Metrics *metrics = nullptr;
+};
+
 // A piece of a long paragraph: it starts a line, and its lines are the paragraph's.
 struct EditFieldLayout::Slice {
     int start = 0;  // in the paragraph
@@ -185,6 +192,10 @@ struct EditFieldLayout::Slice {
 // after the first is the last line of the one before.
 struct EditFieldLayout::Paragraph {
     std::vector<Slice> slices; // from the paragraph's start, one after the other, up to laidTo
+    // The paragraph's character formats, each from its start (in the paragraph) to the next one's,
+    // kept in step with its edits: a slice finds its own without a pass over the fragments before
+    // it, which can be a hundred thousand.
+    std::vector<Stretch> formats;
     // The line and the top of each slice's first line in the paragraph; past the last slice, the
     // lines and the height of them all.
     std::vector<int> linesBefore{0};
@@ -284,7 +295,13 @@ EditFieldLayout::Metrics &EditFieldLayout::metricsFor(int formatIndex) const
 {
     if (Metrics *known = metricsByFormat_.value(formatIndex))
         return *known;
-    const QTextCharFormat format = document()->allFormats().value(formatIndex).toCharFormat();
+    Metrics *metrics = &metricsOf(document()->allFormats().value(formatIndex).toCharFormat());
+    metricsByFormat_.insert(formatIndex, metrics);
+    return *metrics;
+}
+
+EditFieldLayout::Metrics &EditFieldLayout::metricsOf(const QTextCharFormat &format) const
+{
     const QFont font = format.font().resolve(document()->defaultFont());
     Metrics *metrics = metricsByFont_.value(font);
     if (!metrics) {
@@ -292,7 +309,6 @@ EditFieldLayout::Metrics &EditFieldLayout::metricsFor(int formatIndex) const
         metrics = metrics_.back().get();
         metricsByFont_.insert(font, metrics);
     }
-    metricsByFormat_.insert(formatIndex, metrics);
     return *metrics;
 }
 
@@ -334,9 +350,13 @@ EditFieldLayout::Block EditFieldLayout::measure(const QTextBlock &block) const
             }
         }
     };
+    const bool sliced = block.length() > kSlicedFrom;
+    std::vector<Stretch> formats;
     for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
         Metrics &m = metricsFor(fragment.charFormatIndex());
+        if (sliced)
+            addStretch(formats, fragment.position() - block.position(), fragment.charFormat(), &m);
         lineHeight = std::max(lineHeight, m.height);
         const QString text = fragment.text();
         const QChar *end = text.constData() + text.size();
@@ -384,6 +404,7 @@ EditFieldLayout::Block EditFieldLayout::measure(const QTextBlock &block) const
         p->linesPerChar = qreal(lines) / std::max(1, p->textLength);
         p->lineHeight = lines > 0 ? height / lines : lineHeight;
         p->widest = widest;
+        p->formats = std::move(formats);
         figures.sliced = std::move(p);
     }
     return figures;
@@ -537,6 +558,7 @@ void EditFieldLayout::setFigures(int number, const Block &figures) const
 void EditFieldLayout::rebuild()
 {
     QTextDocument *doc = document();
+    revision_ = doc->revision();
     metricsByFormat_.clear();
     std::vector<Block> fresh;
     fresh.reserve(size_t(doc->blockCount()));
@@ -642,6 +664,7 @@ void EditFieldLayout::measureInBackground()
 void EditFieldLayout::changed(int from, int removed, int added)
 {
     QTextDocument *doc = document();
+    revision_ = doc->revision();
     const int count = doc->blockCount();
     const int length = doc->characterCount();
     if (blocks_.empty()) {
@@ -787,6 +810,89 @@ EditFieldLayout::Paragraph *EditFieldLayout::paragraph(int number) const
     return blocks_[size_t(number)].sliced.get();
 }
 
+void EditFieldLayout::addStretch(std::vector<Stretch> &formats, int start, const QTextCharFormat &format, Metrics *metrics)
+{
+    if (!formats.empty() && formats.back().start >= start)
+        formats.pop_back(); // it holds no character
+    if (!formats.empty() && formats.back().format == format)
+        return;
+    formats.push_back({start, format, metrics});
+}
+
+void EditFieldLayout::readFormats(Paragraph &p, const QTextBlock &block) const
+{
+    p.formats.clear();
+    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment f = it.fragment();
+        addStretch(p.formats, f.position() - block.position(), f.charFormat(), &metricsFor(f.charFormatIndex()));
+    }
+}
+
+void EditFieldLayout::editFormats(Paragraph &p, const QTextBlock &block, int from, int removed, int added) const
+{
+    // A few characters are read one by one; more, or formats changed over a range, read the
+    // paragraph's fragments again.
+    constexpr int kReadOneByOne = 64;
+    std::vector<Stretch> &f = p.formats;
+    const int oldLength = p.textLength;
+    if (added > kReadOneByOne || f.empty() || f.front().start != 0) {
+        readFormats(p, block);
+        return;
+    }
+    auto holding = [&](int at) {
+        const auto after = std::upper_bound(f.begin(), f.end(), at, [](int a, const Stretch &s) { return a < s.start; });
+        return size_t(std::max<std::ptrdiff_t>(1, after - f.begin()) - 1);
+    };
+    const int delta = added - removed;
+    const int editEnd = from + removed;
+    const size_t first = holding(from);
+    const size_t last = editEnd < oldLength ? holding(editEnd) : f.size() - 1;
+    // The stretches around the edit are put together again, joined where they meet in one format.
+    const size_t low = first > 0 ? first - 1 : first;
+    const size_t high = last + 1 < f.size() ? last + 1 : last;
+    std::vector<Stretch> put;
+    for (size_t i = low; i < first; ++i)
+        addStretch(put, f[i].start, f[i].format, f[i].metrics);
+    if (f[first].start < from)
+        addStretch(put, f[first].start, f[first].format, f[first].metrics);
+    // While the document reports the change the cursor does not look for its line.
+    QTextCursor c(document());
+    for (int k = 0; k < added; ++k) {
+        c.setPosition(block.position() + from + k + 1);
+        const QTextCharFormat format = c.charFormat();
+        Metrics *metrics = !put.empty() && put.back().format == format ? put.back().metrics : &metricsOf(format);
+        addStretch(put, from + k, format, metrics);
+    }
+    if (editEnd < oldLength)
+        addStretch(put, from + added, f[last].format, f[last].metrics);
+    for (size_t i = last + 1; i <= high && high > last; ++i)
+        addStretch(put, f[i].start + delta, f[i].format, f[i].metrics);
+    for (size_t i = high + 1; i < f.size(); ++i)
+        f[i].start += delta;
+    f.erase(f.begin() + std::ptrdiff_t(low), f.begin() + std::ptrdiff_t(high) + 1);
+    f.insert(f.begin() + std::ptrdiff_t(low), std::make_move_iterator(put.begin()), std::make_move_iterator(put.end()));
+}
+
+bool EditFieldLayout::formatsInSlices(const QTextBlock &block, int start, int end,
+                                      const std::function<void(const QTextCharFormat &, int, int)> &f) const
+{
+    const Paragraph *p = paragraph(block.blockNumber());
+    if (!p || p->formats.empty() || revision_ != document()->revision() || p->textLength != block.length() - 1)
+        return false;
+    const int position = block.position();
+    const int from = std::max(start, position) - position;
+    const int to = std::min(end, position + p->textLength) - position;
+    const auto after = std::upper_bound(p->formats.begin(), p->formats.end(), from,
+                                        [](int at, const Stretch &s) { return at < s.start; });
+    for (auto s = after == p->formats.begin() ? after : after - 1; s != p->formats.end() && s->start < to; ++s) {
+        const int a = std::max(from, s->start);
+        const int b = std::min(to, s + 1 == p->formats.end() ? p->textLength : (s + 1)->start);
+        if (a < b)
+            f(s->format, position + a, position + b);
+    }
+    return true;
+}
+
 std::unique_ptr<QTextLayout> EditFieldLayout::layOutText(const QTextBlock &block, int start, int reach) const
 {
     QTextDocument *doc = document();
@@ -796,17 +902,17 @@ std::unique_ptr<QTextLayout> EditFieldLayout::layOutText(const QTextBlock &block
     const QString text = c.selectedText();
     QList<QTextLayout::FormatRange> formats;
     Fonts fonts;
-    int at = 0;
-    for (QTextBlock::iterator it = block.begin(); !it.atEnd() && at < reach; ++it) {
-        const QTextFragment f = it.fragment();
-        const int from = at;
-        at += f.length();
-        if (at <= start)
+    const Paragraph &p = *paragraph(block.blockNumber());
+    const auto after = std::upper_bound(p.formats.begin(), p.formats.end(), start,
+                                        [](int at, const Stretch &f) { return at < f.start; });
+    for (auto f = after == p.formats.begin() ? after : after - 1; f != p.formats.end() && f->start < reach; ++f) {
+        const int end = f + 1 == p.formats.end() ? reach : std::min(reach, (f + 1)->start);
+        const int a = std::max(f->start, start) - start;
+        const int b = end - start;
+        if (a >= b)
             continue;
-        const int a = std::max(from, start) - start;
-        const int b = std::min(at, reach) - start;
-        formats.append({a, b - a, f.charFormat()});
-        fonts.emplace_back(a, &metricsFor(f.charFormatIndex()));
+        formats.append({a, b - a, f->format});
+        fonts.emplace_back(a, f->metrics);
     }
     auto layout = std::make_unique<QTextLayout>(text, doc->defaultFont());
     QTextOption option = doc->defaultTextOption();
@@ -1079,6 +1185,7 @@ bool EditFieldLayout::editSlices(int number, const QTextBlock &block, int from, 
         return false;
     const int oldLaidTo = p.laidTo;
     const int oldLength = p.textLength;
+    editFormats(p, block, from, removed, added);
     p.textLength = textLength;
     if (from > oldLaidTo || p.slices.empty())
         return true; // in the estimated part: it stays an estimate

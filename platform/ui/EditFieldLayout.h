@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QTextLayout>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -77,11 +78,19 @@ public:
     // around it; the next or previous paragraph across a paragraph's end.
     int step(int position, QTextLayout::CursorMode mode, bool forward) const;
 
+    // Calls f(format, from, to) for each stretch of one character format between start and end
+    // (document positions) in the block, when it is a paragraph laid out in slices whose formats
+    // are known for the document as it stands: a pass over the stretches there, not over the
+    // paragraph's fragments. False, calling nothing, otherwise.
+    bool formatsInSlices(const QTextBlock &block, int start, int end,
+                         const std::function<void(const QTextCharFormat &, int, int)> &f) const;
+
 protected:
     void documentChanged(int from, int charsRemoved, int charsAdded) override;
 
 private:
     struct Slice;
+    struct Stretch;
     struct Paragraph;
     struct Block {
         int length = 0;   // characters, the separator after it included
@@ -106,6 +115,7 @@ private:
     // The metrics of the format with that index in the document's collection (a fragment's or a
     // block's charFormatIndex).
     Metrics &metricsFor(int formatIndex) const;
+    Metrics &metricsOf(const QTextCharFormat &format) const;
     // The top of the block as the figures stand, estimated ones included.
     qreal blockTopAsCounted(int number) const;
     qreal wrapWidth() const;
@@ -129,6 +139,11 @@ private:
     // or the height y (in the paragraph), and along a line that does not wrap the x at y, each
     // ignored when negative, or the whole paragraph.
     void extend(int number, const QTextBlock &block, int position, int line, qreal y, qreal x = -1) const;
+    // The paragraph's formats: appended joining a neighbour of the same format, read from its
+    // fragments, or moved by an edit (positions in the paragraph, textLength still the old one).
+    static void addStretch(std::vector<Stretch> &formats, int start, const QTextCharFormat &format, Metrics *metrics);
+    void readFormats(Paragraph &p, const QTextBlock &block) const;
+    void editFormats(Paragraph &p, const QTextBlock &block, int from, int removed, int added) const;
     // The figures of the block as its slices stand.
     void sliceFigures(int number, const QTextBlock &block) const;
     // Takes an edit inside the paragraph (positions in it): false when the figures do not match.
@@ -171,6 +186,9 @@ private:
         bool operator==(const Change &) const = default;
     };
     Change seen_ {-1, 0, 0};
+    // The document's revision when the layout last took a change: the paragraphs' formats are
+    // those of the document while it stands.
+    int revision_ = -1;
     mutable bool drawing_ = false;
     // While a paragraph is laid out for a question, a new document size is told afterwards (see
     // layOut).

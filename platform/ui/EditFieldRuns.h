@@ -6,7 +6,7 @@
 #include <vector>
 
 // The style runs of an EditField's text, kept beside its document so that the styled text of the
-// whole field is a copy of the run list (the runs' texts are shared, not copied) and an edit costs
+// whole field is a copy of a StyledText, whose blocks of runs the copy shares, and an edit costs
 // the runs it touches, not the text.
 //
 // The runs are what the document reads back as: attributes as the field shows them (no Font ""
@@ -16,7 +16,7 @@ class EditFieldRuns {
 public:
     bool valid() const { return valid_; }
     void invalidate();
-    int size() const { return length_; }
+    int size() const { return runs_.Length(); }
 
     // Takes runs in the field's attributes; empty runs are dropped and neighbours of one style
     // joined.
@@ -34,10 +34,7 @@ public:
 private:
     // The run holding the character at position; the last run at the end of the text.
     int runAt(int position) const;
-    void recount(size_t from);
 
-    std::vector<::StyleRun> runs_;
-    std::vector<int> starts_;
-    int length_ = 0;
+    ::StyledText runs_;
     bool valid_ = false;
 };

@@ -2,6 +2,9 @@
 
 #include "platform/core/RuntimeException.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -200,6 +203,92 @@ TEST(StyledText, SettingTheTextKeepsTheFirstRunsStyle)
     ASSERT_EQ(none.StyleRunCount(), 1);
     EXPECT_EQ(none.StyleRun(0).Font, "");
     EXPECT_EQ(none.StyleRun(0).Size, 0);
+}
+
+// Edits across the blocks a long text keeps its runs in (hundreds of runs), each checked against
+// the same edit on a plain list of runs; a copy taken before each edit keeps what it had.
+TEST(StyledText, EditsOfALongTextAgreeWithAPlainListOfRuns)
+{
+    auto runOf = [](int i, int length) {
+        ::StyleRun r;
+        r.Text = QString(length, QChar('a' + i % 26));
+        r.Size = i % 7;
+        r.Bold = i % 2;
+        return r;
+    };
+    std::vector<::StyleRun> model;
+    StyledText text;
+    for (int i = 0; i < 900; ++i) {
+        model.push_back(runOf(i, i % 5)); // every fifth run empty
+        text.AppendStyleRun(model.back());
+    }
+    auto expectModel = [&](const char *step) {
+        ASSERT_EQ(text.StyleRunCount(), int(model.size())) << step;
+        int at = 0;
+        for (size_t i = 0; i < model.size(); ++i) {
+            ASSERT_EQ(text.StyleRun(int(i)), model[i]) << step << ", run " << i;
+            ASSERT_EQ(text.StyleRunRange(int(i)).StartPos, at) << step << ", run " << i;
+            at += int(model[i].Text.size());
+        }
+        ASSERT_EQ(text.Length(), at) << step;
+        for (int offset = 0; offset < at; offset += 7) {
+            const int index = text.StyleRunIndexAt(offset);
+            const StyledText::Range range = text.StyleRunRange(index);
+            ASSERT_TRUE(range.StartPos <= offset && offset < range.EndPos()) << step << ", offset " << offset;
+        }
+    };
+    expectModel("appended");
+    // Places counted from the end when negative: -1 past the last run, -2 the last run.
+    struct Edit {
+        const char *what;
+        int from, to, put; // replaceRuns(from, to, put new runs); put < 0: replaceInRun(from, 1, 2, "xyz")
+    };
+    const Edit edits[] = {
+        {"one run inside a block", 10, 11, 1},
+        {"runs across a block's end", 250, 262, 3},
+        {"an insertion at a block's start", 256, 256, 2},
+        {"a block's runs all removed", 300, 600, 0},
+        {"many runs put in one place", 40, 40, 700},
+        {"runs put at the end", -1, -1, 2},
+        {"the text of a run changed", 500, 0, -1},
+        {"the text of the last run changed", -2, 0, -1},
+    };
+    auto place = [&](int i) { return i < 0 ? int(model.size()) + 1 + i : i; };
+    int fresh = 1000;
+    for (const Edit &e : edits) {
+        const StyledText copy = text;
+        const std::vector<::StyleRun> modelBefore = model;
+        if (e.put < 0) {
+            const int index = place(e.from);
+            QString &t = model[size_t(index)].Text;
+            const int at = std::min<int>(1, int(t.size()));
+            t.replace(at, std::clamp(2, 0, int(t.size()) - at), QStringLiteral("xyz"));
+            text.replaceInRun(index, 1, 2, QStringLiteral("xyz"));
+        } else {
+            const int from = place(e.from);
+            const int to = place(e.to);
+            std::vector<::StyleRun> put;
+            for (int k = 0; k < e.put; ++k)
+                put.push_back(runOf(fresh++, 1 + k % 4));
+            model.erase(model.begin() + from, model.begin() + to);
+            model.insert(model.begin() + from, put.begin(), put.end());
+            text.replaceRuns(from, to, put);
+        }
+        expectModel(e.what);
+        ASSERT_EQ(copy.StyleRunCount(), int(modelBefore.size())) << e.what;
+        for (size_t i = 0; i < modelBefore.size(); ++i)
+            ASSERT_EQ(copy.StyleRun(int(i)), modelBefore[i]) << e.what << ": the copy, run " << i;
+    }
+    // A range setter over many blocks splits at its ends and styles what is between.
+    const StyledText copy = text;
+    text.setBold(100, 3000, true);
+    for (int i = 0; i < text.StyleRunCount(); ++i) {
+        const StyledText::Range r = text.StyleRunRange(i);
+        if (r.Length > 0 && r.StartPos >= 100 && r.EndPos() <= 3100)
+            ASSERT_TRUE(text.StyleRun(i).Bold) << "run " << i;
+    }
+    EXPECT_EQ(text.Text(), copy.Text());
+    EXPECT_FALSE(text == copy);
 }
 
 } // namespace

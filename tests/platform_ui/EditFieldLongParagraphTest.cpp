@@ -6,6 +6,7 @@
 #include "platform/ui/EditField.h"
 
 #include "platform/testing/Growth.h"
+#include "platform/text/StyledText.h"
 #include "platform/ui/Window.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -391,6 +392,131 @@ TEST(EditFieldLongParagraph, AKeyDoesNotGrowWithTheParagraph)
 {
     EXPECT_LT(keyGrowth(true), 2.0) << "wrapping";
     EXPECT_LT(keyGrowth(false), 2.0) << "not wrapping";
+}
+
+namespace {
+
+// `text` in runs of `runLength` characters that differ in font, size and faces, so that where a
+// line ends depends on them.
+StyledText inRuns(const QString &text, int runLength)
+{
+    StyledText styled;
+    for (int at = 0, i = 0; at < text.size(); at += runLength, ++i) {
+        StyleRun run;
+        run.Text = text.mid(at, runLength);
+        run.Font = i % 3 == 0 ? QStringLiteral("Times") : i % 3 == 1 ? QStringLiteral("Geneva") : QStringLiteral("Courier");
+        run.Size = 9 + i % 7;
+        run.Bold = i % 2;
+        run.Italic = i % 5 == 0;
+        styled.AppendStyleRun(run);
+    }
+    return styled;
+}
+
+// The whole paragraph's layout with its fragments' formats.
+std::unique_ptr<QTextLayout> wholeStyledLayout(EditField *field)
+{
+    QTextDocument *doc = editOf(field)->document();
+    const QTextBlock block = doc->begin();
+    auto layout = std::make_unique<QTextLayout>(block.text(), doc->defaultFont());
+    layout->setTextOption(doc->defaultTextOption());
+    layout->setCacheEnabled(true);
+    QList<QTextLayout::FormatRange> formats;
+    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it)
+        formats.append({it.fragment().position() - block.position(), it.fragment().length(), it.fragment().charFormat()});
+    layout->setFormats(formats);
+    const qreal width = doc->pageSize().width() - 2 * doc->documentMargin();
+    qreal y = 0;
+    layout->beginLayout();
+    for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+        line.setLeadingIncluded(true);
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+    }
+    layout->endLayout();
+    return layout;
+}
+
+} // namespace
+
+// Keys typed and rubbed out in a paragraph of thousands of style runs, at runs' ends and inside
+// them, with a run restyled between: the field's runs stay those the document reads back, each
+// typed letter in the style of the one before it, and the lines those of the whole paragraph laid
+// out in its formats.
+TEST(EditFieldLongParagraph, KeysAmongManyRunsKeepTheRunsAndTheirLines)
+{
+    ParagraphWindow w;
+    std::mt19937 random(5);
+    constexpr int kRunLength = 37;
+    w.field->setStyledText(inRuns(words(random, 60000), kRunLength));
+    w.field->SetFocus();
+    QCoreApplication::processEvents();
+    QWidget *edit = w.field->qtWidget();
+    const int runs = w.field->StyledText().StyleRunCount();
+    ASSERT_GT(runs, 1500);
+    for (int n = 0; n < 24; ++n) {
+        const int length = int(w.field->Text().size());
+        int at = int(random() % unsigned(length - 100)) + 50;
+        if (n % 3 == 0)
+            at -= at % kRunLength; // a run's start, where the letter takes the run before's style
+        w.field->setSelStart(at);
+        QCoreApplication::processEvents();
+        const StyleRun before = w.field->StyledText().StyleAt(at - 1);
+        const QString typed = n % 4 == 3 ? QStringLiteral("q") : QStringLiteral("w");
+        press(edit, Qt::Key_W, typed);
+        press(edit, Qt::Key_W, typed);
+        if (n % 2)
+            press(edit, Qt::Key_Backspace, QStringLiteral("\b"));
+        QCoreApplication::processEvents();
+        const int typedCount = n % 2 ? 1 : 2;
+        ASSERT_EQ(w.field->Text().mid(at, typedCount), QString(typedCount, typed.at(0))) << "key " << n;
+        const StyleRun got = w.field->StyledText(at, typedCount).StyleRun(0);
+        EXPECT_TRUE(got.sameStyle(before)) << "key " << n << " at " << at;
+        EXPECT_EQ(w.field->StyledText(), w.field->StyledTextFromDocument()) << "key " << n;
+        if (n == 11) {
+            // A run's style changed in place: its characters are reported replaced by themselves.
+            w.field->setBold(at - 20, 40, true);
+            w.field->setSize(at + 100, 3, 24);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(w.field->StyledText(), w.field->StyledTextFromDocument()) << "restyled";
+        }
+        if (n % 8 == 7) {
+            const auto whole = wholeStyledLayout(w.field);
+            ASSERT_GE(whole->lineCount(), 100);
+            for (int l = 0; l < whole->lineCount(); l += 3)
+                ASSERT_EQ(w.field->CharPosAtLineNum(l), whole->lineAt(l).textStart()) << "key " << n << ", line " << l;
+        }
+    }
+}
+
+// A key in a paragraph of 1M characters costs about the same in 6,000 style runs as in 24,000:
+// the runs a key touches are found where it is, not by a pass over the runs before.
+TEST(EditFieldLongParagraph, AKeyDoesNotGrowWithTheRuns)
+{
+    std::map<int, std::unique_ptr<ParagraphWindow>> windows;
+    std::mt19937 random(9);
+    const QString text = words(random, 1000000);
+    auto work = [&](int runs) {
+        auto &w = windows[runs];
+        if (!w) {
+            w = std::make_unique<ParagraphWindow>();
+            w->field->setStyledText(inRuns(text, int(text.size()) / runs));
+            w->field->SetFocus();
+            w->field->setSelStart(int(text.size()) * 3 / 4);
+            QCoreApplication::processEvents();
+        }
+        QWidget *edit = w->field->qtWidget();
+        for (int i = 0; i < 4; ++i) {
+            press(edit, Qt::Key_X, QStringLiteral("x"));
+            QCoreApplication::processEvents();
+            press(edit, Qt::Key_Backspace, QStringLiteral("\b"));
+            QCoreApplication::processEvents();
+        }
+        // What a typing undo snapshot reads after a key.
+        EXPECT_EQ(w->field->StyledText().Length(), int(text.size()));
+    };
+    EXPECT_LT(growthRatio(work, 6000, 7), 2.0);
 }
 
 // Timer events that reach the text area's control (its caret's blinking among them).

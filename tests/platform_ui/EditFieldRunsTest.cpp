@@ -234,3 +234,41 @@ TEST(EditFieldRuns, SnapshotAndFillGrowLinearly)
     EXPECT_LT(growthRatio(fill, kRuns, 3), 5);
     EXPECT_GT(seen, 0);
 }
+
+// The typing undo snapshot held from one key to the next (the text's pieces and the runs): with
+// four times the runs a key and its snapshot cost about the same, the runs' blocks shared with the
+// field rather than copied, and the next key copies only the block it changes. The held copies
+// stay as they were taken.
+TEST(EditFieldRuns, ASnapshotAfterAKeyDoesNotGrowWithTheRuns)
+{
+    constexpr int kRuns = 20000;
+    RunsWindow small;
+    RunsWindow large;
+    small.field->setStyledText(prose(kRuns));
+    large.field->setStyledText(prose(4 * kRuns));
+    for (RunsWindow *w : {&small, &large}) {
+        w->field->setSelStart(int(w->field->Text().size() / 2));
+        w->field->SetFocus();
+    }
+    ChunkedText heldText;
+    StyledText heldRuns;
+    auto keys = [&](int runs) {
+        EditField &f = *(runs == kRuns ? small : large).field;
+        for (int i = 0; i < 40; ++i) {
+            key(f.qtWidget(), i % 2 ? Qt::Key_Backspace : Qt::Key_X, i % 2 ? "\b" : "x");
+            heldText = f.TextPieces();
+            heldRuns = f.StyledText();
+        }
+    };
+    // A copy of every run gives about 4.
+    EXPECT_LT(growthRatio(keys, kRuns, 7), 3.0);
+
+    EditField &f = *small.field;
+    const StyledText before = f.StyledText();
+    const int at = f.SelStart();
+    key(f.qtWidget(), Qt::Key_X, "x");
+    EXPECT_EQ(f.StyledText(), f.StyledTextFromDocument());
+    EXPECT_EQ(before.Length() + 1, f.StyledText().Length());
+    EXPECT_EQ(before.StyleRunCount(), f.StyledText().StyleRunCount());
+    EXPECT_EQ(before.Text(), f.Text().remove(at, 1)) << "the copy taken before the key is unchanged";
+}
