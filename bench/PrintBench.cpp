@@ -2,7 +2,8 @@
 // italic spans in prose), through the menu road as a user would: Print Preview of every section
 // (the range dialog ticks them all, the preview is closed once shown) and Print to a PDF file (the
 // printer dialog names the file), on US Letter with one-inch margins and the footer
-// "Page #p of ##". The layout alone (the preview's page building) is timed as well. Beside them
+// "Page #p of ##". The layout alone (the preview's page building) is timed as well, and the
+// preview's first_page_ms counter is the time from the command to its first page shown. Beside them
 // LibreOffice turns the same text, written as RTF, into a PDF when installed; the ratio ours /
 // LibreOffice is printed.
 //
@@ -27,6 +28,7 @@
 #include "platform/print/PrinterSetup.h"
 #include "platform/ui/dialogs/ModalHook.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 #include <benchmark/benchmark.h>
@@ -71,6 +73,10 @@ void closeDocument(docWindow *w)
     QApplication::processEvents();
 }
 
+// The time from the command to the preview's first page shown, of the last preview (ms).
+QElapsedTimer gSinceCommand;
+double gFirstPageShownMs = 0;
+
 // Every section ticked in the range dialog; the preview, once laid out and shown, notes its page
 // count and is closed.
 void answerDialogs(int &pages)
@@ -82,6 +88,8 @@ void answerDialogs(int &pages)
             return true;
         }
         if (auto *preview = dynamic_cast<PrintDialog *>(&window)) {
+            if (gSinceCommand.isValid())
+                gFirstPageShownMs = double(gSinceCommand.nsecsElapsed()) / 1e6;
             pages = preview->totalPages;
             preview->closeButtonK_Action();
             return true;
@@ -95,14 +103,19 @@ void PrintPreview(benchmark::State &state)
     docWindow *w = printableNovel();
     int pages = 0;
     answerDialogs(pages);
+    double firstPageShown = 0;
     for (auto _ : state) {
         gPrintPreview = true;
+        gSinceCommand.start();
         Printing::menuPrintAllSections(*w);
+        firstPageShown += gFirstPageShownMs;
     }
+    gSinceCommand.invalidate();
     ModalHook::setWindowHandler({});
     if (pages < 100)
         state.SkipWithError("the preview was not laid out");
     state.counters["pages"] = pages;
+    state.counters["first_page_ms"] = firstPageShown / double(state.iterations());
     closeDocument(w);
 }
 BENCHMARK(PrintPreview)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -3,12 +3,15 @@
 #include "platform/core/RuntimeException.h"
 #include "platform/graphics/FontTable.h"
 #include "platform/graphics/Picture.h"
+#include "platform/graphics/ShapedText.h"
 
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRawFont>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -125,6 +128,7 @@ void Graphics::fontChanged()
 {
     font_.reset();
     metrics_.reset();
+    drawnFace_.reset();
 }
 
 const QFontMetricsF &Graphics::metrics() const
@@ -263,6 +267,106 @@ void Graphics::DrawString(const QString &text, double x, double baselineY, doubl
 double Graphics::StringWidth(const QString &text) const
 {
     return metrics().horizontalAdvance(withoutLineBreaks(text));
+}
+
+bool ShapedText::madeFrom(const QString &text, const QString &font, double size, bool bold, bool italic,
+                          bool underline) const
+{
+    if (size != size_ || bold != bold_ || italic != italic_ || underline != underline_ || font != font_)
+        return false;
+    // text_ is text without its line breaks.
+    qsizetype k = 0;
+    for (const QChar c : text) {
+        if (isLineBreak(c))
+            continue;
+        if (k >= text_.size() || text_[k] != c)
+            return false;
+        ++k;
+    }
+    return k == text_.size();
+}
+
+ShapedText Graphics::shape(const QString &text) const
+{
+    ShapedText shaped;
+    shaped.text_ = withoutLineBreaks(text);
+    shaped.font_ = textFont_;
+    shaped.size_ = textSize_;
+    shaped.bold_ = bold_;
+    shaped.italic_ = italic_;
+    shaped.underline_ = underline_;
+    if (shaped.text_.isEmpty()) {
+        shaped.glyphsKept_ = true;
+        return shaped;
+    }
+    // Laid out as drawing lays a text out: one line, in the painter's direction.
+    QTextLayout layout(shaped.text_, currentFont());
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(QGuiApplication::layoutDirection());
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (!line.isValid())
+        return shaped;
+    shaped.width_ = line.horizontalAdvance();
+    // Drawing splits a text at its tabs and draws its decorations itself.
+    if (underline_ || shaped.text_.contains(u'\t'))
+        return shaped;
+    const QRawFont face = QRawFont::fromFont(currentFont());
+    const double baseline = line.y() + line.ascent();
+    const QList<QGlyphRun> runs = line.glyphRuns();
+    for (const QGlyphRun &run : runs) {
+        if (run.rawFont() != face || run.flags() != QGlyphRun::GlyphRunFlags())
+            return shaped;
+    }
+    for (const QGlyphRun &run : runs) {
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        if (glyphs.size() != positions.size())
+            return shaped;
+        if (!shaped.glyphs_.isEmpty())
+            shaped.runStarts_.append(shaped.glyphs_.size());
+        shaped.glyphs_.append(glyphs);
+        for (const QPointF &at : positions) {
+            shaped.x64_.append(qint32(qRound(at.x() * 64)));
+            shaped.y64_.append(qint32(qRound((at.y() - baseline) * 64)));
+        }
+    }
+    shaped.glyphsKept_ = true;
+    return shaped;
+}
+
+void Graphics::DrawShaped(const ShapedText &shaped, const QString &text, double x, double baselineY)
+{
+    if (!shaped.glyphsKept_ || !shaped.madeFrom(text, textFont_, textSize_, bold_, italic_, underline_)) {
+        DrawString(text, x, baselineY);
+        return;
+    }
+    // DrawString's steps for a line without tabs, the glyphs given.
+    if (QPainter *p = begin()) {
+        p->setFont(currentFont());
+        p->setPen(qcolor(foreColor_));
+        if (!drawnFace_)
+            drawnFace_ = std::make_unique<QRawFont>(QRawFont::fromFont(p->font()));
+        const qsizetype count = shaped.glyphs_.size();
+        qsizetype from = 0;
+        for (qsizetype r = 0; r <= shaped.runStarts_.size() && from < count; ++r) {
+            const qsizetype to = r < shaped.runStarts_.size() ? shaped.runStarts_[r] : count;
+            QList<QPointF> positions;
+            positions.reserve(to - from);
+            for (qsizetype i = from; i < to; ++i)
+                positions.append(QPointF(shaped.x64_[i] / 64.0, shaped.y64_[i] / 64.0));
+            QGlyphRun run;
+            run.setRawFont(*drawnFace_);
+            run.setGlyphIndexes(shaped.glyphs_.mid(from, to - from));
+            run.setPositions(positions);
+            p->drawGlyphRun(QPointF(x, baselineY), run);
+            from = to;
+        }
+        end();
+    }
 }
 
 QList<double> Graphics::CaretPositions(const QString &text, const QList<qsizetype> &positions) const

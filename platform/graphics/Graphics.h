@@ -13,6 +13,8 @@
 
 class Picture;
 class QFont;
+class QRawFont;
+class ShapedText;
 class QFontMetricsF;
 class QPainter;
 
@@ -71,6 +73,12 @@ public:
     virtual void DrawString(const QString &text, double x, double baselineY, double wrapWidth = 0,
                             bool condense = false);
     virtual double StringWidth(const QString &text) const;
+    // The text shaped once in the current text style: its width is StringWidth's, and DrawShaped
+    // draws it without shaping it again. Any thread may shape, on a context of its own.
+    ShapedText shape(const QString &text) const;
+    // Draws text as DrawString(text, x, baselineY) does, with the glyphs of shaped where it was
+    // made from that text in the current text style.
+    virtual void DrawShaped(const ShapedText &shaped, const QString &text, double x, double baselineY);
     // The x of a caret before each of the given UTF-16 positions of text (each 0..text.size()),
     // as drawing the text in one piece from x 0 places its characters: with the kerning and
     // shaping of the whole text, which the widths of its pieces added up lack. Line breaks have
@@ -182,4 +190,6 @@ private:
     Color clearColor_ {255, 255, 255};
     mutable std::unique_ptr<QFont> font_;             // currentFont(), made on demand
     mutable std::unique_ptr<QFontMetricsF> metrics_;
+    // The face DrawShaped draws kept glyphs in: that of the current font on the target.
+    std::unique_ptr<QRawFont> drawnFace_;
 };

@@ -171,6 +171,11 @@ void RecordingGraphics::DrawString(const QString &text, double x, double baselin
     record(QStringLiteral("DrawString"), {x, baselineY, wrapWidth, condense ? 1.0 : 0.0}, 1, text);
 }
 
+void RecordingGraphics::DrawShaped(const ShapedText &, const QString &text, double x, double baselineY)
+{
+    DrawString(text, x, baselineY);
+}
+
 void RecordingGraphics::DrawLine(int x1, int y1, int x2, int y2)
 {
     record(QStringLiteral("DrawLine"), {double(x1), double(y1), double(x2), double(y2)}, 2);

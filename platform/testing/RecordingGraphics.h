@@ -53,6 +53,8 @@ public:
 
     void DrawString(const QString &text, double x, double baselineY, double wrapWidth = 0,
                     bool condense = false) override;
+    // Recorded as the DrawString it stands for.
+    void DrawShaped(const ShapedText &shaped, const QString &text, double x, double baselineY) override;
     double StringWidth(const QString &text) const override;
     QList<double> CaretPositions(const QString &text, const QList<qsizetype> &positions) const override;
     int StringHeight(const QString &text, double wrapWidth) const override;

@@ -25,7 +25,12 @@ int clampToInt(double v)
 
 int LineBreaker::width(Graphics &g, const QString &s)
 {
-    int w = clampToInt(g.StringWidth(s));
+    return width(g, g.StringWidth(s));
+}
+
+int LineBreaker::width(const Graphics &g, double measured)
+{
+    int w = clampToInt(measured);
     if (g.Bold() || g.Italic())
         w = clampToInt(w + w * 0.02);
     return w;
@@ -205,16 +210,6 @@ PieceCuts cutPiece(LineBreaker &breaker, Graphics &g, QStringView piece, int pag
     return cuts;
 }
 
-namespace {
-
-// A context that only measures, in the framework's own way.
-class MeasuringGraphics : public Graphics {
-public:
-    MeasuringGraphics() : Graphics(1, 1) {}
-};
-
-} // namespace
-
 CutsAhead::CutsAhead(const QString &text, QList<Piece> pieces, QList<Style> styles, int pageWidth, int leftMargin,
                      int threads)
     : text_(text), pieces_(std::move(pieces)), styles_(std::move(styles)), pageWidth_(pageWidth),
@@ -242,10 +237,9 @@ CutsAhead::~CutsAhead()
         t.join();
 }
 
-int CutsAhead::threadsToUse()
+int threadsBesideCaller()
 {
-    const int cores = int(std::thread::hardware_concurrency());
-    return std::clamp(cores - 1, 0, 3);
+    return std::max(0, int(std::thread::hardware_concurrency()) - 1);
 }
 
 void CutsAhead::work()

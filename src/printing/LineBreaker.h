@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/graphics/Graphics.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -12,8 +14,6 @@
 #include <thread>
 #include <vector>
 
-class Graphics;
-
 // v as an int, held to the int range: the layout's places are ints, and sums of widths can pass them.
 int clampToInt(double v);
 
@@ -24,6 +24,8 @@ public:
     // The width of s as the print layout counts it: the context's width, fraction dropped, with
     // 2% more (fraction dropped again) in bold or italic.
     static int width(Graphics &g, const QString &s);
+    // The same of a width the context measured (or shaped) in its current style.
+    static int width(const Graphics &g, double measured);
 
     // The line cut from the front of s with room points left on the line (emptyLine: nothing is
     // on it yet): the text up to its break, ending in a carriage return.
@@ -80,6 +82,16 @@ struct PieceCuts {
 // text style, as the layout makes them one after the other.
 PieceCuts cutPiece(LineBreaker &breaker, Graphics &g, QStringView piece, int pageWidth, int leftMargin, int x);
 
+// A context that only measures and shapes, in the framework's own way: the one of a thread that
+// works ahead of the layout.
+class MeasuringGraphics : public Graphics {
+public:
+    MeasuringGraphics() : Graphics(1, 1) {}
+};
+
+// The number of threads that fit beside the caller's on this machine.
+int threadsBesideCaller();
+
 // The cuts of a text's paragraphs worked out ahead on threads of their own while the layout goes
 // on, for contexts that measure as the framework's own Graphics does (their widths depend on the
 // text style alone, so a context on another thread measures the same). A paragraph is handed out
@@ -115,9 +127,6 @@ public:
     // margin at the paragraph's start; nullptr when no thread had started on the paragraph (it is
     // then left to the caller). Pieces are asked for in order.
     const PieceCuts *take(qsizetype i);
-
-    // The number of threads that fit beside the caller's on this machine, at most three.
-    static int threadsToUse();
 
 private:
     void work();

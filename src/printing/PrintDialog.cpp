@@ -1,5 +1,7 @@
 #include "src/printing/PrintDialog.h"
 
+#include "src/printing/PagesShapedAhead.h"
+
 #include "src/document/records/PrintGlobals.h"
 #include "src/shared/GlobalsModule.h"
 #include "src/shared/TextHelpers.h"
@@ -323,7 +325,7 @@ void PrintDialog::buildDoc(Graphics &g)
 std::unique_ptr<CutsAhead> PrintDialog::cutsAhead(Graphics &g, int length) const
 {
     // Only a context that measures as the framework's own does is matched by another thread's.
-    const int threads = layoutThreads < 0 ? CutsAhead::threadsToUse() : layoutThreads;
+    const int threads = layoutThreads < 0 ? threadsBesideCaller() : layoutThreads;
     if (threads <= 0 || typeid(g) != typeid(Graphics))
         return nullptr;
     // Every piece the layout takes, in its order; a paragraph starts the text and follows each
@@ -612,34 +614,41 @@ void PrintDialog::drawLine(Graphics &g, int page, int line)
     drawLineRuns(g, page, line, true);
 }
 
-void PrintDialog::drawLineRuns(Graphics &g, int page, int line, bool endAfterLine)
+void PrintDialog::drawLineRuns(Graphics &g, int page, int line, bool endAfterLine, const QList<ShapedText> *shaped)
 {
     pSnippetClass &l = *pages[page]->lines[line];
     const int n = int(l.fontBold.size()) - 1;
+    if (shaped && shaped->size() != n + 1)
+        shaped = nullptr;
+    // The width of run i in its style, from its shaping where there is one.
+    auto runWidth = [&](int i, const QString &text) {
+        return shaped ? LineBreaker::width(g, (*shaped)[i].width()) : myStringWidth(g, text);
+    };
     x = leftMargin;
-    int centred = 0;
-    for (int i = 1; i <= n; ++i) {
-        if (startsWithCode(l.s[i], QLatin1String("<C>"))) {
-            centred = i;
-            l.s[i].remove(0, 3);
-            qint64 w = 0;
-            for (int j = 1; j <= n; ++j) {
-                applyRecordStyle(g, l, j);
-                w += myStringWidth(g, l.s[j]);
-            }
-            x = clampToInt(leftMargin + double((qint64(pageWidth) - w) / 2));
-            break;
+    const int centred = PagesShapedAhead::centredRun(l);
+    if (centred) {
+        qint64 w = 0;
+        for (int j = 1; j <= n; ++j) {
+            applyRecordStyle(g, l, j);
+            w += runWidth(j, PagesShapedAhead::drawnText(l, j, centred));
         }
+        x = clampToInt(leftMargin + double((qint64(pageWidth) - w) / 2));
     }
     y = advance(y, getMaxPointSize(page, line));
     for (int i = 1; i <= n; ++i) {
         applyRecordStyle(g, l, i);
-        g.DrawString(l.s[i], x, y);
+        const QString text = PagesShapedAhead::drawnText(l, i, centred);
+        if (shaped)
+            g.DrawShaped((*shaped)[i], text, x, y);
+        else
+            g.DrawString(text, x, y);
         if (i < n || endAfterLine)
-            x = clampToInt(double(x) + myStringWidth(g, l.s[i]));
+            x = clampToInt(double(x) + runWidth(i, text));
     }
-    if (centred)
-        l.s[centred].prepend(QStringLiteral("<C>"));
+    // The code is kept in its capital form. No thread that shapes pages ahead reads a page once it
+    // is drawn.
+    if (centred && !l.s[centred].startsWith(QLatin1String("<C>")))
+        l.s[centred].replace(0, 3, QStringLiteral("<C>"));
 }
 
 void PrintDialog::drawHeader(Graphics &g, int page)
@@ -733,7 +742,8 @@ void PrintDialog::displayPage(Graphics &g, int n)
     Preview->Refresh(true);
 }
 
-void PrintDialog::drawPage(Graphics &g, int n, bool header, bool footer, bool footerAtPageEnd)
+void PrintDialog::drawPage(Graphics &g, int n, bool header, bool footer, bool footerAtPageEnd,
+                           const PagesShapedAhead::ShapedPage *shaped)
 {
     if (n >= 1 && n < sectionList.size())
         defaultSection = sectionList[n];
@@ -741,9 +751,11 @@ void PrintDialog::drawPage(Graphics &g, int n, bool header, bool footer, bool fo
         drawHeader(g, n);
     y = topMargin;
     if (n >= 1 && n < pages.size() && pages[n]) {
+        if (shaped && shaped->size() != pages[n]->lineCount() + 1)
+            shaped = nullptr;
         for (int i = 1; i <= pages[n]->lineCount(); ++i) {
             x = leftMargin;
-            drawLineRuns(g, n, i, false);
+            drawLineRuns(g, n, i, false, shaped ? &(*shaped)[i] : nullptr);
         }
         x = leftMargin;
     }
@@ -1034,10 +1046,17 @@ void PrintDialog::printFromPages(PageContext &context)
     if (doProgress)
         progressWindow::get().startProgress(QStringLiteral("Building pages..."), QString(),
                                             int(std::min<qint64>(sheets, INT_MAX)));
+    // The pages' runs are shaped on other threads ahead of their drawing, where those measure as
+    // the context does.
+    const int threads = layoutThreads < 0 ? threadsBesideCaller() : layoutThreads;
+    const bool shapeAhead = threads > 0 && typeid(g) == typeid(Graphics);
     for (int copy = 1; copy <= context.Copies() && !stopped(); ++copy) {
+        std::unique_ptr<PagesShapedAhead> shaped;
+        if (shapeAhead)
+            shaped = std::make_unique<PagesShapedAhead>(pages, first, last, threads);
         for (int page = first; page <= last && !stopped(); ++page) {
             context.beginPage();
-            drawPage(g, page, gUseHeader, gUseFooter, true);
+            drawPage(g, page, gUseHeader, gUseFooter, true, shaped ? shaped->take(page) : nullptr);
             if (doProgress)
                 progressWindow::get().updateProgress(QString(), 1);
             yieldToEvents();

@@ -3,6 +3,7 @@
 #include "src/document/records/pLineClass.h"
 #include "src/document/records/pSnippetClass.h"
 #include "src/printing/LineBreaker.h"
+#include "src/printing/PagesShapedAhead.h"
 
 #include "platform/core/Color.h"
 #include "platform/ui/ControlArray.h"
@@ -132,8 +133,8 @@ public:
     QString defaultSection;
     int theSectionNumber = 0;
     bool pressed = false;
-    // Threads that work out line breaks ahead of the layout: -1 as many as the machine has to
-    // spare (at most three), 0 none. The pages are the same either way.
+    // Threads that work out line breaks ahead of the layout, and shape pages ahead of their
+    // drawing: -1 as many as the machine has to spare, 0 none. The pages are the same either way.
     int layoutThreads = -1;
     int progValue = 0;
     bool doProgress = false;
@@ -154,8 +155,9 @@ public:
 private:
     struct PrintPass;
     // drawLine; endAfterLine false leaves x where the last run starts, which spares measuring it
-    // where the caller starts the next line at the margin anyway.
-    void drawLineRuns(Graphics &g, int page, int line, bool endAfterLine);
+    // where the caller starts the next line at the margin anyway. shaped: the line's runs shaped
+    // ahead, when they were.
+    void drawLineRuns(Graphics &g, int page, int line, bool endAfterLine, const QList<ShapedText> *shaped = nullptr);
     // The cuts of the pieces that start a line, worked out ahead on other threads, when the
     // context allows it.
     std::unique_ptr<CutsAhead> cutsAhead(Graphics &g, int length) const;
@@ -172,7 +174,8 @@ private:
     void printRun();
     // Page n of the page model, its header and footer as asked; footerAtPageEnd names in the
     // footer the section in force where the page ends, as direct printing does.
-    void drawPage(Graphics &g, int n, bool header, bool footer, bool footerAtPageEnd);
+    void drawPage(Graphics &g, int n, bool header, bool footer, bool footerAtPageEnd,
+                  const PagesShapedAhead::ShapedPage *shaped = nullptr);
 
     // The layout is building the page model (the preview's, or a print's drawn from it).
     bool buildingModel_ = false;

@@ -1,6 +1,7 @@
 #include "platform/core/RuntimeException.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Picture.h"
+#include "platform/graphics/ShapedText.h"
 
 #include <QImage>
 #include <QPainter>
@@ -483,4 +484,58 @@ TEST(Graphics, AlertIconsDrawTheirColoursInTheirSquareOnly)
         (inner.get()->*c.draw)(10, 20);
         EXPECT_TRUE(onlyInside(*clipped, QRect(10, 20, 10, Graphics::AlertIconSize)));
     }
+}
+
+// Text shaped once measures as StringWidth does and draws as DrawString does, in every style and
+// script; text other than the shaped one, or another style, is drawn as DrawString draws it.
+TEST(Graphics, ShapedTextMeasuresAndDrawsAsTheStringDoes)
+{
+    const QStringList texts = {QStringLiteral("Hello, world. "), QStringLiteral("Caf\u00E9 na\u00EFve fi fl AVAWAY"),
+                               QStringLiteral("\u65E5\u672C\u8A9E and \u0416\u0443\u0440\u043D\u0430\u043B \u03B1\u03B2\u03B3"),
+                               QStringLiteral("Name\tAge\tTown\r"), QStringLiteral("\u05E9\u05DC\u05D5\u05DD world"),
+                               QString()};
+    struct Style {
+        const char *font;
+        int size;
+        bool bold, italic, underline;
+    };
+    const Style styles[] = {{"Times", 12, false, false, false}, {"Geneva", 14, true, false, false},
+                            {"Courier", 10, false, true, false}, {"Times", 18, true, true, true}};
+    for (const Style &style : styles) {
+        for (const QString &text : texts) {
+            Picture shapedPicture(320, 40);
+            Picture plainPicture(320, 40);
+            Graphics &shaped = *shapedPicture.Graphics();
+            Graphics &plain = *plainPicture.Graphics();
+            for (Graphics *g : {&shaped, &plain}) {
+                g->setTextFont(QString::fromLatin1(style.font));
+                g->setTextSize(style.size);
+                g->setBold(style.bold);
+                g->setItalic(style.italic);
+                g->setUnderline(style.underline);
+            }
+            const ShapedText once = shaped.shape(text);
+            const std::string what = QStringLiteral("%1 %2: ").arg(QString::fromLatin1(style.font)).arg(style.size).toStdString()
+                                     + text.toStdString();
+            EXPECT_EQ(once.width(), plain.StringWidth(text)) << what;
+            shaped.DrawShaped(once, text, 5, 25);
+            plain.DrawString(text, 5, 25);
+            EXPECT_EQ(shapedPicture.toImage(), plainPicture.toImage()) << what;
+        }
+    }
+
+    Picture a(200, 40), b(200, 40);
+    a.Graphics()->setTextFont(QStringLiteral("Times"));
+    b.Graphics()->setTextFont(QStringLiteral("Times"));
+    const ShapedText hello = a.Graphics()->shape(QStringLiteral("Hello"));
+    a.Graphics()->DrawShaped(hello, QStringLiteral("Jelly"), 5, 25);
+    b.Graphics()->DrawString(QStringLiteral("Jelly"), 5, 25);
+    EXPECT_EQ(a.toImage(), b.toImage()) << "another text";
+    a.Graphics()->ClearRect(0, 0, 200, 40);
+    b.Graphics()->ClearRect(0, 0, 200, 40);
+    a.Graphics()->setBold(true);
+    b.Graphics()->setBold(true);
+    a.Graphics()->DrawShaped(hello, QStringLiteral("Hello"), 5, 25);
+    b.Graphics()->DrawString(QStringLiteral("Hello"), 5, 25);
+    EXPECT_EQ(a.toImage(), b.toImage()) << "another style";
 }

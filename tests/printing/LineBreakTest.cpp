@@ -348,3 +348,35 @@ TEST_F(PrintTest, KeptWidthsGiveTheSameLayoutTwiceAndSeeAnEdit)
         EXPECT_EQ(edited, layoutDump(*fresh)) << threads;
     }
 }
+
+// A PDF job draws the runs that threads shaped ahead of the drawing as it draws runs shaped on the
+// spot: every page's drawing commands are the same with and without those threads, for runs in
+// many styles and scripts, with tabs, centred lines and underlined runs among them.
+TEST_F(PrintTest, PagesShapedAheadPrintTheSamePdfPages)
+{
+    gPrintPreview = false;
+    gSectionRange = QStringLiteral("First\tSecond");
+    gPrintHeadFoot[1] = headFoot(QStringLiteral("Page #p of ##"), 10, 0);
+    const QList<StyleRun> runs = longFixtureRuns(20);
+    QTemporaryDir folder;
+    auto print = [&](int threads) {
+        setPrintText(runs);
+        auto w = engine(300, 400);
+        w->defaultSection = QStringLiteral("First");
+        w->layoutThreads = threads;
+        const QString pdf = folder.filePath(QStringLiteral("threads%1.pdf").arg(threads));
+        {
+            auto job = PageContext::toPdf(PrinterSetup(), pdf, 1, PageContext::kAllPages, 1);
+            EXPECT_TRUE(job);
+            if (job)
+                w->printFromPages(*job);
+        }
+        return pdfPageContents(pdf);
+    };
+    const QList<QByteArray> alone = print(0);
+    ASSERT_GT(alone.size(), 10);
+    const QList<QByteArray> ahead = print(3);
+    ASSERT_EQ(ahead.size(), alone.size());
+    for (qsizetype page = 0; page < alone.size(); ++page)
+        EXPECT_EQ(ahead[page].toStdString(), alone[page].toStdString()) << "page " << page + 1;
+}

@@ -10,7 +10,55 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/StaticText.h"
 
+#include <QFile>
+
 #include <memory>
+
+#include <zlib.h>
+
+// data inflated, empty when it is not a whole zlib stream.
+inline QByteArray inflated(const QByteArray &data)
+{
+    z_stream s {};
+    if (inflateInit(&s) != Z_OK)
+        return {};
+    QByteArray out;
+    char chunk[65536];
+    s.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
+    s.avail_in = uInt(data.size());
+    int result = Z_OK;
+    while (result == Z_OK) {
+        s.next_out = reinterpret_cast<Bytef *>(chunk);
+        s.avail_out = sizeof chunk;
+        result = inflate(&s, Z_NO_FLUSH);
+        out.append(chunk, int(sizeof chunk - s.avail_out));
+    }
+    inflateEnd(&s);
+    return result == Z_STREAM_END ? out : QByteArray();
+}
+
+// The drawing commands of each page of a PDF file the framework wrote, in the file's order: its
+// streams that draw text, inflated.
+inline QList<QByteArray> pdfPageContents(const QString &path)
+{
+    QList<QByteArray> pages;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return pages;
+    const QByteArray pdf = file.readAll();
+    for (qsizetype at = pdf.indexOf("stream\n"); at >= 0; at = pdf.indexOf("stream\n", at + 1)) {
+        if (at >= 3 && pdf.mid(at - 3, 3) == "end")
+            continue;
+        const qsizetype start = at + 7;
+        const qsizetype end = pdf.indexOf("endstream", start);
+        if (end < start)
+            break;
+        const QByteArray content = inflated(pdf.mid(start, end - start));
+        if (content.contains(" Tj"))
+            pages.append(content);
+    }
+    return pages;
+}
 
 // The print window's engine on a recording context: every character 10 points wide, so widths
 // are character counts times ten. Margins 72, text column 100 wide and 648 high unless a test

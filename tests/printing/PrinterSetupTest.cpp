@@ -130,26 +130,6 @@ QByteArray compressedAt(const QByteArray &data, int level)
     return out;
 }
 
-QByteArray inflated(const QByteArray &data)
-{
-    z_stream s {};
-    if (inflateInit(&s) != Z_OK)
-        return {};
-    QByteArray out;
-    char chunk[65536];
-    s.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
-    s.avail_in = uInt(data.size());
-    int result = Z_OK;
-    while (result == Z_OK) {
-        s.next_out = reinterpret_cast<Bytef *>(chunk);
-        s.avail_out = sizeof chunk;
-        result = inflate(&s, Z_NO_FLUSH);
-        out.append(chunk, int(sizeof chunk - s.avail_out));
-    }
-    inflateEnd(&s);
-    return result == Z_STREAM_END ? out : QByteArray();
-}
-
 // Words enough to make pages whose streams a level shows in.
 QString prose(int line)
 {

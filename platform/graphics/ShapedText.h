@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// A text shaped once in a text style (font, size, bold, italic, underline): its width, as
+// StringWidth measures it, and the glyphs that drawing it places. Graphics::shape makes one on any
+// thread; Graphics::DrawShaped draws it on a context of any thread without shaping the text again.
+// Values only: it holds no font of the thread that made it, and is safe to share between threads.
+class ShapedText {
+public:
+    ShapedText() = default;
+
+    // The text without its line breaks, as it is drawn.
+    const QString &text() const { return text_; }
+    double width() const { return width_; }
+
+    // Whether it was made from text (line breaks aside) in that style.
+    bool madeFrom(const QString &text, const QString &font, double size, bool bold, bool italic,
+                  bool underline) const;
+
+private:
+    friend class Graphics;
+
+    QString text_;
+    QString font_;
+    double size_ = 0;
+    bool bold_ = false;
+    bool italic_ = false;
+    bool underline_ = false;
+    double width_ = 0;
+    // The glyphs of the style's own face and their places from the start of the text on the
+    // baseline, in 64ths of a pixel (the framework's own unit for them, so exact); empty with
+    // glyphsKept_ false where drawing has to shape the text itself (tabs, underline, letters from
+    // another face, right-to-left text).
+    bool glyphsKept_ = false;
+    // Where each run of glyphs after the first starts: the framework draws the runs one by one.
+    QList<qsizetype> runStarts_;
+    QList<quint32> glyphs_;
+    QList<qint32> x64_;
+    QList<qint32> y64_;
+};

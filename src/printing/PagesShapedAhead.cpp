@@ -1,0 +1,102 @@
+#include "src/printing/PagesShapedAhead.h"
+
+#include "src/printing/LineBreaker.h"
+
+#include <algorithm>
+
+PagesShapedAhead::PagesShapedAhead(const QList<std::optional<pLineClass>> &pages, int first, int last, int threads)
+    : pages_(pages), first_(first), last_(std::max(first - 1, last)), shaped_(std::size_t(last_ - first_ + 1)),
+      next_(first), drawn_(first)
+{
+    const int count = last_ - first_ + 1;
+    state_ = std::make_unique<std::atomic<int>[]>(std::size_t(count));
+    for (int i = 0; i < count; ++i)
+        state_[i].store(0, std::memory_order_relaxed);
+    for (int t = 0; t < threads && count > 0; ++t)
+        threads_.emplace_back([this] { work(); });
+}
+
+PagesShapedAhead::~PagesShapedAhead()
+{
+    stop_.store(true);
+    drawn_.store(last_ + 1);
+    drawn_.notify_all();
+    for (std::thread &t : threads_)
+        t.join();
+}
+
+int PagesShapedAhead::centredRun(const pSnippetClass &line)
+{
+    for (int i = 1; i <= line.runCount(); ++i) {
+        if (line.s[i].left(3).compare(QLatin1String("<C>"), Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return 0;
+}
+
+QString PagesShapedAhead::drawnText(const pSnippetClass &line, int k, int centred)
+{
+    return k == centred ? line.s[k].mid(3) : line.s[k];
+}
+
+void PagesShapedAhead::work()
+{
+    MeasuringGraphics g;
+    for (;;) {
+        const int n = next_.fetch_add(1);
+        if (n > last_ || stop_.load(std::memory_order_relaxed))
+            return;
+        for (int reached = drawn_.load(); n > reached + kMostAhead && !stop_.load(); reached = drawn_.load())
+            drawn_.wait(reached);
+        if (stop_.load(std::memory_order_relaxed))
+            return;
+        const int i = n - first_;
+        int expected = 0;
+        if (!state_[i].compare_exchange_strong(expected, 1))
+            continue;
+        ShapedPage &page = shaped_[std::size_t(i)];
+        if (n >= 1 && n < pages_.size() && pages_[n]) {
+            const pLineClass &lines = *pages_[n];
+            page.resize(lines.lineCount() + 1);
+            for (int l = 1; l <= lines.lineCount(); ++l) {
+                const pSnippetClass &line = *lines.lines[l];
+                const int centred = centredRun(line);
+                QList<ShapedText> &runs = page[l];
+                runs.resize(line.runCount() + 1);
+                for (int k = 1; k <= line.runCount(); ++k) {
+                    if (g.TextFont() != line.fontName[k])
+                        g.setTextFont(line.fontName[k]);
+                    if (g.TextSize() != double(line.fontSize[k]))
+                        g.setTextSize(line.fontSize[k]);
+                    if (g.Bold() != line.fontBold[k])
+                        g.setBold(line.fontBold[k]);
+                    if (g.Italic() != line.fontItalic[k])
+                        g.setItalic(line.fontItalic[k]);
+                    if (g.Underline() != line.fontUnderline[k])
+                        g.setUnderline(line.fontUnderline[k]);
+                    runs[k] = g.shape(drawnText(line, k, centred));
+                }
+            }
+        }
+        state_[i].store(2, std::memory_order_release);
+        state_[i].notify_all();
+    }
+}
+
+const PagesShapedAhead::ShapedPage *PagesShapedAhead::take(int n)
+{
+    if (n < first_ || n > last_)
+        return nullptr;
+    const int i = n - first_;
+    if (taken_ > 0 && taken_ != n)
+        shaped_[std::size_t(taken_ - first_)] = ShapedPage();
+    taken_ = n;
+    drawn_.store(n);
+    drawn_.notify_all();
+    int expected = 0;
+    if (state_[i].compare_exchange_strong(expected, 3))
+        return nullptr;
+    while (state_[i].load(std::memory_order_acquire) == 1)
+        state_[i].wait(1);
+    return state_[i].load(std::memory_order_acquire) == 2 ? &shaped_[std::size_t(i)] : nullptr;
+}
