@@ -24,6 +24,8 @@ void saveUndo(docWindow &doc, const StyledText &shown)
     doc.undoSelLength = doc.wpText->SelLength();
     doc.undoStyle = shown;
     doc.typingTime = int(Ticks());
+    doc.typingRun = false;
+    doc.undoTaken = true;
 }
 
 } // namespace Editing
