@@ -1,5 +1,7 @@
 #include "platform/ui/EditFieldWidget.h"
 
+#include "platform/core/Strings.h"
+
 #include "platform/text/StyleScrap.h"
 #include "platform/text/StyledTextData.h"
 #include "platform/ui/Application.h"
@@ -321,7 +323,8 @@ void EditFieldWidget::showEvent(QShowEvent *event)
 QMimeData *EditFieldWidget::createMimeDataFromSelection() const
 {
     auto *mime = new QMimeData;
-    mime->setText(owner_.SelText());
+    // Other programs get the desktop's line ends; the styled forms keep the field's own.
+    mime->setText(ReplaceLineEndings(owner_.SelText(), EndOfLine));
     if (owner_.styled_) {
         const ::StyledText selected = owner_.SelStyledText();
         DataTypes::put(*mime, QStringLiteral("styl"), StyleScrap::write(selected));
@@ -343,15 +346,17 @@ void EditFieldWidget::insertFromMimeData(const QMimeData *source)
         return;
     const int space = room();
     const bool rich = owner_.styled_ && owner_.multiLine_ && space < 0;
+    // CR, LF and CR LF read alike: the plain text is compared and read in the field's line ends.
+    const QString plain = source->hasText() ? ReplaceLineEndings(source->text()) : QString();
     ::StyledText own;
     if (rich && source->hasText() && DataTypes::has(*source, Clipboard::kStyledTextType)
         && StyledTextData::read(DataTypes::get(*source, Clipboard::kStyledTextType), &own)
-        && own.Text() == source->text()) {
+        && ReplaceLineEndings(own.Text()) == plain) {
         owner_.InsertStyledText(own);
         return;
     }
     if (rich && source->hasText() && DataTypes::has(*source, QStringLiteral("styl"))) {
-        owner_.InsertStyledText(StyleScrap::read(source->text(), DataTypes::get(*source, QStringLiteral("styl"))));
+        owner_.InsertStyledText(StyleScrap::read(plain, DataTypes::get(*source, QStringLiteral("styl"))));
         return;
     }
     if (rich && !source->hasText() && source->hasHtml()) {

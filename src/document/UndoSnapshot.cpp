@@ -26,6 +26,7 @@ void saveUndo(docWindow &doc, const StyledText &shown)
     doc.typingTime = int(Ticks());
     doc.typingRun = false;
     doc.undoTaken = true;
+    doc.changedSinceUndo = false;
 }
 
 } // namespace Editing

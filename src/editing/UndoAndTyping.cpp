@@ -37,6 +37,7 @@ void doUndo(docWindow &doc)
     doc.undoSelStart = presentStart;
     doc.undoSelLength = presentLength;
     doc.typingRun = false;
+    doc.changedSinceUndo = true; // the snapshot now holds what was shown before
     doc.textHasChanged(true);
     doc.updateDisplay();
     doc.doingUndo = false;
@@ -49,8 +50,9 @@ bool undoChangesText(const docWindow &doc)
     const EditField &text = *doc.wpText;
     if (!(doc.undoText == text.Text()))
         return true;
-    // The same characters: Undo changes something only when it puts other runs back.
-    return doc.undoStyle.Text() == doc.undoText && !(doc.undoStyle == text.StyledText());
+    // The same characters: Undo changes something only when the runs were changed since and
+    // differ from those it puts back.
+    return doc.changedSinceUndo && doc.undoStyle.Text() == doc.undoText && !(doc.undoStyle == text.StyledText());
 }
 
 void selectAll(docWindow &doc)

@@ -534,7 +534,7 @@ int calcWidestLine(const QString &text)
     g->setTextFont(fontName);
     g->setTextSize(fontSize);
     int widest = 0;
-    for (const QString &line : text.split(EndOfLine))
+    for (const QString &line : ReplaceLineEndings(text, EndOfLine).split(EndOfLine))
         widest = std::max(widest, int(g->StringWidth(line)));
     return widthForLine(widest, Screen(0).AvailableWidth());
 }

@@ -151,13 +151,24 @@ bool MoveSectionsDialog::ListBox1_KeyDown(const QString &key)
     if (!up && !down)
         return false;
     const int count = ListBox1->ListCount();
-    if (count > 0 && ListBox1->SelCount() == 0) {
-        // The first key into a list with nothing selected selects its first (or last) row.
-        ListBox1->setListIndex(down ? 0 : count - 1);
+    if (!Keyboard::AsyncOptionKey()) {
+        if (Keyboard::AsyncShiftKey() || count == 0)
+            return false; // Shift extends the selection as in any list
+        // From the selected rows, which the moves have carried along: the row after the last or
+        // before the first; with nothing selected the first (or last) row.
+        int first = -1;
+        int last = -1;
+        for (int r = 0; r < count; ++r) {
+            if (ListBox1->Selected(r)) {
+                first = first < 0 ? r : first;
+                last = r;
+            }
+        }
+        const int row = first < 0 ? (down ? 0 : count - 1) : down ? std::min(last + 1, count - 1) : std::max(first - 1, 0);
+        ListBox1->setListIndex(row);
+        enableMoveButtons();
         return true;
     }
-    if (!Keyboard::AsyncOptionKey())
-        return false;
     if (count == 0)
         return true;
     if (up) {

@@ -5,10 +5,12 @@
 
 #include "src/document/records/styleClass.h"
 #include "src/findmarks/Findmarks.h"
+#include "src/interchange/RangeDialog.h"
 #include "src/shared/ConfirmDialog.h"
 #include "src/shared/MenuLists.h"
 #include "src/spelling_core/EFSpellingClass.h"
 
+#include "platform/core/Strings.h"
 #include "platform/core/Ticks.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/PushButton.h"
@@ -267,8 +269,122 @@ TEST_F(WritingKeysTest, TheDeleteSectionQuestionDefaultsToCancel)
             EXPECT_FALSE(question.okButton->Default());
             QTest::keyClick(question.qtWidget(), Qt::Key_Return);
         });
+        Keyboard::setTestModifiers(0); // Alt held would delete without asking
         Menus::choose("RemoveSection");
+        Keyboard::setTestModifiers(std::nullopt);
     }
     EXPECT_EQ(doc->topicsList->ListCount(), 2);
     EXPECT_EQ(gTheResult, QStringLiteral("Cancel"));
+}
+
+// Copy Sections puts the sections on the clipboard in the desktop's line ends; Ctrl+V pastes them
+// back, in this document and in another one, with their paragraphs and runs.
+TEST_F(WritingKeysTest, CopySectionsPastesBackLikeAnyCopiedText)
+{
+    docWindow *doc = openDocument();
+    doc->topicsList->SetFocus(); // chosen with the keyboard in the section list
+    {
+        TestResponder responder;
+        responder.onWindow([](Window &window) {
+            auto &dialog = dynamic_cast<RangeDialog &>(window);
+            dialog.unCheckAll();
+            for (int r = 0; r < dialog.ListBox1->ListCount(); ++r)
+                dialog.ListBox1->setCell(r, 0, QString(QChar(0x221A)));
+            dialog.OKButton_Action();
+        });
+        responder.press(QStringLiteral("OK"));
+        Menus::choose("EditCopySections");
+        EXPECT_EQ(responder.messages().last(), QStringLiteral("2 Sections placed on clipboard."));
+    }
+    const QString copied = Clipboard().Text();
+    ASSERT_TRUE(copied.contains(QStringLiteral("alpha beta gamma\n"))) << copied.toStdString();
+    EXPECT_FALSE(copied.contains(QChar(13)));
+
+    // The keyboard is back in the text: Paste is enabled and Ctrl+V pastes there.
+    EditField &text = *doc->wpText;
+    EXPECT_EQ(doc->Focus(), doc->wpText);
+    Menus::EnableMenuItems();
+    EXPECT_TRUE(menuItem(QStringLiteral("EditPaste"))->Enabled());
+    text.setSelStart(0);
+    text.setSelLength(0);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(text.Text().startsWith(ReplaceLineEndings(copied))) << text.Text().toStdString();
+    EXPECT_FALSE(text.Text().contains(QChar(10)));
+
+    // Into another document, bold where the section was bold.
+    Menus::choose("FileNew");
+    docWindow *other = application->returnFrontDoc();
+    ASSERT_NE(other, doc);
+    other->topicsList->setListIndex(0);
+    EditField &into = *other->wpText;
+    into.setText(QString());
+    QApplication::setActiveWindow(other->qtWidget());
+    into.SetFocus();
+    press(into, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(into.Text(), ReplaceLineEndings(copied));
+    const int beta = int(into.Text().indexOf(QStringLiteral("beta")));
+    ASSERT_GE(beta, 0);
+    into.setSelStart(beta);
+    into.setSelLength(4);
+    EXPECT_TRUE(into.SelBold());
+}
+
+// Pasted text reads alike whatever its line ends: CR, LF or CR LF each end a paragraph.
+TEST_F(WritingKeysTest, PastedLineEndsReadAlike)
+{
+    docWindow *doc = openDocument();
+    EditField &text = *doc->wpText;
+    for (const char *pasted : {"one\rtwo\r", "one\ntwo\n", "one\r\ntwo\r\n"}) {
+        SCOPED_TRACE(pasted);
+        text.setText(QString());
+        Clipboard().setText(QString::fromLatin1(pasted));
+        press(text, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(text.Text(), QStringLiteral("one\rtwo\r"));
+    }
+    // And a copy leaves in the desktop's line ends.
+    text.setSelStart(0);
+    text.setSelLength(8);
+    press(text, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(Clipboard().Text(), QStringLiteral("one\ntwo\n"));
+}
+
+// The sample document a new user meets has one bookmark called "opening", not two.
+TEST_F(WritingKeysTest, TheSampleDocumentHasOneOpeningBookmark)
+{
+    launch();
+    docWindow *sample = application->returnFrontDoc();
+    ASSERT_NE(sample, nullptr);
+    ASSERT_TRUE(sample->Title().contains(QStringLiteral("Sample")));
+    Findmarks::buildNamedBookmarks(*sample);
+    EXPECT_EQ(sample->namedBookmarks, (QStringList{QString(), QStringLiteral("opening")}));
+}
+
+// A bookmark put on a selected word through the menu, then Clear Section Bookmarks or Clear All
+// Bookmarks: the word stays where it was, and Ctrl+Z takes a section's clearing back.
+TEST_F(WritingKeysTest, ClearingBookmarksFromTheMenuKeepsTheWordTheyStoodOn)
+{
+    for (const char *clear : {"ClearSectionBookmarks", "ClearAllBookmarks"}) {
+        SCOPED_TRACE(clear);
+        docWindow *doc = openDocument();
+        EditField &text = *doc->wpText;
+        const QString prose = QStringLiteral("This sample keeps a short novel");
+        text.setText(prose);
+        text.setSelStart(12);
+        text.setSelLength(5);
+        press(text, Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
+        ASSERT_EQ(text.Text(), "This sample <bookmark keeps> a short novel");
+        ASSERT_EQ(doc->namedBookmarks, (QStringList{QString(), "keeps"}));
+
+        Menus::choose(QString::fromLatin1(clear));
+        EXPECT_EQ(text.Text(), prose);
+        doc->storeShownSection();
+        EXPECT_EQ(doc->theText[1].text, prose);
+        EXPECT_EQ(doc->namedBookmarks, QStringList{QString()});
+        if (QLatin1String(clear) == QLatin1String("ClearSectionBookmarks")) {
+            press(text, Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_EQ(text.Text(), "This sample <bookmark keeps> a short novel");
+        }
+        closeEverything();
+    }
 }

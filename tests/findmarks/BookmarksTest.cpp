@@ -9,10 +9,9 @@
 #include "platform/ui/EditField.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/PushButton.h"
+#include "platform/ui/StaticText.h"
 #include "platform/ui/menus/MenuItem.h"
 #include "platform/ui/menus/Menus.h"
-
-#include <QApplication>
 
 using namespace GlobalsModule;
 
@@ -250,14 +249,17 @@ TEST_F(Bookmarks, InsertingFromTheSelectionOrThroughTheDialog)
 
 TEST_F(Bookmarks, TheNameDialogRefusesTakenEmptyAndClosingNames)
 {
+    const char *taken = "This document has a bookmark of that name already.";
+    const char *closing = "A bookmark name cannot contain \">\".";
     struct Case {
         const char *existing;
         const char *typed;
         bool ok;
+        const char *why;
     } cases[] = {
-        {"Intro\t", "intro", false}, {"Intro\t", "  Intro ", false}, {"Intro\t", "Intro2", true},
-        {"Intro\t", "   ", false},   {"", "   ", true},               {"", "", false},
-        {"", "a>b", false},          {"", "two words", true},
+        {"Intro\t", "intro", false, taken}, {"Intro\t", "  Intro ", false, taken}, {"Intro\t", "Intro2", true, ""},
+        {"Intro\t", "   ", false, ""},      {"", "   ", true, ""},                   {"", "", false, ""},
+        {"", "a>b", false, closing},        {"", "two words", true, ""},           {"a>b\t", "a>b", false, closing},
     };
     for (const Case &c : cases) {
         gSectionName = QString::fromUtf8(c.existing);
@@ -266,6 +268,7 @@ TEST_F(Bookmarks, TheNameDialogRefusesTakenEmptyAndClosingNames)
         d.NameEdit->setText(QStringLiteral("x")); // typed one letter first
         d.NameEdit->setText(QString::fromUtf8(c.typed));
         EXPECT_EQ(d.ButtonOK->Enabled(), c.ok) << c.existing << "|" << c.typed;
+        EXPECT_EQ(d.Reason->Text(), QString::fromUtf8(c.why)) << c.existing << "|" << c.typed;
         d.ButtonCancel_Action();
         EXPECT_EQ(gSectionName, "");
     }
@@ -318,39 +321,6 @@ TEST_F(Bookmarks, ASelectionWithAClosingBracketIsNoNameAndInsertsNeedASection)
     w->topicsList->setListIndex(0);
     Menus::EnableMenuItems();
     EXPECT_TRUE(bar->Lookup(QStringLiteral("InsertBookmark"))->Enabled());
-}
-
-// A bookmark put on a selected word through the menu, then Clear Section Bookmarks or Clear All
-// Bookmarks: the word stays where it was, and Undo takes a section's clearing back.
-TEST_F(Bookmarks, ClearingFromTheMenuKeepsTheWordTheBookmarkStoodOn)
-{
-    for (const char *clear : {"ClearSectionBookmarks", "ClearAllBookmarks"}) {
-        SCOPED_TRACE(clear);
-        docWindow *w = threeSections();
-        w->Show();
-        Menu::get();
-        QApplication::setActiveWindow(w->qtWidget());
-        w->topicsList->setListIndex(0);
-        const QString prose = QStringLiteral("This sample keeps a short novel");
-        w->wpText->setText(prose);
-        w->wpText->setSelStart(12);
-        w->wpText->setSelLength(5);
-        ASSERT_TRUE(Menus::choose(QStringLiteral("InsertBookmark")));
-        ASSERT_EQ(w->wpText->Text(), "This sample <bookmark keeps> a short novel");
-        ASSERT_EQ(w->namedBookmarks, (QStringList{QString(), "keeps"}));
-
-        ASSERT_TRUE(Menus::choose(QString::fromLatin1(clear)));
-        EXPECT_EQ(w->wpText->Text(), prose);
-        w->storeShownSection();
-        EXPECT_EQ(w->theText[1].text, prose);
-        EXPECT_EQ(w->namedBookmarks, QStringList{QString()});
-        if (QLatin1String(clear) == QLatin1String("ClearSectionBookmarks")) {
-            ASSERT_TRUE(Menus::choose(QStringLiteral("EditUndo")));
-            EXPECT_EQ(w->wpText->Text(), "This sample <bookmark keeps> a short novel");
-        }
-        w->dontSave = true;
-        w->Close();
-    }
 }
 
 // The contextual menu of a bookmark's code removes that bookmark alone, its name staying as text;

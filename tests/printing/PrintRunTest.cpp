@@ -18,6 +18,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWidget>
 
 using namespace GlobalsModule;
 using namespace PrintGlobals;
@@ -182,14 +183,18 @@ TEST_F(PrintRunTest, ThePreviewsKeysTurnPagesAndEscapeCloses)
     responder.onWindow([&](Window &window) {
         auto &w = dynamic_cast<PrintDialog &>(window);
         ASSERT_EQ(w.totalPages, 3);
-        ASSERT_EQ(w.Focus(), w.Preview);
-        auto press = [&w](Qt::Key k, const QString &text = QString()) {
+        // The window takes the keyboard when it is shown; the page is where its focus goes.
+        QWidget *focus = w.qtWidget()->focusWidget();
+        ASSERT_EQ(focus, w.Preview->qtWidget());
+        auto press = [focus](Qt::Key k, const QString &text = QString()) {
             QKeyEvent event(QEvent::KeyPress, k, Qt::NoModifier, text);
-            QApplication::sendEvent(w.Focus()->qtWidget(), &event);
+            QApplication::sendEvent(focus, &event);
         };
+        const bool header = w.CheckHeader->Value();
+        const bool footer = w.CheckFooter->Value();
         press(Qt::Key_Space, QStringLiteral(" "));
-        EXPECT_TRUE(w.CheckHeader->Value());
-        EXPECT_TRUE(w.CheckFooter->Value());
+        EXPECT_EQ(w.CheckHeader->Value(), header);
+        EXPECT_EQ(w.CheckFooter->Value(), footer);
         press(Qt::Key_PageDown);
         EXPECT_EQ(w.currentPage, 2);
         press(Qt::Key_End);
