@@ -324,7 +324,7 @@ QMimeData *EditFieldWidget::createMimeDataFromSelection() const
 {
     auto *mime = new QMimeData;
     // Other programs get the desktop's line ends; the styled forms keep the field's own.
-    mime->setText(ReplaceLineEndings(owner_.SelText(), EndOfLine));
+    mime->setText(ReplaceAllExact(owner_.SelText(), TextLineEnd, EndOfLine));
     if (owner_.styled_) {
         const ::StyledText selected = owner_.SelStyledText();
         DataTypes::put(*mime, QStringLiteral("styl"), StyleScrap::write(selected));
@@ -346,17 +346,19 @@ void EditFieldWidget::insertFromMimeData(const QMimeData *source)
         return;
     const int space = room();
     const bool rich = owner_.styled_ && owner_.multiLine_ && space < 0;
-    // CR, LF and CR LF read alike: the plain text is compared and read in the field's line ends.
-    const QString plain = source->hasText() ? ReplaceLineEndings(source->text()) : QString();
+    const QString sourceText = source->hasText() ? source->text() : QString();
     ::StyledText own;
     if (rich && source->hasText() && DataTypes::has(*source, Clipboard::kStyledTextType)
         && StyledTextData::read(DataTypes::get(*source, Clipboard::kStyledTextType), &own)
-        && ReplaceLineEndings(own.Text()) == plain) {
+        && Clipboard::sameText(own, sourceText)) {
         owner_.InsertStyledText(own);
         return;
     }
     if (rich && source->hasText() && DataTypes::has(*source, QStringLiteral("styl"))) {
-        owner_.InsertStyledText(StyleScrap::read(plain, DataTypes::get(*source, QStringLiteral("styl"))));
+        // The runs count characters: each LF reads as the paragraph end it stands for.
+        QString runsText = sourceText;
+        runsText.replace(QLatin1Char('\n'), QLatin1Char('\r'));
+        owner_.InsertStyledText(StyleScrap::read(runsText, DataTypes::get(*source, QStringLiteral("styl"))));
         return;
     }
     if (rich && !source->hasText() && source->hasHtml()) {

@@ -33,7 +33,7 @@ bool myEditClass::_EditCopy_Action()
     const ::StyledText selection = owner->wpText->SelStyledText();
     setStyledText(selection);
     // The plain text in the desktop's line ends; the runs keep the field's own.
-    const QString plain = ReplaceLineEndings(Text(), EndOfLine);
+    const QString plain = ReplaceAllExact(Text(), TextLineEnd, EndOfLine);
     Clipboard clip;
     clip.setText(plain);
     clip.AddRawData(TextStyleData(), QStringLiteral("styl"));

@@ -56,7 +56,7 @@ void copySections(docWindow &doc)
         return;
     // The text in the desktop's line ends, so that it pastes as lines elsewhere; its runs as
     // 'styl' for other programs and in this program's own form, which keep the document's.
-    gLastCopyText = ReplaceLineEndings(text.Text(), EndOfLine);
+    gLastCopyText = ReplaceAllExact(text.Text(), TextLineEnd, EndOfLine);
     {
         Clipboard clipboard;
         clipboard.setStyledText(text);
