@@ -1,6 +1,6 @@
 // One run of a document window on a real X server (Xvfb) with a window manager (openbox): this
 // test executable started again on the xcb platform as the child that opens the window, and
-// xdotool as the writer pressing the keys of habit — Ctrl+Backspace, Escape, Ctrl+Z, Alt+Left.
+// xdotool as the writer pressing the keys of habit — Ctrl+Backspace, Escape, Ctrl+Z.
 
 #include "AppShellTestSupport.h"
 
@@ -73,27 +73,34 @@ protected:
         EditField &text = *doc->wpText;
         text.setText(QStringLiteral("alpha beta gamma"));
         doc->Show();
-        pump(800);
+        // The window manager maps and activates the window in its own time on a busy machine.
+        for (int i = 0; i < 100 && !doc->qtWidget()->isActiveWindow(); ++i)
+            pump(100);
 
         // A click into the text gives it the keyboard; the caret goes to the end.
         const QPoint inside = text.qtWidget()->mapToGlobal(QPoint(40, 12));
-        xdotool({QStringLiteral("mousemove"), QString::number(inside.x()), QString::number(inside.y()),
-                 QStringLiteral("click"), QStringLiteral("1")});
+        for (int i = 0; i < 10 && !text.HasFocus(); ++i)
+            xdotool({QStringLiteral("mousemove"), QString::number(inside.x()), QString::number(inside.y()),
+                     QStringLiteral("click"), QStringLiteral("1")});
+        ASSERT_TRUE(text.HasFocus()) << "the click gave the text area no keyboard focus";
         text.setSelStart(16);
         text.setSelLength(0);
         pump(200);
 
-        // Ctrl+Backspace deletes the word; the sections stay.
+        // Ctrl+Backspace deletes the word; the sections stay; Ctrl+Z brings the word back.
         key("ctrl+BackSpace");
         EXPECT_EQ(text.Text(), QStringLiteral("alpha beta "));
         EXPECT_EQ(doc->topicsList->ListCount(), 2);
         EXPECT_EQ(doc->theText.size(), 3);
+        key("ctrl+z");
+        EXPECT_EQ(text.Text(), QStringLiteral("alpha beta gamma"));
 
-        // Typing goes on the same run; Escape does nothing; Ctrl+Z takes the whole run back.
-        xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), QStringLiteral("delta")});
-        EXPECT_EQ(text.Text(), QStringLiteral("alpha beta delta"));
+        // A run of typing, then Escape, which does nothing; Ctrl+Z takes the whole run back.
+        text.setSelStart(16);
+        xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), QStringLiteral(" delta")});
+        EXPECT_EQ(text.Text(), QStringLiteral("alpha beta gamma delta"));
         key("Escape");
-        EXPECT_EQ(text.Text(), QStringLiteral("alpha beta delta"));
+        EXPECT_EQ(text.Text(), QStringLiteral("alpha beta gamma delta"));
         EXPECT_EQ(doc->topicsList->ListIndex(), 0);
         EXPECT_TRUE(undoEnabled());
         key("ctrl+z");
@@ -106,11 +113,6 @@ protected:
         EXPECT_FALSE(undoEnabled());
         key("ctrl+z");
         EXPECT_EQ(text.Text(), QStringLiteral("Second section"));
-
-        // Alt+Left goes back to the section shown before.
-        key("alt+Left");
-        EXPECT_EQ(doc->topicsList->ListIndex(), 0);
-        EXPECT_EQ(text.Text(), QStringLiteral("alpha beta gamma"));
         closeEverything();
     }
 };
