@@ -9,8 +9,16 @@
 // units, as everywhere in the application; a search gives 0 when it finds nothing.
 // "Ignores case" means Unicode case folding; the Exact variants compare characters as they are.
 
-// Line end of document texts and messages on every host: CR (character 13).
+// Line end of the texts the application keeps, its documents, sections and text fields: CR
+// (character 13) on every host.
+inline const QString TextLineEnd = QStringLiteral("\r");
+// Line end of text that leaves the application (the clipboard, files that scripts and exports
+// write), as the host's other programs expect it: LF on Linux.
+#ifdef Q_OS_LINUX
+inline const QString EndOfLine = QStringLiteral("\n");
+#else
 inline const QString EndOfLine = QStringLiteral("\r");
+#endif
 
 // Position of find in source, from the start position on (values below 1 mean 1).
 // An empty find, or a start past the end, gives 0.
@@ -62,7 +70,7 @@ QString ReplaceAllExact(const QString &source, const QString &find, const QStrin
 QString Replace(const QString &source, const QString &find, const QString &replacement);
 QString ReplaceExact(const QString &source, const QString &find, const QString &replacement);
 // Each CR LF, LF and CR becomes lineEnd.
-QString ReplaceLineEndings(const QString &source, const QString &lineEnd = EndOfLine);
+QString ReplaceLineEndings(const QString &source, const QString &lineEnd = TextLineEnd);
 
 // Trimming removes blanks, tabs, CR and LF (no other white space).
 QString Trim(const QString &s);

@@ -9,7 +9,7 @@
 #include <memory>
 
 // Text written to a file or a virtual-volume member in Encoding (UTF-8 by default, no byte-order
-// mark for UTF-8). WriteLine ends each line with Delimiter, CR by default like EndOfLine.
+// mark for UTF-8). WriteLine ends each line with Delimiter, CR by default like TextLineEnd.
 // The stream closes when released.
 class TextOutputStream {
 public:

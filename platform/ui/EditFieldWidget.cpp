@@ -1,5 +1,7 @@
 #include "platform/ui/EditFieldWidget.h"
 
+#include "platform/core/Strings.h"
+
 #include "platform/text/StyleScrap.h"
 #include "platform/text/StyledTextData.h"
 #include "platform/ui/Application.h"
@@ -334,7 +336,8 @@ void EditFieldWidget::showEvent(QShowEvent *event)
 QMimeData *EditFieldWidget::createMimeDataFromSelection() const
 {
     auto *mime = new QMimeData;
-    mime->setText(owner_.SelText());
+    // Other programs get the desktop's line ends; the styled forms keep the field's own.
+    mime->setText(ReplaceAllExact(owner_.SelText(), TextLineEnd, EndOfLine));
     if (owner_.styled_) {
         const ::StyledText selected = owner_.SelStyledText();
         DataTypes::put(*mime, QStringLiteral("styl"), StyleScrap::write(selected));
@@ -356,15 +359,19 @@ void EditFieldWidget::insertFromMimeData(const QMimeData *source)
         return;
     const int space = room();
     const bool rich = owner_.styled_ && owner_.multiLine_ && space < 0;
+    const QString sourceText = source->hasText() ? source->text() : QString();
     ::StyledText own;
     if (rich && source->hasText() && DataTypes::has(*source, Clipboard::kStyledTextType)
         && StyledTextData::read(DataTypes::get(*source, Clipboard::kStyledTextType), &own)
-        && own.Text() == source->text()) {
+        && Clipboard::sameText(own, sourceText)) {
         owner_.InsertStyledText(own);
         return;
     }
     if (rich && source->hasText() && DataTypes::has(*source, QStringLiteral("styl"))) {
-        owner_.InsertStyledText(StyleScrap::read(source->text(), DataTypes::get(*source, QStringLiteral("styl"))));
+        // The runs count characters: each LF reads as the paragraph end it stands for.
+        QString runsText = sourceText;
+        runsText.replace(QLatin1Char('\n'), QLatin1Char('\r'));
+        owner_.InsertStyledText(StyleScrap::read(runsText, DataTypes::get(*source, QStringLiteral("styl"))));
         return;
     }
     if (rich && !source->hasText() && source->hasHtml()) {

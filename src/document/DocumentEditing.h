@@ -11,8 +11,11 @@ class docWindow;
 // take a snapshot or look a style up.
 namespace Editing {
 
+// The ticks within which a typing key continues the run of typing before it.
+constexpr int kTypingWait = 60;
+
 // The one-level undo snapshot: the text area's text, selection and styled text. Does nothing
-// while doingUndo is set (a section is being loaded).
+// while doingUndo is set (a section is being loaded). It ends the run of typing.
 void saveUndo(docWindow &doc);
 // The same when the caller holds the text area's styled text already (it has just filled the
 // text area with it), which spares reading it back out of a long text.

@@ -24,6 +24,9 @@ void saveUndo(docWindow &doc, const StyledText &shown)
     doc.undoSelLength = doc.wpText->SelLength();
     doc.undoStyle = shown;
     doc.typingTime = int(Ticks());
+    doc.typingRun = false;
+    doc.undoTaken = true;
+    doc.changedSinceUndo = false;
 }
 
 } // namespace Editing

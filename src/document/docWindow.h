@@ -62,7 +62,10 @@ public:
     UndoText undoText;
     int undoSelStart = 0;
     int undoSelLength = 0;
-    int typingTime = 0;                   // ticks of the last undo snapshot or non-empty selection
+    int typingTime = 0;                   // ticks of the last undo snapshot, typing key or non-empty selection
+    bool undoTaken = false;               // a snapshot was taken; its text may be empty
+    bool changedSinceUndo = false;        // an edit came after the undo snapshot (textHasChanged)
+    bool typingRun = false;               // the keys typed since the last snapshot belong to it
     int oldColumn = 0;                    // divider position from the window's left edge, >= 122 once laid out
     int oldX = 0;
     QList<TextClass> theText{TextClass()}; // 1-based: list row r shows element r + 1

@@ -42,6 +42,10 @@ public:
 
 void docWindow::textHasChanged(bool changed)
 {
+    // Every edit marks the document changed: the undo snapshot no longer holds what is shown (a
+    // section load takes its snapshot after its edits).
+    if (changed)
+        changedSinceUndo = true;
     theTextHasChanged = changed;
     Carbon::SetWindowModified(this, changed);
 }

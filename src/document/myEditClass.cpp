@@ -6,6 +6,7 @@
 #include "src/shared/styledTextModule.h"
 #include "src/spelling_core/EFSpellingClass.h"
 
+#include "platform/core/Strings.h"
 #include "platform/ui/clipboard/Clipboard.h"
 #include "platform/ui/menus/Menus.h"
 
@@ -31,10 +32,12 @@ bool myEditClass::_EditCopy_Action()
         return false;
     const ::StyledText selection = owner->wpText->SelStyledText();
     setStyledText(selection);
+    // The plain text in the desktop's line ends; the runs keep the field's own.
+    const QString plain = ReplaceAllExact(Text(), TextLineEnd, EndOfLine);
     Clipboard clip;
-    clip.setText(Text());
+    clip.setText(plain);
     clip.AddRawData(TextStyleData(), QStringLiteral("styl"));
-    GlobalsModule::gLastCopyText = Text();
+    GlobalsModule::gLastCopyText = plain;
     GlobalsModule::gLastCopyStyle = styledTextModule::copyStyledText(selection);
     return true;
 }

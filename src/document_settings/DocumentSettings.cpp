@@ -3,6 +3,7 @@
 #include "src/shared/ApplicationServices.h"
 #include "src/document/docWindow.h"
 #include "src/document/records/PrintGlobals.h"
+#include "src/document_settings/HeadFootDialog.h"
 #include "src/document_settings/documentPrefs.h"
 #include "src/shared/GlobalsModule.h"
 #include "src/spelling_core/EFSpellingClass.h"
@@ -55,6 +56,23 @@ void showDocumentSettings(docWindow &doc)
     } else {
         PrintGlobals::docPrintToPrintSettings(savedPrint);
         gPrintMargins = savedMargins;
+        PrintGlobals::gPrintHeadFoot = savedPrintHeadFoot;
+    }
+    Menus::EnableMenuItems();
+}
+
+void editHeadersFooters(docWindow &doc)
+{
+    using namespace GlobalsModule;
+    const HeadFootPair savedPrintHeadFoot = PrintGlobals::gPrintHeadFoot;
+    copyHeadFootPair(PrintGlobals::gPrintHeadFoot, doc.docHeadFoot);
+    editingDefaultHeader = false;
+    WindowRef<docWindow> self(&doc);
+    HeadFootDialog::get().ShowModal();
+    if (gDialogReturn && self.isOpen()) {
+        copyHeadFootPair(doc.docHeadFoot, PrintGlobals::gPrintHeadFoot);
+        doc.textHasChanged(true);
+    } else {
         PrintGlobals::gPrintHeadFoot = savedPrintHeadFoot;
     }
     Menus::EnableMenuItems();

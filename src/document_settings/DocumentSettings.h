@@ -17,6 +17,11 @@ namespace DocumentSettings {
 // Ends with a menu-enabling pass.
 void showDocumentSettings(docWindow &doc);
 
+// File > Edit Headers/Footers...: the header and footer editor on the document's own pair; OK
+// stores the edited pair into the document and marks it changed, Cancel leaves it and the
+// print-time pair as they were.
+void editHeadersFooters(docWindow &doc);
+
 // Copies the nine header/footer values of both records of source into target (element 0 of the
 // seven lists, line and lineWeight), by value; an empty entry of target gets a new record first,
 // an empty entry of source copies the values of a new record.

@@ -1,4 +1,5 @@
-// What the document settings register with the document window: the Document Settings command.
+// What the document settings register with the document window: the Document Settings and the
+// Edit Headers/Footers commands.
 
 #include "src/document_settings/DocumentSettings.h"
 
@@ -12,6 +13,10 @@ void registerCommands(DocumentCommands &commands)
         return;
     commands.addMenuHandler(QStringLiteral("fileDocumentPreferences"), [](docWindow &d, int) {
         showDocumentSettings(d);
+        return true;
+    });
+    commands.addMenuHandler(QStringLiteral("FileEditHeadersFooters"), [](docWindow &d, int) {
+        editHeadersFooters(d);
         return true;
     });
 }

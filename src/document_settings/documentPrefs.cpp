@@ -297,6 +297,16 @@ void documentPrefs::PopupLineSpacing_MouseEnter()
 }
 void documentPrefs::PopupLineSpacing_MouseExit() { HoverHelp::blank(*this, helpText); }
 
+bool documentPrefs::Event_KeyDown(const QString &key)
+{
+    if (Asc(key) != KeyCode::Tab || !Keyboard::AsyncCommandKey())
+        return false;
+    const int pages = TabPanel1->PanelCount();
+    if (pages > 0)
+        TabPanel1->setValue((TabPanel1->Value() + (Keyboard::AsyncShiftKey() ? pages - 1 : 1)) % pages);
+    return true;
+}
+
 // --- Number fields.
 
 bool documentPrefs::MarginEdit_KeyDown(int, const QString &key) { return numberFieldConsumes(key, QLatin1Char('.')); }

@@ -100,6 +100,8 @@ public:
 
     // --- Own operations.
     void Event_Open() override;
+    // Ctrl+Tab shows the next tab, Ctrl+Shift+Tab the one before, round.
+    bool Event_KeyDown(const QString &key) override;
     static double pixelsToInches(double points) { return points / 72.0; }
     static double InchesToPixels(double inches) { return inches * 72.0; }
     // The 0-based index of the first row whose text equals text (letter case ignored); -1 when none.

@@ -35,7 +35,7 @@ QString afterFirstBlank(const QString &text)
 
 namespace Editing {
 
-void buildContextualMenu(docWindow &doc, MenuItem &base)
+void buildContextualMenu(docWindow &doc, MenuItem &base, int position)
 {
     const EditField &text = *doc.wpText;
     const int selected = text.SelLength();
@@ -68,6 +68,18 @@ void buildContextualMenu(docWindow &doc, MenuItem &base)
         append(base, QStringLiteral("-"));
         for (int i = 1; i < doc.namedBookmarks.size(); ++i)
             append(base, QStringLiteral("Bookmark: ") + doc.namedBookmarks[i]);
+    }
+    // On a bookmark's code: that bookmark alone can go, its text staying.
+    qsizetype end = 0;
+    const QString shown = text.Text();
+    const qsizetype code = Findmarks::bookmarkCodeAround(shown, position < 0 ? text.SelStart() : position, end);
+    if (code >= 0) {
+        const qsizetype nameStart = code + QStringLiteral("<bookmark ").size();
+        append(base, QStringLiteral("-"));
+        auto item = std::make_shared<MenuItem>(QStringLiteral("Remove Bookmark \"") + shown.mid(nameStart, end - nameStart)
+                                               + QStringLiteral("\""));
+        item->setTag(int(code));
+        base.Append(item);
     }
 }
 
@@ -108,15 +120,19 @@ void doContextualMenuItem(docWindow &doc, const QString &item)
 }
 
 
-bool wpText_ConstructContextualMenu(docWindow &doc, MenuItem &base, int /*x*/, int /*y*/)
+bool wpText_ConstructContextualMenu(docWindow &doc, MenuItem &base, int x, int y)
 {
-    Editing::buildContextualMenu(doc, base);
+    Editing::buildContextualMenu(doc, base, doc.wpText->CharPosAtXY(x, y));
     return false;
 }
 
 
 bool wpText_ContextualMenuAction(docWindow &doc, MenuItem &item)
 {
+    if (item.Text().startsWith(QLatin1String("Remove Bookmark ")) && item.Tag().isValid()) {
+        Findmarks::removeBookmarkAt(doc, item.Tag().toInt());
+        return false;
+    }
     Editing::doContextualMenuItem(doc, item.Text());
     return false;
 }

@@ -22,6 +22,9 @@ void doStyleButton(docWindow &doc, int index);
 
 // Exchanges the text area with the undo snapshot, so a second Undo redoes.
 void doUndo(docWindow &doc);
+// Whether Undo would change the text or its runs: the snapshot holds other ones than the text
+// area shows.
+bool undoChangesText(const docWindow &doc);
 // Keeps the selection's colour, font, size, bold, italic and underline in theAttributes (nothing
 // counts as copied while its font is empty); pastes them on the selection, marking the document
 // changed but taking no snapshot.
@@ -102,7 +105,8 @@ void selectAll(docWindow &doc);
 
 // --- The text area's contextual menu: the editing items appended after the spelling items, and
 // what choosing one of them does (by its text).
-void buildContextualMenu(docWindow &doc, MenuItem &base);
+// On a bookmark code at position (the selection start when -1), an item removes that bookmark.
+void buildContextualMenu(docWindow &doc, MenuItem &base, int position = -1);
 void doContextualMenuItem(docWindow &doc, const QString &itemText);
 
 // The text the hidden phrase shows (the text resource "laugh"); at least 88 characters.

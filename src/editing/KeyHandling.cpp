@@ -10,6 +10,7 @@
 #include "src/shared/GlobalsModule.h"
 #include "src/spelling_core/EFSpellingClass.h"
 
+#include "platform/core/Ticks.h"
 #include "platform/ui/KeyMapping.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/ListBox.h"
@@ -50,6 +51,48 @@ void select(EditField &text, int start, int length)
 }
 
 bool isArrow(char16_t code) { return code >= ::KeyCode::Left && code <= ::KeyCode::Down; }
+
+// Keys that only move or ask; every other key that reaches the text area types or deletes.
+bool movesOnly(char16_t code)
+{
+    return isArrow(code) || code == ::KeyCode::Home || code == ::KeyCode::End || code == ::KeyCode::PageUp
+           || code == ::KeyCode::PageDown || code == ::KeyCode::Escape || code == ::KeyCode::Help;
+}
+
+// Deletes the selection, or with none the word before the insertion point (after it, forward).
+void deleteWord(docWindow &doc, bool forward)
+{
+    EditField &text = *doc.wpText;
+    if (text.SelLength() == 0) {
+        const int s = text.SelStart();
+        if (forward)
+            select(text, s, Editing::moveCursor(doc, QStringLiteral("wordforward"), s) - s);
+        else {
+            const int b = Editing::moveCursor(doc, QStringLiteral("wordbackward"), s);
+            select(text, b, s - b);
+        }
+    }
+    if (text.SelLength() > 0)
+        text.setSelText(QString());
+}
+
+// A run of typing keeps one snapshot, taken before its first key: keys that follow one another
+// within the typing wait belong to the run, and a move of the insertion point ends it.
+void noteTypingKey(docWindow &doc, char16_t code)
+{
+    if (doc.doingUndo)
+        return;
+    if (movesOnly(code)) {
+        doc.typingRun = false;
+        return;
+    }
+    if (Keyboard::AsyncCommandKey() && code != ::KeyCode::Backspace && code != ::KeyCode::ForwardDelete)
+        return; // a shortcut, or a command that takes its own snapshot
+    if (!doc.typingRun || Ticks() - doc.typingTime > Editing::kTypingWait)
+        Editing::saveUndo(doc);
+    doc.typingRun = true;
+    doc.typingTime = int(Ticks());
+}
 
 } // namespace
 
@@ -126,6 +169,13 @@ bool wpText_KeyDown(docWindow &doc, const QString &key)
     EFSpellingClass &text = *doc.wpText;
     const char16_t code = key.isEmpty() ? 0 : key.at(0).unicode();
     const bool isQuote = code == u'"' || code == u'\'';
+    noteTypingKey(doc, code);
+    // Ctrl+Backspace and Ctrl+Delete delete a word, as in every editor of the desktop.
+    if (AsyncCommandKey() && (code == ::KeyCode::Backspace || code == ::KeyCode::ForwardDelete)) {
+        deleteWord(doc, code == ::KeyCode::ForwardDelete);
+        text.changed = false;
+        return true;
+    }
 
     if (code > 32 && !AsyncControlKey() && !isQuote) {
         text.changed = true;
@@ -143,12 +193,8 @@ bool wpText_KeyDown(docWindow &doc, const QString &key)
         return true;
     }
     text.changed = false;
-    if (AsyncCommandKey() && code == ::KeyCode::Backspace) {
-        if (doc.topicsList->ListIndex() >= 0)
-            Sections::menuDeleteSection(doc, false);
-        return true;
-    }
-    if (code == ::KeyCode::Escape && doc.previousSection != -1) {
+    // Alt+Left goes back to the section shown before, as Back does in a browser.
+    if (AsyncOptionKey() && !AsyncCommandKey() && code == ::KeyCode::Left && doc.previousSection != -1) {
         Sections::showPreviousSection(doc);
         return true;
     }
@@ -164,14 +210,7 @@ bool wpText_KeyDown(docWindow &doc, const QString &key)
 
     if (AsyncOptionKey()) {
         if (code == ::KeyCode::Backspace && text.SelLength() == 0) {
-            const int s = text.SelStart();
-            if (AsyncShiftKey())
-                select(text, s, Editing::moveCursor(doc, QStringLiteral("wordforward"), s) - s);
-            else {
-                const int b = Editing::moveCursor(doc, QStringLiteral("wordbackward"), s);
-                select(text, b, s - b);
-            }
-            text.setSelText(QString());
+            deleteWord(doc, AsyncShiftKey());
             return true;
         }
         if (code == ::KeyCode::Up || code == ::KeyCode::Down) {

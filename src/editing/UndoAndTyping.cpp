@@ -36,9 +36,23 @@ void doUndo(docWindow &doc)
     doc.undoStyle = presentStyle;
     doc.undoSelStart = presentStart;
     doc.undoSelLength = presentLength;
+    doc.typingRun = false;
+    doc.changedSinceUndo = true; // the snapshot now holds what was shown before
     doc.textHasChanged(true);
     doc.updateDisplay();
     doc.doingUndo = false;
+}
+
+bool undoChangesText(const docWindow &doc)
+{
+    if (!doc.undoTaken)
+        return false;
+    const EditField &text = *doc.wpText;
+    if (!(doc.undoText == text.Text()))
+        return true;
+    // The same characters: Undo changes something only when the runs were changed since and
+    // differ from those it puts back.
+    return doc.changedSinceUndo && doc.undoStyle.Text() == doc.undoText && !(doc.undoStyle == text.StyledText());
 }
 
 void selectAll(docWindow &doc)
@@ -51,9 +65,8 @@ void selectAll(docWindow &doc)
 void wpText_TextChange(docWindow &doc)
 {
     doc.wpText->changed = true;
+    // The snapshot of a change is taken before it: by the key that types it, or by the command.
     doc.textHasChanged(true);
-    if (Ticks() - doc.typingTime > 60 && !doc.doingUndo)
-        Editing::saveUndo(doc);
     doc.updateDisplay();
     if (doc.dragging) {
         doc.topicsList->setListIndex(doc.theOriginalDragSection);
@@ -73,8 +86,10 @@ void wpText_SelChange(docWindow &doc)
     if (length != doc.wpText->oldSelSize)
         doc.wpText->changed = true;
     doc.updateDisplay();
-    if (length >= 1 && !doc.doingUndo)
+    if (length >= 1 && !doc.doingUndo) {
         doc.typingTime = int(Ticks());
+        doc.typingRun = false; // typing over a selection starts a run of its own
+    }
     if (length >= 1 && Keyboard::AsyncCommandKey())
         Findmarks::isHotLink(doc, doc.wpText->SelText());
     if (length >= 1) {

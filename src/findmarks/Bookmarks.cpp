@@ -36,24 +36,34 @@ void showFound(docWindow &doc, int row, int start, int length)
     doc.wpText->setScrollPosition(doc.wpText->LineNumAtCharPos(start));
 }
 
-// Deletes every bookmark code from the field; the remaining text keeps its style runs. Returns
-// whether anything was removed.
+// Takes the code markup of the bookmark [at, end] out of the field: "<bookmark " and ">" go, the
+// name stays as the text it marked, with its style runs. Returns where the name now ends.
+qsizetype unwrapBookmarkCode(EditField &field, qsizetype at, qsizetype end)
+{
+    field.setSelStart(int(end));
+    field.setSelLength(1);
+    field.setSelText(QString());
+    field.setSelStart(int(at));
+    field.setSelLength(int(kBookmark.size()));
+    field.setSelText(QString());
+    return end - kBookmark.size();
+}
+
+// Unwraps every bookmark code of the field. Returns whether there was any.
 bool removeBookmarkCodes(EditField &field)
 {
     bool removed = false;
     qsizetype end = 0;
     for (qsizetype at = Findmarks::findBookmarkCode(field.Text(), 0, end); at >= 0;
          at = Findmarks::findBookmarkCode(field.Text(), at, end)) {
-        field.setSelStart(int(at));
-        field.setSelLength(int(end - at + 1));
-        field.setSelText(QString());
+        at = unwrapBookmarkCode(field, at, end);
         removed = true;
     }
     return removed;
 }
 
-// What removeBookmarkCodes does to a field holding styled, on the value: the codes, each looked for
-// after the one cut before it, cut out, and runs that come to touch with the same attributes
+// What removeBookmarkCodes does to a field holding styled, on the value: the markup of each code,
+// looked for after the one before it, cut out, and runs that come to touch with the same attributes
 // joined as the text area joins them. False, and out untouched, when there is no code.
 bool cutBookmarkCodes(const StyledText &styled, StyledText &out)
 {
@@ -61,8 +71,10 @@ bool cutBookmarkCodes(const StyledText &styled, StyledText &out)
     std::vector<std::pair<qsizetype, qsizetype>> cuts; // [from, to)
     qsizetype end = 0;
     for (qsizetype at = Findmarks::findBookmarkCode(text, 0, end); at >= 0;
-         at = Findmarks::findBookmarkCode(text, end + 1, end))
-        cuts.emplace_back(at, end + 1);
+         at = Findmarks::findBookmarkCode(text, end + 1, end)) {
+        cuts.emplace_back(at, at + kBookmark.size());
+        cuts.emplace_back(end, end + 1);
+    }
     if (cuts.empty())
         return false;
     std::vector<StyleRun> runs;
@@ -220,12 +232,41 @@ void insertBookmark(docWindow &doc)
 void clearSectionBookmarks(docWindow &doc)
 {
     doc.storeShownSection();
-    // No undo snapshot: the clearing is not undoable.
+    Editing::saveUndo(doc);
     const bool wasDoingUndo = doc.doingUndo;
     doc.doingUndo = true;
     removeBookmarkCodes(*doc.wpText);
     doc.doingUndo = wasDoingUndo;
     buildNamedBookmarks(doc);
+}
+
+qsizetype bookmarkCodeAround(const QString &text, int position, qsizetype &end)
+{
+    if (position < 0 || position > text.size())
+        return -1;
+    // The last "<" at or before the position that opens a code reaching to it or past it.
+    const qsizetype at = text.lastIndexOf(kBookmark, qMin<qsizetype>(position, text.size() - 1), Qt::CaseInsensitive);
+    if (at < 0 || findBookmarkCode(text, at, end) != at || end < position)
+        return -1;
+    return at;
+}
+
+bool removeBookmarkAt(docWindow &doc, int position)
+{
+    EditField &text = *doc.wpText;
+    qsizetype end = 0;
+    const qsizetype at = bookmarkCodeAround(text.Text(), position, end);
+    if (at < 0)
+        return false;
+    Editing::saveUndo(doc);
+    const bool wasDoingUndo = doc.doingUndo;
+    doc.doingUndo = true;
+    const qsizetype nameEnd = unwrapBookmarkCode(text, at, end);
+    text.setSelStart(int(at));
+    text.setSelLength(int(nameEnd - at));
+    doc.doingUndo = wasDoingUndo;
+    buildNamedBookmarks(doc);
+    return true;
 }
 
 void clearAllBookmarks(docWindow &doc)

@@ -6,13 +6,18 @@
 #include "src/document/DocumentEditing.h"
 #include "src/findmarks/FindReplaceModule.h"
 #include "src/findmarks/FindSupport.h"
+#include "src/shared/ConfirmDialog.h"
 #include "src/shared/GlobalsModule.h"
 #include "src/shared/progressWindow.h"
 #include "src/spelling_core/EFSpellingClass.h"
 #include "src/statistics/Statistics.h"
 
 #include "platform/ui/ListBox.h"
+#include "platform/ui/PushButton.h"
+#include "platform/ui/StaticText.h"
 #include "platform/ui/dialogs/MsgBox.h"
+
+#include <QLocale>
 
 using namespace GlobalsModule;
 using FindReplaceModule::doInStr;
@@ -264,9 +269,57 @@ void replaceAllInRecords(docWindow &doc, int start, bool showResults)
     }
 }
 
+// The occurrences of the find text in every section's record, and the sections that hold one.
+struct Occurrences {
+    int count = 0;
+    int sections = 0;
+};
+
+Occurrences occurrencesInRecords(const docWindow &doc)
+{
+    Occurrences found;
+    if (gFind.isEmpty())
+        return found;
+    for (int i = 1; i < doc.theText.size(); ++i) {
+        const QString &text = doc.theText[i].text;
+        int inSection = 0;
+        for (int p = doInStr(1, text, gFind); p > 0; p = doInStr(p + int(gFind.size()), text, gFind))
+            ++inSection;
+        found.count += inSection;
+        found.sections += inSection > 0 ? 1 : 0;
+    }
+    return found;
+}
+
+// Replace All over every section cannot be taken back: it asks first, Cancel being the answer
+// Return gives. True to go on.
+bool confirmReplaceInAllSections(docWindow &doc)
+{
+    const Occurrences found = occurrencesInRecords(doc);
+    if (found.count == 0)
+        return true; // nothing changes: the run only reports it
+    ConfirmDialog &dialog = ConfirmDialog::get();
+    dialog.question->setText(Findmarks::replaceAllQuestion(found.count, found.sections));
+    dialog.okButton->setCaption(QStringLiteral("Replace"));
+    dialog.okButton->setDefault(false);
+    dialog.cancelButton->setDefault(true);
+    WindowRef<docWindow> self(&doc);
+    dialog.ShowModalWithin(doc);
+    return self.isOpen() && gTheResult == QLatin1String("OK");
+}
+
 } // namespace
 
 namespace Findmarks {
+
+QString replaceAllQuestion(int occurrences, int sections)
+{
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    return QStringLiteral("Replace ") + english.toString(occurrences)
+           + (occurrences == 1 ? QStringLiteral(" occurrence in ") : QStringLiteral(" occurrences in "))
+           + english.toString(sections) + (sections == 1 ? QStringLiteral(" section?") : QStringLiteral(" sections?"))
+           + QStringLiteral(" This cannot be undone.");
+}
 
 void FindAndReplaceIt(docWindow &doc, bool showResults)
 {
@@ -276,11 +329,17 @@ void FindAndReplaceIt(docWindow &doc, bool showResults)
     }
     ConvertFind(true);
     doc.storeShownSection();
+    WindowRef<docWindow> self(&doc);
     const bool all = gFindPressed == QLatin1String("Replace All");
     // Every Replace All relies on it to end its loops quietly, whoever asked for it.
     if (all)
         gReplaceAll = true;
     int row = doc.topicsList->ListIndex();
+    if (all && !gFindLimit && showResults && !confirmReplaceInAllSections(doc)) {
+        ConvertFind(false);
+        gReplaceAll = false;
+        return;
+    }
     const bool needsShown = gFindLimit && all;
     if (row < 0 && needsShown) {
         Beep(); // a Replace All in the shown section, and none is shown
@@ -303,6 +362,9 @@ void FindAndReplaceIt(docWindow &doc, bool showResults)
                 replaceAllInRecords(doc, row, showResults);
             else
                 replaceAllThroughArea(doc, row, showResults);
+            // Undo would take back only the shown section's share: it starts afresh.
+            if (all && self.isOpen())
+                Editing::saveUndo(doc);
         }
     }
     ConvertFind(false);

@@ -119,8 +119,11 @@ void FindIt(docWindow &doc);
 // One replacement, or with gFindPressed "Replace All" every occurrence, in the shown section or
 // in all sections (gFindLimit); a Replace All works on the stored styled text of the sections in
 // one pass each (gFindFast) or occurrence by occurrence in the text area. Each occurrence present
-// when a Replace All starts is replaced once. showResults reports the outcome in a message box.
+// when a Replace All starts is replaced once. showResults reports the outcome in a message box,
+// and over all sections first asks whether to go on; Undo then starts afresh.
 void FindAndReplaceIt(docWindow &doc, bool showResults);
+// The question a Replace All over every section asks before it replaces.
+QString replaceAllQuestion(int occurrences, int sections);
 
 // --- Bookmark and link commands
 
@@ -130,9 +133,16 @@ void insertBookmark(docWindow &doc);
 // (round to the first); false when the document holds none.
 bool findNextBookmark(docWindow &doc);
 void menuJumpToBookmark(docWindow &doc);
-// Removes every bookmark code from the shown section, or from every section.
+// Removes every bookmark code from the shown section (one undo step), or from every section; the
+// name of each stays as the text it marked.
 void clearSectionBookmarks(docWindow &doc);
 void clearAllBookmarks(docWindow &doc);
+// The start of the bookmark code of text that holds position (from its "<" to its ">"), its ">" in
+// end; -1 when position lies in none.
+qsizetype bookmarkCodeAround(const QString &text, int position, qsizetype &end);
+// Removes the bookmark code of the shown text that holds position, keeping its name as text, which
+// is selected; one undo step. False when position lies in no code.
+bool removeBookmarkAt(docWindow &doc, int position);
 // The insert link dialog (its "Insert tag" chosen with asInsert), then the chosen code inserted
 // at the start of the selection.
 void insertLink(docWindow &doc, bool asInsert);

@@ -18,11 +18,12 @@ InsertLinkDialog &InsertLinkDialog::get()
 
 InsertLinkDialog::InsertLinkDialog()
 {
-    applyLayout({.Title = QStringLiteral("Insert Section or Link Tag"), .Width = 215, .Height = 186,
+    // Wide enough for the whole title beside the window manager's buttons.
+    applyLayout({.Title = QStringLiteral("Insert Section or Link Tag"), .Width = 330, .Height = 186,
                  .Kind = WindowKind::MovableModal, .Visible = false, .Resizeable = false});
-    GroupBox1 = add<GroupBox>({.Name = QStringLiteral("GroupBox1"), .Left = 13, .Top = 16, .Width = 188, .Height = 115});
+    GroupBox1 = add<GroupBox>({.Name = QStringLiteral("GroupBox1"), .Left = 13, .Top = 16, .Width = 304, .Height = 115});
     GroupBox1->setCaption(QStringLiteral("Select a Section:"));
-    listPopup = add<PopupMenu>({.Name = QStringLiteral("listPopup"), .Left = 28, .Top = 44, .Width = 150, .Height = 22,
+    listPopup = add<PopupMenu>({.Name = QStringLiteral("listPopup"), .Left = 28, .Top = 44, .Width = 266, .Height = 22,
                                 .Parent = GroupBox1});
     StaticText1 = add<StaticText>({.Name = QStringLiteral("StaticText1"), .Left = 28, .Top = 89, .Width = 60,
                                    .Height = 13, .Parent = GroupBox1});
@@ -36,12 +37,12 @@ InsertLinkDialog::InsertLinkDialog()
                                   .Height = 20, .Parent = GroupBox1});
     linkRadio->setCaption(QStringLiteral("Link tag"));
     ON_EVENT(linkRadio, Action);
-    PushButton2 = add<PushButton>({.Name = QStringLiteral("PushButton2"), .Left = 16, .Top = 146, .Width = 72,
+    PushButton2 = add<PushButton>({.Name = QStringLiteral("PushButton2"), .Left = 159, .Top = 146, .Width = 72,
                                    .Height = 20});
     PushButton2->setCaption(QStringLiteral("Cancel"));
     PushButton2->setCancel(true);
     ON_EVENT(PushButton2, Action);
-    PushButton1 = add<PushButton>({.Name = QStringLiteral("PushButton1"), .Left = 129, .Top = 146, .Width = 72,
+    PushButton1 = add<PushButton>({.Name = QStringLiteral("PushButton1"), .Left = 245, .Top = 146, .Width = 72,
                                    .Height = 20});
     PushButton1->setCaption(QStringLiteral("OK"));
     PushButton1->setDefault(true);

@@ -15,6 +15,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CheckBox.h"
+#include "platform/ui/KeyMapping.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/PushButton.h"
 #include "platform/ui/Screen.h"
@@ -127,6 +128,9 @@ PrintDialog::PrintDialog()
     Preview = add<Canvas>({.Name = QStringLiteral("Preview"), .Left = 2, .Top = 2, .Width = 616, .Height = 648,
                            .LockLeft = true, .LockTop = true, .LockRight = true, .LockBottom = true});
     ON_EVENT(Preview, Paint);
+    // The page takes the keys, so that Space never unticks the header by chance.
+    Preview->setAcceptFocus(true);
+    ON_EVENT(Preview, KeyDown);
     vertScrollBar = add<ScrollBar>({.Name = QStringLiteral("vertScrollBar"), .Left = 616, .Top = 2, .Width = 16,
                                     .Height = 648, .LockTop = true, .LockRight = true, .LockBottom = true});
     ON_EVENT(vertScrollBar, ValueChanged);
@@ -891,28 +895,38 @@ bool PrintDialog::Event_KeyDown(const QString &key)
     if (key.size() != 1)
         return false;
     switch (key[0].unicode()) {
-    case 28:
+    case ::KeyCode::Left:
+    case ::KeyCode::PageUp:
         previousPage();
-        break;
-    case 29:
+        return true;
+    case ::KeyCode::Right:
+    case ::KeyCode::PageDown:
         nextPage();
-        break;
-    case 30:
+        return true;
+    case ::KeyCode::Home:
+        firstPage();
+        return true;
+    case ::KeyCode::End:
+        lastPage();
+        return true;
+    case ::KeyCode::Up:
         vertScrollBar->setValue(vertScrollBar->Value() - vertScrollBar->LineStep());
-        break;
-    case 31:
+        return true;
+    case ::KeyCode::Down:
         vertScrollBar->setValue(vertScrollBar->Value() + vertScrollBar->LineStep());
-        break;
-    case 11:
-        vertScrollBar->setValue(vertScrollBar->Value() - vertScrollBar->PageStep());
-        break;
-    case 12:
-        vertScrollBar->setValue(vertScrollBar->Value() + vertScrollBar->PageStep());
-        break;
+        return true;
     default:
-        break;
+        return false;
     }
-    return false;
+}
+
+bool PrintDialog::Preview_KeyDown(const QString &key)
+{
+    if (key == QString(QChar(::KeyCode::Escape))) {
+        closeButtonK_Action();
+        return true;
+    }
+    return Event_KeyDown(key);
 }
 
 void PrintDialog::printButton_Action()
@@ -1011,6 +1025,7 @@ void PrintDialog::Event_Open()
         CheckFooter->setValue(gUseFooter);
         CheckHeader->setValue(gUseHeader);
         showPage(currentPage);
+        Preview->SetFocus();
         return;
     }
     printRun();

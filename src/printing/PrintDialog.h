@@ -91,7 +91,10 @@ public:
     // The print run (the window's opening).
     void Event_Open() override;
     void Event_Resized() override;
+    // The page's keys: Left and Right, Page Up and Page Down turn a page, Home and End go to the
+    // first and last; Up and Down scroll. Escape closes (the Close button's).
     bool Event_KeyDown(const QString &key) override;
+    bool Preview_KeyDown(const QString &key);
 
     // Control handlers.
     void Preview_Paint(Graphics &g);

@@ -39,12 +39,20 @@ bool passesHeaderTest(const QString &firstLine)
 
 QString returnFirstCommentLines(const QString &text)
 {
-    const QStringList lines = text.split(EndOfLine);
-    QStringList collected;
-    for (const QString &line : lines) {
+    // The leading comment lines as the text has them, whatever its line ends (CR, LF or CR LF).
+    qsizetype start = 0;
+    qsizetype kept = 0;
+    while (start <= text.size()) {
+        qsizetype end = start;
+        while (end < text.size() && text.at(end) != u'\r' && text.at(end) != u'\n')
+            ++end;
+        const QStringView line = QStringView(text).mid(start, end - start);
         if (!line.startsWith(QLatin1String("//")) && !line.startsWith(QLatin1Char('\'')))
-            return collected.join(EndOfLine);
-        collected.append(line);
+            return text.left(kept);
+        kept = end;
+        if (end >= text.size())
+            break;
+        start = end + (text.at(end) == u'\r' && end + 1 < text.size() && text.at(end + 1) == u'\n' ? 2 : 1);
     }
     return text;
 }

@@ -16,9 +16,7 @@
 
 #include "platform/core/Date.h"
 #include "platform/core/Strings.h"
-#include "platform/files/AtomicSave.h"
 #include "platform/files/BinaryStream.h"
-#include "platform/files/FileCheck.h"
 #include "platform/files/FileType.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Picture.h"
@@ -40,13 +38,6 @@
 namespace {
 // The script language's syntax definition ("OVScriptdefinition").
 constexpr int kSyntaxDefinitionResource = 1008;
-
-QString lineWithoutEnd(QString line)
-{
-    while (line.endsWith(QLatin1Char('\n')) || line.endsWith(QLatin1Char('\r')))
-        line.chop(1);
-    return line;
-}
 } // namespace
 
 ScriptWindow::ScriptWindow()
@@ -152,9 +143,6 @@ void ScriptWindow::TestField_Open()
 {
     if (!scriptModule::ovCommandsList)
         scriptModule::loadOVCommands();
-    // The first editor of a run chooses the font before its field takes it, so that it shows the
-    // text as every later editor does.
-    scriptModule::chooseDefaultFont();
     TestField->SetScrollbars(horizontalSB, verticalSB);
     MyAutocomplete = completionWords();
     TestField->setTextFont(scriptModule::fontName);
@@ -305,7 +293,11 @@ void ScriptWindow::Event_Open()
             member->setVisible(true);
         }
     }
-    scriptModule::chooseDefaultFont();
+    if (scriptModule::fontName.isEmpty())
+        scriptModule::fontName =
+            pickAvailableFont(QStringLiteral("Monaco;Courier;Courier New;Geneva;American Typewriter;Helvetica;Arial"));
+    if (scriptModule::fontSize == 0)
+        scriptModule::fontSize = 14;
 }
 
 void ScriptWindow::Event_EnableMenuItems()
@@ -418,8 +410,8 @@ std::shared_ptr<WordTrie> completionWords()
 }
 
 const QString kScriptTemplate = QStringLiteral(
-    "// OVScript API=\"1.0\"\n//\n// Script Name\n// Version 1.0 - *today*\n// Copyright *year* by *author*\n"
-    "// \n// Description:\n// \n// \n// \n\n");
+    "// OVScript API=\"1.0\"\r//\r// Script Name\r// Version 1.0 - *today*\r// Copyright *year* by *author*\r"
+    "// \r// Description:\r// \r// \r// \r\r");
 
 QString ScriptWindow::returnUserName() { return UserName(); }
 
@@ -432,32 +424,11 @@ QString ScriptWindow::insertDefaultTemplate()
         .replace(QLatin1String("*year*"), QString::number(now.Year()));
 }
 
-QByteArray ScriptWindow::fileBytes() const
-{
-    const QString text = TestField->Text();
-    if (keepsLineEnds)
-        return text.toUtf8();
-    return ReplaceLineEndings(text, QStringLiteral("\n")).toUtf8();
-}
-
-bool ScriptWindow::writeTo(const FolderItem &file)
-{
-    const QString error = AtomicSave::write(file, fileBytes());
-    if (!error.isEmpty()) {
-        MsgBox(QStringLiteral("The script \u201C%1\u201D could not be saved. %2%3")
-                   .arg(file.Name(), error, error.endsWith(QLatin1Char('.')) ? QString() : QStringLiteral(".")));
-        return false;
-    }
-    TestField->ResetUndoDirtyFlag();
-    TestField->ClearDirtyLines();
-    return true;
-}
-
 bool ScriptWindow::save()
 {
     if (!document)
         return saveAs();
-    if (!writeTo(*document))
+    if (!TestField->Save(*document))
         return false;
     TestField->ClearLineIcons();
     SetWindowModified(TestField->IsDirty());
@@ -467,7 +438,7 @@ bool ScriptWindow::save()
 bool ScriptWindow::saveAs()
 {
     const FolderItem file = GetSaveFolderItem(ovsFileTypes::Text().Name(), Title());
-    if (file.isNull() || !writeTo(file))
+    if (file.isNull() || !TestField->Save(file))
         return false;
     SetWindowModified(TestField->IsDirty());
     document = file;
@@ -523,29 +494,19 @@ bool openTheFile(const FolderItem &file)
             return true;
         }
     }
-    if (FileCheck::kindOf(file.NativePath()) == FileCheck::Kind::Missing)
-        return true;
-    // A FIFO or a device is never opened, and a file larger than any script is not read whole.
-    if (const QString refusal = FileCheck::refusal(file.NativePath(), FileCheck::kScriptLimit); !refusal.isEmpty()) {
-        MsgBox(refusal);
-        return true;
-    }
     QFile in(file.NativePath());
-    if (!in.open(QIODevice::ReadOnly))
+    if (file.Directory() || !in.open(QIODevice::ReadOnly))
         return true;
     const QByteArray bytes = in.readAll();
     in.close();
     auto *editor = newWindow<ScriptWindow>();
     editor->document = file;
     editor->setTitle(file.Name());
-    const QString text = ScriptEncoding::decodeScript(bytes);
-    editor->keepsLineEnds = text.contains(QLatin1Char('\r'));
-    editor->TestField->setText(text);
+    editor->TestField->setText(ScriptEncoding::decodeScript(bytes));
     editor->TestField->ClearDirtyLines();
     if (ScriptFiles::isLibrary(file))
         editor->runScriptButton->setEnabled(false);
-    // As wide as a new editor, wider only for lines that need it.
-    editor->setWidth(std::max(editor->Width(), calcWidestLine(editor->TestField->Text())));
+    editor->setWidth(calcWidestLine(editor->TestField->Text()));
     editor->Show();
     return true;
 }
@@ -556,22 +517,8 @@ ScriptWindow *NewDocument()
     ++untitledWindowCount;
     editor->setTitle(QStringLiteral("Untitled Script %1.ovs").arg(untitledWindowCount));
     editor->TestField->setText(editor->insertDefaultTemplate());
-    // Typing starts inside the description, never in front of the header.
-    const int second = std::min(1, editor->TestField->LineCount() - 1);
-    editor->TestField->changeSelection(editor->TestField->CharPosAtLineNum(second)
-                                           + int(lineWithoutEnd(editor->TestField->GetLine(second)).size()),
-                                       0);
     editor->Show();
     return editor;
-}
-
-void chooseDefaultFont()
-{
-    if (fontName.isEmpty())
-        fontName = ScriptWindow::pickAvailableFont(
-            QStringLiteral("Monaco;Courier;Courier New;Geneva;American Typewriter;Helvetica;Arial"));
-    if (fontSize == 0)
-        fontSize = 14;
 }
 
 int widthForLine(int widestLine, int usableScreenWidth)
@@ -587,7 +534,7 @@ int calcWidestLine(const QString &text)
     g->setTextFont(fontName);
     g->setTextSize(fontSize);
     int widest = 0;
-    for (const QString &line : ReplaceLineEndings(text).split(EndOfLine))
+    for (const QString &line : ReplaceLineEndings(text, EndOfLine).split(EndOfLine))
         widest = std::max(widest, int(g->StringWidth(line)));
     return widthForLine(widest, Screen(0).AvailableWidth());
 }

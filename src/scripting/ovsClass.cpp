@@ -165,7 +165,8 @@ QString ovsClass::joinArray(const QStringList &items, const QString &delimiter) 
 
 bool ovsClass::contains(const QString &text, const QString &part) { return FileUtils::contains(text, part); }
 
-QString ovsClass::returnChar() { return EndOfLine; }
+// The line end of section texts, so that text a script builds with it reads as paragraphs.
+QString ovsClass::returnChar() { return TextLineEnd; }
 
 QString ovsClass::tabChar() { return QStringLiteral("\t"); }
 
@@ -341,9 +342,9 @@ QString ovsClass::joinSections(const QStringList &names, const QString &separato
         if (!wanted.contains(key))
             continue;
         const QString divider = separator.isEmpty()
-            ? EndOfLine
+            ? TextLineEnd
             : QString(separator).replace(QStringLiteral("#sectionname#"), name, Qt::CaseInsensitive);
-        joined += divider + EndOfLine + doc->theText[firstOfName.value(key)].text + EndOfLine;
+        joined += divider + TextLineEnd + doc->theText[firstOfName.value(key)].text + TextLineEnd;
     }
     return joined;
 }

@@ -2,6 +2,7 @@
 
 #include "src/sections/Sections.h"
 
+#include "src/document/DocumentEditing.h"
 #include "src/document/docWindow.h"
 #include "src/document/myEditClass.h"
 #include "src/interchange/OutputCodes.h"
@@ -10,6 +11,7 @@
 #include "src/shared/styledTextModule.h"
 #include "src/spelling_core/EFSpellingClass.h"
 
+#include "platform/core/Strings.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/clipboard/Clipboard.h"
 #include "platform/ui/dialogs/MessageDialog.h"
@@ -52,14 +54,19 @@ void copySections(docWindow &doc)
         application->setMouseCursor(before);
     if (!cleaned || !alive.isOpen())
         return;
-    gLastCopyText = text.Text();
+    // The text in the desktop's line ends, so that it pastes as lines elsewhere; its runs as
+    // 'styl' for other programs and in this program's own form, which keep the document's.
+    gLastCopyText = ReplaceAllExact(text.Text(), TextLineEnd, EndOfLine);
     {
-        // The text, its runs as 'styl' for other programs and in this program's own form.
         Clipboard clipboard;
         clipboard.setStyledText(text);
+        clipboard.setText(gLastCopyText);
     }
     gLastCopyStyle.reset();
     MsgBox(QString::number(count) + QStringLiteral(" Sections placed on clipboard."));
+    // The next Ctrl+V pastes into the text, wherever the keyboard was before.
+    if (alive.isOpen() && doc.wpText->Enabled())
+        doc.wpText->SetFocus();
 }
 
 void insertTableOfContents(docWindow &doc)
@@ -84,9 +91,15 @@ void insertTableOfContents(docWindow &doc)
             list += QString::number(i) + QStringLiteral(". ");
         list += doc.theText[i].name + QChar(13); // the text area's line end
     }
-    // No undo snapshot of its own: the text area's change handling marks the document changed.
-    doc.wpText->setSelLength(0);
-    doc.wpText->setSelText(list);
+    // The list stands on paragraphs of its own: a line end before it when the insertion point
+    // is within a paragraph, and one Undo takes it out again.
+    EditField &text = *doc.wpText;
+    text.setSelLength(0);
+    const int at = text.SelStart();
+    if (at > 0 && text.Text().at(at - 1) != QChar(13))
+        list.prepend(QChar(13));
+    Editing::saveUndo(doc);
+    text.setSelText(list);
 }
 
 } // namespace Sections

@@ -63,6 +63,7 @@ MoveSectionsDialog::MoveSectionsDialog()
     ON_EVENT(ListBox1, KeyDown);
     ON_EVENT(ListBox1, DragReorderRows);
     ON_EVENT(ListBox1, CellBackgroundPaint);
+    ON_EVENT(ListBox1, CellTextPaint);
     describe(ListBox1, QStringLiteral("List of Sections. Hold down {Shift} or {Command} to select more than one Section "
                                       "at a time."));
 
@@ -106,6 +107,7 @@ void MoveSectionsDialog::Event_Open()
 {
     for (PushButton *b : {UpButton, DownButton, topButton, botButton})
         b->setEnabled(false);
+    ListBox1->SetFocus(); // Up and Down select from the start
 }
 
 void MoveSectionsDialog::ListBox1_Open()
@@ -142,26 +144,41 @@ void MoveSectionsDialog::enableMoveButtons()
 
 bool MoveSectionsDialog::ListBox1_KeyDown(const QString &key)
 {
+    // Up and Down move the selection, as in any list; with Alt held they move the selected
+    // sections, as the Move buttons do.
     const bool up = key == QString(QChar(KeyCode::Up));
     const bool down = key == QString(QChar(KeyCode::Down));
     if (!up && !down)
         return false;
     const int count = ListBox1->ListCount();
-    if (ListBox1->SelCount() == 0 || count == 0)
+    if (!Keyboard::AsyncOptionKey()) {
+        if (Keyboard::AsyncShiftKey() || count == 0)
+            return false; // Shift extends the selection as in any list
+        // From the selected rows, which the moves have carried along: the row after the last or
+        // before the first; with nothing selected the first (or last) row.
+        int first = -1;
+        int last = -1;
+        for (int r = 0; r < count; ++r) {
+            if (ListBox1->Selected(r)) {
+                first = first < 0 ? r : first;
+                last = r;
+            }
+        }
+        const int row = first < 0 ? (down ? 0 : count - 1) : down ? std::min(last + 1, count - 1) : std::max(first - 1, 0);
+        ListBox1->setListIndex(row);
+        enableMoveButtons();
         return true;
-    const bool option = Keyboard::AsyncOptionKey();
+    }
+    if (count == 0)
+        return true;
     if (up) {
         if (ListBox1->Selected(0))
             Beep();
-        else if (option)
-            doTop();
         else
             doMoveUp();
     } else {
         if (ListBox1->Selected(count - 1))
             Beep();
-        else if (option)
-            doBottom();
         else
             doMoveDown();
     }
@@ -175,14 +192,36 @@ bool MoveSectionsDialog::ListBox1_DragReorderRows(int /*newPosition*/, int /*par
 
 bool MoveSectionsDialog::ListBox1_CellBackgroundPaint(Graphics &g, int row, int /*column*/)
 {
-    if (row < 0 || row >= ListBox1->ListCount() || !bgColorList)
-        return false;
-    const Color colour = bgColorList->value(ListBox1->List(row), Color(0, 0, 0));
+    const Color colour = labelColour(row);
     if (colour != Color(0, 0, 0)) {
         g.setForeColor(colour);
         g.FillRect(0, 0, g.Width(), g.Height());
     }
     return false;
+}
+
+Color MoveSectionsDialog::labelColour(int row) const
+{
+    if (row < 0 || row >= ListBox1->ListCount() || !bgColorList)
+        return Color(0, 0, 0);
+    return bgColorList->value(ListBox1->List(row), Color(0, 0, 0));
+}
+
+Color MoveSectionsDialog::textColourOn(Color label)
+{
+    // Perceived lightness, 0 to 255: white text on the dark labels, black on the light ones.
+    const int lightness = (299 * label.Red + 587 * label.Green + 114 * label.Blue) / 1000;
+    return lightness < 140 ? Color(255, 255, 255) : Color(0, 0, 0);
+}
+
+bool MoveSectionsDialog::ListBox1_CellTextPaint(Graphics &g, int row, int /*column*/, int x, int y)
+{
+    const Color label = labelColour(row);
+    if (label == Color(0, 0, 0) || ListBox1->Selected(row))
+        return false; // the list's own colours: no label, or the selection's highlight
+    g.setForeColor(textColourOn(label));
+    g.DrawString(ListBox1->List(row), x, y);
+    return true;
 }
 
 void MoveSectionsDialog::sortButton_Action()

@@ -57,6 +57,12 @@ public:
     bool ListBox1_KeyDown(const QString &key);
     bool ListBox1_DragReorderRows(int newPosition, int parentRow);
     bool ListBox1_CellBackgroundPaint(Graphics &g, int row, int column);
+    // A row with a colour label draws its name in the colour that reads on it.
+    bool ListBox1_CellTextPaint(Graphics &g, int row, int column, int x, int y);
+    // The colour label of the row; black for none.
+    Color labelColour(int row) const;
+    // White on a dark label, black on a light one.
+    static Color textColourOn(Color label);
     void UpButton_Action() { doMoveUp(); }
     void DownButton_Action() { doMoveDown(); }
     void topButton_Action() { doTop(); }

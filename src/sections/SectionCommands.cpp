@@ -15,6 +15,7 @@
 
 #include "platform/ui/EditField.h"
 #include "platform/ui/ListBox.h"
+#include "platform/ui/PushButton.h"
 #include "platform/ui/StaticText.h"
 
 #include <QHash>
@@ -158,6 +159,9 @@ void menuDeleteSection(docWindow &doc, bool withoutAsking)
     hidePalettes();
     ConfirmDialog &dialog = ConfirmDialog::get();
     dialog.question->setText(deleteQuestion(doc.topicsList->List(r)));
+    // The safe answer of a question that deletes is the one Return gives.
+    dialog.okButton->setDefault(false);
+    dialog.cancelButton->setDefault(true);
     // Other windows' events run while the sheet is up, and one of them may close this window.
     WindowRef<docWindow> self(&doc);
     dialog.ShowModalWithin(doc);

@@ -25,7 +25,7 @@ using namespace GlobalsModule;
 namespace {
 
 // Column positions are the splitter's left edge in window coordinates.
-const int kSmallestColumn = 122;
+const int kSmallestColumn = 122; // the list's own smallest; the section buttons may need more
 const int kListGap = 2;           // between the list's right edge and the column
 const int kTextOffset = 15;       // from the column to the text area's left edge
 const int kTextRightGap = 5;      // between the text area and the window's right edge
@@ -59,12 +59,23 @@ MouseCursor cursorNamed(const char *name, MouseCursor::Shape fallback)
     return cursor.shape() == MouseCursor::Shape::Arrow ? MouseCursor(fallback) : cursor;
 }
 
+// The smallest column: the section buttons under the list stay whole to its left.
+int smallestColumn(const docWindow &doc)
+{
+    int buttonsRight = 0;
+    for (int i = 0; i <= 5; ++i) {
+        if (const canvasIconClass *button = doc.sectionCanvas[i])
+            buttonsRight = std::max(buttonsRight, button->Left() + button->Width());
+    }
+    return std::max(kSmallestColumn, buttonsRight + kListGap);
+}
+
 // The largest column: half the window.
 int columnLimit(const docWindow &doc)
 {
     // The half pixel of an odd width is dropped; a window too narrow for both still gets the
     // smallest column.
-    return qMax(kSmallestColumn, doc.Width() / 2);
+    return qMax(smallestColumn(doc), doc.Width() / 2);
 }
 
 } // namespace
@@ -76,7 +87,7 @@ void adjustColumns(docWindow &doc, int x)
     if (!doc.listCollapsed) {
         // Clamped as a drag clamps it, so the text area always keeps at least the room a drag
         // leaves it (a stored divider may lie anywhere).
-        const int column = std::clamp(x, kSmallestColumn, columnLimit(doc));
+        const int column = std::clamp(x, smallestColumn(doc), columnLimit(doc));
         doc.topicsList->setWidth(column - doc.topicsList->Left() - kListGap);
         doc.moveBar->setLeft(column);
         doc.wpText->setLeft(column + kTextOffset);
@@ -153,7 +164,7 @@ void moveBar_MouseDrag(docWindow &doc, int x, int /*y*/)
     if (doc.listCollapsed || x + doc.moveBar->Left() == doc.oldX)
         return;
     eraseGuides(doc, kDragStripWidth);
-    const int column = std::clamp(x + doc.moveBar->Left(), kSmallestColumn, columnLimit(doc));
+    const int column = std::clamp(x + doc.moveBar->Left(), smallestColumn(doc), columnLimit(doc));
     if (std::unique_ptr<Graphics> g = doc.ImmediateGraphics()) {
         const int top = doc.moveBar->Top();
         const int bottom = top + doc.moveBar->Height() - 2;

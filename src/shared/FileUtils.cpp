@@ -68,7 +68,7 @@ QString getFirstLine(const FolderItem &file)
         auto stream = f.OpenAsTextFile();
         if (!stream)
             return QString();
-        return NthField(ReplaceLineEndings(stream->ReadLine()), EndOfLine, 1);
+        return NthField(ReplaceLineEndings(stream->ReadLine()), TextLineEnd, 1);
     }
     QFile f(file.NativePath());
     if (!f.open(QIODevice::ReadOnly))

@@ -328,7 +328,7 @@ TEST_F(DocumentTest, OpenedWindowColumnsAndResize)
     EXPECT_EQ(w->topicsList->Height(), 181 - 2 - 57 - 24);
 }
 
-TEST_F(DocumentTest, ShrinkingMovesTheDividerLeftButNotBelow122)
+TEST_F(DocumentTest, ShrinkingMovesTheDividerLeftButNotOverTheSectionButtons)
 {
     docWindow *w = newWindow<docWindow>();
     Sections::adjustColumns(*w, 400); // no further than a drag: half the window
@@ -345,6 +345,6 @@ TEST_F(DocumentTest, ShrinkingMovesTheDividerLeftButNotBelow122)
     EXPECT_EQ(w->oldColumn, 276); // growing moves nothing
     Sections::adjustColumns(*w, 100);
     w->setWidth(600);
-    EXPECT_EQ(w->oldColumn, 122);
-    EXPECT_EQ(w->topicsList->Width(), 121);
+    EXPECT_EQ(w->oldColumn, 136); // the section buttons stay whole
+    EXPECT_EQ(w->topicsList->Width(), 135);
 }

@@ -293,9 +293,8 @@ TEST_F(DocumentMenuTest, EnablingFollowsTheDocumentAndTheSelection)
     docWindow *w = newDocument();
     w->topicsList->setListIndex(0);
     w->textHasChanged(false);
-    w->undoText.clear();
     Menus::EnableMenuItems();
-    // One section.
+    // One section, just shown: Undo would change nothing.
     for (const char *name : {"RemoveSection", "UtilitiesMergeSections", "FilePrintAll", "EditCopySections",
                              "UtilitiesRearrangeSections"})
         EXPECT_FALSE(enabled(name)) << name;
@@ -305,6 +304,8 @@ TEST_F(DocumentMenuTest, EnablingFollowsTheDocumentAndTheSelection)
     EXPECT_FALSE(enabled("EditUndo"));
 
     w->wpText->setText(QStringLiteral("Some words"));
+    Menus::EnableMenuItems();
+    EXPECT_TRUE(enabled("EditUndo"));
     w->wpText->setSelStart(0);
     w->wpText->setSelLength(int(w->wpText->Text().size()));
     Menus::EnableMenuItems();

@@ -122,7 +122,8 @@ TEST_F(DocumentTest, TheStoredDividerIsClampedOnceAndKeptByResizes)
         int stored;
         int shown; // in a window 630 wide
     };
-    const Row table[] = {{0, 122}, {122, 122}, {200, 200}, {99999, 315}, {-40, 122}};
+    // The smallest divider keeps the section buttons whole: 136.
+    const Row table[] = {{0, 136}, {122, 136}, {200, 200}, {99999, 315}, {-40, 136}};
     for (const Row &row : table) {
         SCOPED_TRACE(row.stored);
         docWindow *w = newDocument();

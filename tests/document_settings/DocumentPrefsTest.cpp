@@ -316,6 +316,32 @@ TEST_F(SettingsTest, ReturnAndEscapeInAMarginFieldPressSaveAndDontSave)
     }
 }
 
+// Ctrl+Tab typed in a field shows the next tab, Ctrl+Shift+Tab the one before, round; the field
+// keeps its text.
+TEST_F(SettingsTest, CtrlTabSwitchesTheTabs)
+{
+    documentPrefs &dlg = documentPrefs::get();
+    dlg.Show();
+    ASSERT_EQ(dlg.TabPanel1->PanelCount(), 2);
+    dlg.TabPanel1->setValue(0);
+    const QString margin = dlg.MarginEdit[0]->Text();
+    auto ctrlTab = [&dlg](bool shift) {
+        Keyboard::setTestModifiers(Keyboard::Command | (shift ? Keyboard::Shift : 0));
+        QKeyEvent press(QEvent::KeyPress, shift ? Qt::Key_Backtab : Qt::Key_Tab,
+                        Qt::ControlModifier | (shift ? Qt::ShiftModifier : Qt::NoModifier), QStringLiteral("\t"));
+        QApplication::sendEvent(dlg.MarginEdit[0]->qtWidget(), &press);
+        Keyboard::setTestModifiers(std::nullopt);
+    };
+    ctrlTab(false);
+    EXPECT_EQ(dlg.TabPanel1->Value(), 1);
+    ctrlTab(false);
+    EXPECT_EQ(dlg.TabPanel1->Value(), 0);
+    ctrlTab(true);
+    EXPECT_EQ(dlg.TabPanel1->Value(), 1);
+    EXPECT_EQ(dlg.MarginEdit[0]->Text(), margin);
+    dlg.ButtonCancel_Action();
+}
+
 TEST_F(SettingsTest, HelpAreaShowsEachControlsSentenceWhileThePointerIsOverIt)
 {
     documentPrefs &dlg = documentPrefs::get();

@@ -1,11 +1,13 @@
 #include "DocumentSettingsTestSupport.h"
 
 #include "src/document/docWindow.h"
+#include "src/appshell/Menu.h"
 #include "src/document_settings/DocumentSettings.h"
 #include "src/spelling_core/EFSpellingClass.h"
 
 #include "platform/ui/EditField.h"
 #include "platform/ui/PopupMenu.h"
+#include "platform/ui/menus/Menus.h"
 
 using namespace GlobalsModule;
 using PrintGlobals::gPrintHeadFoot;
@@ -120,5 +122,44 @@ TEST_F(CommandTest, DontSaveChangesNothingAndPutsTheApplicationSettingsBack)
     EXPECT_EQ(gAutoReduce, 0);
     EXPECT_EQ(PrintGlobals::gTheLeading, 1.2);
     EXPECT_TRUE(gUseFooter);
+    EXPECT_EQ(gPrintHeadFoot, printPair);
+}
+
+// File > Edit Headers/Footers... opens the header and footer editor on the front document's own
+// pair: OK stores the edit in the document, Cancel changes nothing.
+TEST_F(CommandTest, EditHeadersFootersFromTheFileMenuEditsTheFrontDocumentsPair)
+{
+    App application;
+    Menu::get();
+    doc->Show();
+    const HeadFootPair printPair = gPrintHeadFoot;
+    {
+        TestResponder responder;
+        responder.onWindow([](Window &w) {
+            auto &e = dynamic_cast<HeadFootDialog &>(w);
+            EXPECT_EQ(e.TextField[0]->Text(), "Document header");
+            e.TextField[0]->setText(QStringLiteral("Chapter<TAB>#p"));
+            e.ButtonOK_Action();
+        });
+        ASSERT_TRUE(Menus::choose(QStringLiteral("FileEditHeadersFooters")));
+        EXPECT_EQ(responder.shown().size(), 1);
+    }
+    EXPECT_EQ(doc->docHeadFoot[0]->s[0], "Chapter\t#p");
+    EXPECT_EQ(doc->docHeadFoot[1]->s[0], "Document footer");
+    EXPECT_TRUE(doc->textHasChanged());
+
+    doc->textHasChanged(false);
+    gPrintHeadFoot = printPair;
+    {
+        TestResponder responder;
+        responder.onWindow([](Window &w) {
+            auto &e = dynamic_cast<HeadFootDialog &>(w);
+            e.TextField[1]->setText(QStringLiteral("abandoned"));
+            e.ButtonCancel_Action();
+        });
+        ASSERT_TRUE(Menus::choose(QStringLiteral("FileEditHeadersFooters")));
+    }
+    EXPECT_EQ(doc->docHeadFoot[1]->s[0], "Document footer");
+    EXPECT_FALSE(doc->textHasChanged());
     EXPECT_EQ(gPrintHeadFoot, printPair);
 }

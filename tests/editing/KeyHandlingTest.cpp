@@ -42,6 +42,9 @@ const QList<KeyRow> &keyRows()
         {"Option-Delete deletes back to the word start", key(8), Option, "hello world", 11, 0, true, "hello ", 6, 0},
         {"Option-Shift-Delete deletes to the next word boundary", key(8), Option | Shift, "hello world", 0, 0, true, "world", 0, 0},
         {"Option-Delete with a selection falls through to the text area", key(8), Option, "hello", 1, 2, false, "hello", 1, 2},
+        {"Command-Delete deletes back to the word start", key(8), Command, "hello world", 11, 0, true, "hello ", 6, 0},
+        {"Command-Delete deletes the selection alone", key(8), Command, "hello world", 1, 3, true, "ho world", 1, 0},
+        {"Command-Forward-Delete deletes to the next word boundary", key(127), Command, "hello world", 0, 0, true, "world", 0, 0},
         {"Option-Tab expands and is consumed", key(9), Option, "brb", 3, 0, true, "be right back", 13, 0},
         {"Shift-Delete deletes the character after the insertion point", key(8), Shift, "abc", 1, 0, true, "ac", 1, 0},
         {"Shift-Delete deletes a whole emoji", key(8), Shift, u"a\U0001F600b"_qs, 1, 0, true, "ab", 1, 0},
@@ -159,20 +162,25 @@ TEST_F(KeyHandlingTest, SectionKeysMoveThroughTheListAndWrap)
     EXPECT_EQ(w->topicsList->ListIndex(), 1);
     EXPECT_EQ(w->wpText->Text(), QStringLiteral("Text of Two"));
 
-    // Escape goes back to the section shown before, and again forth.
+    // Escape is passed on and shows no other section; Option-Left goes back to the section shown
+    // before, and again forth.
     modifiers(0);
-    ASSERT_TRUE(w->wpText_KeyDown(key(KeyCode::Escape)));
+    EXPECT_FALSE(w->wpText_KeyDown(key(KeyCode::Escape)));
+    EXPECT_EQ(w->topicsList->ListIndex(), 1);
+    modifiers(Option);
+    ASSERT_TRUE(w->wpText_KeyDown(key(KeyCode::Left)));
     EXPECT_EQ(w->topicsList->ListIndex(), 0);
-    ASSERT_TRUE(w->wpText_KeyDown(key(KeyCode::Escape)));
+    ASSERT_TRUE(w->wpText_KeyDown(key(KeyCode::Left)));
     EXPECT_EQ(w->topicsList->ListIndex(), 1);
 }
 
-TEST_F(KeyHandlingTest, CommandDeleteRemovesAnEmptySectionWithoutAsking)
+TEST_F(KeyHandlingTest, CommandDeleteDeletesAWordEvenInAnEmptySection)
 {
     docWindow *w = shownDocument(QString(), 0, 0, {QStringLiteral("One"), QStringLiteral("Two")});
     modifiers(Command);
     EXPECT_TRUE(w->wpText_KeyDown(key(KeyCode::Backspace)));
-    EXPECT_EQ(w->topicsList->ListCount(), 1);
+    EXPECT_TRUE(w->wpText_KeyDown(key(KeyCode::ForwardDelete)));
+    EXPECT_EQ(w->topicsList->ListCount(), 2);
 }
 
 TEST_F(KeyHandlingTest, HelpIsConsumed)

@@ -2,6 +2,10 @@
 
 #include "src/sections/Sections.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
 TEST_F(EditingTest, UndoTwiceRestoresTextRunsAndSelection)
 {
     docWindow *w = shownDocument(QStringLiteral("plain bold red"));
@@ -35,40 +39,58 @@ TEST_F(EditingTest, UndoTwiceRestoresTextRunsAndSelection)
     EXPECT_FALSE(w->doingUndo);
 }
 
-TEST_F(EditingTest, TypingRenewsTheSnapshotOnlyAfterSixtyTicks)
+// A run of typing keeps the snapshot from before its first key: the keys that follow within the
+// typing wait of the one before belong to it; a pause, a selection or a moving key ends it. Edits
+// that are no keys take no snapshot of their own.
+TEST_F(EditingTest, ARunOfTypingKeepsTheSnapshotFromBeforeItsFirstKey)
 {
     docWindow *w = shownDocument(QStringLiteral("abc"), 3);
-    Editing::saveUndo(*w);
-    const int stamped = w->typingTime;
-    EXPECT_EQ(w->undoText, QStringLiteral("abc"));
-
-    TickClock::instance().advance(60);
-    w->wpText->setSelText(QStringLiteral("d"));
-    EXPECT_EQ(w->undoText, QStringLiteral("abc"));
-    EXPECT_EQ(w->typingTime, stamped);
-
-    TickClock::instance().advance(1);
-    w->wpText->setSelText(QStringLiteral("e"));
-    EXPECT_EQ(w->undoText, QStringLiteral("abcde"));
-    EXPECT_EQ(w->typingTime, stamped + 61);
-
-    // Selecting text restarts the wait; changes under doingUndo mark but take no snapshot.
+    auto typeKey = [w](Qt::Key key, const QString &typed) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, typed);
+        QApplication::sendEvent(w->wpText->qtWidget(), &press);
+    };
     TickClock::instance().advance(100);
+    for (int i = 0; i < 5; ++i) { // keys 50 ticks apart: one run for 200 ticks
+        typeKey(Qt::Key_D, QStringLiteral("d"));
+        TickClock::instance().advance(50);
+    }
+    EXPECT_EQ(w->wpText->Text(), QStringLiteral("abcddddd"));
+    EXPECT_EQ(w->undoText, QStringLiteral("abc"));
+    EXPECT_EQ(w->undoSelStart, 3);
+
+    TickClock::instance().advance(11); // 61 ticks after the last key
+    typeKey(Qt::Key_E, QStringLiteral("e"));
+    EXPECT_EQ(w->undoText, QStringLiteral("abcddddd"));
+
+    // Backspace belongs to the run; an arrow ends it.
+    typeKey(Qt::Key_Backspace, QString());
+    EXPECT_EQ(w->undoText, QStringLiteral("abcddddd"));
+    typeKey(Qt::Key_Left, QString());
+    typeKey(Qt::Key_F, QStringLiteral("f"));
+    EXPECT_EQ(w->wpText->Text(), QStringLiteral("abcddddfd"));
+    EXPECT_EQ(w->undoText, QStringLiteral("abcddddd"));
+    EXPECT_EQ(w->undoSelStart, 7);
+
+    // Typing over a selection starts a run of its own.
     w->wpText->setSelStart(0);
-    w->wpText->setSelLength(2);
-    EXPECT_EQ(w->typingTime, stamped + 161);
-    TickClock::instance().advance(30);
-    w->wpText->setSelText(QStringLiteral("Z"));
-    EXPECT_EQ(w->undoText, QStringLiteral("abcde"));
+    w->wpText->setSelLength(3);
+    typeKey(Qt::Key_Z, QStringLiteral("Z"));
+    EXPECT_EQ(w->wpText->Text(), QStringLiteral("Zddddfd"));
+    EXPECT_EQ(w->undoText, QStringLiteral("abcddddfd"));
+    EXPECT_EQ(w->undoSelLength, 3);
 
-    TickClock::instance().advance(100);
-    w->doingUndo = true;
+    // An edit that is no key keeps the snapshot as it is, however long after.
+    TickClock::instance().advance(500);
     w->textHasChanged(false);
     w->wpText->setSelText(QStringLiteral("Y"));
-    w->doingUndo = false;
     EXPECT_TRUE(w->textHasChanged());
-    EXPECT_EQ(w->undoText, QStringLiteral("abcde"));
-    EXPECT_EQ(w->typingTime, stamped + 161);
+    EXPECT_EQ(w->undoText, QStringLiteral("abcddddfd"));
+
+    // While doingUndo keys take none either.
+    w->doingUndo = true;
+    typeKey(Qt::Key_X, QStringLiteral("x"));
+    w->doingUndo = false;
+    EXPECT_EQ(w->undoText, QStringLiteral("abcddddfd"));
 }
 
 TEST_F(EditingTest, SaveUndoDoesNothingWhileDoingUndo)

@@ -21,15 +21,16 @@ TEST_F(EditingTest, TheTypingSnapshotHoldsTheTextAndRunsAsTheyWere)
     text.setSelStart(7000);
     text.SetFocus();
 
-    // A key after the typing wait takes the snapshot.
+    // A key after the typing wait takes the snapshot, before it types.
     TickClock::instance().advance(61);
-    QKeyEvent key(QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier, QStringLiteral("q"));
-    QApplication::sendEvent(text.qtWidget(), &key);
     const QString shownText = text.Text();
     const StyledText shownRuns = text.StyledTextFromDocument();
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier, QStringLiteral("q"));
+    QApplication::sendEvent(text.qtWidget(), &key);
+    ASSERT_EQ(text.Text().size(), shownText.size() + 1);
     ASSERT_EQ(QString(w->undoText), shownText);
     ASSERT_EQ(w->undoStyle, shownRuns);
-    EXPECT_EQ(w->undoSelStart, 7001);
+    EXPECT_EQ(w->undoSelStart, 7000);
     EXPECT_EQ(w->undoSelLength, 0);
 
     // Edits within the wait change the text area, not the snapshot.
@@ -47,5 +48,5 @@ TEST_F(EditingTest, TheTypingSnapshotHoldsTheTextAndRunsAsTheyWere)
     EXPECT_EQ(text.Text(), shownText);
     EXPECT_EQ(text.StyledText(), shownRuns);
     EXPECT_EQ(text.StyledTextFromDocument(), shownRuns);
-    EXPECT_EQ(text.SelStart(), 7001);
+    EXPECT_EQ(text.SelStart(), 7000);
 }

@@ -2,12 +2,14 @@
 
 #include "src/appshell/Menu.h"
 #include "src/document/myEditClass.h"
+#include "src/editing/Editing.h"
 #include "src/findmarks/NameBookmarkDialog.h"
 #include "src/toolbar/OVToolbarMenuButton.h"
 
 #include "platform/ui/EditField.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/PushButton.h"
+#include "platform/ui/StaticText.h"
 #include "platform/ui/menus/MenuItem.h"
 #include "platform/ui/menus/Menus.h"
 
@@ -132,21 +134,21 @@ TEST_F(Bookmarks, ClearingKeepsTheStylesOfTheRest)
     docWindow *w = marked();
     w->topicsList->setListIndex(1);
     Findmarks::clearSectionBookmarks(*w);
-    EXPECT_EQ(w->wpText->Text(), "plain <bookmark> bare, then  again");
+    EXPECT_EQ(w->wpText->Text(), "plain <bookmark> bare, then start again");
     EXPECT_EQ(w->namedBookmarks, (QStringList{QString(), "start", "Two Words"}));
 
     w->topicsList->setListIndex(0);
     w->wpText->setSelStart(2);
     Findmarks::clearAllBookmarks(*w);
     EXPECT_EQ(w->topicsList->ListIndex(), 0);
-    EXPECT_EQ(w->theText[1].text, "Intro  text  end");
+    EXPECT_EQ(w->theText[1].text, "Intro start text Two Words end");
     EXPECT_EQ(w->theText[3].text, "no close <bookmark open");
     EXPECT_EQ(w->namedBookmarks, QStringList{QString()});
     const StyledText &runs = *w->theText[1].sText;
     QStringList seen;
     for (int i = 0; i < runs.StyleRunCount(); ++i)
         seen.append(runs.StyleRun(i).Text + (runs.StyleRun(i).Bold ? "/B" : "") + "/" + runs.StyleRun(i).Font);
-    EXPECT_EQ(seen, (QStringList{"Intro  text  end/Geneva"}));
+    EXPECT_EQ(seen, (QStringList{"Intro start text /Geneva", "Two Words/B/Geneva", " end/Geneva"}));
     EXPECT_TRUE(w->textHasChanged());
 }
 
@@ -157,12 +159,12 @@ TEST_F(Bookmarks, ClearingKeepsABoldRunBesideTheCode)
     Findmarks::clearAllBookmarks(*w);
     const StyledText &runs = *w->theText[2].sText;
     ASSERT_EQ(runs.StyleRunCount(), 3);
-    EXPECT_EQ(runs.StyleRun(1).Text, "boldbold");
+    EXPECT_EQ(runs.StyleRun(1).Text, "boldxbold");
     EXPECT_TRUE(runs.StyleRun(1).Bold);
 }
 
-// Clearing works on the stored runs; the result is what the text area gives when the codes are
-// selected and deleted one by one, as they were before.
+// Clearing works on the stored runs; the result is what the text area gives when the markup of
+// each code is selected and deleted, the name staying, as they were before.
 TEST_F(Bookmarks, ClearingAllOnTheRecordsGivesWhatDeletingInTheFieldGave)
 {
     struct Case {
@@ -170,13 +172,13 @@ TEST_F(Bookmarks, ClearingAllOnTheRecordsGivesWhatDeletingInTheFieldGave)
         const char *text;
     };
     const std::vector<Case> cases = {
-        {{{"a <bookm"}, {"ark x> b", true}, {"<bookmark y>"}, {" c"}}, "a  b c"},
-        {{{"x <bookmark one>", true}, {"<bookmark two>"}, {"y", true}}, "x y"},
-        {{{"<bookmark only>"}}, ""},
-        {{{"<book"}, {"<bookmark a>"}, {"mark b> tail"}}, "<bookmark b> tail"},
-        {{{"<bookmark <bookmark inner>> and <BookMark up> <bookmark open"}}, "> and  <bookmark open"},
-        {{{"k\u212A <bookmar\u212A kelvin> end"}}, "k\u212A  end"},
-        {{{"same "}, {"<bookmark z>", true}, {"style"}}, "same style"},
+        {{{"a <bookm"}, {"ark x> b", true}, {"<bookmark y>"}, {" c"}}, "a x by c"},
+        {{{"x <bookmark one>", true}, {"<bookmark two>"}, {"y", true}}, "x onetwoy"},
+        {{{"<bookmark only>"}}, "only"},
+        {{{"<book"}, {"<bookmark a>"}, {"mark b> tail"}}, "<bookamark b> tail"},
+        {{{"<bookmark <bookmark inner>> and <BookMark up> <bookmark open"}}, "<bookmark inner> and up <bookmark open"},
+        {{{"k\u212A <bookmar\u212A kelvin> end"}}, "k\u212A kelvin end"},
+        {{{"same "}, {"<bookmark z>", true}, {"style"}}, "same zstyle"},
     };
     for (const Case &c : cases) {
         docWindow *w = threeSections();
@@ -186,15 +188,20 @@ TEST_F(Bookmarks, ClearingAllOnTheRecordsGivesWhatDeletingInTheFieldGave)
         const QString expectedText = QString::fromUtf8(c.text);
         EXPECT_EQ(w->theText[2].text, expectedText) << c.text;
 
-        // The reference: the codes deleted in a field, each found from where the last was cut.
+        // The reference: the markup of the codes deleted in a field, each code found after the
+        // name of the one before.
         EditField &field = *w->hiddenEdit4;
         field.setStyledText(before);
         qsizetype end = 0;
         for (qsizetype at = Findmarks::findBookmarkCode(field.Text(), 0, end); at >= 0;
              at = Findmarks::findBookmarkCode(field.Text(), at, end)) {
-            field.setSelStart(int(at));
-            field.setSelLength(int(end - at + 1));
+            field.setSelStart(int(end));
+            field.setSelLength(1);
             field.setSelText(QString());
+            field.setSelStart(int(at));
+            field.setSelLength(10);
+            field.setSelText(QString());
+            at = end - 10;
         }
         ASSERT_TRUE(w->theText[2].sText) << c.text;
         EXPECT_EQ(field.Text(), expectedText) << c.text;
@@ -242,14 +249,17 @@ TEST_F(Bookmarks, InsertingFromTheSelectionOrThroughTheDialog)
 
 TEST_F(Bookmarks, TheNameDialogRefusesTakenEmptyAndClosingNames)
 {
+    const char *taken = "This document has a bookmark of that name already.";
+    const char *closing = "A bookmark name cannot contain \">\".";
     struct Case {
         const char *existing;
         const char *typed;
         bool ok;
+        const char *why;
     } cases[] = {
-        {"Intro\t", "intro", false}, {"Intro\t", "  Intro ", false}, {"Intro\t", "Intro2", true},
-        {"Intro\t", "   ", false},   {"", "   ", true},               {"", "", false},
-        {"", "a>b", false},          {"", "two words", true},
+        {"Intro\t", "intro", false, taken}, {"Intro\t", "  Intro ", false, taken}, {"Intro\t", "Intro2", true, ""},
+        {"Intro\t", "   ", false, ""},      {"", "   ", true, ""},                   {"", "", false, ""},
+        {"", "a>b", false, closing},        {"", "two words", true, ""},           {"a>b\t", "a>b", false, closing},
     };
     for (const Case &c : cases) {
         gSectionName = QString::fromUtf8(c.existing);
@@ -258,6 +268,7 @@ TEST_F(Bookmarks, TheNameDialogRefusesTakenEmptyAndClosingNames)
         d.NameEdit->setText(QStringLiteral("x")); // typed one letter first
         d.NameEdit->setText(QString::fromUtf8(c.typed));
         EXPECT_EQ(d.ButtonOK->Enabled(), c.ok) << c.existing << "|" << c.typed;
+        EXPECT_EQ(d.Reason->Text(), QString::fromUtf8(c.why)) << c.existing << "|" << c.typed;
         d.ButtonCancel_Action();
         EXPECT_EQ(gSectionName, "");
     }
@@ -310,4 +321,37 @@ TEST_F(Bookmarks, ASelectionWithAClosingBracketIsNoNameAndInsertsNeedASection)
     w->topicsList->setListIndex(0);
     Menus::EnableMenuItems();
     EXPECT_TRUE(bar->Lookup(QStringLiteral("InsertBookmark"))->Enabled());
+}
+
+// The contextual menu of a bookmark's code removes that bookmark alone, its name staying as text;
+// elsewhere the menu offers no removal.
+TEST_F(Bookmarks, TheCodesContextualMenuRemovesThatBookmarkAlone)
+{
+    docWindow *w = marked();
+    w->topicsList->setListIndex(0);
+    Findmarks::buildNamedBookmarks(*w);
+    EditField &text = *w->wpText;
+    const QString shown = text.Text(); // "Intro <bookmark start> text <BOOKMARK Two Words> end"
+    const int inSecond = int(shown.indexOf(QStringLiteral("Two")));
+
+    auto menuAt = [w](int position) {
+        auto base = std::make_shared<MenuItem>(QString());
+        Editing::buildContextualMenu(*w, *base, position);
+        std::shared_ptr<MenuItem> removal;
+        for (const auto &item : base->children())
+            if (item->Text().startsWith(QLatin1String("Remove Bookmark")))
+                removal = item;
+        return removal;
+    };
+    EXPECT_EQ(menuAt(2), nullptr);
+    std::shared_ptr<MenuItem> item = menuAt(inSecond);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->Text(), "Remove Bookmark \"Two Words\"");
+    w->wpText_ContextualMenuAction(*item);
+    EXPECT_EQ(text.Text(), "Intro <bookmark start> text Two Words end");
+    EXPECT_EQ(text.SelText(), "Two Words");
+    EXPECT_TRUE(text.SelBold()); // the name keeps its runs
+    EXPECT_EQ(w->namedBookmarks, (QStringList{QString(), "start", "start"}));
+    Editing::doUndo(*w);
+    EXPECT_EQ(text.Text(), shown);
 }

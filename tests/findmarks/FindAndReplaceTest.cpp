@@ -24,7 +24,19 @@ struct PathCase {
     int beeps;
     const char *after;   // the stored texts afterwards
     int shownRow;
+    bool asks = false;   // a Replace All over every section asks first; "Replace" answers
 };
+
+// The messages of the modals shown that were no windows: the question a Replace All over every
+// section asks is one.
+QStringList boxes(const TestResponder &responder)
+{
+    QStringList texts;
+    for (const TestResponder::Shown &shown : responder.shown())
+        if (!shown.isWindow)
+            texts.append(shown.message);
+    return texts;
+}
 
 class FindAndReplace : public FindTest {
 protected:
@@ -39,11 +51,14 @@ protected:
             findSettings(find, replace, c.limit, QString::fromLatin1(c.pressed), c.fast);
             resetBeepCount();
             TestResponder responder;
+            if (c.asks)
+                responder.press(QStringLiteral("Replace"));
             if (*c.message)
                 responder.press(QStringLiteral("OK"));
             Findmarks::FindAndReplaceIt(*w, true);
-            EXPECT_EQ(responder.messages(), *c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList())
+            EXPECT_EQ(boxes(responder), *c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList())
                 << c.path;
+            EXPECT_EQ(!responder.shown().isEmpty() && responder.shown().first().isWindow, c.asks) << c.path;
             EXPECT_EQ(beepCount(), c.beeps) << c.path;
             EXPECT_EQ(w->topicsList->ListIndex(), c.shownRow) << c.path;
             EXPECT_EQ(texts(w), QString::fromUtf8(c.after)) << c.path;
@@ -71,9 +86,9 @@ TEST_F(FindAndReplace, TheSixPathsAndTheirMessages)
             {"D the next one anywhere", false, "Replace", false, 1, "", 0,
              "a cat and a cat | no felines here | dog at the end cat", 2},
             {"E one by one through every section", false, kRA, false, 1, "4 items were replaced.", 0,
-             "a dog and a dog | no felines here | dog at the end dog", 1},
+             "a dog and a dog | no felines here | dog at the end dog", 1, true},
             {"F one pass over every section", false, kRA, true, 1, "4 occurrences replaced.", 1,
-             "a dog and a dog | no felines here | dog at the end dog", 1},
+             "a dog and a dog | no felines here | dog at the end dog", 1, true},
         },
         QStringLiteral("cat"), QStringLiteral("dog"));
 }
@@ -105,9 +120,9 @@ TEST_F(FindAndReplace, WithNoSectionShown)
             {"C", true, kRA, false, -1, "", 1, same, -1},
             {"D", false, "Replace", false, -1, "", 0, "a dog and a cat | no felines here | cat at the end cat", 0},
             {"E", false, kRA, false, -1, "4 items were replaced.", 0,
-             "a dog and a dog | no felines here | dog at the end dog", 0},
+             "a dog and a dog | no felines here | dog at the end dog", 0, true},
             {"F", false, kRA, true, -1, "4 occurrences replaced.", 1,
-             "a dog and a dog | no felines here | dog at the end dog", -1},
+             "a dog and a dog | no felines here | dog at the end dog", -1, true},
         },
         QStringLiteral("cat"), QStringLiteral("dog"));
 
@@ -137,6 +152,8 @@ TEST_F(FindAndReplace, AReplacementHoldingTheFindTextReplacesEachOccurrenceOnce)
         w->wpText->setSelStart(6);
         findSettings(QStringLiteral("CAT"), QStringLiteral("cats"), c.limit, QStringLiteral("Replace All"), c.fast);
         TestResponder responder;
+        if (!c.limit)
+            responder.press(QStringLiteral("Replace"));
         responder.press(QStringLiteral("OK"));
         Findmarks::FindAndReplaceIt(*w, true);
         EXPECT_EQ(texts(w), QString::fromUtf8(c.after)) << c.path;
@@ -187,6 +204,7 @@ TEST_F(FindAndReplace, ReplacedRecordsKeepTheirPlainTextAndCountsCurrent)
     w->topicsList->setListIndex(0);
     findSettings(QStringLiteral("cat"), QStringLiteral("a b"), false, QStringLiteral("Replace All"), true);
     TestResponder responder;
+    responder.press(QStringLiteral("Replace"));
     responder.press(QStringLiteral("OK"));
     Findmarks::FindAndReplaceIt(*w, true);
     for (int i : {2, 3}) {
@@ -205,6 +223,7 @@ TEST_F(FindAndReplace, ACaseOnlyEditInTheTextAreaIsNotLost)
     w->wpText->setSelText(QStringLiteral("A"));
     findSettings(QStringLiteral("cat"), QStringLiteral("dog"), false, QStringLiteral("Replace All"), true);
     TestResponder responder;
+    responder.press(QStringLiteral("Replace"));
     responder.press(QStringLiteral("OK"));
     Findmarks::FindAndReplaceIt(*w, true);
     EXPECT_EQ(w->wpText->Text(), "A dog and a dog");
@@ -231,11 +250,13 @@ TEST_F(FindAndReplace, CommandPeriodStopsTheOneByOnePaths)
                                                                      Qt::ControlModifier, QStringLiteral(".")));
         };
         TestResponder responder;
+        if (!c.limit)
+            responder.press(QStringLiteral("Replace"));
         if (!c.messages.isEmpty())
             responder.press(QStringLiteral("OK"));
         Findmarks::FindAndReplaceIt(*w, true);
         w->wpText->onTextChange = changed;
-        EXPECT_EQ(responder.messages(), c.messages) << c.path;
+        EXPECT_EQ(boxes(responder), c.messages) << c.path;
         EXPECT_EQ(w->wpText->Text(), QString::fromUtf8(c.after)) << c.path;
         application.UserCancelled();
         w->dontSave = true;
@@ -284,10 +305,10 @@ TEST_F(FindAndReplace, OnePassOverEverySectionShowsProgressAbove32000Characters)
             }
         });
         TestResponder responder;
-        responder.press(QStringLiteral("OK"));
+        responder.press(QStringLiteral("Replace")).press(QStringLiteral("OK"));
         Findmarks::FindAndReplaceIt(*w, true);
         EXPECT_EQ(seen, total > 32000 ? QStringLiteral("Searching Section \"One\"...") : QString()) << total;
-        EXPECT_EQ(responder.messages(), QStringList{"3 occurrences replaced."}) << total;
+        EXPECT_EQ(boxes(responder), QStringList{"3 occurrences replaced."}) << total;
         w->dontSave = true;
         w->Close();
         QCoreApplication::processEvents();

@@ -7,6 +7,9 @@
 #include "platform/ui/PopupMenu.h"
 #include "platform/ui/RadioButton.h"
 
+#include <QApplication>
+#include <QFont>
+#include <QFontMetrics>
 #include <QUrl>
 
 using namespace GlobalsModule;
@@ -158,6 +161,11 @@ TEST_F(Links, InsertingALinkOrAnInsertion)
         responder.onWindow([option](Window &window) {
             auto &d = dynamic_cast<InsertLinkDialog &>(window);
             EXPECT_EQ(d.Title(), "Insert Section or Link Tag");
+            // The whole title fits in the title bar, beside room for the window manager's buttons
+            // and a bold title font.
+            QFont titleFont = QApplication::font();
+            titleFont.setBold(true);
+            EXPECT_LE(QFontMetrics(titleFont).horizontalAdvance(d.Title()) + 120, d.Width());
             EXPECT_EQ(d.listPopup->ListCount(), 3); // each name once, however often it opened
             EXPECT_EQ(d.listPopup->Text(), "One");
             EXPECT_EQ(d.insertRadio->Value(), option);

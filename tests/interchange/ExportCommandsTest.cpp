@@ -3,6 +3,7 @@
 #include "src/interchange/ExportNames.h"
 
 #include "src/interchange/DOCModule.h"
+#include "src/editing/Editing.h"
 #include "src/interchange/Interchange.h"
 #include "src/sections/Sections.h"
 #include "src/shared/progressWindow.h"
@@ -221,16 +222,17 @@ TEST_F(ExportCommandsTest, CopySectionsPutsTheCleanedTextOnTheClipboardAndSaysHo
         Sections::copySections(*w);
         EXPECT_EQ(responder.messages().last(), "3 Sections placed on clipboard.");
     }
-    EXPECT_EQ(Clipboard().Text(), "\r== A ==\ra<N>1\t23[b]456\r== B ==\r[b]\r== C ==\rc{}");
+    // The clipboard's plain text has the desktop's line ends.
+    EXPECT_EQ(Clipboard().Text(), "\n== A ==\na<N>1\t23[b]456\n== B ==\n[b]\n== C ==\nc{}");
     // Cancel: the clipboard stays and no message.
     TestResponder responder;
     chooseSections(responder, {}, true);
     Sections::copySections(*w);
     EXPECT_EQ(responder.shown().size(), 1);
-    EXPECT_EQ(Clipboard().Text(), "\r== A ==\ra<N>1\t23[b]456\r== B ==\r[b]\r== C ==\rc{}");
+    EXPECT_EQ(Clipboard().Text(), "\n== A ==\na<N>1\t23[b]456\n== B ==\n[b]\n== C ==\nc{}");
 }
 
-TEST_F(ExportCommandsTest, TableOfContentsGoesBeforeTheSelection)
+TEST_F(ExportCommandsTest, TableOfContentsGoesOnParagraphsOfItsOwnBeforeTheSelection)
 {
     docWindow *w = documentWith({{"A", "x"}, {"B<link C>", "y"}});
     w->topicsList->setListIndex(0);
@@ -243,12 +245,15 @@ TEST_F(ExportCommandsTest, TableOfContentsGoesBeforeTheSelection)
         Sections::insertTableOfContents(*w);
         EXPECT_EQ(responder.shown().value(0).message.left(44), "This feature will generate a Table of Conten");
     }
-    EXPECT_EQ(w->wpText->Text(), cr("h1. A|2. B<link C>|ello"));
+    // On paragraphs of its own, and one Undo takes it out.
+    EXPECT_EQ(w->wpText->Text(), cr("h|1. A|2. B<link C>|ello"));
+    Editing::doUndo(*w);
+    EXPECT_EQ(w->wpText->Text(), "hello");
     TestResponder responder;
     responder.press("Insert Plain List");
     w->wpText->setSelStart(0);
     Sections::insertTableOfContents(*w);
-    EXPECT_TRUE(w->wpText->Text().startsWith(cr("A|B<link C>|h1.")));
+    EXPECT_EQ(w->wpText->Text(), cr("A|B<link C>|hello"));
 }
 
 // The section chooser of an export starts with the shown section ticked; a range remembered from

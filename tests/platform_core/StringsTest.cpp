@@ -221,7 +221,8 @@ TEST(Strings, ReplaceLineEndingsMakesOneLineEnd)
 {
     EXPECT_EQ(ReplaceLineEndings("a\r\nb\nc\rd\n\re"), "a\rb\rc\rd\r\re");
     EXPECT_EQ(ReplaceLineEndings("a\r\n\r\nb", "\n"), "a\n\nb");
-    EXPECT_EQ(EndOfLine, QString(QChar(13)));
+    EXPECT_EQ(TextLineEnd, QString(QChar(13)));
+    EXPECT_EQ(EndOfLine, QString(QChar(10))); // what leaves the application, on Linux
 }
 
 TEST(Strings, TrimRemovesBlanksTabsAndLineEnds)

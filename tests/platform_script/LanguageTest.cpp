@@ -113,7 +113,7 @@ const Case cases[] = {
      "2 3 -2 2 4|4.142 1 0|19"},
     {"rnd in range", "Dim ok As Boolean = True\nFor i As Integer = 1 To 100\nDim r As Double = Rnd\nIf r < 0 Or r >= 1 Then ok = False\nNext\nPrint CStr(ok)", "True"},
     {"ticks and microseconds", "Dim t As Integer = Ticks\nDim m As Double = Microseconds\nPrint CStr(t >= 0 And m >= 0)", "True"},
-    {"end of line", "Print Str(Asc(EndOfLine))", "13"},
+    {"end of line", "Print Str(Asc(EndOfLine))", "10"},
     {"print numbers directly", "Print 5\nPrint 2.5\nPrint True", "5|2.5|True"},
     {"empty script", "", ""},
 };

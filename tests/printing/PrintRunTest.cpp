@@ -12,10 +12,13 @@
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/ScrollBar.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWidget>
 
 using namespace GlobalsModule;
 using namespace PrintGlobals;
@@ -135,7 +138,7 @@ TEST_F(PrintRunTest, PreviewWindowFitsTheScreenAndStepsPagesByButtonsAndKeys)
 
         w.Event_KeyDown(key(29));
         EXPECT_EQ(w.currentPage, 3);
-        EXPECT_FALSE(w.Event_KeyDown(key(29)));
+        EXPECT_TRUE(w.Event_KeyDown(key(29)));
         EXPECT_EQ(w.currentPage, 3);
         EXPECT_EQ(w.LabelPage->Text(), QStringLiteral("Page 3 of 3"));
 
@@ -155,18 +158,60 @@ TEST_F(PrintRunTest, PreviewWindowFitsTheScreenAndStepsPagesByButtonsAndKeys)
 
         w.Event_KeyDown(key(31));
         EXPECT_EQ(w.vertScrollBar->Value(), 14);
-        w.Event_KeyDown(key(12));
-        EXPECT_EQ(w.vertScrollBar->Value(), 87);
-        w.Event_KeyDown(key(11));
-        w.Event_KeyDown(key(11));
+        w.Event_KeyDown(key(30));
+        w.Event_KeyDown(key(30));
         EXPECT_EQ(w.vertScrollBar->Value(), 0);
-        w.Event_KeyDown(QStringLiteral("a"));
+        EXPECT_FALSE(w.Event_KeyDown(QStringLiteral("a")));
         EXPECT_EQ(w.currentPage, 1);
 
         w.closeButtonK_Action();
     });
     Printing::menuPrintAllSections(*doc);
     EXPECT_TRUE(shown);
+    EXPECT_EQ(PrintDialog::openInstance(), nullptr);
+}
+
+// The page has the focus from the start, so Space unticks nothing; Page Down and Page Up, End and
+// Home turn the pages; Escape closes the preview.
+TEST_F(PrintRunTest, ThePreviewsKeysTurnPagesAndEscapeCloses)
+{
+    docWindow *doc = printableDocument({{"One", "first|<N>second|<N>third"}});
+    gPrintPreview = true;
+    TestResponder responder;
+    chooseSections(responder, {QStringLiteral("One")});
+    bool closed = false;
+    responder.onWindow([&](Window &window) {
+        auto &w = dynamic_cast<PrintDialog &>(window);
+        ASSERT_EQ(w.totalPages, 3);
+        // The window takes the keyboard when it is shown; the page is where its focus goes.
+        QWidget *focus = w.qtWidget()->focusWidget();
+        ASSERT_EQ(focus, w.Preview->qtWidget());
+        auto press = [focus](Qt::Key k, const QString &text = QString()) {
+            QKeyEvent event(QEvent::KeyPress, k, Qt::NoModifier, text);
+            QApplication::sendEvent(focus, &event);
+        };
+        const bool header = w.CheckHeader->Value();
+        const bool footer = w.CheckFooter->Value();
+        press(Qt::Key_Space, QStringLiteral(" "));
+        EXPECT_EQ(w.CheckHeader->Value(), header);
+        EXPECT_EQ(w.CheckFooter->Value(), footer);
+        press(Qt::Key_PageDown);
+        EXPECT_EQ(w.currentPage, 2);
+        press(Qt::Key_End);
+        EXPECT_EQ(w.currentPage, 3);
+        EXPECT_EQ(w.LabelPage->Text(), QStringLiteral("Page 3 of 3"));
+        press(Qt::Key_PageUp);
+        EXPECT_EQ(w.currentPage, 2);
+        press(Qt::Key_Home);
+        EXPECT_EQ(w.currentPage, 1);
+        WindowRef<PrintDialog> open(&w);
+        press(Qt::Key_Escape);
+        closed = !open.isOpen() || w.isClosed();
+        if (!closed)
+            w.closeButtonK_Action();
+    });
+    Printing::menuPrintAllSections(*doc);
+    EXPECT_TRUE(closed);
     EXPECT_EQ(PrintDialog::openInstance(), nullptr);
 }
 

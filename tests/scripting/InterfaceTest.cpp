@@ -6,11 +6,12 @@
 #include "platform/ui/clipboard/Clipboard.h"
 
 #include <QDate>
+#include <QFile>
 
 using namespace GlobalsModule;
 
 namespace {
-const QString CR = EndOfLine;
+const QString CR = TextLineEnd;
 }
 
 TEST_F(ScriptingTest, SectionListNamesAndLookupIgnoreCase)
@@ -197,6 +198,11 @@ TEST_F(ScriptingTest, AskSaveFileWritesTheChosenFileAndReportsCancelAndFailure)
         EXPECT_EQ(responder.shown().first().proposedName, "out.txt");
     }
     EXPECT_EQ(FileUtils::readText(GetFolderItem(path("out.txt"))), "one\rtwo");
+    {
+        QFile written(path("out.txt"));
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_EQ(written.readAll(), QByteArray("one\ntwo")) << "a file a script writes has the desktop's line ends";
+    }
     {
         TestResponder responder;
         responder.cancel().press("OK");

@@ -115,24 +115,44 @@ TEST_F(RearrangeTest, TheMoveButtonsFollowTheSelection)
     EXPECT_EQ(enabling(dialog), (Enabling{false, false, true, true}));
 }
 
-TEST_F(RearrangeTest, ArrowKeysMoveTheSelectionAndBeepAtTheEdges)
+// By keys alone: the list has the focus, Up and Down select, Alt+Up and Alt+Down move the selected
+// sections (a beep at the edges), the Move buttons move them too.
+TEST_F(RearrangeTest, UpDownSelectAndAltUpDownMove)
 {
     MoveSectionsDialog &dialog = dialogOf(five);
-    const QString up(QChar(30));
-    const QString down(QChar(31));
-    EXPECT_TRUE(dialog.ListBox1_KeyDown(up)); // nothing selected: consumed, nothing moves
-    EXPECT_EQ(rows(dialog), five);
+    dialog.Show();
+    QApplication::setActiveWindow(dialog.qtWidget());
+    QWidget *list = dialog.ListBox1->qtWidget();
+    auto key = [list](Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        Keyboard::setTestModifiers(modifiers & Qt::AltModifier ? Keyboard::Option : 0);
+        QKeyEvent press(QEvent::KeyPress, k, modifiers);
+        QApplication::sendEvent(list, &press);
+        Keyboard::setTestModifiers(std::nullopt);
+    };
+    EXPECT_EQ(dialog.Focus(), dialog.ListBox1);
 
-    select(dialog, {0});
+    key(Qt::Key_Down);
+    EXPECT_EQ(selected(dialog), QStringList{"1"});
+    key(Qt::Key_Down);
+    EXPECT_EQ(selected(dialog), QStringList{"2"});
+    EXPECT_EQ(rows(dialog), five);
+    EXPECT_EQ(enabling(dialog), (QList<bool>{true, true, true, true}));
+
+    key(Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(rows(dialog), (QStringList{"1", "3", "2", "4", "5"}));
+    EXPECT_EQ(selected(dialog), QStringList{"2"});
+    key(Qt::Key_Up, Qt::AltModifier);
+    key(Qt::Key_Up, Qt::AltModifier);
+    EXPECT_EQ(rows(dialog), (QStringList{"2", "1", "3", "4", "5"}));
     resetBeepCount();
-    Keyboard::setTestModifiers(Keyboard::Option);
-    EXPECT_TRUE(dialog.ListBox1_KeyDown(up));
+    key(Qt::Key_Up, Qt::AltModifier);
     EXPECT_EQ(beepCount(), 1);
-    EXPECT_TRUE(dialog.ListBox1_KeyDown(down)); // Option: to the bottom
-    EXPECT_EQ(rows(dialog), (QStringList{"2", "3", "4", "5", "1"}));
-    Keyboard::setTestModifiers(std::nullopt);
-    EXPECT_TRUE(dialog.ListBox1_KeyDown(up));
-    EXPECT_EQ(rows(dialog), (QStringList{"2", "3", "4", "1", "5"}));
+    EXPECT_EQ(rows(dialog), (QStringList{"2", "1", "3", "4", "5"}));
+
+    key(Qt::Key_Down);
+    EXPECT_EQ(selected(dialog), QStringList{"1"});
+    dialog.DownButton->Push();
+    EXPECT_EQ(rows(dialog), (QStringList{"2", "3", "1", "4", "5"}));
     EXPECT_FALSE(dialog.ListBox1_KeyDown(QStringLiteral("x")));
 }
 
@@ -178,6 +198,42 @@ TEST_F(RearrangeTest, RowsArePaintedInTheirSectionColourButNotInBlack)
     EXPECT_FALSE(dialog.ListBox1_CellBackgroundPaint(*cell.Graphics(), 1, 0));
     EXPECT_EQ(cell.Pixel(30, 8), Color(200, 10, 10));
     EXPECT_FALSE(dialog.ListBox1_CellBackgroundPaint(*cell.Graphics(), 2, 0));
+}
+
+// The name on a colour label takes the colour that reads on it: white on dark blue, black on
+// yellow; a row without a label, or selected, keeps the list's own colours.
+TEST_F(RearrangeTest, ANameOnAColourLabelIsDrawnInTheContrastingColour)
+{
+    MoveSectionsDialog &dialog = dialogOf({"Characters", "Places", "Plot"});
+    dialog.bgColorList = QHash<QString, Color>{{"Characters", Color(0, 0, 128)}, {"Places", Color(255, 230, 0)}};
+    struct Row {
+        int row;
+        bool drawn;
+        Color text;
+    };
+    const Row table[] = {{0, true, Color(255, 255, 255)}, {1, true, Color(0, 0, 0)}, {2, false, Color()}};
+    for (const Row &r : table) {
+        SCOPED_TRACE(r.row);
+        Picture cell(120, 20);
+        Graphics &g = *cell.Graphics();
+        const Color label = dialog.labelColour(r.row);
+        g.setForeColor(label == Color(0, 0, 0) ? Color(255, 255, 255) : label);
+        g.FillRect(0, 0, 120, 20);
+        g.setTextSize(14);
+        g.setBold(true);
+        g.setForeColor(Color(0, 0, 0));
+        ASSERT_EQ(dialog.ListBox1_CellTextPaint(g, r.row, 0, 2, 15), r.drawn);
+        if (!r.drawn)
+            continue;
+        bool textSeen = false;
+        for (int x = 0; x < 120 && !textSeen; ++x)
+            for (int y = 0; y < 20 && !textSeen; ++y)
+                textSeen = cell.Pixel(x, y) == r.text;
+        EXPECT_TRUE(textSeen);
+    }
+    dialog.ListBox1->setSelected(0, true);
+    Picture cell(120, 20);
+    EXPECT_FALSE(dialog.ListBox1_CellTextPaint(*cell.Graphics(), 0, 0, 2, 15));
 }
 
 TEST_F(RearrangeTest, HoverHelpShowsTheSentenceOfThePointedControl)

@@ -67,14 +67,16 @@ TEST_F(SplitterTest, ADragMovesOnlyTheGuidesAndTheReleaseLaysOutAtTheirPlace)
     const Columns before = columnsOf(w);
     ASSERT_TRUE(w->moveBar_MouseDown(5, 5));
     w->moveBar_MouseDrag(-300, 5);
-    EXPECT_EQ(w->oldColumn, 122);
-    EXPECT_EQ(w->oldX, 122);
+    // Far left the guides stop where the six section buttons stay whole (the last ends at 134).
+    EXPECT_EQ(w->oldColumn, 136);
+    EXPECT_EQ(w->oldX, 136);
     EXPECT_EQ(columnsOf(w), before);
     TickClock::instance().advance(30);
     w->moveBar_MouseUp(5, 5);
-    EXPECT_EQ(w->moveBar->Left(), 122);
-    EXPECT_EQ(w->topicsList->Width(), 121);
-    EXPECT_EQ(w->wpText->Left(), 137);
+    EXPECT_EQ(w->moveBar->Left(), 136);
+    EXPECT_EQ(w->topicsList->Width(), 135);
+    EXPECT_EQ(w->wpText->Left(), 151);
+    EXPECT_LE(w->sectionCanvas[5]->Left() + w->sectionCanvas[5]->Width(), w->moveBar->Left());
     EXPECT_EQ(w->wpText->Left() + w->wpText->Width(), w->Width() - 5);
     EXPECT_FALSE(w->listCollapsed);
 

@@ -5,6 +5,7 @@
 #include "platform/core/Ticks.h"
 #include "platform/files/FolderItem.h"
 #include "platform/ui/KeyMapping.h"
+#include "platform/ui/Keyboard.h"
 
 #include <QFile>
 
@@ -24,9 +25,12 @@ StyledText longStyledText(const QString &word)
     return styled;
 }
 
-void pressEscape(docWindow *w)
+// Alt+Left, the key that goes back to the section shown before.
+void pressBack(docWindow *w)
 {
-    w->wpText->Event_KeyDown(QString(QChar(KeyCode::Escape)));
+    Keyboard::setTestModifiers(Keyboard::Option);
+    w->wpText->Event_KeyDown(QString(QChar(KeyCode::Left)));
+    Keyboard::setTestModifiers(std::nullopt);
 }
 
 } // namespace
@@ -206,19 +210,19 @@ TEST_F(SectionsTest, UndoAfterASwitchRestoresTheLoadedSectionNotTheOneLeft)
     EXPECT_FALSE(w->doingUndo);
 }
 
-TEST_F(SectionsTest, EscapeAlternatesBetweenTheLastTwoSections)
+TEST_F(SectionsTest, AltLeftAlternatesBetweenTheLastTwoSections)
 {
     docWindow *w = documentOf({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"),
                                QStringLiteral("E"), QStringLiteral("F")});
     w->topicsList->setListIndex(2);
     EXPECT_EQ(w->previousSection, 2); // the first row selected becomes the previous section itself
     w->topicsList->setListIndex(5);
-    pressEscape(w);
+    pressBack(w);
     EXPECT_EQ(w->topicsList->ListIndex(), 2);
     EXPECT_EQ(w->wpText->Text(), w->theText[3].text);
-    pressEscape(w);
+    pressBack(w);
     EXPECT_EQ(w->topicsList->ListIndex(), 5);
-    pressEscape(w);
+    pressBack(w);
     EXPECT_EQ(w->topicsList->ListIndex(), 2);
 }
 

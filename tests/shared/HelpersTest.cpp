@@ -4,6 +4,7 @@
 #include "src/shared/TextHelpers.h"
 
 #include "platform/core/Date.h"
+#include "platform/core/Strings.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/files/ReplacingFile.h"
 #include "platform/files/VirtualVolume.h"
@@ -218,12 +219,13 @@ TEST_F(FileUtilsFiles, WriteText)
     EXPECT_TRUE(writeText(item("out.txt"), "one\rtwo\nthree", std::nullopt, true));
     EXPECT_EQ(readBytes(dir.path() + "/out.txt"), QByteArray("one\ntwo\nthree"));
     EXPECT_EQ(lastError, 0);
-    EXPECT_TRUE(writeText(item("out.txt"), "é\n", Encodings::Latin1, false));
-    EXPECT_EQ(readBytes(dir.path() + "/out.txt"), QByteArray("\xe9\r"));
+    // Without Unix line ends asked for, the desktop's: LF on Linux.
+    EXPECT_TRUE(writeText(item("out.txt"), "é\r", Encodings::Latin1, false));
+    EXPECT_EQ(readBytes(dir.path() + "/out.txt"), QByteArray("\xe9") + EndOfLine.toLatin1());
     EXPECT_FALSE(writeText(item("no folder/out.txt"), "x"));
     EXPECT_EQ(lastError, -1);
     EXPECT_EQ(lastErrorMessage, "Unknown Exception. File not saved.");
-    EXPECT_EQ(readBytes(dir.path() + "/out.txt"), QByteArray("\xe9\r")) << "the old file is untouched";
+    EXPECT_EQ(readBytes(dir.path() + "/out.txt"), QByteArray("\xe9") + EndOfLine.toLatin1()) << "the old file is untouched";
     EXPECT_FALSE(writeText(FolderItem(), "x"));
     EXPECT_TRUE(writeText(item("out.txt"), "ok"));
     EXPECT_EQ(lastError, 0);

@@ -1,5 +1,6 @@
 #include "platform/ui/clipboard/Clipboard.h"
 
+#include "platform/core/Strings.h"
 #include "platform/text/StyleScrap.h"
 #include "platform/text/StyledTextData.h"
 #include "platform/ui/clipboard/DataTypes.h"
@@ -70,13 +71,18 @@ StyledText Clipboard::StyledText() const
 {
     const QString text = Text();
     ::StyledText own;
-    if (RawDataAvailable(kStyledTextType) && StyledTextData::read(RawData(kStyledTextType), &own) && own.Text() == text)
+    if (RawDataAvailable(kStyledTextType) && StyledTextData::read(RawData(kStyledTextType), &own) && sameText(own, text))
         return own;
     if (RawDataAvailable(kStyl))
         return StyleScrap::read(text, RawData(kStyl));
     ::StyledText plain;
     plain.setText(text);
     return plain;
+}
+
+bool Clipboard::sameText(const ::StyledText &own, const QString &text)
+{
+    return own.Text() == text || ReplaceAllExact(own.Text(), TextLineEnd, EndOfLine) == text;
 }
 
 void Clipboard::setStyledText(const ::StyledText &styled)

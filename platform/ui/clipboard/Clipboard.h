@@ -49,6 +49,9 @@ public:
 
     // The type of the own form (application/x-orvella-OrvellaStyledText).
     static const QString kStyledTextType;
+    // Whether the plain text on the clipboard is that of the own form: as it stands, or with its
+    // CR line ends written as the desktop's (EndOfLine), as text leaving the program is.
+    static bool sameText(const ::StyledText &own, const QString &text);
 
     // Starts the content to be committed from what the clipboard holds now, so what is put next
     // is added to it (a further form of the same copy) instead of replacing it.
