@@ -312,8 +312,8 @@ void applicationPrefs::_CreateControls0()
     dateGroup = groupBox(QStringLiteral("dateGroup"), General, QStringLiteral("Date and Time Formats"), 27, 213, 365,
                          100);
     hover(dateGroup);
-    text(Label, QStringLiteral("Label"), 11, QStringLiteral("Primary:"), General, 37, 229, 150, 14);
-    text(Label, QStringLiteral("Label"), 12, QStringLiteral("Secondary:"), General, 37, 269, 150, 14);
+    text(Label, QStringLiteral("Label"), 11, QStringLiteral("Primary:"), General, 37, 231, 150, 13);
+    text(Label, QStringLiteral("Label"), 12, QStringLiteral("Secondary:"), General, 37, 270, 150, 13);
     for (int i = 0; i < 2; ++i) {
         add(datePopup, {.Name = QStringLiteral("datePopup"), .Index = i, .Left = 36, .Top = i == 0 ? 243 : 283,
                         .Width = 234, .Height = 22, .Parent = TabPanel1, .PanelIndex = General});
