@@ -306,21 +306,21 @@ void applicationPrefs::_CreateControls0()
                           199, 85, 170, 20);
     hover(quoteCheck);
 
-    dateGroup = groupBox(QStringLiteral("dateGroup"), General, QStringLiteral("Date and Time Formats"), 27, 213, 355,
-                         95);
+    // Each format's name stands over its row, so that the long date has the group's width beside
+    // the time.
+    dateGroup = groupBox(QStringLiteral("dateGroup"), General, QStringLiteral("Date and Time Formats"), 27, 213, 365,
+                         100);
     hover(dateGroup);
-    text(Label, QStringLiteral("Label"), 11, QStringLiteral("Primary:"), General, 32, 245, 65, 16)
-        ->setTextAlign(StaticText::AlignRight);
-    text(Label, QStringLiteral("Label"), 12, QStringLiteral("Secondary:"), General, 32, 276, 65, 16)
-        ->setTextAlign(StaticText::AlignRight);
+    text(Label, QStringLiteral("Label"), 11, QStringLiteral("Primary:"), General, 37, 231, 150, 13);
+    text(Label, QStringLiteral("Label"), 12, QStringLiteral("Secondary:"), General, 37, 270, 150, 13);
     for (int i = 0; i < 2; ++i) {
-        add(datePopup, {.Name = QStringLiteral("datePopup"), .Index = i, .Left = 105, .Top = i == 0 ? 243 : 276,
-                        .Width = 125, .Height = 22, .Parent = TabPanel1, .PanelIndex = General});
+        add(datePopup, {.Name = QStringLiteral("datePopup"), .Index = i, .Left = 36, .Top = i == 0 ? 243 : 283,
+                        .Width = 234, .Height = 22, .Parent = TabPanel1, .PanelIndex = General});
         ON_ARRAY_EVENT(datePopup, i, Open);
     }
     for (int i = 0; i < 2; ++i) {
-        add(timePopup, {.Name = QStringLiteral("timePopup"), .Index = i, .Left = 243, .Top = i == 0 ? 243 : 276,
-                        .Width = 125, .Height = 22, .Parent = TabPanel1, .PanelIndex = General});
+        add(timePopup, {.Name = QStringLiteral("timePopup"), .Index = i, .Left = 276, .Top = i == 0 ? 243 : 283,
+                        .Width = 110, .Height = 22, .Parent = TabPanel1, .PanelIndex = General});
         ON_ARRAY_EVENT(timePopup, i, Open);
     }
 

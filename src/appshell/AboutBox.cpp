@@ -47,6 +47,8 @@ AboutBox::AboutBox()
     VLabel->setTextAlign(StaticText::AlignLeft);
     label(VLabel);
     logoLink = add<Canvas>({.Name = QStringLiteral("logoLink"), .Left = 328, .Top = 266, .Width = 57, .Height = 70});
+    // A hot area only: the logo under it is the backdrop's.
+    logoLink->setEraseBackground(false);
     ON_EVENT(logoLink, MouseEnter);
     ON_EVENT(logoLink, MouseExit);
     ON_EVENT(logoLink, MouseDown);

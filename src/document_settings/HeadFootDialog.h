@@ -43,8 +43,9 @@ public:
     QString helpText;
     std::shared_ptr<Picture> p; // the preview picture
 
-    // The preview picture's size and the rows of the pop-ups.
-    static constexpr int previewWidth = 540;
+    // The preview picture's size (the preview canvas's, so that a part at the right shows whole)
+    // and the rows of the pop-ups.
+    static constexpr int previewWidth = 490;
     static constexpr int previewHeight = 48;
 
     // --- Controls, in creation order (the arrays: member 0 on "Header", 1 on "Footer").

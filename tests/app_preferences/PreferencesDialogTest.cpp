@@ -17,6 +17,9 @@
 #include "platform/ui/TabPanel.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QDir>
 #include <QEnterEvent>
 #include <QFile>
@@ -139,13 +142,13 @@ TEST_F(PrefsTest, EveryControlIsMadeInOrderWithItsPageCaptionAndState)
         {"doLastFileRadio", -1, "radio button", 3, "Open last frontmost file", "", {47, 140, 200, 20}},
         {"specialGroup", -1, "group box", 1, "Special Features", "", {183, 56, 200, 138}},
         {"quoteCheck", -1, "check box", 1, "Automatic \"Smart\" Quotes", "", {199, 85, 170, 20}},
-        {"dateGroup", -1, "group box", 1, "Date and Time Formats", "", {27, 213, 355, 95}},
-        {"Label", 11, "static text", 1, "Primary:", "", {32, 245, 65, 16}},
-        {"Label", 12, "static text", 1, "Secondary:", "", {32, 276, 65, 16}},
-        {"datePopup", 0, "pop-up menu", 1, "@-1", "", {105, 243, 125, 22}},
-        {"datePopup", 1, "pop-up menu", 1, "@-1", "", {105, 276, 125, 22}},
-        {"timePopup", 0, "pop-up menu", 1, "@-1", "", {243, 243, 125, 22}},
-        {"timePopup", 1, "pop-up menu", 1, "@-1", "", {243, 276, 125, 22}},
+        {"dateGroup", -1, "group box", 1, "Date and Time Formats", "", {27, 213, 365, 100}},
+        {"Label", 11, "static text", 1, "Primary:", "", {37, 231, 150, 13}},
+        {"Label", 12, "static text", 1, "Secondary:", "", {37, 270, 150, 13}},
+        {"datePopup", 0, "pop-up menu", 1, "@-1", "", {36, 243, 234, 22}},
+        {"datePopup", 1, "pop-up menu", 1, "@-1", "", {36, 283, 234, 22}},
+        {"timePopup", 0, "pop-up menu", 1, "@-1", "", {276, 243, 110, 22}},
+        {"timePopup", 1, "pop-up menu", 1, "@-1", "", {276, 283, 110, 22}},
         {"GroupBox2", -1, "group box", 5, "Open Exported Pages With", "", {28, 62, 260, 75}},
         {"HTMLFileTypePopup", -1, "pop-up menu", 5, "@-1", "", {44, 97, 225, 22}},
         {"AutoGlossaryCheck", -1, "check box", 1, "Auto-Expand Glossary", "", {199, 111, 170, 20}},
@@ -362,4 +365,35 @@ TEST_F(PrefsTest, PointingAtAControlShowsItsSentenceAndLeavingBlanksTheArea)
     ASSERT_EQ(strings.size(), 1);
     EXPECT_EQ(strings[0].text, dlg.helpText);
     EXPECT_EQ(strings[0].args, (QList<double>{5, 16, 351, 0}));
+}
+
+// The date and time menus show every row whole, on the longest weekday and month, side by side
+// inside their group.
+TEST_F(PrefsTest, TheDateAndTimeMenusShowTheirRowsWhole)
+{
+    gGlossaryItems.append({QStringLiteral("sig"), QStringLiteral("Regards")});
+    for (const Date &day : {Date(2026, 9, 30, 22, 48, 38), Date(2026, 12, 27, 21, 32, 38)}) {
+        DateClock::instance().set(day);
+        applicationPrefs &dlg = applicationPrefs::get();
+        SCOPED_TRACE(day.LongDate().toStdString());
+        const QRect group(dlg.dateGroup->Left(), dlg.dateGroup->Top(), dlg.dateGroup->Width(), dlg.dateGroup->Height());
+        QList<QRect> menus;
+        for (PopupMenu *menu : {dlg.datePopup[0], dlg.datePopup[1], dlg.timePopup[0], dlg.timePopup[1]}) {
+            auto *box = static_cast<QComboBox *>(menu->qtWidget());
+            QStyleOptionComboBox option;
+            option.initFrom(box);
+            option.rect = QRect(0, 0, menu->Width(), menu->Height());
+            const int room = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box).width();
+            const QFontMetrics metrics(box->font());
+            for (int i = 0; i < menu->ListCount(); ++i)
+                EXPECT_LE(metrics.horizontalAdvance(menu->List(i)), room) << menu->List(i).toStdString();
+            const QRect place(menu->Left(), menu->Top(), menu->Width(), menu->Height());
+            EXPECT_TRUE(group.contains(place)) << menu->Name().toStdString() << menu->Index();
+            for (const QRect &other : menus)
+                EXPECT_FALSE(other.intersects(place)) << menu->Name().toStdString() << menu->Index();
+            menus << place;
+        }
+        dlg.Close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }

@@ -331,3 +331,27 @@ TEST_F(AppShellTest, TheHtmlCharacterTableReaderTakesLinesAsTheyCome)
     App::readHTMLSpecialChars(QString());
     EXPECT_EQ(gHTMLSpecialCharTable.size(), 2);
 }
+
+// The logo link is a hot area over the backdrop's logo: the box shows the logo there, whole.
+TEST_F(AppShellTest, TheAboutBoxShowsTheLogoUnderItsLinkWhole)
+{
+    application = std::make_unique<App>();
+    AboutBox &about = AboutBox::get();
+    about.Show();
+    QCoreApplication::processEvents();
+    const QImage shown = about.contentWidget()->grab().toImage();
+    const double ratio = shown.devicePixelRatio();
+    ASSERT_NE(about.Backdrop(), nullptr);
+    int logoPixels = 0;
+    for (int y = about.logoLink->Top(); y < about.logoLink->Top() + about.logoLink->Height(); y += 3) {
+        for (int x = about.logoLink->Left(); x < about.logoLink->Left() + about.logoLink->Width(); x += 3) {
+            const QColor pixel = shown.pixelColor(int(x * ratio), int(y * ratio));
+            const Color expected = about.Backdrop()->Pixel(x, y);
+            ASSERT_EQ(Color(pixel.red(), pixel.green(), pixel.blue()), expected) << x << "," << y;
+            if (expected.Blue > expected.Red + 60)
+                ++logoPixels;
+        }
+    }
+    EXPECT_GT(logoPixels, 20);
+    about.Close();
+}

@@ -437,3 +437,9 @@ TEST_F(SettingsTest, SwatchPicksTheBackgroundColour)
     dlg.ButtonOK_Action();
     EXPECT_EQ(gReturnColor, Color(10, 20, 200));
 }
+
+TEST_F(SettingsTest, EveryHelpSentenceShowsWhole)
+{
+    documentPrefs &dlg = documentPrefs::get();
+    expectEverySentenceWithinTheHelpArea(dlg, dlg.helpText, *dlg.hotHelp, [&](Graphics &g) { dlg.hotHelp_Paint(g); });
+}

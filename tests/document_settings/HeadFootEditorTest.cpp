@@ -116,7 +116,7 @@ TEST_F(EditorTest, PopupsHoldTheColourWeightFontAndSizeRows)
         EXPECT_EQ(variables, (QStringList{"Insert Print Variable", "", "Print Date", "Print Time", "Page Number",
                                           "Total Pages", "Section Name"}));
         EXPECT_EQ(e.PopupMenu1->ListIndex(), 0);
-        EXPECT_EQ(e.hScrollBar->Maximum(), 50);
+        EXPECT_EQ(e.hScrollBar->Maximum(), 0) << "the picture is as wide as the preview";
     });
 }
 
@@ -357,16 +357,18 @@ TEST_F(EditorTest, PreviewDrawsTheDividerUnderTheHeaderAndOverTheFooter)
     });
 }
 
-TEST_F(EditorTest, PreviewCanvasScrollsThePicture)
+TEST_F(EditorTest, PreviewCanvasDrawsThePictureAtTheScrollBarsPlace)
 {
     withEditor([&](HeadFootDialog &e) {
+        // The picture fits the canvas: a scroll asked for stays at 0.
         for (int value : {0, 50}) {
             e.hScrollBar->setValue(value);
+            EXPECT_EQ(e.hScrollBar->Value(), 0);
             RecordingGraphics g(490, 51);
             e.previewCanvas->drawInto(g);
             const auto pictures = g.callsNamed(QStringLiteral("DrawPicture"));
             ASSERT_EQ(pictures.size(), 1);
-            EXPECT_EQ(pictures[0].args.mid(0, 2), (QList<double>{double(-value), 1}));
+            EXPECT_EQ(pictures[0].args.mid(0, 2), (QList<double>{0, 1}));
         }
     });
 }
@@ -399,4 +401,36 @@ TEST_F(EditorTest, ReturnAndEscapeInTheTextFieldPressOKAndCancel)
         EXPECT_EQ(gPrintHeadFoot[0]->s[0], ok ? "typed" : "Title\tby me\t#p");
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+TEST_F(EditorTest, EveryHelpSentenceShowsWhole)
+{
+    withEditor([&](HeadFootDialog &e) {
+        expectEverySentenceWithinTheHelpArea(e, e.helpText, *e.hotHelp, [&](Graphics &g) { e.hotHelp_Paint(g); });
+    });
+}
+
+// The launch's footer, "Page 34 of 43" at the right, and a header with all three parts: the
+// preview shows each part whole, as it opens.
+TEST_F(EditorTest, ThePreviewShowsEveryPartWhole)
+{
+    withEditor([&](HeadFootDialog &e) {
+        for (int tab : {0, 1}) {
+            SCOPED_TRACE(tab);
+            e.TabPanel1->setValue(tab);
+            e.TextField[tab]->setText(tab == 0 ? QStringLiteral("#s<TAB>#d<TAB>#t")
+                                               : QStringLiteral("<TAB><TAB>Page #p of ##"));
+            e.updatePreview();
+            ASSERT_TRUE(e.p);
+            RecordingGraphics g(e.p->Width(), e.p->Height(), 7);
+            e.drawPreview(g);
+            const auto strings = g.callsNamed(QStringLiteral("DrawString"));
+            ASSERT_FALSE(strings.isEmpty());
+            for (const auto &s : strings) {
+                const double left = s.args[0] - e.hScrollBar->Value();
+                EXPECT_GE(left, 0) << s.text.toStdString();
+                EXPECT_LE(left + 7 * s.text.size(), e.previewCanvas->Width()) << s.text.toStdString();
+            }
+        }
+    });
 }
