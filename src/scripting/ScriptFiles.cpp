@@ -21,7 +21,7 @@ QString firstLines(const FolderItem &file, qint64 bytes)
     return ReplaceLineEndings(whole ? ScriptEncoding::decodeScript(start) : ScriptEncoding::decodeScriptStart(start));
 }
 
-QString firstLine(const FolderItem &file) { return firstLines(file, kHeaderBytes).section(EndOfLine, 0, 0); }
+QString firstLine(const FolderItem &file) { return firstLines(file, kHeaderBytes).section(TextLineEnd, 0, 0); }
 
 QString scriptText(const FolderItem &file) { return firstLines(file, FileCheck::kScriptLimit); }
 

@@ -16,7 +16,9 @@
 
 #include "platform/core/Date.h"
 #include "platform/core/Strings.h"
+#include "platform/files/AtomicSave.h"
 #include "platform/files/BinaryStream.h"
+#include "platform/files/FileCheck.h"
 #include "platform/files/FileType.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Picture.h"
@@ -38,6 +40,13 @@
 namespace {
 // The script language's syntax definition ("OVScriptdefinition").
 constexpr int kSyntaxDefinitionResource = 1008;
+
+QString lineWithoutEnd(QString line)
+{
+    while (line.endsWith(QLatin1Char('\n')) || line.endsWith(QLatin1Char('\r')))
+        line.chop(1);
+    return line;
+}
 } // namespace
 
 ScriptWindow::ScriptWindow()
@@ -143,6 +152,9 @@ void ScriptWindow::TestField_Open()
 {
     if (!scriptModule::ovCommandsList)
         scriptModule::loadOVCommands();
+    // The first editor of a run chooses the font before its field takes it, so that it shows the
+    // text as every later editor does.
+    scriptModule::chooseDefaultFont();
     TestField->SetScrollbars(horizontalSB, verticalSB);
     MyAutocomplete = completionWords();
     TestField->setTextFont(scriptModule::fontName);
@@ -293,11 +305,7 @@ void ScriptWindow::Event_Open()
             member->setVisible(true);
         }
     }
-    if (scriptModule::fontName.isEmpty())
-        scriptModule::fontName =
-            pickAvailableFont(QStringLiteral("Monaco;Courier;Courier New;Geneva;American Typewriter;Helvetica;Arial"));
-    if (scriptModule::fontSize == 0)
-        scriptModule::fontSize = 14;
+    scriptModule::chooseDefaultFont();
 }
 
 void ScriptWindow::Event_EnableMenuItems()
@@ -410,8 +418,8 @@ std::shared_ptr<WordTrie> completionWords()
 }
 
 const QString kScriptTemplate = QStringLiteral(
-    "// OVScript API=\"1.0\"\r//\r// Script Name\r// Version 1.0 - *today*\r// Copyright *year* by *author*\r"
-    "// \r// Description:\r// \r// \r// \r\r");
+    "// OVScript API=\"1.0\"\n//\n// Script Name\n// Version 1.0 - *today*\n// Copyright *year* by *author*\n"
+    "// \n// Description:\n// \n// \n// \n\n");
 
 QString ScriptWindow::returnUserName() { return UserName(); }
 
@@ -424,11 +432,32 @@ QString ScriptWindow::insertDefaultTemplate()
         .replace(QLatin1String("*year*"), QString::number(now.Year()));
 }
 
+QByteArray ScriptWindow::fileBytes() const
+{
+    const QString text = TestField->Text();
+    if (keepsLineEnds)
+        return text.toUtf8();
+    return ReplaceLineEndings(text, QStringLiteral("\n")).toUtf8();
+}
+
+bool ScriptWindow::writeTo(const FolderItem &file)
+{
+    const QString error = AtomicSave::write(file, fileBytes());
+    if (!error.isEmpty()) {
+        MsgBox(QStringLiteral("The script \u201C%1\u201D could not be saved. %2%3")
+                   .arg(file.Name(), error, error.endsWith(QLatin1Char('.')) ? QString() : QStringLiteral(".")));
+        return false;
+    }
+    TestField->ResetUndoDirtyFlag();
+    TestField->ClearDirtyLines();
+    return true;
+}
+
 bool ScriptWindow::save()
 {
     if (!document)
         return saveAs();
-    if (!TestField->Save(*document))
+    if (!writeTo(*document))
         return false;
     TestField->ClearLineIcons();
     SetWindowModified(TestField->IsDirty());
@@ -438,7 +467,7 @@ bool ScriptWindow::save()
 bool ScriptWindow::saveAs()
 {
     const FolderItem file = GetSaveFolderItem(ovsFileTypes::Text().Name(), Title());
-    if (file.isNull() || !TestField->Save(file))
+    if (file.isNull() || !writeTo(file))
         return false;
     SetWindowModified(TestField->IsDirty());
     document = file;
@@ -494,19 +523,29 @@ bool openTheFile(const FolderItem &file)
             return true;
         }
     }
+    if (FileCheck::kindOf(file.NativePath()) == FileCheck::Kind::Missing)
+        return true;
+    // A FIFO or a device is never opened, and a file larger than any script is not read whole.
+    if (const QString refusal = FileCheck::refusal(file.NativePath(), FileCheck::kScriptLimit); !refusal.isEmpty()) {
+        MsgBox(refusal);
+        return true;
+    }
     QFile in(file.NativePath());
-    if (file.Directory() || !in.open(QIODevice::ReadOnly))
+    if (!in.open(QIODevice::ReadOnly))
         return true;
     const QByteArray bytes = in.readAll();
     in.close();
     auto *editor = newWindow<ScriptWindow>();
     editor->document = file;
     editor->setTitle(file.Name());
-    editor->TestField->setText(ScriptEncoding::decodeScript(bytes));
+    const QString text = ScriptEncoding::decodeScript(bytes);
+    editor->keepsLineEnds = text.contains(QLatin1Char('\r'));
+    editor->TestField->setText(text);
     editor->TestField->ClearDirtyLines();
     if (ScriptFiles::isLibrary(file))
         editor->runScriptButton->setEnabled(false);
-    editor->setWidth(calcWidestLine(editor->TestField->Text()));
+    // As wide as a new editor, wider only for lines that need it.
+    editor->setWidth(std::max(editor->Width(), calcWidestLine(editor->TestField->Text())));
     editor->Show();
     return true;
 }
@@ -517,8 +556,22 @@ ScriptWindow *NewDocument()
     ++untitledWindowCount;
     editor->setTitle(QStringLiteral("Untitled Script %1.ovs").arg(untitledWindowCount));
     editor->TestField->setText(editor->insertDefaultTemplate());
+    // Typing starts inside the description, never in front of the header.
+    const int second = std::min(1, editor->TestField->LineCount() - 1);
+    editor->TestField->changeSelection(editor->TestField->CharPosAtLineNum(second)
+                                           + int(lineWithoutEnd(editor->TestField->GetLine(second)).size()),
+                                       0);
     editor->Show();
     return editor;
+}
+
+void chooseDefaultFont()
+{
+    if (fontName.isEmpty())
+        fontName = ScriptWindow::pickAvailableFont(
+            QStringLiteral("Monaco;Courier;Courier New;Geneva;American Typewriter;Helvetica;Arial"));
+    if (fontSize == 0)
+        fontSize = 14;
 }
 
 int widthForLine(int widestLine, int usableScreenWidth)

@@ -4,6 +4,8 @@
 
 #include "AppShellTestSupport.h"
 
+#include "tests/support/RealWindowRun.h"
+
 #include "src/shared/MenuLists.h"
 #include "src/spelling_core/EFSpellingClass.h"
 
@@ -12,9 +14,6 @@
 #include "platform/ui/menus/Menus.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QWidget>
 
 #include <cstdlib>
@@ -23,26 +22,8 @@ namespace {
 
 constexpr const char *kChildVariable = "ORVELLA_DOCUMENT_KEYS_SMOKE_CHILD";
 
-void pump(int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
-// Runs xdotool while the event loop keeps running, then lets the events settle.
-void xdotool(const QStringList &arguments)
-{
-    QProcess p;
-    p.start(QStringLiteral("xdotool"), arguments);
-    p.waitForStarted();
-    QElapsedTimer t;
-    t.start();
-    while (p.state() != QProcess::NotRunning && t.elapsed() < 20000)
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-    pump(300);
-}
+using RealWindowRun::pump;
+using RealWindowRun::xdotool;
 
 void key(const char *keys) { xdotool({QStringLiteral("key"), QString::fromLatin1(keys)}); }
 
@@ -123,48 +104,8 @@ TEST_F(RealWindowKeysTest, KeysOfHabitInADocumentWindowUnderXvfbAndAWindowManage
         childRun();
         return;
     }
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
-    const QString manager = QStandardPaths::findExecutable(QStringLiteral("openbox"));
-    if (xvfb.isEmpty() || tool.isEmpty() || manager.isEmpty())
-        GTEST_SKIP() << "Xvfb, xdotool or openbox is not installed";
-
-    QProcess server;
-    server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                        QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-    ASSERT_TRUE(server.waitForStarted());
-    QString display;
-    for (int i = 0; i < 100 && !display.contains(QLatin1Char('\n')); ++i) {
-        server.waitForReadyRead(100);
-        display += QString::fromLatin1(server.readAllStandardOutput());
-    }
-    display = QLatin1Char(':') + display.trimmed();
-    ASSERT_GT(display.size(), 1) << "Xvfb gave no display number";
-
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), display);
-    QProcess windowManager;
-    windowManager.setProcessEnvironment(env);
-    windowManager.start(manager, {});
-    ASSERT_TRUE(windowManager.waitForStarted());
-    windowManager.waitForFinished(700); // settles; it keeps running
-
-    QProcess child;
-    env.insert(QString::fromLatin1(kChildVariable), QStringLiteral("1"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=RealWindowKeysTest.KeysOfHabitInADocumentWindowUnderXvfbAndAWindowManager")});
-    const bool finished = child.waitForFinished(120000);
-    const QString output = QString::fromLocal8Bit(child.readAll());
-    if (!finished)
-        child.kill();
-    windowManager.terminate();
-    windowManager.waitForFinished(5000);
-    server.terminate();
-    server.waitForFinished(5000);
-    ASSERT_TRUE(finished) << output.toStdString();
-    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+    RealWindowRun::inChild({.screen = QStringLiteral("1024x768x24"), .windowManager = QStringLiteral("openbox"),
+                            .childVariable = kChildVariable,
+                            .testFilter = QStringLiteral("RealWindowKeysTest.KeysOfHabitInADocumentWindowUnderXvfbAndAWindowManager"),
+                            .limitMs = 120000});
 }

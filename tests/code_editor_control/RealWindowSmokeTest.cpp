@@ -7,10 +7,10 @@
 
 #include "platform/ui/Window.h"
 
+#include "tests/support/RealWindowRun.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -34,27 +34,8 @@ public:
     CodeEditField *b = nullptr;
 };
 
-void pump(int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
-// Runs xdotool with the arguments while the event loop keeps running (a drag runs its own loop
-// inside, which the events reach as well), then lets the events settle.
-void xdotool(const QStringList &arguments)
-{
-    QProcess p;
-    p.start(QStringLiteral("xdotool"), arguments);
-    p.waitForStarted();
-    QElapsedTimer t;
-    t.start();
-    while (p.state() != QProcess::NotRunning && t.elapsed() < 20000)
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-    pump(300);
-}
+using RealWindowRun::pump;
+using RealWindowRun::xdotool;
 
 // Lets the events run until the field holds the text (a loaded machine may deliver the keys
 // late), for at most three seconds.
@@ -170,39 +151,6 @@ TEST(FieldRealWindow, KeysDoubleClickWheelAndDragUnderXvfb)
         childRun();
         return;
     }
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
-    if (xvfb.isEmpty() || tool.isEmpty())
-        GTEST_SKIP() << "Xvfb or xdotool is not installed";
-
-    QProcess server;
-    server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                        QStringLiteral("800x600x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-    ASSERT_TRUE(server.waitForStarted());
-    QString display;
-    for (int i = 0; i < 100 && !display.contains(QLatin1Char('\n')); ++i) {
-        server.waitForReadyRead(100);
-        display += QString::fromLatin1(server.readAllStandardOutput());
-    }
-    display = display.trimmed();
-    ASSERT_FALSE(display.isEmpty()) << "Xvfb gave no display number";
-
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(kChildVariable), QStringLiteral("1"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + display);
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=FieldRealWindow.KeysDoubleClickWheelAndDragUnderXvfb")});
-    const bool finished = child.waitForFinished(90000);
-    const QString output = QString::fromLocal8Bit(child.readAll());
-    if (!finished)
-        child.kill();
-    server.terminate();
-    server.waitForFinished(5000);
-    ASSERT_TRUE(finished) << output.toStdString();
-    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+    RealWindowRun::inChild({.childVariable = kChildVariable,
+                            .testFilter = QStringLiteral("FieldRealWindow.KeysDoubleClickWheelAndDragUnderXvfb")});
 }
