@@ -94,6 +94,11 @@ protected:
         EXPECT_FALSE(undoEnabled());
         key("ctrl+z");
         EXPECT_EQ(text.Text(), QStringLiteral("Second section"));
+
+        // Alt+Left goes back to the section shown before: the list and the text alike.
+        key("alt+Left");
+        EXPECT_EQ(doc->topicsList->ListIndex(), 0);
+        EXPECT_EQ(text.Text(), QStringLiteral("alpha beta gamma"));
         closeEverything();
     }
 };
