@@ -64,6 +64,18 @@ protected:
             xdotool({QStringLiteral("mousemove"), QString::number(inside.x()), QString::number(inside.y()),
                      QStringLiteral("click"), QStringLiteral("1")});
         ASSERT_TRUE(text.HasFocus()) << "the click gave the text area no keyboard focus";
+        // The window manager gives the X keyboard focus in its own time: the keys go to the window
+        // only once it has it, which End moving the caret shows.
+        const QString window = QString::number(doc->qtWidget()->winId());
+        for (int i = 0; i < 10; ++i) {
+            xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
+            xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+            text.setSelStart(0);
+            key("End");
+            if (text.SelStart() == 16)
+                break;
+        }
+        ASSERT_EQ(text.SelStart(), 16) << "no key reached the window";
         text.setSelStart(16);
         text.setSelLength(0);
         pump(200);
