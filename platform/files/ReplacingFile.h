@@ -31,7 +31,7 @@ public:
     // disk when sync is set) and closes the device, keeping the temporary file; the target stays
     // as it was. False, the temporary file gone, when a write failed (errorString() tells why).
     // A commit() after it only renames; with tidy false that commit neither syncs the folder nor
-    // looks for earlier writers' temporaries, which removeStaleTemporaries then does once.
+    // looks for earlier writers' temporaries, which tidyFolders then does once for the set.
     bool finishWriting(bool sync);
     bool commit(bool tidy);
     // Removes the temporaries that writers of these targets left behind (killed before their
