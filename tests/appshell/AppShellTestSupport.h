@@ -13,6 +13,7 @@
 
 #include "platform/files/SpecialFolder.h"
 #include "platform/testing/TestResponder.h"
+#include "platform/ui/Control.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Window.h"
@@ -23,10 +24,21 @@
 #include <QEvent>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+
+// The widget a key meant for the control goes to: its focus proxy (a text area's editor), else the
+// control's own widget.
+inline QWidget *keyTarget(Control &control)
+{
+    QWidget *target = control.qtWidget();
+    if (QWidget *focus = target->focusProxy())
+        target = focus;
+    return target;
+}
 
 // Each test starts as a new user would: no preferences file, no support folder, the values the
 // program entry gives; launch() then starts the application the way the program entry does.

@@ -26,14 +26,6 @@ using namespace GlobalsModule;
 
 namespace {
 
-QWidget *keyTarget(Control &control)
-{
-    QWidget *target = control.qtWidget();
-    if (QWidget *focus = target->focusProxy())
-        target = focus;
-    return target;
-}
-
 void commandKey(Control &control, Qt::Key key)
 {
     QTest::keyClick(keyTarget(control), key, Qt::ControlModifier);

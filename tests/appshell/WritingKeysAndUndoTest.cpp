@@ -28,14 +28,6 @@ using namespace GlobalsModule;
 
 namespace {
 
-QWidget *keyTarget(Control &control)
-{
-    QWidget *target = control.qtWidget();
-    if (QWidget *focus = target->focusProxy())
-        target = focus;
-    return target;
-}
-
 // A key pressed with modifiers; the modifier queries answer as the keyboard would meanwhile.
 void press(Control &control, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
