@@ -65,11 +65,19 @@ void focus(docWindow &doc)
 
 void type(EditField &field, const QString &text)
 {
-    QWidget *target = field.qtWidget();
-    if (QWidget *focus = target->focusProxy())
-        target = focus;
+    QWidget *target = keyTarget(field);
     target->setFocus();
     QTest::keyClicks(target, text);
+}
+
+// A new document after a launch, its first section shown; null when none opened.
+docWindow *newDocumentShown(App &application)
+{
+    Menus::choose("FileNew");
+    docWindow *doc = application.returnFrontDoc();
+    if (doc)
+        doc->topicsList->setListIndex(0);
+    return doc;
 }
 
 } // namespace
@@ -129,10 +137,8 @@ TEST_F(AppShellTest, EditCopyInTheTextAreaSurvivesASwitchAwayWithItsRtf)
 {
     launch();
     closeEverything();
-    Menus::choose("FileNew");
-    docWindow *doc = application->returnFrontDoc();
+    docWindow *doc = newDocumentShown(*application);
     ASSERT_TRUE(doc);
-    doc->topicsList->setListIndex(0);
     type(*doc->wpText, "Call me ");
     doc->Button_Action(1); // bold on for what is typed next
     type(*doc->wpText, "Alma");
@@ -179,10 +185,8 @@ TEST_F(AppShellTest, ASwitchAwayLeavesAClipboardWithoutOurCopyAlone)
 {
     launch();
     closeEverything();
-    Menus::choose("FileNew");
-    docWindow *doc = application->returnFrontDoc();
+    docWindow *doc = newDocumentShown(*application);
     ASSERT_TRUE(doc);
-    doc->topicsList->setListIndex(0);
     type(*doc->wpText, "Ours");
 
     struct Case {

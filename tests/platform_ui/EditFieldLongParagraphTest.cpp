@@ -76,13 +76,20 @@ QString words(std::mt19937 &random, int length)
 }
 
 // The whole paragraph laid out by one line layout, as the field lays out a short paragraph: the
-// same font, text option and width.
-std::unique_ptr<QTextLayout> wholeLayout(EditField *field)
+// same font, text option and width (and, withFormats, its fragments' formats).
+std::unique_ptr<QTextLayout> wholeLayout(EditField *field, bool withFormats = false)
 {
     QTextDocument *doc = editOf(field)->document();
-    auto layout = std::make_unique<QTextLayout>(doc->begin().text(), doc->defaultFont());
+    const QTextBlock block = doc->begin();
+    auto layout = std::make_unique<QTextLayout>(block.text(), doc->defaultFont());
     layout->setTextOption(doc->defaultTextOption());
     layout->setCacheEnabled(true);
+    if (withFormats) {
+        QList<QTextLayout::FormatRange> formats;
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it)
+            formats.append({it.fragment().position() - block.position(), it.fragment().length(), it.fragment().charFormat()});
+        layout->setFormats(formats);
+    }
     const bool wraps = doc->defaultTextOption().wrapMode() != QTextOption::NoWrap && doc->pageSize().width() > 0;
     const qreal width = wraps ? doc->pageSize().width() - 2 * doc->documentMargin() : 1e7;
     qreal y = 0;
@@ -413,30 +420,6 @@ StyledText inRuns(const QString &text, int runLength)
     return styled;
 }
 
-// The whole paragraph's layout with its fragments' formats.
-std::unique_ptr<QTextLayout> wholeStyledLayout(EditField *field)
-{
-    QTextDocument *doc = editOf(field)->document();
-    const QTextBlock block = doc->begin();
-    auto layout = std::make_unique<QTextLayout>(block.text(), doc->defaultFont());
-    layout->setTextOption(doc->defaultTextOption());
-    layout->setCacheEnabled(true);
-    QList<QTextLayout::FormatRange> formats;
-    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it)
-        formats.append({it.fragment().position() - block.position(), it.fragment().length(), it.fragment().charFormat()});
-    layout->setFormats(formats);
-    const qreal width = doc->pageSize().width() - 2 * doc->documentMargin();
-    qreal y = 0;
-    layout->beginLayout();
-    for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
-        line.setLeadingIncluded(true);
-        line.setLineWidth(width);
-        line.setPosition(QPointF(0, y));
-        y += line.height();
-    }
-    layout->endLayout();
-    return layout;
-}
 
 } // namespace
 
@@ -482,7 +465,7 @@ TEST(EditFieldLongParagraph, KeysAmongManyRunsKeepTheRunsAndTheirLines)
             EXPECT_EQ(w.field->StyledText(), w.field->StyledTextFromDocument()) << "restyled";
         }
         if (n % 8 == 7) {
-            const auto whole = wholeStyledLayout(w.field);
+            const auto whole = wholeLayout(w.field, true);
             ASSERT_GE(whole->lineCount(), 100);
             for (int l = 0; l < whole->lineCount(); l += 3)
                 ASSERT_EQ(w.field->CharPosAtLineNum(l), whole->lineAt(l).textStart()) << "key " << n << ", line " << l;
