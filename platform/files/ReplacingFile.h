@@ -49,6 +49,8 @@ public:
     // Test seam: the next create fails with this errno (EROFS as on a read-only file system), as
     // the system would refuse the temporary file. Once only; 0 switches it off.
     static void failNextCreate(int err);
+    // Test seam: how many temporary files have been synced to disk so far.
+    static int syncedSoFar();
 
 protected:
     qint64 writeData(const char *data, qint64 length) override;
