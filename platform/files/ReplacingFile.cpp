@@ -219,6 +219,7 @@ bool ReplacingFile::finishWriting(bool sync)
     }
     // A file system that cannot sync says so with EINVAL or ENOSYS: that is no failed write.
     if (ok && sync) {
+        synced_ = true;
         if (::fsync(handle()) == 0)
             ++synced;
         else if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
@@ -260,7 +261,8 @@ bool ReplacingFile::commit(bool tidy)
         return false;
     }
     if (tidy) {
-        syncFolder(folderOf(target_));
+        if (synced_)
+            syncFolder(folderOf(target_));
         removeStaleTemporaries(folderOf(target_), {target_}, temporary_);
     }
     finished_ = true;

@@ -11,6 +11,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace Interchange {
@@ -416,14 +417,29 @@ bool removeOutputCodes(docWindow &doc, StyledText &text, int removals)
         {InsertCodes, removeInsertCodes, {QStringLiteral("<link "), QStringLiteral("<insert ")}},
         {HCodes, removeHCodes, {QStringLiteral("<H>"), QStringLiteral("</H>")}},
     };
+    // The codes by the letter after their '<', folded: most '<'s are followed by a letter that
+    // opens no code, or one, and need not be held against every code.
+    struct Candidate {
+        Removal removal;
+        const QString *code;
+    };
+    static const std::array<std::vector<Candidate>, 128> bySecond = [] {
+        std::array<std::vector<Candidate>, 128> table;
+        for (const Step &step : steps) {
+            for (const QString &code : step.codes)
+                table[codes::foldAscii(code[1].unicode())].push_back({step.removal, &code});
+        }
+        return table;
+    }();
     // The kinds of code that stand in the text, found in one pass over its '<'s.
     auto present = [removals](const StyledText &styled) {
         int found = 0;
         forEachOpening(styled, [&](QStringView window) {
-            for (const Step &step : steps) {
-                if ((removals & step.removal) && !(found & step.removal)
-                    && std::any_of(step.codes.begin(), step.codes.end(), [&](const QString &code) { return codes::codeAt(window, 0, code); }))
-                    found |= step.removal;
+            if (window.size() < 2 || window[1].unicode() >= 128)
+                return;
+            for (const Candidate &c : bySecond[codes::foldAscii(window[1].unicode())]) {
+                if ((removals & c.removal) && !(found & c.removal) && codes::codeAt(window, 0, *c.code))
+                    found |= c.removal;
             }
         });
         return found;
