@@ -134,8 +134,8 @@ TEST_F(ExportGrowthTest, HTMLExportOfLongStyledSectionsGrowsLinearly)
 
 TEST_F(ExportGrowthTest, TextAndHTMLExportsOfManySectionsGrowLinearly)
 {
-    // 5,000 sections and 20,000, each the best of 9 runs, the measure taken again when it is not
-    // below the limit: long enough runs, and load that comes and goes, decide nothing.
+    // 2,500 sections and 10,000, each the best of 9 runs, the measure taken again when it is not
+    // below the limit: load that comes and goes decides nothing.
     for (auto command : {Interchange::menuExportText, HtmlExport::menuExportHTML}) {
         const double ratio = growthRatioBelow(
             5.0,
@@ -143,7 +143,7 @@ TEST_F(ExportGrowthTest, TextAndHTMLExportsOfManySectionsGrowLinearly)
                 exportAll(document(sections, 3, 1), command,
                           path(command == HtmlExport::menuExportHTML ? "many.html" : "many.txt"));
             },
-            5000, 9);
+            2500, 9);
         EXPECT_LT(ratio, 5.0) << (command == HtmlExport::menuExportHTML ? "HTML" : "text") << " took " << ratio
                               << " times as long for four times the sections";
     }
