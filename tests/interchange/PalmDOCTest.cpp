@@ -172,7 +172,6 @@ TEST_F(PalmDOCTest, TheExportWritesEachCharacterAsOneByteInTheRecordsOfItsBytes)
         SCOPED_TRACE(c.what);
         docWindow *w = documentWith({{"Book", ""}, {"Other", ""}});
         setSection(w, 2, styled({run("inserted\u2029line\u2028end", "Times", 10)}));
-        QString text;
         QByteArray expected;
         StyledText runs;
         auto add = [&](const Piece &piece) {
@@ -182,7 +181,6 @@ TEST_F(PalmDOCTest, TheExportWritesEachCharacterAsOneByteInTheRecordsOfItsBytes)
             StyleRun last = runs.StyleRun(runs.StyleRunCount() - 1);
             last.Text += piece.text;
             runs.replaceRuns(runs.StyleRunCount() - 1, runs.StyleRunCount(), {last});
-            text += piece.text;
             expected += piece.bytes;
         };
         while (expected.size() < c.bytes)
@@ -205,7 +203,6 @@ TEST_F(PalmDOCTest, TheExportWritesEachCharacterAsOneByteInTheRecordsOfItsBytes)
         QByteArray read = expected;
         read.replace('\n', '\r');
         EXPECT_EQ(readDocFile(GetFolderItem(path("book.pdb"))), Encodings::WindowsLatin1.decode(read));
-
     }
 }
 
