@@ -1,8 +1,8 @@
 // The export commands on a novel of 1,000,000 words in 500 sections with about 17,000 style runs,
 // each through its menu road with every section chosen: Export as RTF, Export as HTML in one page
 // (also of 125 sections, for the growth), Export as Palm DOC and Copy Sections; RTF and Palm DOC
-// also at four times the novel, and Export as HTML one file per section on 2,500 and 10,000 short
-// sections. Beside them, on the same plain text in the same run: pandoc making RTF and a
+// also at four times the novel, Palm DOC also over an earlier export, and Export as HTML one file
+// per section on 2,500 and 10,000 short sections. Beside them, on the same plain text in the same run: pandoc making RTF and a
 // standalone HTML page, and txt2pdbdoc writing a Palm DOC; a peer not installed is skipped with a
 // message. The dialogs are answered as the user would: the range dialog by Check All and OK, the
 // HTML options window by "one file" (or one file per section) and Export, the save dialog by a
@@ -128,15 +128,20 @@ void noAnswers()
     ModalHook::setRequestHandler({});
 }
 
-// The command on a document of `sections` sections; fails the benchmark when it writes no file.
-void exportCommand(benchmark::State &state, void (*command)(docWindow &), const QString &file, int sections)
+// The command on a document of `sections` sections, into a new file or, with overEarlier, over
+// the one the run before wrote; fails the benchmark when it writes no file.
+void exportCommand(benchmark::State &state, void (*command)(docWindow &), const QString &file, int sections,
+                   bool overEarlier = false)
 {
     docWindow *w = novelOf(sections);
     const QString path = inBenchFolder(file);
     answerDialogs(path);
+    if (overEarlier)
+        command(*w);
     for (auto _ : state) {
         state.PauseTiming();
-        QFile::remove(path);
+        if (!overEarlier)
+            QFile::remove(path);
         w->theSectionRange.clear();
         state.ResumeTiming();
         command(*w);
@@ -166,6 +171,13 @@ void ExportPalmDOC(benchmark::State &state)
     exportCommand(state, Interchange::menuExportPalmDOC, "novel.pdb", int(state.range(0)));
 }
 BENCHMARK(ExportPalmDOC)->Arg(kNovelSections)->Arg(4 * kNovelSections)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Over the file of an earlier export, which stays whole until the new one is on disk.
+void ExportPalmDOCOverEarlier(benchmark::State &state)
+{
+    exportCommand(state, Interchange::menuExportPalmDOC, "earlier.pdb", kNovelSections, true);
+}
+BENCHMARK(ExportPalmDOCOverEarlier)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // One file per section with the built-in template, into a new folder each time.
 void ExportHTMLPerSection(benchmark::State &state)
@@ -279,6 +291,8 @@ public:
                     small > 0 ? large / small : 0.0);
         line("Export as Palm DOC", "ExportPalmDOC" + novel, "Txt2pdbdoc", "txt2pdbdoc -c", "within 1.5x txt2pdbdoc");
         growth("Export as Palm DOC", "ExportPalmDOC" + novel, "ExportPalmDOC" + fourNovels);
+        std::printf("  Export as Palm DOC over an earlier export (waits for the disk): %.1f ms\n",
+                    timeStartingWith("ExportPalmDOCOverEarlier"));
         const double quarter = timeStartingWith("ExportHTMLPerSection/2500/");
         const double full = timeStartingWith("ExportHTMLPerSection/10000/");
         std::printf("Export as HTML, one file per section: 2,500 sections %.1f ms, 10,000 sections %.1f ms; growth "

@@ -7,6 +7,7 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -49,25 +50,49 @@ struct ByteTable {
         return out;
     }
 
-    QByteArray encode(const QString &text) const
+    // Writes the bytes of the count units at units to bytes, at most one byte per unit; returns
+    // how many it wrote.
+    qsizetype encodeInto(const char16_t *units, qsizetype count, char *bytes) const
     {
-        // At most one byte per UTF-16 unit: written in place, cut to length at the end.
-        QByteArray out(text.size(), Qt::Uninitialized);
-        char *bytes = out.data();
         qsizetype n = 0;
-        const char16_t *units = reinterpret_cast<const char16_t *>(text.constData());
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const char16_t c = units[i];
+        qsizetype i = 0;
+        while (i < count) {
+            // Runs of ASCII, four units at a time.
+            for (quint64 four; i + 4 <= count; i += 4, n += 4) {
+                std::memcpy(&four, units + i, sizeof four);
+                if (four & 0xFF80FF80FF80FF80ULL)
+                    break;
+                bytes[n] = char(units[i]);
+                bytes[n + 1] = char(units[i + 1]);
+                bytes[n + 2] = char(units[i + 2]);
+                bytes[n + 3] = char(units[i + 3]);
+            }
+            if (i >= count)
+                break;
+            const char16_t c = units[i++];
             if (c < 0x80) {
                 bytes[n++] = char(c);
                 continue;
             }
-            if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(units[i + 1]))
+            if (QChar::isHighSurrogate(c) && i < count && QChar::isLowSurrogate(units[i]))
                 ++i; // one "?" for the whole character
             bytes[n++] = reverse.value(c, '?');
         }
-        out.truncate(n);
+        return n;
+    }
+
+    QByteArray encode(const QString &text) const
+    {
+        QByteArray out(text.size(), Qt::Uninitialized);
+        out.truncate(encodeInto(reinterpret_cast<const char16_t *>(text.constData()), text.size(), out.data()));
         return out;
+    }
+
+    void appendEncoded(const QString &text, QByteArray &out) const
+    {
+        const qsizetype at = out.size();
+        out.resize(at + text.size());
+        out.truncate(at + encodeInto(reinterpret_cast<const char16_t *>(text.constData()), text.size(), out.data() + at));
     }
 };
 
@@ -391,6 +416,15 @@ QString TextEncoding::decode(const QByteArray &bytes) const
         QStringDecoder decoder(qtEncoding(kind_), QStringConverter::Flag::Stateless);
         return decoder.decode(bytes);
     }
+    }
+}
+
+void TextEncoding::appendEncoded(const QString &text, QByteArray &out) const
+{
+    switch (kind_) {
+    case Windows1252: windows1252().appendEncoded(text, out); break;
+    case MacRoman: macRoman().appendEncoded(text, out); break;
+    default: out += encode(text); break;
     }
 }
 

@@ -55,6 +55,9 @@ public:
 
     QString decode(const QByteArray &bytes) const;
     QByteArray encode(const QString &text) const;
+    // The bytes encode gives for text, appended to out: for a one-byte character set written in
+    // place at out's end, so that a caller who reserved the room makes no copy.
+    void appendEncoded(const QString &text, QByteArray &out) const;
 
     friend constexpr bool operator==(TextEncoding, TextEncoding) = default;
 

@@ -69,12 +69,13 @@ QString finish(ReplacingFile &file)
 
 } // namespace
 
-QString write(const FolderItem &file, const QByteArray &bytes, const QString &fileType)
+QString write(const FolderItem &file, const QByteArray &bytes, const QString &fileType, Sync sync)
 {
     if (!file)
         return QStringLiteral("There is no file to save to");
     if (!replacedBeside(file))
         return writeThroughStream(file, bytes, fileType);
+    const bool replacing = file.Exists();
     std::unique_ptr<ReplacingFile> out;
     if (QString error = openReplacement(file, &out); !error.isEmpty())
         return error;
@@ -83,6 +84,9 @@ QString write(const FolderItem &file, const QByteArray &bytes, const QString &fi
         out->discard();
         return error;
     }
+    // Closed without a sync, the commit only renames (a failure here is the commit's to report).
+    if (sync == Sync::WhenReplacing && !replacing)
+        out->finishWriting(false);
     return finish(*out);
 }
 

@@ -16,9 +16,17 @@
 // Both return the error text, empty on success.
 namespace AtomicSave {
 
+// When write waits for the disk. A file that replaces another is always on disk before it takes
+// the name, so that a system crash leaves either the old content or the new.
+// WhenReplacing spares that wait for a file made anew, where nothing old can be lost: while the
+// system runs its name still only ever shows the whole content, but a system crash in the
+// seconds after may leave it missing, empty or cut short. For files whose content is held
+// elsewhere and can be made again (an export of a document); never for the document itself.
+enum class Sync { Always, WhenReplacing };
+
 // bytes as the file's new content. fileType (a file-type name or a Mac type) gives a new volume
 // member its codes, as FolderItem::CreateBinaryFile does.
-QString write(const FolderItem &file, const QByteArray &bytes, const QString &fileType = {});
+QString write(const FolderItem &file, const QByteArray &bytes, const QString &fileType = {}, Sync sync = Sync::Always);
 
 // A copy of source's bytes as target's new content (target may exist: it is replaced, keeping its
 // permissions; a new target gets source's). A copy cut short, by a full disk or a read error,

@@ -21,6 +21,7 @@ namespace {
 
 std::atomic<qint64> nextFailureAfter{-1};
 std::atomic<int> nextCreateFailure{0};
+std::atomic<int> synced{0};
 
 QString errnoText(int e)
 {
@@ -162,6 +163,11 @@ void ReplacingFile::failNextCreate(int err)
     nextCreateFailure = err;
 }
 
+int ReplacingFile::syncedSoFar()
+{
+    return synced;
+}
+
 qint64 ReplacingFile::writeData(const char *data, qint64 length)
 {
     if (writeFailed_)
@@ -212,9 +218,14 @@ bool ReplacingFile::finishWriting(bool sync)
         why = failure_.isEmpty() ? errorString() : failure_;
     }
     // A file system that cannot sync says so with EINVAL or ENOSYS: that is no failed write.
-    if (ok && sync && ::fsync(handle()) != 0 && errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
-        ok = false;
-        why = errnoText(errno);
+    if (ok && sync) {
+        synced_ = true;
+        if (::fsync(handle()) == 0)
+            ++synced;
+        else if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
+            ok = false;
+            why = errnoText(errno);
+        }
     }
     QFile::close();
     if (ok && error() != QFileDevice::NoError) {
@@ -250,7 +261,8 @@ bool ReplacingFile::commit(bool tidy)
         return false;
     }
     if (tidy) {
-        syncFolder(folderOf(target_));
+        if (synced_)
+            syncFolder(folderOf(target_));
         removeStaleTemporaries(folderOf(target_), {target_}, temporary_);
     }
     finished_ = true;

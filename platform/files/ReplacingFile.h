@@ -30,8 +30,10 @@ public:
     // The first of two steps for files that are replaced together: flushes the bytes (synced to
     // disk when sync is set) and closes the device, keeping the temporary file; the target stays
     // as it was. False, the temporary file gone, when a write failed (errorString() tells why).
-    // A commit() after it only renames; with tidy false that commit neither syncs the folder nor
-    // looks for earlier writers' temporaries, which tidyFolders then does once for the set.
+    // A commit() after it only renames, and syncs the folder only when sync was set (a rename
+    // made lasting before the bytes are would leave an empty file after a system crash);
+    // with tidy false that commit neither syncs the folder nor looks for earlier writers'
+    // temporaries, which tidyFolders then does once for the set.
     bool finishWriting(bool sync);
     bool commit(bool tidy);
     // Removes the temporaries that writers of these targets left behind (killed before their
@@ -49,6 +51,8 @@ public:
     // Test seam: the next create fails with this errno (EROFS as on a read-only file system), as
     // the system would refuse the temporary file. Once only; 0 switches it off.
     static void failNextCreate(int err);
+    // Test seam: how many temporary files have been synced to disk so far.
+    static int syncedSoFar();
 
 protected:
     qint64 writeData(const char *data, qint64 length) override;
@@ -60,6 +64,7 @@ private:
     QString temporary_;
     bool finished_ = false;
     bool written_ = false; // finishWriting() succeeded: the temporary file is whole and closed
+    bool synced_ = false;  // and synced to disk (or on a file system that cannot sync)
     bool writeFailed_ = false;
     QString failure_; // why the first failed write failed
     bool underSeam_ = false; // made while failNextAfter's room was counted

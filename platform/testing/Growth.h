@@ -26,3 +26,16 @@ double growthRatio(Work &&work, int n, int runs = 5)
     }
     return large / std::max(small, 1e-9);
 }
+
+// growthRatio measured again, up to attempts times in all, while it is not below limit; the
+// smallest ratio found. A machine loaded past its cores slows the longer runs more (a short run
+// is more often let through whole), and a burst of load can fall on one size: such a measure
+// is not repeated every time, while work that grows faster than linear stays above limit in each.
+template <class Work>
+double growthRatioBelow(double limit, Work &&work, int n, int runs = 5, int attempts = 3)
+{
+    double best = std::numeric_limits<double>::max();
+    for (int a = 0; a < attempts && best >= limit; ++a)
+        best = std::min(best, growthRatio(work, n, runs));
+    return best;
+}

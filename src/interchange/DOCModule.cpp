@@ -40,6 +40,13 @@ quint32 get32(const QByteArray &in, qint64 at) { return qFromBigEndian<quint32>(
 
 QString saveBytes(const FolderItem &file, const QByteArray &bytes);
 
+QString tooLong()
+{
+    return QStringLiteral("The text is too long for a Palm DOC file, which holds at most ")
+        + QString::number(qint64(kMostTextRecords) * kRecordSize / (1024 * 1024))
+        + QStringLiteral(" MB. Export fewer sections.");
+}
+
 quint32 nowSince1904()
 {
     const QDateTime epoch(QDate(1904, 1, 1), QTime(0, 0), Qt::UTC);
@@ -48,19 +55,21 @@ quint32 nowSince1904()
 
 } // namespace
 
-QByteArray makePalmDOC(const QByteArray &text, const QString &name, quint32 secondsSince1904)
+namespace {
+
+qint64 recordsFor(qint64 length) { return (length + kRecordSize - 1) / kRecordSize; }
+
+// The bytes before the text: the database header, the record list and record 0, for a text of
+// length bytes in records of kRecordSize (at most kMostTextRecords of them).
+QByteArray headerFor(qint64 length, const QString &name, quint32 secondsSince1904)
 {
-    const qint64 length = text.size();
-    const qint64 records = (length + kRecordSize - 1) / kRecordSize;
-    if (records > kMostTextRecords)
-        return {};
-    const int n = int(records);
+    const int n = int(recordsFor(length));
     const int N = n + 1;
     const qint64 record0 = kHeaderSize + qint64(kListEntrySize) * N;
     const qint64 firstText = record0 + kRecord0Size + 2 * std::max(n, 1);
 
     QByteArray out;
-    out.reserve(firstText + length);
+    out.reserve(firstText);
     QByteArray nameField(kNameField, '\0');
     for (int i = 0; i < name.size() && i < kNameField - 1; ++i)
         nameField[i] = char(name[i].unicode() & 0xFF);
@@ -99,6 +108,23 @@ QByteArray makePalmDOC(const QByteArray &text, const QString &name, quint32 seco
             put16(out, kRecordSize);
         put16(out, quint16(length - qint64(n - 1) * kRecordSize));
     }
+    return out;
+}
+
+qint64 headerSizeFor(qint64 length)
+{
+    const qint64 n = recordsFor(length);
+    return kHeaderSize + kListEntrySize * (n + 1) + kRecord0Size + 2 * std::max<qint64>(n, 1);
+}
+
+} // namespace
+
+QByteArray makePalmDOC(const QByteArray &text, const QString &name, quint32 secondsSince1904)
+{
+    if (recordsFor(text.size()) > kMostTextRecords)
+        return {};
+    QByteArray out = headerFor(text.size(), name, secondsSince1904);
+    out.reserve(out.size() + text.size());
     out += text;
     return out;
 }
@@ -110,11 +136,24 @@ QString savePalmDOCFile(const FolderItem &file, const QString &text)
 
 QString savePalmDOCFile(const FolderItem &file, const StyledText &text)
 {
-    QByteArray bytes;
-    bytes.reserve(text.Length());
+    // The runs are encoded straight into the file's bytes, after room for the header of a text of
+    // one byte per unit; a character of two units takes one byte, so the text can come out
+    // shorter, and the header then takes less room than was left for it.
+    const qint64 most = text.Length();
+    const qint64 room = headerSizeFor(most);
+    QByteArray contents;
+    contents.reserve(room + most);
+    contents.resize(room);
     for (int r = 0; r < text.StyleRunCount(); ++r)
-        bytes += Encodings::WindowsLatin1.encode(text.StyleRun(r).Text);
-    return saveBytes(file, bytes);
+        Encodings::WindowsLatin1.appendEncoded(text.StyleRun(r).Text, contents);
+    const qint64 length = contents.size() - room;
+    if (recordsFor(length) > kMostTextRecords)
+        return tooLong();
+    const QByteArray header = headerFor(length, file.Name(), nowSince1904());
+    if (header.size() < room)
+        contents.remove(0, room - header.size());
+    std::memcpy(contents.data(), header.constData(), size_t(header.size()));
+    return AtomicSave::write(file, contents, QStringLiteral("binary"), AtomicSave::Sync::WhenReplacing);
 }
 
 namespace {
@@ -122,12 +161,9 @@ namespace {
 QString saveBytes(const FolderItem &file, const QByteArray &bytes)
 {
     const QByteArray contents = makePalmDOC(bytes, file.Name(), nowSince1904());
-    if (contents.isEmpty()) {
-        return QStringLiteral("The text is too long for a Palm DOC file, which holds at most ")
-            + QString::number(qint64(kMostTextRecords) * kRecordSize / (1024 * 1024))
-            + QStringLiteral(" MB. Export fewer sections.");
-    }
-    return AtomicSave::write(file, contents, QStringLiteral("binary"));
+    if (contents.isEmpty())
+        return tooLong();
+    return AtomicSave::write(file, contents, QStringLiteral("binary"), AtomicSave::Sync::WhenReplacing);
 }
 
 } // namespace

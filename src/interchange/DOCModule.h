@@ -22,7 +22,8 @@ constexpr int kRecordSize = 4096;
 // secondsSince1904. Empty when the text needs more than kMostTextRecords records.
 QByteArray makePalmDOC(const QByteArray &text, const QString &name, quint32 secondsSince1904);
 
-// Writes text to file, replacing it whole or not at all. Returns the error text, empty on success.
+// Writes text to file, replacing it whole or not at all; a file made anew does not wait for the
+// disk (AtomicSave::Sync::WhenReplacing). Returns the error text, empty on success.
 QString savePalmDOCFile(const FolderItem &file, const QString &text);
 // The same for the text of the runs, encoded run by run (the text is never joined whole).
 QString savePalmDOCFile(const FolderItem &file, const StyledText &text);

@@ -79,8 +79,12 @@ std::optional<StyledText> preparedText(docWindow &doc, Kind kind)
         text = Interchange::inBufferForm(Interchange::combinedSections(doc, sections), buffer);
     }
     doc.nestedCount = 0;
+    const StyledText joined = text;
     if (Interchange::HTMLHandleInsert(doc, sections, text) == Interchange::ExpandResult::WindowClosed)
         return std::nullopt;
+    // No insert expanded: the text is still the one just put in the buffer's runs.
+    if (text == joined)
+        return text;
     return Interchange::inBufferForm(text, buffer);
 }
 

@@ -11,6 +11,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace Interchange {
@@ -22,7 +23,7 @@ namespace {
 char16_t foldAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; }
 
 // Whether needle stands at haystack[at], ASCII letters in either case.
-bool codeAt(const QString &haystack, qsizetype at, const QString &needle)
+bool codeAt(QStringView haystack, qsizetype at, const QString &needle)
 {
     if (at < 0 || at + needle.size() > haystack.size())
         return false;
@@ -268,13 +269,23 @@ template <class Visit>
 void forEachOpening(const StyledText &text, Visit &&visit)
 {
     const int n = text.StyleRunCount();
+    char16_t across[kLongestCode];
     for (int r = 0; r < n; ++r) {
         const QString &t = text.StyleRun(r).Text;
         for (qsizetype i = t.indexOf(u'<'); i >= 0; i = t.indexOf(u'<', i + 1)) {
-            QString window = t.mid(i, kLongestCode);
-            for (int k = r + 1; k < n && window.size() < kLongestCode; ++k)
-                window += QStringView(text.StyleRun(k).Text).left(kLongestCode - window.size());
-            visit(window);
+            if (i + kLongestCode <= t.size()) {
+                visit(QStringView(t).mid(i, kLongestCode));
+                continue;
+            }
+            // Near the run's end: the window goes on into the runs after it.
+            qsizetype size = t.size() - i;
+            std::copy_n(reinterpret_cast<const char16_t *>(t.constData()) + i, size, across);
+            for (int k = r + 1; k < n && size < kLongestCode; ++k) {
+                const QStringView next = QStringView(text.StyleRun(k).Text).left(kLongestCode - size);
+                std::copy_n(next.utf16(), next.size(), across + size);
+                size += next.size();
+            }
+            visit(QStringView(across, size));
         }
     }
 }
@@ -282,7 +293,7 @@ void forEachOpening(const StyledText &text, Visit &&visit)
 bool holdsCode(const StyledText &text, const QString &code)
 {
     bool found = false;
-    forEachOpening(text, [&](const QString &window) { found = found || codes::codeAt(window, 0, code); });
+    forEachOpening(text, [&](QStringView window) { found = found || codes::codeAt(window, 0, code); });
     return found;
 }
 
@@ -406,14 +417,29 @@ bool removeOutputCodes(docWindow &doc, StyledText &text, int removals)
         {InsertCodes, removeInsertCodes, {QStringLiteral("<link "), QStringLiteral("<insert ")}},
         {HCodes, removeHCodes, {QStringLiteral("<H>"), QStringLiteral("</H>")}},
     };
+    // The codes by the letter after their '<', folded: most '<'s are followed by a letter that
+    // opens no code, or one, and need not be held against every code.
+    struct Candidate {
+        Removal removal;
+        const QString *code;
+    };
+    static const std::array<std::vector<Candidate>, 128> bySecond = [] {
+        std::array<std::vector<Candidate>, 128> table;
+        for (const Step &step : steps) {
+            for (const QString &code : step.codes)
+                table[codes::foldAscii(code[1].unicode())].push_back({step.removal, &code});
+        }
+        return table;
+    }();
     // The kinds of code that stand in the text, found in one pass over its '<'s.
     auto present = [removals](const StyledText &styled) {
         int found = 0;
-        forEachOpening(styled, [&](const QString &window) {
-            for (const Step &step : steps) {
-                if ((removals & step.removal) && !(found & step.removal)
-                    && std::any_of(step.codes.begin(), step.codes.end(), [&](const QString &code) { return codes::codeAt(window, 0, code); }))
-                    found |= step.removal;
+        forEachOpening(styled, [&](QStringView window) {
+            if (window.size() < 2 || window[1].unicode() >= 128)
+                return;
+            for (const Candidate &c : bySecond[codes::foldAscii(window[1].unicode())]) {
+                if ((removals & c.removal) && !(found & c.removal) && codes::codeAt(window, 0, *c.code))
+                    found |= c.removal;
             }
         });
         return found;

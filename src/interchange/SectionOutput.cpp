@@ -15,6 +15,8 @@
 
 #include <QSet>
 
+#include <cstring>
+
 using namespace GlobalsModule;
 
 namespace {
@@ -39,6 +41,38 @@ StyledText sectionText(const TextClass &section)
         plain.AppendStyleRun(run);
     }
     return plain;
+}
+
+// The buffer ends a paragraph at each paragraph separator and frame mark (U+FDD0, U+FDD1, which
+// mark frames in its document), and a line at each line separator: those become CR and LF. One
+// pass finds whether there is any: a text without them is not copied.
+void toBufferLineEnds(QString &text)
+{
+    const char16_t *units = reinterpret_cast<const char16_t *>(text.constData());
+    const qsizetype size = text.size();
+    qsizetype first = 0;
+    auto isMark = [](char16_t c) {
+        return c >= 0x2028 && (c <= 0x2029 || c == 0xFDD0 || c == 0xFDD1);
+    };
+    // Four units at a time, looked at one by one only when one of them is U+2000 or above.
+    for (quint64 four; first + 4 <= size; first += 4) {
+        std::memcpy(&four, units + first, sizeof four);
+        if ((four & 0xE000E000E000E000ULL)
+            && (isMark(units[first]) || isMark(units[first + 1]) || isMark(units[first + 2]) || isMark(units[first + 3])))
+            break;
+    }
+    while (first < size && !isMark(units[first]))
+        ++first;
+    if (first == size)
+        return;
+    QChar *chars = text.data();
+    for (qsizetype i = first; i < size; ++i) {
+        const char16_t c = chars[i].unicode();
+        if (c == QChar::LineSeparator)
+            chars[i] = QChar(10);
+        else if (isMark(c))
+            chars[i] = kLineEnd;
+    }
 }
 
 } // namespace
@@ -140,10 +174,7 @@ StyledText inBufferForm(const StyledText &styled, const EditField &buffer)
             run.Font = buffer.TextFont();
         if (run.Size <= 0)
             run.Size = buffer.TextSize();
-        // The buffer ends a paragraph at each of these (the last two mark frames in its document).
-        for (char16_t paragraphEnd : {char16_t(QChar::ParagraphSeparator), u'\uFDD0', u'\uFDD1'})
-            run.Text.replace(QChar(paragraphEnd), kLineEnd);
-        run.Text.replace(QChar::LineSeparator, QChar(10));
+        toBufferLineEnds(run.Text);
         if (havePending && pending.sameStyle(run)) {
             pending.Text += run.Text;
             continue;

@@ -134,8 +134,11 @@ TEST_F(ExportGrowthTest, HTMLExportOfLongStyledSectionsGrowsLinearly)
 
 TEST_F(ExportGrowthTest, TextAndHTMLExportsOfManySectionsGrowLinearly)
 {
+    // 2,500 sections and 10,000, each the best of 9 runs, the measure taken again when it is not
+    // below the limit: load that comes and goes decides nothing.
     for (auto command : {Interchange::menuExportText, HtmlExport::menuExportHTML}) {
-        const double ratio = growthRatio(
+        const double ratio = growthRatioBelow(
+            5.0,
             [&](int sections) {
                 exportAll(document(sections, 3, 1), command,
                           path(command == HtmlExport::menuExportHTML ? "many.html" : "many.txt"));

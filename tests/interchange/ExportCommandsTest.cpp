@@ -284,3 +284,18 @@ TEST_F(ExportCommandsTest, TheSectionChooserStartsWithTheShownSectionTicked)
         EXPECT_EQ(ticked, c.ticked);
     }
 }
+
+// A code whose characters lie in several style runs is found, expanded and removed as one in
+// one run.
+TEST_F(ExportCommandsTest, CodesCutAcrossStyleRunsAreExpandedAndRemoved)
+{
+    docWindow *w = documentWith({{"A", ""}, {"B", "[b]"}});
+    setSection(w, 1, styled({run("x<"), run("in", "Times"), run("sert B>y<", "Geneva", 12, true), run("N>z<bookm", "Times"),
+                             run("ark m>w<t"), run("ab>v", "Times")}));
+    TestResponder responder;
+    chooseSections(responder, {"A"});
+    responder.choosePath(path("cut.pdb"));
+    Interchange::menuExportPalmDOC(*w);
+    EXPECT_EQ(responder.pendingAnswers(), 0);
+    EXPECT_EQ(DOCModule::readDocFile(GetFolderItem(path("cut.pdb"))), "x[b]yzw\tv");
+}

@@ -4,7 +4,10 @@
 #include "src/interchange/Interchange.h"
 
 #include "platform/core/Random.h"
+#include "platform/core/TextEncoding.h"
+#include "platform/files/ReplacingFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -133,6 +136,98 @@ TEST_F(PalmDOCTest, WrittenFilesReadBackWithLineFeedsAsCarriageReturns)
         expected.replace(QChar(10), QChar(13));
         EXPECT_EQ(readDocFile(file), expected) << round;
     }
+}
+
+// File > Export as Palm DOC of one section: every run's characters in Windows-1252 in the records
+// (a character outside it, of one UTF-16 unit or two, as "?"), the buffer's line ends as CR and
+// LF, an insert expanded with its own line ends; the layout that of the text's bytes, also when a
+// text of two-unit characters takes fewer records than it has units.
+TEST_F(PalmDOCTest, TheExportWritesEachCharacterAsOneByteInTheRecordsOfItsBytes)
+{
+    struct Piece {
+        QString text;
+        QByteArray bytes;
+    };
+    const QList<Piece> pieces = {
+        {"words and ", "words and "}, {"caf\u00E9 ", "caf\xE9 "}, {"\u20AC5", "\x80" "5"},
+        {"\u201Cso\u201D", "\x93so\x94"}, {"\u65E5", "?"}, {"\U0001F600", "?"}, {"\u2029", "\r"},
+        {"\u2028", "\n"}, {"\uFDD0", "\r"}, {"a<b ", "a<b "}, {"\u0152uvre ", "\x8Cuvre "},
+        {"\u0080", "?"}, // a control of the same number as the byte of the euro sign
+    };
+    const Piece smiley = pieces[5];
+    struct Case {
+        const char *what;
+        int bytes;      // random pieces until the text has this many bytes
+        int smileys;    // then this many two-unit characters
+        bool insert;    // then a code inserting the section "Other"
+    };
+    const Case cases[] = {
+        {"a few pieces", 60, 0, false},
+        {"three records", 10000, 0, false},
+        {"two records of bytes, three of units", 8000, 192, false},
+        {"an insert with its own line ends", 5000, 3, true},
+    };
+    std::mt19937 random(11);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        docWindow *w = documentWith({{"Book", ""}, {"Other", ""}});
+        setSection(w, 2, styled({run("inserted\u2029line\u2028end", "Times", 10)}));
+        QByteArray expected;
+        StyledText runs;
+        auto add = [&](const Piece &piece) {
+            // A new run every few pieces, in another style, so the runs' ends fall anywhere.
+            if (runs.StyleRunCount() == 0 || random() % 4 == 0)
+                runs.AppendStyleRun(run(QString(), runs.StyleRunCount() % 2 ? "Times" : "Geneva", 12));
+            StyleRun last = runs.StyleRun(runs.StyleRunCount() - 1);
+            last.Text += piece.text;
+            runs.replaceRuns(runs.StyleRunCount() - 1, runs.StyleRunCount(), {last});
+            expected += piece.bytes;
+        };
+        while (expected.size() < c.bytes)
+            add(pieces[int(random() % pieces.size())]);
+        for (int k = 0; k < c.smileys; ++k)
+            add(smiley);
+        if (c.insert)
+            add({"<insert Other>", "inserted\rline\nend"});
+        setSection(w, 1, runs);
+
+        TestResponder responder;
+        chooseSections(responder, {"Book"});
+        responder.choosePath(path("book.pdb"));
+        Interchange::menuExportPalmDOC(*w);
+        EXPECT_EQ(responder.pendingAnswers(), 0);
+        QByteArray written = fileBytes(path("book.pdb"));
+        ASSERT_GT(written.size(), 78);
+        written.replace(36, 8, QByteArray(8, '\0')); // the dates of creation and change
+        EXPECT_EQ(written, makePalmDOC(expected, "book.pdb", 0));
+        QByteArray read = expected;
+        read.replace('\n', '\r');
+        EXPECT_EQ(readDocFile(GetFolderItem(path("book.pdb"))), Encodings::WindowsLatin1.decode(read));
+    }
+}
+
+// An export over a file already there is on disk before it takes the name, so that a system crash
+// leaves the old file or the new; an export to a new name, where nothing can be lost, does not
+// wait for the disk.
+TEST_F(PalmDOCTest, AnExportOverAnEarlierFileWaitsForTheDiskAndANewOneDoesNot)
+{
+    docWindow *w = documentWith({{"Book", "first words"}});
+    auto exportBook = [&] {
+        TestResponder responder;
+        chooseSections(responder, {"Book"});
+        responder.choosePath(path("book.pdb"));
+        Interchange::menuExportPalmDOC(*w);
+        EXPECT_EQ(responder.pendingAnswers(), 0);
+    };
+    const int before = ReplacingFile::syncedSoFar();
+    exportBook();
+    EXPECT_EQ(readDocFile(GetFolderItem(path("book.pdb"))), "first words");
+    EXPECT_EQ(ReplacingFile::syncedSoFar(), before);
+    setSection(w, 1, styled({run("second words")}));
+    exportBook();
+    EXPECT_EQ(readDocFile(GetFolderItem(path("book.pdb"))), "second words");
+    EXPECT_EQ(ReplacingFile::syncedSoFar(), before + 1);
+    EXPECT_EQ(QDir(path("")).entryList(QDir::Files | QDir::Hidden), QStringList{"book.pdb"});
 }
 
 TEST_F(PalmDOCTest, FilesThatAreNotPalmDOCAreRefused)
