@@ -337,17 +337,48 @@ QString longLine(int size)
     return t;
 }
 
+// The turns of the event loop after a command, until done() holds: the longest turn (a stall the
+// user would feel) and the time until then.
+struct AfterCommand {
+    double longestPassMs = 0;
+    double untilDoneMs = 0;
+};
+
+AfterCommand runLoopUntil(const std::function<bool()> &done)
+{
+    AfterCommand after;
+    QElapsedTimer all;
+    all.start();
+    while (!done()) {
+        QElapsedTimer turn;
+        turn.start();
+        QApplication::processEvents(QEventLoop::AllEvents);
+        after.longestPassMs = std::max(after.longestPassMs, double(turn.nsecsElapsed()) / 1e6);
+    }
+    after.untilDoneMs = double(all.nsecsElapsed()) / 1e6;
+    return after;
+}
+
 void FieldSetLongLine(benchmark::State &state)
 {
     const QString text = longLine(5 * 1000 * 1000);
+    double pass = 0, measured = 0;
     for (auto _ : state) {
         Field f(QStringLiteral("before"));
         QElapsedTimer t;
         t.start();
         f.field.setText(text);
         f.field.DrawContents(*f.screen.Graphics());
+        // What is posted runs before the next key.
+        QApplication::sendPostedEvents();
         state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+        // The line is measured whole between events: the longest turn of the loop meanwhile.
+        const AfterCommand after = runLoopUntil([&] { return !f.field.isMeasuringLongestLine(); });
+        pass = std::max(pass, after.longestPassMs);
+        measured = std::max(measured, double(t.nsecsElapsed()) / 1e6);
     }
+    state.counters["pass_ms"] = pass;
+    state.counters["measured_ms"] = measured;
 }
 
 // 700,000 lines of about 19 characters: 13 MB.
@@ -364,6 +395,7 @@ void FieldPaste700000Lines(benchmark::State &state)
 {
     const QString text = pastedLines();
     Clipboard().setText(text);
+    double pass = 0, key = 0;
     for (auto _ : state) {
         Field f(codeLines(20));
         f.field.changeSelection(f.field.CharPosAtLineNum(10), 0);
@@ -371,10 +403,19 @@ void FieldPaste700000Lines(benchmark::State &state)
         t.start();
         f.field._EditPaste_Action(); // what Edit > Paste and Ctrl+V run
         f.field.DrawContents(*f.screen.Graphics());
+        QApplication::sendPostedEvents();
         state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
         if (f.field.Lines().Count() != 700000 + 21)
             state.SkipWithError("the paste did not arrive whole");
+        // The key right after it, and the line objects made between events after that.
+        t.restart();
+        f.field.Insert(f.field.CaretPos(), QStringLiteral("x"));
+        f.field.DrawContents(*f.screen.Graphics());
+        key = std::max(key, double(t.nsecsElapsed()) / 1e6);
+        pass = std::max(pass, runLoopUntil([&] { return f.field.Lines().linesToMake() == 0; }).longestPassMs);
     }
+    state.counters["key_ms"] = key;
+    state.counters["pass_ms"] = pass;
 }
 
 class FieldWindow : public Window {

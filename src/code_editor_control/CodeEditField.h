@@ -540,6 +540,21 @@ private:
     int lineOfRow(int row);
     int maxVerticalScroll();
     void longestLineChanged(int index);
+    // The longest line's width taken as measured: the horizontal scroll range follows.
+    void longestLineMeasured(float width);
+    void estimateLongestLine(float width);
+public:
+    // A longest line over this many characters is split and measured between events, a slice at
+    // a time; until then the horizontal range is estimated from what is measured.
+    static constexpr int kMeasuredLater = 65536;
+    // Whether the longest line's measure is still under way.
+    bool isMeasuringLongestLine() const;
+    // Completes the longest line's measure now (a scroll beyond what is measured needs it).
+    void finishLongestLineMeasure();
+
+private:
+    class LongLineMeasure;
+    std::unique_ptr<LongLineMeasure> longLineMeasure;
 
     GapBuffer TextStorage;
     LineManager lines{TextStorage, 4};
@@ -568,7 +583,8 @@ private:
     int linesOnScreen = 0;
     QHash<int, bool> invalidLines;
     bool fullRefresh = false;
-    float lastLongestLinePixels = 0;
+    float lastLongestLinePixels = 0;     // measured or, while a long line is measured, estimated
+    float lastMeasuredLongestPixels = 0; // the last measure the host heard of
     int lastLongestLineLength = 0;
     double redrawTime = 0;
     double keyDownTime = 0;

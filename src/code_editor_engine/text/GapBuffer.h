@@ -43,6 +43,9 @@ public:
     // The whole text as one run, valid until the next change; moves the gap to the end. With a
     // storage other than the four-byte one the run is a copy kept here.
     std::u32string_view wholeText();
+    // The characters offset..offset+length-1 (cut at the end) as one run, valid until the next
+    // change: the gap moves past them when it lies inside them. A copy with another storage.
+    std::u32string_view textRun(int offset, int length);
 
     int gapEnd() const { return mgapEnd; }
     int GapLength() const { return mgapEnd - gapStart; }

@@ -130,6 +130,10 @@ private:
     int startOf(int index) const { return isMade(index) ? lines[size_t(index)]->offset : shapes[size_t(index)].offset; }
     int lengthOf(int index) const { return isMade(index) ? lines[size_t(index)]->length() : shapes[size_t(index)].length; }
     int endOf(int index) const { return startOf(index) + lengthOf(index); }
+    int delimiterOf(int index) const
+    {
+        return isMade(index) ? lines[size_t(index)]->delimiterLength : shapes[size_t(index)].delimiterLength;
+    }
     // Puts the lines an edit found into the table as lines still to be made; their count.
     int leaveLinesToMake(const std::vector<LineShape> &found, int startLine);
     // The LinesChanged and longest-line announcements of many new lines put in at startLine.
@@ -148,6 +152,8 @@ private:
     void insertLine(int index, const TextLinePtr &line);
     void removeLine(int index);
     void RemoveLineSlice(int fromIndex, int toIndex);
+    // Takes lines fromIndex..toIndex-1 out of the table, made or not.
+    void eraseLines(int fromIndex, int toIndex);
     void rescanLenghts();
     void RemoveLineSymbols(int fromLine, int toLine);
     void NotifyLineCountChanged();
