@@ -494,7 +494,22 @@ void CodeEditField::Insert(int offset, const QString &text) { Insert(offset, Cod
 
 void CodeEditField::Replace(int offset, int length, const QString &text, int eventID)
 {
-    replaceText(offset, length, CodePoints::fromQString(text), eventID);
+    // A long text is decoded straight into the buffer, and the undo step keeps the string it came
+    // in; a short one (a typed key among them) takes the common road.
+    if (text.size() <= kDecodedInPlace || UndoMgr.isUndoing()) {
+        replaceText(offset, length, CodePoints::fromQString(text), eventID);
+        return;
+    }
+    if (eventID < 0)
+        eventID = CurrentEventID;
+    TextStorage.checkBounds(offset);
+    length = std::clamp(length, 0, TextStorage.Length() - offset);
+    std::u32string original = TextStorage.getText(offset, length);
+    const int size = TextStorage.replace(offset, length, text);
+    UndoMgr.Push(std::make_unique<UndoableReplace>(this, offset, std::move(original), text, size, mCaretPos, eventID));
+    // The lines read what was put in from the buffer itself.
+    lines.replace(offset, length, TextStorage.textRun(offset, size));
+    afterReplace(offset, size);
 }
 
 void CodeEditField::Replace(int offset, int length, const std::u32string &given, int eventID)
@@ -525,12 +540,16 @@ void CodeEditField::replaceText(int offset, int length, std::u32string given, in
         UndoMgr.Push(std::move(action));
     TextStorage.replace(offset, length, text);
     lines.replace(offset, length, text);
+    afterReplace(offset, int(text.size()));
+}
+
+void CodeEditField::afterReplace(int offset, int size)
+{
     // From here on the host is called, which may empty the undo stack: what follows is taken
     // from the text now.
-    const int size = int(text.size());
-    const char32_t only = size == 1 ? text[0] : 0;
+    const char32_t only = size == 1 ? TextStorage.charAt(offset) : 0;
     const bool undoing = UndoMgr.isUndoing();
-    const QString inserted = !undoing && TextInserted ? CodePoints::toQString(text) : QString();
+    const QString inserted = !undoing && TextInserted ? CodePoints::toQString(TextStorage.getText(offset, size)) : QString();
     Highlight();
     changeSelection(offset + size, 0);
     // An unchanged caret offset can still have moved to another line.
@@ -740,9 +759,10 @@ protected:
     }
 
 private:
-    static constexpr int kCountStep = 1 << 18;
-    static constexpr int kStretch = 1 << 15;
-    static constexpr size_t kWordsPerStep = 8192;
+    // Each step well under a millisecond, measuring new words included.
+    static constexpr int kCountStep = 1 << 16;
+    static constexpr int kStretch = 1 << 13;
+    static constexpr size_t kWordsPerStep = 1024;
 
     void restart()
     {

@@ -530,6 +530,11 @@ private:
     void HandleTextChanged();
     // Replace with the text handed over.
     void replaceText(int offset, int length, std::u32string text, int eventID);
+    // What follows every replacement of text by `size` characters at offset, the buffer and the
+    // lines changed: the selection, the highlighter, the host's events, bracket marks.
+    void afterReplace(int offset, int size);
+    // A text put in of more UTF-16 units than this is decoded straight into the buffer.
+    static constexpr int kDecodedInPlace = 4096;
     // The folded-lines step of changeSelection: moves a start or an end that lies on a hidden
     // line off it (line and tl follow the start).
     void skipFoldedLines(int &start, int &length, int &line, TextLinePtr &tl);

@@ -238,18 +238,25 @@ TEST(FieldSetText, AKeyRightAfterALongPasteLandsAtTheCaretAndLeavesTheRestToTheE
                 if (f.Lines().getLine(i)->length() > 0)
                     ASSERT_TRUE(f.Lines().getLine(i)->highlighted) << "line " << i;
         }
+        const std::u32string after = f.text32();
         f.Undo();
         f.Undo();
         EXPECT_EQ(f.Text(), before);
         EXPECT_EQ(f.LineCount(), 61);
+        EXPECT_EQ(f.CaretPos(), at);
+        f.Redo();
+        f.Redo();
+        EXPECT_EQ(f.text32(), after);
+        EXPECT_EQ(shapes(f.Lines()), freshScan(after));
     }
 }
 
 TEST(FieldSetText, APasteOfFourTimesTheLinesTakesAboutFourTimesAsLong)
 {
-    // Through Edit > Paste into a field, shown after it.
+    // Through Edit > Paste into a field, shown after it. Both sizes are large enough that their
+    // memory comes fresh from the system alike.
     std::map<int, QString> pastes;
-    for (const int n : {20000, 80000})
+    for (const int n : {50000, 200000})
         pastes[n] = richText(n) + QStringLiteral("\n");
     RecordingGraphics screen(300, 130, 7, 12, 9);
     auto paste = [&](int n) {
@@ -260,5 +267,5 @@ TEST(FieldSetText, APasteOfFourTimesTheLinesTakesAboutFourTimesAsLong)
         f.DrawContents(screen);
         EXPECT_EQ(f.LineCount(), 31 + n + 1); // each pasted line end adds one
     };
-    EXPECT_LT(growthRatio(paste, 20000, 3), 5.0) << "4x the lines should take about 4x the time";
+    EXPECT_LT(growthRatio(paste, 50000, 5), 5.0) << "4x the lines should take about 4x the time";
 }

@@ -75,6 +75,24 @@ void GapBuffer::replace(int offset, int length, const std::u32string &text)
     gapStart += n;
 }
 
+int GapBuffer::replace(int offset, int length, const QString &text)
+{
+    checkBounds(offset);
+    storage();
+    if (!wide || length < 0) {
+        const std::u32string decoded = CodePoints::fromQString(text);
+        replace(offset, length, decoded);
+        return int(decoded.size());
+    }
+    // Room for every unit; a surrogate pair needs one character, so what is left over stays gap.
+    placeGap(offset);
+    ensureBufferSize(int(text.size()));
+    setGapEnd(mgapEnd + length);
+    const int n = CodePoints::decodeInto(text, const_cast<MemoryBlockStorageWide *>(wide)->data() + gapStart);
+    gapStart += n;
+    return n;
+}
+
 bool GapBuffer::remove(int offset, int length)
 {
     if (offset < 0 || offset > Length() || Length() == 0)

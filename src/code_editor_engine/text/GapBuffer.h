@@ -31,6 +31,9 @@ public:
 
     void insert(int offset, const std::u32string &text) { replace(offset, 0, text); }
     void replace(int offset, int length, const std::u32string &text);
+    // The same for a text in UTF-16 units, decoded straight into the gap (no copy between); the
+    // number of characters put in.
+    int replace(int offset, int length, const QString &text);
     bool remove(int offset, int length);
     std::u32string getText(int offset, int length) const;
     // A one-character text, "" outside the text.

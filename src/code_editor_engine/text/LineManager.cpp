@@ -629,7 +629,7 @@ bool LineManager::revealHidden(int lineIndex)
     return revealFoldsIn(lineIndex, lineIndex);
 }
 
-void LineManager::replace(int offset, int length, const std::u32string &text)
+void LineManager::replace(int offset, int length, std::u32string_view text)
 {
     // Only the lines an edit touches are made; those still to be made after them move with it.
     if (lines.empty()) {

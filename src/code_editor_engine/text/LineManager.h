@@ -67,10 +67,11 @@ public:
     const std::u32string &lineEnding() const { return mLineEnding; }
 
     void setText(std::u32string_view text);
-    // After the buffer's `length` characters at `offset` were replaced by `text`.
-    void replace(int offset, int length, const std::u32string &text);
-    void insert(int offset, const std::u32string &text) { replace(offset, 0, text); }
-    void remove(int offset, int length) { replace(offset, length, std::u32string()); }
+    // After the buffer's `length` characters at `offset` were replaced by `text`. The text may
+    // be the buffer's own run of those characters.
+    void replace(int offset, int length, std::u32string_view text);
+    void insert(int offset, std::u32string_view text) { replace(offset, 0, text); }
+    void remove(int offset, int length) { replace(offset, length, std::u32string_view()); }
     void clear();
 
     TextLinePtr getLine(int index) const;
