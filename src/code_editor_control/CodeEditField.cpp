@@ -808,7 +808,10 @@ void CodeEditField::longestLineChanged(int index)
 
 void CodeEditField::estimateLongestLine(float width)
 {
-    // Only the range follows an estimate; the host hears of the measure.
+    // Only the range follows an estimate, when it moved by a hundredth; the host hears of the
+    // measure.
+    if (std::abs(width - lastLongestLinePixels) <= lastLongestLinePixels / 100)
+        return;
     lastLongestLinePixels = width;
     CalculateMaxHorizontalSB();
 }

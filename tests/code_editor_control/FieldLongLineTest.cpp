@@ -190,6 +190,25 @@ TEST(FieldLongLine, ALongLineIsHighlightedOnceTheWorkBetweenEventsIsDone)
     EXPECT_EQ(f.XposForOffset(*line, line->EndOffset()), 7 * text.size());
 }
 
+TEST(FieldLongLine, TheWidthOfALineShownInPartIsNeverTakenForTheWholeLine)
+{
+    // A line of more characters than a paint splits at once: after an edit each paint splits
+    // only what shows, and the longest line's width the host hears of is still the whole line's.
+    const QString text = statements(2 * TextLine::kSplitStretch);
+    RecordedField f(text + QStringLiteral("\nshort"));
+    f.paintedStrings();
+    bool inPart = false;
+    for (int typed = 1; typed <= 4; ++typed) {
+        f.Insert(0, QStringLiteral("x"));
+        f.paintedStrings();
+        inPart = inPart || !f.Lines().getLine(0)->paintedWhole();
+    }
+    ASSERT_TRUE(inPart);
+    const QStringList widths = f.events.filter(QStringLiteral("MaxLineLengthChanged"));
+    ASSERT_FALSE(widths.isEmpty());
+    EXPECT_EQ(widths.back(), QStringLiteral("MaxLineLengthChanged %1").arg(float(7 * (text.size() + 4))));
+}
+
 TEST(FieldLongLine, SettingALongLineTakesTimeInProportionToIt)
 {
     // The line set and shown, then measured whole (as the event loop finishes it).

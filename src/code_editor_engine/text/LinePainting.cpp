@@ -145,6 +145,7 @@ void TextLine::Paint(const GapBuffer &buffer, Graphics &g, double x, double y, C
             w.lastFont = font;
         w.lastSize = size;
     }
+    wholePainted = !splitting;
     if (folded) {
         if (const auto trail = EditFieldGlobals::BlockFoldedTrailImage())
             g.DrawPicture(trail.get(), int(x + 3), int(y - g.TextAscent() + (g.TextHeight() - trail->Height()) / 2.0 + 1));

@@ -278,7 +278,7 @@ float TextLine::TextWidth(const GapBuffer &buffer, Graphics &g, bool invisible, 
         return 0;
     if (upTo < 0) {
         upTo = length();
-        if (TotalWidth() > 0 && !splitting)
+        if (TotalWidth() > 0 && wholePainted && !splitting)
             return float(TotalWidth());
     }
     if (needsSplit())

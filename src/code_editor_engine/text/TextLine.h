@@ -89,8 +89,9 @@ public:
     TextSegment *LocalSegmentForXPos(int x);
     void setTabWidth(int tabWidth);
     // The width of the last paint as whole pixels (the fraction dropped); of a line still being
-    // split only as far as that paint went.
+    // split only as far as that paint went (paintedWhole() false).
     int TotalWidth() const { return int(width); }
+    bool paintedWhole() const { return wholePainted; }
     int ScreenWidth() const { return TotalWidth(); }
     // The pixel width of the text from the line start up to the line-relative offset; a negative
     // offset asks for the whole line.
@@ -163,4 +164,5 @@ protected:
 private:
     class WordMeasure;
     bool splitting = false;
+    bool wholePainted = true;
 };
