@@ -34,10 +34,11 @@ Q_DECLARE_METATYPE(TextLinePtr)
 // A long text's line objects are made as they are needed: setText (and an edit that adds more
 // lines than setText makes at once, a long paste) records where every line lies and makes the
 // first lines, then the rest in slices from the event loop; asking for a line makes it at once,
-// and an edit first makes every line left. Count, the offset look-ups and the
-// longest line are right from the start; a line made late is the same as one made at once (dirty
-// unless clearDirtyLines ran since, visible, unfolded, with the table's tab width). The lines of
-// a long text that a new text replaces are let go of in slices as well.
+// and an edit makes the lines it touches (those after it move with it, made or not). Count, the
+// offset look-ups and the longest line are right from the start; a line made late is the same
+// as one made at once (dirty unless clearDirtyLines ran since, visible, unfolded, with the
+// table's tab width). The lines of a long text that a new text replaces are let go of in slices
+// as well.
 //
 // Lines handed out stay the table's; after a later edit one may no longer be in the table.
 //
