@@ -88,7 +88,13 @@ public:
     LineReleaser() { setSliceBudgetMs(DefaultSliceBudgetMs / 2); }
     void take(std::vector<TextLinePtr> &lines)
     {
-        held.insert(held.end(), std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
+        // The table's own list is kept when nothing else is held: a new one would be made above
+        // the lines in memory, and only once it went could the memory the lines left be given
+        // back to the system, all of it in one stall.
+        if (held.empty())
+            held.swap(lines);
+        else
+            held.insert(held.end(), std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
         lines.clear();
         Run();
     }
@@ -380,8 +386,13 @@ void LineManager::clear()
     RemoveLineSymbols(0, Count() - 1);
     dropUnmade();
     if (Count() > kLinesMadeAtOnce) {
-        // Letting go of many highlighted lines takes long: that is done between events.
-        released.insert(released.end(), std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
+        // Letting go of many highlighted lines takes long: that is done between events. The list
+        // itself is kept, as the releaser keeps it (memory made after the lines would hold back
+        // what they leave until it went).
+        if (released.empty())
+            released.swap(lines);
+        else
+            released.insert(released.end(), std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
         runMaker();
     }
     lines.clear();
