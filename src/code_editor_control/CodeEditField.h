@@ -117,6 +117,14 @@ public:
     int ScrollPositionX() const { return mScrollPositionX; }
     void setScrollPositionX(int value) { changeScrollValues(value, mscrollPosition); Redraw(false); }
     void changeScrollValues(int x, int y);
+    // A longest line over this many characters is split and measured between events, a slice at
+    // a time; until then the horizontal range is estimated from what is measured, and a scroll to
+    // the right completes the measure first.
+    static constexpr int kMeasuredLater = 65536;
+    // Whether the longest line's measure is still under way.
+    bool isMeasuringLongestLine() const;
+    // Completes the longest line's measure now.
+    void finishLongestLineMeasure();
 
     // --- Properties ---
     QString TextFont() const { return mTextFont; }
@@ -548,16 +556,6 @@ private:
     // The longest line's width taken as measured: the horizontal scroll range follows.
     void longestLineMeasured(float width);
     void estimateLongestLine(float width);
-public:
-    // A longest line over this many characters is split and measured between events, a slice at
-    // a time; until then the horizontal range is estimated from what is measured.
-    static constexpr int kMeasuredLater = 65536;
-    // Whether the longest line's measure is still under way.
-    bool isMeasuringLongestLine() const;
-    // Completes the longest line's measure now (a scroll beyond what is measured needs it).
-    void finishLongestLineMeasure();
-
-private:
     class LongLineMeasure;
     std::unique_ptr<LongLineMeasure> longLineMeasure;
 
