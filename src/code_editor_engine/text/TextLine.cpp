@@ -251,11 +251,12 @@ private:
     {
         double &kept = blanks[(g.Bold() ? 1 : 0) + (g.Italic() ? 2 : 0)][type == Space ? 0 : type == Tab ? 1 : 2];
         if (kept < 0) {
-            const std::u32string shown = type == Space ? std::u32string(U" ")
-                : type == Tab                          ? std::u32string(line.TABCHAR)
-                : invisible                            ? std::u32string(U" ")
-                                                       : std::u32string();
-            kept = g.StringWidth(CodePoints::toQString(shown));
+            const std::u32string_view shown = type == Space ? std::u32string_view(U" ")
+                : type == Tab                               ? line.TABCHAR
+                : invisible                                 ? std::u32string_view(U" ")
+                                                            : std::u32string_view();
+            // A memo kept over several passes knows the blanks already.
+            kept = memo.isOn() ? memo.width(g, shown) : g.StringWidth(CodePoints::toQString(shown.data(), int(shown.size())));
         }
         return kept;
     }
