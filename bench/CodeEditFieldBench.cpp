@@ -16,15 +16,21 @@
 //   DoubleClickLongWordEnd  the same with the field scrolled to the word's end (near column
 //                       100,000), repainted
 //   TypeInLongWord      a character typed in the visible part of that word and the repaint
-//   SetLongLine         a 5 MB text of one line (words and blanks, no line end) set and shown
+//   SetLongLine         a 5 MB text of one line (words and blanks, no line end) set and shown,
+//                       and what was posted run (the field is ready for the next key); the line
+//                       is then measured whole between events: the longest turn of the loop until
+//                       then (pass_ms) and the time from the setting until it is done (measured_ms)
 //   Paste700000Lines    13 MB of 700,000 lines pasted through Edit > Paste into a shown field
-//                       and shown
+//                       and shown, what was posted run; then a key typed at once and shown
+//                       (key_ms), and the longest turn of the loop while the line objects are
+//                       made between events (pass_ms)
 //   CloseHighlighted    a shown, highlighted 50,000-line field in its window closed: the longest
 //                       stall (stall_ms) of the close itself (close_ms) and of each pass of the
 //                       event loop after it, while the line objects are let go of (pass_ms)
 // Aims: a key under 5 ms, the click under 10 ms, the longest stall under 16 ms, the double click
-// under 10 ms, the long line set under 200 ms, the paste under 300 ms, no stall over 16 ms at the
-// close. The report ends with each ratio field / peer and the field's own figures.
+// under 10 ms, the long line set under 200 ms, the paste under 300 ms, no turn of the loop over
+// 16 ms after either, no stall over 16 ms at the close. The report ends with each ratio
+// field / peer and the field's own figures.
 //
 //   bench_code_edit_field [--benchmark_filter=Key]
 
@@ -337,17 +343,55 @@ QString longLine(int size)
     return t;
 }
 
+// What the report prints after the table, as the runs found them (ms).
+struct FieldAlone {
+    double setPass = 0, setMeasured = 0, pasteKey = 0, pastePass = 0, closeStall = 0;
+} alone;
+
+// The turns of the event loop after a command, until done() holds: the longest turn (a stall the
+// user would feel) and the time until then.
+struct AfterCommand {
+    double longestPassMs = 0;
+    double untilDoneMs = 0;
+};
+
+AfterCommand runLoopUntil(const std::function<bool()> &done)
+{
+    AfterCommand after;
+    QElapsedTimer all;
+    all.start();
+    while (!done()) {
+        QElapsedTimer turn;
+        turn.start();
+        QApplication::processEvents(QEventLoop::AllEvents);
+        after.longestPassMs = std::max(after.longestPassMs, double(turn.nsecsElapsed()) / 1e6);
+    }
+    after.untilDoneMs = double(all.nsecsElapsed()) / 1e6;
+    return after;
+}
+
 void FieldSetLongLine(benchmark::State &state)
 {
     const QString text = longLine(5 * 1000 * 1000);
+    double pass = 0, measured = 0;
     for (auto _ : state) {
         Field f(QStringLiteral("before"));
         QElapsedTimer t;
         t.start();
         f.field.setText(text);
         f.field.DrawContents(*f.screen.Graphics());
+        // What is posted runs before the next key.
+        QApplication::sendPostedEvents();
         state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+        // The line is measured whole between events: the longest turn of the loop meanwhile.
+        const AfterCommand after = runLoopUntil([&] { return !f.field.isMeasuringLongestLine(); });
+        pass = std::max(pass, after.longestPassMs);
+        measured = std::max(measured, double(t.nsecsElapsed()) / 1e6);
     }
+    state.counters["pass_ms"] = pass;
+    state.counters["measured_ms"] = measured;
+    alone.setPass = pass;
+    alone.setMeasured = measured;
 }
 
 // 700,000 lines of about 19 characters: 13 MB.
@@ -364,6 +408,7 @@ void FieldPaste700000Lines(benchmark::State &state)
 {
     const QString text = pastedLines();
     Clipboard().setText(text);
+    double pass = 0, key = 0;
     for (auto _ : state) {
         Field f(codeLines(20));
         f.field.changeSelection(f.field.CharPosAtLineNum(10), 0);
@@ -371,10 +416,21 @@ void FieldPaste700000Lines(benchmark::State &state)
         t.start();
         f.field._EditPaste_Action(); // what Edit > Paste and Ctrl+V run
         f.field.DrawContents(*f.screen.Graphics());
+        QApplication::sendPostedEvents();
         state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
         if (f.field.Lines().Count() != 700000 + 21)
             state.SkipWithError("the paste did not arrive whole");
+        // The key right after it, and the line objects made between events after that.
+        t.restart();
+        f.field.Insert(f.field.CaretPos(), QStringLiteral("x"));
+        f.field.DrawContents(*f.screen.Graphics());
+        key = std::max(key, double(t.nsecsElapsed()) / 1e6);
+        pass = std::max(pass, runLoopUntil([&] { return f.field.Lines().linesToMake() == 0; }).longestPassMs);
     }
+    state.counters["key_ms"] = key;
+    state.counters["pass_ms"] = pass;
+    alone.pasteKey = key;
+    alone.pastePass = pass;
 }
 
 class FieldWindow : public Window {
@@ -423,6 +479,7 @@ void FieldCloseHighlighted(benchmark::State &state)
     state.counters["stall_ms"] = std::max(closing, pass);
     state.counters["close_ms"] = closing;
     state.counters["pass_ms"] = pass;
+    alone.closeStall = std::max(closing, pass);
 }
 
 } // namespace
@@ -450,12 +507,20 @@ int main(int argc, char **argv)
             const double peer = times.timeStartingWith(std::string("Peer") + name);
             std::printf("%-28s %10.3f %10.3f %8.2f\n", name, field, peer, peer > 0 ? field / peer : 0.0);
         }
-        std::printf("\n%-28s %10s %10s\n", "the field alone", "field ms", "aim ms");
-        const std::pair<const char *, double> alone[] = {
-            {"SetLongLine", 200}, {"Paste700000Lines", 300}};
-        for (const auto &[name, aim] : alone)
-            std::printf("%-28s %10.3f %10.0f\n", name, times.timeStartingWith(std::string("Field") + name), aim);
-        std::printf("(CloseHighlighted: stall_ms above, aim 16)\n");
+        std::printf("\n%-34s %10s %10s\n", "the field alone", "field ms", "aim ms");
+        const auto row = [](const char *name, double ms, double aim) {
+            if (aim > 0)
+                std::printf("%-34s %10.3f %10.0f\n", name, ms, aim);
+            else
+                std::printf("%-34s %10.3f %10s\n", name, ms, "-");
+        };
+        row("SetLongLine", times.timeStartingWith("FieldSetLongLine"), 200);
+        row("  longest turn while measured", alone.setPass, 16);
+        row("  measured whole after", alone.setMeasured, 0);
+        row("Paste700000Lines", times.timeStartingWith("FieldPaste700000Lines"), 300);
+        row("  the key right after it", alone.pasteKey, 0);
+        row("  longest turn while lines made", alone.pastePass, 16);
+        row("CloseHighlighted: longest stall", alone.closeStall, 16);
         std::fflush(stdout);
         releaseShared();
     });

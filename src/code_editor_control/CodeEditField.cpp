@@ -14,6 +14,7 @@
 #include "platform/graphics/Picture.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/TimeSlicedJob.h"
 
 #include <QChar>
 
@@ -493,7 +494,22 @@ void CodeEditField::Insert(int offset, const QString &text) { Insert(offset, Cod
 
 void CodeEditField::Replace(int offset, int length, const QString &text, int eventID)
 {
-    replaceText(offset, length, CodePoints::fromQString(text), eventID);
+    // A long text is decoded straight into the buffer, and the undo step keeps the string it came
+    // in; a short one (a typed key among them) takes the common road.
+    if (text.size() <= kDecodedInPlace || UndoMgr.isUndoing()) {
+        replaceText(offset, length, CodePoints::fromQString(text), eventID);
+        return;
+    }
+    if (eventID < 0)
+        eventID = CurrentEventID;
+    TextStorage.checkBounds(offset);
+    length = std::clamp(length, 0, TextStorage.Length() - offset);
+    std::u32string original = TextStorage.getText(offset, length);
+    const int size = TextStorage.replace(offset, length, text);
+    UndoMgr.Push(std::make_unique<UndoableReplace>(this, offset, std::move(original), text, size, mCaretPos, eventID));
+    // The lines read what was put in from the buffer itself.
+    lines.replace(offset, length, TextStorage.textRun(offset, size));
+    afterReplace(offset, size);
 }
 
 void CodeEditField::Replace(int offset, int length, const std::u32string &given, int eventID)
@@ -524,12 +540,16 @@ void CodeEditField::replaceText(int offset, int length, std::u32string given, in
         UndoMgr.Push(std::move(action));
     TextStorage.replace(offset, length, text);
     lines.replace(offset, length, text);
+    afterReplace(offset, int(text.size()));
+}
+
+void CodeEditField::afterReplace(int offset, int size)
+{
     // From here on the host is called, which may empty the undo stack: what follows is taken
     // from the text now.
-    const int size = int(text.size());
-    const char32_t only = size == 1 ? text[0] : 0;
+    const char32_t only = size == 1 ? TextStorage.charAt(offset) : 0;
     const bool undoing = UndoMgr.isUndoing();
-    const QString inserted = !undoing && TextInserted ? CodePoints::toQString(text) : QString();
+    const QString inserted = !undoing && TextInserted ? CodePoints::toQString(TextStorage.getText(offset, size)) : QString();
     Highlight();
     changeSelection(offset + size, 0);
     // An unchanged caret offset can still have moved to another line.
@@ -673,19 +693,151 @@ void CodeEditField::InvalidateLine(int line)
 void CodeEditField::InvalidateAllLines() { fullRefresh = true; }
 
 
+// Splits and measures a long line between events, a stretch per step, in the field's text font;
+// the field's horizontal range follows each step's estimate and, at the end, the measure.
+class CodeEditField::LongLineMeasure : public TimeSlicedJob {
+public:
+    // Half the usual budget: the highlighter's and the line table's slices may share a turn of
+    // the loop with these.
+    LongLineMeasure(CodeEditField &field, TextLinePtr line) : field(field), line(std::move(line))
+    {
+        setSliceBudgetMs(DefaultSliceBudgetMs / 2);
+    }
+    // The whole measure now.
+    void finish()
+    {
+        if (!isRunning())
+            return;
+        while (!Step()) {
+        }
+        Kill();
+    }
+    const TextLinePtr &target() const { return line; }
+
+protected:
+    bool Step() override
+    {
+        if (field.lines.getLongestLine() != line)
+            return true; // no longer the longest line: the one now longest is measured anew
+        TextLine &l = *line;
+        // The words this job measured may have been dropped or made anew (an edit, highlighting):
+        // then it begins again.
+        if (l.words.size() < measured || (measured > 0 && l.words.data() != seen) || l.length() != length)
+            restart();
+        const GapBuffer &buffer = field.TextStorage;
+        if (counted < l.length()) {
+            const int n = std::min(kCountStep, l.length() - counted);
+            blanks += size_t(l.blanksIn(buffer, counted, n));
+            counted += n;
+            if (counted >= l.length() && l.needsSplit())
+                l.words.reserve(std::max(l.words.size(), 2 * blanks + 3));
+            seen = l.words.data();
+            return false;
+        }
+        if (measured == l.words.size() && l.needsSplit())
+            l.SplitTo(buffer, field.mTextColor, l.SplitEnd() + kStretch);
+        const size_t to = std::min(l.words.size(), measured + kWordsPerStep);
+        Graphics &g = field.tmpGraphics();
+        if (g.TextFont() != font || g.TextSize() != size) {
+            // Another font: the words measured so far are measured again.
+            restart();
+            font = g.TextFont();
+            size = g.TextSize();
+            return false;
+        }
+        total += l.measureWords(buffer, g, field.mDisplayInvisibleCharacters, memo, measured, to);
+        measured = to;
+        seen = l.words.data();
+        if (measured < l.words.size() || l.needsSplit()) {
+            const int reached = l.words.empty() ? 0 : l.words[measured - 1].EndOffset();
+            if (reached > 0)
+                field.estimateLongestLine(total * float(l.length()) / float(reached));
+            return false;
+        }
+        done();
+        return true;
+    }
+
+private:
+    // Each step well under a millisecond, measuring new words included.
+    static constexpr int kCountStep = 1 << 16;
+    static constexpr int kStretch = 1 << 13;
+    static constexpr size_t kWordsPerStep = 1024;
+
+    void restart()
+    {
+        length = line->length();
+        counted = line->needsSplit() ? 0 : length; // words made whole need no room
+        blanks = 0;
+        measured = 0;
+        total = 0;
+        seen = nullptr;
+        memo = WordWidthMemo(true);
+    }
+    void done() { field.longestLineMeasured(total); }
+
+    CodeEditField &field;
+    TextLinePtr line;
+    int length = -1;
+    int counted = 0;
+    size_t blanks = 0;
+    size_t measured = 0;
+    float total = 0;
+    const TextSegment *seen = nullptr;
+    // Equal words measured once over the whole line, in this font.
+    WordWidthMemo memo{true};
+    QString font;
+    double size = 0;
+};
+
 void CodeEditField::longestLineChanged(int index)
 {
     const TextLinePtr tl = index < 0 ? nullptr : lines.getLine(index);
     if (!tl || std::abs(tl->length() - lastLongestLineLength) < 2)
         return; // measured again only once the length moved by two characters
     lastLongestLineLength = tl->length();
-    const float width = tl->TextWidth(TextStorage, tmpGraphics(), mDisplayInvisibleCharacters, -1);
-    if (width == lastLongestLinePixels)
+    if (tl->length() > kMeasuredLater) {
+        if (!longLineMeasure || longLineMeasure->target() != tl)
+            longLineMeasure = std::make_unique<LongLineMeasure>(*this, tl);
+        longLineMeasure->Run();
+        return;
+    }
+    longLineMeasure.reset();
+    longestLineMeasured(tl->TextWidth(TextStorage, tmpGraphics(), mDisplayInvisibleCharacters, -1));
+}
+
+void CodeEditField::estimateLongestLine(float width)
+{
+    // Only the range follows an estimate, when it moved by a hundredth; the host hears of the
+    // measure.
+    if (std::abs(width - lastLongestLinePixels) <= lastLongestLinePixels / 100)
         return;
     lastLongestLinePixels = width;
+    CalculateMaxHorizontalSB();
+}
+
+void CodeEditField::longestLineMeasured(float width)
+{
+    if (width == lastMeasuredLongestPixels) {
+        if (lastLongestLinePixels != width) {
+            lastLongestLinePixels = width; // an estimate ends
+            CalculateMaxHorizontalSB();
+        }
+        return;
+    }
+    lastLongestLinePixels = width;
+    lastMeasuredLongestPixels = width;
     if (MaxLineLengthChanged)
         MaxLineLengthChanged(width);
     CalculateMaxHorizontalSB();
+}
+
+bool CodeEditField::isMeasuringLongestLine() const { return longLineMeasure && longLineMeasure->isRunning(); }
+
+void CodeEditField::finishLongestLineMeasure()
+{
+    if (longLineMeasure)
+        longLineMeasure->finish();
 }
 
 // --- Messages ------------------------------------------------------------------------------

@@ -117,6 +117,14 @@ public:
     int ScrollPositionX() const { return mScrollPositionX; }
     void setScrollPositionX(int value) { changeScrollValues(value, mscrollPosition); Redraw(false); }
     void changeScrollValues(int x, int y);
+    // A longest line over this many characters is split and measured between events, a slice at
+    // a time; until then the horizontal range is estimated from what is measured, and a scroll to
+    // the right completes the measure first.
+    static constexpr int kMeasuredLater = 65536;
+    // Whether the longest line's measure is still under way.
+    bool isMeasuringLongestLine() const;
+    // Completes the longest line's measure now.
+    void finishLongestLineMeasure();
 
     // --- Properties ---
     QString TextFont() const { return mTextFont; }
@@ -530,6 +538,11 @@ private:
     void HandleTextChanged();
     // Replace with the text handed over.
     void replaceText(int offset, int length, std::u32string text, int eventID);
+    // What follows every replacement of text by `size` characters at offset, the buffer and the
+    // lines changed: the selection, the highlighter, the host's events, bracket marks.
+    void afterReplace(int offset, int size);
+    // A text put in of more UTF-16 units than this is decoded straight into the buffer.
+    static constexpr int kDecodedInPlace = 4096;
     // The folded-lines step of changeSelection: moves a start or an end that lies on a hidden
     // line off it (line and tl follow the start).
     void skipFoldedLines(int &start, int &length, int &line, TextLinePtr &tl);
@@ -540,6 +553,11 @@ private:
     int lineOfRow(int row);
     int maxVerticalScroll();
     void longestLineChanged(int index);
+    // The longest line's width taken as measured: the horizontal scroll range follows.
+    void longestLineMeasured(float width);
+    void estimateLongestLine(float width);
+    class LongLineMeasure;
+    std::unique_ptr<LongLineMeasure> longLineMeasure;
 
     GapBuffer TextStorage;
     LineManager lines{TextStorage, 4};
@@ -568,7 +586,8 @@ private:
     int linesOnScreen = 0;
     QHash<int, bool> invalidLines;
     bool fullRefresh = false;
-    float lastLongestLinePixels = 0;
+    float lastLongestLinePixels = 0;     // measured or, while a long line is measured, estimated
+    float lastMeasuredLongestPixels = 0; // the last measure the host heard of
     int lastLongestLineLength = 0;
     double redrawTime = 0;
     double keyDownTime = 0;

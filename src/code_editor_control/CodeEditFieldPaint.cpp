@@ -276,8 +276,8 @@ void CodeEditField::DrawContents(Graphics &g)
             || (previouslyDrawnSelection && previouslyDrawnSelection->IsLineIndexInRange(i));
         if (repaint) {
             const int top = int(y - h);
-            if (!line->wordsCoverLine())
-                line->ParseLine(TextStorage, mTextColor);
+            if (!line->wordsCoverLine() && !line->isSplitting())
+                line->words.clear(); // split again as far as the row shows
             if (mDisplayLineNumbers)
                 paintGutterCell(i, *line, y, top, h, H);
             Color colour = mBackColor;

@@ -16,6 +16,8 @@ void CodeEditField::changeScrollValues(int horizontal, int vertical)
         caretBlinker->Reset();
     bool ran = false;
     bool repaint = false;
+    if (horizontal > mScrollPositionX && isMeasuringLongestLine())
+        finishLongestLineMeasure(); // the range is only estimated so far
     if (horizontal != mScrollPositionX) {
         ran = true;
         const double limit = double(lastLongestLinePixels) - Width() + LineNumOffset() + 150;

@@ -3,9 +3,15 @@
 
 #include "FieldTestSupport.h"
 
+#include "src/code_editor_engine/syntax/HighlightContext.h"
+#include "src/code_editor_engine/syntax/HighlightDefinition.h"
+
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Picture.h"
 #include "platform/testing/Growth.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
 
 #include <map>
 #include <memory>
@@ -42,7 +48,182 @@ protected:
     Graphics &backBufferGraphics() override { return buffer; }
 };
 
+// A line of about `count` characters of short statements and blanks, as a minified script is,
+// ending in " tail" (no line end).
+QString statements(int count)
+{
+    QString t;
+    t.reserve(count + 64);
+    for (int i = 0; t.size() < count; ++i)
+        t += QStringLiteral("if (a%1) { b += c%2; } ").arg(i % 997).arg(i % 13);
+    t.truncate(count);
+    return t + QStringLiteral(" tail");
+}
+
+// Runs the event loop until done() holds, for at most ten seconds; whether it came to hold.
+bool loopUntil(const std::function<bool()> &done)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!done() && waited.elapsed() < 10000)
+        QCoreApplication::processEvents();
+    return done();
+}
+
+// A key as the layer delivers it: its code held down while the field handles the string.
+bool press(CodeEditField &f, const QString &key, const QSet<int> &held = {})
+{
+    Keys k(held);
+    return f.Event_KeyDown(key);
+}
+
 } // namespace
+
+TEST(FieldLongLine, ALongLineIsShownAtOnceAndMeasuredWholeBetweenEvents)
+{
+    // Setting the line paints what the field shows without measuring the whole line; the event
+    // loop measures the rest, and the host then hears of the whole line's width, once.
+    const QString text = statements(5 * CodeEditField::kMeasuredLater);
+    RecordedField f;
+    f.hasFocus = true;
+    f.events.clear();
+    f.setText(text);
+    const QList<RecordingGraphics::Call> drawn = f.paintedStrings();
+    ASSERT_FALSE(drawn.isEmpty());
+    EXPECT_EQ(drawn[0].text, QStringLiteral("if"));
+    EXPECT_EQ(drawn[0].args.mid(0, 2), (QList<double>{0, 9}));
+    ASSERT_TRUE(f.isMeasuringLongestLine());
+    EXPECT_TRUE(f.events.filter(QStringLiteral("MaxLineLengthChanged")).isEmpty());
+    const TextLinePtr line = f.Lines().getLine(0);
+    EXPECT_LT(line->SplitEnd(), text.size() / 4); // only what the field shows and a little more
+
+    ASSERT_TRUE(loopUntil([&] { return !f.isMeasuringLongestLine(); }));
+    EXPECT_TRUE(line->wordsCoverLine());
+    EXPECT_EQ(f.events.filter(QStringLiteral("MaxLineLengthChanged")),
+              QStringList{QStringLiteral("MaxLineLengthChanged %1").arg(float(7 * text.size()))});
+    EXPECT_EQ(f.XposForOffset(*line, line->EndOffset()), 7 * text.size());
+    // A paint after it draws the same.
+    auto placed = [](const QList<RecordingGraphics::Call> &calls) {
+        QStringList out;
+        for (const auto &c : calls)
+            out << QStringLiteral("%1@%2,%3").arg(c.text).arg(c.args.value(0)).arg(c.args.value(1));
+        return out;
+    };
+    EXPECT_EQ(placed(f.paintedStrings()), placed(drawn));
+}
+
+TEST(FieldLongLine, KeysRightAfterALongLineIsSetLandWhereTheyShould)
+{
+    // Before the event loop has measured the line: a letter typed at once lands at the caret,
+    // End goes to the line's end and shows its last characters, Shift+End selects the line.
+    constexpr int End = Keyboard::KeyEnd, Cmd = Keyboard::KeyCommand, Shift = Keyboard::KeyShift;
+    const QString text = statements(5 * CodeEditField::kMeasuredLater);
+    const int n = int(text.size());
+    struct Case {
+        const char *name;
+        QSet<int> held; // the key pressed first, if any
+        int caret, selLength;
+    } cases[] = {
+        {"a letter at once", {}, 0, 0},
+        {"End", {End}, n, 0},
+        {"Ctrl+End", {End, Cmd}, n, 0},
+        {"Shift+End", {End, Shift}, 0, n},
+    };
+    for (const Case &c : cases) {
+        RecordedField f;
+        f.hasFocus = true;
+        f.setText(text);
+        f.paintedStrings();
+        ASSERT_TRUE(f.isMeasuringLongestLine()) << c.name;
+        if (!c.held.isEmpty())
+            EXPECT_TRUE(press(f, QString(QChar(1)), c.held)) << c.name;
+        EXPECT_EQ(f.CaretPos(), c.selLength > 0 ? 0 : c.caret) << c.name;
+        EXPECT_EQ(f.SelStart(), c.selLength > 0 ? 0 : c.caret) << c.name;
+        EXPECT_EQ(f.SelLength(), c.selLength) << c.name;
+        if (c.caret == n) {
+            // Scrolled so that the end shows: " tail" drawn inside the field, where it belongs.
+            const int scroll = f.ScrollPositionX();
+            EXPECT_GT(scroll, 7 * (n - 300)) << c.name;
+            bool tail = false;
+            for (const auto &call : f.paintedStrings())
+                if (call.text == QStringLiteral("tail") && call.args[1] == 9) {
+                    tail = true;
+                    EXPECT_EQ(call.args[0], 7 * (n - 4) - scroll) << c.name;
+                    EXPECT_LT(call.args[0] + 28, 300) << c.name;
+                }
+            EXPECT_TRUE(tail) << c.name;
+        }
+        if (c.selLength == 0) {
+            press(f, QStringLiteral("X"));
+            EXPECT_EQ(c.caret == 0 ? f.Text().left(3) : f.Text().mid(c.caret - 1), c.caret == 0 ? QStringLiteral("Xif") : QStringLiteral("lX"))
+                << c.name;
+            EXPECT_EQ(f.CaretPos(), c.caret + 1) << c.name;
+        }
+    }
+}
+
+TEST(FieldLongLine, ALongLineIsHighlightedOnceTheWorkBetweenEventsIsDone)
+{
+    auto d = std::make_shared<HighlightDefinition>();
+    auto kw = std::make_shared<HighlightContext>(false, true);
+    kw->addKeyword(QStringLiteral("if"));
+    kw->setHighlightColor(Color(0, 0, 200));
+    d->addContext(kw);
+    const QString text = statements(3 * CodeEditField::kMeasuredLater);
+    RecordedField f;
+    bool complete = false;
+    f.HighlightingComplete = [&] { complete = true; };
+    f.setSyntaxDefinition(d);
+    f.setText(text);
+    f.paintedStrings();
+    ASSERT_TRUE(loopUntil([&] { return complete && !f.isMeasuringLongestLine(); }));
+    const TextLinePtr line = f.Lines().getLine(0);
+    EXPECT_TRUE(line->highlighted);
+    EXPECT_TRUE(line->wordsCoverLine());
+    // The last "if" of the line has the keyword's colour, as the first has.
+    const int last = int(text.lastIndexOf(QStringLiteral("if (")));
+    int coloured = 0;
+    for (const TextSegment &w : line->words)
+        if ((w.offset == 0 || w.offset == last) && w.length() == 2)
+            coloured += w.textColor == Color(0, 0, 200) ? 1 : 0;
+    EXPECT_EQ(coloured, 2);
+    EXPECT_EQ(f.XposForOffset(*line, line->EndOffset()), 7 * text.size());
+}
+
+TEST(FieldLongLine, TheWidthOfALineShownInPartIsNeverTakenForTheWholeLine)
+{
+    // A line of more characters than a paint splits at once: after an edit each paint splits
+    // only what shows, and the longest line's width the host hears of is still the whole line's.
+    const QString text = statements(2 * TextLine::kSplitStretch);
+    RecordedField f(text + QStringLiteral("\nshort"));
+    f.paintedStrings();
+    bool inPart = false;
+    for (int typed = 1; typed <= 4; ++typed) {
+        f.Insert(0, QStringLiteral("x"));
+        f.paintedStrings();
+        inPart = inPart || !f.Lines().getLine(0)->paintedWhole();
+    }
+    ASSERT_TRUE(inPart);
+    const QStringList widths = f.events.filter(QStringLiteral("MaxLineLengthChanged"));
+    ASSERT_FALSE(widths.isEmpty());
+    EXPECT_EQ(widths.back(), QStringLiteral("MaxLineLengthChanged %1").arg(float(7 * (text.size() + 4))));
+}
+
+TEST(FieldLongLine, SettingALongLineTakesTimeInProportionToIt)
+{
+    // The line set and shown, then measured whole (as the event loop finishes it).
+    std::map<int, QString> texts;
+    for (const int n : {100000, 400000})
+        texts[n] = statements(n);
+    auto set = [&](int n) {
+        RecordedField f;
+        f.setText(texts.at(n));
+        f.paintedStrings();
+        f.finishLongestLineMeasure();
+        EXPECT_FALSE(f.isMeasuringLongestLine());
+    };
+    EXPECT_LT(growthRatio(set, 100000, 3), 5.0) << "4x the line should take about 4x the time";
+}
 
 TEST(FieldLongLine, OnlyTheVisibleBlocksAreDrawnEachCharacterInItsPlace)
 {

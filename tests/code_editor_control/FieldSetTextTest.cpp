@@ -7,7 +7,13 @@
 #include "src/code_editor_engine/syntax/HighlightContext.h"
 #include "src/code_editor_engine/syntax/HighlightDefinition.h"
 
+#include "platform/testing/Growth.h"
 #include "platform/ui/clipboard/Clipboard.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <map>
 
 namespace {
 
@@ -184,4 +190,82 @@ TEST(FieldSetText, ALongPasteEndsAsSettingTheWholeTextAndUndoesInOneStep)
         EXPECT_EQ(f.Text(), before) << pasted;
         EXPECT_EQ(f.LineCount(), 301) << pasted;
     }
+}
+
+TEST(FieldSetText, AKeyRightAfterALongPasteLandsAtTheCaretAndLeavesTheRestToTheEventLoop)
+{
+    // A paste of many lines through Edit > Paste, and a letter typed before the event loop ran:
+    // the letter lands after the pasted text, the lines still to be made stay so (the key does
+    // not wait for them), and once the loop made them the text and its lines are as they should
+    // be; with highlighting, every line ends highlighted. Two Undos give the text back.
+    for (const bool highlighted : {false, true}) {
+        SCOPED_TRACE(highlighted ? "highlighted" : "plain");
+        const QString before = richText(60);
+        const QString paste = richText(30000) + QStringLiteral("\n");
+        TestField f;
+        bool complete = false;
+        f.HighlightingComplete = [&] { complete = true; };
+        if (highlighted)
+            f.setSyntaxDefinition(richDefinition());
+        f.setText(before);
+        settle(f);
+        const int at = f.CharPosAtLineNum(20) + 2;
+        f.changeSelection(at, 0);
+        Clipboard().setText(paste);
+        f._EditPaste_Action();
+        const int toMake = f.Lines().linesToMake();
+        ASSERT_GT(toMake, 20000);
+        {
+            Keys none({});
+            EXPECT_TRUE(f.Event_KeyDown(QStringLiteral("X")));
+        }
+        EXPECT_GE(f.Lines().linesToMake(), toMake - 10);
+        const std::u32string b = CodePoints::fromQString(before), p = CodePoints::fromQString(paste);
+        const int end = at + int(p.size());
+        EXPECT_EQ(f.CaretPos(), end + 1);
+        EXPECT_EQ(f.text32(), b.substr(0, size_t(at)) + p + U"X" + b.substr(size_t(at)));
+
+        complete = false;
+        QElapsedTimer waited;
+        waited.start();
+        while ((f.Lines().linesToMake() > 0 || (highlighted && !complete)) && waited.elapsed() < 20000)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(f.Lines().linesToMake(), 0);
+        EXPECT_EQ(shapes(f.Lines()), freshScan(f.text32()));
+        if (highlighted) {
+            EXPECT_TRUE(complete);
+            for (int i = 0; i < f.LineCount(); ++i)
+                if (f.Lines().getLine(i)->length() > 0)
+                    ASSERT_TRUE(f.Lines().getLine(i)->highlighted) << "line " << i;
+        }
+        const std::u32string after = f.text32();
+        f.Undo();
+        f.Undo();
+        EXPECT_EQ(f.Text(), before);
+        EXPECT_EQ(f.LineCount(), 61);
+        EXPECT_EQ(f.CaretPos(), at);
+        f.Redo();
+        f.Redo();
+        EXPECT_EQ(f.text32(), after);
+        EXPECT_EQ(shapes(f.Lines()), freshScan(after));
+    }
+}
+
+TEST(FieldSetText, APasteOfFourTimesTheLinesTakesAboutFourTimesAsLong)
+{
+    // Through Edit > Paste into a field, shown after it. Both sizes are large enough that their
+    // memory comes fresh from the system alike.
+    std::map<int, QString> pastes;
+    for (const int n : {50000, 200000})
+        pastes[n] = richText(n) + QStringLiteral("\n");
+    RecordingGraphics screen(300, 130, 7, 12, 9);
+    auto paste = [&](int n) {
+        TestField f(richText(30));
+        f.changeSelection(f.CharPosAtLineNum(10), 0);
+        Clipboard().setText(pastes.at(n));
+        f._EditPaste_Action();
+        f.DrawContents(screen);
+        EXPECT_EQ(f.LineCount(), 31 + n + 1); // each pasted line end adds one
+    };
+    EXPECT_LT(growthRatio(paste, 50000, 5), 5.0) << "4x the lines should take about 4x the time";
 }

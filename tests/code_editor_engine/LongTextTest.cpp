@@ -101,15 +101,49 @@ TEST(LongText, LinesMadeLateEqualAFreshScan)
     EXPECT_EQ(t.lines.linesToMake(), 0);
 }
 
-TEST(LongText, AnEditMakesEveryLineFirst)
+TEST(LongText, AnEditMakesOnlyTheLinesItTouches)
 {
+    // Edits of a long text whose lines are mostly still to be made: the lines after the edit stay
+    // to be made (a key right after a long paste does not wait for them), and the table agrees
+    // with a fresh scan, first by the offsets alone, then line by line.
+    struct Case {
+        const char *name;
+        int line;             // the edit's line of the old text
+        int column;           // and its column there
+        int removed;          // characters taken away there
+        std::u32string text;  // put in their place
+    } cases[] = {
+        {"two lines put in at the start", 0, 0, 0, U"x\ny"},
+        {"one character typed far down", 7000, 1, 0, U"x"},
+        {"one character deleted far down", 6000, 1, 1, U""},
+        {"some seventy lines taken away", 5000, 2, 400, U""},
+        {"a line end after a lone CR: one CR LF", 5004, 0, 0, U"\n"},
+        {"many lines pasted among lines still to be made", 4000, 1, 0, longText(20000)},
+    };
+    for (const Case &c : cases) {
+        LongTable t(longText(10000));
+        const int toMake = t.lines.linesToMake();
+        ASSERT_GE(toMake, 8000) << c.name; // all but the first 2,000
+        const int offset = std::get<0>(freshScan(longText(10000))[size_t(c.line)]) + c.column;
+        t.buffer.replace(offset, c.removed, c.text);
+        t.lines.replace(offset, c.removed, c.text);
+        // Only the lines the edit touched were made (those it took away are gone).
+        EXPECT_GE(t.lines.linesToMake(), toMake - 100) << c.name;
+        const std::vector<LineShape> fresh = freshScan(t.buffer.getText(0, t.buffer.Length()));
+        ASSERT_EQ(t.lines.Count(), int(fresh.size())) << c.name;
+        const int left = t.lines.linesToMake();
+        for (size_t i = 0; i < fresh.size(); i += 97)
+            ASSERT_EQ(t.lines.findLineNumberForOffset(std::get<0>(fresh[i])), int(i)) << c.name << ", line " << i;
+        EXPECT_EQ(t.lines.linesToMake(), left) << c.name; // the look-ups made no line
+        EXPECT_EQ(shapes(t.lines), fresh) << c.name;
+        EXPECT_EQ(t.lines.linesToMake(), 0) << c.name;
+    }
+    // The old lines after an edit keep what they were: line 3 ("aaa\r") moved by the three put in.
     LongTable t(longText(10000));
-    ASSERT_GT(t.lines.linesToMake(), 0);
     t.buffer.insert(0, U"x\ny");
     t.lines.insert(0, U"x\ny");
-    EXPECT_EQ(t.lines.linesToMake(), 0);
-    EXPECT_EQ(shapes(t.lines), freshScan(t.buffer.getText(0, t.buffer.Length())));
-    EXPECT_EQ(t.lines.getLine(3)->offset, 6 + 3); // "aaa\r", moved by the three inserted
+    EXPECT_EQ(t.lines.getLine(3)->offset, 6 + 3);
+    EXPECT_EQ(t.lines.getLine(3)->length(), 4);
 
     // A new text drops whatever was left to make of the old one.
     LongTable u(longText(10000));

@@ -7,6 +7,7 @@ std::shared_ptr<HighlightContext> TextLine::Highlight(HighlightDefinition *defin
                                                       Color defaultColor)
 {
     words.clear();
+    splitting = false;
     LineSymbols = nullptr;
     highlighted = false;
     StartContext = previousContext;

@@ -10,7 +10,7 @@
 namespace {
 
 // A gap below the minimum grows by at least half the capacity (never less than the step), so
-// typing copies the text a logarithmic number of times. A gap above the step that is more than
+// typing copies the text a logarithmic number of times; a long insertion leaves room after it. A gap above the step that is more than
 // three quarters of the capacity is given back down to half the text (at least the step).
 constexpr int kGrowStep = 256;
 constexpr int kMinimumGap = 32;
@@ -75,6 +75,24 @@ void GapBuffer::replace(int offset, int length, const std::u32string &text)
     gapStart += n;
 }
 
+int GapBuffer::replace(int offset, int length, const QString &text)
+{
+    checkBounds(offset);
+    storage();
+    if (!wide || length < 0) {
+        const std::u32string decoded = CodePoints::fromQString(text);
+        replace(offset, length, decoded);
+        return int(decoded.size());
+    }
+    // Room for every unit; a surrogate pair needs one character, so what is left over stays gap.
+    placeGap(offset);
+    ensureBufferSize(int(text.size()));
+    setGapEnd(mgapEnd + length);
+    const int n = CodePoints::decodeInto(text, const_cast<MemoryBlockStorageWide *>(wide)->data() + gapStart);
+    gapStart += n;
+    return n;
+}
+
 bool GapBuffer::remove(int offset, int length)
 {
     if (offset < 0 || offset > Length() || Length() == 0)
@@ -113,7 +131,9 @@ void GapBuffer::ensureBufferSize(int n)
     const int capacity = storage().Size();
     int delta = 0;
     if (g < n || g < kMinimumGap)
-        delta = std::max({n - g, capacity / 2, kGrowStep - g});
+        // A long insertion leaves a quarter of the new length as gap, so that the key after a
+        // long paste does not copy the whole text again (room never written costs no memory).
+        delta = std::max({n - g + (n > kGrowStep ? (Length() + n) / 4 : 0), capacity / 2, kGrowStep - g});
     else if (g > kGrowStep && qint64(g) * 4 > qint64(capacity) * 3)
         delta = std::max({n, kGrowStep, Length() / 2}) - g;
     if (delta == 0)
@@ -185,6 +205,22 @@ std::u32string_view GapBuffer::wholeText()
         return std::u32string_view(wide->data(), size_t(Length()));
     wholeCopy = getText(0, Length());
     return wholeCopy;
+}
+
+std::u32string_view GapBuffer::textRun(int offset, int length)
+{
+    if (length <= 0 || Length() == 0)
+        return {};
+    checkBounds(offset);
+    length = std::min(length, Length() - offset);
+    if (!wide) {
+        wholeCopy = getText(offset, length);
+        return wholeCopy;
+    }
+    if (offset < gapStart && gapStart < offset + length)
+        placeGap(offset + length);
+    const int physical = offset < gapStart ? offset : offset + GapLength();
+    return std::u32string_view(wide->data() + physical, size_t(length));
 }
 
 void GapBuffer::setText(const std::u32string &text)

@@ -31,6 +31,9 @@ public:
 
     void insert(int offset, const std::u32string &text) { replace(offset, 0, text); }
     void replace(int offset, int length, const std::u32string &text);
+    // The same for a text in UTF-16 units, decoded straight into the gap (no copy between); the
+    // number of characters put in.
+    int replace(int offset, int length, const QString &text);
     bool remove(int offset, int length);
     std::u32string getText(int offset, int length) const;
     // A one-character text, "" outside the text.
@@ -43,6 +46,9 @@ public:
     // The whole text as one run, valid until the next change; moves the gap to the end. With a
     // storage other than the four-byte one the run is a copy kept here.
     std::u32string_view wholeText();
+    // The characters offset..offset+length-1 (cut at the end) as one run, valid until the next
+    // change: the gap moves past them when it lies inside them. A copy with another storage.
+    std::u32string_view textRun(int offset, int length);
 
     int gapEnd() const { return mgapEnd; }
     int GapLength() const { return mgapEnd - gapStart; }

@@ -88,7 +88,13 @@ public:
     LineReleaser() { setSliceBudgetMs(DefaultSliceBudgetMs / 2); }
     void take(std::vector<TextLinePtr> &lines)
     {
-        held.insert(held.end(), std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
+        // The table's own list is kept when nothing else is held: a new one would be made above
+        // the lines in memory, and only once it went could the memory the lines left be given
+        // back to the system, all of it in one stall.
+        if (held.empty())
+            held.swap(lines);
+        else
+            held.insert(held.end(), std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
         lines.clear();
         Run();
     }
@@ -307,7 +313,7 @@ int LineManager::createLines(std::u32string_view text, int startLine, int startO
     if (startLine >= Count())
         found.push_back({startOffset + pos, int(text.size()) - pos, 0});
     const int count = int(found.size());
-    if (count > kLinesMadeAtOnce && unmade == 0)
+    if (count > kLinesMadeAtOnce)
         return leaveLinesToMake(found, startLine);
     const auto make = [&](const LineShape &l) {
         return std::make_shared<TextLine>(l.offset, l.length, l.delimiterLength, mTabwidth);
@@ -326,6 +332,8 @@ int LineManager::createLines(std::u32string_view text, int startLine, int startO
     for (const LineShape &l : found)
         made.push_back(make(l));
     lines.insert(lines.begin() + startLine, made.begin(), made.end());
+    if (!shapes.empty())
+        shapes.insert(shapes.begin() + startLine, made.size(), LineShape{0, 0, 0});
     announceNewLines(found, startLine);
     return count;
 }
@@ -335,11 +343,12 @@ int LineManager::leaveLinesToMake(const std::vector<LineShape> &found, int start
     // A long paste: the new lines are recorded as setText records them, and made when asked for
     // or between events; only where they lie is kept until then.
     const int count = int(found.size());
+    if (shapes.empty())
+        shapes.assign(lines.size(), LineShape{0, 0, 0});
     lines.insert(lines.begin() + startLine, size_t(count), nullptr);
-    shapes.assign(lines.size(), LineShape{0, 0, 0});
-    std::copy(found.begin(), found.end(), shapes.begin() + startLine);
-    unmade = count;
-    makeFrom = startLine;
+    shapes.insert(shapes.begin() + startLine, found.begin(), found.end());
+    makeFrom = unmade == 0 ? startLine : std::min(makeFrom, startLine);
+    unmade += count;
     madeLinesDirty = true; // new text
     announceNewLines(found, startLine);
     runMaker();
@@ -377,8 +386,13 @@ void LineManager::clear()
     RemoveLineSymbols(0, Count() - 1);
     dropUnmade();
     if (Count() > kLinesMadeAtOnce) {
-        // Letting go of many highlighted lines takes long: that is done between events.
-        released.insert(released.end(), std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
+        // Letting go of many highlighted lines takes long: that is done between events. The list
+        // itself is kept, as the releaser keeps it (memory made after the lines would hold back
+        // what they leave until it went).
+        if (released.empty())
+            released.swap(lines);
+        else
+            released.insert(released.end(), std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
         runMaker();
     }
     lines.clear();
@@ -478,9 +492,13 @@ int LineManager::getNumberOfAffectedLines(int lineIndex, int offset, int length)
 void LineManager::fixOffsets(int startLine, int startOffset)
 {
     for (size_t i = size_t(std::max(startLine, 0)); i < lines.size(); ++i) {
-        TextLine &line = *lines[i];
-        line.offset = startOffset;
-        startOffset += line.length();
+        if (TextLine *line = lines[i].get()) {
+            line->offset = startOffset;
+            startOffset += line->length();
+        } else {
+            shapes[i].offset = startOffset; // a line still to be made
+            startOffset += shapes[i].length;
+        }
     }
 }
 
@@ -496,6 +514,8 @@ void LineManager::noteLongerLine(int index, const TextLine &line)
 void LineManager::appendLine(const TextLinePtr &line)
 {
     lines.push_back(line);
+    if (!shapes.empty())
+        shapes.push_back({0, 0, 0});
     const int index = Count() - 1;
     NotifyLineChanged(index, line);
     noteLongerLine(index, *line);
@@ -504,6 +524,8 @@ void LineManager::appendLine(const TextLinePtr &line)
 void LineManager::insertLine(int index, const TextLinePtr &line)
 {
     lines.insert(lines.begin() + index, line);
+    if (!shapes.empty())
+        shapes.insert(shapes.begin() + index, LineShape{0, 0, 0});
     if (longestLineIndex >= index)
         ++longestLineIndex; // the longest line follows its move
     NotifyLineChanged(index, line);
@@ -513,7 +535,7 @@ void LineManager::insertLine(int index, const TextLinePtr &line)
 void LineManager::removeLine(int index)
 {
     RemoveLineSymbols(index, index);
-    lines.erase(lines.begin() + index);
+    eraseLines(index, index + 1);
     if (index == longestLineIndex)
         needsLongestRescan = true;
     else if (index < longestLineIndex)
@@ -536,7 +558,21 @@ void LineManager::RemoveLineSlice(int fromIndex, int toIndex)
         needsLongestRescan = true;
     else if (longestLineIndex > toIndex)
         longestLineIndex -= toIndex - fromIndex;
+    eraseLines(fromIndex, toIndex);
+}
+
+void LineManager::eraseLines(int fromIndex, int toIndex)
+{
+    if (!shapes.empty()) {
+        // Lines still to be made go with their places.
+        for (int i = fromIndex; i < toIndex; ++i)
+            unmade -= isMade(i) ? 0 : 1;
+        shapes.erase(shapes.begin() + fromIndex, shapes.begin() + toIndex);
+        makeFrom = std::min(makeFrom, fromIndex);
+    }
     lines.erase(lines.begin() + fromIndex, lines.begin() + toIndex);
+    if (!shapes.empty() && unmade == 0)
+        dropUnmade();
 }
 
 void LineManager::rescanLenghts()
@@ -564,22 +600,25 @@ bool LineManager::joinsLoneCR(int lineIndex) const
     // an LF: a fresh scan sees one CR LF there.
     if (lineIndex <= 0 || lineIndex >= Count())
         return false;
-    const TextLine &before = *lines[size_t(lineIndex - 1)];
-    return before.delimiterLength == 1 && TextStorage.charAt(before.EndOffset() - 1) == kCR
-        && TextStorage.charAt(lines[size_t(lineIndex)]->offset) == kLF;
+    const int before = lineIndex - 1;
+    return delimiterOf(before) == 1 && TextStorage.charAt(endOf(before) - 1) == kCR
+        && TextStorage.charAt(startOf(lineIndex)) == kLF;
 }
 
 bool LineManager::revealFoldsIn(int fromLine, int toLine)
 {
+    // A line still to be made is neither folded nor hidden.
     auto touches = [&] {
         for (int i = fromLine; i <= toLine; ++i)
-            if (lines[size_t(i)]->folded || !lines[size_t(i)]->visible)
+            if (isMade(i) && (lines[size_t(i)]->folded || !lines[size_t(i)]->visible))
                 return true;
         return false;
     };
     if (!touches())
         return false;
     for (int i = fromLine; i <= toLine; ++i) {
+        if (!isMade(i))
+            continue;
         if (!lines[size_t(i)]->visible)
             revealLine(i);
         if (lines[size_t(i)]->folded)
@@ -596,19 +635,19 @@ bool LineManager::revealHidden(int lineIndex)
 {
     // The one-character paths edit a line in place; a line that folding hides is shown first,
     // as every other edit does, so that the user sees what changed.
-    if (lines[size_t(lineIndex)]->visible)
+    if (at(lineIndex)->visible)
         return false;
     return revealFoldsIn(lineIndex, lineIndex);
 }
 
-void LineManager::replace(int offset, int length, const std::u32string &text)
+void LineManager::replace(int offset, int length, std::u32string_view text)
 {
-    makeAllLines(); // an edit moves and splits lines: every line takes part from here on
+    // Only the lines an edit touches are made; those still to be made after them move with it.
     if (lines.empty()) {
         setText(TextStorage.getText(0, TextStorage.Length()));
         return;
     }
-    const int oldTextLength = lines.back()->EndOffset();
+    const int oldTextLength = endOf(Count() - 1);
     if (offset < 0 || offset > oldTextLength || length < 0)
         throw OutOfBoundsException(QStringLiteral("Tried to change the lines at invalid range.\n"
                                                   "Logic length = %1, index = %2, length = %3")
@@ -624,7 +663,7 @@ void LineManager::replace(int offset, int length, const std::u32string &text)
         const int oldCount = Count();
         const int textLength = int(text.size());
         int first = std::clamp(getLineNumberForOffset(offset, length), 0, Count() - 1);
-        TextLinePtr line = lines[size_t(first)];
+        TextLinePtr line = at(first);
         const int n = getNumberOfAffectedLines(first, offset, length);
         const bool joinsPrevious = joinsLoneCR(first);
         const int textEnd = line->EndOffset() - line->delimiterLength;
@@ -653,7 +692,7 @@ void LineManager::replace(int offset, int length, const std::u32string &text)
             foldsTouched = revealFoldsIn(first - (joinsPrevious ? 1 : 0), first + n - 1);
             std::shared_ptr<HighlightContext> savedContext;
             if (length > 0) {
-                const TextLinePtr last = lines[size_t(first + n - 1)];
+                const TextLinePtr last = at(first + n - 1);
                 savedContext = last->Context;
                 line->setLength(last->EndOffset() - line->offset);
                 line->delimiterLength = last->delimiterLength;
@@ -661,7 +700,7 @@ void LineManager::replace(int offset, int length, const std::u32string &text)
             }
             int oldSpan = n;
             if (joinsPrevious) {
-                const TextLinePtr before = lines[size_t(first - 1)];
+                const TextLinePtr before = at(first - 1);
                 before->setLength(before->length() + line->length());
                 before->delimiterLength = line->delimiterLength;
                 RemoveLineSlice(first, first + 1);
@@ -671,7 +710,8 @@ void LineManager::replace(int offset, int length, const std::u32string &text)
             }
             const int regionOffset = line->offset;
             const int newLength = line->length() - length + textLength;
-            const std::u32string region = TextStorage.getText(regionOffset, newLength);
+            // Read in place: a long paste is not copied once more.
+            const std::u32string_view region = TextStorage.textRun(regionOffset, newLength);
             removeLine(first);
             const size_t replacedAt = pending.size();
             const int made = createLines(region, first, regionOffset);

@@ -34,10 +34,11 @@ Q_DECLARE_METATYPE(TextLinePtr)
 // A long text's line objects are made as they are needed: setText (and an edit that adds more
 // lines than setText makes at once, a long paste) records where every line lies and makes the
 // first lines, then the rest in slices from the event loop; asking for a line makes it at once,
-// and an edit first makes every line left. Count, the offset look-ups and the
-// longest line are right from the start; a line made late is the same as one made at once (dirty
-// unless clearDirtyLines ran since, visible, unfolded, with the table's tab width). The lines of
-// a long text that a new text replaces are let go of in slices as well.
+// and an edit makes the lines it touches (those after it move with it, made or not). Count, the
+// offset look-ups and the longest line are right from the start; a line made late is the same
+// as one made at once (dirty unless clearDirtyLines ran since, visible, unfolded, with the
+// table's tab width). The lines of a long text that a new text replaces are let go of in slices
+// as well.
 //
 // Lines handed out stay the table's; after a later edit one may no longer be in the table.
 //
@@ -67,10 +68,11 @@ public:
     const std::u32string &lineEnding() const { return mLineEnding; }
 
     void setText(std::u32string_view text);
-    // After the buffer's `length` characters at `offset` were replaced by `text`.
-    void replace(int offset, int length, const std::u32string &text);
-    void insert(int offset, const std::u32string &text) { replace(offset, 0, text); }
-    void remove(int offset, int length) { replace(offset, length, std::u32string()); }
+    // After the buffer's `length` characters at `offset` were replaced by `text`. The text may
+    // be the buffer's own run of those characters.
+    void replace(int offset, int length, std::u32string_view text);
+    void insert(int offset, std::u32string_view text) { replace(offset, 0, text); }
+    void remove(int offset, int length) { replace(offset, length, std::u32string_view()); }
     void clear();
 
     TextLinePtr getLine(int index) const;
@@ -130,6 +132,10 @@ private:
     int startOf(int index) const { return isMade(index) ? lines[size_t(index)]->offset : shapes[size_t(index)].offset; }
     int lengthOf(int index) const { return isMade(index) ? lines[size_t(index)]->length() : shapes[size_t(index)].length; }
     int endOf(int index) const { return startOf(index) + lengthOf(index); }
+    int delimiterOf(int index) const
+    {
+        return isMade(index) ? lines[size_t(index)]->delimiterLength : shapes[size_t(index)].delimiterLength;
+    }
     // Puts the lines an edit found into the table as lines still to be made; their count.
     int leaveLinesToMake(const std::vector<LineShape> &found, int startLine);
     // The LinesChanged and longest-line announcements of many new lines put in at startLine.
@@ -148,6 +154,8 @@ private:
     void insertLine(int index, const TextLinePtr &line);
     void removeLine(int index);
     void RemoveLineSlice(int fromIndex, int toIndex);
+    // Takes lines fromIndex..toIndex-1 out of the table, made or not.
+    void eraseLines(int fromIndex, int toIndex);
     void rescanLenghts();
     void RemoveLineSymbols(int fromLine, int toLine);
     void NotifyLineCountChanged();

@@ -85,27 +85,44 @@ void drawVisibleBlocks(const TextLine &line, const TextSegment &w, const WordAdv
 void TextLine::Paint(const GapBuffer &buffer, Graphics &g, double x, double y, Color textColor, bool invisible,
                      bool drawLeadingWhitespace)
 {
-    if (words.empty() && length() > 0)
-        ParseLine(buffer, textColor);
+    // A long line is split only as far as the canvas reaches; the rest when measured or later.
+    if (needsSplit() && SplitEnd() < kSplitStretch)
+        SplitTo(buffer, textColor, kSplitStretch);
     width = 0;
     bool textSeen = false;
     const Color mark = markColor();
-    WordWidthMemo memo(words.size() > WordWidthMemo::kWords);
-    for (TextSegment &w : words) {
-        g.setForeColor(mark);
-        if (w.Type != TextSegment::Text && !drawLeadingWhitespace && !textSeen)
-            continue;
-        if (w.Type != TextSegment::Space && w.Type != TextSegment::Tab && w.Type != TextSegment::LineEnd) {
-            textSeen = true;
-            g.setForeColor(highlighted ? w.textColor : textColor);
+    const QString font = g.TextFont();
+    const double size = g.TextSize();
+    WordWidthMemo memo(words.size() > WordWidthMemo::kWords || splitting);
+    for (size_t i = 0;; ++i) {
+        if (i == words.size()) {
+            if (!splitting || x >= g.Width())
+                break;
+            SplitTo(buffer, textColor, SplitEnd() + kSplitStretch);
+            if (i == words.size())
+                break;
         }
-        g.setBold(w.bold || bold);
-        g.setUnderline(w.underline || underline);
-        g.setItalic(w.italic || italic);
+        TextSegment &w = words[i];
+        const bool isText = w.Type != TextSegment::Space && w.Type != TextSegment::Tab
+            && w.Type != TextSegment::LineEnd;
+        if (!isText && !drawLeadingWhitespace && !textSeen)
+            continue;
+        textSeen = textSeen || isText;
+        const bool wordBold = w.bold || bold;
+        const bool wordItalic = w.italic || italic;
+        const bool wordUnderline = w.underline || underline;
+        if (g.Bold() != wordBold)
+            g.setBold(wordBold);
+        if (g.Underline() != wordUnderline)
+            g.setUnderline(wordUnderline);
+        if (g.Italic() != wordItalic)
+            g.setItalic(wordItalic);
         if (const WordAdvances *a = blockStarts(buffer, g, w)) {
             w.width = a->total;
-            if (onCanvas(g, x, y, w.width))
+            if (onCanvas(g, x, y, w.width)) {
+                g.setForeColor(highlighted ? w.textColor : textColor);
                 drawVisibleBlocks(*this, w, *a, buffer, g, int(x), y);
+            }
         } else {
             // The word's text is read only to measure it or to draw it: most words of a long
             // line are neither.
@@ -115,19 +132,20 @@ void TextLine::Paint(const GapBuffer &buffer, Graphics &g, double x, double y, C
                 t = wordText(*this, w, buffer, invisible);
                 w.width = memo.width(g, t->measured);
             }
-            const bool isText = w.Type != TextSegment::Space && w.Type != TextSegment::Tab
-                && w.Type != TextSegment::LineEnd;
             if ((isText || invisible) && onCanvas(g, x, y, w.width)) {
                 if (!t)
                     t = wordText(*this, w, buffer, invisible);
+                g.setForeColor(isText ? (highlighted ? w.textColor : textColor) : mark);
                 g.DrawString(t->drawn, int(x), int(y));
             }
         }
         x += w.width;
         width += w.width;
-        w.lastFont = g.TextFont();
-        w.lastSize = g.TextSize();
+        if (w.lastFont != font)
+            w.lastFont = font;
+        w.lastSize = size;
     }
+    wholePainted = !splitting;
     if (folded) {
         if (const auto trail = EditFieldGlobals::BlockFoldedTrailImage())
             g.DrawPicture(trail.get(), int(x + 3), int(y - g.TextAscent() + (g.TextHeight() - trail->Height()) / 2.0 + 1));
@@ -139,8 +157,8 @@ int TextLine::PrinterPaint(const GapBuffer &buffer, Graphics &g, double x, doubl
                            bool invisible, bool wrap)
 {
     const int rowStart = int(x);
-    if (words.empty() && length() > 0)
-        ParseLine(buffer, textColor);
+    if (needsSplit())
+        SplitTo(buffer, textColor, length());
     std::vector<TextSegment> work;
     work.reserve(words.size());
     for (const TextSegment &w : words)

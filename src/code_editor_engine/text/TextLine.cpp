@@ -38,34 +38,74 @@ TextLine::TextLine(int offset, int length, int delimiterLength, int tabWidth)
 void TextLine::ParseLine(const GapBuffer &buffer, Color color)
 {
     words.clear();
-    // Read in pieces, so a very long line needs no copy of its own.
-    constexpr int kPiece = 4096;
-    const int n = std::min(length(), buffer.Length() - offset);
-    std::u32string piece;
-    int pieceStart = 0;
-    auto charAt = [&](int i) {
+    splitting = false;
+    SplitTo(buffer, color, length());
+}
+
+namespace {
+
+// Reads a line's characters in pieces, so a very long line needs no copy of its own.
+class PieceReader {
+public:
+    PieceReader(const GapBuffer &buffer, int lineOffset, int n) : buffer(buffer), lineOffset(lineOffset), n(n) {}
+    char32_t operator()(int i)
+    {
         if (i < pieceStart || i >= pieceStart + int(piece.size())) {
             pieceStart = i;
-            piece = buffer.getText(offset + i, std::min(kPiece, n - i));
+            piece = buffer.getText(lineOffset + i, std::min(kPiece, n - i));
         }
         return piece[size_t(i - pieceStart)];
-    };
+    }
+    static constexpr int kPiece = 4096;
+
+private:
+    const GapBuffer &buffer;
+    int lineOffset;
+    int n;
+    std::u32string piece;
+    int pieceStart = 0;
+};
+
+} // namespace
+
+int TextLine::blanksIn(const GapBuffer &buffer, int from, int count) const
+{
+    const int n = std::min(length(), buffer.Length() - offset);
+    const int to = std::min(n, from + count);
+    PieceReader charAt(buffer, offset, n);
+    int blanks = 0;
+    for (int i = std::max(0, from); i < to; ++i) {
+        const char32_t c = charAt(i);
+        blanks += c == U' ' || c == U'\t' ? 1 : 0;
+    }
+    return blanks;
+}
+
+void TextLine::SplitTo(const GapBuffer &buffer, Color color, int upTo)
+{
+    if (!splitting)
+        words.clear();
+    const int n = std::min(length(), buffer.Length() - offset);
+    int pos = SplitEnd();
+    if (pos >= n) {
+        splitting = false;
+        return;
+    }
+    upTo = std::clamp(upTo, pos, n);
+    if (upTo - pos > PieceReader::kPiece && words.capacity() - words.size() < size_t(upTo - pos) + 1) {
+        // The words of a long stretch are counted first (at most two for each blank or tab, and
+        // one more), so they are not moved again and again as the list grows.
+        const size_t needed = words.size() + 2 * size_t(blanksIn(buffer, pos, upTo - pos)) + 3;
+        if (needed > words.capacity())
+            words.reserve(needed);
+    }
+    PieceReader charAt(buffer, offset, n);
     auto segment = [&](int from, int count, int type) {
         if (count > 0)
             words.emplace_back(from, count, type, color, Color(), false, false, false);
     };
-    if (n > kPiece) {
-        // A long line's words are counted first (at most two for each blank or tab, and one
-        // more), so they are not moved again and again as the list grows.
-        size_t blanks = 0;
-        for (int i = 0; i < n; ++i) {
-            const char32_t c = charAt(i);
-            blanks += c == U' ' || c == U'\t' ? 1 : 0;
-        }
-        words.reserve(2 * blanks + 3);
-    }
-    int pos = 0;
-    for (int i = 0; i < n; ++i) {
+    int i = pos;
+    for (; i < n && pos < upTo; ++i) {
         const char32_t c = charAt(i);
         int type = -1;
         int sepLength = 1;
@@ -87,8 +127,12 @@ void TextLine::ParseLine(const GapBuffer &buffer, Color color)
         i += sepLength - 1;
         pos = i + 1;
     }
-    if (pos < n)
+    if (pos < upTo) {
+        // The scan reached the line's end inside a text word.
         segment(pos, n - pos, Text);
+        pos = n;
+    }
+    splitting = pos < n;
 }
 
 std::u32string TextLine::CharToDisplayAt(const GapBuffer &buffer, int at, bool invisible) const
@@ -142,61 +186,128 @@ double WordWidthMemo::width(Graphics &g, std::u32string_view text)
     return w;
 }
 
+namespace {
+
+// Sets the style only where it differs: each change makes the graphics look its font up again.
+void applyStyle(Graphics &g, bool bold, bool italic, bool underline)
+{
+    if (g.Bold() != bold)
+        g.setBold(bold);
+    if (g.Italic() != italic)
+        g.setItalic(italic);
+    if (g.Underline() != underline)
+        g.setUnderline(underline);
+}
+
+} // namespace
+
+// Measures words as TextWidth measures them, over one pass: the widths of equal words and of
+// blanks are taken once.
+class TextLine::WordMeasure {
+public:
+    // The text of the words measured lies in readFrom..readTo (line-relative).
+    WordMeasure(TextLine &line, const GapBuffer &buffer, Graphics &g, bool invisible, WordWidthMemo &memo,
+                int readFrom, int readTo)
+        : line(line), buffer(buffer), g(g), invisible(invisible), memo(memo), font(g.TextFont()), size(g.TextSize()),
+          textStart(readFrom)
+    {
+        // A line of many words is read once (as far as asked), and its words measured from there.
+        if (memo.isOn())
+            text = buffer.getText(line.offset + readFrom, std::min(readTo, line.length()) - readFrom);
+    }
+    // The width of w up to the line-relative offset upTo (its whole width when upTo is at or past
+    // its end), kept in w when w was measured whole.
+    double width(TextSegment &w, int upTo)
+    {
+        if (w.lastFont != font || w.lastSize != size)
+            w.forgetWidth();
+        const bool isText = w.Type != Space && w.Type != Tab && w.Type != LineEnd;
+        const bool partial = isText && upTo < w.EndOffset();
+        double measured = w.width;
+        if (w.width < 0 || partial) {
+            applyStyle(g, w.bold, w.italic, w.underline);
+            if (isText && (partial || w.length() >= kLongWord))
+                measured = line.wordPrefixWidth(buffer, g, w, partial ? upTo - w.offset : w.length());
+            else if (isText && memo.isOn() && w.offset >= textStart && w.EndOffset() <= textStart + int(text.size()))
+                measured = memo.width(
+                    g, std::u32string_view(text).substr(size_t(w.offset - textStart), size_t(w.length())));
+            else if (isText)
+                measured = memo.width(g, CodePoints::toQString(buffer.getText(line.offset + w.offset, w.length())));
+            else
+                measured = blankWidth(w.Type);
+            // A whole word measured here is measured as painting measures it, so painting keeps
+            // the width (not for the line end, whose mark differs, nor on a line styled as a whole).
+            if (!partial && !line.bold && !line.italic && w.Type != LineEnd)
+                w.width = measured;
+        }
+        if (w.lastFont != font)
+            w.lastFont = font;
+        w.lastSize = size;
+        return measured;
+    }
+
+private:
+    double blankWidth(int type)
+    {
+        double &kept = blanks[(g.Bold() ? 1 : 0) + (g.Italic() ? 2 : 0)][type == Space ? 0 : type == Tab ? 1 : 2];
+        if (kept < 0) {
+            const std::u32string_view shown = type == Space ? std::u32string_view(U" ")
+                : type == Tab                               ? line.TABCHAR
+                : invisible                                 ? std::u32string_view(U" ")
+                                                            : std::u32string_view();
+            // A memo kept over several passes knows the blanks already.
+            kept = memo.isOn() ? memo.width(g, shown) : g.StringWidth(CodePoints::toQString(shown.data(), int(shown.size())));
+        }
+        return kept;
+    }
+
+    TextLine &line;
+    const GapBuffer &buffer;
+    Graphics &g;
+    bool invisible;
+    WordWidthMemo &memo;
+    const QString font;
+    const double size;
+    const int textStart;
+    std::u32string text;
+    double blanks[4][3] = {{-1, -1, -1}, {-1, -1, -1}, {-1, -1, -1}, {-1, -1, -1}};
+};
+
 float TextLine::TextWidth(const GapBuffer &buffer, Graphics &g, bool invisible, int upTo)
 {
     if (upTo == 0)
         return 0;
     if (upTo < 0) {
         upTo = length();
-        if (TotalWidth() > 0)
+        if (TotalWidth() > 0 && wholePainted && !splitting)
             return float(TotalWidth());
     }
-    if (words.empty() && length() > 0)
-        ParseLine(buffer, Color());
+    if (needsSplit())
+        SplitTo(buffer, Color(), length() > kSplitStretch ? upTo : length());
     if (words.empty())
         return float(g.StringWidth(CodePoints::toQString(buffer.getText(offset, length()))));
 
     float total = 0;
     WordWidthMemo memo(words.size() > WordWidthMemo::kWords);
-    // A line of many words is read once, and its words measured from there.
-    const std::u32string whole = memo.isOn() ? buffer.getText(offset, length()) : std::u32string();
-    // A whole word measured here is measured as painting measures it, so painting keeps the width
-    // (not for the line end, whose mark differs, nor on a line styled as a whole).
-    const bool keepWidths = !bold && !italic;
+    WordMeasure measure(*this, buffer, g, invisible, memo, 0, upTo);
     for (TextSegment &w : words) {
-        if (w.lastFont != g.TextFont() || w.lastSize != g.TextSize())
-            w.forgetWidth();
-        const bool isText = w.Type != Space && w.Type != Tab && w.Type != LineEnd;
-        const bool partial = isText && upTo < w.EndOffset();
-        if (w.width < 0 || partial) {
-            g.setBold(w.bold);
-            g.setItalic(w.italic);
-            g.setUnderline(w.underline);
-            double measured = 0;
-            if (isText && (partial || w.length() >= kLongWord)) {
-                measured = wordPrefixWidth(buffer, g, w, partial ? upTo - w.offset : w.length());
-            } else if (isText && memo.isOn() && w.EndOffset() <= int(whole.size())) {
-                measured = memo.width(g, std::u32string_view(whole).substr(size_t(w.offset), size_t(w.length())));
-            } else if (isText) {
-                measured = memo.width(g, CodePoints::toQString(buffer.getText(offset + w.offset, w.length())));
-            } else {
-                const std::u32string shown = w.Type == Space ? std::u32string(U" ")
-                    : w.Type == Tab                          ? std::u32string(TABCHAR)
-                    : invisible                              ? std::u32string(U" ")
-                                                             : std::u32string();
-                measured = memo.width(g, CodePoints::toQString(shown));
-            }
-            total += float(measured);
-            if (!partial && keepWidths && w.Type != LineEnd)
-                w.width = measured;
-        } else {
-            total += float(w.width);
-        }
-        w.lastFont = g.TextFont();
-        w.lastSize = g.TextSize();
+        total += float(measure.width(w, upTo));
         if (w.EndOffset() >= upTo)
             break;
     }
+    return total;
+}
+
+float TextLine::measureWords(const GapBuffer &buffer, Graphics &g, bool invisible, WordWidthMemo &memo, size_t first,
+                            size_t last)
+{
+    last = std::min(last, words.size());
+    if (first >= last)
+        return 0;
+    float total = 0;
+    WordMeasure measure(*this, buffer, g, invisible, memo, words[first].offset, words[last - 1].EndOffset());
+    for (size_t i = first; i < last; ++i)
+        total += float(measure.width(words[i], length()));
     return total;
 }
 

@@ -60,6 +60,25 @@ public:
     // Splits the line into words: runs of text, single spaces, single tabs and the line end
     // (LF, CR or CR LF), each a word of its own, coloured `color`.
     void ParseLine(const GapBuffer &buffer, Color color);
+    // Splits as ParseLine does, but only as far as needed: the words go on from where they end
+    // now until they reach at least the line-relative offset upTo (a word is never cut) or the
+    // line's end. A line longer than kSplitStretch is split so, a stretch at a time, as painting
+    // and measuring reach further; until its split is complete isSplitting() holds, and the words
+    // cover 0..SplitEnd(). An edit of the line's length ends the split; it starts again afresh.
+    void SplitTo(const GapBuffer &buffer, Color color, int upTo);
+    bool isSplitting() const { return splitting; }
+    int SplitEnd() const { return words.empty() ? 0 : words.back().EndOffset(); }
+    // Whether the line still has words to be made before it can be measured or drawn whole.
+    bool needsSplit() const { return splitting || (words.empty() && length() > 0); }
+    static constexpr int kSplitStretch = 16384;
+    // Blanks and tabs among count characters from the line-relative offset from: a split of them
+    // makes at most twice as many words, and one more.
+    int blanksIn(const GapBuffer &buffer, int from, int count) const;
+    // Measures the words first..last-1 that have no width in g's font settings, as TextWidth
+    // would measure them; the sum of their widths, all of them, in order. The memo may serve
+    // several calls while g's font stays the same.
+    float measureWords(const GapBuffer &buffer, Graphics &g, bool showInvisible, WordWidthMemo &memo, size_t first,
+                       size_t last);
     // The display text of the character at a line-relative offset: " " for a space, TABCHAR for a
     // tab, a pilcrow for a line end when invisibles are shown ("" otherwise), else the character.
     // "" outside the text.
@@ -69,8 +88,10 @@ public:
     // without words.
     TextSegment *LocalSegmentForXPos(int x);
     void setTabWidth(int tabWidth);
-    // The width of the last paint as whole pixels (the fraction dropped).
+    // The width of the last paint as whole pixels (the fraction dropped); of a line still being
+    // split only as far as that paint went (paintedWhole() false).
     int TotalWidth() const { return int(width); }
+    bool paintedWhole() const { return wholePainted; }
     int ScreenWidth() const { return TotalWidth(); }
     // The pixel width of the text from the line start up to the line-relative offset; a negative
     // offset asks for the whole line.
@@ -134,5 +155,14 @@ public:
     bool isDirty = false;
 
 protected:
-    void Event_LengthChanged() override { isDirty = true; }
+    void Event_LengthChanged() override
+    {
+        isDirty = true;
+        splitting = false;
+    }
+
+private:
+    class WordMeasure;
+    bool splitting = false;
+    bool wholePainted = true;
 };
