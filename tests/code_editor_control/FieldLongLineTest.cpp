@@ -385,5 +385,5 @@ TEST(FieldLongLine, AClickNearTheEndOfALongWordTakesTimeInProportionToIt)
         f.Lines().getLine(0)->words.clear();
         EXPECT_EQ(f.CharPosAtXY(7 * (n - 5) + 1 - f.ScrollPositionX(), 5), n - 5);
     };
-    EXPECT_LT(growthRatio(click, 10000, 9), 5.0) << "4x the characters should take about 4x the time";
+    EXPECT_LT(growthRatioBelow(5.0, click, 10000, 9), 5.0) << "4x the characters should take about 4x the time";
 }
