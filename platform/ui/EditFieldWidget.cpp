@@ -120,10 +120,7 @@ QVariant EditFieldWidget::inputMethodQuery(Qt::InputMethodQuery query) const
         return r.translated(-horizontalScrollBar()->value(), -verticalScrollBar()->value()).toRect();
     }
     case Qt::ImSurroundingText: {
-        QTextCursor around(document());
-        around.setPosition(from);
-        around.setPosition(std::min(block.position() + block.length() - 1, c.position() + kAround), QTextCursor::KeepAnchor);
-        return around.selectedText();
+        return owner_.layout_->textBetween(from, std::min(block.position() + block.length() - 1, c.position() + kAround));
     }
     case Qt::ImCursorPosition:
         return c.position() - from;
