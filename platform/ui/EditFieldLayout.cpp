@@ -1372,6 +1372,54 @@ int EditFieldLayout::step(int position, QTextLayout::CursorMode mode, bool forwa
     }
 }
 
+namespace {
+
+// The characters that end a word of letters as Qt's word selection takes them.
+bool wordSeparator(QChar c)
+{
+    switch (c.unicode()) {
+    case '.': case ',': case '?': case '!': case '@': case '#': case '$': case ':': case ';': case '-':
+    case '<': case '>': case '[': case ']': case '(': case ')': case '{': case '}': case '=': case '/':
+    case '+': case '%': case '&': case '^': case '*': case '\'': case '"': case '`': case '~': case '|':
+    case '\\':
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+std::pair<int, int> EditFieldLayout::wordAt(int position) const
+{
+    const QTextDocument *doc = document();
+    position = std::clamp(position, 0, doc->characterCount() - 1);
+    const QTextBlock block = doc->findBlock(position);
+    const int blockEnd = block.position() + block.length() - 1;
+    // At the paragraph's end after a blank or a separator there is no word.
+    if (position == blockEnd && position > block.position()) {
+        const QChar before = doc->characterAt(position - 1);
+        if (before.isSpace() || wordSeparator(before))
+            return {position, position};
+    }
+    const int start = position > block.position() ? step(std::min(blockEnd, position + 1), QTextLayout::SkipWords, false) : position;
+    // Separators run together; other characters up to a blank or a separator.
+    constexpr int kWindow = 256;
+    int end = start;
+    const bool separators = end < blockEnd && wordSeparator(doc->characterAt(end));
+    for (;;) {
+        const int to = std::min(blockEnd, end + kWindow);
+        const QString text = textBetween(end, to);
+        int i = separators && end == start ? 1 : 0;
+        while (i < text.size() && (separators ? wordSeparator(text.at(i)) : !text.at(i).isSpace() && !wordSeparator(text.at(i))))
+            ++i;
+        end += i;
+        if (i < text.size() || to == blockEnd)
+            break;
+    }
+    return {start, std::min(end, blockEnd)};
+}
+
 // --- Questions
 
 QSizeF EditFieldLayout::documentSize() const

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QTextCharFormat;
@@ -82,6 +83,9 @@ public:
     // The position one character or word from position (forward or back), found from the text
     // around it; the next or previous paragraph across a paragraph's end.
     int step(int position, QTextLayout::CursorMode mode, bool forward) const;
+    // The word a double-click at position selects, as Qt's word selection finds it, from the text
+    // around it: its start and end.
+    std::pair<int, int> wordAt(int position) const;
 
     // Calls f(format, from, to) for each stretch of one character format between start and end
     // (document positions) in the block, when it is a paragraph laid out in slices whose formats

@@ -13,7 +13,10 @@
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QClipboard>
+#include <QDateTime>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QStyleHints>
 #include <QTextBlock>
@@ -247,6 +250,112 @@ bool EditFieldWidget::moveInSlices(QKeyEvent *event)
     setTextCursor(c);
     lineXAt_ = vertical ? c.position() : -1;
     return true;
+}
+
+int EditFieldWidget::positionAt(const QPoint &point) const
+{
+    const QPointF inDocument(point.x() + horizontalScrollBar()->value(), point.y() + verticalScrollBar()->value());
+    return owner_.layout_->hitTest(inDocument, Qt::FuzzyHit);
+}
+
+void EditFieldWidget::selectInSlices(int anchor, int position)
+{
+    QTextCursor c = textCursor();
+    const int end = document()->characterCount() - 1;
+    c.setPosition(std::clamp(anchor, 0, end));
+    c.setPosition(std::clamp(position, 0, end), QTextCursor::KeepAnchor);
+    setTextCursor(c);
+    lineXAt_ = -1;
+}
+
+bool EditFieldWidget::pressInSlices(QMouseEvent *event, int clicks)
+{
+    if (event->button() != Qt::LeftButton || !(textInteractionFlags() & Qt::TextSelectableByMouse))
+        return false;
+    const QTextCursor c = textCursor();
+    const int at = positionAt(event->position().toPoint());
+    const bool extend = event->modifiers() & Qt::ShiftModifier;
+    if (!inSlices(at) || (extend && !inSlices(c.anchor())))
+        return false;
+    EditFieldLayout *layout = owner_.layout_;
+    dragging_ = true;
+    dragWordEnd_ = -1;
+    if (clicks == 3) {
+        // The paragraph, its end included as far as the text goes.
+        const QTextBlock block = document()->findBlock(at);
+        dragAnchor_ = block.position();
+        selectInSlices(dragAnchor_, std::min(document()->characterCount() - 1, block.position() + block.length()));
+        dragging_ = false;
+    } else if (clicks == 2) {
+        const auto [start, end] = layout->wordAt(at);
+        dragAnchor_ = start;
+        dragWordEnd_ = end;
+        selectInSlices(start, end);
+    } else if (extend) {
+        dragAnchor_ = c.anchor();
+        selectInSlices(dragAnchor_, at);
+    } else {
+        dragAnchor_ = at;
+        selectInSlices(at, at);
+    }
+    event->accept();
+    return true;
+}
+
+void EditFieldWidget::mousePressEvent(QMouseEvent *event)
+{
+    const bool triple = doubleClickAt_ >= 0
+        && QDateTime::currentMSecsSinceEpoch() - doubleClickAt_ < QGuiApplication::styleHints()->mouseDoubleClickInterval()
+        && (event->position().toPoint() - doubleClickPoint_).manhattanLength() < QGuiApplication::styleHints()->startDragDistance();
+    doubleClickAt_ = -1;
+    if (!pressInSlices(event, triple ? 3 : 1))
+        QTextEdit::mousePressEvent(event);
+}
+
+void EditFieldWidget::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (!pressInSlices(event, 2)) {
+        QTextEdit::mouseDoubleClickEvent(event);
+        return;
+    }
+    doubleClickAt_ = QDateTime::currentMSecsSinceEpoch();
+    doubleClickPoint_ = event->position().toPoint();
+}
+
+void EditFieldWidget::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!dragging_ || !(event->buttons() & Qt::LeftButton)) {
+        dragging_ = false;
+        QTextEdit::mouseMoveEvent(event);
+        return;
+    }
+    int at = positionAt(event->position().toPoint());
+    int anchor = dragAnchor_;
+    if (dragWordEnd_ >= 0) {
+        // By words: the pressed word stays selected, and the word the pointer is over joins it.
+        const auto [start, end] = owner_.layout_->wordAt(at);
+        if (at < dragAnchor_) {
+            anchor = dragWordEnd_;
+            at = start;
+        } else {
+            at = std::max(end, dragWordEnd_);
+        }
+    }
+    selectInSlices(anchor, at);
+    event->accept();
+}
+
+void EditFieldWidget::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (!dragging_) {
+        QTextEdit::mouseReleaseEvent(event);
+        return;
+    }
+    dragging_ = false;
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (clipboard->supportsSelection() && textCursor().hasSelection())
+        clipboard->setMimeData(createMimeDataFromSelection(), QClipboard::Selection);
+    event->accept();
 }
 
 bool EditFieldWidget::event(QEvent *event)
