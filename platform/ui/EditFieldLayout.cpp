@@ -36,6 +36,11 @@ constexpr qreal kAll = 1 << 30;
 constexpr int kSlicedFrom = kExactChars;
 constexpr int kSliceChars = 4096;
 constexpr int kKeptLayouts = 24;
+// A paragraph that wraps and is longer than this is counted over its first kSampledChars only, its
+// figures scaled to its length: they are estimates until its slices are laid out, as those of the
+// part past the slices are anyway.
+constexpr int kSampledFrom = 1 << 20;
+constexpr int kSampledChars = 1 << 18;
 
 enum class Kind { Letter, Space, BreakAfter, Ideograph, LineEnd };
 
@@ -360,6 +365,8 @@ EditFieldLayout::Block EditFieldLayout::measure(const QTextBlock &block) const
         }
     };
     const bool sliced = block.length() > kSlicedFrom;
+    const bool sampled = sliced && width > 0 && block.length() > kSampledFrom;
+    int counted = 0;
     std::vector<Stretch> formats;
     for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
@@ -367,7 +374,11 @@ EditFieldLayout::Block EditFieldLayout::measure(const QTextBlock &block) const
         if (sliced)
             addStretch(formats, fragment.position() - block.position(), styleOf(fragment.charFormatIndex()));
         lineHeight = std::max(lineHeight, m.height);
-        const QString text = fragment.text();
+        if (sampled && counted >= kSampledChars)
+            continue;
+        const QString text = sampled ? textBetween(fragment.position(), fragment.position() + std::min(fragment.length(), kSampledChars - counted))
+                                     : fragment.text();
+        counted += int(text.size());
         const QChar *end = text.constData() + text.size();
         for (const QChar *p = text.constData(); p < end;) {
             // Letters of the first 128 take the short way: most of a Latin text is made of them.
@@ -401,6 +412,11 @@ EditFieldLayout::Block EditFieldLayout::measure(const QTextBlock &block) const
         lineHeight = metricsFor(block.charFormatIndex()).height;
     height += lineHeight;
     widest = std::max(widest, word > 0 ? line + blanks + word : line);
+    if (sampled && counted > 0 && counted < block.length() - 1) {
+        const qreal scale = qreal(block.length() - 1) / counted;
+        lines = std::max(1, int(std::ceil(lines * scale)));
+        height *= scale;
+    }
     Block figures;
     figures.length = block.length();
     figures.lines = lines;
