@@ -239,16 +239,21 @@ bool EditFieldWidget::moveInSlices(QKeyEvent *event)
     } else if (event->matches(QKeySequence::Delete) && !c.hasSelection()) {
         if (isReadOnly() || position >= end)
             return true;
+        // In an edit block the cursor does not look for its line, and the caret stays before the
+        // characters taken out after it.
+        c.beginEditBlock();
         c.setPosition(layout->step(position, QTextLayout::SkipCharacters, true), QTextCursor::KeepAnchor);
         c.removeSelectedText();
-        setTextCursor(c);
+        c.endEditBlock();
+        ensureInView(QRectF());
+        updateMicroFocus();
         return true;
     } else {
         return false;
     }
-    c.setPosition(std::clamp(to, 0, end), keep ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
-    setTextCursor(c);
-    lineXAt_ = vertical ? c.position() : -1;
+    to = std::clamp(to, 0, end);
+    placeCaret(keep ? c.anchor() : to, to);
+    lineXAt_ = vertical ? to : -1;
     return true;
 }
 
@@ -260,12 +265,87 @@ int EditFieldWidget::positionAt(const QPoint &point) const
 
 void EditFieldWidget::selectInSlices(int anchor, int position)
 {
-    QTextCursor c = textCursor();
-    const int end = document()->characterCount() - 1;
-    c.setPosition(std::clamp(anchor, 0, end));
-    c.setPosition(std::clamp(position, 0, end), QTextCursor::KeepAnchor);
-    setTextCursor(c);
+    placeCaret(anchor, position);
     lineXAt_ = -1;
+}
+
+void EditFieldWidget::placeCaret(int anchor, int position)
+{
+    const int end = document()->characterCount() - 1;
+    anchor = std::clamp(anchor, 0, end);
+    position = std::clamp(position, 0, end);
+    if (anchor == position && moveCaretByEdit(position))
+        return;
+    QTextCursor c = textCursor();
+    c.setPosition(anchor);
+    c.setPosition(position, QTextCursor::KeepAnchor);
+    setTextCursor(c);
+    if (inSlices(position) || inSlices(anchor))
+        placedRevision_ = document()->revision();
+}
+
+bool EditFieldWidget::moveCaretByEdit(int position)
+{
+    // Farther than this, the characters between cost more to take out and put back than the
+    // analysis does.
+    constexpr int kNear = 1 << 16;
+    QTextDocument *doc = document();
+    const QTextCursor caret = textCursor();
+    const int from = caret.position();
+    if (caret.hasSelection() || position == from || isReadOnly() || doc->revision() == placedRevision_
+        || doc->isRedoAvailable() || !inSlices(position) || std::abs(position - from) > kNear)
+        return false;
+    const QTextBlock block = doc->findBlock(position);
+    const int blockEnd = block.position() + block.length() - 1;
+    if (doc->findBlock(from) != block || std::max(from, position) >= blockEnd)
+        return false;
+    // The characters from the leftmost place to the character after the rightmost, with their
+    // formats.
+    const int low = std::min(from, position);
+    const int high = std::max(from, position) + 1;
+    struct Piece {
+        int from, to;
+        QTextCharFormat format;
+    };
+    std::vector<Piece> pieces;
+    if (!owner_.layout_->formatsInSlices(block, low, high, [&](const QTextCharFormat &format, int a, int b) {
+            pieces.push_back({a, b, format});
+        }))
+        return false;
+    const QString text = owner_.layout_->textBetween(low, high);
+    auto insert = [&](QTextCursor &c, int at, int a, int b) { // the characters from a to b, put at at
+        c.setPosition(at);
+        for (const Piece &piece : pieces) {
+            const int x = std::max(a, piece.from);
+            const int y = std::min(b, piece.to);
+            if (x < y)
+                c.insertText(text.mid(x - low, y - x), piece.format);
+        }
+    };
+    // A cursor at the place of an insertion moves on with it; one before it stays.
+    QTextCursor c(doc);
+    c.joinPreviousEditBlock();
+    if (position > from) {
+        c.setPosition(from);
+        c.setPosition(position, QTextCursor::KeepAnchor);
+        c.removeSelectedText();
+        insert(c, from, from, position); // the caret moves on to position
+    } else {
+        // The caret goes back to position as the characters before it are taken out; they come
+        // back after the character that follows them, which then goes back before them.
+        c.setPosition(position);
+        c.setPosition(from, QTextCursor::KeepAnchor);
+        c.removeSelectedText();
+        insert(c, position + 1, position, from);
+        c.setPosition(position);
+        c.setPosition(position + 1, QTextCursor::KeepAnchor);
+        c.removeSelectedText();
+        insert(c, position + (from - position), from, from + 1);
+    }
+    c.endEditBlock();
+    ensureInView(QRectF());
+    updateMicroFocus();
+    return true;
 }
 
 bool EditFieldWidget::pressInSlices(QMouseEvent *event, int clicks)

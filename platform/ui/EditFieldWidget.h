@@ -13,6 +13,13 @@ public:
     explicit EditFieldWidget(EditField &owner);
     ~EditFieldWidget() override;
 
+    // Puts the caret (no selection) at position, or selects from anchor to position. In a
+    // paragraph laid out in slices that was edited since the caret was last put there, QTextEdit
+    // would analyse the paragraph's whole text again to place it (its own QTextLayout is asked
+    // for the caret's line); a caret near the old one is moved there by taking the characters
+    // between out and putting them back, an edit that changes no character and no style.
+    void placeCaret(int anchor, int position);
+
     // The owner's destructor runs: gives the flash time back now, while the owner is whole, and
     // lets nothing reach the owner afterwards (the repaint that giving it back causes included).
     void ownerGoing();
@@ -63,6 +70,12 @@ private:
     int positionAt(const QPoint &point) const;
     // Selects from anchor to position, the caret at position, kept in view.
     void selectInSlices(int anchor, int position);
+    // The edit that moves a caret without a selection to position (see placeCaret); false when it
+    // does not apply.
+    bool moveCaretByEdit(int position);
+    // The document's revision when QTextEdit last placed the caret in a paragraph in slices: while
+    // it stands, QTextEdit has the paragraph's analysis and places the caret at once.
+    int placedRevision_ = -1;
     // A drag from a press taken there: the selection's fixed end, and with words, the word pressed.
     bool dragging_ = false;
     int dragAnchor_ = 0;

@@ -634,6 +634,8 @@ TEST(EditFieldLongParagraph, TheMousePlacesTheCaretAsInTheWholeParagraph)
         qreal x; // negative: past the line's end by that much
     };
     const int last = whole->lineCount() - 1;
+    int textChanges = 0;
+    w.field->onTextChange = [&] { ++textChanges; };
     const Place places[] = {
         {"a line's start", 3, 1},
         {"a line's middle", 10, width / 2},
@@ -644,6 +646,8 @@ TEST(EditFieldLongParagraph, TheMousePlacesTheCaretAsInTheWholeParagraph)
         {"the last line, past its end", last, -10},
     };
     for (int turn = 0; turn < 2; ++turn) {
+        const QString before = w.field->Text();
+        const int changesBefore = textChanges;
         for (const Place &place : places) {
             const QTextLine line = whole->lineAt(place.line);
             const qreal x = place.x > 0 ? place.x : std::min(width - 1, line.naturalTextWidth() - 2 - place.x);
@@ -652,6 +656,10 @@ TEST(EditFieldLongParagraph, TheMousePlacesTheCaretAsInTheWholeParagraph)
             ASSERT_EQ(w.field->SelLength(), 0) << place.what;
             EXPECT_EQ(edit->document()->begin().layout()->lineCount(), 0) << "the paragraph's own layout stays empty";
         }
+        // Placing the caret changes no character and no run, and raises no TextChange.
+        EXPECT_EQ(w.field->Text(), before) << "turn " << turn;
+        EXPECT_EQ(textChanges, changesBefore) << "turn " << turn;
+        EXPECT_EQ(w.field->StyledText(), w.field->StyledTextFromDocument()) << "turn " << turn;
         // Typed into, the paragraph's slices are laid out again: the clicks land as before.
         w.field->setSelStart(5000);
         press(edit, Qt::Key_A, QStringLiteral("a"));
@@ -707,6 +715,39 @@ TEST(EditFieldLongParagraph, TheMousePlacesTheCaretAsInTheWholeParagraph)
     clickAt(w.field, pointOnLine(w.field, *whole, 200, 40));
     EXPECT_EQ(w.field->SelStart(), 0);
     EXPECT_EQ(w.field->SelLength(), int(text.size()));
+}
+
+// A click placing the caret near a key just typed, and a key there, cost about the same in a
+// paragraph of 4M characters as in one of 1M: the caret is placed without an analysis of the
+// whole paragraph's text, which QTextEdit makes anew after every edit.
+TEST(EditFieldLongParagraph, AClickAfterAKeyDoesNotGrowWithTheParagraph)
+{
+    std::map<int, std::unique_ptr<ParagraphWindow>> windows;
+    std::mt19937 random(17);
+    auto work = [&](int length) {
+        auto &w = windows[length];
+        if (!w) {
+            w = std::make_unique<ParagraphWindow>();
+            w->field->setText(words(random, length));
+            w->field->SetFocus();
+            w->field->setSelStart(length / 2);
+            QCoreApplication::processEvents();
+        }
+        QWidget *edit = w->field->qtWidget();
+        for (int i = 0; i < 4; ++i) {
+            press(edit, Qt::Key_X, QStringLiteral("x"));
+            QCoreApplication::processEvents();
+            const int caret = w->field->SelStart();
+            const QRect at = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+            clickAt(w->field, QPointF(at.left() + 30 + editOf(w->field)->horizontalScrollBar()->value(),
+                                      at.center().y() + editOf(w->field)->verticalScrollBar()->value() + (i % 2 ? 20 : -20)));
+            QCoreApplication::processEvents();
+            ASSERT_NE(w->field->SelStart(), caret);
+            press(edit, Qt::Key_Backspace, QStringLiteral("\b"));
+            QCoreApplication::processEvents();
+        }
+    };
+    EXPECT_LT(growthRatio(work, 1000000, 5), 2.0);
 }
 
 // A double click in a paragraph of 1M characters costs about the same as in one of 250,000: the
