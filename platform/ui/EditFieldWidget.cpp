@@ -286,18 +286,20 @@ void EditFieldWidget::placeCaret(int anchor, int position)
 
 bool EditFieldWidget::moveCaretByEdit(int position)
 {
-    // Farther than this, the characters between cost more to take out and put back than the
-    // analysis does.
-    constexpr int kNear = 1 << 16;
+    // The characters between are laid out again, about twenty times the cost of a character of
+    // the analysis: farther than a twentieth of the paragraph, or than a few slices, the analysis
+    // is the cheaper. (The document keeps what is taken out for its undo, a few kilobytes.)
+    constexpr int kNear = 1 << 14;
     QTextDocument *doc = document();
     const QTextCursor caret = textCursor();
     const int from = caret.position();
     if (caret.hasSelection() || position == from || isReadOnly() || doc->revision() == placedRevision_
-        || doc->isRedoAvailable() || !inSlices(position) || std::abs(position - from) > kNear)
+        || doc->isRedoAvailable() || !inSlices(position))
         return false;
     const QTextBlock block = doc->findBlock(position);
     const int blockEnd = block.position() + block.length() - 1;
-    if (doc->findBlock(from) != block || std::max(from, position) >= blockEnd)
+    if (doc->findBlock(from) != block || std::max(from, position) >= blockEnd
+        || std::abs(position - from) > std::min(kNear, block.length() / 20))
         return false;
     // The characters from the leftmost place to the character after the rightmost, with their
     // formats.
