@@ -3,7 +3,8 @@
 // table at the end gives the ratio 4M/1M: about 1 means the operation does not grow with the text.
 // Unbreakable is a paragraph of n characters with no break opportunity, at n and 4n.
 // LongParagraphKey and LongParagraphShow type a key in and open a section that is one paragraph
-// of 1M, 4M and 50M characters (peak_mb: the peak memory of the process so far; run one of them
+// of 1M, 4M and 50M characters (LongParagraphFirstKey: a click placing the caret after an edit and
+// the key after it; LongParagraphWord: a double click on a word) (peak_mb: the peak memory of the process so far; run one of them
 // alone for its own).
 //
 //   bench_edit_field [--benchmark_filter=Key]
@@ -442,6 +443,45 @@ void LongParagraphFirstKey(benchmark::State &state)
     settle();
 }
 
+// A double click on a word in the shown lines (the first one after the caret was placed, no edit
+// between), timed to the end of its repaint: word_median_ms / word_worst_ms; the counter
+// word_chars checks that words were selected.
+void LongParagraphWord(benchmark::State &state)
+{
+    auto w = longParagraphWindow(state.range(0), 1);
+    w->field->setSelStart(int(state.range(0) / 2));
+    w->field->SetFocus();
+    settle();
+    QWidget *viewport = static_cast<QAbstractScrollArea *>(w->field->qtWidget())->viewport();
+    auto send = [&](QEvent::Type type, const QPoint &at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, viewport->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &event);
+    };
+    KeyTimes words;
+    int turn = 0;
+    qint64 selected = 0;
+    for (auto _ : state) {
+        // Apart from the last double click, so that this is no triple click.
+        const QPoint at(40 + 37 * (turn % 12), 30 + 45 * (turn % 15));
+        ++turn;
+        send(QEvent::MouseButtonPress, at + QPoint(0, 20), Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, at + QPoint(0, 20), Qt::NoButton);
+        settle();
+        words.time([&] {
+            send(QEvent::MouseButtonPress, at, Qt::LeftButton);
+            send(QEvent::MouseButtonRelease, at, Qt::NoButton);
+            send(QEvent::MouseButtonDblClick, at, Qt::LeftButton);
+            send(QEvent::MouseButtonRelease, at, Qt::NoButton);
+            settle();
+        });
+        selected += w->field->SelLength();
+    }
+    words.report(state, "word_");
+    state.counters["word_chars"] = double(selected) / double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    w.reset();
+    settle();
+}
+
 // Opening such a section: the shown field filled with it, the caret put at its start and the
 // first line scrolled to, then painted (as ShowSection, in a field that held an empty section).
 void LongParagraphShow(benchmark::State &state)
@@ -486,6 +526,7 @@ BENCHMARK(LongParagraphKey)
     ->Iterations(40);
 BENCHMARK(LongParagraphKeyAndMove)->Arg(1000000)->Arg(4000000)->Arg(50000000)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(LongParagraphFirstKey)->Arg(4000000)->Arg(50000000)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(LongParagraphWord)->Arg(4000000)->Arg(50000000)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(LongParagraphShow)->Arg(1000000)->Arg(4000000)->Arg(50000000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(Unbreakable)->Arg(62500)->Arg(250000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 

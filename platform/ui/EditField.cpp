@@ -346,7 +346,13 @@ void EditField::replaceRange(int start, int end, const ::StyledText &styled, boo
 void EditField::setCaret(const QTextCursor &c)
 {
     layout_->measureThrough(c.position());
-    edit_->setTextCursor(c);
+    setCaret(c.anchor(), c.position());
+}
+
+void EditField::setCaret(int anchor, int position)
+{
+    layout_->measureThrough(position);
+    edit_->placeCaret(anchor, position);
 }
 
 void EditField::setText(const QString &text)
@@ -388,18 +394,14 @@ int EditField::SelLength() const
 
 void EditField::setSelStart(int start)
 {
-    QTextCursor c = edit_->textCursor();
-    c.setPosition(std::clamp(start, 0, text_.size()));
-    setCaret(c);
+    start = std::clamp(start, 0, text_.size());
+    setCaret(start, start);
 }
 
 void EditField::setSelLength(int length)
 {
     const int start = SelStart();
-    QTextCursor c = edit_->textCursor();
-    c.setPosition(start);
-    c.setPosition(start + std::clamp(length, 0, text_.size() - start), QTextCursor::KeepAnchor);
-    setCaret(c);
+    setCaret(start, start + std::clamp(length, 0, text_.size() - start));
 }
 
 QString EditField::SelText() const

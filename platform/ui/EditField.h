@@ -229,6 +229,7 @@ private:
     void ensureLaidOut() const;
     // Puts the field's caret or selection, the text laid out as far as it is first.
     void setCaret(const QTextCursor &c);
+    void setCaret(int anchor, int position);
 
     EditFieldWidget *edit_;
     EditFieldLayout *layout_ = nullptr;

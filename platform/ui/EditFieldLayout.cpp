@@ -36,6 +36,11 @@ constexpr qreal kAll = 1 << 30;
 constexpr int kSlicedFrom = kExactChars;
 constexpr int kSliceChars = 4096;
 constexpr int kKeptLayouts = 24;
+// A paragraph that wraps and is longer than this is counted over its first kSampledChars only, its
+// figures scaled to its length: they are estimates until its slices are laid out, as those of the
+// part past the slices are anyway.
+constexpr int kSampledFrom = 1 << 20;
+constexpr int kSampledChars = 1 << 18;
 
 enum class Kind { Letter, Space, BreakAfter, Ideograph, LineEnd };
 
@@ -160,11 +165,17 @@ private:
     int top_ = 1;
 };
 
-// A stretch of a long paragraph in one character format.
-struct EditFieldLayout::Stretch {
-    int start = 0; // in the paragraph
+// A character format of long paragraphs and the metrics of its font.
+struct EditFieldLayout::Style {
     QTextCharFormat format;
     Metrics *metrics = nullptr;
+};
+
+// A stretch of a long paragraph in one character format: two numbers, so that an edit moving a
+// hundred thousand of them moves a few hundred kilobytes.
+struct EditFieldLayout::Stretch {
+    int start = 0; // in the paragraph
+    int style = 0; // in styles_
 };
 
 // A piece of a long paragraph: it starts a line, and its lines are the paragraph's.
@@ -254,7 +265,10 @@ EditFieldLayout::EditFieldLayout(QTextDocument *document)
     // keeps the figures right for whoever handles contentsChange after us.
     connect(document, &QTextDocument::contentsChange, this, [this](int from, int removed, int added) {
         seen_ = {from, removed, added};
+        const bool was = inContentsChange_;
+        inContentsChange_ = true;
         changed(from, removed, added);
+        inContentsChange_ = was;
     });
     rebuild();
 }
@@ -351,14 +365,20 @@ EditFieldLayout::Block EditFieldLayout::measure(const QTextBlock &block) const
         }
     };
     const bool sliced = block.length() > kSlicedFrom;
+    const bool sampled = sliced && width > 0 && block.length() > kSampledFrom;
+    int counted = 0;
     std::vector<Stretch> formats;
     for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
         Metrics &m = metricsFor(fragment.charFormatIndex());
         if (sliced)
-            addStretch(formats, fragment.position() - block.position(), fragment.charFormat(), &m);
+            addStretch(formats, fragment.position() - block.position(), styleOf(fragment.charFormatIndex()));
         lineHeight = std::max(lineHeight, m.height);
-        const QString text = fragment.text();
+        if (sampled && counted >= kSampledChars)
+            continue;
+        const QString text = sampled ? textBetween(fragment.position(), fragment.position() + std::min(fragment.length(), kSampledChars - counted))
+                                     : fragment.text();
+        counted += int(text.size());
         const QChar *end = text.constData() + text.size();
         for (const QChar *p = text.constData(); p < end;) {
             // Letters of the first 128 take the short way: most of a Latin text is made of them.
@@ -392,6 +412,11 @@ EditFieldLayout::Block EditFieldLayout::measure(const QTextBlock &block) const
         lineHeight = metricsFor(block.charFormatIndex()).height;
     height += lineHeight;
     widest = std::max(widest, word > 0 ? line + blanks + word : line);
+    if (sampled && counted > 0 && counted < block.length() - 1) {
+        const qreal scale = qreal(block.length() - 1) / counted;
+        lines = std::max(1, int(std::ceil(lines * scale)));
+        height *= scale;
+    }
     Block figures;
     figures.length = block.length();
     figures.lines = lines;
@@ -560,6 +585,9 @@ void EditFieldLayout::rebuild()
     QTextDocument *doc = document();
     revision_ = doc->revision();
     metricsByFormat_.clear();
+    // Every paragraph is measured again: none keeps a style of before.
+    styles_.clear();
+    stylesByFormat_.clear();
     std::vector<Block> fresh;
     fresh.reserve(size_t(doc->blockCount()));
     int length = 0;
@@ -810,13 +838,34 @@ EditFieldLayout::Paragraph *EditFieldLayout::paragraph(int number) const
     return blocks_[size_t(number)].sliced.get();
 }
 
-void EditFieldLayout::addStretch(std::vector<Stretch> &formats, int start, const QTextCharFormat &format, Metrics *metrics)
+int EditFieldLayout::styleOf(int formatIndex) const
+{
+    const auto known = stylesByFormat_.constFind(formatIndex);
+    if (known != stylesByFormat_.cend())
+        return *known;
+    styles_.push_back({document()->allFormats().value(formatIndex).toCharFormat(), &metricsFor(formatIndex)});
+    const int style = int(styles_.size()) - 1;
+    stylesByFormat_.insert(formatIndex, style);
+    return style;
+}
+
+int EditFieldLayout::styleOf(const QTextCharFormat &format) const
+{
+    for (size_t i = 0; i < styles_.size(); ++i) {
+        if (styles_[i].format == format)
+            return int(i);
+    }
+    styles_.push_back({format, &metricsOf(format)});
+    return int(styles_.size()) - 1;
+}
+
+void EditFieldLayout::addStretch(std::vector<Stretch> &formats, int start, int style)
 {
     if (!formats.empty() && formats.back().start >= start)
         formats.pop_back(); // it holds no character
-    if (!formats.empty() && formats.back().format == format)
+    if (!formats.empty() && formats.back().style == style)
         return;
-    formats.push_back({start, format, metrics});
+    formats.push_back({start, style});
 }
 
 void EditFieldLayout::readFormats(Paragraph &p, const QTextBlock &block) const
@@ -824,7 +873,7 @@ void EditFieldLayout::readFormats(Paragraph &p, const QTextBlock &block) const
     p.formats.clear();
     for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment f = it.fragment();
-        addStretch(p.formats, f.position() - block.position(), f.charFormat(), &metricsFor(f.charFormatIndex()));
+        addStretch(p.formats, f.position() - block.position(), styleOf(f.charFormatIndex()));
     }
 }
 
@@ -852,21 +901,20 @@ void EditFieldLayout::editFormats(Paragraph &p, const QTextBlock &block, int fro
     const size_t high = last + 1 < f.size() ? last + 1 : last;
     std::vector<Stretch> put;
     for (size_t i = low; i < first; ++i)
-        addStretch(put, f[i].start, f[i].format, f[i].metrics);
+        addStretch(put, f[i].start, f[i].style);
     if (f[first].start < from)
-        addStretch(put, f[first].start, f[first].format, f[first].metrics);
+        addStretch(put, f[first].start, f[first].style);
     // While the document reports the change the cursor does not look for its line.
     QTextCursor c(document());
     for (int k = 0; k < added; ++k) {
         c.setPosition(block.position() + from + k + 1);
         const QTextCharFormat format = c.charFormat();
-        Metrics *metrics = !put.empty() && put.back().format == format ? put.back().metrics : &metricsOf(format);
-        addStretch(put, from + k, format, metrics);
+        addStretch(put, from + k, !put.empty() && styles_[size_t(put.back().style)].format == format ? put.back().style : styleOf(format));
     }
     if (editEnd < oldLength)
-        addStretch(put, from + added, f[last].format, f[last].metrics);
+        addStretch(put, from + added, f[last].style);
     for (size_t i = last + 1; i <= high && high > last; ++i)
-        addStretch(put, f[i].start + delta, f[i].format, f[i].metrics);
+        addStretch(put, f[i].start + delta, f[i].style);
     for (size_t i = high + 1; i < f.size(); ++i)
         f[i].start += delta;
     f.erase(f.begin() + std::ptrdiff_t(low), f.begin() + std::ptrdiff_t(high) + 1);
@@ -888,7 +936,7 @@ bool EditFieldLayout::formatsInSlices(const QTextBlock &block, int start, int en
         const int a = std::max(from, s->start);
         const int b = std::min(to, s + 1 == p->formats.end() ? p->textLength : (s + 1)->start);
         if (a < b)
-            f(s->format, position + a, position + b);
+            f(styles_[size_t(s->style)].format, position + a, position + b);
     }
     return true;
 }
@@ -896,10 +944,7 @@ bool EditFieldLayout::formatsInSlices(const QTextBlock &block, int start, int en
 std::unique_ptr<QTextLayout> EditFieldLayout::layOutText(const QTextBlock &block, int start, int reach) const
 {
     QTextDocument *doc = document();
-    QTextCursor c(doc);
-    c.setPosition(block.position() + start);
-    c.setPosition(block.position() + reach, QTextCursor::KeepAnchor);
-    const QString text = c.selectedText();
+    const QString text = textBetween(block.position() + start, block.position() + reach);
     QList<QTextLayout::FormatRange> formats;
     Fonts fonts;
     const Paragraph &p = *paragraph(block.blockNumber());
@@ -911,8 +956,9 @@ std::unique_ptr<QTextLayout> EditFieldLayout::layOutText(const QTextBlock &block
         const int b = end - start;
         if (a >= b)
             continue;
-        formats.append({a, b - a, f->format});
-        fonts.emplace_back(a, f->metrics);
+        const Style &style = styles_[size_t(f->style)];
+        formats.append({a, b - a, style.format});
+        fonts.emplace_back(a, style.metrics);
     }
     auto layout = std::make_unique<QTextLayout>(text, doc->defaultFont());
     QTextOption option = doc->defaultTextOption();
@@ -1016,10 +1062,7 @@ EditFieldLayout::Slice EditFieldLayout::layOutUnwrapped(const QTextBlock &block,
     int end = limit;
     if (limit - start > kSliceChars * 3 / 2) {
         end = start + kSliceChars + kSliceChars / 4;
-        QTextCursor c(document());
-        c.setPosition(block.position() + start);
-        c.setPosition(block.position() + end, QTextCursor::KeepAnchor);
-        const QString text = c.selectedText();
+        const QString text = textBetween(block.position() + start, block.position() + end);
         int cut = int(text.size());
         for (int i = int(text.size()) - 1; i >= kSliceChars / 2; --i) {
             if (text.at(i) == QLatin1Char(' ')) {
@@ -1267,6 +1310,25 @@ QTextLine EditFieldLayout::sliceLine(int number, const QTextBlock &block, int po
     return line;
 }
 
+QString EditFieldLayout::textBetween(int from, int to) const
+{
+    const QTextDocument *doc = document();
+    from = std::clamp(from, 0, doc->characterCount());
+    to = std::clamp(to, from, doc->characterCount());
+    if (inContentsChange_) {
+        // While the document reports a change, a cursor does not look for its x.
+        QTextCursor c(const_cast<QTextDocument *>(doc));
+        c.setPosition(from);
+        c.setPosition(to, QTextCursor::KeepAnchor);
+        return c.selectedText();
+    }
+    QString text(to - from, Qt::Uninitialized);
+    QChar *out = text.data();
+    for (int at = from; at < to; ++at)
+        *out++ = doc->characterAt(at);
+    return text;
+}
+
 bool EditFieldLayout::inSlices(int position) const
 {
     const QTextDocument *doc = document();
@@ -1318,15 +1380,60 @@ int EditFieldLayout::step(int position, QTextLayout::CursorMode mode, bool forwa
     for (int around = 256;; around *= 4) {
         const int from = std::max(0, inBlock - around);
         const int to = std::min(block.length() - 1, inBlock + around);
-        QTextCursor c(const_cast<QTextDocument *>(doc));
-        c.setPosition(block.position() + from);
-        c.setPosition(block.position() + to, QTextCursor::KeepAnchor);
-        QTextLayout local(c.selectedText(), doc->defaultFont());
+        QTextLayout local(textBetween(block.position() + from, block.position() + to), doc->defaultFont());
         const int at = forward ? local.nextCursorPosition(inBlock - from, mode) : local.previousCursorPosition(inBlock - from, mode);
         const bool inside = forward ? (at < to - from || to == block.length() - 1) : (at > 0 || from == 0);
         if (inside || around > block.length())
             return block.position() + from + at;
     }
+}
+
+namespace {
+
+// The characters that end a word of letters as Qt's word selection takes them.
+bool wordSeparator(QChar c)
+{
+    switch (c.unicode()) {
+    case '.': case ',': case '?': case '!': case '@': case '#': case '$': case ':': case ';': case '-':
+    case '<': case '>': case '[': case ']': case '(': case ')': case '{': case '}': case '=': case '/':
+    case '+': case '%': case '&': case '^': case '*': case '\'': case '"': case '`': case '~': case '|':
+    case '\\':
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+std::pair<int, int> EditFieldLayout::wordAt(int position) const
+{
+    const QTextDocument *doc = document();
+    position = std::clamp(position, 0, doc->characterCount() - 1);
+    const QTextBlock block = doc->findBlock(position);
+    const int blockEnd = block.position() + block.length() - 1;
+    // At the paragraph's end after a blank or a separator there is no word.
+    if (position == blockEnd && position > block.position()) {
+        const QChar before = doc->characterAt(position - 1);
+        if (before.isSpace() || wordSeparator(before))
+            return {position, position};
+    }
+    const int start = position > block.position() ? step(std::min(blockEnd, position + 1), QTextLayout::SkipWords, false) : position;
+    // Separators run together; other characters up to a blank or a separator.
+    constexpr int kWindow = 256;
+    int end = start;
+    const bool separators = end < blockEnd && wordSeparator(doc->characterAt(end));
+    for (;;) {
+        const int to = std::min(blockEnd, end + kWindow);
+        const QString text = textBetween(end, to);
+        int i = separators && end == start ? 1 : 0;
+        while (i < text.size() && (separators ? wordSeparator(text.at(i)) : !text.at(i).isSpace() && !wordSeparator(text.at(i))))
+            ++i;
+        end += i;
+        if (i < text.size() || to == blockEnd)
+            break;
+    }
+    return {start, std::min(end, blockEnd)};
 }
 
 // --- Questions

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QTextCharFormat;
@@ -69,6 +70,11 @@ public:
     // The line at the height y in document coordinates (the first or last line outside them).
     int lineAtY(qreal y) const;
 
+    // The document's characters from from to to, read without a QTextCursor: a cursor placed
+    // outside an edit asks the paragraph's own QTextLayout for the caret's x, which has Qt analyse
+    // the whole paragraph's text again after every edit.
+    QString textBetween(int from, int to) const;
+
     // True when the paragraph holding position is laid out in slices: its QTextLayout is empty,
     // so the caret's rectangle and its moves come from caretRect and step.
     bool inSlices(int position) const;
@@ -77,6 +83,9 @@ public:
     // The position one character or word from position (forward or back), found from the text
     // around it; the next or previous paragraph across a paragraph's end.
     int step(int position, QTextLayout::CursorMode mode, bool forward) const;
+    // The word a double-click at position selects, as Qt's word selection finds it, from the text
+    // around it: its start and end.
+    std::pair<int, int> wordAt(int position) const;
 
     // Calls f(format, from, to) for each stretch of one character format between start and end
     // (document positions) in the block, when it is a paragraph laid out in slices whose formats
@@ -90,6 +99,7 @@ protected:
 
 private:
     struct Slice;
+    struct Style;
     struct Stretch;
     struct Paragraph;
     struct Block {
@@ -141,7 +151,10 @@ private:
     void extend(int number, const QTextBlock &block, int position, int line, qreal y, qreal x = -1) const;
     // The paragraph's formats: appended joining a neighbour of the same format, read from its
     // fragments, or moved by an edit (positions in the paragraph, textLength still the old one).
-    static void addStretch(std::vector<Stretch> &formats, int start, const QTextCharFormat &format, Metrics *metrics);
+    static void addStretch(std::vector<Stretch> &formats, int start, int style);
+    // The style of a format, by its index in the document's collection or by its properties.
+    int styleOf(int formatIndex) const;
+    int styleOf(const QTextCharFormat &format) const;
     void readFormats(Paragraph &p, const QTextBlock &block) const;
     void editFormats(Paragraph &p, const QTextBlock &block, int from, int removed, int added) const;
     // The figures of the block as its slices stand.
@@ -180,12 +193,18 @@ private:
     mutable QHash<int, Metrics *> metricsByFormat_;
     mutable QHash<QFont, Metrics *> metricsByFont_;
     mutable std::vector<std::unique_ptr<Metrics>> metrics_;
+    // The formats the stretches of long paragraphs refer to, and those of the document's
+    // collection among them.
+    mutable std::vector<Style> styles_;
+    mutable QHash<int, int> stylesByFormat_;
     // The change Qt reported with contentsChange, which it then reports again to documentChanged.
     struct Change {
         int from, removed, added;
         bool operator==(const Change &) const = default;
     };
     Change seen_ {-1, 0, 0};
+    // While the document's contentsChange reaches the layout.
+    bool inContentsChange_ = false;
     // The document's revision when the layout last took a change: the paragraphs' formats are
     // those of the document while it stands.
     int revision_ = -1;

@@ -13,7 +13,10 @@
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QClipboard>
+#include <QDateTime>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QStyleHints>
 #include <QTextBlock>
@@ -120,10 +123,7 @@ QVariant EditFieldWidget::inputMethodQuery(Qt::InputMethodQuery query) const
         return r.translated(-horizontalScrollBar()->value(), -verticalScrollBar()->value()).toRect();
     }
     case Qt::ImSurroundingText: {
-        QTextCursor around(document());
-        around.setPosition(from);
-        around.setPosition(std::min(block.position() + block.length() - 1, c.position() + kAround), QTextCursor::KeepAnchor);
-        return around.selectedText();
+        return owner_.layout_->textBetween(from, std::min(block.position() + block.length() - 1, c.position() + kAround));
     }
     case Qt::ImCursorPosition:
         return c.position() - from;
@@ -239,17 +239,205 @@ bool EditFieldWidget::moveInSlices(QKeyEvent *event)
     } else if (event->matches(QKeySequence::Delete) && !c.hasSelection()) {
         if (isReadOnly() || position >= end)
             return true;
+        // In an edit block the cursor does not look for its line, and the caret stays before the
+        // characters taken out after it.
+        c.beginEditBlock();
         c.setPosition(layout->step(position, QTextLayout::SkipCharacters, true), QTextCursor::KeepAnchor);
         c.removeSelectedText();
-        setTextCursor(c);
+        c.endEditBlock();
+        ensureInView(QRectF());
+        updateMicroFocus();
         return true;
     } else {
         return false;
     }
-    c.setPosition(std::clamp(to, 0, end), keep ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
-    setTextCursor(c);
-    lineXAt_ = vertical ? c.position() : -1;
+    to = std::clamp(to, 0, end);
+    placeCaret(keep ? c.anchor() : to, to);
+    lineXAt_ = vertical ? to : -1;
     return true;
+}
+
+int EditFieldWidget::positionAt(const QPoint &point) const
+{
+    const QPointF inDocument(point.x() + horizontalScrollBar()->value(), point.y() + verticalScrollBar()->value());
+    return owner_.layout_->hitTest(inDocument, Qt::FuzzyHit);
+}
+
+void EditFieldWidget::selectInSlices(int anchor, int position)
+{
+    placeCaret(anchor, position);
+    lineXAt_ = -1;
+}
+
+void EditFieldWidget::placeCaret(int anchor, int position)
+{
+    const int end = document()->characterCount() - 1;
+    anchor = std::clamp(anchor, 0, end);
+    position = std::clamp(position, 0, end);
+    if (anchor == position && moveCaretByEdit(position))
+        return;
+    QTextCursor c = textCursor();
+    c.setPosition(anchor);
+    c.setPosition(position, QTextCursor::KeepAnchor);
+    setTextCursor(c);
+    if (inSlices(position) || inSlices(anchor))
+        placedRevision_ = document()->revision();
+}
+
+bool EditFieldWidget::moveCaretByEdit(int position)
+{
+    // The characters between are laid out again, about twenty times the cost of a character of
+    // the analysis: farther than a twentieth of the paragraph, or than a few slices, the analysis
+    // is the cheaper. (The document keeps what is taken out for its undo, a few kilobytes.)
+    constexpr int kNear = 1 << 14;
+    QTextDocument *doc = document();
+    const QTextCursor caret = textCursor();
+    const int from = caret.position();
+    if (caret.hasSelection() || position == from || isReadOnly() || doc->revision() == placedRevision_
+        || doc->isRedoAvailable() || !inSlices(position))
+        return false;
+    const QTextBlock block = doc->findBlock(position);
+    const int blockEnd = block.position() + block.length() - 1;
+    if (doc->findBlock(from) != block || std::max(from, position) >= blockEnd
+        || std::abs(position - from) > std::min(kNear, block.length() / 20))
+        return false;
+    // The characters from the leftmost place to the character after the rightmost, with their
+    // formats.
+    const int low = std::min(from, position);
+    const int high = std::max(from, position) + 1;
+    struct Piece {
+        int from, to;
+        QTextCharFormat format;
+    };
+    std::vector<Piece> pieces;
+    if (!owner_.layout_->formatsInSlices(block, low, high, [&](const QTextCharFormat &format, int a, int b) {
+            pieces.push_back({a, b, format});
+        }))
+        return false;
+    const QString text = owner_.layout_->textBetween(low, high);
+    auto insert = [&](QTextCursor &c, int at, int a, int b) { // the characters from a to b, put at at
+        c.setPosition(at);
+        for (const Piece &piece : pieces) {
+            const int x = std::max(a, piece.from);
+            const int y = std::min(b, piece.to);
+            if (x < y)
+                c.insertText(text.mid(x - low, y - x), piece.format);
+        }
+    };
+    // A cursor at the place of an insertion moves on with it; one before it stays.
+    QTextCursor c(doc);
+    c.joinPreviousEditBlock();
+    if (position > from) {
+        c.setPosition(from);
+        c.setPosition(position, QTextCursor::KeepAnchor);
+        c.removeSelectedText();
+        insert(c, from, from, position); // the caret moves on to position
+    } else {
+        // The caret goes back to position as the characters before it are taken out; they come
+        // back after the character that follows them, which then goes back before them.
+        c.setPosition(position);
+        c.setPosition(from, QTextCursor::KeepAnchor);
+        c.removeSelectedText();
+        insert(c, position + 1, position, from);
+        c.setPosition(position);
+        c.setPosition(position + 1, QTextCursor::KeepAnchor);
+        c.removeSelectedText();
+        insert(c, position + (from - position), from, from + 1);
+    }
+    c.endEditBlock();
+    ensureInView(QRectF());
+    updateMicroFocus();
+    return true;
+}
+
+bool EditFieldWidget::pressInSlices(QMouseEvent *event, int clicks)
+{
+    if (event->button() != Qt::LeftButton || !(textInteractionFlags() & Qt::TextSelectableByMouse))
+        return false;
+    const QTextCursor c = textCursor();
+    const int at = positionAt(event->position().toPoint());
+    const bool extend = event->modifiers() & Qt::ShiftModifier;
+    if (!inSlices(at) || (extend && !inSlices(c.anchor())))
+        return false;
+    EditFieldLayout *layout = owner_.layout_;
+    dragging_ = true;
+    dragWordEnd_ = -1;
+    if (clicks == 3) {
+        // The paragraph, its end included as far as the text goes.
+        const QTextBlock block = document()->findBlock(at);
+        dragAnchor_ = block.position();
+        selectInSlices(dragAnchor_, std::min(document()->characterCount() - 1, block.position() + block.length()));
+        dragging_ = false;
+    } else if (clicks == 2) {
+        const auto [start, end] = layout->wordAt(at);
+        dragAnchor_ = start;
+        dragWordEnd_ = end;
+        selectInSlices(start, end);
+    } else if (extend) {
+        dragAnchor_ = c.anchor();
+        selectInSlices(dragAnchor_, at);
+    } else {
+        dragAnchor_ = at;
+        selectInSlices(at, at);
+    }
+    event->accept();
+    return true;
+}
+
+void EditFieldWidget::mousePressEvent(QMouseEvent *event)
+{
+    const bool triple = doubleClickAt_ >= 0
+        && QDateTime::currentMSecsSinceEpoch() - doubleClickAt_ < QGuiApplication::styleHints()->mouseDoubleClickInterval()
+        && (event->position().toPoint() - doubleClickPoint_).manhattanLength() < QGuiApplication::styleHints()->startDragDistance();
+    doubleClickAt_ = -1;
+    if (!pressInSlices(event, triple ? 3 : 1))
+        QTextEdit::mousePressEvent(event);
+}
+
+void EditFieldWidget::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (!pressInSlices(event, 2)) {
+        QTextEdit::mouseDoubleClickEvent(event);
+        return;
+    }
+    doubleClickAt_ = QDateTime::currentMSecsSinceEpoch();
+    doubleClickPoint_ = event->position().toPoint();
+}
+
+void EditFieldWidget::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!dragging_ || !(event->buttons() & Qt::LeftButton)) {
+        dragging_ = false;
+        QTextEdit::mouseMoveEvent(event);
+        return;
+    }
+    int at = positionAt(event->position().toPoint());
+    int anchor = dragAnchor_;
+    if (dragWordEnd_ >= 0) {
+        // By words: the pressed word stays selected, and the word the pointer is over joins it.
+        const auto [start, end] = owner_.layout_->wordAt(at);
+        if (at < dragAnchor_) {
+            anchor = dragWordEnd_;
+            at = start;
+        } else {
+            at = std::max(end, dragWordEnd_);
+        }
+    }
+    selectInSlices(anchor, at);
+    event->accept();
+}
+
+void EditFieldWidget::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (!dragging_) {
+        QTextEdit::mouseReleaseEvent(event);
+        return;
+    }
+    dragging_ = false;
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (clipboard->supportsSelection() && textCursor().hasSelection())
+        clipboard->setMimeData(createMimeDataFromSelection(), QClipboard::Selection);
+    event->accept();
 }
 
 bool EditFieldWidget::event(QEvent *event)

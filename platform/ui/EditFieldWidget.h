@@ -13,6 +13,13 @@ public:
     explicit EditFieldWidget(EditField &owner);
     ~EditFieldWidget() override;
 
+    // Puts the caret (no selection) at position, or selects from anchor to position. In a
+    // paragraph laid out in slices that was edited since the caret was last put there, QTextEdit
+    // would analyse the paragraph's whole text again to place it (its own QTextLayout is asked
+    // for the caret's line); a caret near the old one is moved there by taking the characters
+    // between out and putting them back, an edit that changes no character and no style.
+    void placeCaret(int anchor, int position);
+
     // The owner's destructor runs: gives the flash time back now, while the owner is whole, and
     // lets nothing reach the owner afterwards (the repaint that giving it back causes included).
     void ownerGoing();
@@ -25,6 +32,10 @@ private slots:
 protected:
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     void showEvent(QShowEvent *event) override;
@@ -50,6 +61,28 @@ private:
     // shows a caret, so the application's flash time is set to none while this one has the focus
     // there, and given back after.
     void steadyCaretInSlices();
+    // Clicks, double and triple clicks and drags that land in a paragraph laid out in slices place
+    // the caret or the selection from the field's layout, past QTextEdit: its own way finds words
+    // and places over the paragraph's own QTextLayout, which analyses the whole paragraph's text.
+    // True when the event was taken.
+    bool pressInSlices(QMouseEvent *event, int clicks);
+    // The position under a point of the viewport.
+    int positionAt(const QPoint &point) const;
+    // Selects from anchor to position, the caret at position, kept in view.
+    void selectInSlices(int anchor, int position);
+    // The edit that moves a caret without a selection to position (see placeCaret); false when it
+    // does not apply.
+    bool moveCaretByEdit(int position);
+    // The document's revision when QTextEdit last placed the caret in a paragraph in slices: while
+    // it stands, QTextEdit has the paragraph's analysis and places the caret at once.
+    int placedRevision_ = -1;
+    // A drag from a press taken there: the selection's fixed end, and with words, the word pressed.
+    bool dragging_ = false;
+    int dragAnchor_ = 0;
+    int dragWordEnd_ = -1; // the pressed word's end when words are selected; -1 for characters
+    // The time and place of the last double click, for a triple click.
+    qint64 doubleClickAt_ = -1;
+    QPoint doubleClickPoint_;
     int flashTime_ = -1; // the flash time given back; -1 while the caret blinks
     QObject *control_ = nullptr; // QTextEdit's text control, whose requests come to the slots above
     bool ownerGone_ = false;

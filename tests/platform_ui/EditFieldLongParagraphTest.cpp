@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
@@ -25,6 +26,7 @@
 #include <QTextEdit>
 #include <QTextLayout>
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <random>
@@ -565,4 +567,210 @@ TEST(EditFieldLongParagraph, TheCaretStaysStillThereAndBlinksElsewhere)
     }
     EXPECT_EQ(QGuiApplication::styleHints()->cursorFlashTime(), flash);
     QCoreApplication::processEvents();
+}
+
+namespace {
+
+// A press and release of the left button (twice: a double click) at a point of the document, on
+// the viewport of the field's QTextEdit as the window system sends them.
+void clickAt(EditField *field, QPointF inDocument, Qt::KeyboardModifiers modifiers = Qt::NoModifier, int clicks = 1)
+{
+    QTextEdit *edit = editOf(field);
+    QWidget *viewport = edit->viewport();
+    const QPoint at(int(std::lround(inDocument.x())) - edit->horizontalScrollBar()->value(),
+                    int(std::lround(inDocument.y())) - edit->verticalScrollBar()->value());
+    const QPoint global = viewport->mapToGlobal(at);
+    for (int n = 1; n <= clicks; ++n) {
+        QMouseEvent press(n == 2 ? QEvent::MouseButtonDblClick : QEvent::MouseButtonPress, at, global, Qt::LeftButton,
+                          Qt::LeftButton, modifiers);
+        QCoreApplication::sendEvent(viewport, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, modifiers);
+        QCoreApplication::sendEvent(viewport, &release);
+    }
+}
+
+void dragTo(EditField *field, QPointF inDocument)
+{
+    QTextEdit *edit = editOf(field);
+    QWidget *viewport = edit->viewport();
+    const QPoint at(int(std::lround(inDocument.x())) - edit->horizontalScrollBar()->value(),
+                    int(std::lround(inDocument.y())) - edit->verticalScrollBar()->value());
+    QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &move);
+}
+
+// The document point of x on the line of the whole paragraph's layout, the line scrolled into
+// view first.
+QPointF pointOnLine(EditField *field, const QTextLayout &whole, int line, qreal x)
+{
+    QTextEdit *edit = editOf(field);
+    const QTextLine l = whole.lineAt(line);
+    edit->verticalScrollBar()->setValue(int(l.y()) - 40);
+    QCoreApplication::processEvents();
+    const qreal margin = edit->document()->documentMargin();
+    return QPointF(margin + x, margin + l.y() + l.height() / 2);
+}
+
+} // namespace
+
+// A click in the paragraph places the caret where one line layout of the whole paragraph puts it
+// for that point, as the text area does with a paragraph that is not sliced; so do a click after
+// typing, a click with Shift, a drag, a double click (the word QTextCursor selects there) and a
+// triple click (the paragraph).
+TEST(EditFieldLongParagraph, TheMousePlacesTheCaretAsInTheWholeParagraph)
+{
+    ParagraphWindow w;
+    std::mt19937 random(31);
+    w.field->setText(words(random, 60000));
+    w.field->SetFocus();
+    QCoreApplication::processEvents();
+    QTextEdit *edit = editOf(w.field);
+    auto whole = wholeLayout(w.field);
+    ASSERT_GT(whole->lineCount(), 600);
+    const qreal width = edit->document()->pageSize().width() - 2 * edit->document()->documentMargin();
+    struct Place {
+        const char *what;
+        int line;
+        qreal x; // negative: past the line's end by that much
+    };
+    const int last = whole->lineCount() - 1;
+    int textChanges = 0;
+    w.field->onTextChange = [&] { ++textChanges; };
+    const Place places[] = {
+        {"a line's start", 3, 1},
+        {"a line's middle", 10, width / 2},
+        {"a line's last character", 20, -0.0},
+        {"past a line's end", 25, -15},
+        {"in a second slice", 150, width / 3},
+        {"a line's start, in a later slice", 420, 1},
+        {"the last line, past its end", last, -10},
+    };
+    for (int turn = 0; turn < 2; ++turn) {
+        const QString before = w.field->Text();
+        const int changesBefore = textChanges;
+        for (const Place &place : places) {
+            const QTextLine line = whole->lineAt(place.line);
+            const qreal x = place.x > 0 ? place.x : std::min(width - 1, line.naturalTextWidth() - 2 - place.x);
+            clickAt(w.field, pointOnLine(w.field, *whole, place.line, x));
+            ASSERT_EQ(w.field->SelStart(), line.xToCursor(x)) << place.what << ", turn " << turn;
+            ASSERT_EQ(w.field->SelLength(), 0) << place.what;
+            EXPECT_EQ(edit->document()->begin().layout()->lineCount(), 0) << "the paragraph's own layout stays empty";
+        }
+        // Placing the caret changes no character and no run, and raises no TextChange.
+        EXPECT_EQ(w.field->Text(), before) << "turn " << turn;
+        EXPECT_EQ(textChanges, changesBefore) << "turn " << turn;
+        EXPECT_EQ(w.field->StyledText(), w.field->StyledTextFromDocument()) << "turn " << turn;
+        // Typed into, the paragraph's slices are laid out again: the clicks land as before.
+        w.field->setSelStart(5000);
+        press(edit, Qt::Key_A, QStringLiteral("a"));
+        press(edit, Qt::Key_B, QStringLiteral("b"));
+        QCoreApplication::processEvents();
+        whole = wholeLayout(w.field);
+    }
+
+    // Shift extends from the caret; a drag from the press to the pointer.
+    const QTextLine l40 = whole->lineAt(40);
+    const QTextLine l300 = whole->lineAt(300);
+    clickAt(w.field, pointOnLine(w.field, *whole, 40, 30));
+    const int from = l40.xToCursor(30);
+    ASSERT_EQ(w.field->SelStart(), from);
+    clickAt(w.field, pointOnLine(w.field, *whole, 300, 50), Qt::ShiftModifier);
+    EXPECT_EQ(w.field->SelStart(), from);
+    EXPECT_EQ(w.field->SelLength(), l300.xToCursor(50) - from);
+    clickAt(w.field, pointOnLine(w.field, *whole, 300, 50));
+    {
+        const QPointF at = pointOnLine(w.field, *whole, 300, 50);
+        QWidget *viewport = edit->viewport();
+        const QPoint p(int(at.x()), int(at.y()) - edit->verticalScrollBar()->value());
+        QMouseEvent down(QEvent::MouseButtonPress, p, viewport->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &down);
+        dragTo(w.field, QPointF(at.x() + 80, at.y() + 2 * l300.height()));
+        QMouseEvent up(QEvent::MouseButtonRelease, p, viewport->mapToGlobal(p), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &up);
+    }
+    EXPECT_EQ(w.field->SelStart(), l300.xToCursor(50));
+    EXPECT_EQ(w.field->SelStart() + w.field->SelLength(), whole->lineAt(302).xToCursor(130));
+
+    // A double click selects the word QTextCursor selects at that place in the same text; a
+    // triple click, the paragraph.
+    QTextDocument same;
+    same.setPlainText(w.field->Text());
+    const QString text = w.field->Text();
+    const int doubleBlank = int(text.indexOf(QStringLiteral("  "), 30000));
+    ASSERT_GT(doubleBlank, 0);
+    for (const int p : {30001, 30002, 30010, doubleBlank, doubleBlank + 1, doubleBlank + 2, 45000}) {
+        const QTextLine line = whole->lineForTextPosition(p);
+        const qreal x = line.cursorToX(p) + 1;
+        QTextCursor expected(&same);
+        expected.setPosition(line.xToCursor(x));
+        expected.select(QTextCursor::WordUnderCursor);
+        const QPointF at = pointOnLine(w.field, *whole, line.lineNumber(), x);
+        // A press far from the last double click, so that this one does not make a triple click.
+        clickAt(w.field, at + QPointF(0, 60));
+        clickAt(w.field, at, Qt::NoModifier, 2);
+        EXPECT_EQ(w.field->SelStart(), expected.selectionStart()) << "double click at " << p;
+        EXPECT_EQ(w.field->SelLength(), expected.selectionEnd() - expected.selectionStart()) << "double click at " << p;
+    }
+    clickAt(w.field, pointOnLine(w.field, *whole, 200, 40), Qt::NoModifier, 2);
+    clickAt(w.field, pointOnLine(w.field, *whole, 200, 40));
+    EXPECT_EQ(w.field->SelStart(), 0);
+    EXPECT_EQ(w.field->SelLength(), int(text.size()));
+}
+
+// A click placing the caret near a key just typed, and a key there, cost about the same in a
+// paragraph of 4M characters as in one of 1M: the caret is placed without an analysis of the
+// whole paragraph's text, which QTextEdit makes anew after every edit.
+TEST(EditFieldLongParagraph, AClickAfterAKeyDoesNotGrowWithTheParagraph)
+{
+    std::map<int, std::unique_ptr<ParagraphWindow>> windows;
+    std::mt19937 random(17);
+    auto work = [&](int length) {
+        auto &w = windows[length];
+        if (!w) {
+            w = std::make_unique<ParagraphWindow>();
+            w->field->setText(words(random, length));
+            w->field->SetFocus();
+            w->field->setSelStart(length / 2);
+            QCoreApplication::processEvents();
+        }
+        QWidget *edit = w->field->qtWidget();
+        for (int i = 0; i < 4; ++i) {
+            press(edit, Qt::Key_X, QStringLiteral("x"));
+            QCoreApplication::processEvents();
+            const int caret = w->field->SelStart();
+            const QRect at = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+            clickAt(w->field, QPointF(at.left() + 30 + editOf(w->field)->horizontalScrollBar()->value(),
+                                      at.center().y() + editOf(w->field)->verticalScrollBar()->value() + (i % 2 ? 20 : -20)));
+            QCoreApplication::processEvents();
+            ASSERT_NE(w->field->SelStart(), caret);
+            press(edit, Qt::Key_Backspace, QStringLiteral("\b"));
+            QCoreApplication::processEvents();
+        }
+    };
+    EXPECT_LT(growthRatio(work, 1000000, 5), 2.0);
+}
+
+// A double click in a paragraph of 1M characters costs about the same as in one of 250,000: the
+// word is found in the text around the click, not in an analysis of the whole paragraph.
+TEST(EditFieldLongParagraph, ADoubleClickDoesNotGrowWithTheParagraph)
+{
+    std::map<int, std::unique_ptr<ParagraphWindow>> windows;
+    std::mt19937 random(13);
+    auto work = [&](int length) {
+        auto &w = windows[length];
+        if (!w) {
+            w = std::make_unique<ParagraphWindow>();
+            w->field->setText(words(random, length));
+            w->field->SetFocus();
+            QCoreApplication::processEvents();
+            clickAt(w->field, QPointF(60, 30));
+            QCoreApplication::processEvents();
+        }
+        for (int i = 0; i < 4; ++i) {
+            clickAt(w->field, QPointF(40 + 20 * i, 30 + 15 * i), Qt::NoModifier, 2);
+            QCoreApplication::processEvents();
+            ASSERT_GT(w->field->SelLength(), 0);
+        }
+    };
+    EXPECT_LT(growthRatio(work, 250000, 5), 2.0);
 }
