@@ -131,6 +131,11 @@ Result print(PageContext &job, int first, int last, int threads, const Drawing &
                 drawing.draw(pdf->graphics(), n);
                 pagesDrawn.fetch_add(1, std::memory_order_relaxed);
             }
+            // A copy after the first starts after the last page: its first page is drawn again there.
+            if (t == threads - 1 && job.Copies() > 1) {
+                pdf->beginPage();
+                drawing.draw(pdf->graphics(), first);
+            }
             part.pdf = pdf->finish();
             if (part.pdf.isEmpty())
                 failed.store(true);
@@ -146,11 +151,17 @@ Result print(PageContext &job, int first, int last, int threads, const Drawing &
     order.reserve(qsizetype(count) * job.Copies());
     for (const Part &part : parts)
         files.append(part.pdf);
+    const Part &lastPart = parts.back();
+    const PdfJoin::Page firstAgain {threads - 1, lastPart.firstIndex + (lastPart.last - lastPart.first) + 1};
     for (int copy = 1; copy <= job.Copies(); ++copy) {
         for (int t = 0; t < threads; ++t) {
             const Part &part = parts[size_t(t)];
-            for (int n = part.first; n <= part.last; ++n)
-                order.append({t, part.firstIndex + (n - part.first)});
+            for (int n = part.first; n <= part.last; ++n) {
+                if (copy > 1 && n == first)
+                    order.append(firstAgain);
+                else
+                    order.append({t, part.firstIndex + (n - part.first)});
+            }
         }
     }
     const QString error = job.joinParts(files, order);

@@ -10,7 +10,8 @@ class PageContext;
 
 // The pages of a PDF print job drawn on threads of their own, each thread into a part of the
 // job's file (PageContext::newPart) that holds a run of pages, then joined into that file: the
-// chosen pages in order, once for every copy (a copy shares the drawing of the first).
+// chosen pages in order, once for every copy (a copy shares the drawing of the first, but for its
+// first page, which follows the last page of the copy before).
 //
 // A part draws its pages as the job would have drawn them after the pages before: the glyphs
 // those used first are drawn into it beforehand (the writer numbers a font's glyphs in the order

@@ -455,7 +455,7 @@ TEST_F(PrintTest, PagesDrawnInPartsPrintThePdfOneWriterPrints)
         int last;
         int copies;
     };
-    const Case cases[] = {{1, 1, 0, 1}, {3, 1, 0, 1}, {16, 1, 0, 1}, {4, 3, 9, 1}, {3, 2, 6, 2}};
+    const Case cases[] = {{1, 1, 0, 1}, {3, 1, 0, 1}, {16, 1, 0, 1}, {4, 3, 9, 1}, {3, 2, 6, 2}, {2, 4, 4, 3}};
     for (const Case &c : cases) {
         const QString alone = print(0, c.first, c.last, c.copies);
         const QString inParts = print(c.threads, c.first, c.last, c.copies);
@@ -463,7 +463,7 @@ TEST_F(PrintTest, PagesDrawnInPartsPrintThePdfOneWriterPrints)
         const PdfAsRead joined = readPdf(inParts);
         const std::string name = QStringLiteral("%1 threads, pages %2 to %3, %4 copies")
                                      .arg(c.threads).arg(c.first).arg(c.last).arg(c.copies).toStdString();
-        ASSERT_GT(one.pages.toInt(), 3) << name;
+        ASSERT_GE(one.pages.toInt(), 3) << name;
         EXPECT_EQ(joined.pages, one.pages) << name;
         EXPECT_EQ(joined.size, one.size) << name;
         EXPECT_EQ(joined.text, one.text) << name;
@@ -472,9 +472,7 @@ TEST_F(PrintTest, PagesDrawnInPartsPrintThePdfOneWriterPrints)
         const QList<PdfPageDrawn> joinedPages = pdfPagesDrawn(inParts);
         ASSERT_EQ(onePages.size(), one.pages.toInt()) << name;
         ASSERT_EQ(joinedPages.size(), onePages.size()) << name;
-        // A copy after the first starts from the state the page before left in the one writer.
-        const qsizetype compared = onePages.size() / c.copies;
-        for (qsizetype page = 0; page < compared; ++page) {
+        for (qsizetype page = 0; page < onePages.size(); ++page) {
             ASSERT_TRUE(onePages[page].content.contains(" Tj")) << name << ", page " << page + 1;
             EXPECT_EQ(joinedPages[page].box, onePages[page].box) << name << ", page " << page + 1;
             EXPECT_EQ(joinedPages[page].content.toStdString(), onePages[page].content.toStdString())

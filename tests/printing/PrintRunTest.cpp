@@ -4,6 +4,7 @@
 #include "src/printing/Printing.h"
 #include "src/shared/progressWindow.h"
 
+#include "platform/files/ReplacingFile.h"
 #include "platform/graphics/Picture.h"
 #include "platform/print/PrinterSetup.h"
 #include "platform/ui/Canvas.h"
@@ -465,4 +466,38 @@ TEST_F(PrintRunTest, CancelWhileThePagesAreDrawnLeavesTheFileAsItWas)
         EXPECT_EQ(QDir(here.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("kept.pdf")})
             << name;
     }
+}
+
+// A PDF file that cannot be written (the disk is full) is said so, and the file the printer
+// dialog named keeps what it held, nothing else left in its folder.
+TEST_F(PrintRunTest, APdfThatCannotBeWrittenIsSaidSoAndTheFileIsKept)
+{
+    QString text;
+    for (int i = 0; i < 3000; ++i)
+        text += QStringLiteral("Line %1 of a text of many pages.|").arg(i);
+    docWindow *doc = printableDocument({{"Long", text}});
+    QTemporaryDir here;
+    const QString pdf = here.filePath(QStringLiteral("kept.pdf"));
+    {
+        QFile older(pdf);
+        ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+        older.write("an older file");
+    }
+    gPrintPreview = false;
+    TestResponder responder;
+    chooseSections(responder, {QStringLiteral("Long")});
+    responder.choosePrinter(1, 0, 1, pdf);
+    responder.press(QStringLiteral("OK"));
+    ReplacingFile::failNextAfter(20000);
+    Printing::menuPrintAllSections(*doc);
+    ReplacingFile::failNextAfter(-1);
+    ASSERT_FALSE(responder.messages().isEmpty());
+    const QString said = responder.messages().back();
+    EXPECT_TRUE(said.startsWith(QLatin1String("The PDF file could not be written."))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QLatin1String("No space left on device"))) << said.toStdString();
+    EXPECT_EQ(PrintDialog::openInstance(), nullptr);
+    QFile kept(pdf);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("an older file"));
+    EXPECT_EQ(QDir(here.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("kept.pdf")});
 }
