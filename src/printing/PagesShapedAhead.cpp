@@ -4,17 +4,6 @@
 
 #include <algorithm>
 
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
-namespace {
-
-// The niceness of the threads that shape pages while the layout goes on.
-constexpr int kBesideTheLayout = 10;
-
-} // namespace
-
 PagesShapedAhead::PagesShapedAhead(const QList<std::optional<pLineClass>> &pages, int first, int last, int threads)
     : pages_(pages), first_(first), last_(std::max(first - 1, last)), shaped_(std::size_t(last_ - first_ + 1)),
       next_(first), drawn_(first)
@@ -113,65 +102,4 @@ const PagesShapedAhead::ShapedPage *PagesShapedAhead::take(int n)
     while (state_[i].load(std::memory_order_acquire) == 1)
         state_[i].wait(1);
     return state_[i].load(std::memory_order_acquire) == 2 ? &shaped_[std::size_t(i)] : nullptr;
-}
-
-PagesShapedAsLaidOut::PagesShapedAsLaidOut(int threads)
-{
-    for (int t = 0; t < threads; ++t)
-        threads_.emplace_back([this] { work(); });
-}
-
-PagesShapedAsLaidOut::~PagesShapedAsLaidOut()
-{
-    {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        closing_ = true;
-        waiting_.clear();
-    }
-    changed_.notify_all();
-    for (std::thread &t : threads_)
-        t.join();
-}
-
-void PagesShapedAsLaidOut::add(int n, const pLineClass &page)
-{
-    {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        waiting_.emplace_back(n, page);
-    }
-    changed_.notify_one();
-}
-
-void PagesShapedAsLaidOut::work()
-{
-    // Work beside the layout gives way to it: the layout is what everything waits for.
-    setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), kBesideTheLayout);
-    MeasuringGraphics g;
-    std::unique_lock<std::mutex> lock(mutex_);
-    for (;;) {
-        changed_.wait(lock, [this] { return closing_ || !waiting_.empty(); });
-        if (waiting_.empty())
-            return;
-        const std::pair<int, pLineClass> page = std::move(waiting_.front());
-        waiting_.pop_front();
-        ++busy_;
-        lock.unlock();
-        PagesShapedAhead::ShapedPage shaped = PagesShapedAhead::shapePage(g, page.second);
-        lock.lock();
-        shaped_[page.first] = std::move(shaped);
-        --busy_;
-        changed_.notify_all();
-    }
-}
-
-PagesShapedAhead::ShapedPage PagesShapedAsLaidOut::take(int n)
-{
-    std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [this] { return (waiting_.empty() && busy_ == 0) || threads_.empty(); });
-    const auto it = shaped_.find(n);
-    if (it == shaped_.end())
-        return {};
-    PagesShapedAhead::ShapedPage page = std::move(it->second);
-    shaped_.erase(it);
-    return page;
 }

@@ -9,11 +9,7 @@
 class Graphics;
 
 #include <atomic>
-#include <condition_variable>
-#include <deque>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -62,34 +58,5 @@ private:
     std::atomic<int> drawn_;
     std::atomic<bool> stop_{false};
     int taken_ = 0;
-    std::vector<std::thread> threads_;
-};
-
-// Pages shaped while the layout is still going on: each page is handed over as soon as it is laid
-// out (a copy, which shares the page's text and stays as it was whatever the model does next) and
-// shaped on threads of their own, so that the drawing finds its runs shaped.
-class PagesShapedAsLaidOut {
-public:
-    explicit PagesShapedAsLaidOut(int threads);
-    ~PagesShapedAsLaidOut();
-
-    PagesShapedAsLaidOut(const PagesShapedAsLaidOut &) = delete;
-    PagesShapedAsLaidOut &operator=(const PagesShapedAsLaidOut &) = delete;
-
-    // Page n, laid out, to be shaped.
-    void add(int n, const pLineClass &page);
-    // Waits until every page added is shaped; page n's runs, empty when n was never added. Only
-    // after the last add.
-    PagesShapedAhead::ShapedPage take(int n);
-
-private:
-    void work();
-
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::deque<std::pair<int, pLineClass>> waiting_;
-    std::map<int, PagesShapedAhead::ShapedPage> shaped_;
-    int busy_ = 0;
-    bool closing_ = false;
     std::vector<std::thread> threads_;
 };

@@ -277,8 +277,6 @@ void PrintDialog::addPage()
 {
     if (buildingModel_ && currentPage >= 1 && currentPage < footerSections_.size())
         footerSections_[currentPage] = defaultSection;
-    if (pageLaidOut_ && buildingModel_ && currentPage >= 1)
-        pageLaidOut_(currentPage);
     ++currentPage;
     pages.resize(currentPage + 1);
     sectionList.resize(currentPage + 1);
@@ -785,7 +783,7 @@ void PrintDialog::printDoc(PageContext &g, bool drawing)
     layOut(g.graphics(), &pass);
 }
 
-bool PrintDialog::printInParts(PageContext &context, int first, int last, PagesShapedAsLaidOut *shapedAhead)
+bool PrintDialog::printInParts(PageContext &context, int first, int last)
 {
     const int threads = drawingThreads < 0 ? std::max(1, int(std::thread::hardware_concurrency())) : drawingThreads;
     if (threads <= 0 || !context.drawsInParts())
@@ -812,9 +810,7 @@ bool PrintDialog::printInParts(PageContext &context, int first, int last, PagesS
         static thread_local GlyphNotingGraphics g;
         g.noteInto(&uses);
         PagesShapedAhead::ShapedPage &page = shaped[size_t(n - first)];
-        if (shapedAhead)
-            page = shapedAhead->take(n);
-        if (n < pages.size() && pages[n] && page.size() != pages[n]->lineCount() + 1)
+        if (n < pages.size() && pages[n])
             page = PagesShapedAhead::shapePage(g, *pages[n]);
         DrawPlace at{leftMargin, topMargin, QString()};
         drawPageAt(g, n, gUseHeader, gUseFooter, true, &page, at);
@@ -1179,31 +1175,19 @@ void PrintDialog::printFromPages(PageContext &context)
     // The page count a header or footer shows is known only once the whole text is laid out:
     // the pages are laid out once and kept, and every copy is drawn from them.
     Graphics &g = context.graphics();
-    // A PDF file's pages are shaped as they are laid out, on the cores the layout leaves.
-    std::unique_ptr<PagesShapedAsLaidOut> shapedAhead;
-    if (context.drawsInParts() && drawingThreads != 0 && typeid(g) == typeid(Graphics)) {
-        shapedAhead = std::make_unique<PagesShapedAsLaidOut>(std::max(1, threadsBesideCaller()));
-        pageLaidOut_ = [&](int n) {
-            if (withinPageRange(n, context))
-                shapedAhead->add(n, *pages[n]);
-        };
-    }
     layOut(g, nullptr);
-    pageLaidOut_ = nullptr;
     if (isClosed())
         return;
     const int first = std::max(1, context.FirstPage());
     const int last = std::min(context.LastPage(), totalPages);
     if (last < first)
         return;
-    if (shapedAhead && withinPageRange(totalPages, context) && pages[totalPages])
-        shapedAhead->add(totalPages, *pages[totalPages]);
     // A text long enough to show the layout's progress shows the drawing's as well.
     const qint64 sheets = qint64(last - first + 1) * std::max(1, context.Copies());
     if (doProgress)
         progressWindow::get().startProgress(QStringLiteral("Building pages..."), QString(),
                                             int(std::min<qint64>(sheets, INT_MAX)));
-    if (printInParts(context, first, last, shapedAhead.get())) {
+    if (printInParts(context, first, last)) {
         const bool cancelled = !isClosed() && stopped();
         if (doProgress)
             progressWindow::get().stopProgress();

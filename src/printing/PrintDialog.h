@@ -13,7 +13,6 @@
 #include <QList>
 #include <QString>
 
-#include <functional>
 #include <memory>
 
 class Canvas;
@@ -184,8 +183,7 @@ private:
     void keepCentreCode(int page, int line);
     // Pages first to last of the model drawn on threads of their own into parts of the job's PDF
     // file, when the job allows it; false when they were not (the job can draw them itself).
-    // shapedAhead: pages shaped as they were laid out, when they were.
-    bool printInParts(PageContext &context, int first, int last, PagesShapedAsLaidOut *shapedAhead);
+    bool printInParts(PageContext &context, int first, int last);
     // The cuts of the pieces that start a line, worked out ahead on other threads, when the
     // context allows it.
     std::unique_ptr<CutsAhead> cutsAhead(Graphics &g, int length) const;
@@ -211,8 +209,5 @@ private:
     QList<QString> footerSections_{QString()};
     // The layout was stopped from the progress window.
     bool cancelled_ = false;
-    // While the layout builds the model: told of each page once it is laid out (every page but
-    // the last, which is laid out when the layout ends).
-    std::function<void(int)> pageLaidOut_;
     LineBreaker breaker_;
 };
