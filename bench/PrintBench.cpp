@@ -3,7 +3,8 @@
 // (the range dialog ticks them all, the preview is closed once shown) and Print to a PDF file (the
 // printer dialog names the file), on US Letter with one-inch margins and the footer
 // "Page #p of ##". The layout alone (the preview's page building) is timed as well, and the
-// preview's first_page_ms counter is the time from the command to its first page shown. Beside them
+// preview's first_page_ms counter is the time from the command to its first page shown. The print
+// to PDF is timed a second time with the footer "Page #p", which shows no page count. Beside them
 // LibreOffice turns the same text, written as RTF, into a PDF when installed; the ratio ours /
 // LibreOffice is printed.
 //
@@ -48,7 +49,7 @@ const QList<TextClass> &novel()
     return sections;
 }
 
-docWindow *printableNovel()
+docWindow *printableNovel(const QString &footerText = QStringLiteral("Page #p of ##"))
 {
     docWindow *w = benchDocument(novel(), true);
     docPrintingClass settings;
@@ -58,7 +59,7 @@ docWindow *printableNovel()
     w->docPrint = settings;
     w->docHeadFoot[0] = pSnippetClass();
     pSnippetClass footer;
-    footer.s[0] = QStringLiteral("Page #p of ##");
+    footer.s[0] = footerText;
     footer.fontName[0] = QStringLiteral("Geneva");
     footer.fontSize[0] = 10;
     w->docHeadFoot[1] = footer;
@@ -153,9 +154,10 @@ const QString &pdfPath()
     return path;
 }
 
-void PrintToPdf(benchmark::State &state)
+// Printed to the PDF file the printer dialog names, every section.
+void printNovelToPdf(benchmark::State &state, const QString &footerText)
 {
-    docWindow *w = printableNovel();
+    docWindow *w = printableNovel(footerText);
     int pages = 0;
     answerDialogs(pages);
     ModalHook::setRequestHandler([](ModalRequest &request) {
@@ -176,7 +178,20 @@ void PrintToPdf(benchmark::State &state)
     state.counters["bytes"] = double(QFileInfo(pdfPath()).size());
     closeDocument(w);
 }
+
+// The footer shows the page count: the whole text is laid out before the first page is drawn.
+void PrintToPdf(benchmark::State &state)
+{
+    printNovelToPdf(state, QStringLiteral("Page #p of ##"));
+}
 BENCHMARK(PrintToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// No page count anywhere: the direct road, whose pages need not wait for the last to be laid out.
+void PrintToPdfNoPageCount(benchmark::State &state)
+{
+    printNovelToPdf(state, QStringLiteral("Page #p"));
+}
+BENCHMARK(PrintToPdfNoPageCount)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
@@ -204,12 +219,16 @@ int main(int argc, char **argv)
 
     const QString peerFolder = inBenchFolder(QStringLiteral("soffice"));
     const double soffice = timeTool("soffice", {"--headless", "--convert-to", "pdf", "--outdir", peerFolder, rtfFile});
-    const double ours = keeper.timeStartingWith("PrintToPdf");
+    const double ours = keeper.timeStartingWith("PrintToPdf/");
+    const double onePass = keeper.timeStartingWith("PrintToPdfNoPageCount");
     if (soffice < 0)
         std::printf("\nLibreOffice (soffice --headless --convert-to pdf): skipped, not installed (or failed)\n");
     else if (ours > 0)
         std::printf("\nLibreOffice rtf to pdf %.1f ms; PrintToPdf %.1f ms; ratio ours / LibreOffice %.2f\n", soffice,
                     ours, ours / soffice);
+    if (soffice > 0 && onePass > 0)
+        std::printf("LibreOffice rtf to pdf %.1f ms; PrintToPdfNoPageCount %.1f ms; ratio ours / LibreOffice %.2f\n",
+                    soffice, onePass, onePass / soffice);
     benchmark::Shutdown();
     return 0;
 }

@@ -299,8 +299,10 @@ ShapedText Graphics::shape(const QString &text) const
         shaped.glyphsKept_ = true;
         return shaped;
     }
-    // Laid out as drawing lays a text out: one line, in the painter's direction.
+    // Laid out as drawing lays a text out: one line, in the painter's direction. The layout keeps
+    // its shaping, which reading the glyphs would otherwise do again.
     QTextLayout layout(shaped.text_, currentFont());
+    layout.setCacheEnabled(true);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     option.setTextDirection(QGuiApplication::layoutDirection());

@@ -21,6 +21,7 @@ public:
 
 private:
     friend class Graphics;
+    friend class FirstGlyphs;
 
     QString text_;
     QString font_;

@@ -1,16 +1,20 @@
 #include "platform/print/PageContext.h"
 
+#include "platform/files/ReplacingFile.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/print/DeflateLevel.h"
 #include "platform/print/PrinterSetup.h"
 #include "platform/ui/dialogs/ModalHook.h"
 
+#include <QBuffer>
 #include <QPageSetupDialog>
+#include <QPdfWriter>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -19,7 +23,42 @@ int clampCopies(int copies)
     return std::clamp(copies, 1, 999);
 }
 
-// A job on a QPrinter: the painter scaled so that one unit is one point of the sheet.
+// Painting a job's sheets on a paged device (a printer, or the framework's PDF writer): the painter
+// scaled so that one unit is one point of the sheet. The owner ends it before its device goes.
+class SheetPainter {
+public:
+    SheetPainter() = default;
+    SheetPainter(const SheetPainter &) = delete;
+    SheetPainter &operator=(const SheetPainter &) = delete;
+    ~SheetPainter() { end(); }
+
+    bool begin(QPaintDevice *device, const PrinterSetup &setup)
+    {
+        if (!painter_.begin(device))
+            return false;
+        painter_.scale(device->logicalDpiX() / 72.0, device->logicalDpiY() / 72.0);
+        graphics_ = std::make_unique<Graphics>(&painter_, setup.Width(), setup.Height());
+        return true;
+    }
+
+    Graphics *graphics() { return graphics_.get(); }
+
+    void end()
+    {
+        graphics_.reset();
+        if (painter_.isActive())
+            painter_.end();
+    }
+
+private:
+    // Before the painter, so that it stands until the last page is written: on the thread that
+    // made it, where the page streams are compressed.
+    DeflateLevel pageStreams_ {DeflateLevel::kPrintJob};
+    QPainter painter_;
+    std::unique_ptr<Graphics> graphics_;
+};
+
+// A job on a QPrinter.
 class PrinterPageContext : public PageContext {
 public:
     PrinterPageContext(std::unique_ptr<QPrinter> printer, int first, int last, int copies)
@@ -32,22 +71,13 @@ public:
         printer_->setFullPage(true);
         printer_->setPageLayout(setup.pageLayout());
         printer_->setCopyCount(1);
-        if (!painter_.begin(printer_.get()))
+        if (!sheets_.begin(printer_.get(), setup))
             return false;
-        const double scaleX = printer_->logicalDpiX() / 72.0;
-        const double scaleY = printer_->logicalDpiY() / 72.0;
-        painter_.scale(scaleX, scaleY);
-        graphicsOwned_ = std::make_unique<Graphics>(&painter_, setup.Width(), setup.Height());
-        setGraphics(graphicsOwned_.get());
+        setGraphics(sheets_.graphics());
         return true;
     }
 
-    ~PrinterPageContext() override
-    {
-        graphicsOwned_.reset();
-        if (painter_.isActive())
-            painter_.end();
-    }
+    ~PrinterPageContext() override { sheets_.end(); }
 
     void NextPage() override
     {
@@ -56,11 +86,140 @@ public:
     }
 
 private:
-    // Before the printer and painter, so that it stands until the last page is written.
-    DeflateLevel pageStreams_ {DeflateLevel::kPrintJob};
     std::unique_ptr<QPrinter> printer_;
-    QPainter painter_;
-    std::unique_ptr<Graphics> graphicsOwned_;
+    SheetPainter sheets_;
+};
+
+// The framework's PDF writer on the paper of a set-up, writing into device.
+std::unique_ptr<QPdfWriter> pdfWriter(QIODevice *device, const PrinterSetup &setup)
+{
+    auto writer = std::make_unique<QPdfWriter>(device);
+    writer->setPageLayout(setup.pageLayout());
+    return writer;
+}
+
+// A part of a PDF job, written into memory.
+class MemoryPdfPart : public PdfPart {
+public:
+    bool begin(const PrinterSetup &setup)
+    {
+        if (!buffer_.open(QIODevice::WriteOnly))
+            return false;
+        writer_ = pdfWriter(&buffer_, setup);
+        if (!sheets_.begin(writer_.get(), setup))
+            return false;
+        setGraphics(sheets_.graphics());
+        return true;
+    }
+
+    ~MemoryPdfPart() override { sheets_.end(); }
+
+    void NextPage() override
+    {
+        PageContext::NextPage();
+        writer_->newPage();
+    }
+
+    QByteArray finish() override
+    {
+        sheets_.end();
+        writer_.reset();
+        buffer_.close();
+        return buffer_.data();
+    }
+
+private:
+    QBuffer buffer_;
+    std::unique_ptr<QPdfWriter> writer_;
+    SheetPainter sheets_;
+};
+
+// A job written as a PDF file: into a file beside it that takes its place when the job ends.
+class PdfFilePageContext : public PageContext {
+public:
+    PdfFilePageContext(const PrinterSetup &setup, const QString &path, int first, int last, int copies)
+        : PageContext(first, last, copies), setup_(setup), path_(path)
+    {
+    }
+
+    bool begin()
+    {
+        int err = 0;
+        file_ = ReplacingFile::create(path_, QIODevice::WriteOnly, &err);
+        if (!file_)
+            return false;
+        writer_ = pdfWriter(file_.get(), setup_);
+        if (!sheets_.begin(writer_.get(), setup_))
+            return false;
+        setGraphics(sheets_.graphics());
+        return true;
+    }
+
+    ~PdfFilePageContext() override
+    {
+        if (!file_)
+            return;
+        endWriting();
+        file_->commit();
+    }
+
+    void NextPage() override
+    {
+        PageContext::NextPage();
+        writer_->newPage();
+    }
+
+    bool drawsInParts() const override { return true; }
+
+    std::unique_ptr<PdfPart> newPart() const override
+    {
+        auto part = std::make_unique<MemoryPdfPart>();
+        if (!part->begin(setup_))
+            return nullptr;
+        return part;
+    }
+
+    QString joinParts(const QList<QByteArray> &parts, const QList<PdfJoin::Page> &order) override
+    {
+        QString error;
+        const QByteArray joined = PdfJoin::join(parts, order, &error);
+        discard();
+        if (joined.isEmpty())
+            return error;
+        int err = 0;
+        std::unique_ptr<ReplacingFile> out = ReplacingFile::create(path_, QIODevice::WriteOnly, &err);
+        if (!out)
+            return QString::fromLocal8Bit(std::strerror(err));
+        if (out->write(joined) != joined.size()) {
+            error = out->errorString();
+            out->discard();
+            return error;
+        }
+        return out->commit() ? QString() : out->errorString();
+    }
+
+    void discard() override
+    {
+        if (!file_)
+            return;
+        endWriting();
+        file_->discard();
+        file_.reset();
+    }
+
+private:
+    void endWriting()
+    {
+        setGraphics(nullptr);
+        sheets_.end();
+        writer_.reset();
+    }
+
+    const PrinterSetup setup_;
+    const QString path_;
+    std::unique_ptr<ReplacingFile> file_;
+    std::unique_ptr<QPdfWriter> writer_;
+    SheetPainter sheets_;
 };
 
 // Qt reports "all pages" as 0 to 0.
@@ -80,6 +239,9 @@ void normaliseRange(int &first, int &last)
 std::unique_ptr<PageContext> startJob(std::unique_ptr<QPrinter> printer, const PrinterSetup &setup, int first,
                                       int last, int copies)
 {
+    // Printed to a file as PDF: the job of a PDF file, which can draw its pages in parts.
+    if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty())
+        return PageContext::toPdf(setup, printer->outputFileName(), first, last, copies);
     normaliseRange(first, last);
     auto context = std::make_unique<PrinterPageContext>(std::move(printer), first, last, clampCopies(copies));
     if (!context->begin(setup))
@@ -114,13 +276,21 @@ void PageContext::beginPage()
     ++pagesBegun_;
 }
 
+QString PageContext::joinParts(const QList<QByteArray> &, const QList<PdfJoin::Page> &)
+{
+    return QStringLiteral("This print cannot be drawn in parts.");
+}
+
+PdfPart::~PdfPart() = default;
+
 std::unique_ptr<PageContext> PageContext::toPdf(const PrinterSetup &setup, const QString &path, int firstPage,
                                                 int lastPage, int copies)
 {
-    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setOutputFileName(path);
-    return startJob(std::move(printer), setup, firstPage, lastPage, copies);
+    normaliseRange(firstPage, lastPage);
+    auto context = std::make_unique<PdfFilePageContext>(setup, path, firstPage, lastPage, clampCopies(copies));
+    if (!context->begin())
+        return nullptr;
+    return context;
 }
 
 bool PageSetupDialog(PrinterSetup &setup)

@@ -1,10 +1,15 @@
 #pragma once
 
+#include "platform/print/PdfJoin.h"
+
+#include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <memory>
 
 class Graphics;
+class PdfPart;
 class PrinterSetup;
 class QPainter;
 class QPrinter;
@@ -13,6 +18,11 @@ class QPrinter;
 // LastPage, Copies and NextPage. Everything is drawn in points from the top-left corner of the
 // sheet, margins included. The first sheet is open from the start; NextPage starts each further
 // one. The job ends (and its file is written) when the context is destroyed.
+//
+// A job written as a PDF file can have its pages drawn apart, on other threads: each thread draws
+// some of them into a part of its own (newPart), and joinParts then writes the job's file from the
+// parts' pages in place of anything drawn into the job itself. The file is replaced only when the
+// job ends whole: until then, and after discard, it keeps what it held before.
 class PageContext {
 public:
     // A job that draws into g (not owned, must outlive the context) and only counts its sheets:
@@ -45,6 +55,17 @@ public:
     void beginPage();
     int pagesBegun() const { return pagesBegun_; }
 
+    // Whether newPart gives parts: a PDF file job.
+    virtual bool drawsInParts() const { return false; }
+    // A writer of some of the job's pages, on the job's paper, held in memory; nullptr when the
+    // job has no parts. Any thread may make one, and draws into and finishes the part it made.
+    virtual std::unique_ptr<PdfPart> newPart() const { return nullptr; }
+    // Ends the job: its file holds those pages of the parts (PdfPart::finish's files), in that
+    // order. The error text, empty when the file is written; a job without parts writes nothing.
+    virtual QString joinParts(const QList<QByteArray> &parts, const QList<PdfJoin::Page> &order);
+    // Ends the job without writing anything: a file it would have replaced stays as it was.
+    virtual void discard() {}
+
     static constexpr int kAllPages = 2147483647;
 
 protected:
@@ -58,6 +79,20 @@ private:
     int copies_ = 1;
     int sheets_ = 1;
     int pagesBegun_ = 0;
+};
+
+// Pages of a PDF job drawn apart from it (PageContext::newPart): a context of its own, on the job's
+// paper, whose file is kept in memory. Its first page is open from the start, as a job's is.
+class PdfPart : public PageContext {
+public:
+    ~PdfPart() override;
+
+    // The part's file, its pages as drawn; nothing can be drawn after it. Empty when the part
+    // could not be written.
+    virtual QByteArray finish() = 0;
+
+protected:
+    PdfPart() : PageContext(1, kAllPages, 1) {}
 };
 
 // The page set-up dialog for setup, with no parent window. True when the user confirmed; the

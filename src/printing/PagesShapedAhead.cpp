@@ -54,33 +54,36 @@ void PagesShapedAhead::work()
         int expected = 0;
         if (!state_[i].compare_exchange_strong(expected, 1))
             continue;
-        ShapedPage &page = shaped_[std::size_t(i)];
-        if (n >= 1 && n < pages_.size() && pages_[n]) {
-            const pLineClass &lines = *pages_[n];
-            page.resize(lines.lineCount() + 1);
-            for (int l = 1; l <= lines.lineCount(); ++l) {
-                const pSnippetClass &line = *lines.lines[l];
-                const int centred = centredRun(line);
-                QList<ShapedText> &runs = page[l];
-                runs.resize(line.runCount() + 1);
-                for (int k = 1; k <= line.runCount(); ++k) {
-                    if (g.TextFont() != line.fontName[k])
-                        g.setTextFont(line.fontName[k]);
-                    if (g.TextSize() != double(line.fontSize[k]))
-                        g.setTextSize(line.fontSize[k]);
-                    if (g.Bold() != line.fontBold[k])
-                        g.setBold(line.fontBold[k]);
-                    if (g.Italic() != line.fontItalic[k])
-                        g.setItalic(line.fontItalic[k]);
-                    if (g.Underline() != line.fontUnderline[k])
-                        g.setUnderline(line.fontUnderline[k]);
-                    runs[k] = g.shape(drawnText(line, k, centred));
-                }
-            }
-        }
+        if (n >= 1 && n < pages_.size() && pages_[n])
+            shaped_[std::size_t(i)] = shapePage(g, *pages_[n]);
         state_[i].store(2, std::memory_order_release);
         state_[i].notify_all();
     }
+}
+
+PagesShapedAhead::ShapedPage PagesShapedAhead::shapePage(Graphics &g, const pLineClass &lines)
+{
+    ShapedPage page(lines.lineCount() + 1);
+    for (int l = 1; l <= lines.lineCount(); ++l) {
+        const pSnippetClass &line = *lines.lines[l];
+        const int centred = centredRun(line);
+        QList<ShapedText> &runs = page[l];
+        runs.resize(line.runCount() + 1);
+        for (int k = 1; k <= line.runCount(); ++k) {
+            if (g.TextFont() != line.fontName[k])
+                g.setTextFont(line.fontName[k]);
+            if (g.TextSize() != double(line.fontSize[k]))
+                g.setTextSize(line.fontSize[k]);
+            if (g.Bold() != line.fontBold[k])
+                g.setBold(line.fontBold[k]);
+            if (g.Italic() != line.fontItalic[k])
+                g.setItalic(line.fontItalic[k]);
+            if (g.Underline() != line.fontUnderline[k])
+                g.setUnderline(line.fontUnderline[k]);
+            runs[k] = g.shape(drawnText(line, k, centred));
+        }
+    }
+    return page;
 }
 
 const PagesShapedAhead::ShapedPage *PagesShapedAhead::take(int n)

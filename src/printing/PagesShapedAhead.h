@@ -6,6 +6,8 @@
 
 #include <QList>
 
+class Graphics;
+
 #include <atomic>
 #include <memory>
 #include <optional>
@@ -30,6 +32,9 @@ public:
 
     // Page n shaped, valid until the next take; nullptr when no thread had started on it.
     const ShapedPage *take(int n);
+
+    // Every run of the page shaped in g (a context that measures as the framework's own does).
+    static ShapedPage shapePage(Graphics &g, const pLineClass &lines);
 
     // The run of line l drawn centred (its "<C>" is not drawn), 0 when none.
     static int centredRun(const pSnippetClass &line);

@@ -1,5 +1,6 @@
 #include "src/printing/PrintDialog.h"
 
+#include "src/printing/PagesInParts.h"
 #include "src/printing/PagesShapedAhead.h"
 
 #include "src/document/records/PrintGlobals.h"
@@ -7,6 +8,7 @@
 #include "src/shared/TextHelpers.h"
 #include "src/shared/progressWindow.h"
 
+#include "platform/graphics/FirstGlyphs.h"
 #include "platform/graphics/FontTable.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Picture.h"
@@ -32,6 +34,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <thread>
 #include <typeinfo>
 
 using namespace GlobalsModule;
@@ -95,6 +98,26 @@ void applyRecordStyle(Graphics &g, const pSnippetClass &record, int k)
     applyStyle(g, record.fontBold[k], record.fontColor[k], record.fontItalic[k], record.fontName[k],
                record.fontSize[k], record.fontUnderline[k]);
 }
+
+// A context that draws nothing, but notes the glyphs that drawing text would use first.
+class GlyphNotingGraphics : public MeasuringGraphics {
+public:
+    void noteInto(FirstGlyphs *uses) { uses_ = uses; }
+
+    void DrawString(const QString &text, double, double, double, bool) override
+    {
+        if (uses_)
+            uses_->noteString(*this, text);
+    }
+    void DrawShaped(const ShapedText &shaped, const QString &text, double, double) override
+    {
+        if (uses_)
+            uses_->noteShaped(*this, shaped, text);
+    }
+
+private:
+    FirstGlyphs *uses_ = nullptr;
+};
 
 } // namespace
 
@@ -620,7 +643,17 @@ void PrintDialog::drawLine(Graphics &g, int page, int line)
 
 void PrintDialog::drawLineRuns(Graphics &g, int page, int line, bool endAfterLine, const QList<ShapedText> *shaped)
 {
-    pSnippetClass &l = *pages[page]->lines[line];
+    DrawPlace at{x, y, defaultSection};
+    drawLineRunsAt(g, page, line, endAfterLine, shaped, at);
+    x = at.x;
+    y = at.y;
+    keepCentreCode(page, line);
+}
+
+void PrintDialog::drawLineRunsAt(Graphics &g, int page, int line, bool endAfterLine, const QList<ShapedText> *shaped,
+                                 DrawPlace &at) const
+{
+    const pSnippetClass &l = *pages[page]->lines[line];
     const int n = int(l.fontBold.size()) - 1;
     if (shaped && shaped->size() != n + 1)
         shaped = nullptr;
@@ -628,7 +661,7 @@ void PrintDialog::drawLineRuns(Graphics &g, int page, int line, bool endAfterLin
     auto runWidth = [&](int i, const QString &text) {
         return shaped ? LineBreaker::width(g, (*shaped)[i].width()) : myStringWidth(g, text);
     };
-    x = leftMargin;
+    at.x = leftMargin;
     const int centred = PagesShapedAhead::centredRun(l);
     if (centred) {
         qint64 w = 0;
@@ -636,21 +669,28 @@ void PrintDialog::drawLineRuns(Graphics &g, int page, int line, bool endAfterLin
             applyRecordStyle(g, l, j);
             w += runWidth(j, PagesShapedAhead::drawnText(l, j, centred));
         }
-        x = clampToInt(leftMargin + double((qint64(pageWidth) - w) / 2));
+        at.x = clampToInt(leftMargin + double((qint64(pageWidth) - w) / 2));
     }
-    y = advance(y, getMaxPointSize(page, line));
+    at.y = advance(at.y, getMaxPointSize(page, line));
     for (int i = 1; i <= n; ++i) {
         applyRecordStyle(g, l, i);
         const QString text = PagesShapedAhead::drawnText(l, i, centred);
         if (shaped)
-            g.DrawShaped((*shaped)[i], text, x, y);
+            g.DrawShaped((*shaped)[i], text, at.x, at.y);
         else
-            g.DrawString(text, x, y);
+            g.DrawString(text, at.x, at.y);
         if (i < n || endAfterLine)
-            x = clampToInt(double(x) + runWidth(i, text));
+            at.x = clampToInt(double(at.x) + runWidth(i, text));
     }
-    // The code is kept in its capital form. No thread that shapes pages ahead reads a page once it
-    // is drawn.
+}
+
+void PrintDialog::keepCentreCode(int page, int line)
+{
+    // The code is kept in its capital form. No thread that shapes or draws pages reads a page
+    // while it changes: the single drawing changes a page once it is drawn, the drawing in parts
+    // before it starts.
+    pSnippetClass &l = *pages[page]->lines[line];
+    const int centred = PagesShapedAhead::centredRun(l);
     if (centred && !l.s[centred].startsWith(QLatin1String("<C>")))
         l.s[centred].replace(0, 3, QStringLiteral("<C>"));
 }
@@ -667,13 +707,22 @@ void PrintDialog::drawFooter(Graphics &g, int page)
 
 void PrintDialog::drawHeadFoot(Graphics &g, int page, int which)
 {
-    const pSnippetClass &r = *gPrintHeadFoot[which];
+    DrawPlace at{x, y, defaultSection};
+    drawHeadFootAt(g, page, which, at);
+    x = at.x;
+    y = at.y;
+}
+
+void PrintDialog::drawHeadFootAt(Graphics &g, int page, int which, DrawPlace &at) const
+{
+    // Read only: the threads that draw pages share the record.
+    const pSnippetClass &r = *std::as_const(gPrintHeadFoot)[which];
     applyRecordStyle(g, r, 0);
     const int size = clampToInt(g.TextSize());
     if (which == 0)
-        y = (topMargin - size) / 2 + size;
+        at.y = (topMargin - size) / 2 + size;
     else
-        y = clampToInt(double(topMargin) + pageHeight + (bottomMargin - size) / 2 + size);
+        at.y = clampToInt(double(topMargin) + pageHeight + (bottomMargin - size) / 2 + size);
 
     const QString date = returnDateOrTime(dateFormatField(1));
     const QString time = returnDateOrTime(dateFormatField(3));
@@ -685,32 +734,32 @@ void PrintDialog::drawHeadFoot(Graphics &g, int page, int which)
     text.replace(QStringLiteral("#p"), QString::number(page), Qt::CaseInsensitive);
     text.replace(QStringLiteral("#P"), QString::number(page), Qt::CaseInsensitive);
     text.replace(QStringLiteral("##"), QString::number(totalPages), Qt::CaseInsensitive);
-    text.replace(QStringLiteral("#s"), defaultSection, Qt::CaseInsensitive);
-    text.replace(QStringLiteral("#S"), defaultSection, Qt::CaseInsensitive);
+    text.replace(QStringLiteral("#s"), at.section, Qt::CaseInsensitive);
+    text.replace(QStringLiteral("#S"), at.section, Qt::CaseInsensitive);
 
     const QStringList parts = text.split(QLatin1Char('\t'));
     for (int i = 0; i < std::min<qsizetype>(3, parts.size()); ++i) {
         const QString &part = parts[i];
         const int w = myStringWidth(g, part);
         if (i == 0)
-            x = leftMargin;
+            at.x = leftMargin;
         else if (i == 1)
-            x = clampToInt(leftMargin + double((qint64(pageWidth) - w) / 2));
+            at.x = clampToInt(leftMargin + double((qint64(pageWidth) - w) / 2));
         else
-            x = clampToInt(double(leftMargin) + pageWidth - w);
+            at.x = clampToInt(double(leftMargin) + pageWidth - w);
         if (!part.isEmpty())
-            g.DrawString(part, x, y);
+            g.DrawString(part, at.x, at.y);
     }
     if (r.line) {
         g.setForeColor(Color(0, 0, 0));
         g.setPenWidth(r.lineWeight);
         g.setPenHeight(r.lineWeight);
-        const int ruleY = which == 0 ? y + 2 + r.lineWeight : y - size - 2 - r.lineWeight;
+        const int ruleY = which == 0 ? at.y + 2 + r.lineWeight : at.y - size - 2 - r.lineWeight;
         g.DrawLine(leftMargin, ruleY, clampToInt(double(leftMargin) + pageWidth), ruleY);
         g.setPenWidth(1);
         g.setPenHeight(1);
     }
-    x = leftMargin;
+    at.x = leftMargin;
 }
 
 // ---- Direct printing ----
@@ -734,6 +783,62 @@ void PrintDialog::printDoc(PageContext &g, bool drawing)
     layOut(g.graphics(), &pass);
 }
 
+bool PrintDialog::printInParts(PageContext &context, int first, int last)
+{
+    const int threads = drawingThreads < 0 ? std::max(1, int(std::thread::hardware_concurrency())) : drawingThreads;
+    if (threads <= 0 || !context.drawsInParts())
+        return false;
+    // What the threads read stays as it is while they draw: the model, the header and footer
+    // records, the fonts they name (asked for here, so that the desktop's fonts are asked for
+    // on this thread only).
+    for (int n = first; n <= last; ++n) {
+        if (n < pages.size() && pages[n]) {
+            for (int i = 1; i <= pages[n]->lineCount(); ++i)
+                keepCentreCode(n, i);
+        }
+    }
+    for (const std::optional<pSnippetClass> &record : std::as_const(gPrintHeadFoot)) {
+        if (record && !record->fontName.isEmpty())
+            FontTable::family(record->fontName[0]);
+    }
+    const int copies = context.Copies();
+    int reported = 0;
+    std::vector<PagesShapedAhead::ShapedPage> shaped(size_t(std::max(0, last - first + 1)));
+    PagesInParts::Drawing drawing;
+    drawing.prepare = [&](int n, FirstGlyphs &uses) {
+        // One context a thread, so that its fonts are made once.
+        static thread_local GlyphNotingGraphics g;
+        g.noteInto(&uses);
+        PagesShapedAhead::ShapedPage &page = shaped[size_t(n - first)];
+        if (n < pages.size() && pages[n])
+            page = PagesShapedAhead::shapePage(g, *pages[n]);
+        DrawPlace at{leftMargin, topMargin, QString()};
+        drawPageAt(g, n, gUseHeader, gUseFooter, true, &page, at);
+    };
+    drawing.draw = [&](Graphics &g, int n) {
+        DrawPlace at{leftMargin, topMargin, QString()};
+        drawPageAt(g, n, gUseHeader, gUseFooter, true, &shaped[size_t(n - first)], at);
+    };
+    const PagesInParts::Result result = PagesInParts::print(context, first, last, threads, drawing, [&](int drawn) {
+        if (doProgress && drawn > reported)
+            progressWindow::get().updateProgress(QString(), (drawn - reported) * copies);
+        reported = drawn;
+        yieldToEvents();
+        return !stopped();
+    });
+    switch (result.outcome) {
+    case PagesInParts::Outcome::NotDrawn:
+        return false;
+    case PagesInParts::Outcome::Failed:
+        MsgBox(QStringLiteral("The PDF file could not be written. ") + result.error);
+        break;
+    case PagesInParts::Outcome::Stopped:
+    case PagesInParts::Outcome::Written:
+        break;
+    }
+    return true;
+}
+
 // ---- Preview ----
 
 void PrintDialog::displayPage(Graphics &g, int n)
@@ -749,24 +854,40 @@ void PrintDialog::displayPage(Graphics &g, int n)
 void PrintDialog::drawPage(Graphics &g, int n, bool header, bool footer, bool footerAtPageEnd,
                            const PagesShapedAhead::ShapedPage *shaped)
 {
-    if (n >= 1 && n < sectionList.size())
-        defaultSection = sectionList[n];
-    if (!(*gPrintHeadFoot[0]).s[0].isEmpty() && header)
-        drawHeader(g, n);
-    y = topMargin;
+    DrawPlace at{x, y, defaultSection};
+    drawPageAt(g, n, header, footer, footerAtPageEnd, shaped, at);
+    x = at.x;
+    y = at.y;
+    defaultSection = at.section;
     if (n >= 1 && n < pages.size() && pages[n]) {
-        if (shaped && shaped->size() != pages[n]->lineCount() + 1)
+        for (int i = 1; i <= pages[n]->lineCount(); ++i)
+            keepCentreCode(n, i);
+    }
+}
+
+void PrintDialog::drawPageAt(Graphics &g, int n, bool header, bool footer, bool footerAtPageEnd,
+                             const PagesShapedAhead::ShapedPage *shaped, DrawPlace &at) const
+{
+    const HeadFootPair &records = gPrintHeadFoot;
+    if (n >= 1 && n < sectionList.size())
+        at.section = sectionList[n];
+    if (!(*records[0]).s[0].isEmpty() && header)
+        drawHeadFootAt(g, n, 0, at);
+    at.y = topMargin;
+    if (n >= 1 && n < pages.size() && pages[n]) {
+        const pLineClass &page = *pages[n];
+        if (shaped && shaped->size() != page.lineCount() + 1)
             shaped = nullptr;
-        for (int i = 1; i <= pages[n]->lineCount(); ++i) {
-            x = leftMargin;
-            drawLineRuns(g, n, i, false, shaped ? &(*shaped)[i] : nullptr);
+        for (int i = 1; i <= page.lineCount(); ++i) {
+            at.x = leftMargin;
+            drawLineRunsAt(g, n, i, false, shaped ? &(*shaped)[i] : nullptr, at);
         }
-        x = leftMargin;
+        at.x = leftMargin;
     }
     if (footerAtPageEnd && n >= 1 && n < footerSections_.size())
-        defaultSection = footerSections_[n];
-    if (!(*gPrintHeadFoot[1]).s[0].isEmpty() && footer)
-        drawFooter(g, n);
+        at.section = footerSections_[n];
+    if (!(*records[1]).s[0].isEmpty() && footer)
+        drawHeadFootAt(g, n, 1, at);
 }
 
 void PrintDialog::showPage(int n)
@@ -1036,12 +1157,17 @@ void PrintDialog::printRun()
     std::unique_ptr<PageContext> context = OpenPrinterDialog(*printer);
     if (!context)
         return;
-    if (needTwoLoops()) {
+    // A PDF file's pages can be drawn on threads of their own once the text is laid out: the
+    // pages and their drawing are those of the direct road.
+    if (needTwoLoops() || (context->drawsInParts() && drawingThreads != 0)) {
         printFromPages(*context);
-        return;
+    } else {
+        for (int copy = 1; copy <= context->Copies() && !isClosed(); ++copy)
+            printDoc(*context, true);
     }
-    for (int copy = 1; copy <= context->Copies() && !isClosed(); ++copy)
-        printDoc(*context, true);
+    // A stopped job leaves no file behind.
+    if (isClosed())
+        context->discard();
 }
 
 void PrintDialog::printFromPages(PageContext &context)
@@ -1061,6 +1187,15 @@ void PrintDialog::printFromPages(PageContext &context)
     if (doProgress)
         progressWindow::get().startProgress(QStringLiteral("Building pages..."), QString(),
                                             int(std::min<qint64>(sheets, INT_MAX)));
+    if (printInParts(context, first, last)) {
+        const bool cancelled = !isClosed() && stopped();
+        if (doProgress)
+            progressWindow::get().stopProgress();
+        doProgress = false;
+        if (cancelled)
+            Close();
+        return;
+    }
     // The pages' runs are shaped on other threads ahead of their drawing, where those measure as
     // the context does.
     const int threads = layoutThreads < 0 ? threadsBesideCaller() : layoutThreads;

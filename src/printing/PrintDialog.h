@@ -73,9 +73,9 @@ public:
 
     // Direct printing: one pass over the whole text; drawing false only counts the pages.
     void printDoc(PageContext &g, bool drawing);
-    // Direct printing when a header or footer shows the page count: the whole text laid out once
-    // into pages, then the chosen range of them drawn for every copy, as printDoc's two passes
-    // would draw them.
+    // Direct printing when a header or footer shows the page count, or into a PDF file: the whole
+    // text laid out once into pages, then the chosen range of them drawn for every copy, as
+    // printDoc's passes would draw them; a PDF file's on threads of their own (drawingThreads).
     void printFromPages(PageContext &context);
     bool needTwoLoops() const;
     static bool withinPageRange(int page, const PageContext &g);
@@ -139,6 +139,10 @@ public:
     // Threads that work out line breaks ahead of the layout, and shape pages ahead of their
     // drawing: -1 as many as the machine has to spare, 0 none. The pages are the same either way.
     int layoutThreads = -1;
+    // Threads that draw the pages of a PDF file job once they are laid out, each into a part of
+    // the file: -1 as many as the machine has, 0 none (the job draws every page itself). The file
+    // has the same pages either way.
+    int drawingThreads = -1;
     int progValue = 0;
     bool doProgress = false;
 
@@ -157,10 +161,29 @@ public:
 
 private:
     struct PrintPass;
+    // Where drawing stands: the x and y that drawing a line, header or footer moves, and the
+    // section a header or footer names (defaultSection for the window's own drawing).
+    struct DrawPlace {
+        int x = 0;
+        int y = 0;
+        QString section;
+    };
     // drawLine; endAfterLine false leaves x where the last run starts, which spares measuring it
     // where the caller starts the next line at the margin anyway. shaped: the line's runs shaped
     // ahead, when they were.
     void drawLineRuns(Graphics &g, int page, int line, bool endAfterLine, const QList<ShapedText> *shaped = nullptr);
+    // The drawing itself, which reads the page model and changes nothing but at, so that threads
+    // of their own can draw pages at once.
+    void drawLineRunsAt(Graphics &g, int page, int line, bool endAfterLine, const QList<ShapedText> *shaped,
+                        DrawPlace &at) const;
+    void drawHeadFootAt(Graphics &g, int page, int which, DrawPlace &at) const;
+    void drawPageAt(Graphics &g, int n, bool header, bool footer, bool footerAtPageEnd,
+                    const PagesShapedAhead::ShapedPage *shaped, DrawPlace &at) const;
+    // A centred line's code in the capital form its drawing leaves.
+    void keepCentreCode(int page, int line);
+    // Pages first to last of the model drawn on threads of their own into parts of the job's PDF
+    // file, when the job allows it; false when they were not (the job can draw them itself).
+    bool printInParts(PageContext &context, int first, int last);
     // The cuts of the pieces that start a line, worked out ahead on other threads, when the
     // context allows it.
     std::unique_ptr<CutsAhead> cutsAhead(Graphics &g, int length) const;

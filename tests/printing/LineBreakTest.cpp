@@ -8,6 +8,7 @@
 
 #include "tests/support/StyleRuns.h"
 
+#include <QProcess>
 #include <QTemporaryDir>
 
 using namespace GlobalsModule;
@@ -364,6 +365,7 @@ TEST_F(PrintTest, PagesShapedAheadPrintTheSamePdfPages)
         auto w = engine(300, 400);
         w->defaultSection = QStringLiteral("First");
         w->layoutThreads = threads;
+        w->drawingThreads = 0;
         const QString pdf = folder.filePath(QStringLiteral("threads%1.pdf").arg(threads));
         {
             auto job = PageContext::toPdf(PrinterSetup(), pdf, 1, PageContext::kAllPages, 1);
@@ -379,4 +381,147 @@ TEST_F(PrintTest, PagesShapedAheadPrintTheSamePdfPages)
     ASSERT_EQ(ahead.size(), alone.size());
     for (qsizetype page = 0; page < alone.size(); ++page)
         EXPECT_EQ(ahead[page].toStdString(), alone[page].toStdString()) << "page " << page + 1;
+}
+
+namespace {
+
+QString runTool(const QString &program, const QStringList &arguments, QString *errors = nullptr)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(60000);
+    if (errors)
+        *errors = QString::fromUtf8(process.readAllStandardError());
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// What the PDF readers find in a file: pdfinfo's page count and page size, pdftotext's text page
+// by page, and what either says on its error output.
+struct PdfAsRead {
+    QString pages;
+    QString size;
+    QStringList text;
+    QString complaints;
+};
+
+PdfAsRead readPdf(const QString &path)
+{
+    PdfAsRead read;
+    QString errors;
+    for (const QString &line : runTool(QStringLiteral("pdfinfo"), {path}, &errors).split(u'\n')) {
+        if (line.startsWith(QLatin1String("Pages:")))
+            read.pages = line.mid(6).trimmed();
+        else if (line.startsWith(QLatin1String("Page size:")))
+            read.size = line.mid(10).trimmed();
+    }
+    read.complaints = errors;
+    read.text = runTool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}, &errors).split(u'\f');
+    read.complaints += errors;
+    return read;
+}
+
+} // namespace
+
+// The pages of a PDF job drawn on threads of their own, into parts joined into the one file, are
+// the pages one writer draws: the same count and size, the same text page for page, the same
+// drawing commands (fonts aside, which each part names for itself), for one part, a few and more
+// parts than a thread gets pages of, for a range of pages and for copies.
+TEST_F(PrintTest, PagesDrawnInPartsPrintThePdfOneWriterPrints)
+{
+    gPrintPreview = false;
+    gSectionRange = QStringLiteral("First\tSecond");
+    gPrintHeadFoot[0] = headFoot(QStringLiteral("#s\t#p"), 9, 1);
+    gPrintHeadFoot[1] = headFoot(QStringLiteral("Page #p of ##"), 10, 0);
+    const QList<StyleRun> runs = longFixtureRuns(12);
+    QTemporaryDir folder;
+    auto print = [&](int threads, int first, int last, int copies) {
+        setPrintText(runs);
+        auto w = engine(300, 400);
+        w->defaultSection = QStringLiteral("First");
+        w->layoutThreads = 0;
+        w->drawingThreads = threads;
+        const QString pdf = folder.filePath(QStringLiteral("parts%1-%2-%3-%4.pdf").arg(threads).arg(first).arg(last).arg(copies));
+        {
+            auto job = PageContext::toPdf(PrinterSetup(), pdf, first, last, copies);
+            EXPECT_TRUE(job);
+            if (job)
+                w->printFromPages(*job);
+        }
+        return pdf;
+    };
+    struct Case {
+        int threads;
+        int first;
+        int last;
+        int copies;
+    };
+    const Case cases[] = {{1, 1, 0, 1}, {3, 1, 0, 1}, {16, 1, 0, 1}, {4, 3, 9, 1}, {3, 2, 6, 2}, {2, 4, 4, 3}};
+    for (const Case &c : cases) {
+        const QString alone = print(0, c.first, c.last, c.copies);
+        const QString inParts = print(c.threads, c.first, c.last, c.copies);
+        const PdfAsRead one = readPdf(alone);
+        const PdfAsRead joined = readPdf(inParts);
+        const std::string name = QStringLiteral("%1 threads, pages %2 to %3, %4 copies")
+                                     .arg(c.threads).arg(c.first).arg(c.last).arg(c.copies).toStdString();
+        ASSERT_GE(one.pages.toInt(), 3) << name;
+        EXPECT_EQ(joined.pages, one.pages) << name;
+        EXPECT_EQ(joined.size, one.size) << name;
+        EXPECT_EQ(joined.text, one.text) << name;
+        EXPECT_EQ(joined.complaints, QString()) << name;
+        const QList<PdfPageDrawn> onePages = pdfPagesDrawn(alone);
+        const QList<PdfPageDrawn> joinedPages = pdfPagesDrawn(inParts);
+        ASSERT_EQ(onePages.size(), one.pages.toInt()) << name;
+        ASSERT_EQ(joinedPages.size(), onePages.size()) << name;
+        for (qsizetype page = 0; page < onePages.size(); ++page) {
+            ASSERT_TRUE(onePages[page].content.contains(" Tj")) << name << ", page " << page + 1;
+            EXPECT_EQ(joinedPages[page].box, onePages[page].box) << name << ", page " << page + 1;
+            EXPECT_EQ(joinedPages[page].content.toStdString(), onePages[page].content.toStdString())
+                << name << ", page " << page + 1;
+        }
+    }
+}
+
+// The direct road, where no header or footer shows the page count, draws a PDF file's pages in
+// parts too: the pages its one pass over the text draws.
+TEST_F(PrintTest, TheDirectRoadInPartsPrintsThePagesOfItsOnePass)
+{
+    gPrintPreview = false;
+    gSectionRange = QStringLiteral("First\tSecond");
+    gPrintHeadFoot[0] = headFoot(QStringLiteral("#s"), 12, 1);
+    gPrintHeadFoot[1] = headFoot(QStringLiteral("#s\tPage #p"), 10, 0);
+    const QList<StyleRun> runs = longFixtureRuns(10);
+    QTemporaryDir folder;
+    auto print = [&](bool onePass) {
+        setPrintText(runs);
+        auto w = engine(300, 400);
+        w->defaultSection = QStringLiteral("First");
+        w->layoutThreads = 0;
+        w->drawingThreads = onePass ? 0 : 5;
+        const QString pdf = folder.filePath(onePass ? QStringLiteral("pass.pdf") : QStringLiteral("parts.pdf"));
+        {
+            auto job = PageContext::toPdf(PrinterSetup(), pdf, 1, PageContext::kAllPages, 1);
+            EXPECT_TRUE(job);
+            if (job && onePass)
+                w->printDoc(*job, true);
+            else if (job)
+                w->printFromPages(*job);
+        }
+        return pdf;
+    };
+    const QString pass = print(true);
+    const QString parts = print(false);
+    const PdfAsRead one = readPdf(pass);
+    const PdfAsRead joined = readPdf(parts);
+    ASSERT_GT(one.pages.toInt(), 3);
+    EXPECT_EQ(joined.pages, one.pages);
+    EXPECT_EQ(joined.text, one.text);
+    EXPECT_EQ(joined.complaints, QString());
+    const QList<PdfPageDrawn> onePages = pdfPagesDrawn(pass);
+    const QList<PdfPageDrawn> joinedPages = pdfPagesDrawn(parts);
+    ASSERT_EQ(onePages.size(), one.pages.toInt());
+    ASSERT_EQ(joinedPages.size(), onePages.size());
+    for (qsizetype page = 0; page < onePages.size(); ++page) {
+        ASSERT_TRUE(onePages[page].content.contains(" Tj")) << "page " << page + 1;
+        EXPECT_EQ(joinedPages[page].content.toStdString(), onePages[page].content.toStdString()) << "page " << page + 1;
+    }
 }

@@ -4,6 +4,7 @@
 #include "src/printing/Printing.h"
 #include "src/shared/progressWindow.h"
 
+#include "platform/files/ReplacingFile.h"
 #include "platform/graphics/Picture.h"
 #include "platform/print/PrinterSetup.h"
 #include "platform/ui/Canvas.h"
@@ -13,6 +14,8 @@
 #include "platform/ui/ScrollBar.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QProcess>
 #include <QStandardPaths>
@@ -403,10 +406,98 @@ TEST_F(PrintRunTest, CancelInTheProgressWindowStopsThePreviewAndThePrint)
         ASSERT_GE(pressedAt, 3) << preview;
         EXPECT_EQ(PrintDialog::openInstance(), nullptr) << preview;
         EXPECT_FALSE(progressWindow::running()) << preview;
-        if (!preview && !QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty()) {
-            const int sheets = pdfPages(pdf);
-            EXPECT_GE(sheets, 1);
-            EXPECT_LE(sheets, pressedAt + 1) << "no page is printed after the cancel";
-        }
+        if (!preview)
+            EXPECT_FALSE(QFileInfo::exists(pdf)) << "a stopped print leaves no file";
     }
+}
+
+// Cancel while the laid-out pages are drawn (on threads of their own, into parts of the file)
+// stops the print as it does during the layout: no page is written, the file the printer dialog
+// named keeps what it held, and nothing else is left in its folder; for a footer that shows the
+// page count and for one that does not.
+TEST_F(PrintRunTest, CancelWhileThePagesAreDrawnLeavesTheFileAsItWas)
+{
+    QString text;
+    for (int i = 0; i < 24000; ++i)
+        text += QStringLiteral("Line %1 of a text long enough to take a while to draw.|").arg(i);
+    for (const QString footer : {QStringLiteral("Page #p of ##"), QStringLiteral("Page #p")}) {
+        docWindow *doc = printableDocument({{"Long", text}});
+        doc->docHeadFoot[1] = headFoot(footer, 10, 0);
+        QTemporaryDir here;
+        const QString pdf = here.filePath(QStringLiteral("kept.pdf"));
+        {
+            QFile older(pdf);
+            ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+            older.write("an older file");
+        }
+        gPrintPreview = false;
+        TestResponder responder;
+        chooseSections(responder, {QStringLiteral("Long")});
+        responder.choosePrinter(1, 0, 1, pdf);
+        // Cancel is pressed once the layout is done and the drawing has begun: when the progress
+        // starts again from the beginning.
+        bool pressed = false;
+        int reached = 0;
+        QTimer cancel;
+        cancel.setInterval(0);
+        QObject::connect(&cancel, &QTimer::timeout, [&] {
+            if (pressed || !progressWindow::running())
+                return;
+            progressWindow &progress = progressWindow::get();
+            if (!progress.Title().startsWith(QLatin1String("Building")))
+                return;
+            const int value = progress.ProgressBar1->Value();
+            if (value < reached) {
+                pressed = true;
+                progress.PushButton1_Action();
+            }
+            reached = value;
+        });
+        cancel.start();
+        Printing::menuPrintAllSections(*doc);
+        cancel.stop();
+        const std::string name = footer.toStdString();
+        ASSERT_TRUE(pressed) << name;
+        EXPECT_EQ(PrintDialog::openInstance(), nullptr) << name;
+        EXPECT_FALSE(progressWindow::running()) << name;
+        QFile kept(pdf);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << name;
+        EXPECT_EQ(kept.readAll(), QByteArray("an older file")) << name;
+        EXPECT_EQ(QDir(here.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("kept.pdf")})
+            << name;
+    }
+}
+
+// A PDF file that cannot be written (the disk is full) is said so, and the file the printer
+// dialog named keeps what it held, nothing else left in its folder.
+TEST_F(PrintRunTest, APdfThatCannotBeWrittenIsSaidSoAndTheFileIsKept)
+{
+    QString text;
+    for (int i = 0; i < 3000; ++i)
+        text += QStringLiteral("Line %1 of a text of many pages.|").arg(i);
+    docWindow *doc = printableDocument({{"Long", text}});
+    QTemporaryDir here;
+    const QString pdf = here.filePath(QStringLiteral("kept.pdf"));
+    {
+        QFile older(pdf);
+        ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+        older.write("an older file");
+    }
+    gPrintPreview = false;
+    TestResponder responder;
+    chooseSections(responder, {QStringLiteral("Long")});
+    responder.choosePrinter(1, 0, 1, pdf);
+    responder.press(QStringLiteral("OK"));
+    ReplacingFile::failNextAfter(20000);
+    Printing::menuPrintAllSections(*doc);
+    ReplacingFile::failNextAfter(-1);
+    ASSERT_FALSE(responder.messages().isEmpty());
+    const QString said = responder.messages().back();
+    EXPECT_TRUE(said.startsWith(QLatin1String("The PDF file could not be written."))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QLatin1String("No space left on device"))) << said.toStdString();
+    EXPECT_EQ(PrintDialog::openInstance(), nullptr);
+    QFile kept(pdf);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("an older file"));
+    EXPECT_EQ(QDir(here.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("kept.pdf")});
 }

@@ -11,7 +11,10 @@
 #include "platform/ui/StaticText.h"
 
 #include <QFile>
+#include <QHash>
+#include <QRegularExpression>
 
+#include <functional>
 #include <memory>
 
 #include <zlib.h>
@@ -56,6 +59,105 @@ inline QList<QByteArray> pdfPageContents(const QString &path)
         const QByteArray content = inflated(pdf.mid(start, end - start));
         if (content.contains(" Tj"))
             pages.append(content);
+    }
+    return pages;
+}
+
+// A page of a PDF file as it is drawn: its box, and its drawing commands (inflated) with each font
+// named by its face rather than by the name the page gives it.
+struct PdfPageDrawn {
+    QByteArray box;
+    QByteArray content;
+    bool operator==(const PdfPageDrawn &) const = default;
+};
+
+// The pages of a PDF file in the order of its page tree; empty when the file cannot be read so.
+inline QList<PdfPageDrawn> pdfPagesDrawn(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray pdf = file.readAll();
+    // Each object's text, from after "obj" to its "endobj" (a stream's bytes skipped by its length).
+    QHash<int, QByteArray> objects;
+    const QRegularExpression start(QStringLiteral("(?:^|[\\r\\n])(\\d+) 0 obj\\s"));
+    const QString latin = QString::fromLatin1(pdf);
+    auto refTo = [](const QByteArray &text, const char *key) {
+        const QRegularExpression re(QStringLiteral("/%1\\s+(\\d+) 0 R").arg(QLatin1String(key)));
+        const auto m = re.match(QString::fromLatin1(text));
+        return m.hasMatch() ? m.captured(1).toInt() : 0;
+    };
+    for (auto it = start.globalMatch(latin); it.hasNext();) {
+        const auto m = it.next();
+        qsizetype at = m.capturedEnd();
+        const qsizetype end = pdf.indexOf("endobj", at);
+        if (end < 0)
+            break;
+        objects.insert(m.captured(1).toInt(), pdf.mid(at, end - at));
+    }
+    auto stream = [&](int number) {
+        const QByteArray o = objects.value(number);
+        const qsizetype s = o.indexOf("stream");
+        if (s < 0)
+            return QByteArray();
+        qsizetype data = s + 6;
+        if (o.mid(data, 2) == "\r\n")
+            data += 2;
+        else if (o.mid(data, 1) == "\n")
+            data += 1;
+        const int lengthObject = refTo(o.left(s), "Length");
+        static const QRegularExpression direct(QStringLiteral("/Length\\s+(\\d+)"));
+        const int length = lengthObject ? objects.value(lengthObject).trimmed().toInt()
+                                        : direct.match(QString::fromLatin1(o.left(s))).captured(1).toInt();
+        return inflated(o.mid(data, length));
+    };
+    QList<int> pageObjects;
+    std::function<void(int, int)> walk = [&](int node, int depth) {
+        const QByteArray o = objects.value(node);
+        if (depth > 20 || o.isEmpty())
+            return;
+        if (!o.contains("/Type /Pages")) {
+            pageObjects.append(node);
+            return;
+        }
+        const qsizetype kids = o.indexOf("/Kids");
+        const QByteArray list = o.mid(kids, o.indexOf(']', kids) - kids);
+        static const QRegularExpression ref(QStringLiteral("(\\d+) 0 R"));
+        for (auto it = ref.globalMatch(QString::fromLatin1(list)); it.hasNext();)
+            walk(it.next().captured(1).toInt(), depth + 1);
+    };
+    for (auto it = objects.cbegin(); it != objects.cend(); ++it) {
+        if (it.value().contains("/Type /Catalog"))
+            walk(refTo(it.value(), "Pages"), 0);
+    }
+    QList<PdfPageDrawn> pages;
+    for (const int page : std::as_const(pageObjects)) {
+        const QByteArray o = objects.value(page);
+        PdfPageDrawn drawn;
+        const qsizetype box = o.indexOf("/MediaBox");
+        drawn.box = o.mid(box, o.indexOf(']', box) - box + 1);
+        drawn.content = stream(refTo(o, "Contents"));
+        const QByteArray resources = objects.value(refTo(o, "Resources"));
+        static const QRegularExpression font(QStringLiteral("/(F\\d+)\\s+(\\d+) 0 R"));
+        static const QRegularExpression face(QStringLiteral("/BaseFont\\s*/(\\S+)"));
+        QHash<QByteArray, QByteArray> faces;
+        for (auto it = font.globalMatch(QString::fromLatin1(resources)); it.hasNext();) {
+            const auto m = it.next();
+            faces.insert(m.captured(1).toLatin1(),
+                         face.match(QString::fromLatin1(objects.value(m.captured(2).toInt()))).captured(1).toLatin1());
+        }
+        static const QRegularExpression named(QStringLiteral("/(F\\d+) "));
+        QString content = QString::fromLatin1(drawn.content);
+        QString renamed;
+        qsizetype from = 0;
+        for (auto it = named.globalMatch(content); it.hasNext();) {
+            const auto m = it.next();
+            renamed += content.mid(from, m.capturedStart() - from) + u'/'
+                + QString::fromLatin1(faces.value(m.captured(1).toLatin1(), "?")) + u' ';
+            from = m.capturedEnd();
+        }
+        drawn.content = (renamed + content.mid(from)).toLatin1();
+        pages.append(drawn);
     }
     return pages;
 }

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+// Joining PDF files that this layer's writer made (the parts of one print job, drawn apart) into
+// one file: every object renumbered, one page tree and one catalog, a cross-reference table and
+// trailer of its own. Stream bytes are copied as they stand, so every page draws exactly what it
+// drew in its part; the fonts of each part stay its own (a page names them as its part did).
+// The document information (title, producer, dates) and the catalog are those of the first part.
+//
+// Only what the writer makes is read: a classic cross-reference table, objects of generation 0
+// or more, streams of a known /Length (direct, or an object of its own). Anything else is refused
+// with a reason, never joined into a damaged file.
+namespace PdfJoin {
+
+// A page of a part: its index in parts and its place in the part's page order, from 0.
+struct Page {
+    int part = 0;
+    int index = 0;
+};
+
+// The pages of parts, in the order given, as one PDF file. A page may be named more than once (the
+// copies of a print): each time it is a page of its own that shares its drawing with the others.
+// Empty, with *error (when given) saying why, when a part cannot be read, a page does not exist
+// or no page is named.
+QByteArray join(const QList<QByteArray> &parts, const QList<Page> &order, QString *error = nullptr);
+
+// The pages of a PDF file the writer made; -1 when it cannot be read.
+int pageCount(const QByteArray &pdf);
+
+} // namespace PdfJoin

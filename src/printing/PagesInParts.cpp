@@ -1,0 +1,173 @@
+#include "src/printing/PagesInParts.h"
+
+#include "platform/graphics/FirstGlyphs.h"
+#include "platform/print/PageContext.h"
+
+#include <QList>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace PagesInParts {
+
+namespace {
+
+// How often the caller hears how far the work is.
+constexpr std::chrono::milliseconds kReportEvery {20};
+
+// Runs work(t) for t = 0 .. threads-1 on threads of their own, asking keepGoing meanwhile; false
+// when it answered false (stop is then set for the work to see).
+bool runAll(int threads, const std::function<void(int)> &work, std::atomic<bool> &stop,
+            const std::function<bool()> &keepGoing)
+{
+    std::mutex mutex;
+    std::condition_variable ended;
+    int finished = 0;
+    std::vector<std::thread> running;
+    running.reserve(size_t(threads));
+    for (int t = 0; t < threads; ++t) {
+        running.emplace_back([&, t] {
+            work(t);
+            const std::lock_guard<std::mutex> lock(mutex);
+            ++finished;
+            ended.notify_one();
+        });
+    }
+    bool kept = true;
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        for (bool all = false; !all;) {
+            all = ended.wait_for(lock, kReportEvery, [&] { return finished == threads; });
+            lock.unlock();
+            if (kept && !keepGoing()) {
+                kept = false;
+                stop.store(true);
+            }
+            lock.lock();
+        }
+    }
+    for (std::thread &t : running)
+        t.join();
+    return kept;
+}
+
+// A part: its run of pages, and where the first of them is in its file.
+struct Part {
+    int first = 0;
+    int last = 0;
+    int firstIndex = 0;
+    QByteArray pdf;
+};
+
+} // namespace
+
+Result print(PageContext &job, int first, int last, int threads, const Drawing &drawing,
+             const std::function<bool(int)> &keepGoing)
+{
+    if (!job.drawsInParts() || last < first || threads < 1)
+        return {};
+    const int count = last - first + 1;
+    threads = std::min(threads, count);
+    std::atomic<bool> stop {false};
+    std::atomic<int> pagesDrawn {0};
+    auto report = [&] { return keepGoing(pagesDrawn.load(std::memory_order_relaxed)); };
+
+    // Every page ready, and the glyphs each uses first.
+    std::vector<FirstGlyphs> uses(static_cast<size_t>(count));
+    std::atomic<int> next {first};
+    const bool prepared = runAll(
+        threads,
+        [&](int) {
+            for (int n = next.fetch_add(1); n <= last && !stop.load(std::memory_order_relaxed); n = next.fetch_add(1))
+                drawing.prepare(n, uses[size_t(n - first)]);
+        },
+        stop, report);
+    if (!prepared)
+        return {Outcome::Stopped, {}};
+
+    // Runs of pages of about one size, one a thread; each starts from the first uses of all the
+    // pages before it.
+    std::vector<Part> parts(static_cast<size_t>(threads));
+    std::vector<FirstGlyphs> before(parts.size());
+    FirstGlyphs sofar;
+    for (int t = 0; t < threads; ++t) {
+        Part &part = parts[size_t(t)];
+        part.first = first + int(qint64(count) * t / threads);
+        part.last = first + int(qint64(count) * (t + 1) / threads) - 1;
+        // The first uses are drawn on the part's first sheet and the page before on its second.
+        part.firstIndex = t == 0 ? 0 : 2;
+        const int from = t == 0 ? first : parts[size_t(t - 1)].first;
+        for (int n = from; t > 0 && n < part.first; ++n)
+            sofar.append(uses[size_t(n - first)]);
+        before[size_t(t)] = sofar;
+    }
+    uses.clear();
+    std::atomic<bool> failed {false};
+    const bool drawn = runAll(
+        threads,
+        [&](int t) {
+            Part &part = parts[size_t(t)];
+            // Made, drawn and finished here: its writer compresses on this thread.
+            std::unique_ptr<PdfPart> pdf = job.newPart();
+            if (!pdf) {
+                failed.store(true);
+                return;
+            }
+            if (t > 0) {
+                before[size_t(t)].play(pdf->graphics());
+                pdf->beginPage();
+                pdf->beginPage();
+                drawing.draw(pdf->graphics(), part.first - 1);
+            }
+            for (int n = part.first; n <= part.last; ++n) {
+                if (stop.load(std::memory_order_relaxed))
+                    return;
+                pdf->beginPage();
+                drawing.draw(pdf->graphics(), n);
+                pagesDrawn.fetch_add(1, std::memory_order_relaxed);
+            }
+            // A copy after the first starts after the last page: its first page is drawn again there.
+            if (t == threads - 1 && job.Copies() > 1) {
+                pdf->beginPage();
+                drawing.draw(pdf->graphics(), first);
+            }
+            part.pdf = pdf->finish();
+            if (part.pdf.isEmpty())
+                failed.store(true);
+        },
+        stop, report);
+    if (!drawn)
+        return {Outcome::Stopped, {}};
+    if (failed.load())
+        return {};
+
+    QList<QByteArray> files;
+    QList<PdfJoin::Page> order;
+    order.reserve(qsizetype(count) * job.Copies());
+    for (const Part &part : parts)
+        files.append(part.pdf);
+    const Part &lastPart = parts.back();
+    const PdfJoin::Page firstAgain {threads - 1, lastPart.firstIndex + (lastPart.last - lastPart.first) + 1};
+    for (int copy = 1; copy <= job.Copies(); ++copy) {
+        for (int t = 0; t < threads; ++t) {
+            const Part &part = parts[size_t(t)];
+            for (int n = part.first; n <= part.last; ++n) {
+                if (copy > 1 && n == first)
+                    order.append(firstAgain);
+                else
+                    order.append({t, part.firstIndex + (n - part.first)});
+            }
+        }
+    }
+    const QString error = job.joinParts(files, order);
+    if (!error.isEmpty())
+        return {Outcome::Failed, error};
+    return {Outcome::Written, {}};
+}
+
+} // namespace PagesInParts
