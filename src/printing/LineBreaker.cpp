@@ -211,7 +211,7 @@ PieceCuts cutPiece(LineBreaker &breaker, Graphics &g, QStringView piece, int pag
 }
 
 CutsAhead::CutsAhead(const QString &text, QList<Piece> pieces, QList<Style> styles, int pageWidth, int leftMargin,
-                     int threads)
+                     int threads, qsizetype threadsFrom)
     : text_(text), pieces_(std::move(pieces)), styles_(std::move(styles)), pageWidth_(pageWidth),
       leftMargin_(leftMargin), cuts_(std::size_t(pieces_.size()))
 {
@@ -226,6 +226,10 @@ CutsAhead::CutsAhead(const QString &text, QList<Piece> pieces, QList<Style> styl
     state_ = std::make_unique<std::atomic<int>[]>(std::size_t(count));
     for (qsizetype p = 0; p < count; ++p)
         state_[p].store(0, std::memory_order_relaxed);
+    qsizetype first = 0;
+    while (first < count && pieces_[paragraphs_[first]].start < threadsFrom)
+        ++first;
+    next_.store(first);
     for (int t = 0; t < threads; ++t)
         threads_.emplace_back([this] { work(); });
 }
@@ -275,6 +279,22 @@ void CutsAhead::work()
         state_[p].store(2, std::memory_order_release);
         state_[p].notify_all();
     }
+}
+
+bool CutsAhead::inProgress(qsizetype i) const
+{
+    return i >= 0 && i < pieces_.size() && paragraphOf_[i] != taken_
+        && state_[paragraphOf_[i]].load(std::memory_order_acquire) == 1;
+}
+
+qsizetype CutsAhead::firstPieceFrom(qsizetype place, int style) const
+{
+    // Pieces stand in the text's order, those of an empty run before the next run's.
+    const auto at = std::lower_bound(pieces_.cbegin(), pieces_.cend(), std::pair(place, style),
+                                     [](const Piece &piece, std::pair<qsizetype, int> p) {
+                                         return piece.start < p.first || (piece.start == p.first && piece.style < p.second);
+                                     });
+    return qsizetype(at - pieces_.cbegin());
 }
 
 const PieceCuts *CutsAhead::take(qsizetype i)

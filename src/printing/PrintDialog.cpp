@@ -55,6 +55,9 @@ constexpr int kYieldEveryMs = 40;
 constexpr int kShowWithinMs = 40;
 // While the preview's layout goes on, the page count shown grows at most this often (ms).
 constexpr int kCountEveryMs = 100;
+// The layout goes through about this many characters itself (some twenty pages; a quarter of a
+// shorter text) while the threads that work ahead of it get ready.
+constexpr qsizetype kLeadCharacters = 65536;
 
 bool startsWithCode(const QString &s, QLatin1String code)
 {
@@ -352,7 +355,7 @@ void PrintDialog::buildDoc(Graphics &g)
     layOut(g, nullptr);
 }
 
-std::unique_ptr<CutsAhead> PrintDialog::cutsAhead(Graphics &g, int length) const
+std::unique_ptr<CutsAhead> PrintDialog::cutsAhead(Graphics &g, int length, qsizetype threadsFrom) const
 {
     // Only a context that measures as the framework's own does is matched by another thread's.
     const int threads = layoutThreads < 0 ? threadsBesideCaller() : layoutThreads;
@@ -389,7 +392,7 @@ std::unique_ptr<CutsAhead> PrintDialog::cutsAhead(Graphics &g, int length) const
         }
     }
     return std::make_unique<CutsAhead>(gTheText, std::move(pieces), std::move(styles), pageWidth, leftMargin,
-                                       threads);
+                                       threads, threadsFrom);
 }
 
 void PrintDialog::layOut(Graphics &g, PrintPass *pass)
@@ -522,7 +525,9 @@ LayoutSteps PrintDialog::layOutSteps(Graphics &g, PrintPass *pass)
     auto room = [&]() { return qint64(pageWidth) - x + leftMargin; };
 
     const int runs = int(STBold.size()) - 1;
-    std::unique_ptr<CutsAhead> ahead = cutsAhead(g, length);
+    // The preview starts those threads once its first page is shown, so that they do not slow it.
+    std::unique_ptr<CutsAhead> ahead;
+    bool aheadStarted = false;
     qsizetype nextAhead = 0;
     for (int i = 1; i <= runs && !stopped(); ++i) {
         if (pass)
@@ -543,6 +548,17 @@ LayoutSteps PrintDialog::layOutSteps(Graphics &g, PrintPass *pass)
                 setRunStyle(g, i);
             const qsizetype to = runText.indexOf(kCR, from);
             QString piece = to < 0 ? runText.mid(from) : runText.mid(from, to - from);
+            if (!aheadStarted && (!sliced_ || firstShown_)) {
+                aheadStarted = true;
+                ahead = cutsAhead(g, length, start + from + std::min<qsizetype>(kLeadCharacters, length / 4));
+                if (ahead)
+                    nextAhead = ahead->firstPieceFrom(start + from, i);
+            }
+            // The preview waits for a paragraph a thread is working out between events.
+            while (sliced_ && ahead && ahead->inProgress(nextAhead) && !stopped()) {
+                co_yield 0;
+                setRunStyle(g, i);
+            }
             // Cuts worked out ahead hold where the piece starts at the x they were reckoned from.
             const PieceCuts *cuts = nullptr;
             if (ahead && nextAhead < ahead->size() && ahead->piece(nextAhead).start == start + from
@@ -877,12 +893,14 @@ void PrintDialog::horzScrollBar_ValueChanged()
 
 void PrintDialog::CheckHeader_Action()
 {
-    showPage(currentPage);
+    if (currentPage >= 1)
+        showPage(currentPage);
 }
 
 void PrintDialog::CheckFooter_Action()
 {
-    showPage(currentPage);
+    if (currentPage >= 1)
+        showPage(currentPage);
 }
 
 bool PrintDialog::navCanvas_MouseDown(int index, int /*x*/, int /*y*/)
@@ -1082,6 +1100,7 @@ void PrintDialog::Event_Open()
             return;
         currentPage = 1;
         if (more) {
+            firstShown_ = true;
             previewJob_ = std::make_unique<PreviewJob>(*this);
             previewJob_->sinceCount.start();
             previewJob_->Run();

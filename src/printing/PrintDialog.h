@@ -187,9 +187,9 @@ private:
     // where the caller starts the next line at the margin anyway. shaped: the line's runs shaped
     // ahead, when they were.
     void drawLineRuns(Graphics &g, int page, int line, bool endAfterLine, const QList<ShapedText> *shaped = nullptr);
-    // The cuts of the pieces that start a line, worked out ahead on other threads, when the
-    // context allows it.
-    std::unique_ptr<CutsAhead> cutsAhead(Graphics &g, int length) const;
+    // The cuts of the pieces that start a line, worked out ahead on other threads from about
+    // threadsFrom in the text on, when the context allows it.
+    std::unique_ptr<CutsAhead> cutsAhead(Graphics &g, int length, qsizetype threadsFrom) const;
     // The layout shared by the preview and direct printing; pass is null for the preview. layOut
     // runs it through; layOutSteps stops between lines and paragraphs.
     void layOut(Graphics &g, PrintPass *pass);
@@ -220,6 +220,8 @@ private:
     Place layoutPlace_;
     std::unique_ptr<PreviewJob> previewJob_;
     bool inStep_ = false;
+    // The preview's first page is shown: the threads that work ahead of its layout may start.
+    bool firstShown_ = false;
     // The page count the label and the page shown last showed.
     int countShown_ = -1;
     LineBreaker breaker_;
