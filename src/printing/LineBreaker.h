@@ -140,6 +140,8 @@ private:
     const QString text_;
     const QList<Piece> pieces_;
     const QList<Style> styles_;
+    // For each style, the first of the same font, size and attributes.
+    QList<int> sameStyleAs_;
     const int pageWidth_;
     const int leftMargin_;
     // The first piece of each paragraph, and one past the last piece.
