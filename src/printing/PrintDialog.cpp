@@ -54,7 +54,7 @@ constexpr int kYieldEveryMs = 40;
 // laid out, so that a short text shows whole, its page count final.
 constexpr int kShowWithinMs = 40;
 // While the preview's layout goes on, the page count shown grows at most this often (ms).
-constexpr int kCountEveryMs = 100;
+constexpr int kCountEveryMs = 200;
 // The layout goes through about this many characters itself (some twenty pages; a quarter of a
 // shorter text) while the threads that work ahead of it get ready.
 constexpr qsizetype kLeadCharacters = 65536;
