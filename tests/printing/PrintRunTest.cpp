@@ -603,3 +603,29 @@ TEST_F(PrintRunTest, PagingAndEscapeWorkWhileThePreviewIsLaidOut)
     }
     EXPECT_GT(finalCount, 40);
 }
+
+// Print in the preview while its pages are still laid out prints them all: the layout is finished
+// first, and the count shown is the whole.
+TEST_F(PrintRunTest, PrintDuringThePreviewsLayoutPrintsEveryPage)
+{
+    docWindow *doc = printableDocument(longSections());
+    gPrintPreview = true;
+    const QString pdf = folder.filePath(QStringLiteral("during.pdf"));
+    TestResponder responder;
+    chooseSections(responder, partNames());
+    int pages = 0;
+    responder.onWindow([&](Window &window) {
+        auto &w = dynamic_cast<PrintDialog &>(window);
+        ASSERT_TRUE(w.layingOut());
+        w.printButton_Action();
+        EXPECT_FALSE(w.layingOut());
+        pages = w.totalPages;
+        EXPECT_EQ(w.LabelPage->Text(), QStringLiteral("Page %1 of %1").arg(pages));
+        w.closeButtonK_Action();
+    });
+    responder.choosePrinter(1, 100000, 1, pdf);
+    Printing::menuPrintAllSections(*doc);
+    ASSERT_GT(pages, 40);
+    EXPECT_EQ(pdfPages(pdf), pages);
+    EXPECT_TRUE(pdfPageText(pdf, pages).contains(QStringLiteral("Page %1 of %1").arg(pages)));
+}
