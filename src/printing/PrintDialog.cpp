@@ -358,7 +358,10 @@ void PrintDialog::buildDoc(Graphics &g)
 std::unique_ptr<CutsAhead> PrintDialog::cutsAhead(Graphics &g, int length, qsizetype threadsFrom) const
 {
     // Only a context that measures as the framework's own does is matched by another thread's.
-    const int threads = layoutThreads < 0 ? threadsBesideCaller() : layoutThreads;
+    // About two thirds of the cores: the layout's own thread, which takes the cuts in order, goes
+    // no faster than the core it gets, also on a machine busy with other work.
+    const int spare = threadsBesideCaller();
+    const int threads = layoutThreads < 0 ? std::min(spare, std::max(2, (spare + 1) * 2 / 3)) : layoutThreads;
     if (threads <= 0 || typeid(g) != typeid(Graphics))
         return nullptr;
     // Every piece the layout takes, in its order; a paragraph starts the text and follows each

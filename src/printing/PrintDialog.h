@@ -144,7 +144,8 @@ public:
     int theSectionNumber = 0;
     bool pressed = false;
     // Threads that work out line breaks ahead of the layout, and shape pages ahead of their
-    // drawing: -1 as many as the machine has to spare, 0 none. The pages are the same either way.
+    // drawing: -1 as many as the machine has to spare (about two thirds of its cores for the line
+    // breaks), 0 none. The pages are the same either way.
     int layoutThreads = -1;
     int progValue = 0;
     bool doProgress = false;
