@@ -1,10 +1,13 @@
 // Printing a novel of 1,000,000 words in 500 sections with about 17,000 style runs (bold and
 // italic spans in prose), through the menu road as a user would: Print Preview of every section
-// (the range dialog ticks them all, the preview is closed once shown) and Print to a PDF file (the
+// (the range dialog ticks them all, the preview is closed once its last page is laid out) and
+// Print to a PDF file (the
 // printer dialog names the file), on US Letter with one-inch margins and the footer
-// "Page #p of ##". The layout alone (the preview's page building) is timed as well, and the
-// preview's first_page_ms counter is the time from the command to its first page shown. The print
-// to PDF is timed a second time with the footer "Page #p", which shows no page count. Beside them
+// "Page #p of ##". The layout alone (the preview's page building) is timed as well; the
+// preview's first_page_ms counter is the time from the command to its first page shown, and
+// whole_ms to its last page laid out (the preview lays its pages out between events once its
+// first is shown). The print to PDF is timed a second time with the footer "Page #p", which shows
+// no page count. Beside them
 // LibreOffice turns the same text, written as RTF, into a PDF when installed; the ratio ours /
 // LibreOffice is printed.
 //
@@ -74,12 +77,14 @@ void closeDocument(docWindow *w)
     QApplication::processEvents();
 }
 
-// The time from the command to the preview's first page shown, of the last preview (ms).
+// The time from the command to the preview's first page shown, and to its last page laid out, of
+// the last preview (ms).
 QElapsedTimer gSinceCommand;
 double gFirstPageShownMs = 0;
+double gLaidOutMs = 0;
 
-// Every section ticked in the range dialog; the preview, once laid out and shown, notes its page
-// count and is closed.
+// Every section ticked in the range dialog; the preview, shown, lets events run until its last
+// page is laid out, notes its page count and is closed.
 void answerDialogs(int &pages)
 {
     ModalHook::setWindowHandler([&pages](Window &window) {
@@ -91,6 +96,10 @@ void answerDialogs(int &pages)
         if (auto *preview = dynamic_cast<PrintDialog *>(&window)) {
             if (gSinceCommand.isValid())
                 gFirstPageShownMs = double(gSinceCommand.nsecsElapsed()) / 1e6;
+            while (preview->layingOut())
+                QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+            if (gSinceCommand.isValid())
+                gLaidOutMs = double(gSinceCommand.nsecsElapsed()) / 1e6;
             pages = preview->totalPages;
             preview->closeButtonK_Action();
             return true;
@@ -105,11 +114,13 @@ void PrintPreview(benchmark::State &state)
     int pages = 0;
     answerDialogs(pages);
     double firstPageShown = 0;
+    double laidOut = 0;
     for (auto _ : state) {
         gPrintPreview = true;
         gSinceCommand.start();
         Printing::menuPrintAllSections(*w);
         firstPageShown += gFirstPageShownMs;
+        laidOut += gLaidOutMs;
     }
     gSinceCommand.invalidate();
     ModalHook::setWindowHandler({});
@@ -117,6 +128,7 @@ void PrintPreview(benchmark::State &state)
         state.SkipWithError("the preview was not laid out");
     state.counters["pages"] = pages;
     state.counters["first_page_ms"] = firstPageShown / double(state.iterations());
+    state.counters["whole_ms"] = laidOut / double(state.iterations());
     closeDocument(w);
 }
 BENCHMARK(PrintPreview)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -73,6 +73,7 @@ int LineBreaker::prefixWidth(Graphics &g, QStringView s, qsizetype k)
     m.underline = g.Underline();
     m.text = prefix.toString();
     m.width = width(g, m.text);
+
     return m.width;
 }
 
@@ -87,9 +88,12 @@ qsizetype LineBreaker::shortestReaching(Graphics &g, QStringView s, qint64 limit
     qsizetype lo = -1;
     qsizetype hi = size + 1;
     const qsizetype guess = std::min(size, estimatedReach(g, s, limit));
+    // The guess is mostly right or a letter out: the first two steps are of one letter.
+    auto nextStep = [](qsizetype step, int &taken) { return ++taken >= 2 ? step * 2 : step; };
+    int taken = 0;
     if (reaches(guess)) {
         hi = guess;
-        for (qsizetype step = 1; hi > 0; step *= 2) {
+        for (qsizetype step = 1; hi > 0; step = nextStep(step, taken)) {
             const qsizetype k = std::max<qsizetype>(0, hi - step);
             if (!reaches(k)) {
                 lo = k;
@@ -101,7 +105,7 @@ qsizetype LineBreaker::shortestReaching(Graphics &g, QStringView s, qint64 limit
             return 0;
     } else {
         lo = guess;
-        for (qsizetype step = 1; lo < size; step *= 2) {
+        for (qsizetype step = 1; lo < size; step = nextStep(step, taken)) {
             const qsizetype k = std::min(size, lo + step);
             if (reaches(k)) {
                 hi = k;
@@ -134,13 +138,20 @@ bool LineBreaker::reaches(Graphics &g, QStringView s, qint64 limit)
         return true;
     if (k >= size)
         return false;
-    k = std::min(size, k + 2);
-    for (;;) {
+    // The next letters first, where the break search that mostly follows looks as well.
+    for (int more = 1; more <= 2; ++more) {
+        k = std::min(size, k + 1);
         if (prefixWidth(g, s, k) >= limit)
             return true;
         if (k >= size)
             return false;
+    }
+    for (;;) {
         k = std::min(size, 2 * k + 1);
+        if (prefixWidth(g, s, k) >= limit)
+            return true;
+        if (k >= size)
+            return false;
     }
 }
 
@@ -211,7 +222,7 @@ PieceCuts cutPiece(LineBreaker &breaker, Graphics &g, QStringView piece, int pag
 }
 
 CutsAhead::CutsAhead(const QString &text, QList<Piece> pieces, QList<Style> styles, int pageWidth, int leftMargin,
-                     int threads)
+                     int threads, qsizetype threadsFrom)
     : text_(text), pieces_(std::move(pieces)), styles_(std::move(styles)), pageWidth_(pageWidth),
       leftMargin_(leftMargin), cuts_(std::size_t(pieces_.size()))
 {
@@ -226,6 +237,20 @@ CutsAhead::CutsAhead(const QString &text, QList<Piece> pieces, QList<Style> styl
     state_ = std::make_unique<std::atomic<int>[]>(std::size_t(count));
     for (qsizetype p = 0; p < count; ++p)
         state_[p].store(0, std::memory_order_relaxed);
+    // Runs of one style share a context.
+    QHash<QString, int> firstOfStyle;
+    sameStyleAs_.resize(styles_.size());
+    for (qsizetype s = 0; s < styles_.size(); ++s) {
+        const Style &style = styles_[s];
+        const QString key = style.font + QLatin1Char('/') + QString::number(style.size) + QLatin1Char(style.bold ? 'b' : '-')
+                            + QLatin1Char(style.italic ? 'i' : '-') + QLatin1Char(style.underline ? 'u' : '-');
+        sameStyleAs_[s] = firstOfStyle.value(key, int(s));
+        firstOfStyle.insert(key, sameStyleAs_[s]);
+    }
+    qsizetype first = 0;
+    while (first < count && pieces_[paragraphs_[first]].start < threadsFrom)
+        ++first;
+    next_.store(first);
     for (int t = 0; t < threads; ++t)
         threads_.emplace_back([this] { work(); });
 }
@@ -245,7 +270,8 @@ int threadsBesideCaller()
 void CutsAhead::work()
 {
     LineBreaker breaker;
-    MeasuringGraphics g;
+    // A context per style, so that a change of style between pieces makes no font again.
+    std::vector<std::unique_ptr<MeasuringGraphics>> contexts(std::size_t(styles_.size()));
     const qsizetype count = paragraphs_.size() - 1;
     for (;;) {
         const qsizetype p = next_.fetch_add(1);
@@ -257,17 +283,17 @@ void CutsAhead::work()
         int x = leftMargin_;
         for (qsizetype i = paragraphs_[p]; i < paragraphs_[p + 1]; ++i) {
             const Piece &piece = pieces_[i];
-            const Style &style = styles_[piece.style];
-            if (g.TextFont() != style.font)
-                g.setTextFont(style.font);
-            if (g.TextSize() != double(style.size))
-                g.setTextSize(style.size);
-            if (g.Bold() != style.bold)
-                g.setBold(style.bold);
-            if (g.Italic() != style.italic)
-                g.setItalic(style.italic);
-            if (g.Underline() != style.underline)
-                g.setUnderline(style.underline);
+            std::unique_ptr<MeasuringGraphics> &context = contexts[std::size_t(sameStyleAs_[piece.style])];
+            if (!context) {
+                const Style &style = styles_[piece.style];
+                context = std::make_unique<MeasuringGraphics>();
+                context->setTextFont(style.font);
+                context->setTextSize(style.size);
+                context->setBold(style.bold);
+                context->setItalic(style.italic);
+                context->setUnderline(style.underline);
+            }
+            MeasuringGraphics &g = *context;
             PieceCuts &cuts = cuts_[std::size_t(i)];
             cuts = cutPiece(breaker, g, QStringView(text_).mid(piece.start, piece.length), pageWidth_, leftMargin_, x);
             x = cuts.endX;
@@ -275,6 +301,22 @@ void CutsAhead::work()
         state_[p].store(2, std::memory_order_release);
         state_[p].notify_all();
     }
+}
+
+bool CutsAhead::inProgress(qsizetype i) const
+{
+    return i >= 0 && i < pieces_.size() && paragraphOf_[i] != taken_
+        && state_[paragraphOf_[i]].load(std::memory_order_acquire) == 1;
+}
+
+qsizetype CutsAhead::firstPieceFrom(qsizetype place, int style) const
+{
+    // Pieces stand in the text's order, those of an empty run before the next run's.
+    const auto at = std::lower_bound(pieces_.cbegin(), pieces_.cend(), std::pair(place, style),
+                                     [](const Piece &piece, std::pair<qsizetype, int> p) {
+                                         return piece.start < p.first || (piece.start == p.first && piece.style < p.second);
+                                     });
+    return qsizetype(at - pieces_.cbegin());
 }
 
 const PieceCuts *CutsAhead::take(qsizetype i)

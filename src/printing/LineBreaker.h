@@ -96,7 +96,8 @@ int threadsBesideCaller();
 // on, for contexts that measure as the framework's own Graphics does (their widths depend on the
 // text style alone, so a context on another thread measures the same). A paragraph is handed out
 // once; the layout works out itself any paragraph no thread has started, so it never waits for one
-// that has not begun.
+// that has not begun. The threads leave the paragraphs before threadsFrom (a place in the text) to
+// the layout: it goes through those itself while the threads get ready, which takes them a while.
 class CutsAhead {
 public:
     struct Style {
@@ -115,7 +116,7 @@ public:
     };
 
     CutsAhead(const QString &text, QList<Piece> pieces, QList<Style> styles, int pageWidth, int leftMargin,
-              int threads);
+              int threads, qsizetype threadsFrom = 0);
     ~CutsAhead();
 
     CutsAhead(const CutsAhead &) = delete;
@@ -127,6 +128,11 @@ public:
     // margin at the paragraph's start; nullptr when no thread had started on the paragraph (it is
     // then left to the caller). Pieces are asked for in order.
     const PieceCuts *take(qsizetype i);
+    // A thread is working out the paragraph of piece i: take would wait for it.
+    bool inProgress(qsizetype i) const;
+    // The first piece of that style or a later one that starts at place, or the first that starts
+    // after it (size() when none).
+    qsizetype firstPieceFrom(qsizetype place, int style) const;
 
 private:
     void work();
@@ -134,6 +140,8 @@ private:
     const QString text_;
     const QList<Piece> pieces_;
     const QList<Style> styles_;
+    // For each style, the first of the same font, size and attributes.
+    QList<int> sameStyleAs_;
     const int pageWidth_;
     const int leftMargin_;
     // The first piece of each paragraph, and one past the last piece.

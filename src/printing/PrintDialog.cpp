@@ -24,6 +24,7 @@
 #include "platform/ui/ScrollBar.h"
 #include "platform/ui/Separator.h"
 #include "platform/ui/StaticText.h"
+#include "platform/ui/TimeSlicedJob.h"
 #include "platform/ui/dialogs/MsgBox.h"
 
 #include <QCoreApplication>
@@ -52,6 +53,14 @@ constexpr int kPageFullSlack = 12;
 // The layout lets pending events run at most this often (ms), so that the progress window
 // redraws without the layout paying for an event pass per measurement.
 constexpr int kYieldEveryMs = 40;
+// The preview goes on laying out before it shows for about this long (ms) once its first page is
+// laid out, so that a short text shows whole, its page count final.
+constexpr int kShowWithinMs = 40;
+// While the preview's layout goes on, the page count shown grows at most this often (ms).
+constexpr int kCountEveryMs = 200;
+// The layout goes through about this many characters itself (some twenty pages; a quarter of a
+// shorter text) while the threads that work ahead of it get ready.
+constexpr qsizetype kLeadCharacters = 65536;
 
 bool startsWithCode(const QString &s, QLatin1String code)
 {
@@ -130,6 +139,20 @@ struct PrintDialog::PrintPass {
     int run = 0;
 };
 
+// The preview's layout between events: a step lays out a line, or a paragraph that needs no more.
+class PrintDialog::PreviewJob : public TimeSlicedJob {
+public:
+    explicit PreviewJob(PrintDialog &dialog) : dialog_(dialog) {}
+    QElapsedTimer sinceCount;
+
+protected:
+    bool Step() override { return !dialog_.stepPreview(); }
+    void Event_Done() override { dialog_.previewLaidOut(); }
+
+private:
+    PrintDialog &dialog_;
+};
+
 PrintDialog &PrintDialog::get()
 {
     if (!gInstance.isOpen())
@@ -197,7 +220,10 @@ PrintDialog::PrintDialog()
                                    .Height = 647, .LockLeft = true, .LockTop = true, .LockBottom = true});
 }
 
-PrintDialog::~PrintDialog() = default;
+PrintDialog::~PrintDialog()
+{
+    stopPreviewLayout();
+}
 
 // ---- Style bank and measuring ----
 
@@ -278,6 +304,9 @@ void PrintDialog::addPage()
     if (buildingModel_ && currentPage >= 1 && currentPage < footerSections_.size())
         footerSections_[currentPage] = defaultSection;
     ++currentPage;
+    // The preview laid out between events counts the pages finished so far.
+    if (buildingModel_ && sliced_)
+        totalPages = currentPage - 1;
     pages.resize(currentPage + 1);
     sectionList.resize(currentPage + 1);
     sectionList[currentPage] = defaultSection;
@@ -349,10 +378,13 @@ void PrintDialog::buildDoc(Graphics &g)
     layOut(g, nullptr);
 }
 
-std::unique_ptr<CutsAhead> PrintDialog::cutsAhead(Graphics &g, int length) const
+std::unique_ptr<CutsAhead> PrintDialog::cutsAhead(Graphics &g, int length, qsizetype threadsFrom) const
 {
     // Only a context that measures as the framework's own does is matched by another thread's.
-    const int threads = layoutThreads < 0 ? threadsBesideCaller() : layoutThreads;
+    // About two thirds of the cores: the layout's own thread, which takes the cuts in order, goes
+    // no faster than the core it gets, also on a machine busy with other work.
+    const int spare = threadsBesideCaller();
+    const int threads = layoutThreads < 0 ? std::min(spare, std::max(2, (spare + 1) * 2 / 3)) : layoutThreads;
     if (threads <= 0 || typeid(g) != typeid(Graphics))
         return nullptr;
     // Every piece the layout takes, in its order; a paragraph starts the text and follows each
@@ -386,10 +418,18 @@ std::unique_ptr<CutsAhead> PrintDialog::cutsAhead(Graphics &g, int length) const
         }
     }
     return std::make_unique<CutsAhead>(gTheText, std::move(pieces), std::move(styles), pageWidth, leftMargin,
-                                       threads);
+                                       threads, threadsFrom);
 }
 
 void PrintDialog::layOut(Graphics &g, PrintPass *pass)
+{
+    // At once, letting pending events run now and then.
+    LayoutSteps steps = layOutSteps(g, pass);
+    while (steps.resume())
+        yieldToEvents();
+}
+
+LayoutSteps PrintDialog::layOutSteps(Graphics &g, PrintPass *pass)
 {
     const bool drawing = pass && pass->drawing;
     buildingModel_ = !pass;
@@ -445,7 +485,9 @@ void PrintDialog::layOut(Graphics &g, PrintPass *pass)
         y = topMargin;
         addPage();
         addLine();
-        startProgressIfLong(gPrintPreview ? QStringLiteral("Building Preview...") : QStringLiteral("Building pages..."));
+        // The preview laid out between events shows its progress in its own page count.
+        if (!sliced_)
+            startProgressIfLong(gPrintPreview ? QStringLiteral("Building Preview...") : QStringLiteral("Building pages..."));
     }
 
     auto pageChange = [&]() {
@@ -509,7 +551,9 @@ void PrintDialog::layOut(Graphics &g, PrintPass *pass)
     auto room = [&]() { return qint64(pageWidth) - x + leftMargin; };
 
     const int runs = int(STBold.size()) - 1;
-    std::unique_ptr<CutsAhead> ahead = cutsAhead(g, length);
+    // The preview starts those threads once its first page is shown, so that they do not slow it.
+    std::unique_ptr<CutsAhead> ahead;
+    bool aheadStarted = false;
     qsizetype nextAhead = 0;
     for (int i = 1; i <= runs && !stopped(); ++i) {
         if (pass)
@@ -530,6 +574,17 @@ void PrintDialog::layOut(Graphics &g, PrintPass *pass)
                 setRunStyle(g, i);
             const qsizetype to = runText.indexOf(kCR, from);
             QString piece = to < 0 ? runText.mid(from) : runText.mid(from, to - from);
+            if (!aheadStarted && (!sliced_ || firstShown_)) {
+                aheadStarted = true;
+                ahead = cutsAhead(g, length, start + from + std::min<qsizetype>(kLeadCharacters, length / 4));
+                if (ahead)
+                    nextAhead = ahead->firstPieceFrom(start + from, i);
+            }
+            // The preview waits for a paragraph a thread is working out between events.
+            while (sliced_ && ahead && ahead->inProgress(nextAhead) && !stopped()) {
+                co_yield 0;
+                setRunStyle(g, i);
+            }
             // Cuts worked out ahead hold where the piece starts at the x they were reckoned from.
             const PieceCuts *cuts = nullptr;
             if (ahead && nextAhead < ahead->size() && ahead->piece(nextAhead).start == start + from
@@ -566,7 +621,9 @@ void PrintDialog::layOut(Graphics &g, PrintPass *pass)
                     pageFullTest();
                     if (pass)
                         setRunStyle(g, i);
-                    yieldToEvents();
+                    co_yield 0;
+                    if (sliced_)
+                        setRunStyle(g, i);
                 } while (!stopped() && at < piece.size()
                          && (cuts ? cut < cuts->lines.size()
                                   : breaker_.reaches(g, QStringView(piece).mid(at), room())));
@@ -591,9 +648,10 @@ void PrintDialog::layOut(Graphics &g, PrintPass *pass)
             if (j != fields)
                 lineEnd();
             pageFullTest();
-            yieldToEvents();
+            co_yield 0;
+            if (sliced_)
+                setRunStyle(g, i);
         }
-        yieldToEvents();
     }
 
     // Cancel or Command-period in the progress window ends the run: no preview is shown and no
@@ -608,18 +666,22 @@ void PrintDialog::layOut(Graphics &g, PrintPass *pass)
             Close();
         else if (!pass->drawing)
             totalPages = pass->pageNumber;
-        return;
+        co_return;
     }
     if (doProgress)
         progressWindow::get().stopProgress();
     buildingModel_ = false;
     if (cancelled) {
         Close();
-        return;
+        co_return;
     }
     if (currentPage < footerSections_.size())
         footerSections_[currentPage] = defaultSection;
     totalPages = currentPage;
+    // The preview laid out between events keeps the page it shows; the one laid out at once
+    // shows page 1.
+    if (sliced_)
+        co_return;
     currentPage = 1;
     if (!stopped())
         displayPage(g, 1);
@@ -845,7 +907,9 @@ void PrintDialog::displayPage(Graphics &g, int n)
 {
     if (!gPrintPreview)
         return;
-    LabelPage->setText(QStringLiteral("Page %1 of %2").arg(n).arg(totalPages));
+    // A count still growing ends in an ellipsis.
+    const QString count = QString::number(totalPages) + (layingOut() ? QStringLiteral("\u2026") : QString());
+    LabelPage->setText(QStringLiteral("Page %1 of %2").arg(n).arg(count));
     g.ClearRect(0, 0, g.Width(), g.Height());
     drawPage(g, n, CheckHeader->Value(), CheckFooter->Value(), false);
     Preview->Refresh(true);
@@ -953,12 +1017,14 @@ void PrintDialog::horzScrollBar_ValueChanged()
 
 void PrintDialog::CheckHeader_Action()
 {
-    showPage(currentPage);
+    if (currentPage >= 1)
+        showPage(currentPage);
 }
 
 void PrintDialog::CheckFooter_Action()
 {
-    showPage(currentPage);
+    if (currentPage >= 1)
+        showPage(currentPage);
 }
 
 bool PrintDialog::navCanvas_MouseDown(int index, int /*x*/, int /*y*/)
@@ -1052,6 +1118,8 @@ bool PrintDialog::Preview_KeyDown(const QString &key)
 
 void PrintDialog::printButton_Action()
 {
+    // The whole text is printed, however far the preview had laid it out.
+    finishLayout();
     if (!printer)
         printer = std::make_shared<PrinterSetup>();
     std::unique_ptr<PageContext> context = OpenPrinterDialog(*printer);
@@ -1140,16 +1208,117 @@ void PrintDialog::Event_Open()
     Event_Resized();
 
     if (gPrintPreview) {
-        buildDoc(*p->Graphics());
-        if (isClosed())
-            return;
         CheckFooter->setValue(gUseFooter);
         CheckHeader->setValue(gUseHeader);
-        showPage(currentPage);
+        // The first page is laid out before the window shows; the rest follows between events.
+        sliced_ = true;
+        countShown_ = -1;
+        layoutPlace_ = {currentPage, currentLine, currentSnippet, x, y, theSectionNumber, defaultSection};
+        previewSteps_ = layOutSteps(*p->Graphics(), nullptr);
+        QElapsedTimer started;
+        started.start();
+        bool more = true;
+        while (more && (totalPages < 1 || started.elapsed() < kShowWithinMs))
+            more = stepPreview();
+        if (isClosed())
+            return;
+        currentPage = 1;
+        if (more) {
+            firstShown_ = true;
+            previewJob_ = std::make_unique<PreviewJob>(*this);
+            previewJob_->sinceCount.start();
+            previewJob_->Run();
+            showPageCount();
+        } else {
+            previewLaidOut();
+        }
         Preview->SetFocus();
         return;
     }
     printRun();
+}
+
+void PrintDialog::Event_Close()
+{
+    stopPreviewLayout();
+}
+
+void PrintDialog::swapPlace()
+{
+    std::swap(currentPage, layoutPlace_.page);
+    std::swap(currentLine, layoutPlace_.line);
+    std::swap(currentSnippet, layoutPlace_.snippet);
+    std::swap(x, layoutPlace_.x);
+    std::swap(y, layoutPlace_.y);
+    std::swap(theSectionNumber, layoutPlace_.sectionNumber);
+    std::swap(defaultSection, layoutPlace_.section);
+}
+
+bool PrintDialog::stepPreview()
+{
+    if (isClosed() || inStep_ || !previewSteps_.running())
+        return false;
+    // The layout works in its own place; the page shown keeps its own.
+    struct InStep {
+        PrintDialog &w;
+        explicit InStep(PrintDialog &dialog) : w(dialog)
+        {
+            w.swapPlace();
+            w.inStep_ = true;
+        }
+        ~InStep()
+        {
+            w.inStep_ = false;
+            w.swapPlace();
+        }
+    };
+    bool more = false;
+    {
+        InStep step(*this);
+        more = previewSteps_.resume();
+    }
+    if (isClosed()) {
+        stopPreviewLayout();
+        return false;
+    }
+    if (more && previewJob_ && countShown_ != totalPages && previewJob_->sinceCount.elapsed() >= kCountEveryMs) {
+        previewJob_->sinceCount.restart();
+        showPageCount();
+    }
+    return more;
+}
+
+void PrintDialog::previewLaidOut()
+{
+    previewSteps_.reset();
+    if (!isClosed())
+        showPageCount();
+}
+
+void PrintDialog::finishLayout()
+{
+    if (!layingOut())
+        return;
+    if (previewJob_)
+        previewJob_->Kill();
+    while (stepPreview()) {
+    }
+    previewLaidOut();
+}
+
+void PrintDialog::stopPreviewLayout()
+{
+    if (previewJob_)
+        previewJob_->Kill();
+    // A step under way ends the layout as it returns.
+    if (!inStep_)
+        previewSteps_.reset();
+}
+
+void PrintDialog::showPageCount()
+{
+    countShown_ = totalPages;
+    showPage(currentPage);
 }
 
 void PrintDialog::printRun()

@@ -2,6 +2,7 @@
 
 #include "src/document/records/pLineClass.h"
 #include "src/document/records/pSnippetClass.h"
+#include "src/printing/LayoutSteps.h"
 #include "src/printing/LineBreaker.h"
 #include "src/printing/PagesShapedAhead.h"
 
@@ -29,7 +30,8 @@ class StaticText;
 // gTheStyledText, gSectionRange, gPrintHeadFoot, printer, gPrintPreview) and makes the window
 // with get(); its opening lays the text out into pages and shows page 1 (a preview, which the
 // command then shows modally), or asks for the printer and prints (invisible; the command then
-// closes it).
+// closes it). A preview is shown once its first page is laid out; the rest of its pages are laid
+// out between events while it is shown, the page count growing, and closing it stops that.
 //
 // Measures are whole points from the sheet's top-left corner, margins included; y is the baseline
 // of the line, header or footer last drawn, x the left end of the next run. Lists are 1-based
@@ -58,6 +60,10 @@ public:
                     const QString &text);
 
     // Preview.
+    // The preview's pages are still being laid out; totalPages counts those laid out so far.
+    bool layingOut() const { return previewSteps_.running(); }
+    // Lays out the rest of the preview's pages at once.
+    void finishLayout();
     void displayPage(Graphics &g, int n);
     void nextPage();
     void previousPage();
@@ -90,6 +96,7 @@ public:
 
     // The print run (the window's opening).
     void Event_Open() override;
+    void Event_Close() override;
     void Event_Resized() override;
     // The page's keys: Left and Right, Page Up and Page Down turn a page, Home and End go to the
     // first and last; Up and Down scroll. Escape closes (the Close button's).
@@ -137,7 +144,8 @@ public:
     int theSectionNumber = 0;
     bool pressed = false;
     // Threads that work out line breaks ahead of the layout, and shape pages ahead of their
-    // drawing: -1 as many as the machine has to spare, 0 none. The pages are the same either way.
+    // drawing: -1 as many as the machine has to spare (about two thirds of its cores for the line
+    // breaks), 0 none. The pages are the same either way.
     int layoutThreads = -1;
     // Threads that draw the pages of a PDF file job once they are laid out, each into a part of
     // the file: -1 as many as the machine has, 0 none (the job draws every page itself). The file
@@ -168,6 +176,25 @@ private:
         int y = 0;
         QString section;
     };
+    class PreviewJob;
+    // Where the layout stands (its page, line, run, place on the line and section), which the
+    // preview's page display and stepping use for their own while the layout waits between steps.
+    struct Place {
+        int page = 0;
+        int line = 0;
+        int snippet = 0;
+        int x = 0;
+        int y = 0;
+        int sectionNumber = 0;
+        QString section;
+    };
+    void swapPlace();
+    // The preview's layout: one step of it (false once it has ended), and what follows its end.
+    bool stepPreview();
+    void previewLaidOut();
+    void stopPreviewLayout();
+    // The label and the page shown brought up to the page count.
+    void showPageCount();
     // drawLine; endAfterLine false leaves x where the last run starts, which spares measuring it
     // where the caller starts the next line at the margin anyway. shaped: the line's runs shaped
     // ahead, when they were.
@@ -184,11 +211,13 @@ private:
     // Pages first to last of the model drawn on threads of their own into parts of the job's PDF
     // file, when the job allows it; false when they were not (the job can draw them itself).
     bool printInParts(PageContext &context, int first, int last);
-    // The cuts of the pieces that start a line, worked out ahead on other threads, when the
-    // context allows it.
-    std::unique_ptr<CutsAhead> cutsAhead(Graphics &g, int length) const;
-    // The layout shared by the preview and direct printing; pass is null for the preview.
+    // The cuts of the pieces that start a line, worked out ahead on other threads from about
+    // threadsFrom in the text on, when the context allows it.
+    std::unique_ptr<CutsAhead> cutsAhead(Graphics &g, int length, qsizetype threadsFrom) const;
+    // The layout shared by the preview and direct printing; pass is null for the preview. layOut
+    // runs it through; layOutSteps stops between lines and paragraphs.
     void layOut(Graphics &g, PrintPass *pass);
+    LayoutSteps layOutSteps(Graphics &g, PrintPass *pass);
     void setRunStyle(Graphics &g, int run) const;
     void yieldToEvents();
     bool headerWanted(int which, bool boxTicked) const;
@@ -209,5 +238,15 @@ private:
     QList<QString> footerSections_{QString()};
     // The layout was stopped from the progress window.
     bool cancelled_ = false;
+    // The preview's layout, run a few steps at a time between events, and its place while it waits.
+    bool sliced_ = false;
+    LayoutSteps previewSteps_;
+    Place layoutPlace_;
+    std::unique_ptr<PreviewJob> previewJob_;
+    bool inStep_ = false;
+    // The preview's first page is shown: the threads that work ahead of its layout may start.
+    bool firstShown_ = false;
+    // The page count the label and the page shown last showed.
+    int countShown_ = -1;
     LineBreaker breaker_;
 };

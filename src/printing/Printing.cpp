@@ -10,7 +10,6 @@
 #include "src/sections/Sections.h"
 #include "src/shared/GlobalsModule.h"
 #include "src/shared/progressWindow.h"
-#include "src/shared/styledTextModule.h"
 
 #include "platform/print/PageContext.h"
 #include "platform/print/PrinterSetup.h"
@@ -47,20 +46,21 @@ QString crOnly(QString text)
     return text.replace(QLatin1Char('\n'), QChar(13));
 }
 
-// The expansion and removals printing needs; "<N>" and "<C>" stay. False when the window closed.
-bool prepareCodes(docWindow &doc)
+// The expansion and removals printing needs on text, in the runs the hidden buffer holds; "<N>"
+// and "<C>" stay. False when the window closed.
+bool prepareCodes(docWindow &doc, const Interchange::SectionSnapshot &sections, StyledText &text)
 {
     doc.nestedCount = 0;
-    if (Interchange::HTMLHandleInsert(doc) == Interchange::ExpandResult::WindowClosed)
+    if (Interchange::HTMLHandleInsert(doc, sections, text) == Interchange::ExpandResult::WindowClosed)
         return false;
-    return Interchange::removeBookmarkCodes(doc) && Interchange::removeInsertCodes(doc)
-        && Interchange::removeHCodes(doc);
+    text = Interchange::inBufferForm(text, *doc.hiddenEdit4);
+    return Interchange::removeOutputCodes(doc, text,
+                                          Interchange::BookmarkCodes | Interchange::InsertCodes | Interchange::HCodes);
 }
 
-void takePrintText(docWindow &doc)
+void takePrintText(const StyledText &styled)
 {
-    gTheText = crOnly(doc.hiddenEdit4->Text());
-    StyledText styled = doc.hiddenEdit4->StyledText();
+    gTheText = crOnly(styled.Text());
     StyledText normalised;
     for (int i = 0; i < styled.StyleRunCount(); ++i) {
         StyleRun run = styled.StyleRun(i);
@@ -121,13 +121,12 @@ void printOneSection(docWindow &doc, int index)
     if (index < 1 || index >= doc.theText.size())
         return;
     const TextClass &section = doc.theText[index];
-    if (section.sText)
-        styledTextModule::assignStyledText(*doc.hiddenEdit4, section.sText);
-    else
-        doc.hiddenEdit4->setText(section.text);
-    if (!prepareCodes(doc))
+    const Interchange::SectionSnapshot sections(doc);
+    StyledText text = section.sText ? Interchange::inBufferForm(*section.sText, *doc.hiddenEdit4)
+                                    : Interchange::plainInBufferForm(section.text, *doc.hiddenEdit4);
+    if (!prepareCodes(doc, sections, text))
         return;
-    takePrintText(doc);
+    takePrintText(text);
     gSectionRange = section.name;
     openPrintWindow();
 }
@@ -157,13 +156,14 @@ void menuPrintAllSections(docWindow &doc)
     if (gSectionRange.split(QLatin1Char('\t'), Qt::SkipEmptyParts).isEmpty())
         return;
     doc.exportKind = QStringLiteral("PRINT");
-    Interchange::combineSections(doc);
+    const Interchange::SectionSnapshot sections(doc);
+    StyledText text = Interchange::inBufferForm(Interchange::combinedSections(doc, sections), *doc.hiddenEdit4);
     const bool processing = Interchange::returnTotalBytes(doc) > kProcessingAbove;
     if (processing)
         progressWindow::get().startProgress(QStringLiteral("Processing..."), QString(), 0);
-    const bool ready = prepareCodes(doc);
+    const bool ready = prepareCodes(doc, sections, text);
     if (ready)
-        takePrintText(doc);
+        takePrintText(text);
     if (processing)
         progressWindow::get().stopProgress();
     if (!ready)

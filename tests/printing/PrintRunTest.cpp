@@ -16,6 +16,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QElapsedTimer>
+#include <QImage>
 #include <QKeyEvent>
 #include <QProcess>
 #include <QStandardPaths>
@@ -374,41 +376,39 @@ TEST_F(PrintRunTest, PrintFromThePreviewPrintsEachCopyInPageOrder)
         EXPECT_TRUE(pdfPageText(pdf, sheet).contains(order[sheet - 1])) << sheet;
 }
 
-TEST_F(PrintRunTest, CancelInTheProgressWindowStopsThePreviewAndThePrint)
+// The preview shows no progress window: its own page count grows, and its Close button stops the
+// layout (the tests below).
+TEST_F(PrintRunTest, CancelInTheProgressWindowStopsThePrint)
 {
     QString text;
     for (int i = 0; i < 1500; ++i)
         text += QStringLiteral("Line %1 of a text long enough to show progress.|").arg(i);
     docWindow *doc = printableDocument({{"Long", text}});
     const QString pdf = folder.filePath(QStringLiteral("cancelled.pdf"));
-    for (bool preview : {true, false}) {
-        gPrintPreview = preview;
-        TestResponder responder; // a preview shown after all would find no answer and fail
-        chooseSections(responder, {QStringLiteral("Long")});
-        if (!preview)
-            responder.choosePrinter(1, 0, 1, pdf);
-        // Cancel is pressed once the layout's progress has reached page 3.
-        int pressedAt = 0;
-        QTimer cancel;
-        cancel.setInterval(0);
-        QObject::connect(&cancel, &QTimer::timeout, [&] {
-            if (pressedAt || !progressWindow::running())
-                return;
-            progressWindow &progress = progressWindow::get();
-            if (progress.Title().startsWith(QLatin1String("Building")) && progress.ProgressBar1->Value() >= 3) {
-                pressedAt = progress.ProgressBar1->Value();
-                progress.PushButton1_Action();
-            }
-        });
-        cancel.start();
-        Printing::menuPrintAllSections(*doc);
-        cancel.stop();
-        ASSERT_GE(pressedAt, 3) << preview;
-        EXPECT_EQ(PrintDialog::openInstance(), nullptr) << preview;
-        EXPECT_FALSE(progressWindow::running()) << preview;
-        if (!preview)
-            EXPECT_FALSE(QFileInfo::exists(pdf)) << "a stopped print leaves no file";
-    }
+    gPrintPreview = false;
+    TestResponder responder;
+    chooseSections(responder, {QStringLiteral("Long")});
+    responder.choosePrinter(1, 0, 1, pdf);
+    // Cancel is pressed once the layout's progress has reached page 3.
+    int pressedAt = 0;
+    QTimer cancel;
+    cancel.setInterval(0);
+    QObject::connect(&cancel, &QTimer::timeout, [&] {
+        if (pressedAt || !progressWindow::running())
+            return;
+        progressWindow &progress = progressWindow::get();
+        if (progress.Title().startsWith(QLatin1String("Building")) && progress.ProgressBar1->Value() >= 3) {
+            pressedAt = progress.ProgressBar1->Value();
+            progress.PushButton1_Action();
+        }
+    });
+    cancel.start();
+    Printing::menuPrintAllSections(*doc);
+    cancel.stop();
+    ASSERT_GE(pressedAt, 3);
+    EXPECT_EQ(PrintDialog::openInstance(), nullptr);
+    EXPECT_FALSE(progressWindow::running());
+    EXPECT_FALSE(QFileInfo::exists(pdf)) << "a stopped print leaves no file";
 }
 
 // Cancel while the laid-out pages are drawn (on threads of their own, into parts of the file)
@@ -500,4 +500,219 @@ TEST_F(PrintRunTest, APdfThatCannotBeWrittenIsSaidSoAndTheFileIsKept)
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("an older file"));
     EXPECT_EQ(QDir(here.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("kept.pdf")});
+}
+
+namespace {
+
+// A text whose layout takes a good while: twelve sections of long paragraphs in a few styles.
+QList<QPair<QString, QString>> longSections()
+{
+    QList<QPair<QString, QString>> sections;
+    const QString sentence = QStringLiteral("The preview goes on laying out the pages of a long text while its first "
+                                            "page is shown, and the count of pages grows as it goes. ");
+    for (int s = 1; s <= 12; ++s) {
+        QString text;
+        for (int p = 0; p < 60; ++p)
+            text += sentence.repeated(12) + QStringLiteral("Paragraph %1 of part %2.|").arg(p).arg(s);
+        sections.append({QStringLiteral("Part %1").arg(s), text});
+    }
+    return sections;
+}
+
+QStringList partNames()
+{
+    QStringList names;
+    for (int s = 1; s <= 12; ++s)
+        names.append(QStringLiteral("Part %1").arg(s));
+    return names;
+}
+
+// Every page of the window's model: its section, then each line's runs with their styles.
+QStringList pagesOf(const PrintDialog &w)
+{
+    QStringList out;
+    for (int n = 1; n <= w.totalPages; ++n) {
+        QStringList lines{w.sectionList[n]};
+        const pLineClass &page = *w.pages[n];
+        for (int i = 1; i <= page.lineCount(); ++i) {
+            const pSnippetClass &line = *page.lines[i];
+            QStringList runs;
+            for (int k = 1; k <= line.runCount(); ++k)
+                runs.append(QStringLiteral("%1/%2/%3%4:%5")
+                                .arg(line.fontName[k])
+                                .arg(line.fontSize[k])
+                                .arg(line.fontBold[k] ? u'b' : u'-')
+                                .arg(line.fontItalic[k] ? u'i' : u'-')
+                                .arg(line.s[k]));
+            lines.append(runs.join(u'+'));
+        }
+        out.append(lines.join(u'\n'));
+    }
+    return out;
+}
+
+// Lets events run until the window's layout has ended, at most a minute.
+void waitForLayout(PrintDialog &w)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (w.layingOut() && waited.elapsed() < 60000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+} // namespace
+
+// The preview of a long text shows its first page while the rest is still laid out between events,
+// its count of pages growing ("Page 1 of 3…") until it reaches the whole; the pages are then those
+// of a layout run through at once, and the page shown has been drawn again with the final count
+// in its footer ("Page #p of ##").
+TEST_F(PrintRunTest, ThePreviewShowsItsFirstPageWhileTheRestIsLaidOut)
+{
+    docWindow *doc = printableDocument(longSections());
+    gPrintPreview = true;
+    TestResponder responder;
+    chooseSections(responder, partNames());
+    bool shown = false;
+    responder.onWindow([&](Window &window) {
+        shown = true;
+        auto &w = dynamic_cast<PrintDialog &>(window);
+        ASSERT_TRUE(w.layingOut()) << "the whole text was laid out before the window showed";
+        const int atFirst = w.totalPages;
+        EXPECT_GE(atFirst, 1);
+        EXPECT_EQ(w.currentPage, 1);
+        EXPECT_EQ(w.LabelPage->Text(), QStringLiteral("Page 1 of %1\u2026").arg(atFirst));
+        const QImage firstShown = w.p->image().copy();
+
+        waitForLayout(w);
+        ASSERT_FALSE(w.layingOut());
+        EXPECT_GT(w.totalPages, atFirst + 20) << "the count grew after the window showed";
+        EXPECT_EQ(w.LabelPage->Text(), QStringLiteral("Page 1 of %1").arg(w.totalPages));
+        EXPECT_NE(w.p->image(), firstShown) << "page 1 drawn again once its footer's count was known";
+        const QImage laidOut = w.p->image().copy();
+        w.CheckFooter_Action(); // draws the page shown again, as it stands
+        EXPECT_EQ(w.p->image(), laidOut);
+
+        // The same print text laid out at once.
+        PrintDialog whole;
+        whole.leftMargin = whole.rightMargin = whole.topMargin = whole.bottomMargin = 72;
+        whole.pageWidth = w.pageWidth;
+        whole.pageHeight = w.pageHeight;
+        whole.defaultSection = QStringLiteral("Part 1");
+        Picture picture(612, 792);
+        whole.buildDoc(*picture.Graphics());
+        EXPECT_EQ(whole.totalPages, w.totalPages);
+        EXPECT_EQ(pagesOf(w), pagesOf(whole));
+        w.closeButtonK_Action();
+    });
+    Printing::menuPrintAllSections(*doc);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(PrintDialog::openInstance(), nullptr);
+}
+
+// While the pages are laid out the page buttons and keys step through those laid out so far (End
+// and Last go to the last of them), the page shown stays as the count grows, and Escape closes the
+// preview at once: the layout stops, nothing draws into the page afterwards, and a second preview
+// runs as the first.
+TEST_F(PrintRunTest, PagingAndEscapeWorkWhileThePreviewIsLaidOut)
+{
+    docWindow *doc = printableDocument(longSections());
+    gPrintPreview = true;
+    int finalCount = 0;
+    for (int round = 0; round < 2; ++round) {
+        TestResponder responder;
+        chooseSections(responder, partNames());
+        std::shared_ptr<Picture> page;
+        QImage atClose;
+        responder.onWindow([&](Window &window) {
+            auto &w = dynamic_cast<PrintDialog &>(window);
+            ASSERT_TRUE(w.layingOut());
+            QWidget *focus = w.qtWidget()->focusWidget();
+            ASSERT_EQ(focus, w.Preview->qtWidget());
+            auto press = [focus](Qt::Key k) {
+                QKeyEvent event(QEvent::KeyPress, k, Qt::NoModifier);
+                QApplication::sendEvent(focus, &event);
+            };
+            if (round == 1) {
+                waitForLayout(w);
+                finalCount = w.totalPages;
+                w.closeButtonK_Action();
+                return;
+            }
+            // Some pages laid out, not all.
+            QElapsedTimer waited;
+            waited.start();
+            while (w.layingOut() && w.totalPages < 3 && waited.elapsed() < 30000)
+                QApplication::processEvents(QEventLoop::AllEvents, 5);
+            ASSERT_TRUE(w.layingOut());
+            press(Qt::Key_PageDown);
+            EXPECT_EQ(w.currentPage, 2);
+            EXPECT_TRUE(w.LabelPage->Text().startsWith(QStringLiteral("Page 2 of ")));
+            EXPECT_TRUE(w.LabelPage->Text().endsWith(QStringLiteral("\u2026")));
+            press(Qt::Key_End);
+            const int last = w.currentPage;
+            EXPECT_GE(last, 3);
+            EXPECT_LE(last, w.totalPages);
+            w.navCanvas_MouseUp(2, 0, 0); // Next, at the last page laid out: there it waits
+            EXPECT_LE(w.currentPage, w.totalPages);
+            press(Qt::Key_Home);
+            EXPECT_EQ(w.currentPage, 1);
+            w.navCanvas_MouseUp(2, 0, 0);
+            EXPECT_EQ(w.currentPage, 2);
+            // The layout goes on meanwhile, and the page shown stays.
+            const int counted = w.totalPages;
+            waited.restart();
+            while (w.layingOut() && w.totalPages < counted + 5 && waited.elapsed() < 30000)
+                QApplication::processEvents(QEventLoop::AllEvents, 5);
+            ASSERT_TRUE(w.layingOut()) << "the layout ended too soon to test";
+            EXPECT_GE(w.totalPages, counted + 5);
+            EXPECT_EQ(w.currentPage, 2);
+            w.navCanvas_MouseUp(3, 0, 0); // Last: the last page laid out now
+            EXPECT_GE(w.currentPage, counted + 4);
+
+            page = w.p;
+            WindowRef<PrintDialog> open(&w);
+            press(Qt::Key_Escape);
+            EXPECT_TRUE(!open.isOpen() || w.isClosed());
+            if (open.isOpen())
+                EXPECT_FALSE(w.layingOut());
+            atClose = page->image().copy();
+        });
+        Printing::menuPrintAllSections(*doc);
+        EXPECT_EQ(PrintDialog::openInstance(), nullptr) << round;
+        if (round == 0) {
+            ASSERT_TRUE(page);
+            QElapsedTimer later;
+            later.start();
+            while (later.elapsed() < 300)
+                QApplication::processEvents(QEventLoop::AllEvents, 20);
+            EXPECT_EQ(page->image(), atClose) << "drawn into after the preview closed";
+        }
+    }
+    EXPECT_GT(finalCount, 40);
+}
+
+// Print in the preview while its pages are still laid out prints them all: the layout is finished
+// first, and the count shown is the whole.
+TEST_F(PrintRunTest, PrintDuringThePreviewsLayoutPrintsEveryPage)
+{
+    docWindow *doc = printableDocument(longSections());
+    gPrintPreview = true;
+    const QString pdf = folder.filePath(QStringLiteral("during.pdf"));
+    TestResponder responder;
+    chooseSections(responder, partNames());
+    int pages = 0;
+    responder.onWindow([&](Window &window) {
+        auto &w = dynamic_cast<PrintDialog &>(window);
+        ASSERT_TRUE(w.layingOut());
+        w.printButton_Action();
+        EXPECT_FALSE(w.layingOut());
+        pages = w.totalPages;
+        EXPECT_EQ(w.LabelPage->Text(), QStringLiteral("Page %1 of %1").arg(pages));
+        w.closeButtonK_Action();
+    });
+    responder.choosePrinter(1, 100000, 1, pdf);
+    Printing::menuPrintAllSections(*doc);
+    ASSERT_GT(pages, 40);
+    EXPECT_EQ(pdfPages(pdf), pages);
+    EXPECT_TRUE(pdfPageText(pdf, pages).contains(QStringLiteral("Page %1 of %1").arg(pages)));
 }

@@ -2,6 +2,13 @@
 
 #include "src/printing/Printing.h"
 
+#include "src/document/myEditClass.h"
+#include "src/interchange/OutputCodes.h"
+#include "src/interchange/SectionOutput.h"
+#include "src/shared/styledTextModule.h"
+
+#include "platform/ui/EditField.h"
+
 #include "platform/graphics/Graphics.h"
 #include "platform/print/DeflateLevel.h"
 #include "platform/print/PageContext.h"
@@ -99,6 +106,57 @@ TEST_F(PrintTest, PrintTextKeepsPageAndCentringCodesAndDropsTheOthers)
     EXPECT_LE(gTheText.count(QStringLiteral("inserted")), 2);
     EXPECT_TRUE(gTheText.endsWith(QChar(13)));
     EXPECT_EQ(gTheStyledText->Text() + QChar(13), gTheText);
+}
+
+// The print text and its runs, joined and cleaned without the hidden buffer, are those the
+// buffer makes of the same sections: styled runs, line feeds, paragraph separators, runs without
+// font or size, empty runs and sections, inserts, bookmarks, tabs, links and "<H>" codes.
+TEST_F(PrintTest, PrintTextIsWhatTheHiddenBufferMakesOfTheSections)
+{
+    docWindow *doc = newDocument({"One", "Two", "Empty", "Three"});
+    StyleRun plain = run(QStringLiteral("plain "));
+    plain.Font.clear();
+    plain.Size = 0;
+    StyleRun italic = run(QStringLiteral("<C>Title\u2029line\nfeed "), QStringLiteral("Times"), 14);
+    italic.Italic = true;
+    setSection(doc, 1, styled({italic, plain, run(QStringLiteral("<bookmark here>a<tab>b<insert Two> end"), QStringLiteral("Geneva"), 12, true),
+                               run(QString()), run(QStringLiteral("<H>kept</H> <link x>t\u2028u"))}));
+    setSection(doc, 2, styled({run(QStringLiteral("inserted <N>two "), QStringLiteral("Courier"), 10),
+                               run(QStringLiteral("bold<insert One>"), QStringLiteral("Courier"), 10, true)}));
+    setSection(doc, 4, styled({run(QStringLiteral("three\nlast"), QStringLiteral("Times"), 12, false, Color(200, 0, 0))}));
+    GlobalsModule::gPrinterSettings = PrinterSetup().SetupString();
+    GlobalsModule::gPrintPreview = true;
+    for (bool newPage : {false, true}) {
+        doc->docPrint = docPrintingClass();
+        doc->docPrint->sectionsNewPage = newPage;
+        TestResponder responder;
+        chooseSections(responder, {"One", "Two", "Empty", "Three"});
+        responder.onWindow([](Window &window) { dynamic_cast<PrintDialog &>(window).closeButtonK_Action(); });
+        Printing::menuPrintAllSections(*doc);
+        ASSERT_TRUE(gTheStyledText);
+        const QString printed = gTheText;
+        const StyledText runs = *gTheStyledText;
+
+        // The road through the buffer.
+        doc->exportKind = QStringLiteral("PRINT");
+        Interchange::combineSections(*doc);
+        doc->nestedCount = 0;
+        ASSERT_NE(Interchange::HTMLHandleInsert(*doc), Interchange::ExpandResult::WindowClosed);
+        ASSERT_TRUE(Interchange::removeBookmarkCodes(*doc) && Interchange::removeInsertCodes(*doc)
+                    && Interchange::removeHCodes(*doc));
+        const StyledText buffer = doc->hiddenEdit4->StyledText();
+        EXPECT_EQ(printed, QString(doc->hiddenEdit4->Text()).replace(u'\n', QChar(13)) + QChar(13)) << newPage;
+        ASSERT_EQ(runs.StyleRunCount(), buffer.StyleRunCount()) << newPage;
+        for (int i = 0; i < runs.StyleRunCount(); ++i) {
+            StyleRun expected = buffer.StyleRun(i);
+            expected.Text.replace(u'\n', QChar(13));
+            EXPECT_TRUE(runs.StyleRun(i) == expected) << newPage << " run " << i << ": "
+                                                      << runs.StyleRun(i).Text.toStdString();
+        }
+        EXPECT_TRUE(printed.contains(QStringLiteral("inserted"))) << newPage;
+        EXPECT_FALSE(printed.contains(QStringLiteral("<bookmark"))) << newPage;
+        EXPECT_EQ(printed.contains(QStringLiteral("<N>inserted")), newPage) << printed.toStdString();
+    }
 }
 
 namespace {
