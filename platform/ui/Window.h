@@ -293,7 +293,8 @@ private:
     void applyGeometry();
     void resizeContent(int w, int h);
     void placeDefault();
-    void showWindow();
+    // activate: give the window the keyboard (a palette otherwise leaves it where it was).
+    void showWindow(bool activate = false);
     void runModal(Window *parent);
     int menuBarHeight() const;
     void qtResized(const QSize &size);
