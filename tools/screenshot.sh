@@ -6,7 +6,10 @@
 # key names, one press each, a pause between them; "wait" pauses once more):
 #   tools/screenshot.sh build /tmp/shots palettes "alt+w Return alt+w Down Return"
 # writes palettes-scale1.png and palettes-scale2.png instead.
-# Needs xvfb and x11-apps (xwd), xdotool for keys; tools/xwd2png.py turns the dumps into PNG files.
+# Needs xvfb, xdotool for keys; tools/xwd2png.py turns the server's screen into PNG files.
+# The picture is the X server's own screen memory (Xvfb -fbdir), what a monitor would show: xwd
+# -root rebuilds the screen window by window and shows some windows framed by the window manager
+# (a dialog over its document, a palette) black although the screen holds their contents.
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-${ORVELLA_BUILD_DIR:-$here/build}}
@@ -19,7 +22,8 @@ mkdir -p "$out"
 shoot() { # name scale [keys]
     home=$(mktemp -d)
     display=:$((90 + $$ % 100))
-    Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp &
+    screen=$(mktemp -d)
+    Xvfb "$display" -screen 0 1280x1024x24 -fbdir "$screen" -nolisten tcp &
     xvfb=$!
     sleep 1
     # A window manager, when one is installed, gives the windows their frames and places them.
@@ -36,13 +40,12 @@ shoot() { # name scale [keys]
         sleep 0.7
     done
     [ -n "${3:-}" ] && sleep 1
-    DISPLAY=$display xwd -root -silent > "$out/$1.xwd"
-    python3 "$here/tools/xwd2png.py" "$out/$1.xwd" "$out/$1.png" && rm -f "$out/$1.xwd"
+    python3 "$here/tools/xwd2png.py" "$screen/Xvfb_screen0" "$out/$1.png"
     kill "$pid" 2>/dev/null || true
     [ -n "$wm" ] && kill "$wm" 2>/dev/null || true
     kill "$xvfb" 2>/dev/null || true
     wait 2>/dev/null || true
-    rm -rf "$home"
+    rm -rf "$home" "$screen"
     echo "$out/$1"
 }
 

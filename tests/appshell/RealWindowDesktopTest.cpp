@@ -11,11 +11,14 @@
 #include "platform/ui/menus/Menus.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QProcess>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
 
@@ -27,6 +30,8 @@
 namespace {
 
 constexpr const char *kChildVariable = "ORVELLA_DESKTOP_WINDOWS_CHILD";
+// Where the child started by the screenshot tool writes the Statistics window's place.
+constexpr const char *kPlaceFileVariable = "ORVELLA_DESKTOP_PLACE_FILE";
 
 using RealWindowRun::pump;
 using RealWindowRun::xdotool;
@@ -66,13 +71,9 @@ QList<quint32> property(xcb_window_t window, const char *name)
 
 xcb_window_t xWindow(const Window &w) { return xcb_window_t(w.qtWidget()->winId()); }
 
-// The share of the rectangle (screen coordinates) that the screen shows in other than black.
-double litShare(const QRect &area)
+// The share of the picture in other than black.
+double litShare(const QImage &image)
 {
-    QScreen *screen = QGuiApplication::screenAt(area.center());
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    const QImage image = screen->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
     if (image.isNull())
         return 0;
     qint64 lit = 0;
@@ -81,6 +82,15 @@ double litShare(const QRect &area)
             if (qGray(image.pixel(x, y)) > 24)
                 ++lit;
     return double(lit) / (qint64(image.width()) * image.height());
+}
+
+// The share of the rectangle (screen coordinates) that the screen shows in other than black.
+double litShare(const QRect &area)
+{
+    QScreen *screen = QGuiApplication::screenAt(area.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return litShare(screen->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage());
 }
 
 // A point in the layer's coordinates as the X server counts them (xdotool's), at any scale.
@@ -325,6 +335,35 @@ protected:
         closeEverything();
     }
 
+    // Started by tools/screenshot.sh in place of the application: the sample document and its
+    // Statistics window, whose place (in the screen's pixels) goes to a file; then it waits to be
+    // photographed and stopped.
+    void photographedChild()
+    {
+        docWindow *doc = launchWithTheSample();
+        ASSERT_NE(doc, nullptr);
+        Menus::choose("UtilitiesInfo");
+        Window *stats = nullptr;
+        for (int i = 0; i < 40 && !stats; ++i) {
+            for (Window *w : WindowList::all())
+                if (w->Visible() && w->Kind() == WindowKind::FloatingPalette && w->Title().endsWith(QStringLiteral("Statistics")))
+                    stats = w;
+            if (!stats)
+                pump(50);
+        }
+        ASSERT_NE(stats, nullptr);
+        ASSERT_TRUE(waitUntilShown(*stats));
+        const QRect content = contentOnScreen(*stats);
+        const QPoint topLeft = inDevicePixels(content.topLeft());
+        const QPoint bottomRight = inDevicePixels(content.bottomRight() + QPoint(1, 1));
+        QFile place(qEnvironmentVariable(kPlaceFileVariable) + QLatin1Char('-') + qEnvironmentVariable("QT_SCALE_FACTOR"));
+        ASSERT_TRUE(place.open(QIODevice::WriteOnly));
+        place.write(QStringLiteral("%1 %2 %3 %4").arg(topLeft.x()).arg(topLeft.y()).arg(bottomRight.x() - topLeft.x())
+                        .arg(bottomRight.y() - topLeft.y()).toLatin1());
+        place.close();
+        pump(60000);
+    }
+
     void inChildAtScales(const char *testName)
     {
         for (const char *scale : {"1", "2"}) {
@@ -354,4 +393,56 @@ TEST_F(RealWindowDesktopTest, PalettesStayAboveTheDocumentWindowsOnly)
         return;
     }
     inChildAtScales("PalettesStayAboveTheDocumentWindowsOnly");
+}
+
+// tools/screenshot.sh as a developer runs it (its own Xvfb and openbox, a fresh home folder, scale 1
+// and 2): the pictures show the Statistics window over its document as the screen does, not black.
+TEST_F(RealWindowDesktopTest, TheScreenshotToolShowsTheWindowsAsTheScreenDoes)
+{
+    if (std::getenv(kChildVariable)) {
+        photographedChild();
+        return;
+    }
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    // A build folder whose application is this test's child.
+    ASSERT_TRUE(QDir(work.path()).mkpath(QStringLiteral("build/src")));
+    const QString app = work.filePath(QStringLiteral("build/src/orvella"));
+    QFile script(app);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\nexec '%1' --gtest_filter=RealWindowDesktopTest.TheScreenshotToolShowsTheWindowsAsTheScreenDoes\n")
+                     .arg(QCoreApplication::applicationFilePath())
+                     .toUtf8());
+    script.close();
+    script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kChildVariable), QStringLiteral("1"));
+    env.insert(QString::fromLatin1(kPlaceFileVariable), work.filePath(QStringLiteral("place")));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("ORVELLA_SHOT_WAIT"), QStringLiteral("7"));
+    tool.setProcessEnvironment(env);
+    tool.setProcessChannelMode(QProcess::MergedChannels);
+    tool.start(QStringLiteral("sh"), {QStringLiteral(ORVELLA_FIXTURES "/../../tools/screenshot.sh"),
+                                      work.filePath(QStringLiteral("build")), work.filePath(QStringLiteral("shots"))});
+    ASSERT_TRUE(tool.waitForFinished(90000)) << tool.readAll().toStdString();
+    ASSERT_EQ(tool.exitCode(), 0) << tool.readAll().toStdString();
+
+    const struct {
+        const char *scale;
+        const char *picture;
+    } shots[] = {{"1", "first-window-1280x1024.png"}, {"2", "first-window-scale2.png"}};
+    for (const auto &shot : shots) {
+        SCOPED_TRACE(std::string("scale ") + shot.scale);
+        QFile place(work.filePath(QStringLiteral("place-") + QLatin1String(shot.scale)));
+        ASSERT_TRUE(place.open(QIODevice::ReadOnly)) << "the child did not show the Statistics window";
+        const QStringList numbers = QString::fromLatin1(place.readAll()).split(QLatin1Char(' '));
+        ASSERT_EQ(numbers.size(), 4);
+        const QRect area(numbers[0].toInt(), numbers[1].toInt(), numbers[2].toInt(), numbers[3].toInt());
+        const QImage picture(work.filePath(QStringLiteral("shots/") + QLatin1String(shot.picture)));
+        ASSERT_FALSE(picture.isNull());
+        ASSERT_TRUE(picture.rect().contains(area));
+        EXPECT_GT(litShare(picture.copy(area)), 0.5) << "the picture shows the window black";
+    }
 }
