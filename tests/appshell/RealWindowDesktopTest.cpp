@@ -8,6 +8,7 @@
 #include "tests/support/RealWindowRun.h"
 
 #include "platform/ui/dialogs/ModalHook.h"
+#include "platform/ui/dialogs/MsgBox.h"
 #include "platform/ui/menus/Menus.h"
 
 #include <QApplication>
@@ -25,6 +26,7 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -69,7 +71,8 @@ QList<quint32> property(xcb_window_t window, const char *name)
     return values;
 }
 
-xcb_window_t xWindow(const Window &w) { return xcb_window_t(w.qtWidget()->winId()); }
+xcb_window_t xWindow(const QWidget &w) { return xcb_window_t(w.winId()); }
+xcb_window_t xWindow(const Window &w) { return xWindow(*w.qtWidget()); }
 
 // The share of the picture in other than black.
 double litShare(const QImage &image)
@@ -106,10 +109,10 @@ QRect contentOnScreen(const Window &w)
     return QRect(content->mapToGlobal(QPoint(0, 0)), content->size());
 }
 
-bool waitUntilShown(const Window &w)
+bool waitUntilShown(const QWidget &w)
 {
     for (int i = 0; i < 100; ++i) {
-        const QWindow *handle = w.qtWidget()->windowHandle();
+        const QWindow *handle = w.windowHandle();
         if (handle && handle->isExposed()) {
             pump(700); // the window manager's frame and the first paint settle
             return true;
@@ -119,19 +122,12 @@ bool waitUntilShown(const Window &w)
     return false;
 }
 
+bool waitUntilShown(const Window &w) { return waitUntilShown(*w.qtWidget()); }
+
 Window *shownWindow(const QString &title)
 {
     for (Window *w : WindowList::all())
         if (w->Visible() && !w->isClosed() && w->Title() == title)
-            return w;
-    return nullptr;
-}
-
-Window *frontModal()
-{
-    for (Window *w : WindowList::all())
-        if (w->Visible() && !w->isClosed()
-            && (w->Kind() == WindowKind::MovableModal || w->Kind() == WindowKind::Modal))
             return w;
     return nullptr;
 }
@@ -141,7 +137,7 @@ QString scaleNote() { return QStringLiteral(" at scale ") + qEnvironmentVariable
 // What the window asks of the window manager: no minimise or maximise (the Motif hints' functions
 // and decorations), the fixed size of one that is not resizable, and what the window manager then
 // allows it.
-void expectNoMinimiseOrMaximise(const Window &w, const QString &name)
+void expectNoMinimiseOrMaximise(const QWidget &w, const QString &name)
 {
     const QList<quint32> motif = property(xWindow(w), "_MOTIF_WM_HINTS");
     ASSERT_GE(motif.size(), 3) << name.toStdString() << " carries no Motif hints";
@@ -152,7 +148,7 @@ void expectNoMinimiseOrMaximise(const Window &w, const QString &name)
         EXPECT_EQ(motif[1] & (kFuncAll | kFuncMinimise | kFuncMaximise), 0u) << name.toStdString();
     if (motif[0] & kDecorations)
         EXPECT_EQ(motif[2] & (kDecorAll | kDecorMinimise | kDecorMaximise), 0u) << name.toStdString();
-    if (w.Resizeable())
+    if (w.minimumSize() != w.maximumSize())
         return;
     const QList<quint32> normal = property(xWindow(w), "WM_NORMAL_HINTS");
     ASSERT_GE(normal.size(), 9) << name.toStdString();
@@ -185,38 +181,44 @@ protected:
         return doc;
     }
 
-    // Runs the menu command, whose dialog runs modally, looks at the dialog once it shows and
-    // closes it.
-    void lookAtModal(const char *command, const QString &name, docWindow &doc)
+    // Runs open, which shows a dialog modally (a window of ours or a message box), looks at the
+    // dialog once it shows and closes it.
+    void lookAtModal(const std::function<void()> &open, const QString &name, docWindow &doc)
     {
         bool seen = false;
         QTimer::singleShot(0, [&] {
-            Window *dialog = nullptr;
+            QWidget *dialog = nullptr;
             for (int i = 0; i < 100 && !dialog; ++i) {
-                dialog = frontModal();
+                dialog = QApplication::activeModalWidget();
                 if (!dialog)
                     pump(50);
             }
-            if (!dialog) {
-                if (QWidget *other = QApplication::activeModalWidget())
-                    other->close();
+            if (!dialog)
                 return;
-            }
             seen = true;
             EXPECT_TRUE(waitUntilShown(*dialog)) << name.toStdString();
-            EXPECT_GT(litShare(contentOnScreen(*dialog)), 0.5)
-                << name.toStdString() << " shows black on the screen" << scaleNote().toStdString();
+            Window *ours = nullptr;
+            for (Window *w : WindowList::all())
+                if (w->qtWidget() == dialog)
+                    ours = w;
+            const QRect inside = ours ? contentOnScreen(*ours) : QRect(dialog->mapToGlobal(QPoint(0, 0)), dialog->size());
+            EXPECT_GT(litShare(inside), 0.5) << name.toStdString() << " shows black on the screen" << scaleNote().toStdString();
             EXPECT_EQ(property(xWindow(*dialog), "WM_TRANSIENT_FOR"), QList<quint32>{xWindow(doc)})
                 << name.toStdString() << " is not transient for its document window";
             const QList<quint32> type = property(xWindow(*dialog), "_NET_WM_WINDOW_TYPE");
             EXPECT_TRUE(!type.isEmpty() && type.first() == atom("_NET_WM_WINDOW_TYPE_DIALOG")) << name.toStdString();
             expectNoMinimiseOrMaximise(*dialog, name);
-            dialog->Close();
+            if (ours)
+                ours->Close();
+            else
+                dialog->close();
         });
         // The real modal loop, not the test responder's answer.
-        const ModalHook::WindowHandler responder = ModalHook::setWindowHandler({});
-        Menus::choose(command);
-        ModalHook::setWindowHandler(responder);
+        const ModalHook::WindowHandler windows = ModalHook::setWindowHandler({});
+        const ModalHook::RequestHandler requests = ModalHook::setRequestHandler({});
+        open();
+        ModalHook::setWindowHandler(windows);
+        ModalHook::setRequestHandler(requests);
         EXPECT_TRUE(seen) << name.toStdString() << " did not open";
         pump(300);
     }
@@ -240,13 +242,18 @@ protected:
         ASSERT_NE(stats, nullptr);
         ASSERT_TRUE(waitUntilShown(*stats));
         EXPECT_GT(litShare(contentOnScreen(*stats)), 0.5) << "Statistics shows black" << scaleNote().toStdString();
-        expectNoMinimiseOrMaximise(*stats, QStringLiteral("Statistics"));
+        expectNoMinimiseOrMaximise(*stats->qtWidget(), QStringLiteral("Statistics"));
         stats->Close();
         pump(300);
 
-        lookAtModal("filePreferences", QStringLiteral("Preferences"), *doc);
-        lookAtModal("FileDocumentPreferences", QStringLiteral("Document Settings"), *doc);
-        lookAtModal("AppleAbout", QStringLiteral("About"), *doc);
+        const struct {
+            const char *command;
+            const char *name;
+        } dialogs[] = {{"filePreferences", "Preferences"}, {"FileDocumentPreferences", "Document Settings"}, {"AppleAbout", "About"}};
+        for (const auto &d : dialogs)
+            lookAtModal([&] { Menus::choose(d.command); }, QString::fromLatin1(d.name), *doc);
+        // A message box, as any command's word to the user shows.
+        lookAtModal([] { MsgBox(QStringLiteral("A backup copy was saved.")); }, QStringLiteral("A message box"), *doc);
         closeEverything();
     }
 
