@@ -3,8 +3,10 @@
 #   tools/screenshot.sh [build-folder] [out-folder]
 # writes first-window-1280x1024.png (scale 1) and first-window-scale2.png (QT_SCALE_FACTOR=2).
 # Further arguments come in pairs, a name and the keys typed once the first window is up (xdotool
-# key names, one press each, a pause between them; "wait" pauses once more):
+# key names, one press each, a pause between them; "wait" pauses once more; "relaunch" waits for
+# the application to quit and starts it again with the same home folder):
 #   tools/screenshot.sh build /tmp/shots palettes "alt+w Return alt+w Down Return"
+#   tools/screenshot.sh build /tmp/shots reopened "ctrl+q relaunch"
 # writes palettes-scale1.png and palettes-scale2.png instead.
 # Needs xvfb, xdotool for keys; tools/xwd2png.py turns the server's screen into PNG files.
 # The picture is the X server's own screen memory (Xvfb -fbdir), what a monitor would show: xwd
@@ -31,12 +33,25 @@ shoot() { # name scale [keys]
     for w in openbox xfwm4 metacity; do
         if command -v "$w" >/dev/null; then DISPLAY=$display "$w" & wm=$!; break; fi
     done
-    HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share DISPLAY=$display \
-        QT_SCALE_FACTOR=$2 "$app" &
-    pid=$!
-    sleep "${ORVELLA_SHOT_WAIT:-8}"
+    # A runtime folder of its own too: an instance of the application running elsewhere for the
+    # same user (another shot, a desktop session) would otherwise take the launch over.
+    mkdir -m 700 "$home/run"
+    start() {
+        HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share XDG_RUNTIME_DIR=$home/run \
+            DISPLAY=$display QT_SCALE_FACTOR=$1 "$app" &
+        pid=$!
+        sleep "${ORVELLA_SHOT_WAIT:-8}"
+    }
+    start "$2"
     for key in ${3:-}; do
-        if [ "$key" = wait ]; then sleep 2; else DISPLAY=$display xdotool key "$key"; fi
+        case $key in
+        wait) sleep 2 ;;
+        relaunch) # once the application has quit (ctrl+q before), it starts again in the same home
+            for _ in 1 2 3 4 5 6 7 8 9 10; do kill -0 "$pid" 2>/dev/null || break; sleep 0.5; done
+            kill "$pid" 2>/dev/null || true
+            start "$2" ;;
+        *) DISPLAY=$display xdotool key "$key" ;;
+        esac
         sleep 0.7
     done
     [ -n "${3:-}" ] && sleep 1
