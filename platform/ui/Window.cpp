@@ -572,8 +572,8 @@ void Window::showWindow(bool activate)
         WindowPlacement::placeForShowing(*this);
     applyGeometry();
     const bool palette = kind_ == WindowKind::FloatingPalette;
-    // A palette shown again leaves the keyboard with the document the user is writing in; one
-    // asked for (Activate) takes it.
+    // A palette that shows (or shows again) leaves the keyboard with the document the user is
+    // writing in; one asked for (Activate) takes it.
     if (palette)
         widget()->setAttribute(Qt::WA_ShowWithoutActivating, !activate);
     widget()->show();

@@ -6,6 +6,7 @@
 
 #include <xcb/xcb.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace WindowManagerHints {
@@ -31,7 +32,8 @@ void keepAboveOwnWindows(QWidget &topLevel)
     xcb_connection_t *connection = x11->connection();
     const auto window = static_cast<xcb_window_t>(topLevel.winId());
     // The framework names its own hidden group leader, which is no window the window manager
-    // manages: most managers then treat the window as transient for nothing at all.
+    // manages: openbox, for one, then treats the window as transient for nothing at all, and a
+    // click on a document window puts the palette behind it.
     const std::unique_ptr<xcb_get_geometry_reply_t, decltype(&free)> geometry(
         xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr), &free);
     if (!geometry)
