@@ -23,11 +23,16 @@ mkdir -p "$out"
 
 shoot() { # name scale [keys]
     home=$(mktemp -d)
-    display=:$((90 + $$ % 100))
     screen=$(mktemp -d)
-    Xvfb "$display" -screen 0 1280x1024x24 -fbdir "$screen" -nolisten tcp &
+    # Xvfb takes a free display number and says which (another server may hold any given one).
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -fbdir "$screen" -nolisten tcp 3>"$screen/display" &
     xvfb=$!
-    sleep 1
+    for _ in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20; do
+        [ -s "$screen/display" ] && break
+        sleep 0.25
+    done
+    display=:$(head -n 1 "$screen/display")
+    sleep 0.5
     # A window manager, when one is installed, gives the windows their frames and places them.
     wm=""
     for w in openbox xfwm4 metacity; do
