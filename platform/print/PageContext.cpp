@@ -3,6 +3,9 @@
 #include "platform/graphics/Graphics.h"
 #include "platform/print/DeflateLevel.h"
 #include "platform/print/PrinterSetup.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/WindowList.h"
+#include "platform/ui/WindowManagerHints.h"
 #include "platform/ui/dialogs/ModalHook.h"
 
 #include <QApplication>
@@ -198,6 +201,9 @@ std::unique_ptr<PageContext> OpenPrinterDialog(PrinterSetup &setup)
     QPrintDialog dialog(printer.get(), nullptr);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     const MarginsHider marginsHider(dialog);
+    // Over the document it prints, where the window manager keeps it.
+    if (Window *doc = WindowList::frontDocument())
+        WindowManagerHints::standOver(dialog, doc->qtWidget());
     if (dialog.exec() != QDialog::Accepted)
         return nullptr;
     int first = printer->fromPage();

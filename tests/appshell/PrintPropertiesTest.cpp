@@ -1,6 +1,8 @@
-// The framework's print dialog as the user meets it: its Properties button opens the paper's
-// set-up without margins of its own (the printout uses the document's), and the printer choice,
-// the copies and the page range stay.
+// The framework's print dialog as the user meets it: over the document it prints; its Properties
+// button opens the paper's set-up without margins of its own (the printout uses the document's);
+// the printer choice, the copies and the page range stay.
+
+#include "AppShellTestSupport.h"
 
 #include "platform/print/PageContext.h"
 #include "platform/print/PrinterSetup.h"
@@ -12,11 +14,19 @@
 #include <QDialog>
 #include <QSpinBox>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
-TEST(PrintPropertiesTest, ThePropertiesButtonShowsThePaperAndNoMarginsOfItsOwn)
+class PrintPropertiesTest : public AppShellTest {};
+
+TEST_F(PrintPropertiesTest, ThePropertiesButtonShowsThePaperAndNoMarginsOfItsOwn)
 {
+    launch();
+    docWindow *doc = application->returnFrontDoc();
+    ASSERT_NE(doc, nullptr);
+    doc->Show();
+    bool overTheDocument = false;
     bool sawPrintDialog = false;
     bool sawProperties = false;
     bool printerChoice = false;
@@ -28,6 +38,7 @@ TEST(PrintPropertiesTest, ThePropertiesButtonShowsThePaperAndNoMarginsOfItsOwn)
         if (!print)
             return;
         sawPrintDialog = true;
+        overTheDocument = print->windowHandle() && print->windowHandle()->transientParent() == doc->qtWidget()->windowHandle();
         auto *printers = print->findChild<QComboBox *>(QStringLiteral("printers"));
         printerChoice = printers && printers->isVisibleTo(print) && printers->count() > 0;
         auto *copies = print->findChild<QSpinBox *>(QStringLiteral("copies"));
@@ -59,6 +70,7 @@ TEST(PrintPropertiesTest, ThePropertiesButtonShowsThePaperAndNoMarginsOfItsOwn)
     ModalHook::setRequestHandler(responder);
     EXPECT_EQ(job, nullptr);
     ASSERT_TRUE(sawPrintDialog);
+    EXPECT_TRUE(overTheDocument) << "the print dialog is not transient for the document window";
     EXPECT_TRUE(printerChoice);
     EXPECT_TRUE(copiesAndRange);
     ASSERT_TRUE(sawProperties) << "the Properties button opened no dialog";
