@@ -7,6 +7,8 @@
 
 #include "tests/support/RealWindowRun.h"
 
+#include "src/spelling_core/EFSpellingClass.h"
+
 #include "platform/ui/dialogs/ModalHook.h"
 #include "platform/ui/dialogs/MsgBox.h"
 #include "platform/ui/menus/Menus.h"
@@ -96,6 +98,15 @@ double litShare(const QRect &area)
     return litShare(screen->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage());
 }
 
+// The share lit once the window has painted: a busy machine may take a moment over it.
+double litShareOnceDrawn(const QRect &area)
+{
+    double share = 0;
+    for (int i = 0; i < 30 && (share = litShare(area)) <= 0.5; ++i)
+        pump(100);
+    return share;
+}
+
 // A point in the layer's coordinates as the X server counts them (xdotool's), at any scale.
 QPoint inDevicePixels(const QPoint &p)
 {
@@ -170,6 +181,10 @@ class RealWindowDesktopTest : public AppShellTest {
 protected:
     docWindow *launchWithTheSample()
     {
+        // The window manager, started just before, manages the screen once it says so on the root
+        // window; windows shown before then are neither activated nor stacked by it.
+        for (int i = 0; i < 100 && property(rootWindow(), "_NET_SUPPORTING_WM_CHECK").isEmpty(); ++i)
+            pump(100);
         launch();
         docWindow *doc = application->returnFrontDoc();
         if (!doc)
@@ -202,7 +217,7 @@ protected:
                 if (w->qtWidget() == dialog)
                     ours = w;
             const QRect inside = ours ? contentOnScreen(*ours) : QRect(dialog->mapToGlobal(QPoint(0, 0)), dialog->size());
-            EXPECT_GT(litShare(inside), 0.5) << name.toStdString() << " shows black on the screen" << scaleNote().toStdString();
+            EXPECT_GT(litShareOnceDrawn(inside), 0.5) << name.toStdString() << " shows black on the screen" << scaleNote().toStdString();
             EXPECT_EQ(property(xWindow(*dialog), "WM_TRANSIENT_FOR"), QList<quint32>{xWindow(doc)})
                 << name.toStdString() << " is not transient for its document window";
             const QList<quint32> type = property(xWindow(*dialog), "_NET_WM_WINDOW_TYPE");
@@ -227,7 +242,7 @@ protected:
     {
         docWindow *doc = launchWithTheSample();
         ASSERT_NE(doc, nullptr);
-        EXPECT_GT(litShare(contentOnScreen(*doc)), 0.5) << "the document window" << scaleNote().toStdString();
+        EXPECT_GT(litShareOnceDrawn(contentOnScreen(*doc)), 0.5) << "the document window" << scaleNote().toStdString();
 
         // Statistics: a floating window the command gives the keyboard.
         Menus::choose("UtilitiesInfo");
@@ -241,7 +256,7 @@ protected:
         }
         ASSERT_NE(stats, nullptr);
         ASSERT_TRUE(waitUntilShown(*stats));
-        EXPECT_GT(litShare(contentOnScreen(*stats)), 0.5) << "Statistics shows black" << scaleNote().toStdString();
+        EXPECT_GT(litShareOnceDrawn(contentOnScreen(*stats)), 0.5) << "Statistics shows black" << scaleNote().toStdString();
         expectNoMinimiseOrMaximise(*stats->qtWidget(), QStringLiteral("Statistics"));
         stats->Close();
         pump(300);
@@ -281,10 +296,11 @@ protected:
             return order.indexOf(xWindow(palette)) > order.indexOf(docId) && order.contains(docId);
         };
 
-        // The user clicks the document window where no palette covers it (or, when they cover it
-        // all, brings it to the front through the window manager).
+        // The user clicks into the document's text where no palette covers it (or, when they cover
+        // it all, brings the window to the front through the window manager).
         QPoint spot(-1, -1);
-        const QRect content = contentOnScreen(*doc);
+        const QWidget *text = doc->wpText->qtWidget();
+        const QRect content(text->mapToGlobal(QPoint(0, 0)), text->size());
         for (int y = content.top() + 10; y < content.bottom() && spot.x() < 0; y += 20)
             for (int x = content.left() + 10; x < content.right() && spot.x() < 0; x += 20) {
                 const QPoint p(x, y);
@@ -301,7 +317,9 @@ protected:
         for (int i = 0; i < 40 && !doc->qtWidget()->isActiveWindow(); ++i)
             pump(50);
         pump(500);
-        EXPECT_TRUE(doc->qtWidget()->isActiveWindow()) << "the click did not activate the document" << scaleNote().toStdString();
+        EXPECT_TRUE(doc->qtWidget()->isActiveWindow())
+            << "the click did not activate the document" << scaleNote().toStdString() << ", the front window "
+            << (QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle().toStdString() : std::string("none"));
         EXPECT_TRUE(aboveTheDocument(*styles)) << "the stylesheet palette went behind the document" << scaleNote().toStdString();
         EXPECT_TRUE(aboveTheDocument(*scripts)) << "the Scripts palette went behind the document" << scaleNote().toStdString();
 
