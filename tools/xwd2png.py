@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Turns an X window dump (xwd -root, 24 or 32 bits per pixel, ZPixmap) into a PNG file, with the
-standard library only:  xwd2png.py in.xwd out.png"""
+"""Turns an X window dump (the screen file of Xvfb -fbdir, or xwd's; 24 or 32 bits per pixel,
+ZPixmap) into a PNG file, with the standard library only:  xwd2png.py in.xwd out.png"""
 
 import struct
 import sys

@@ -4,9 +4,14 @@
 #include "platform/graphics/Graphics.h"
 #include "platform/print/DeflateLevel.h"
 #include "platform/print/PrinterSetup.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/WindowList.h"
+#include "platform/ui/WindowManagerHints.h"
 #include "platform/ui/dialogs/ModalHook.h"
 
+#include <QApplication>
 #include <QBuffer>
+#include <QEvent>
 #include <QPageSetupDialog>
 #include <QPdfWriter>
 #include <QPainter>
@@ -56,6 +61,41 @@ private:
     DeflateLevel pageStreams_ {DeflateLevel::kPrintJob};
     QPainter painter_;
     std::unique_ptr<Graphics> graphics_;
+};
+
+// The printout's margins are the document's (its settings); margins in a framework dialog would be
+// a second set that nothing prints with. Hides the group that holds them in dialog.
+void hideMarginsIn(QWidget &dialog)
+{
+    if (QWidget *margin = dialog.findChild<QWidget *>(QStringLiteral("topMargin")))
+        if (QWidget *group = margin->parentWidget(); group && group != &dialog)
+            group->hide();
+}
+
+// While it lives, hides the margins of every dialog that the print dialog opens over itself (its
+// Properties button's page set-up), as each one shows.
+class MarginsHider : public QObject {
+public:
+    explicit MarginsHider(QWidget &printDialog) : printDialog_(printDialog) { qApp->installEventFilter(this); }
+    ~MarginsHider() override { qApp->removeEventFilter(this); }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Show || !watched->isWidgetType())
+            return false;
+        auto *shown = static_cast<QWidget *>(watched);
+        if (!shown->isWindow() || shown == &printDialog_)
+            return false;
+        for (QWidget *p = shown->parentWidget(); p; p = p->parentWidget())
+            if (p == &printDialog_) {
+                hideMarginsIn(*shown);
+                break;
+            }
+        return false;
+    }
+
+private:
+    QWidget &printDialog_;
 };
 
 // A job on a QPrinter.
@@ -307,11 +347,8 @@ bool PageSetupDialog(PrinterSetup &setup)
     printer.setFullPage(true);
     printer.setPageLayout(setup.pageLayout());
     QPageSetupDialog dialog(&printer, nullptr);
-    // The printout's margins are the document's (its settings); margins here would be a second
-    // set that nothing prints with. The page is set up full-sheet, its margins 0.
-    if (QWidget *margin = dialog.findChild<QWidget *>(QStringLiteral("topMargin")))
-        if (QWidget *group = margin->parentWidget(); group && group != &dialog)
-            group->hide();
+    // The page is set up full-sheet, its margins 0.
+    hideMarginsIn(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     setup.setPageLayout(printer.pageLayout());
@@ -333,6 +370,10 @@ std::unique_ptr<PageContext> OpenPrinterDialog(PrinterSetup &setup)
     printer->setPageLayout(setup.pageLayout());
     QPrintDialog dialog(printer.get(), nullptr);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    const MarginsHider marginsHider(dialog);
+    // Over the document it prints, where the window manager keeps it.
+    if (Window *doc = WindowList::frontDocument())
+        WindowManagerHints::standOver(dialog, doc->qtWidget());
     if (dialog.exec() != QDialog::Accepted)
         return nullptr;
     int first = printer->fromPage();

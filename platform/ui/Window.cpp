@@ -11,6 +11,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/WindowList.h"
+#include "platform/ui/WindowManagerHints.h"
 #include "platform/ui/WindowPlacement.h"
 #include "platform/ui/dialogs/ModalHook.h"
 
@@ -562,7 +563,7 @@ void Window::setVisible(bool b)
         Hide();
 }
 
-void Window::showWindow()
+void Window::showWindow(bool activate)
 {
     if (closed_ || !widget())
         return;
@@ -570,7 +571,15 @@ void Window::showWindow()
     if (appearing)
         WindowPlacement::placeForShowing(*this);
     applyGeometry();
+    const bool palette = kind_ == WindowKind::FloatingPalette;
+    // A palette that shows (or shows again) leaves the keyboard with the document the user is
+    // writing in; one asked for (Activate) takes it.
+    if (palette)
+        widget()->setAttribute(Qt::WA_ShowWithoutActivating, !activate);
     widget()->show();
+    // Above every document window of the application, and only above those.
+    if (palette)
+        WindowManagerHints::keepAboveOwnWindows(*widget());
     // The frame the window system gave may differ from the one expected; it still lies inside.
     if (appearing) {
         const QPoint centre = WindowPlacement::frameRect(*this).center();
@@ -578,7 +587,7 @@ void Window::showWindow()
     }
     widget()->raise();
     WindowList::bringToFront(this);
-    if (kind_ != WindowKind::FloatingPalette)
+    if (!palette || activate)
         widget()->activateWindow();
 }
 
@@ -600,10 +609,8 @@ void Window::Hide()
 
 void Window::Activate()
 {
-    showWindow();
-    // showWindow leaves a palette that opens the keyboard where it was; asked, it takes it.
-    if (widget() && widget()->isVisible())
-        widget()->activateWindow();
+    // A palette that opens leaves the keyboard where it was; asked, it takes it.
+    showWindow(true);
 }
 
 bool Window::Close() { return closeFor(false); }
@@ -698,12 +705,13 @@ void Window::runModal(Window *parent)
     if (widget()->isVisible())
         widget()->hide();
     if (parent && parent->widget()) {
-        widget()->winId();
-        parent->widget()->winId();
-        if (widget()->windowHandle() && parent->widget()->windowHandle())
-            widget()->windowHandle()->setTransientParent(parent->widget()->windowHandle());
+        WindowManagerHints::standOver(*widget(), parent->widget());
         widget()->setWindowModality(Qt::WindowModal);
     } else {
+        // Modal to the whole application, it still belongs to the document in front: the window
+        // manager keeps it over that window and minimises it with it.
+        if (Window *doc = WindowList::frontDocument(this))
+            WindowManagerHints::standOver(*widget(), doc->qtWidget());
         widget()->setWindowModality(Qt::ApplicationModal);
     }
     QEventLoop loop;
@@ -712,8 +720,10 @@ void Window::runModal(Window *parent)
     if (!closed_)
         loop.exec(QEventLoop::DialogExec);
     modalLoop_ = nullptr;
-    if (widget())
+    if (widget()) {
         widget()->setWindowModality(Qt::NonModal);
+        WindowManagerHints::standOver(*widget(), nullptr);
+    }
 }
 
 void Window::Refresh(bool)

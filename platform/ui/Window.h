@@ -278,6 +278,7 @@ private:
     friend class ::Control;
     friend class Application;
     template <class T, class... Args> friend T *newWindow(Args &&...args);
+    template <class T, class... Args> friend T *newHiddenWindow(Args &&...args);
 
     void relayout();
     // Sets the Tab order of the controls to their visual order.
@@ -293,7 +294,8 @@ private:
     void applyGeometry();
     void resizeContent(int w, int h);
     void placeDefault();
-    void showWindow();
+    // activate: give the window the keyboard (a palette otherwise leaves it where it was).
+    void showWindow(bool activate = false);
     void runModal(Window *parent);
     int menuBarHeight() const;
     void qtResized(const QSize &size);
@@ -341,6 +343,18 @@ template <class T, class... Args> T *newWindow(Args &&...args)
 {
     T *w = new T(std::forward<Args>(args)...);
     w->ownedByLayer_ = true;
+    w->open();
+    return w;
+}
+
+// The same for a window its maker fills in before showing it, whatever its layout says: it opens
+// hidden. Shown and hidden at once instead, it would be mapped and withdrawn again while the window
+// manager frames it, which can leave it unmapped for good when shown afterwards.
+template <class T, class... Args> T *newHiddenWindow(Args &&...args)
+{
+    T *w = new T(std::forward<Args>(args)...);
+    w->ownedByLayer_ = true;
+    w->startVisible_ = false;
     w->open();
     return w;
 }

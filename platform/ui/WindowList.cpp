@@ -25,6 +25,14 @@ int indexOf(const Window *w) { return int(windows().indexOf(const_cast<Window *>
 
 QList<Window *> all() { return windows(); }
 
+Window *frontDocument(const Window *except)
+{
+    for (Window *w : windows())
+        if (w != except && w->Kind() == WindowKind::Document && w->Visible() && !w->isClosed())
+            return w;
+    return nullptr;
+}
+
 void add(Window *w)
 {
     if (!windows().contains(w))

@@ -15,6 +15,8 @@ int count();
 Window *at(int index);
 int indexOf(const Window *w);
 QList<Window *> all();
+// The frontmost shown document window other than except; nullptr when none is shown.
+Window *frontDocument(const Window *except = nullptr);
 
 // Platform-internal.
 void add(Window *w);

@@ -83,8 +83,7 @@ void App::newDoc()
     const QString title = untitledTitle(numUntitleds);
     addWindow(title);
 
-    auto *window = newWindow<docWindow>();
-    window->Hide();
+    auto *window = newHiddenWindow<docWindow>();
     window->setTitle(title);
 
     window->theStylesheet = {styleClass(), newNormalStyle()};
@@ -181,8 +180,7 @@ docWindow *App::loadIntoNewWindow(const FolderItem &file, LoadRoad road)
     // The window made for the load becomes the current document while it opens; a failed load
     // hands that role back.
     const WindowRef<docWindow> previous = gCurrentDoc;
-    auto *window = newWindow<docWindow>();
-    window->Hide();
+    auto *window = newHiddenWindow<docWindow>();
     WindowRef<docWindow> made(window);
 
     const bool asDocument = road == LoadRoad::Document;

@@ -42,6 +42,7 @@ struct Run {
     const char *childVariable = nullptr;
     QString testFilter;    // the --gtest_filter that selects the test in the child
     int limitMs = 90000;
+    QStringList environment; // further NAME=value settings for the child ("QT_SCALE_FACTOR=2")
 };
 
 // Starts the server (and the window manager), runs the child and checks that its one test passed.
@@ -79,6 +80,8 @@ inline void inChild(const Run &run)
     QProcess child;
     env.insert(QString::fromLatin1(run.childVariable), QStringLiteral("1"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    for (const QString &setting : run.environment)
+        env.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + run.testFilter});

@@ -112,8 +112,7 @@ docWindow *convertOldOV(const FolderItem &source, const Hooks &hooks)
     }
     const ResourceFork &fork = *scope.fork;
 
-    auto *window = newWindow<docWindow>();
-    window->Hide();
+    auto *window = newHiddenWindow<docWindow>();
     scope.window = WindowRef<docWindow>(window);
     docWindow &doc = *window;
 

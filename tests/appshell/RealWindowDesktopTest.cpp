@@ -1,0 +1,473 @@
+// The application's windows on a real X server (Xvfb) with a window manager (openbox), at scale 1
+// and 2: this test executable started again on the xcb platform as the child that opens them,
+// xdotool as the user. What the screen shows is read back from the X server (the root window), not
+// from the widgets; what the windows ask of the window manager is read from their X properties.
+
+#include "AppShellTestSupport.h"
+
+#include "tests/support/RealWindowRun.h"
+
+#include "src/spelling_core/EFSpellingClass.h"
+
+#include "platform/ui/dialogs/ModalHook.h"
+#include "platform/ui/dialogs/MsgBox.h"
+#include "platform/ui/menus/Menus.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+namespace {
+
+constexpr const char *kChildVariable = "ORVELLA_DESKTOP_WINDOWS_CHILD";
+// Where the child started by the screenshot tool writes the Statistics window's place.
+constexpr const char *kPlaceFileVariable = "ORVELLA_DESKTOP_PLACE_FILE";
+
+using RealWindowRun::pump;
+using RealWindowRun::xdotool;
+
+xcb_connection_t *connection()
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_window_t rootWindow() { return xcb_setup_roots_iterator(xcb_get_setup(connection())).data->root; }
+
+xcb_atom_t atom(const char *name)
+{
+    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> reply(
+        xcb_intern_atom_reply(connection(), xcb_intern_atom(connection(), 0, uint16_t(strlen(name)), name), nullptr),
+        &free);
+    return reply ? reply->atom : XCB_ATOM_NONE;
+}
+
+// A property of 32-bit items, whatever its type; empty when the window has none.
+QList<quint32> property(xcb_window_t window, const char *name)
+{
+    const std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> reply(
+        xcb_get_property_reply(connection(),
+                               xcb_get_property(connection(), 0, window, atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 64),
+                               nullptr),
+        &free);
+    QList<quint32> values;
+    if (!reply || reply->format != 32)
+        return values;
+    const auto *items = static_cast<const quint32 *>(xcb_get_property_value(reply.get()));
+    for (int i = 0; i < xcb_get_property_value_length(reply.get()) / 4; ++i)
+        values.append(items[i]);
+    return values;
+}
+
+xcb_window_t xWindow(const QWidget &w) { return xcb_window_t(w.winId()); }
+xcb_window_t xWindow(const Window &w) { return xWindow(*w.qtWidget()); }
+
+// The share of the picture in other than black.
+double litShare(const QImage &image)
+{
+    if (image.isNull())
+        return 0;
+    qint64 lit = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) > 24)
+                ++lit;
+    return double(lit) / (qint64(image.width()) * image.height());
+}
+
+// The share of the rectangle (screen coordinates) that the screen shows in other than black.
+double litShare(const QRect &area)
+{
+    QScreen *screen = QGuiApplication::screenAt(area.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return litShare(screen->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage());
+}
+
+// The share lit once the window has painted: a busy machine may take a moment over it.
+double litShareOnceDrawn(const QRect &area)
+{
+    double share = 0;
+    for (int i = 0; i < 30 && (share = litShare(area)) <= 0.5; ++i)
+        pump(100);
+    return share;
+}
+
+// A point in the layer's coordinates as the X server counts them (xdotool's), at any scale.
+QPoint inDevicePixels(const QPoint &p)
+{
+    const qreal ratio = QGuiApplication::primaryScreen()->devicePixelRatio();
+    return QPoint(qRound(p.x() * ratio), qRound(p.y() * ratio));
+}
+
+QRect contentOnScreen(const Window &w)
+{
+    const QWidget *content = w.contentWidget();
+    return QRect(content->mapToGlobal(QPoint(0, 0)), content->size());
+}
+
+bool waitUntilShown(const QWidget &w)
+{
+    for (int i = 0; i < 100; ++i) {
+        const QWindow *handle = w.windowHandle();
+        if (handle && handle->isExposed()) {
+            pump(700); // the window manager's frame and the first paint settle
+            return true;
+        }
+        pump(50);
+    }
+    return false;
+}
+
+bool waitUntilShown(const Window &w) { return waitUntilShown(*w.qtWidget()); }
+
+Window *shownWindow(const QString &title)
+{
+    for (Window *w : WindowList::all())
+        if (w->Visible() && !w->isClosed() && w->Title() == title)
+            return w;
+    return nullptr;
+}
+
+QString scaleNote() { return QStringLiteral(" at scale ") + qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")); }
+
+// What the window asks of the window manager: no minimise or maximise (the Motif hints' functions
+// and decorations), the fixed size of one that is not resizable, and what the window manager then
+// allows it.
+void expectNoMinimiseOrMaximise(const QWidget &w, const QString &name)
+{
+    const QList<quint32> motif = property(xWindow(w), "_MOTIF_WM_HINTS");
+    ASSERT_GE(motif.size(), 3) << name.toStdString() << " carries no Motif hints";
+    constexpr quint32 kFunctions = 1, kDecorations = 2, kFuncAll = 1, kFuncMinimise = 8, kFuncMaximise = 16;
+    constexpr quint32 kDecorAll = 1, kDecorMinimise = 32, kDecorMaximise = 64;
+    EXPECT_TRUE(motif[0] & (kFunctions | kDecorations)) << name.toStdString();
+    if (motif[0] & kFunctions)
+        EXPECT_EQ(motif[1] & (kFuncAll | kFuncMinimise | kFuncMaximise), 0u) << name.toStdString();
+    if (motif[0] & kDecorations)
+        EXPECT_EQ(motif[2] & (kDecorAll | kDecorMinimise | kDecorMaximise), 0u) << name.toStdString();
+    if (w.minimumSize() != w.maximumSize())
+        return;
+    const QList<quint32> normal = property(xWindow(w), "WM_NORMAL_HINTS");
+    ASSERT_GE(normal.size(), 9) << name.toStdString();
+    constexpr quint32 kMinSize = 16, kMaxSize = 32;
+    EXPECT_EQ(normal[0] & (kMinSize | kMaxSize), kMinSize | kMaxSize) << name.toStdString();
+    EXPECT_EQ(normal[5], normal[7]) << name.toStdString() << ": minimum and maximum width differ";
+    EXPECT_EQ(normal[6], normal[8]) << name.toStdString() << ": minimum and maximum height differ";
+    const QList<quint32> allowed = property(xWindow(w), "_NET_WM_ALLOWED_ACTIONS");
+    EXPECT_FALSE(allowed.contains(atom("_NET_WM_ACTION_MAXIMIZE_HORZ")) || allowed.contains(atom("_NET_WM_ACTION_MAXIMIZE_VERT")))
+        << "the window manager lets " << name.toStdString() << " be maximised";
+}
+
+// The client windows the window manager manages, bottom to top.
+QList<quint32> stacking() { return property(rootWindow(), "_NET_CLIENT_LIST_STACKING"); }
+
+} // namespace
+
+class RealWindowDesktopTest : public AppShellTest {
+protected:
+    docWindow *launchWithTheSample()
+    {
+        // The window manager, started just before, manages the screen once it says so on the root
+        // window; windows shown before then are neither activated nor stacked by it.
+        for (int i = 0; i < 100 && property(rootWindow(), "_NET_SUPPORTING_WM_CHECK").isEmpty(); ++i)
+            pump(100);
+        launch();
+        docWindow *doc = application->returnFrontDoc();
+        if (!doc)
+            return nullptr;
+        doc->Show();
+        for (int i = 0; i < 100 && !doc->qtWidget()->isActiveWindow(); ++i)
+            pump(100);
+        waitUntilShown(*doc);
+        return doc;
+    }
+
+    // Runs open, which shows a dialog modally (a window of ours or a message box), looks at the
+    // dialog once it shows and closes it.
+    void lookAtModal(const std::function<void()> &open, const QString &name, docWindow &doc)
+    {
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            QWidget *dialog = nullptr;
+            for (int i = 0; i < 100 && !dialog; ++i) {
+                dialog = QApplication::activeModalWidget();
+                if (!dialog)
+                    pump(50);
+            }
+            if (!dialog)
+                return;
+            seen = true;
+            EXPECT_TRUE(waitUntilShown(*dialog)) << name.toStdString();
+            Window *ours = nullptr;
+            for (Window *w : WindowList::all())
+                if (w->qtWidget() == dialog)
+                    ours = w;
+            const QRect inside = ours ? contentOnScreen(*ours) : QRect(dialog->mapToGlobal(QPoint(0, 0)), dialog->size());
+            EXPECT_GT(litShareOnceDrawn(inside), 0.5) << name.toStdString() << " shows black on the screen" << scaleNote().toStdString();
+            EXPECT_EQ(property(xWindow(*dialog), "WM_TRANSIENT_FOR"), QList<quint32>{xWindow(doc)})
+                << name.toStdString() << " is not transient for its document window";
+            const QList<quint32> type = property(xWindow(*dialog), "_NET_WM_WINDOW_TYPE");
+            EXPECT_TRUE(!type.isEmpty() && type.first() == atom("_NET_WM_WINDOW_TYPE_DIALOG")) << name.toStdString();
+            expectNoMinimiseOrMaximise(*dialog, name);
+            if (ours)
+                ours->Close();
+            else
+                dialog->close();
+        });
+        // The real modal loop, not the test responder's answer.
+        const ModalHook::WindowHandler windows = ModalHook::setWindowHandler({});
+        const ModalHook::RequestHandler requests = ModalHook::setRequestHandler({});
+        open();
+        ModalHook::setWindowHandler(windows);
+        ModalHook::setRequestHandler(requests);
+        EXPECT_TRUE(seen) << name.toStdString() << " did not open";
+        pump(300);
+    }
+
+    void dialogsChild()
+    {
+        docWindow *doc = launchWithTheSample();
+        ASSERT_NE(doc, nullptr);
+        EXPECT_GT(litShareOnceDrawn(contentOnScreen(*doc)), 0.5) << "the document window" << scaleNote().toStdString();
+
+        // Statistics: a floating window the command gives the keyboard.
+        Menus::choose("UtilitiesInfo");
+        Window *stats = nullptr;
+        for (int i = 0; i < 40 && !stats; ++i) {
+            for (Window *w : WindowList::all())
+                if (w->Visible() && w->Kind() == WindowKind::FloatingPalette && w->Title().endsWith(QStringLiteral("Statistics")))
+                    stats = w;
+            if (!stats)
+                pump(50);
+        }
+        ASSERT_NE(stats, nullptr);
+        ASSERT_TRUE(waitUntilShown(*stats));
+        EXPECT_GT(litShareOnceDrawn(contentOnScreen(*stats)), 0.5) << "Statistics shows black" << scaleNote().toStdString();
+        expectNoMinimiseOrMaximise(*stats->qtWidget(), QStringLiteral("Statistics"));
+        stats->Close();
+        pump(300);
+
+        const struct {
+            const char *command;
+            const char *name;
+        } dialogs[] = {{"filePreferences", "Preferences"}, {"FileDocumentPreferences", "Document Settings"}, {"AppleAbout", "About"}};
+        for (const auto &d : dialogs)
+            lookAtModal([&] { Menus::choose(d.command); }, QString::fromLatin1(d.name), *doc);
+        // A message box, as any command's word to the user shows.
+        lookAtModal([] { MsgBox(QStringLiteral("A backup copy was saved.")); }, QStringLiteral("A message box"), *doc);
+        closeEverything();
+    }
+
+    void palettesChild()
+    {
+        docWindow *doc = launchWithTheSample();
+        ASSERT_NE(doc, nullptr);
+        Menus::choose("WindowStylesheet");
+        Menus::choose("WindowShowScriptsPalette");
+        Window *styles = nullptr;
+        Window *scripts = nullptr;
+        for (int i = 0; i < 60 && !(styles && scripts); ++i) {
+            styles = shownWindow(QStringLiteral("Stylesheet Palette"));
+            scripts = shownWindow(QStringLiteral("Scripts"));
+            if (!(styles && scripts))
+                pump(50);
+        }
+        ASSERT_NE(styles, nullptr);
+        ASSERT_NE(scripts, nullptr);
+        ASSERT_TRUE(waitUntilShown(*styles));
+        ASSERT_TRUE(waitUntilShown(*scripts));
+        const quint32 docId = xWindow(*doc);
+        auto aboveTheDocument = [&](const Window &palette) {
+            const QList<quint32> order = stacking();
+            return order.indexOf(xWindow(palette)) > order.indexOf(docId) && order.contains(docId);
+        };
+
+        // The user clicks into the document's text where no palette covers it (or, when they cover
+        // it all, brings the window to the front through the window manager).
+        QPoint spot(-1, -1);
+        const QWidget *text = doc->wpText->qtWidget();
+        const QRect content(text->mapToGlobal(QPoint(0, 0)), text->size());
+        for (int y = content.top() + 10; y < content.bottom() && spot.x() < 0; y += 20)
+            for (int x = content.left() + 10; x < content.right() && spot.x() < 0; x += 20) {
+                const QPoint p(x, y);
+                if (!styles->qtWidget()->frameGeometry().contains(p) && !scripts->qtWidget()->frameGeometry().contains(p))
+                    spot = p;
+            }
+        if (spot.x() >= 0) {
+            spot = inDevicePixels(spot);
+            xdotool({QStringLiteral("mousemove"), QString::number(spot.x()), QString::number(spot.y()),
+                     QStringLiteral("click"), QStringLiteral("1")});
+        } else {
+            xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(docId)});
+        }
+        for (int i = 0; i < 40 && !doc->qtWidget()->isActiveWindow(); ++i)
+            pump(50);
+        pump(500);
+        EXPECT_TRUE(doc->qtWidget()->isActiveWindow())
+            << "the click did not activate the document" << scaleNote().toStdString() << ", the front window "
+            << (QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle().toStdString() : std::string("none"));
+        EXPECT_TRUE(aboveTheDocument(*styles)) << "the stylesheet palette went behind the document" << scaleNote().toStdString();
+        EXPECT_TRUE(aboveTheDocument(*scripts)) << "the Scripts palette went behind the document" << scaleNote().toStdString();
+
+        // A palette shown again stands above the document and leaves it the keyboard.
+        scripts->Hide();
+        pump(500);
+        scripts->Show();
+        ASSERT_TRUE(waitUntilShown(*scripts));
+        pump(500);
+        EXPECT_TRUE(doc->qtWidget()->isActiveWindow()) << "the palette shown again took the keyboard" << scaleNote().toStdString();
+        EXPECT_TRUE(aboveTheDocument(*scripts)) << scaleNote().toStdString();
+
+        // Another application's window brought to the front stands above the palettes.
+        QProcess other;
+        other.start(QStringLiteral("xlogo"), {QStringLiteral("-geometry"), QStringLiteral("200x200+10+10")});
+        ASSERT_TRUE(other.waitForStarted());
+        quint32 otherId = 0;
+        for (int i = 0; i < 100 && !otherId; ++i) {
+            for (quint32 id : stacking())
+                if (id != docId && id != xWindow(*styles) && id != xWindow(*scripts)) {
+                    bool ours = false;
+                    for (Window *w : WindowList::all())
+                        ours = ours || (w->qtWidget()->testAttribute(Qt::WA_WState_Created) && xWindow(*w) == id);
+                    if (!ours)
+                        otherId = id;
+                }
+            if (!otherId)
+                pump(50);
+        }
+        ASSERT_NE(otherId, 0u) << "the other application's window did not show";
+        xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(otherId)});
+        pump(500);
+        const QList<quint32> order = stacking();
+        EXPECT_GT(order.indexOf(otherId), order.indexOf(xWindow(*styles))) << "a palette stays above another application";
+        EXPECT_GT(order.indexOf(otherId), order.indexOf(xWindow(*scripts))) << "a palette stays above another application";
+        other.terminate();
+        other.waitForFinished(3000);
+        closeEverything();
+    }
+
+    // Started by tools/screenshot.sh in place of the application: the sample document and its
+    // Statistics window, whose place (in the screen's pixels) goes to a file; then it waits to be
+    // photographed and stopped.
+    void photographedChild()
+    {
+        docWindow *doc = launchWithTheSample();
+        ASSERT_NE(doc, nullptr);
+        Menus::choose("UtilitiesInfo");
+        Window *stats = nullptr;
+        for (int i = 0; i < 40 && !stats; ++i) {
+            for (Window *w : WindowList::all())
+                if (w->Visible() && w->Kind() == WindowKind::FloatingPalette && w->Title().endsWith(QStringLiteral("Statistics")))
+                    stats = w;
+            if (!stats)
+                pump(50);
+        }
+        ASSERT_NE(stats, nullptr);
+        ASSERT_TRUE(waitUntilShown(*stats));
+        const QRect content = contentOnScreen(*stats);
+        const QPoint topLeft = inDevicePixels(content.topLeft());
+        const QPoint bottomRight = inDevicePixels(content.bottomRight() + QPoint(1, 1));
+        QFile place(qEnvironmentVariable(kPlaceFileVariable) + QLatin1Char('-') + qEnvironmentVariable("QT_SCALE_FACTOR"));
+        ASSERT_TRUE(place.open(QIODevice::WriteOnly));
+        place.write(QStringLiteral("%1 %2 %3 %4").arg(topLeft.x()).arg(topLeft.y()).arg(bottomRight.x() - topLeft.x())
+                        .arg(bottomRight.y() - topLeft.y()).toLatin1());
+        place.close();
+        pump(60000);
+    }
+
+    void inChildAtScales(const char *testName)
+    {
+        for (const char *scale : {"1", "2"}) {
+            SCOPED_TRACE(std::string("QT_SCALE_FACTOR=") + scale);
+            RealWindowRun::inChild({.screen = QStringLiteral("1280x1024x24"), .windowManager = QStringLiteral("openbox"),
+                                    .childVariable = kChildVariable,
+                                    .testFilter = QStringLiteral("RealWindowDesktopTest.") + QLatin1String(testName),
+                                    .limitMs = 120000,
+                                    .environment = {QStringLiteral("QT_SCALE_FACTOR=") + QLatin1String(scale)}});
+        }
+    }
+};
+
+TEST_F(RealWindowDesktopTest, DialogsShowTheirContentsAndAskForNoMinimiseOrMaximise)
+{
+    if (std::getenv(kChildVariable)) {
+        dialogsChild();
+        return;
+    }
+    inChildAtScales("DialogsShowTheirContentsAndAskForNoMinimiseOrMaximise");
+}
+
+TEST_F(RealWindowDesktopTest, PalettesStayAboveTheDocumentWindowsOnly)
+{
+    if (std::getenv(kChildVariable)) {
+        palettesChild();
+        return;
+    }
+    inChildAtScales("PalettesStayAboveTheDocumentWindowsOnly");
+}
+
+// tools/screenshot.sh as a developer runs it (its own Xvfb and openbox, a fresh home folder, scale 1
+// and 2): the pictures show the Statistics window over its document as the screen does, not black.
+TEST_F(RealWindowDesktopTest, TheScreenshotToolShowsTheWindowsAsTheScreenDoes)
+{
+    if (std::getenv(kChildVariable)) {
+        photographedChild();
+        return;
+    }
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    // A build folder whose application is this test's child.
+    ASSERT_TRUE(QDir(work.path()).mkpath(QStringLiteral("build/src")));
+    const QString app = work.filePath(QStringLiteral("build/src/orvella"));
+    QFile script(app);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\nexec '%1' --gtest_filter=RealWindowDesktopTest.TheScreenshotToolShowsTheWindowsAsTheScreenDoes\n")
+                     .arg(QCoreApplication::applicationFilePath())
+                     .toUtf8());
+    script.close();
+    script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kChildVariable), QStringLiteral("1"));
+    env.insert(QString::fromLatin1(kPlaceFileVariable), work.filePath(QStringLiteral("place")));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("ORVELLA_SHOT_WAIT"), QStringLiteral("7"));
+    tool.setProcessEnvironment(env);
+    tool.setProcessChannelMode(QProcess::MergedChannels);
+    tool.start(QStringLiteral("sh"), {QStringLiteral(ORVELLA_FIXTURES "/../../tools/screenshot.sh"),
+                                      work.filePath(QStringLiteral("build")), work.filePath(QStringLiteral("shots"))});
+    ASSERT_TRUE(tool.waitForFinished(90000)) << tool.readAll().toStdString();
+    ASSERT_EQ(tool.exitCode(), 0) << tool.readAll().toStdString();
+
+    const struct {
+        const char *scale;
+        const char *picture;
+    } shots[] = {{"1", "first-window-1280x1024.png"}, {"2", "first-window-scale2.png"}};
+    for (const auto &shot : shots) {
+        SCOPED_TRACE(std::string("scale ") + shot.scale);
+        QFile place(work.filePath(QStringLiteral("place-") + QLatin1String(shot.scale)));
+        ASSERT_TRUE(place.open(QIODevice::ReadOnly)) << "the child did not show the Statistics window";
+        const QStringList numbers = QString::fromLatin1(place.readAll()).split(QLatin1Char(' '));
+        ASSERT_EQ(numbers.size(), 4);
+        const QRect area(numbers[0].toInt(), numbers[1].toInt(), numbers[2].toInt(), numbers[3].toInt());
+        const QImage picture(work.filePath(QStringLiteral("shots/") + QLatin1String(shot.picture)));
+        ASSERT_FALSE(picture.isNull());
+        ASSERT_TRUE(picture.rect().contains(area));
+        EXPECT_GT(litShare(picture.copy(area)), 0.5) << "the picture shows the window black";
+    }
+}
