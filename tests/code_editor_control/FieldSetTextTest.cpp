@@ -267,5 +267,5 @@ TEST(FieldSetText, APasteOfFourTimesTheLinesTakesAboutFourTimesAsLong)
         f.DrawContents(screen);
         EXPECT_EQ(f.LineCount(), 31 + n + 1); // each pasted line end adds one
     };
-    EXPECT_LT(growthRatio(paste, 50000, 5), 5.0) << "4x the lines should take about 4x the time";
+    EXPECT_LT(growthRatioBelow(5.0, paste, 50000, 5), 5.0) << "4x the lines should take about 4x the time";
 }

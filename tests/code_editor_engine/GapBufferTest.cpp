@@ -172,7 +172,7 @@ TEST(GapBuffer, TypingTakesTimeInProportionToTheText)
         }
         ASSERT_EQ(buffer.Length(), n);
     };
-    EXPECT_LT(growthRatio(type, 1 << 17, 9), 5.0) << "4x the characters typed should take about 4x the time";
+    EXPECT_LT(growthRatioBelow(5.0, type, 1 << 17, 9), 5.0) << "4x the characters typed should take about 4x the time";
 }
 
 TEST(GapBuffer, ReplaceAndRemoveCases)

@@ -321,7 +321,8 @@ TEST_F(EditingTest, FormParagraphsAndIndentGrowLinearly)
             w->wpText->setSelStart(0);
             w->wpText->setSelLength(0);
         };
-        const double ratio = growthRatio(
+        const double ratio = growthRatioBelow(
+            5.0,
             [&](int lines) {
                 fill(lines);
                 Editing::conversionFunctions(*w, QLatin1String(kind));

@@ -351,7 +351,8 @@ TEST_F(FindAndReplace, OnePassOverEverySectionGrowsLinearlyAndReplacesAsAPlainRe
         GlobalsModule::gCaseSensitive = false;
         Findmarks::FindAndReplaceIt(*w, false);
     };
-    const double ratio = growthRatio(
+    const double ratio = growthRatioBelow(
+        5.0,
         [&](int repeats) {
             fill(repeats);
             replaceAll();

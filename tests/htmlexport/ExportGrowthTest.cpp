@@ -124,7 +124,8 @@ protected:
 
 TEST_F(ExportGrowthTest, HTMLExportOfLongStyledSectionsGrowsLinearly)
 {
-    const double ratio = growthRatio(
+    const double ratio = growthRatioBelow(
+        5.0,
         [&](int sections) {
             exportAll(document(sections, 2000, 34), HtmlExport::menuExportHTML, path("long.html"));
         },
@@ -153,7 +154,8 @@ TEST_F(ExportGrowthTest, RTFAndPalmDOCExportsOfLongStyledSectionsGrowLinearly)
 {
     for (auto command : {Interchange::menuExportRTF, Interchange::menuExportPalmDOC}) {
         const bool rtf = command == Interchange::menuExportRTF;
-        const double ratio = growthRatio(
+        const double ratio = growthRatioBelow(
+            5.0,
             [&](int sections) {
                 exportAll(document(sections, 2000, 34), command, path(rtf ? "long.rtf" : "long.pdb"));
             },
@@ -165,7 +167,8 @@ TEST_F(ExportGrowthTest, RTFAndPalmDOCExportsOfLongStyledSectionsGrowLinearly)
 
 TEST_F(ExportGrowthTest, HTMLExportOfOneFilePerSectionGrowsLinearly)
 {
-    const double ratio = growthRatio(
+    const double ratio = growthRatioBelow(
+        5.0,
         [&](int sections) { exportPages(document(sections, 3, 1), path(QStringLiteral("pages%1").arg(sections))); },
         250, 5);
     EXPECT_LT(ratio, 5.0) << "one file per section took " << ratio << " times as long for four times the sections";

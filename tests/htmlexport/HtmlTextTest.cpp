@@ -293,7 +293,8 @@ TEST(HtmlFileNames, ManyEqualNamesAreNumberedInLinearTime)
     // At 500 and 2,000 names the numbering's sets stay in the processor's near caches; from about
     // 10,000 on they leave them and the time per name grows with the size of the set, not with
     // the numbering (a quadratic numbering gives about 16 here).
-    const double ratio = growthRatio(
+    const double ratio = growthRatioBelow(
+        5.0,
         [&](int count) {
             const QStringList names = namesOf(count);
             EXPECT_EQ(uniqueFileNames(names, QStringLiteral("toc.html")).size(), count);

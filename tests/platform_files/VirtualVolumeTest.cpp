@@ -327,7 +327,7 @@ TEST_F(VirtualVolumeTest, CreatingAndFindingMembersIsLinear)
             bytes += root.Child(QStringLiteral("member %1").arg(i)).Length();
         EXPECT_EQ(bytes, n);
     };
-    EXPECT_LT(growthRatio(fill, 1500, 3), 9.0) << "4x the members should take about 4x the time";
+    EXPECT_LT(growthRatioBelow(9.0, fill, 1500, 3), 9.0) << "4x the members should take about 4x the time";
 }
 
 TEST_F(VirtualVolumeTest, HostileMemberNamesAreRejected)

@@ -394,7 +394,7 @@ double keyGrowth(bool wraps)
         }
         EXPECT_EQ(w->field->SelStart(), length / 2);
     };
-    return growthRatio(work, 1000000, 7);
+    return growthRatioBelow(2.0, work, 1000000, 7);
 }
 
 TEST(EditFieldLongParagraph, AKeyDoesNotGrowWithTheParagraph)
@@ -501,7 +501,7 @@ TEST(EditFieldLongParagraph, AKeyDoesNotGrowWithTheRuns)
         // What a typing undo snapshot reads after a key.
         EXPECT_EQ(w->field->StyledText().Length(), int(text.size()));
     };
-    EXPECT_LT(growthRatio(work, 6000, 7), 2.0);
+    EXPECT_LT(growthRatioBelow(2.0, work, 6000, 7), 2.0);
 }
 
 // Timer events that reach the text area's control (its caret's blinking among them).
@@ -747,7 +747,7 @@ TEST(EditFieldLongParagraph, AClickAfterAKeyDoesNotGrowWithTheParagraph)
             QCoreApplication::processEvents();
         }
     };
-    EXPECT_LT(growthRatio(work, 1000000, 5), 2.0);
+    EXPECT_LT(growthRatioBelow(2.0, work, 1000000, 5), 2.0);
 }
 
 // A double click in a paragraph of 1M characters costs about the same as in one of 250,000: the
@@ -772,5 +772,5 @@ TEST(EditFieldLongParagraph, ADoubleClickDoesNotGrowWithTheParagraph)
             ASSERT_GT(w->field->SelLength(), 0);
         }
     };
-    EXPECT_LT(growthRatio(work, 250000, 5), 2.0);
+    EXPECT_LT(growthRatioBelow(2.0, work, 250000, 5), 2.0);
 }

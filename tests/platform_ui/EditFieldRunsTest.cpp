@@ -222,7 +222,7 @@ TEST(EditFieldRuns, SnapshotAndFillGrowLinearly)
             seen += text.size() + runsNow.StyleRunCount();
         }
     };
-    EXPECT_LT(growthRatio(snapshots, kRuns), 5);
+    EXPECT_LT(growthRatioBelow(5, snapshots, kRuns), 5);
     EXPECT_EQ(small.field->StyledText(), smallText);
     EXPECT_EQ(large.field->StyledText(), largeText);
 
@@ -231,7 +231,7 @@ TEST(EditFieldRuns, SnapshotAndFillGrowLinearly)
         f.setStyledText(runs == kRuns ? smallText : largeText);
         seen += f.StyledText().StyleRunCount();
     };
-    EXPECT_LT(growthRatio(fill, kRuns, 3), 5);
+    EXPECT_LT(growthRatioBelow(5, fill, kRuns, 3), 5);
     EXPECT_GT(seen, 0);
 }
 
@@ -261,7 +261,7 @@ TEST(EditFieldRuns, ASnapshotAfterAKeyDoesNotGrowWithTheRuns)
         }
     };
     // A copy of every run gives about 4.
-    EXPECT_LT(growthRatio(keys, kRuns, 7), 3.0);
+    EXPECT_LT(growthRatioBelow(3.0, keys, kRuns, 7), 3.0);
 
     EditField &f = *small.field;
     const StyledText before = f.StyledText();

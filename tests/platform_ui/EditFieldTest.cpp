@@ -507,7 +507,7 @@ TEST(EditFieldText, TypingAndReadingTheTextDoNotGrowWithItsLength)
     };
     // Putting the text together once after an edit is linear (4x); everything else must not be,
     // so the whole stays well below 4x even in a sanitizer build.
-    EXPECT_LT(growthRatio(work, 250000), 3.0);
+    EXPECT_LT(growthRatioBelow(3.0, work, 250000), 3.0);
     for (auto &[length, w] : windows)
         EXPECT_EQ(w->textChanges, 6 * 5 + 1) << length; // setText once, then 6 edits in each run
 }
@@ -711,7 +711,7 @@ TEST(EditFieldText, ManyRunsCostInProportionToTheirLength)
         ASSERT_EQ(back.Length(), w.field->Text().size());
         ASSERT_FALSE(styleData.isEmpty());
     };
-    EXPECT_LT(growthRatio(work, 75000, 3), 8); // about 4; quadratic work gives 16
+    EXPECT_LT(growthRatioBelow(8, work, 75000, 3), 8); // about 4; quadratic work gives 16
 }
 
 TEST(EditFieldLines, ScrollPositionSetBeforeTheWindowIsShown)
@@ -1011,7 +1011,7 @@ TEST(EditFieldLines, AParagraphWithNoBreakOpportunityIsBrokenAtTheWidthInLinearT
         ASSERT_LT(lines, length / 20);
         w->field->setText(QString());
     };
-    EXPECT_LT(growthRatio(work, 40000, 3), 8); // about 4; Qt's own line breaking gives about 16
+    EXPECT_LT(growthRatioBelow(8, work, 40000, 3), 8); // about 4; Qt's own line breaking gives about 16
 }
 
 TEST(EditFieldText, LongTextEditsKeepTheTextInStepAcrossItsPieces)

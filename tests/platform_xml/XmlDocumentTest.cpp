@@ -363,7 +363,7 @@ TEST(XmlDocument, WalkingChildrenByIndexIsLinear)
     };
     walk(10000);
     walk(40000); // the trees are built outside the timed runs
-    EXPECT_LT(growthRatio(walk, 10000), 9.0) << "4x the children should take about 4x the time";
+    EXPECT_LT(growthRatioBelow(9.0, walk, 10000), 9.0) << "4x the children should take about 4x the time";
 }
 
 TEST(XmlDocument, ANulCharacterIsRefusedNamingItsNode)

@@ -274,7 +274,8 @@ TEST_F(PrintTest, HostileInputsStillFinishAndPlaceTextOnEveryLine)
 
 TEST_F(PrintTest, LayoutTimeGrowsLinearlyWithTheText)
 {
-    const double ratio = growthRatio(
+    const double ratio = growthRatioBelow(
+        8.0,
         [&](int n) {
             QString text;
             for (int i = 0; i < n; ++i)

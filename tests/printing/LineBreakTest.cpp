@@ -203,7 +203,8 @@ TEST_F(PrintTest, LayoutTimeGrowsLinearlyWithManyRunsAndWithOneLongParagraph)
 {
     const QString sentence = QStringLiteral("Some words, and a longer one: extraordinarily so - to wrap. ");
     ProportionalGraphics pg;
-    const double manyRuns = growthRatio(
+    const double manyRuns = growthRatioBelow(
+        5.0,
         [&](int n) {
             QList<StyleRun> runs;
             for (int i = 0; i < n; ++i)
@@ -216,7 +217,8 @@ TEST_F(PrintTest, LayoutTimeGrowsLinearlyWithManyRunsAndWithOneLongParagraph)
         400);
     EXPECT_LT(manyRuns, 5.0);
 
-    const double longParagraph = growthRatio(
+    const double longParagraph = growthRatioBelow(
+        5.0,
         [&](int n) {
             setPrintText({StyleRuns::run(sentence.repeated(n), QStringLiteral("Times"), 12, false, false)});
             auto w = engine(200, 648);

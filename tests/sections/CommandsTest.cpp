@@ -89,7 +89,7 @@ TEST_F(SectionsTest, MergingGrowsLinearlyAndKeepsTheSectionsNotChosen)
         tickAndConfirm(responder, chosen);
         Sections::menuMergeSections(*w);
     };
-    const double ratio = growthRatio(merge, 25, 7);
+    const double ratio = growthRatioBelow(5.0, merge, 25, 7);
     EXPECT_LT(ratio, 5.0) << "four times the sections took " << ratio << " times as long";
     EXPECT_EQ(rowNames(w), kept);
     EXPECT_EQ(recordNames(w), kept);

@@ -77,7 +77,8 @@ TEST(InfoLineStrings, CountsAMillionWordsInOnePass)
     const QString million = wordsOf(1000000);
     EXPECT_EQ(Statistics::countsInfo(million, QStringView(million).left(501)),
               QStringLiteral("     Chars: 5,009,999 (500)  Words: 1,000,000 (100)"));
-    const double growth = growthRatio(
+    const double growth = growthRatioBelow(
+        6.0,
         [&](int n) {
             static QHash<int, QString> made;
             if (!made.contains(n))
