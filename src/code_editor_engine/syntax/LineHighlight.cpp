@@ -30,6 +30,7 @@ struct LineHighlightProgress::State {
     std::shared_ptr<HighlightContext> end;
     bool scanned = false;
     int symbolsFrom = 0;
+    int symbolsRead = 0; // how far the symbol search has looked
     std::shared_ptr<LineSymbolTable> symbols;
     std::vector<TextSegment> replaced; // the line's words before
 };
@@ -43,7 +44,7 @@ int LineHighlightProgress::position() const
 {
     const State &s = *state;
     if (s.scanned)
-        return std::min(s.symbolsFrom, s.length);
+        return std::min(s.symbolsRead, s.length);
     return s.scan ? s.scan->position() : s.read;
 }
 
@@ -121,7 +122,10 @@ bool TextLine::ContinueHighlight(LineHighlightProgress &progress, const GapBuffe
     }
     if (s.scanned && !s.failed) {
         try {
-            if (!s.definition->ScanSymbolsUpTo(s.text, ahead(s.symbolsFrom), s.symbolsFrom, s.symbols))
+            // A symbol that may run past what the search looked at holds its start back: the
+            // search looks further each time all the same.
+            s.symbolsRead = ahead(std::max(s.symbolsRead, s.symbolsFrom));
+            if (!s.definition->ScanSymbolsUpTo(s.text, s.symbolsRead, s.symbolsFrom, s.symbols))
                 return false;
         } catch (const RegExException &) {
             s.failed = true;

@@ -137,7 +137,7 @@ void LineHighlighter::beginLine(int index, const std::shared_ptr<TextLine> &line
 
 void LineHighlighter::continueLine()
 {
-    if (!progressLine->ContinueHighlight(*progress, buffer, kStretch))
+    if (!progressLine->ContinueHighlight(*progress, buffer, stretch))
         return;
     const int index = progressIndex;
     const std::shared_ptr<TextLine> line = progressLine;

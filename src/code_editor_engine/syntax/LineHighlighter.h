@@ -7,6 +7,7 @@
 #include "platform/core/WeakRef.h"
 #include "platform/ui/TimeSlicedJob.h"
 
+#include <algorithm>
 #include <memory>
 
 class GapBuffer;
@@ -58,8 +59,9 @@ public:
     // highlighted is begun again when its turn comes.
     void linesChanged(int first, int count);
 
-    // The characters of a long line highlighted in one step.
+    // The characters of a long line highlighted in one step: kStretch unless set.
     static constexpr int kStretch = 1 << 14;
+    void setStretch(int characters) { stretch = std::max(1, characters); }
     // The index of the line being highlighted a stretch at a time; -1 when there is none.
     int lineInProgress() const { return progress ? progressIndex : -1; }
 
@@ -91,6 +93,7 @@ private:
     std::shared_ptr<TextLine> progressLine;
     int progressIndex = -1;
     bool progressCarried = false;
+    int stretch = kStretch;
     static constexpr size_t kWordsReleased = 1 << 16; // let go of per step
     std::vector<TextSegment> replacedWords;
 };
