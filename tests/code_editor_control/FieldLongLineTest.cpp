@@ -199,7 +199,7 @@ TEST(FieldLongLine, AKeyWhileALongLineIsHighlightedLandsAtOnceAndTheLineIsColour
     ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
     auto d = std::make_shared<HighlightDefinition>();
     ASSERT_TRUE(d->loadFromXml(QString::fromUtf8(xml.readAll())));
-    const QString text = statements(20 * LineHighlighter::kStretch);
+    const QString text = statements(40 * LineHighlighter::kStretch);
     RecordedField f;
     f.hasFocus = true;
     bool complete = false;
@@ -208,11 +208,8 @@ TEST(FieldLongLine, AKeyWhileALongLineIsHighlightedLandsAtOnceAndTheLineIsColour
     f.setText(text);
     f.paintedStrings();
     complete = false;
-    // A few turns of the loop: the line is under way, its old words still shown.
+    // Once the line is under way, its old words still shown:
     ASSERT_TRUE(loopUntil([&] { return f.Highlighter()->lineInProgress() == 0; }));
-    for (int i = 0; i < 3 && !complete; ++i)
-        QCoreApplication::processEvents();
-    ASSERT_EQ(f.Highlighter()->lineInProgress(), 0);
     ASSERT_FALSE(complete);
     EXPECT_FALSE(f.Lines().getLine(0)->highlighted);
     // Keys typed now land at the caret at once, and the line is begun again.

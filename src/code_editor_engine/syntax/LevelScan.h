@@ -23,9 +23,10 @@ class HighlightDefinition;
 // A match whose alternative is not in the table, or a search that hits the engine's limits, ends
 // that level's scan: the rest of its text is one gap.
 //
-// The text (valid code points only) and the definition must outlive the scan, and no other
-// highlighting may run between two calls of advance (the pattern objects hold their state).
-// advance throws RegExException for a pattern that does not compile.
+// The text (valid code points only) and the definition must outlive the scan. Between two calls
+// of advance other highlighting may use the definition: the scan keeps its own positions and
+// match, and each search sets its pattern objects up afresh. advance throws RegExException for a
+// pattern that does not compile.
 class HighlightScan {
 public:
     HighlightScan(HighlightDefinition &definition, const char32_t *text, int length, HighlightContext *pending);

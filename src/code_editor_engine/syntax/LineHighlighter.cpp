@@ -4,6 +4,7 @@
 #include "src/code_editor_engine/syntax/HighlightDefinition.h"
 #include "src/code_editor_engine/text/LineManager.h"
 
+#include <system_error>
 #include <thread>
 
 
@@ -58,9 +59,13 @@ bool LineHighlighter::Step()
         // The words a long line had before it was highlighted go a part per step.
         replacedWords.resize(replacedWords.size() - std::min(replacedWords.size(), kWordsReleased));
         if (replacedWords.empty()) {
-            // The memory itself goes back to the system elsewhere: that takes as long as
-            // highlighting a stretch, and nothing else holds it.
-            std::thread([words = std::move(replacedWords)] {}).detach();
+            // The memory itself goes back to the system on a thread of its own: giving back that
+            // much takes longer than a step may, and nothing else touches it.
+            try {
+                std::thread([words = std::move(replacedWords)] {}).detach();
+            } catch (const std::system_error &) {
+                // No thread to be had: it goes here.
+            }
             replacedWords = {};
         }
         return false;
