@@ -60,7 +60,7 @@ public:
     void linesChanged(int first, int count);
 
     // The characters of a long line highlighted in one step: kStretch unless set.
-    static constexpr int kStretch = 1 << 14;
+    static constexpr int kStretch = 1 << 13;
     void setStretch(int characters) { stretch = std::max(1, characters); }
     // The index of the line being highlighted a stretch at a time; -1 when there is none.
     int lineInProgress() const { return progress ? progressIndex : -1; }
