@@ -20,6 +20,11 @@
 //                       and what was posted run (the field is ready for the next key); the line
 //                       is then measured whole between events: the longest turn of the loop until
 //                       then (pass_ms) and the time from the setting until it is done (measured_ms)
+//   SetLongLineScript   the same line set in a field with the script language's syntax definition,
+//                       as the script editor has it: the setting until the field is ready for the
+//                       next key, then the longest turn of the loop while the line is highlighted
+//                       and measured between events (pass_ms) and the time until both are done
+//                       (highlighted_ms)
 //   Paste700000Lines    13 MB of 700,000 lines pasted through Edit > Paste into a shown field
 //                       and shown, what was posted run; then a key typed at once and shown
 //                       (key_ms), and the longest turn of the loop while the line objects are
@@ -46,6 +51,7 @@
 #include "platform/ui/clipboard/Clipboard.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QSyntaxHighlighter>
@@ -345,7 +351,7 @@ QString longLine(int size)
 
 // What the report prints after the table, as the runs found them (ms).
 struct FieldAlone {
-    double setPass = 0, setMeasured = 0, pasteKey = 0, pastePass = 0, closeStall = 0;
+    double setPass = 0, setMeasured = 0, scriptPass = 0, scriptHighlighted = 0, pasteKey = 0, pastePass = 0, closeStall = 0;
 } alone;
 
 // The turns of the event loop after a command, until done() holds: the longest turn (a stall the
@@ -392,6 +398,50 @@ void FieldSetLongLine(benchmark::State &state)
     state.counters["measured_ms"] = measured;
     alone.setPass = pass;
     alone.setMeasured = measured;
+}
+
+// The script editor's syntax definition, as the application loads it.
+std::shared_ptr<HighlightDefinition> scriptDefinition()
+{
+    QFile f(QStringLiteral(":/text/1008.txt"));
+    auto d = std::make_shared<HighlightDefinition>();
+    if (!f.open(QIODevice::ReadOnly) || !d->loadFromXml(QString::fromUtf8(f.readAll())))
+        return nullptr;
+    return d;
+}
+
+void FieldSetLongLineScript(benchmark::State &state)
+{
+    const QString text = longLine(5 * 1000 * 1000);
+    const auto definition = scriptDefinition();
+    if (!definition) {
+        state.SkipWithError("the script definition does not load");
+        return;
+    }
+    double pass = 0, highlighted = 0;
+    for (auto _ : state) {
+        Field f(QStringLiteral("before"));
+        bool complete = false;
+        f.field.HighlightingComplete = [&] { complete = true; };
+        f.field.setSyntaxDefinition(definition);
+        runLoopUntil([&] { return complete; });
+        complete = false;
+        QElapsedTimer t;
+        t.start();
+        f.field.setText(text);
+        f.field.DrawContents(*f.screen.Graphics());
+        QApplication::sendPostedEvents();
+        state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+        const AfterCommand after = runLoopUntil([&] { return complete && !f.field.isMeasuringLongestLine(); });
+        pass = std::max(pass, after.longestPassMs);
+        highlighted = std::max(highlighted, double(t.nsecsElapsed()) / 1e6);
+        if (!f.field.Lines().getLine(0)->highlighted)
+            state.SkipWithError("the line was not highlighted");
+    }
+    state.counters["pass_ms"] = pass;
+    state.counters["highlighted_ms"] = highlighted;
+    alone.scriptPass = pass;
+    alone.scriptHighlighted = highlighted;
 }
 
 // 700,000 lines of about 19 characters: 13 MB.
@@ -485,6 +535,7 @@ void FieldCloseHighlighted(benchmark::State &state)
 } // namespace
 
 BENCHMARK(FieldSetLongLine)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(FieldSetLongLineScript)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(FieldPaste700000Lines)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(FieldCloseHighlighted)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(FieldHighlight50000)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -514,9 +565,12 @@ int main(int argc, char **argv)
             else
                 std::printf("%-34s %10.3f %10s\n", name, ms, "-");
         };
-        row("SetLongLine", times.timeStartingWith("FieldSetLongLine"), 200);
+        row("SetLongLine", times.timeStartingWith("FieldSetLongLine/"), 200);
         row("  longest turn while measured", alone.setPass, 16);
         row("  measured whole after", alone.setMeasured, 0);
+        row("SetLongLineScript", times.timeStartingWith("FieldSetLongLineScript"), 200);
+        row("  longest turn while highlighted", alone.scriptPass, 16);
+        row("  highlighted and measured after", alone.scriptHighlighted, 0);
         row("Paste700000Lines", times.timeStartingWith("FieldPaste700000Lines"), 300);
         row("  the key right after it", alone.pasteKey, 0);
         row("  longest turn while lines made", alone.pastePass, 16);

@@ -866,6 +866,8 @@ void CodeEditField::receiveMessage(Message &m)
         const int index = m.Info(2).toInt();
         if (mSyntaxDefinition) {
             modifiedLines.add(index);
+            if (highlighter)
+                highlighter->linesChanged(index, 1);
             break;
         }
         // Split into words when next measured or painted: setting a long text announces every
@@ -879,6 +881,8 @@ void CodeEditField::receiveMessage(Message &m)
         // As a LineChanged of every line, at the cost of one.
         if (mSyntaxDefinition) {
             modifiedLines.addRange(0, m.Info(2).toInt());
+            if (highlighter)
+                highlighter->linesChanged(0, m.Info(2).toInt());
             break;
         }
         if (!m.Info(3).toBool()) // new lines have no words yet
@@ -888,10 +892,13 @@ void CodeEditField::receiveMessage(Message &m)
         break;
     case LineTableMessage::LinesChanged:
         // New lines, so without words: queued for the highlighter, or all rows repainted.
-        if (mSyntaxDefinition)
+        if (mSyntaxDefinition) {
             modifiedLines.addRange(m.Info(2).toInt(), m.Info(3).toInt());
-        else
+            if (highlighter)
+                highlighter->linesChanged(m.Info(2).toInt(), m.Info(3).toInt());
+        } else {
             InvalidateAllLines();
+        }
         break;
     case LineTableMessage::LinesReplaced:
         modifiedLines.linesReplaced(m.Info(2).toInt(), m.Info(3).toInt(), m.Info(4).toInt());

@@ -5,12 +5,14 @@
 
 #include "src/code_editor_engine/syntax/HighlightContext.h"
 #include "src/code_editor_engine/syntax/HighlightDefinition.h"
+#include "src/code_editor_engine/text/CodePoints.h"
 
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Picture.h"
 #include "platform/testing/Growth.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QElapsedTimer>
 
 #include <map>
@@ -188,6 +190,52 @@ TEST(FieldLongLine, ALongLineIsHighlightedOnceTheWorkBetweenEventsIsDone)
             coloured += w.textColor == Color(0, 0, 200) ? 1 : 0;
     EXPECT_EQ(coloured, 2);
     EXPECT_EQ(f.XposForOffset(*line, line->EndOffset()), 7 * text.size());
+}
+
+TEST(FieldLongLine, AKeyWhileALongLineIsHighlightedLandsAtOnceAndTheLineIsColouredRightAfter)
+{
+    // The script editor's definition; the line highlighted between events a stretch at a time.
+    QFile xml(QStringLiteral(":/text/1008.txt"));
+    ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
+    auto d = std::make_shared<HighlightDefinition>();
+    ASSERT_TRUE(d->loadFromXml(QString::fromUtf8(xml.readAll())));
+    const QString text = statements(40 * LineHighlighter::kStretch);
+    RecordedField f;
+    f.hasFocus = true;
+    bool complete = false;
+    f.HighlightingComplete = [&] { complete = true; };
+    f.setSyntaxDefinition(d);
+    f.setText(text);
+    f.paintedStrings();
+    complete = false;
+    // Once the line is under way, its old words still shown:
+    ASSERT_TRUE(loopUntil([&] { return f.Highlighter()->lineInProgress() == 0; }));
+    ASSERT_FALSE(complete);
+    EXPECT_FALSE(f.Lines().getLine(0)->highlighted);
+    // Keys typed now land at the caret at once, and the line is begun again.
+    for (const QString &key : {QStringLiteral("D"), QStringLiteral("i"), QStringLiteral("m"), QStringLiteral(" ")})
+        press(f, key);
+    EXPECT_EQ(f.Text(), QStringLiteral("Dim ") + text);
+    EXPECT_EQ(f.CaretPos(), 4);
+    EXPECT_EQ(f.Highlighter()->lineInProgress(), -1);
+    ASSERT_TRUE(loopUntil([&] { return complete; }));
+    // Coloured as highlighting the new text in one go colours it: the typed keyword in blue.
+    GapBuffer buffer;
+    LineManager lines(buffer, 4);
+    buffer.setText(CodePoints::fromQString(f.Text()));
+    lines.setText(CodePoints::fromQString(f.Text()));
+    const TextLinePtr expected = lines.getLine(0);
+    expected->Highlight(d.get(), buffer, nullptr, Color());
+    const TextLinePtr line = f.Lines().getLine(0);
+    ASSERT_TRUE(line->highlighted);
+    ASSERT_EQ(line->words.size(), expected->words.size());
+    for (size_t i = 0; i < line->words.size(); ++i) {
+        const TextSegment &a = line->words[i], &b = expected->words[i];
+        ASSERT_TRUE(a.offset == b.offset && a.length() == b.length() && a.textColor == b.textColor && a.bold == b.bold)
+            << "word " << i << " at " << a.offset;
+    }
+    EXPECT_EQ(line->words[0].length(), 3);
+    EXPECT_EQ(line->words[0].textColor, Color(0, 0, 255));
 }
 
 TEST(FieldLongLine, TheWidthOfALineShownInPartIsNeverTakenForTheWholeLine)

@@ -7,21 +7,6 @@
 
 namespace {
 
-QString resourceText(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
-
-std::shared_ptr<HighlightDefinition> scriptDefinition()
-{
-    auto d = std::make_shared<HighlightDefinition>();
-    const QString xml = resourceText(QStringLiteral(":/text/1008.txt"));
-    EXPECT_FALSE(xml.isEmpty()) << "the resource OVScriptdefinition is missing";
-    EXPECT_TRUE(d->loadFromXml(xml)) << d->lastError().toStdString();
-    return d;
-}
-
 QString contextAt(HighlightDefinition &d, const QString &line, int at)
 {
     std::vector<TextSegment> out;

@@ -4,6 +4,7 @@
 
 #include "src/code_editor_engine/syntax/HighlightDefinition.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -76,6 +77,22 @@ struct LinesFixture {
         lines.setText(U(text));
     }
 };
+
+inline QString resourceText(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// The script language's syntax definition, as the application ships it.
+inline std::shared_ptr<HighlightDefinition> scriptDefinition()
+{
+    auto d = std::make_shared<HighlightDefinition>();
+    const QString xml = resourceText(QStringLiteral(":/text/1008.txt"));
+    EXPECT_FALSE(xml.isEmpty()) << "the resource OVScriptdefinition is missing";
+    EXPECT_TRUE(d->loadFromXml(xml)) << d->lastError().toStdString();
+    return d;
+}
 
 // A peer program, or an empty path when it is not installed.
 inline QString peer(const char *name) { return QStandardPaths::findExecutable(QLatin1String(name)); }

@@ -1,7 +1,5 @@
 #include "src/code_editor_engine/syntax/HighlightContext.h"
 
-#include "src/code_editor_engine/syntax/LevelScan.h"
-
 #include <algorithm>
 #include <map>
 
@@ -122,48 +120,6 @@ int MatchedAlternative(const CodeRegExMatch &m, const std::vector<int> &index)
     const int group = m.firstGroupThatTookPart();
     const auto it = std::lower_bound(index.begin(), index.end(), group);
     return it != index.end() && *it == group ? int(it - index.begin()) : -1;
-}
-
-int ScanLevel(CodeRegEx &scanner, CodeRegExOptions options, const HighlightText &text,
-              const std::vector<int> &subExpressionIndex,
-              const std::vector<std::shared_ptr<HighlightContext>> &subContexts, HighlightContext *pending,
-              std::vector<TextSegment> &segments, const std::function<void(int from, int to)> &gap)
-{
-    int open = -1;
-    int last = 0; // segments exist up to here
-    int from = 0; // the next search starts here
-    CodeRegExMatch m;
-    while (pending || (!scanner.SearchPattern().isEmpty() && from <= text.length)) {
-        HighlightContext *current = nullptr;
-        int alternative = -2;
-        int matchStart = 0;
-        int matchEnd = 0;
-        if (pending) {
-            current = pending;
-            pending = nullptr;
-        } else {
-            if (!scanner.search(text.data, text.length, from, m))
-                break;
-            alternative = MatchedAlternative(m, subExpressionIndex);
-            if (alternative < 0)
-                break;
-            current = subContexts[size_t(alternative)].get();
-            matchStart = m.SubExpressionStart(0);
-            matchEnd = m.SubExpressionEnd(0);
-        }
-        if (matchStart > last) {
-            gap(last, matchStart);
-            last = matchStart;
-        }
-        int ownEnd = matchEnd;
-        if (current->highlight(text, matchStart, matchEnd, options, segments, ownEnd))
-            open = alternative;
-        last = std::max(last, ownEnd);
-        from = ownEnd > matchStart ? ownEnd : matchStart + 1;
-    }
-    if (last < text.length)
-        gap(last, text.length);
-    return open;
 }
 
 HighlightContext::HighlightContext(bool caseSensitive, bool withWhitespace) : mCaseSensitive(caseSensitive)
@@ -296,10 +252,16 @@ void HighlightContext::ListKeywords(QStringList &list) const
         c->ListKeywords(list);
 }
 
-bool HighlightContext::highlight(const HighlightText &text, int matchStart, int matchEnd, CodeRegExOptions parentOptions,
-                                 std::vector<TextSegment> &segments, int &ownEnd)
+void HighlightContext::appendStyled(std::vector<TextSegment> &segments, int lineOffset, int length) const
+{
+    segments.emplace_back(lineOffset, length, TextSegment::Text, _color, mBackgroundcolor, mBold, mItalic, mUnderline);
+}
+
+bool HighlightContext::enter(const HighlightText &text, int matchStart, int matchEnd, CodeRegExOptions parentOptions,
+                             std::vector<TextSegment> &segments, int &ownEnd, bool &scanOwn)
 {
     bool open = false;
+    scanOwn = false;
     ownEnd = matchEnd;
     if (isDelimited()) {
         endScanner.setSearchPattern(_endRegex);
@@ -316,20 +278,16 @@ bool HighlightContext::highlight(const HighlightText &text, int matchStart, int 
     if (own.length == 0)
         return open;
     if (!mSearchPattern.isEmpty()) {
-        auto styled = [&](int from, int to) {
-            segments.emplace_back(own.lineOffset + from, to - from, TextSegment::Text, _color, mBackgroundcolor, mBold,
-                                  mItalic, mUnderline);
-        };
         // With the whitespace context alone below it, a text without blanks, tabs or line ends
         // is one styled run: the search would find nothing.
         static const QString whitespaceOnly = QLatin1Char('(') + QLatin1String(WhitespacePattern) + QLatin1Char(')');
         if (mSearchPattern == whitespaceOnly
             && std::none_of(own.data, own.data + own.length,
                             [](char32_t c) { return c == U' ' || c == U'\t' || c == U'\n' || c == U'\r'; })) {
-            styled(0, own.length);
+            appendStyled(segments, own.lineOffset, own.length);
             return open;
         }
-        ScanLevel(scanner, scanner.Options(), own, mSubExpressionIndex, mSubContexts, nullptr, segments, styled);
+        scanOwn = true;
         return open;
     }
     int type = TextSegment::Text;

@@ -61,13 +61,16 @@ public:
     virtual void addRegEx(const QString &pattern);  // an empty one is ignored
     virtual void addKeyword(const QString &keyword); // pattern text; an empty one is ignored
 
-    // Styles the context found at [matchStart, matchEnd) of `text` (the parent level's text) and
-    // scans its own text for sub-contexts, appending segments. `parentOptions` are those of the
-    // scanner that found it (a delimited context's end is searched with them). ownEnd gets the
-    // end of the context's own text in `text`. True when this is a delimited context whose end
-    // does not occur after its start. Throws RegExException for a pattern that does not compile.
-    virtual bool highlight(const HighlightText &text, int matchStart, int matchEnd, CodeRegExOptions parentOptions,
-                           std::vector<TextSegment> &segments, int &ownEnd);
+    // Styles the context found at [matchStart, matchEnd) of `text` (the parent level's text):
+    // `parentOptions` are those of the scanner that found it (a delimited context's end is
+    // searched with them). ownEnd gets the end of the context's own text in `text`. A context
+    // without sub-contexts, or one whose own text the whitespace context alone would find
+    // nothing in, appends its segment here; for any other, scanOwn is set and the caller scans
+    // the own text [matchStart, ownEnd) at this context's level (HighlightScan). True when this
+    // is a delimited context whose end does not occur after its start. Throws RegExException for
+    // a pattern that does not compile.
+    bool enter(const HighlightText &text, int matchStart, int matchEnd, CodeRegExOptions parentOptions,
+               std::vector<TextSegment> &segments, int &ownEnd, bool &scanOwn);
 
     // XML: appends this context's element (and its sub-contexts', except whitespace contexts) to
     // parent, laid out at `level` tabs; fills a new context from a highlightContext element.
@@ -118,6 +121,9 @@ public:
     bool checkPatterns(CodeRegExOptions parentOptions, QString *error);
 
 private:
+    friend class HighlightScan;
+    // A segment of own text between sub-contexts, in this context's style.
+    void appendStyled(std::vector<TextSegment> &segments, int lineOffset, int length) const;
     QString subContextRegEx();
     void fixSubExpressionCount(const QString &pattern);
 

@@ -35,15 +35,13 @@ std::shared_ptr<HighlightContext> HighlightDefinition::highlight(const std::u32s
     // Copied only when it holds something that is no code point.
     std::u32string copy;
     const std::u32string &valid = CodeText::isValid(text) ? text : (copy = text, CodeText::makeValid(copy), copy);
-    const HighlightText whole{valid.data(), int(valid.size()), 0};
-    auto plain = [&](int from, int to) {
-        segments.emplace_back(from, to - from, TextSegment::Text, _defaultColor, Color(), false, false, false);
-    };
-    const int open = ScanLevel(scanner, scannerOptions(), whole, mSubExpressionIndex, mSubContexts, context.get(),
-                               segments, plain);
-    if (open == -2)
-        return context;
-    return open >= 0 ? mSubContexts[size_t(open)] : nullptr;
+    HighlightScan scan(*this, valid.data(), int(valid.size()), context.get());
+    scan.advance();
+    if (segments.empty())
+        segments = std::move(scan.segments());
+    else
+        segments.insert(segments.end(), scan.segments().begin(), scan.segments().end());
+    return scan.endContext(context);
 }
 
 bool HighlightDefinition::SupportsCodeBlocks() const { return blockStartDef.Count() > 0 && blockEndDef.Count() > 0; }
@@ -120,12 +118,37 @@ std::shared_ptr<LineSymbolTable> HighlightDefinition::ScanSymbols(const std::u32
     std::u32string copy;
     const std::u32string &text = CodeText::isValid(input) ? input : (copy = input, CodeText::makeValid(copy), copy);
     std::shared_ptr<LineSymbolTable> found; // made for the first symbol
-    CodeRegExMatch m;
     int from = 0;
-    while (from <= int(text.size()) && symbolScanner.search(text, from, m)) {
+    ScanSymbolsUpTo(text, int(text.size()), from, found);
+    return found;
+}
+
+bool HighlightDefinition::ScanSymbolsUpTo(const std::u32string &text, int upTo, int &from,
+                                          std::shared_ptr<LineSymbolTable> &found)
+{
+    if (mSymbolPattern.isEmpty())
+        return true;
+    const int available = std::min(upTo, int(text.size()));
+    const bool whole = available == int(text.size());
+    CodeRegExMatch m;
+    while (from <= available) {
+        const CodeRegEx::Result r = symbolScanner.searchPrefix(text.data(), available, whole, from, m);
+        if (r == CodeRegEx::NeedsMore) {
+            from = m.SubExpressionStart(0); // nothing starts before it
+            return false;
+        }
+        if (r == CodeRegEx::NoMatch) {
+            if (whole || symbolScanner.limitHit())
+                from = int(text.size()) + 1;
+            else
+                from = available;
+            return from > available;
+        }
         const int k = MatchedAlternative(m, mSymbolIndex);
-        if (k < 0)
-            break;
+        if (k < 0) {
+            from = int(text.size()) + 1;
+            return true;
+        }
         const int start = m.SubExpressionStart(0);
         const int end = m.SubExpressionEnd(0);
         const std::u32string name = CodeText::trimmed(text.substr(size_t(start), size_t(end - start)));
@@ -137,7 +160,7 @@ std::shared_ptr<LineSymbolTable> HighlightDefinition::ScanSymbols(const std::u32
         }
         from = end > start ? end : start + 1;
     }
-    return found;
+    return whole;
 }
 
 bool HighlightDefinition::checkPatterns(QString *error)

@@ -71,6 +71,10 @@ public:
     // in characters from the start of the text; nil when there are none or no kinds. A kind must
     // be complete when it is added.
     virtual std::shared_ptr<LineSymbolTable> ScanSymbols(const std::u32string &text);
+    // The same a stretch at a time: each call goes on with the text (valid code points only)
+    // looked at up to `upTo`; true once the whole text is scanned, the symbols then in `found`
+    // as ScanSymbols gives them. `from` holds where the next call goes on (0 at the start).
+    bool ScanSymbolsUpTo(const std::u32string &text, int upTo, int &from, std::shared_ptr<LineSymbolTable> &found);
     virtual void addSymbol(std::shared_ptr<SymbolsDefinition> kind);
 
     // Compiles every pattern (top-level combined pattern, each context's, markers, symbols) and
@@ -96,6 +100,7 @@ public:
     const Dictionary<QString, int> &blockEndMarkers() const { return blockEndDef; }
 
 private:
+    friend class HighlightScan;
     CodeRegExOptions scannerOptions() const { return {_caseSensitive, true}; }
     bool readXml(const QString &text);
 

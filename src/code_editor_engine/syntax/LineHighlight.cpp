@@ -1,53 +1,174 @@
 #include "src/code_editor_engine/syntax/HighlightDefinition.h"
+#include "src/code_editor_engine/syntax/LevelScan.h"
 #include "src/code_editor_engine/text/GapBuffer.h"
 #include "src/code_editor_engine/text/TextLine.h"
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+
+struct LineHighlightProgress::State {
+    HighlightDefinition *definition = nullptr;
+    std::shared_ptr<HighlightContext> previous;
+    Color defaultColor;
+    int length = 0; // the line's length when begun
+    // The line's text in valid code points, read a stretch at a time, then closed by a carriage
+    // return, so that a context running to the end of the line still splits out its last
+    // character; its segment is taken off again at the end.
+    std::u32string text;
+    int read = 0;
+    // Where a context may start among the characters read (blanks, other characters that are
+    // no letter, digit or "_", the first of each run of those): each match makes at most two
+    // segments, the gap before it and its own, so the scan's segments get room for that many
+    // at the start and are not moved while it runs.
+    size_t starts = 0;
+    bool inWord = false;
+    std::unique_ptr<HighlightScan> scan;
+    bool failed = false; // a pattern did not compile
+    // Once scanned: the segments and the end context, then the symbols found so far.
+    std::vector<TextSegment> segments;
+    std::shared_ptr<HighlightContext> end;
+    bool scanned = false;
+    int symbolsFrom = 0;
+    int symbolsRead = 0; // how far the symbol search has looked
+    std::shared_ptr<LineSymbolTable> symbols;
+    std::vector<TextSegment> replaced; // the line's words before
+};
+
+LineHighlightProgress::LineHighlightProgress() : state(std::make_unique<State>()) {}
+LineHighlightProgress::~LineHighlightProgress() = default;
+
+std::vector<TextSegment> LineHighlightProgress::takeReplacedWords() { return std::move(state->replaced); }
+
+int LineHighlightProgress::position() const
+{
+    const State &s = *state;
+    if (s.scanned)
+        return std::min(s.symbolsRead, s.length);
+    return s.scan ? s.scan->position() : s.read;
+}
 
 std::shared_ptr<HighlightContext> TextLine::Highlight(HighlightDefinition *definition, const GapBuffer &buffer,
                                                       const std::shared_ptr<HighlightContext> &previousContext,
                                                       Color defaultColor)
 {
+    const auto progress = BeginHighlight(definition, buffer, previousContext, defaultColor);
+    ContinueHighlight(*progress, buffer, INT_MAX);
+    return Context;
+}
+
+std::unique_ptr<LineHighlightProgress> TextLine::BeginHighlight(HighlightDefinition *definition,
+                                                                const GapBuffer &,
+                                                                const std::shared_ptr<HighlightContext> &previousContext,
+                                                                Color defaultColor) const
+{
+    auto progress = std::make_unique<LineHighlightProgress>();
+    LineHighlightProgress::State &s = *progress->state;
+    s.definition = definition;
+    s.previous = previousContext;
+    s.defaultColor = defaultColor;
+    s.length = length();
+    return progress;
+}
+
+bool TextLine::ContinueHighlight(LineHighlightProgress &progress, const GapBuffer &buffer, int stretch)
+{
+    LineHighlightProgress::State &s = *progress.state;
+    if (s.length != length()) {
+        auto again = BeginHighlight(s.definition, buffer, s.previous, s.defaultColor);
+        progress.state = std::move(again->state);
+        return ContinueHighlight(progress, buffer, stretch);
+    }
+    auto ahead = [&](int from) { return from > INT_MAX - stretch ? INT_MAX : from + stretch; };
+    if (s.definition && s.length > 0 && !s.failed && !s.scanned) {
+        try {
+            if (!s.scan) {
+                // Reading is much quicker than scanning: eight stretches a step.
+                if (s.read == 0)
+                    s.text.reserve(size_t(s.length) + 1);
+                const int n = std::min(s.length - s.read, stretch > INT_MAX / 8 ? INT_MAX : 8 * stretch);
+                std::u32string part = buffer.getText(offset + s.read, n);
+                // The contexts, the block markers and the symbols all search valid code
+                // points, as the QString form of the text gives them.
+                CodeText::makeValid(part);
+                for (const char32_t c : part) {
+                    const bool word = c == U'_' || (c < 0x80 ? std::isalnum(int(c)) != 0 : true);
+                    s.starts += word && s.inWord ? 0 : 1;
+                    s.inWord = word;
+                }
+                s.text += part;
+                s.read += n;
+                if (s.read < s.length)
+                    return false;
+                s.text.push_back(U'\r');
+                s.scan = std::make_unique<HighlightScan>(*s.definition, s.text.data(), int(s.text.size()),
+                                                         s.previous.get());
+                s.scan->segments().reserve(2 * s.starts + 3);
+                if (s.length > stretch)
+                    return false;
+            }
+            if (!s.scan->advance(ahead(s.scan->position())))
+                return false;
+            s.segments = std::move(s.scan->segments());
+            s.end = s.scan->endContext(s.previous);
+            s.scan.reset();
+            s.text.pop_back();
+            s.scanned = true;
+            if (s.length > stretch)
+                return false;
+        } catch (const RegExException &) {
+            s.failed = true;
+        }
+    }
+    if (s.scanned && !s.failed) {
+        try {
+            // A symbol that may run past what the search looked at holds its start back: the
+            // search looks further each time all the same.
+            s.symbolsRead = ahead(std::max(s.symbolsRead, s.symbolsFrom));
+            if (!s.definition->ScanSymbolsUpTo(s.text, s.symbolsRead, s.symbolsFrom, s.symbols))
+                return false;
+        } catch (const RegExException &) {
+            s.failed = true;
+        }
+    }
+    s.replaced.swap(words);
     words.clear();
     splitting = false;
     LineSymbols = nullptr;
     highlighted = false;
-    StartContext = previousContext;
+    StartContext = s.previous;
     Context = nullptr;
     if (length() == 0)
-        return nullptr;
-    if (!definition) {
-        ParseLine(buffer, defaultColor);
-        return nullptr;
+        return true;
+    if (!s.definition) {
+        ParseLine(buffer, s.defaultColor);
+        return true;
     }
-    std::u32string text = buffer.getText(offset, length());
-    const int textLength = int(text.size());
-    // A carriage return closes the text, so that a context running to the end of the line still
-    // splits out its last character; its segment is taken off again below.
-    text.push_back(U'\r');
+    // A pattern that fails leaves the line split plainly.
+    auto plain = [&] {
+        words.clear();
+        ParseLine(buffer, s.definition->DefaultColor());
+        return true;
+    };
+    if (s.failed)
+        return plain();
     try {
-        std::vector<TextSegment> segments;
-        segments.reserve(16);
-        std::shared_ptr<HighlightContext> end = definition->highlight(text, segments, previousContext);
-        text.pop_back();
+        std::vector<TextSegment> &segments = s.segments;
+        const int textLength = int(s.text.size());
         while (!segments.empty() && segments.back().offset >= textLength)
             segments.pop_back();
         if (!segments.empty() && segments.back().EndOffset() > textLength)
             segments.back().setLength(textLength - segments.back().offset);
-        // The block markers search valid code points, as the QString form of the text gives them.
-        std::u32string copy;
-        const std::u32string &valid = CodeText::isValid(text) ? text : (copy = text, CodeText::makeValid(copy), copy);
-        const bool opens = definition->isBlockStart(valid) != 0;
-        const bool closes = definition->isBlockEnd(valid);
-        auto symbols = definition->ScanSymbols(text);
+        const bool opens = s.definition->isBlockStart(s.text) != 0;
+        const bool closes = s.definition->isBlockEnd(s.text);
         words = std::move(segments);
-        Context = end;
+        Context = s.end;
         isBlockStart = opens;
         isBlockEnd = closes;
-        LineSymbols = symbols;
+        LineSymbols = s.symbols;
         highlighted = true;
-        return Context;
+        return true;
     } catch (const RegExException &) {
-        words.clear();
-        ParseLine(buffer, definition->DefaultColor());
-        return nullptr;
+        return plain();
     }
 }

@@ -4,6 +4,10 @@
 #include "src/code_editor_engine/syntax/HighlightDefinition.h"
 #include "src/code_editor_engine/text/LineManager.h"
 
+#include <system_error>
+#include <thread>
+
+
 LineHighlighter::LineHighlighter(HighlighterOwner *owner, std::shared_ptr<HighlightDefinition> definition,
                                  ChangedLines &changedLines, GapBuffer &buffer, LineManager &lines)
     : definition(std::move(definition)), buffer(buffer), lines(lines), changedLines(changedLines), Reference(owner)
@@ -13,6 +17,15 @@ LineHighlighter::LineHighlighter(HighlighterOwner *owner, std::shared_ptr<Highli
 
 void LineHighlighter::linesReplaced(int first, int oldCount, int newCount)
 {
+    if (progress) {
+        // A line after the edit goes on where it moved to; one among the replaced lines waits.
+        if (progressIndex >= first + oldCount)
+            progressIndex += newCount - oldCount;
+        else if (progressIndex >= first) {
+            changedLines.add(first);
+            dropProgress();
+        }
+    }
     if (carryIndex < 0)
         return;
     if (carryIndex >= first + oldCount)
@@ -26,23 +39,66 @@ void LineHighlighter::linesReplaced(int first, int oldCount, int newCount)
     carryFrom = nullptr;
 }
 
+void LineHighlighter::linesChanged(int first, int count)
+{
+    if (progress && progressIndex >= first && progressIndex - first < count)
+        dropProgress();
+}
+
+void LineHighlighter::dropProgress()
+{
+    progress.reset();
+    progressLine = nullptr;
+    progressIndex = -1;
+    progressCarried = false;
+}
+
 bool LineHighlighter::Step()
 {
+    if (!replacedWords.empty()) {
+        // The words a long line had before it was highlighted go a part per step.
+        replacedWords.resize(replacedWords.size() - std::min(replacedWords.size(), kWordsReleased));
+        if (replacedWords.empty()) {
+            // The memory itself goes back to the system on a thread of its own: giving back that
+            // much takes longer than a step may, and nothing else touches it.
+            try {
+                std::thread([words = std::move(replacedWords)] {}).detach();
+            } catch (const std::system_error &) {
+                // No thread to be had: it goes here.
+            }
+            replacedWords = {};
+        }
+        return false;
+    }
     if (run != runNumber()) {
         HighlighterOwner *o = owner();
         if (!o)
             return true;
         if (!definition) {
             changedLines.clear();
+            dropProgress();
             return true;
         }
         foldingOn = o->EnableLineFoldings();
         run = runNumber();
-        if (carryIndex >= 0) // a killed run was carrying: that line waits again
+        // A killed run was carrying or highlighting a line: that line waits again.
+        if (progress)
+            changedLines.add(progressIndex);
+        dropProgress();
+        if (carryIndex >= 0)
             changedLines.add(carryIndex);
         carryIndex = -1;
         carryContext = nullptr;
         carryFrom = nullptr;
+    }
+    if (progress) {
+        if (lines.getLine(progressIndex) != progressLine) {
+            changedLines.add(progressIndex);
+            dropProgress();
+            return false;
+        }
+        continueLine();
+        return false;
     }
     if (carryIndex >= 0) {
         const std::shared_ptr<TextLine> line = lines.getLine(carryIndex);
@@ -53,11 +109,12 @@ bool LineHighlighter::Step()
             carryFrom = nullptr;
             return false;
         }
-        carryContext = line->Highlight(definition.get(), buffer, carryContext, Color());
-        changedLines.remove(carryIndex);
-        LineHighlighted(carryIndex);
-        carryFrom = line;
-        ++carryIndex;
+        const int index = carryIndex;
+        const std::shared_ptr<HighlightContext> context = std::move(carryContext);
+        carryIndex = -1;
+        carryContext = nullptr;
+        carryFrom = nullptr;
+        beginLine(index, line, context, true);
         return false;
     }
     if (changedLines.isEmpty()) {
@@ -69,14 +126,38 @@ bool LineHighlighter::Step()
     if (!line)
         return false; // a stale index
     const std::shared_ptr<TextLine> before = index > 0 ? lines.getLine(index - 1) : nullptr;
-    const auto end = line->Highlight(definition.get(), buffer, before ? before->Context : nullptr, Color());
-    if (foldingOn)
+    beginLine(index, line, before ? before->Context : nullptr, false);
+    return false;
+}
+
+void LineHighlighter::beginLine(int index, const std::shared_ptr<TextLine> &line,
+                                const std::shared_ptr<HighlightContext> &context, bool carried)
+{
+    progress = line->BeginHighlight(definition.get(), buffer, context, Color());
+    progressLine = line;
+    progressIndex = index;
+    progressCarried = carried;
+    continueLine();
+}
+
+void LineHighlighter::continueLine()
+{
+    if (!progressLine->ContinueHighlight(*progress, buffer, stretch))
+        return;
+    const int index = progressIndex;
+    const std::shared_ptr<TextLine> line = progressLine;
+    const bool carried = progressCarried;
+    if (std::vector<TextSegment> words = progress->takeReplacedWords(); words.size() > kWordsReleased)
+        replacedWords = std::move(words);
+    dropProgress();
+    if (carried)
+        changedLines.remove(index);
+    else if (foldingOn)
         repairFolding(index, *line);
     LineHighlighted(index);
     carryIndex = index + 1;
-    carryContext = end;
+    carryContext = line->Context;
     carryFrom = line;
-    return false;
 }
 
 void LineHighlighter::repairFolding(int index, TextLine &line)

@@ -2,17 +2,18 @@
 
 #include "src/code_editor_engine/messages/MessageReceiver.h"
 #include "src/code_editor_engine/text/ChangedLines.h"
+#include "src/code_editor_engine/text/TextLine.h"
 
 #include "platform/core/WeakRef.h"
 #include "platform/ui/TimeSlicedJob.h"
 
+#include <algorithm>
 #include <memory>
 
 class GapBuffer;
 class HighlightContext;
 class HighlightDefinition;
 class LineManager;
-class TextLine;
 
 // What the background highlighter needs of the field that owns it.
 class HighlighterOwner : public virtual WeakReferable {
@@ -26,7 +27,9 @@ public:
 
 // The background highlighter of one field: a time-sliced job on the user-interface thread that
 // takes the field's waiting line indexes (lowest first) and highlights each line from the end
-// context of the line before it, one line per step. After a line it carries its end context on:
+// context of the line before it, one line per step; a line longer than kStretch a stretch per
+// step, the line keeping its words until the last (an edit of that line meanwhile sends it back
+// to the set, to be begun afresh). After a line it carries its end context on:
 // the next line is highlighted again unless it was last highlighted from that same context (its
 // StartContext), and so on until a line needs nothing. With folding on it repairs the folding of
 // block lines it highlights.
@@ -37,7 +40,8 @@ public:
 //
 // The field: constructs it (which starts a run), calls Run after every change it reports to the
 // line table, Kill before it hands over another definition and when it closes, and passes the
-// line table's LinesReplaced on to linesReplaced (after it adjusted its set).
+// line table's LinesReplaced on to linesReplaced (after it adjusted its set) and the lines it adds
+// to the set on to linesChanged.
 class LineHighlighter : public TimeSlicedJob, public MessageSender {
 public:
     LineHighlighter(HighlighterOwner *owner, std::shared_ptr<HighlightDefinition> definition,
@@ -51,6 +55,15 @@ public:
     // Lines first .. first+oldCount-1 were replaced by newCount lines: a context being carried is
     // handed back to the set at the line where it stood.
     void linesReplaced(int first, int oldCount, int newCount);
+    // Lines first .. first+count-1 changed (and wait in the set): a line among them that is being
+    // highlighted is begun again when its turn comes.
+    void linesChanged(int first, int count);
+
+    // The characters of a long line highlighted in one step: kStretch unless set.
+    static constexpr int kStretch = 1 << 13;
+    void setStretch(int characters) { stretch = std::max(1, characters); }
+    // The index of the line being highlighted a stretch at a time; -1 when there is none.
+    int lineInProgress() const { return progress ? progressIndex : -1; }
 
 protected:
     bool Step() override;
@@ -59,6 +72,13 @@ private:
     void LineHighlighted(int index);
     void HighlightingDone();
     void repairFolding(int index, TextLine &line);
+    // Begins highlighting the line at index from context and goes on by a stretch; a carried
+    // line continues a carry (it leaves the set when done), any other was taken from the set.
+    void beginLine(int index, const std::shared_ptr<TextLine> &line, const std::shared_ptr<HighlightContext> &context,
+                   bool carried);
+    // A stretch more of the line in progress, and what follows once it is done.
+    void continueLine();
+    void dropProgress();
 
     GapBuffer &buffer;
     LineManager &lines;
@@ -69,4 +89,11 @@ private:
     int carryIndex = -1; // the next line a context is carried to; -1 when not carrying
     std::shared_ptr<HighlightContext> carryContext;
     std::shared_ptr<TextLine> carryFrom; // the line the carried context came out of
+    std::unique_ptr<LineHighlightProgress> progress; // of the line at progressIndex
+    std::shared_ptr<TextLine> progressLine;
+    int progressIndex = -1;
+    bool progressCarried = false;
+    int stretch = kStretch;
+    static constexpr size_t kWordsReleased = 1 << 16; // let go of per step
+    std::vector<TextSegment> replacedWords;
 };

@@ -44,6 +44,26 @@ private:
     Widths widths_[4];
 };
 
+// A line's highlighting under way (TextLine::BeginHighlight): the line's text as it was when
+// begun, the scan's levels, positions and open contexts, and the segments found so far.
+class LineHighlightProgress {
+public:
+    LineHighlightProgress();
+    ~LineHighlightProgress();
+    LineHighlightProgress(const LineHighlightProgress &) = delete;
+    LineHighlightProgress &operator=(const LineHighlightProgress &) = delete;
+    // How far the highlighting has come, in characters of the line.
+    int position() const;
+    // Once done: the words the line had before (a long line's many words take a while to let go
+    // of).
+    std::vector<TextSegment> takeReplacedWords();
+
+private:
+    friend class TextLine;
+    struct State;
+    std::unique_ptr<State> state;
+};
+
 // The symbols of one line by name, offsets counted from the start of the line.
 using LineSymbolTable = CaseInsensitiveDictionary<DocumentSymbol>;
 
@@ -113,6 +133,16 @@ public:
     std::shared_ptr<HighlightContext> Highlight(HighlightDefinition *definition, const GapBuffer &buffer,
                                                 const std::shared_ptr<HighlightContext> &previousContext,
                                                 Color defaultColor);
+    // The same highlighting a stretch at a time, for a line too long to be highlighted between
+    // two events: BeginHighlight takes what Highlight takes and does nothing to the line; each
+    // ContinueHighlight goes on by about `stretch` characters and, once the whole line is done,
+    // sets the line just as Highlight would have (and returns true); until then the line keeps
+    // its words and state. A line whose length changed meanwhile is begun afresh (an edit that
+    // keeps the length is the caller's to notice: it begins again).
+    std::unique_ptr<LineHighlightProgress> BeginHighlight(HighlightDefinition *definition, const GapBuffer &buffer,
+                                                          const std::shared_ptr<HighlightContext> &previousContext,
+                                                          Color defaultColor) const;
+    bool ContinueHighlight(LineHighlightProgress &progress, const GapBuffer &buffer, int stretch);
 
     // Draws the line with its left edge at x and its baseline at y: text words in their colours
     // (textColor for a line not highlighted), spaces, tabs and line ends as marks when

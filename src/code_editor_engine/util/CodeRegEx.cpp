@@ -34,6 +34,7 @@ struct CodeRegEx::Compiled {
     pcre2_match_data *data = nullptr;
     pcre2_match_context *context = nullptr;
     bool jit = false;
+    bool partialJit = false; // the JIT code for searches of a text not all read yet
     int captures = 0;
 
     ~Compiled()
@@ -135,23 +136,43 @@ int CodeRegEx::captureCount() { return compiled().captures; }
 
 bool CodeRegEx::search(const char32_t *text, int length, int start, CodeRegExMatch &match)
 {
+    return run(text, length, start, match, false) == Found;
+}
+
+CodeRegEx::Result CodeRegEx::searchPrefix(const char32_t *text, int available, bool whole, int start,
+                                          CodeRegExMatch &match)
+{
+    return run(text, available, start, match, !whole);
+}
+
+CodeRegEx::Result CodeRegEx::run(const char32_t *text, int length, int start, CodeRegExMatch &match, bool partial)
+{
     Compiled &c = compiled();
     limitHit_ = false;
     if (start < 0 || start > length)
-        return false;
+        return NoMatch;
+    if (partial && c.jit && !c.partialJit)
+        c.partialJit = pcre2_jit_compile(c.code, PCRE2_JIT_PARTIAL_HARD) == 0;
+    const bool jit = c.jit && (!partial || c.partialJit);
+    const uint32_t options = partial ? PCRE2_PARTIAL_HARD : 0;
     static const char32_t empty = 0;
     const auto subject = reinterpret_cast<PCRE2_SPTR>(text ? text : &empty);
     // A text holding an invalid code point (a lone surrogate, a value past U+10FFFF) fails the
     // UTF check and gives no match.
-    const int rc = c.jit ? pcre2_jit_match(c.code, subject, PCRE2_SIZE(length), PCRE2_SIZE(start), 0, c.data, c.context)
-                         : pcre2_match(c.code, subject, PCRE2_SIZE(length), PCRE2_SIZE(start), 0, c.data, c.context);
+    const int rc = jit ? pcre2_jit_match(c.code, subject, PCRE2_SIZE(length), PCRE2_SIZE(start), options, c.data, c.context)
+                       : pcre2_match(c.code, subject, PCRE2_SIZE(length), PCRE2_SIZE(start), options, c.data, c.context);
+    const PCRE2_SIZE *ov = pcre2_get_ovector_pointer(c.data);
+    if (rc == PCRE2_ERROR_PARTIAL) {
+        match.starts.assign(1, int(ov[0]));
+        match.ends.assign(1, length);
+        return NeedsMore;
+    }
     if (rc < 0) {
         if (rc == PCRE2_ERROR_MATCHLIMIT || rc == PCRE2_ERROR_DEPTHLIMIT || rc == PCRE2_ERROR_HEAPLIMIT
             || rc == PCRE2_ERROR_JIT_STACKLIMIT)
             limitHit_ = true;
-        return false;
+        return NoMatch;
     }
-    const PCRE2_SIZE *ov = pcre2_get_ovector_pointer(c.data);
     const int groups = c.captures + 1;
     match.starts.assign(size_t(groups), -1);
     match.ends.assign(size_t(groups), -1);
@@ -162,7 +183,7 @@ bool CodeRegEx::search(const char32_t *text, int length, int start, CodeRegExMat
         match.starts[size_t(i)] = int(ov[2 * i]);
         match.ends[size_t(i)] = int(ov[2 * i + 1]);
     }
-    return true;
+    return Found;
 }
 
 namespace CodeText {

@@ -82,6 +82,12 @@ public:
     }
     // The same in the `length` characters at text.
     bool search(const char32_t *text, int length, int start, CodeRegExMatch &match);
+    // The same over a text read only up to `available` characters so far (whole: that is all of
+    // it), for a search a stretch at a time: Found gives the match a search of the whole text
+    // gives; NoMatch says that no match starts before `available`; NeedsMore says that one may start at
+    // match.SubExpressionStart(0) (no earlier) and the text after `available` decides.
+    enum Result { NoMatch, Found, NeedsMore };
+    Result searchPrefix(const char32_t *text, int available, bool whole, int start, CodeRegExMatch &match);
     bool limitHit() const { return limitHit_; }
 
     void setLimits(unsigned matchLimit, unsigned depthLimit);
@@ -89,6 +95,7 @@ public:
 private:
     struct Compiled;
     Compiled &compiled();
+    Result run(const char32_t *text, int length, int start, CodeRegExMatch &match, bool partial);
 
     QString pattern_;
     CodeRegExOptions options_;

@@ -1,0 +1,88 @@
+#include "src/code_editor_engine/syntax/LevelScan.h"
+
+#include "src/code_editor_engine/syntax/HighlightDefinition.h"
+
+#include <algorithm>
+
+HighlightScan::HighlightScan(HighlightDefinition &definition, const char32_t *text, int length,
+                             HighlightContext *pending)
+    : definition(definition)
+{
+    found.reserve(16);
+    levels.push_back({&definition.scanner, definition.scannerOptions(), HighlightText{text, length, 0},
+                      &definition.mSubExpressionIndex, &definition.mSubContexts, nullptr, pending});
+}
+
+int HighlightScan::position() const
+{
+    if (levels.empty())
+        return found.empty() ? 0 : found.back().EndOffset();
+    const Level &l = levels.back();
+    return l.text.lineOffset + l.last;
+}
+
+std::shared_ptr<HighlightContext> HighlightScan::endContext(const std::shared_ptr<HighlightContext> &pending) const
+{
+    if (open == -2)
+        return pending;
+    return open >= 0 ? definition.mSubContexts[size_t(open)] : nullptr;
+}
+
+void HighlightScan::gap(const Level &level, int from, int to)
+{
+    const int at = level.text.lineOffset + from;
+    if (level.style)
+        level.style->appendStyled(found, at, to - from);
+    else
+        found.emplace_back(at, to - from, TextSegment::Text, definition.DefaultColor(), Color(), false, false, false);
+}
+
+bool HighlightScan::advance(int upTo)
+{
+    while (!levels.empty() && position() <= upTo) {
+        Level &l = levels.back();
+        HighlightContext *current = nullptr;
+        int alternative = -2;
+        int matchStart = 0;
+        int matchEnd = 0;
+        if (l.pending) {
+            current = l.pending;
+            l.pending = nullptr;
+        } else {
+            bool matched = !l.scanner->SearchPattern().isEmpty() && l.from <= l.text.length
+                && l.scanner->search(l.text.data, l.text.length, l.from, match);
+            if (matched) {
+                alternative = MatchedAlternative(match, *l.subExpressionIndex);
+                matched = alternative >= 0;
+            }
+            if (!matched) {
+                // The level ends: the rest of its text is a gap, and its parent goes on after it.
+                if (l.last < l.text.length)
+                    gap(l, l.last, l.text.length);
+                if (levels.size() == 1)
+                    open = l.open;
+                levels.pop_back();
+                continue;
+            }
+            current = (*l.subContexts)[size_t(alternative)].get();
+            matchStart = match.SubExpressionStart(0);
+            matchEnd = match.SubExpressionEnd(0);
+        }
+        if (matchStart > l.last) {
+            gap(l, l.last, matchStart);
+            l.last = matchStart;
+        }
+        int ownEnd = matchEnd;
+        bool scanOwn = false;
+        if (current->enter(l.text, matchStart, matchEnd, l.options, found, ownEnd, scanOwn))
+            l.open = alternative;
+        l.last = std::max(l.last, ownEnd);
+        l.from = ownEnd > matchStart ? ownEnd : matchStart + 1;
+        if (scanOwn) {
+            const HighlightText own = l.text.sub(matchStart, ownEnd);
+            levels.push_back({&current->scanner, current->scanner.Options(), own, &current->mSubExpressionIndex,
+                              &current->mSubContexts, current});
+        }
+    }
+    return levels.empty();
+}
