@@ -396,8 +396,14 @@ void App::openSampleDoc()
     openFile(sample);
     // The sample is the first window a new user sees: it shows everything, like a new document.
     auto *window = WindowCount() > before ? dynamic_cast<docWindow *>(Window(0)) : nullptr;
-    if (window && window->document && canonicalPath(window->document) == canonicalPath(sample))
+    if (window && window->document && canonicalPath(window->document) == canonicalPath(sample)) {
         fitNewDocument(*window);
+        // Its styles and header name the classic families: shown as the families drawn, as a new
+        // document's are, and left unchanged otherwise.
+        const bool changed = window->textHasChanged();
+        useDrawnFamilies(*window);
+        window->textHasChanged(changed);
+    }
 }
 
 // --- Windows

@@ -1,6 +1,7 @@
 #include "AppShellTestSupport.h"
 
 #include "src/app_preferences/HTMLOpener.h"
+#include "src/document/records/styleClass.h"
 #include "src/shared/SupportFolder.h"
 #include "src/shared/prefsModule.h"
 
@@ -54,6 +55,13 @@ TEST_F(AppShellTest, FirstRunInstallsTheSupportFolderOpensTheSampleAndWritesPref
     EXPECT_EQ(docs[0]->theText[1].name, "Read Me First");
     EXPECT_EQ(docs[0]->theText[5].name, "Notes");
     EXPECT_TRUE(docs[0]->wpText->Text().startsWith("Welcome to Orvella"));
+    // The sample names "Monaco" and "Geneva"; it shows the families drawn for them, as a new
+    // document does.
+    ASSERT_TRUE(docs[0]->docHeadFoot[0]);
+    EXPECT_EQ(docs[0]->docHeadFoot[0]->fontName[0], FontTable::family("Geneva"));
+    EXPECT_NE(docs[0]->docHeadFoot[0]->fontName[0], "Geneva");
+    for (const styleClass &style : docs[0]->theStylesheet)
+        EXPECT_NE(style.textFont, "Monaco");
     EXPECT_EQ(gRecentDocs.value(1), docs[0]->document.AbsolutePath());
     // The launch defaults hold where no preferences file was read.
     EXPECT_TRUE(gDefaultOpen.isEmpty());
