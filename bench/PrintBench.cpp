@@ -6,7 +6,7 @@
 // "Page #p of ##". The layout alone (the preview's page building) is timed as well; the
 // preview's first_page_ms counter is the time from the command to its first page shown, and
 // whole_ms to its last page laid out (the preview lays its pages out between events once its
-// first is shown). The print to PDF is timed a second time with the footer "Page #p", which shows
+// first is shown); first_whole_ms is whole_ms of the process's first preview alone. The print to PDF is timed a second time with the footer "Page #p", which shows
 // no page count. Beside them
 // LibreOffice turns the same text, written as RTF, into a PDF when installed; the ratio ours /
 // LibreOffice is printed.
@@ -115,12 +115,16 @@ void PrintPreview(benchmark::State &state)
     answerDialogs(pages);
     double firstPageShown = 0;
     double laidOut = 0;
+    // The process's first preview: its line-break threads set up their fonts; later ones keep them.
+    double firstPreviewLaidOut = 0;
     for (auto _ : state) {
         gPrintPreview = true;
         gSinceCommand.start();
         Printing::menuPrintAllSections(*w);
         firstPageShown += gFirstPageShownMs;
         laidOut += gLaidOutMs;
+        if (firstPreviewLaidOut == 0)
+            firstPreviewLaidOut = gLaidOutMs;
     }
     gSinceCommand.invalidate();
     ModalHook::setWindowHandler({});
@@ -129,6 +133,7 @@ void PrintPreview(benchmark::State &state)
     state.counters["pages"] = pages;
     state.counters["first_page_ms"] = firstPageShown / double(state.iterations());
     state.counters["whole_ms"] = laidOut / double(state.iterations());
+    state.counters["first_whole_ms"] = firstPreviewLaidOut;
     closeDocument(w);
 }
 BENCHMARK(PrintPreview)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -4,6 +4,11 @@
 
 #include <algorithm>
 #include <climits>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -12,7 +17,76 @@ const QChar kSectionMark(0);
 const QString kClosingPunctuation = QStringLiteral(".,?!\u201A')]} \u201C\u201D\u2018\u2019\"");
 const QString kBreakCharacters = QStringLiteral(".,!?_- \r");
 
+// The threads that work out line breaks, kept from one layout to the next: the framework keeps
+// its fonts per thread, and a thread sets up each font it measures in (about a millisecond
+// each, under a lock every thread shares), so new threads for every layout spent much of it
+// setting up fonts while the layout waited. Never destroyed: its threads wait for work to the end.
+class BreakThreads {
+public:
+    static BreakThreads &get()
+    {
+        static BreakThreads *threads = new BreakThreads;
+        return *threads;
+    }
+
+    // job run once on each of count threads, each followed by done once that thread is free for
+    // the next job.
+    void run(const std::function<void()> &job, const std::function<void()> &done, int count)
+    {
+        std::lock_guard lock(mutex_);
+        for (int k = 0; k < count; ++k)
+            jobs_.push_back({job, done});
+        while (idle_ < qsizetype(jobs_.size())) {
+            ++idle_;
+            ++started_;
+            std::thread([this] { serve(); }).detach();
+        }
+        ready_.notify_all();
+    }
+
+    int started() const
+    {
+        std::lock_guard lock(mutex_);
+        return started_;
+    }
+
+private:
+    void serve()
+    {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            ready_.wait(lock, [this] { return !jobs_.empty(); });
+            const Job job = std::move(jobs_.front());
+            jobs_.pop_front();
+            --idle_;
+            lock.unlock();
+            job.work();
+            lock.lock();
+            ++idle_;
+            lock.unlock();
+            job.done();
+            lock.lock();
+        }
+    }
+
+    struct Job {
+        std::function<void()> work;
+        std::function<void()> done;
+    };
+
+    mutable std::mutex mutex_;
+    std::condition_variable ready_;
+    std::deque<Job> jobs_;
+    qsizetype idle_ = 0;
+    int started_ = 0;
+};
+
 } // namespace
+
+int lineBreakThreadsStarted()
+{
+    return BreakThreads::get().started();
+}
 
 int clampToInt(double v)
 {
@@ -200,7 +274,7 @@ PieceCuts cutPiece(LineBreaker &breaker, Graphics &g, QStringView piece, int pag
             rest = rest.mid(3);
             x = leftMargin; // a new page
         }
-        cuts.restWidth = LineBreaker::width(g, rest.toString());
+        cuts.restWidth = breaker.restWidth(g, rest);
         cuts.endX = clampToInt(double(x) + cuts.restWidth);
         return cuts;
     }
@@ -215,7 +289,7 @@ PieceCuts cutPiece(LineBreaker &breaker, Graphics &g, QStringView piece, int pag
     } while (at < piece.size() && breaker.reaches(g, piece.mid(at), pageWidth));
     cuts.endX = leftMargin;
     if (at < piece.size()) {
-        cuts.restWidth = LineBreaker::width(g, piece.mid(at).toString());
+        cuts.restWidth = breaker.restWidth(g, piece.mid(at));
         cuts.endX = clampToInt(double(leftMargin) + cuts.restWidth);
     }
     return cuts;
@@ -251,15 +325,23 @@ CutsAhead::CutsAhead(const QString &text, QList<Piece> pieces, QList<Style> styl
     while (first < count && pieces_[paragraphs_[first]].start < threadsFrom)
         ++first;
     next_.store(first);
-    for (int t = 0; t < threads; ++t)
-        threads_.emplace_back([this] { work(); });
+    if (threads <= 0)
+        return;
+    working_->store(threads);
+    // The count is shared with the threads, which tell it after this object may be gone.
+    BreakThreads::get().run([this] { work(); },
+                            [working = working_] {
+                                if (working->fetch_sub(1) == 1)
+                                    working->notify_all();
+                            },
+                            threads);
 }
 
 CutsAhead::~CutsAhead()
 {
     stop_.store(true);
-    for (std::thread &t : threads_)
-        t.join();
+    for (int left = working_->load(); left > 0; left = working_->load())
+        working_->wait(left);
 }
 
 int threadsBesideCaller()

@@ -11,7 +11,6 @@
 #include <atomic>
 #include <cstddef>
 #include <memory>
-#include <thread>
 #include <vector>
 
 // v as an int, held to the int range: the layout's places are ints, and sums of widths can pass them.
@@ -32,6 +31,10 @@ public:
     QString wrap(Graphics &g, QStringView s, qint64 room, bool emptyLine);
     // width(s) >= limit, measuring no more of s than about the part that reaches it.
     bool reaches(Graphics &g, QStringView s, qint64 limit);
+
+    // width(g, s) of a rest of a paragraph: the test whether the rest needs another line has
+    // mostly measured all of it just before, and that width serves again.
+    int restWidth(Graphics &g, QStringView s) { return prefixWidth(g, s, s.size()); }
 
     // Forgets the prefixes measured (not the letters' widths, which only guide the search).
     void forgetMeasuredPrefixes() { measured_ = {}; }
@@ -154,5 +157,10 @@ private:
     std::atomic<bool> stop_{false};
     qsizetype taken_ = -1;
     bool takenReady_ = false;
-    std::vector<std::thread> threads_;
+    // The threads still on this text's work.
+    std::shared_ptr<std::atomic<int>> working_ = std::make_shared<std::atomic<int>>(0);
 };
+
+// The number of line-break threads started in this process so far: they are kept for the next
+// layout.
+int lineBreakThreadsStarted();

@@ -325,7 +325,10 @@ void PrintDialog::addLine()
     ++currentLine;
     auto &lines = pages[currentPage]->lines;
     lines.resize(currentLine + 1);
-    lines[currentLine] = pSnippetClass();
+    // A copy of one empty line shares its lists until the first snippet goes in, which spares
+    // making each list twice.
+    static const pSnippetClass emptyLine;
+    lines[currentLine] = emptyLine;
     currentSnippet = 0;
     x = leftMargin;
 }
@@ -335,20 +338,19 @@ void PrintDialog::addSnippet(bool bold, Color colour, bool italic, const QString
 {
     ++currentSnippet;
     pSnippetClass &line = *pages[currentPage]->lines[currentLine];
-    line.fontBold.resize(currentSnippet + 1);
-    line.fontColor.resize(currentSnippet + 1);
-    line.fontItalic.resize(currentSnippet + 1);
-    line.fontName.resize(currentSnippet + 1);
-    line.fontSize.resize(currentSnippet + 1);
-    line.fontUnderline.resize(currentSnippet + 1);
-    line.s.resize(currentSnippet + 1);
-    line.fontBold[currentSnippet] = bold;
-    line.fontColor[currentSnippet] = colour;
-    line.fontItalic[currentSnippet] = italic;
-    line.fontName[currentSnippet] = fontName;
-    line.fontSize[currentSnippet] = size;
-    line.fontUnderline[currentSnippet] = underline;
-    line.s[currentSnippet] = text;
+    // Snippet n is element n of each list.
+    auto put = [n = currentSnippet](auto &list, const auto &value) {
+        if (list.size() != n)
+            list.resize(n);
+        list.append(value);
+    };
+    put(line.fontBold, bold);
+    put(line.fontColor, colour);
+    put(line.fontItalic, italic);
+    put(line.fontName, fontName);
+    put(line.fontSize, size);
+    put(line.fontUnderline, underline);
+    put(line.s, text);
 }
 
 // ---- Line breaking and layout ----
@@ -630,7 +632,7 @@ LayoutSteps PrintDialog::layOutSteps(Graphics &g, PrintPass *pass)
                 if (at < piece.size()) {
                     piece.remove(0, at);
                     const bool allCut = cuts && cut == cuts->lines.size();
-                    x = clampToInt(double(x) + (allCut ? cuts->restWidth : myStringWidth(g, piece)));
+                    x = clampToInt(double(x) + (allCut ? cuts->restWidth : breaker_.restWidth(g, piece)));
                     append(piece);
                 }
             } else {
@@ -642,7 +644,7 @@ LayoutSteps PrintDialog::layOutSteps(Graphics &g, PrintPass *pass)
                     piece.remove(0, 3);
                     pageChange();
                 }
-                x = clampToInt(double(x) + (cuts ? cuts->restWidth : myStringWidth(g, piece)));
+                x = clampToInt(double(x) + (cuts ? cuts->restWidth : breaker_.restWidth(g, piece)));
                 append(piece);
             }
             if (j != fields)

@@ -320,6 +320,33 @@ TEST_F(PrintTest, LayoutWithBreaksWorkedOutAheadGivesTheSamePages)
     EXPECT_EQ(layout(job->graphics(), 3).join(u'\n').toStdString(), alone.join(u'\n').toStdString());
 }
 
+// Layouts one after the other work out their breaks on the threads the first one started (they
+// keep their fonts set up), and each still finds the pages the layout finds alone.
+TEST_F(PrintTest, LaterLayoutsReuseTheLineBreakThreadsAndKeepTheirPages)
+{
+    const QList<StyleRun> runs = longFixtureRuns(40);
+    Picture picture(612, 792);
+    auto layout = [&](int threads) {
+        setPrintText(runs);
+        auto w = engine(150, 200);
+        w->layoutThreads = threads;
+        w->buildDoc(*picture.Graphics());
+        return layoutDump(*w).join(u'\n').toStdString();
+    };
+    const std::string alone = layout(0);
+    const int before = lineBreakThreadsStarted();
+    EXPECT_EQ(layout(3), alone);
+    const int afterFirst = lineBreakThreadsStarted();
+    EXPECT_LE(afterFirst - before, 3);
+    for (int again = 0; again < 3; ++again) {
+        EXPECT_EQ(layout(3), alone) << again;
+        EXPECT_EQ(lineBreakThreadsStarted(), afterFirst) << again;
+    }
+    // More threads than before: only the missing ones are started.
+    EXPECT_EQ(layout(5), alone);
+    EXPECT_LE(lineBreakThreadsStarted(), std::max(afterFirst, before + 5));
+}
+
 // The widths the line breaker keeps never stand in for text that changed: the same document laid
 // out twice by one window gives the same pages, and after an edit the pages a new window finds.
 TEST_F(PrintTest, KeptWidthsGiveTheSameLayoutTwiceAndSeeAnEdit)
