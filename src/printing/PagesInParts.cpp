@@ -77,41 +77,45 @@ Result print(PageContext &job, int first, int last, int threads, const Drawing &
     std::atomic<int> pagesDrawn {0};
     auto report = [&] { return keepGoing(pagesDrawn.load(std::memory_order_relaxed)); };
 
-    // Every page ready, and the glyphs each uses first.
-    std::vector<FirstGlyphs> uses(static_cast<size_t>(count));
-    std::atomic<int> next {first};
-    const bool prepared = runAll(
-        threads,
-        [&](int) {
-            for (int n = next.fetch_add(1); n <= last && !stop.load(std::memory_order_relaxed); n = next.fetch_add(1))
-                drawing.prepare(n, uses[size_t(n - first)]);
-        },
-        stop, report);
-    if (!prepared)
-        return {Outcome::Stopped, {}};
-
-    // Runs of pages of about one size, one a thread; each starts from the first uses of all the
-    // pages before it.
+    // Runs of pages of about one size, one a thread, each made ready and drawn on that thread (its
+    // fonts made once). A part starts from the first uses of all the pages before it: its thread
+    // waits for the parts before to be ready, which takes them about as long as its own.
     std::vector<Part> parts(static_cast<size_t>(threads));
-    std::vector<FirstGlyphs> before(parts.size());
-    FirstGlyphs sofar;
     for (int t = 0; t < threads; ++t) {
         Part &part = parts[size_t(t)];
         part.first = first + int(qint64(count) * t / threads);
         part.last = first + int(qint64(count) * (t + 1) / threads) - 1;
         // The first uses are drawn on the part's first sheet and the page before on its second.
         part.firstIndex = t == 0 ? 0 : 2;
-        const int from = t == 0 ? first : parts[size_t(t - 1)].first;
-        for (int n = from; t > 0 && n < part.first; ++n)
-            sofar.append(uses[size_t(n - first)]);
-        before[size_t(t)] = sofar;
     }
-    uses.clear();
+    // The first uses of each part's pages, in order; a part's entry is set once it is ready.
+    std::vector<FirstGlyphs> partUses(parts.size());
+    std::mutex readyMutex;
+    std::condition_variable readyChanged;
+    int readyInOrder = 0;
+    std::vector<bool> ready(parts.size(), false);
     std::atomic<bool> failed {false};
     const bool drawn = runAll(
         threads,
         [&](int t) {
             Part &part = parts[size_t(t)];
+            {
+                FirstGlyphs uses;
+                for (int n = part.first; n <= part.last && !stop.load(std::memory_order_relaxed); ++n)
+                    drawing.prepare(n, uses);
+                const std::lock_guard<std::mutex> lock(readyMutex);
+                partUses[size_t(t)] = std::move(uses);
+                ready[size_t(t)] = true;
+                while (readyInOrder < threads && ready[size_t(readyInOrder)])
+                    ++readyInOrder;
+                readyChanged.notify_all();
+            }
+            {
+                std::unique_lock<std::mutex> lock(readyMutex);
+                readyChanged.wait(lock, [&] { return readyInOrder >= t || stop.load(); });
+            }
+            if (stop.load())
+                return;
             // Made, drawn and finished here: its writer compresses on this thread.
             std::unique_ptr<PdfPart> pdf = job.newPart();
             if (!pdf) {
@@ -119,7 +123,10 @@ Result print(PageContext &job, int first, int last, int threads, const Drawing &
                 return;
             }
             if (t > 0) {
-                before[size_t(t)].play(pdf->graphics());
+                FirstGlyphs before;
+                for (int k = 0; k < t; ++k)
+                    before.append(partUses[size_t(k)]);
+                before.play(pdf->graphics());
                 pdf->beginPage();
                 pdf->beginPage();
                 drawing.draw(pdf->graphics(), part.first - 1);
@@ -140,7 +147,15 @@ Result print(PageContext &job, int first, int last, int threads, const Drawing &
             if (part.pdf.isEmpty())
                 failed.store(true);
         },
-        stop, report);
+        stop, [&] {
+            if (report())
+                return true;
+            // Threads waiting for the parts before theirs see the stop.
+            const std::lock_guard<std::mutex> lock(readyMutex);
+            stop.store(true);
+            readyChanged.notify_all();
+            return false;
+        });
     if (!drawn)
         return {Outcome::Stopped, {}};
     if (failed.load())

@@ -38,8 +38,9 @@ struct Result {
 };
 
 struct Drawing {
-    // Page n made ready for drawing (its runs shaped), the glyphs its drawing uses noted in
-    // order. On any thread, once for each page, before any page is drawn.
+    // Page n made ready for drawing (its runs shaped), the glyphs its drawing uses first noted
+    // in order after those in uses. On any thread, once for each page, before the page (and the
+    // one after it) is drawn; the pages of a thread come in order, into the same uses.
     std::function<void(int n, FirstGlyphs &uses)> prepare;
     // Page n drawn into g. On any thread, each with a context of its own.
     std::function<void(Graphics &g, int n)> draw;
