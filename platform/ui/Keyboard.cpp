@@ -25,15 +25,52 @@ QSet<int> &keysDown()
     return keys;
 }
 
+// The modifiers as the input events received so far leave them, in the order they came; none
+// known until the first input event after a launch or an activation. The window system's own
+// state is the state now, which can be ahead of the event being handled: a key typed quickly with
+// Ctrl while the application was busy would be handled as if Ctrl were already up.
+std::optional<Qt::KeyboardModifiers> &eventModifiers()
+{
+    static std::optional<Qt::KeyboardModifiers> modifiers;
+    return modifiers;
+}
+
+Qt::KeyboardModifiers modifierOfKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Shift:
+        return Qt::ShiftModifier;
+    case Qt::Key_Control:
+        return Qt::ControlModifier;
+    case Qt::Key_Alt:
+        return Qt::AltModifier;
+    case Qt::Key_Meta:
+        return Qt::MetaModifier;
+    default:
+        return Qt::NoModifier;
+    }
+}
+
 // Watches every key event the application gets, to know which keys are down.
 class KeyWatcher : public QObject {
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
         switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+            eventModifiers() = static_cast<QInputEvent *>(event)->modifiers();
+            break;
         case QEvent::KeyPress:
         case QEvent::KeyRelease: {
             auto *e = static_cast<QKeyEvent *>(event);
+            // A modifier key's own event may or may not count the key itself.
+            Qt::KeyboardModifiers modifiers = e->modifiers();
+            if (const Qt::KeyboardModifiers own = modifierOfKey(e->key()))
+                modifiers = event->type() == QEvent::KeyPress ? modifiers | own : modifiers & ~own;
+            eventModifiers() = modifiers;
             const int code = keyCodeOf(e->key(), e->modifiers() & Qt::KeypadModifier);
             if (code < 0)
                 break;
@@ -68,7 +105,7 @@ int asyncModifiers()
 {
     if (testModifiers())
         return *testModifiers();
-    const Qt::KeyboardModifiers m = QGuiApplication::queryKeyboardModifiers();
+    const Qt::KeyboardModifiers m = eventModifiers() ? *eventModifiers() : QGuiApplication::queryKeyboardModifiers();
     int bits = 0;
     if (m & Qt::ShiftModifier)
         bits |= Shift;
@@ -150,6 +187,10 @@ bool AsyncKeyDown(int keyCode)
 
 void setTestKeysDown(std::optional<QSet<int>> keyCodes) { testKeys() = std::move(keyCodes); }
 
-void forgetKeysDown() { keysDown().clear(); }
+void forgetKeysDown()
+{
+    keysDown().clear();
+    eventModifiers().reset();
+}
 
 } // namespace Keyboard

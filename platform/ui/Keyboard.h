@@ -4,7 +4,8 @@
 
 #include <optional>
 
-// The modifier keys as they are down at this moment (not at the time of the event being handled),
+// The modifier keys as the input events handled so far leave them (in the order they came, so a
+// key is handled with the modifiers it was pressed with; the window system's state when none came),
 // in the key mapping of KeyMapping.h: Command is Ctrl, Option is Alt, Control is Meta.
 namespace Keyboard {
 
@@ -43,7 +44,7 @@ int keyCodeOf(int qtKey, bool keypad = false);
 
 // Test seam: while set, AsyncKeyDown reports exactly these codes down (modifier codes included).
 void setTestKeysDown(std::optional<QSet<int>> keyCodes);
-// Forgets the keys seen down so far, as when the application loses the keyboard.
+// Forgets the keys and modifiers seen down so far, as when the application loses the keyboard.
 void forgetKeysDown();
 
 } // namespace Keyboard

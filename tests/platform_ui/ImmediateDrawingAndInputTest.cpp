@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QStyleHints>
 #include <QWheelEvent>
 
@@ -226,6 +227,39 @@ TEST_F(KeyboardTest, KeysAreDownBetweenPressAndRelease)
     }
     EXPECT_EQ(Keyboard::keyCodeOf(Qt::Key_Eacute), -1);
     EXPECT_FALSE(Keyboard::AsyncKeyDown(-1));
+    w.Close();
+}
+
+// The modifiers are those of the events in the order they came, not the window system's state
+// now: a Ctrl+Home handled after Ctrl went up (the application was busy) is still Ctrl+Home.
+TEST_F(KeyboardTest, ModifiersAreThoseOfTheEventsInTheirOrder)
+{
+    DrawWindow w;
+    w.Show();
+    QWidget *target = w.canvas->qtWidget();
+    struct Step { QEvent::Type type; int qtKey; Qt::KeyboardModifiers modifiers; int expected; };
+    const Step steps[] = {
+        {QEvent::KeyPress, Qt::Key_Control, Qt::NoModifier, Keyboard::Command},
+        {QEvent::KeyPress, Qt::Key_Home, Qt::ControlModifier, Keyboard::Command},
+        {QEvent::KeyRelease, Qt::Key_Home, Qt::ControlModifier, Keyboard::Command},
+        {QEvent::KeyPress, Qt::Key_Shift, Qt::ControlModifier, Keyboard::Command | Keyboard::Shift},
+        {QEvent::KeyRelease, Qt::Key_Control, Qt::ControlModifier | Qt::ShiftModifier, Keyboard::Shift},
+        {QEvent::KeyRelease, Qt::Key_Shift, Qt::ShiftModifier, 0},
+        {QEvent::KeyPress, Qt::Key_A, Qt::AltModifier | Qt::MetaModifier, Keyboard::Option | Keyboard::Control},
+        {QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, 0},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.qtKey);
+        QKeyEvent event(step.type, step.qtKey, step.modifiers);
+        QApplication::sendEvent(target, &event);
+        EXPECT_EQ(Keyboard::asyncModifiers(), step.expected);
+    }
+    // A click carries its own.
+    QMouseEvent click(QEvent::MouseButtonPress, QPointF(5, 5), target->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::ShiftModifier);
+    QApplication::sendEvent(target, &click);
+    EXPECT_TRUE(Keyboard::AsyncShiftKey());
+    EXPECT_FALSE(Keyboard::AsyncCommandKey());
     w.Close();
 }
 
