@@ -411,6 +411,30 @@ TEST_F(PrintRunTest, CancelInTheProgressWindowStopsThePrint)
     EXPECT_FALSE(QFileInfo::exists(pdf)) << "a stopped print leaves no file";
 }
 
+namespace {
+
+// A PDF file of older content in here, which a print that fails or is stopped must keep.
+QString olderPdfIn(const QTemporaryDir &here)
+{
+    const QString pdf = here.filePath(QStringLiteral("kept.pdf"));
+    QFile older(pdf);
+    EXPECT_TRUE(older.open(QIODevice::WriteOnly));
+    older.write("an older file");
+    return pdf;
+}
+
+// The older PDF file holds what it held, and nothing else is left beside it.
+void expectOlderPdfAlone(const QTemporaryDir &here, const std::string &name)
+{
+    QFile kept(here.filePath(QStringLiteral("kept.pdf")));
+    EXPECT_TRUE(kept.open(QIODevice::ReadOnly)) << name;
+    EXPECT_EQ(kept.readAll(), QByteArray("an older file")) << name;
+    EXPECT_EQ(QDir(here.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("kept.pdf")})
+        << name;
+}
+
+} // namespace
+
 // Cancel while the laid-out pages are drawn (on threads of their own, into parts of the file)
 // stops the print as it does during the layout: no page is written, the file the printer dialog
 // named keeps what it held, and nothing else is left in its folder; for a footer that shows the
@@ -424,12 +448,7 @@ TEST_F(PrintRunTest, CancelWhileThePagesAreDrawnLeavesTheFileAsItWas)
         docWindow *doc = printableDocument({{"Long", text}});
         doc->docHeadFoot[1] = headFoot(footer, 10, 0);
         QTemporaryDir here;
-        const QString pdf = here.filePath(QStringLiteral("kept.pdf"));
-        {
-            QFile older(pdf);
-            ASSERT_TRUE(older.open(QIODevice::WriteOnly));
-            older.write("an older file");
-        }
+        const QString pdf = olderPdfIn(here);
         gPrintPreview = false;
         TestResponder responder;
         chooseSections(responder, {QStringLiteral("Long")});
@@ -460,11 +479,7 @@ TEST_F(PrintRunTest, CancelWhileThePagesAreDrawnLeavesTheFileAsItWas)
         ASSERT_TRUE(pressed) << name;
         EXPECT_EQ(PrintDialog::openInstance(), nullptr) << name;
         EXPECT_FALSE(progressWindow::running()) << name;
-        QFile kept(pdf);
-        ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << name;
-        EXPECT_EQ(kept.readAll(), QByteArray("an older file")) << name;
-        EXPECT_EQ(QDir(here.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("kept.pdf")})
-            << name;
+        expectOlderPdfAlone(here, name);
     }
 }
 
@@ -477,12 +492,7 @@ TEST_F(PrintRunTest, APdfThatCannotBeWrittenIsSaidSoAndTheFileIsKept)
         text += QStringLiteral("Line %1 of a text of many pages.|").arg(i);
     docWindow *doc = printableDocument({{"Long", text}});
     QTemporaryDir here;
-    const QString pdf = here.filePath(QStringLiteral("kept.pdf"));
-    {
-        QFile older(pdf);
-        ASSERT_TRUE(older.open(QIODevice::WriteOnly));
-        older.write("an older file");
-    }
+    const QString pdf = olderPdfIn(here);
     gPrintPreview = false;
     TestResponder responder;
     chooseSections(responder, {QStringLiteral("Long")});
@@ -496,10 +506,7 @@ TEST_F(PrintRunTest, APdfThatCannotBeWrittenIsSaidSoAndTheFileIsKept)
     EXPECT_TRUE(said.startsWith(QLatin1String("The PDF file could not be written."))) << said.toStdString();
     EXPECT_TRUE(said.contains(QLatin1String("No space left on device"))) << said.toStdString();
     EXPECT_EQ(PrintDialog::openInstance(), nullptr);
-    QFile kept(pdf);
-    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll(), QByteArray("an older file"));
-    EXPECT_EQ(QDir(here.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("kept.pdf")});
+    expectOlderPdfAlone(here, "");
 }
 
 namespace {
