@@ -3,6 +3,7 @@
 // the printer choice, the copies and the page range stay.
 
 #include "AppShellTestSupport.h"
+#include "tests/support/PageSetupLook.h"
 
 #include "platform/print/PageContext.h"
 #include "platform/print/PrinterSetup.h"
@@ -31,8 +32,7 @@ TEST_F(PrintPropertiesTest, ThePropertiesButtonShowsThePaperAndNoMarginsOfItsOwn
     bool sawProperties = false;
     bool printerChoice = false;
     bool copiesAndRange = false;
-    QStringList marginsShown;
-    bool paperShown = false;
+    PageSetupLook look;
     QTimer::singleShot(0, [&] {
         auto *print = qobject_cast<QDialog *>(QApplication::activeModalWidget());
         if (!print)
@@ -51,11 +51,7 @@ TEST_F(PrintPropertiesTest, ThePropertiesButtonShowsThePaperAndNoMarginsOfItsOwn
                 auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
                 if (dialog && dialog != print) {
                     sawProperties = true;
-                    for (const char *name : {"topMargin", "leftMargin", "rightMargin", "bottomMargin"})
-                        if (auto *w = dialog->findChild<QWidget *>(QString::fromLatin1(name)); w && w->isVisibleTo(dialog))
-                            marginsShown << QString::fromLatin1(name);
-                    auto *paper = dialog->findChild<QWidget *>(QStringLiteral("pageSizeCombo"));
-                    paperShown = paper && paper->isVisibleTo(dialog);
+                    look = lookAtPageSetup(*dialog);
                     dialog->reject();
                 }
             });
@@ -74,6 +70,6 @@ TEST_F(PrintPropertiesTest, ThePropertiesButtonShowsThePaperAndNoMarginsOfItsOwn
     EXPECT_TRUE(printerChoice);
     EXPECT_TRUE(copiesAndRange);
     ASSERT_TRUE(sawProperties) << "the Properties button opened no dialog";
-    EXPECT_EQ(marginsShown.join(QStringLiteral(", ")).toStdString(), "") << "margins shown beside the document's";
-    EXPECT_TRUE(paperShown);
+    EXPECT_EQ(look.marginsShown.join(QStringLiteral(", ")).toStdString(), "") << "margins shown beside the document's";
+    EXPECT_TRUE(look.paperShown);
 }

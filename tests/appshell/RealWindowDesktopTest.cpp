@@ -238,6 +238,18 @@ protected:
         pump(300);
     }
 
+    // The Statistics window once the command has shown it (up to two seconds), or nullptr.
+    Window *shownStatistics()
+    {
+        for (int i = 0; i < 40; ++i) {
+            for (Window *w : WindowList::all())
+                if (w->Visible() && w->Kind() == WindowKind::FloatingPalette && w->Title().endsWith(QStringLiteral("Statistics")))
+                    return w;
+            pump(50);
+        }
+        return nullptr;
+    }
+
     void dialogsChild()
     {
         docWindow *doc = launchWithTheSample();
@@ -246,14 +258,7 @@ protected:
 
         // Statistics: a floating window the command gives the keyboard.
         Menus::choose("UtilitiesInfo");
-        Window *stats = nullptr;
-        for (int i = 0; i < 40 && !stats; ++i) {
-            for (Window *w : WindowList::all())
-                if (w->Visible() && w->Kind() == WindowKind::FloatingPalette && w->Title().endsWith(QStringLiteral("Statistics")))
-                    stats = w;
-            if (!stats)
-                pump(50);
-        }
+        Window *stats = shownStatistics();
         ASSERT_NE(stats, nullptr);
         ASSERT_TRUE(waitUntilShown(*stats));
         EXPECT_GT(litShareOnceDrawn(contentOnScreen(*stats)), 0.5) << "Statistics shows black" << scaleNote().toStdString();
@@ -368,14 +373,7 @@ protected:
         docWindow *doc = launchWithTheSample();
         ASSERT_NE(doc, nullptr);
         Menus::choose("UtilitiesInfo");
-        Window *stats = nullptr;
-        for (int i = 0; i < 40 && !stats; ++i) {
-            for (Window *w : WindowList::all())
-                if (w->Visible() && w->Kind() == WindowKind::FloatingPalette && w->Title().endsWith(QStringLiteral("Statistics")))
-                    stats = w;
-            if (!stats)
-                pump(50);
-        }
+        Window *stats = shownStatistics();
         ASSERT_NE(stats, nullptr);
         ASSERT_TRUE(waitUntilShown(*stats));
         const QRect content = contentOnScreen(*stats);

@@ -1,4 +1,5 @@
 #include "PrintTestSupport.h"
+#include "tests/support/PageSetupLook.h"
 
 #include "src/printing/Printing.h"
 
@@ -259,18 +260,13 @@ TEST(PrinterSetupTest, APdfJobWritesItsPageStreamsAtTheJobsLevel)
 TEST(PrinterSetupTest, PageSetupShowsNoMarginsOfItsOwn)
 {
     bool looked = false;
-    QStringList marginsShown;
-    bool paperShown = false;
+    PageSetupLook look;
     QTimer::singleShot(0, [&] {
         auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
         if (!dialog)
             return;
         looked = true;
-        for (const char *name : {"topMargin", "leftMargin", "rightMargin", "bottomMargin"})
-            if (auto *w = dialog->findChild<QWidget *>(QString::fromLatin1(name)); w && w->isVisibleTo(dialog))
-                marginsShown << QString::fromLatin1(name);
-        auto *paper = dialog->findChild<QWidget *>(QStringLiteral("pageSizeCombo"));
-        paperShown = paper && paper->isVisibleTo(dialog);
+        look = lookAtPageSetup(*dialog);
         dialog->reject();
     });
     // The real dialog, not the responder's answer.
@@ -278,6 +274,6 @@ TEST(PrinterSetupTest, PageSetupShowsNoMarginsOfItsOwn)
     Printing::menuPageSetup();
     ModalHook::setRequestHandler(responder);
     ASSERT_TRUE(looked);
-    EXPECT_EQ(marginsShown, QStringList());
-    EXPECT_TRUE(paperShown);
+    EXPECT_EQ(look.marginsShown, QStringList());
+    EXPECT_TRUE(look.paperShown);
 }
