@@ -109,6 +109,8 @@ public:
         bool bold = false;
         bool italic = false;
         bool underline = false;
+        // The same for styles that measure the same.
+        QString key() const;
     };
     // One run's part of a paragraph; a paragraph is one piece or more in a row, the first marked.
     struct Piece {
@@ -164,3 +166,17 @@ private:
 // The number of line-break threads started in this process so far: they are kept for the next
 // layout.
 int lineBreakThreadsStarted();
+// The number of threads a layout has work out line breaks ahead: about two thirds of the cores
+// beside the caller's.
+int lineBreakThreads();
+// Has that many line-break threads set up, in the background, their measuring contexts in these
+// styles (a font each), so that a layout in them finds them ready: while no layout runs, one font
+// for each allowLineBreakFont, so that other threads setting up fonts meanwhile wait no longer
+// than one font takes for the lock the fonts share. Stopped for good at the application's end.
+void prepareLineBreaks(const QList<CutsAhead::Style> &styles, int threads);
+// Lets one font of the last prepareLineBreaks be set up; false once all are (or it stopped).
+bool allowLineBreakFont();
+// Ends that for good; returns once no thread is setting up a font ahead.
+void stopPreparingLineBreaks();
+// The threads that have set up every context of the last prepareLineBreaks (or stopped on it).
+int lineBreakThreadsPrepared();
