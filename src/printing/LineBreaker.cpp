@@ -70,6 +70,11 @@ public:
         while (idle_ < qsizetype(jobs_.size()))
             startThread();
         ready_.notify_all();
+        // A thread waiting to set up a font ahead takes the job instead.
+        {
+            std::lock_guard allowLock(allowMutex_);
+        }
+        allow_.notify_all();
     }
 
     // count threads, each with a context in every one of the styles, made ahead while no job
@@ -219,6 +224,11 @@ private:
 };
 
 } // namespace
+
+void runOnKeptThreads(int count, const std::function<void()> &job, const std::function<void()> &done)
+{
+    BreakThreads::get().run(job, done, count);
+}
 
 int lineBreakThreadsStarted()
 {

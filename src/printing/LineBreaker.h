@@ -10,6 +10,7 @@
 #include <array>
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -162,6 +163,11 @@ private:
     // The threads still on this text's work.
     std::shared_ptr<std::atomic<int>> working_ = std::make_shared<std::atomic<int>>(0);
 };
+
+// job run once on each of count threads kept from one print to the next (the line-break threads,
+// more started when too few are free), each followed by done on its thread: they keep the fonts
+// they set up, which fresh threads set up again under the lock the fonts share.
+void runOnKeptThreads(int count, const std::function<void()> &job, const std::function<void()> &done);
 
 // The number of line-break threads started in this process so far: they are kept for the next
 // layout.

@@ -889,6 +889,11 @@ bool PrintDialog::printInParts(PageContext &context, int first, int last)
         yieldToEvents();
         return !stopped();
     });
+    // The shaped pages (a few lists for every run) are freed on another thread: the file is
+    // written.
+    auto doomed = std::make_shared<std::vector<PagesShapedAhead::ShapedPage>>(std::move(shaped));
+    runOnKeptThreads(1, [doomed]() mutable { doomed.reset(); }, [] {});
+    doomed.reset();
     switch (result.outcome) {
     case PagesInParts::Outcome::NotDrawn:
         return false;
