@@ -83,8 +83,7 @@ public:
     void prepare(const QList<CutsAhead::Style> &styles, int count)
     {
         std::lock_guard lock(mutex_);
-        if (stopPreparing_.load())
-            return;
+        stopPreparing_.store(false);
         prepared_ = std::make_shared<const QList<CutsAhead::Style>>(styles);
         ++preparing_;
         preparedThreads_ = 0;
@@ -110,7 +109,7 @@ public:
         return true;
     }
 
-    // No font is set up ahead any more; returns once none is being set up.
+    // No font is set up ahead any more (until the next prepare); returns once none is being set up.
     void stopPreparing()
     {
         stopPreparing_.store(true);

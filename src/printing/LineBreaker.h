@@ -178,11 +178,12 @@ int lineBreakThreads();
 // Has that many line-break threads set up, in the background, their measuring contexts in these
 // styles (a font each), so that a layout in them finds them ready: while no layout runs, one font
 // for each allowLineBreakFont, so that other threads setting up fonts meanwhile wait no longer
-// than one font takes for the lock the fonts share. Stopped for good at the application's end.
+// than one font takes for the lock the fonts share. Stopped at the application's end.
 void prepareLineBreaks(const QList<CutsAhead::Style> &styles, int threads);
 // Lets one font of the last prepareLineBreaks be set up; false once all are (or it stopped).
 bool allowLineBreakFont();
-// Ends that for good; returns once no thread is setting up a font ahead.
+// Stops that (the application ends): returns once no thread is setting up a font ahead, without
+// waiting for the fonts left.
 void stopPreparingLineBreaks();
 // The threads that have set up every context of the last prepareLineBreaks (or stopped on it).
 int lineBreakThreadsPrepared();

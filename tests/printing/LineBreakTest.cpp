@@ -397,6 +397,25 @@ TEST_F(PrintTest, FontsSetUpAheadOneAtEachAllowServeTheLayout)
     EXPECT_EQ(layout(threads), alone);
 }
 
+// The application's end stops the fonts set up ahead at once: it waits for the one being set up,
+// not for those left, and no font is set up after it.
+TEST_F(PrintTest, TheEndStopsTheFontsSetUpAheadAtOnce)
+{
+    QList<CutsAhead::Style> styles;
+    for (int size = 61; size < 91; ++size)
+        styles.append({QStringLiteral("Times"), size, size % 2 == 0, size % 3 == 0, false});
+    prepareLineBreaks(styles, 3);
+    for (int k = 0; k < 3; ++k) {
+        ASSERT_TRUE(allowLineBreakFont());
+        QThread::msleep(5);
+    }
+    QElapsedTimer stopping;
+    stopping.start();
+    stopPreparingLineBreaks();
+    EXPECT_LT(stopping.elapsed(), 100);
+    EXPECT_FALSE(allowLineBreakFont());
+}
+
 // The widths the line breaker keeps never stand in for text that changed: the same document laid
 // out twice by one window gives the same pages, and after an edit the pages a new window finds.
 TEST_F(PrintTest, KeptWidthsGiveTheSameLayoutTwiceAndSeeAnEdit)
