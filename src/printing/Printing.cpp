@@ -19,6 +19,8 @@
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Timer.h"
 
+#include <QElapsedTimer>
+
 using namespace GlobalsModule;
 using namespace PrintGlobals;
 
@@ -139,7 +141,12 @@ void prepareFor(const docWindow &doc)
         auto *timer = new Timer;
         timer->setPeriod(2);
         timer->onAction = [timer] {
-            if (!allowLineBreakFont())
+            // A tick that comes late followed other work (a key, a paint), which may go on: the
+            // next font waits for a tick on time.
+            static QElapsedTimer sinceTick;
+            const bool onTime = sinceTick.isValid() && sinceTick.elapsed() <= 2 * timer->Period();
+            sinceTick.restart();
+            if (onTime && !allowLineBreakFont())
                 timer->setMode(Timer::ModeOff);
         };
         return timer;
