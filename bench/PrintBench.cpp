@@ -6,7 +6,11 @@
 // "Page #p of ##". The layout alone (the preview's page building) is timed as well; the
 // preview's first_page_ms counter is the time from the command to its first page shown, and
 // whole_ms to its last page laid out (the preview lays its pages out between events once its
-// first is shown); first_whole_ms is whole_ms of the process's first preview alone. The print to PDF is timed a second time with the footer "Page #p", which shows
+// first is shown); first_whole_ms is whole_ms of the process's first preview alone, which comes
+// after_open_ms after the document was opened (its window shown and the open road's end, which
+// has the layout's threads set up the text's fonts in the background: open_end_ms), with keys
+// typed meanwhile (the longest: key_max_preparing_ms, beside key_max_ms before the open's end);
+// threads_ready counts the threads that had their fonts by the command. The print to PDF is timed a second time with the footer "Page #p", which shows
 // no page count. Beside them
 // LibreOffice turns the same text, written as RTF, into a PDF when installed; the ratio ours /
 // LibreOffice is printed.
@@ -20,9 +24,12 @@
 #include "bench/StyledProse.h"
 
 #include "src/appshell/Subsystems.h"
+#include "src/document/docWindow.h"
+#include "src/spelling_core/EFSpellingClass.h"
 #include "src/document/records/PrintGlobals.h"
 #include "src/interchange/RTFexporter.h"
 #include "src/interchange/RangeDialog.h"
+#include "src/printing/LineBreaker.h"
 #include "src/printing/PrintDialog.h"
 #include "src/printing/Printing.h"
 
@@ -30,6 +37,7 @@
 #include "platform/files/FolderItem.h"
 #include "platform/graphics/Picture.h"
 #include "platform/print/PrinterSetup.h"
+#include "platform/testing/KeyPress.h"
 #include "platform/ui/dialogs/ModalHook.h"
 
 #include <QElapsedTimer>
@@ -37,6 +45,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace GlobalsModule;
@@ -108,14 +117,53 @@ void answerDialogs(int &pages)
     });
 }
 
+// The longest key (ms) of keys typed (an x, then Backspace) into the document's text for ms
+// milliseconds, events running between them as they do while a user types.
+double longestKeyWhileTyping(docWindow &w, int ms)
+{
+    QWidget *target = w.wpText->qtWidget();
+    double longest = 0;
+    QElapsedTimer since;
+    since.start();
+    for (bool type = true; since.elapsed() < ms; type = !type) {
+        QElapsedTimer key;
+        key.start();
+        pressKey(target, type ? Qt::Key_X : Qt::Key_Backspace, type ? QStringLiteral("x") : QStringLiteral("\b"));
+        QApplication::processEvents();
+        longest = std::max(longest, double(key.nsecsElapsed()) / 1e6);
+        QApplication::processEvents(QEventLoop::AllEvents, 40);
+    }
+    return longest;
+}
+
+// The pause between the document's open and the Print Preview command of the process's first
+// preview (ms): a user's way from the window shown to the menu, typing meanwhile.
+// BENCH_PREVIEW_AFTER_MS sets another (0: the command at once).
+int previewAfterMs()
+{
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("BENCH_PREVIEW_AFTER_MS", &ok);
+    return ok ? std::max(0, ms) : 1000;
+}
+
 void PrintPreview(benchmark::State &state)
 {
     docWindow *w = printableNovel();
+    // The end of the open road, which has the print layout's threads set up the text's fonts
+    // in the background, timed; keys typed before it and while the threads set up.
+    const double keyBefore = longestKeyWhileTyping(*w, 300);
+    QElapsedTimer opening;
+    opening.start();
+    Printing::prepareFor(*w);
+    const double prepareMs = double(opening.nsecsElapsed()) / 1e6;
+    const int pause = previewAfterMs();
+    const double keyWhilePreparing = pause > 0 ? longestKeyWhileTyping(*w, pause) : 0;
+    const int preparedThreads = lineBreakThreadsPrepared();
     int pages = 0;
     answerDialogs(pages);
     double firstPageShown = 0;
     double laidOut = 0;
-    // The process's first preview: its line-break threads set up their fonts; later ones keep them.
+    // The process's first preview, after the document's open and the pause.
     double firstPreviewLaidOut = 0;
     for (auto _ : state) {
         gPrintPreview = true;
@@ -134,6 +182,11 @@ void PrintPreview(benchmark::State &state)
     state.counters["first_page_ms"] = firstPageShown / double(state.iterations());
     state.counters["whole_ms"] = laidOut / double(state.iterations());
     state.counters["first_whole_ms"] = firstPreviewLaidOut;
+    state.counters["after_open_ms"] = pause;
+    state.counters["threads_ready"] = preparedThreads;
+    state.counters["open_end_ms"] = prepareMs;
+    state.counters["key_max_ms"] = keyBefore;
+    state.counters["key_max_preparing_ms"] = keyWhilePreparing;
     closeDocument(w);
 }
 BENCHMARK(PrintPreview)->Unit(benchmark::kMillisecond)->Iterations(3);

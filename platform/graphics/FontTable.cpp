@@ -1,6 +1,8 @@
 #include "platform/graphics/FontTable.h"
 
 #include <QFontDatabase>
+
+#include <atomic>
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
@@ -155,6 +157,14 @@ QString uiFamily(QFontDatabase::SystemFont which)
 
 namespace FontTable {
 
+namespace {
+std::atomic<int> &changes()
+{
+    static std::atomic<int> count {0};
+    return count;
+}
+} // namespace
+
 QString family(const QString &name)
 {
     const QString plain = withoutFoundry(name);
@@ -209,7 +219,13 @@ bool setTestConfiguration(const QString &fontsConf)
         FcConfigDestroy(l.testConfig);
     l.testConfig = config;
     l.families.clear();
+    changes().fetch_add(1);
     return true;
+}
+
+int configurationChanges()
+{
+    return changes().load();
 }
 
 } // namespace FontTable

@@ -38,5 +38,8 @@ QFont font(const QString &name, double size, bool bold = false, bool italic = fa
 // fonts.conf naming its own font folders) instead of the system's; an empty path goes back to the
 // system's. False, with the system's kept, when the file cannot be loaded.
 bool setTestConfiguration(const QString &fontsConf);
+// Counts the changes of the configuration: fonts made before a change may stand for other
+// families.
+int configurationChanges();
 
 } // namespace FontTable

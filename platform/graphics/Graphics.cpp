@@ -116,11 +116,31 @@ int Graphics::Height() const
     return picture_ && !baseClip_ ? picture_->Height() : height_;
 }
 
+struct Graphics::KeptStyle {
+    QFont font;
+    std::optional<QRawFont> drawnFace;
+};
+
+Graphics::KeptStyle &Graphics::keptStyle() const
+{
+    const int changes = FontTable::configurationChanges();
+    if (keptFor_ != changes) {
+        kept_.clear();
+        keptFor_ = changes;
+    }
+    const QString key = textFont_ + QChar(0) + QString::number(textSize_) + QChar(bold_ ? u'b' : u'-')
+                        + QChar(italic_ ? u'i' : u'-') + QChar(underline_ ? u'u' : u'-');
+    std::shared_ptr<KeptStyle> &style = kept_[key];
+    if (!style)
+        style = std::make_shared<KeptStyle>(
+            KeptStyle{FontTable::font(textFont_, textSize_, bold_, italic_, underline_), std::nullopt});
+    return *style;
+}
+
 const QFont &Graphics::currentFont() const
 {
     if (!font_)
-        font_ = std::make_unique<QFont>(
-            FontTable::font(textFont_, textSize_, bold_, italic_, underline_));
+        font_ = std::make_unique<QFont>(keptStyle().font);
     return *font_;
 }
 
@@ -350,8 +370,18 @@ void Graphics::DrawShaped(const ShapedText &shaped, const QString &text, double 
     if (QPainter *p = begin()) {
         p->setFont(currentFont());
         p->setPen(qcolor(foreColor_));
-        if (!drawnFace_)
-            drawnFace_ = std::make_unique<QRawFont>(QRawFont::fromFont(p->font()));
+        if (!drawnFace_) {
+            // The face of the font on this target, the same for the same style.
+            if (keptFacesOn_ != p->device()) {
+                for (const std::shared_ptr<KeptStyle> &style : std::as_const(kept_))
+                    style->drawnFace.reset();
+                keptFacesOn_ = p->device();
+            }
+            KeptStyle &style = keptStyle();
+            if (!style.drawnFace)
+                style.drawnFace = QRawFont::fromFont(p->font());
+            drawnFace_ = std::make_unique<QRawFont>(*style.drawnFace);
+        }
         const qsizetype count = shaped.glyphs_.size();
         qsizetype from = 0;
         for (qsizetype r = 0; r <= shaped.runStarts_.size() && from < count; ++r) {

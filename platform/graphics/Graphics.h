@@ -5,6 +5,7 @@
 #include <QList>
 #include <QPoint>
 #include <QRect>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -192,4 +193,12 @@ private:
     mutable std::unique_ptr<QFontMetricsF> metrics_;
     // The face DrawShaped draws kept glyphs in: that of the current font on the target.
     std::unique_ptr<QRawFont> drawnFace_;
+    // The fonts and drawn faces this context has used, by text style: a font made anew finds its
+    // face under a lock every thread shares, one kept has found it. Made again after a change of
+    // the font table's configuration (keptFor), and the faces on another target.
+    struct KeptStyle;
+    mutable QHash<QString, std::shared_ptr<KeptStyle>> kept_;
+    mutable int keptFor_ = -1;
+    const void *keptFacesOn_ = nullptr;
+    KeptStyle &keptStyle() const;
 };

@@ -7,6 +7,7 @@
 #include "src/interchange/Interchange.h"
 #include "src/legacy_import/classic/ClassicConversion.h"
 #include "src/legacy_import/virtual_volume/VVDocument.h"
+#include "src/printing/Printing.h"
 #include "src/spelling_core/EFSpellingClass.h"
 #include "src/shared/GlobalsModule.h"
 #include "src/shared/RecentAndWindows.h"
@@ -223,6 +224,9 @@ void App::finishOpening(docWindow &window, bool newDocument)
     }
     window.textHasChanged(false);
     window.Show();
+    // The print layout's threads get the text's fonts ready while the user reads.
+    if (!newDocument)
+        Printing::prepareFor(window);
 }
 
 namespace {

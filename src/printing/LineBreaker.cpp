@@ -10,6 +10,11 @@
 #include <mutex>
 #include <thread>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <chrono>
+#include <map>
+
 namespace {
 
 const QChar kCR(13);
@@ -17,10 +22,35 @@ const QChar kSectionMark(0);
 const QString kClosingPunctuation = QStringLiteral(".,?!\u201A')]} \u201C\u201D\u2018\u2019\"");
 const QString kBreakCharacters = QStringLiteral(".,!?_- \r");
 
-// The threads that work out line breaks, kept from one layout to the next: the framework keeps
-// its fonts per thread, and a thread sets up each font it measures in (about a millisecond
-// each, under a lock every thread shares), so new threads for every layout spent much of it
-// setting up fonts while the layout waited. Never destroyed: its threads wait for work to the end.
+// This thread's measuring contexts, by style key: the framework keeps its fonts per thread, and
+// setting one up takes about a millisecond under a lock every thread shares.
+std::map<QString, std::unique_ptr<MeasuringGraphics>> &threadContexts()
+{
+    thread_local std::map<QString, std::unique_ptr<MeasuringGraphics>> contexts;
+    return contexts;
+}
+
+// This thread's measuring context in a style, made the first time.
+MeasuringGraphics &measuringContext(const CutsAhead::Style &style)
+{
+    std::unique_ptr<MeasuringGraphics> &context = threadContexts()[style.key()];
+    if (!context) {
+        context = std::make_unique<MeasuringGraphics>();
+        context->setTextFont(style.font);
+        context->setTextSize(style.size);
+        context->setBold(style.bold);
+        context->setItalic(style.italic);
+        context->setUnderline(style.underline);
+        // The font is set up by its first measurement.
+        context->StringWidth(QStringLiteral("x"));
+    }
+    return *context;
+}
+
+// The threads that work out line breaks, kept from one layout to the next so that they keep the
+// contexts they set up; new threads for every layout spent much of it setting up fonts while the
+// layout waited. Between layouts they can set up the contexts of a document's styles ahead
+// (prepare). Never destroyed: its threads wait for work to the end.
 class BreakThreads {
 public:
     static BreakThreads &get()
@@ -36,12 +66,62 @@ public:
         std::lock_guard lock(mutex_);
         for (int k = 0; k < count; ++k)
             jobs_.push_back({job, done});
-        while (idle_ < qsizetype(jobs_.size())) {
-            ++idle_;
-            ++started_;
-            std::thread([this] { serve(); }).detach();
-        }
+        jobsWaiting_.store(true);
+        while (idle_ < qsizetype(jobs_.size()))
+            startThread();
         ready_.notify_all();
+        // A thread waiting to set up a font ahead takes the job instead.
+        {
+            std::lock_guard allowLock(allowMutex_);
+        }
+        allow_.notify_all();
+    }
+
+    // count threads, each with a context in every one of the styles, made ahead while no job
+    // runs: one font at each allow, so that the fonts another thread sets up meanwhile wait for
+    // the fonts' lock no longer than one font takes.
+    void prepare(const QList<CutsAhead::Style> &styles, int count)
+    {
+        std::lock_guard lock(mutex_);
+        stopPreparing_.store(false);
+        prepared_ = std::make_shared<const QList<CutsAhead::Style>>(styles);
+        ++preparing_;
+        preparedThreads_ = 0;
+        preparingThreads_ = count;
+        while (started_ < count)
+            startThread();
+        ready_.notify_all();
+    }
+
+    // Lets a thread set up the next font; false once every thread has them all (or stopped).
+    bool allowOneFont()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            if (stopPreparing_.load() || preparedThreads_ >= preparingThreads_)
+                return false;
+        }
+        {
+            std::lock_guard lock(allowMutex_);
+            allowed_ = true;
+        }
+        allow_.notify_one();
+        return true;
+    }
+
+    // No font is set up ahead any more (until the next prepare); returns once none is being set up.
+    void stopPreparing()
+    {
+        stopPreparing_.store(true);
+        allow_.notify_all();
+        std::lock_guard oneFont(settingUp_);
+    }
+
+    // The threads that have made every context of the last prepare (or stopped).
+    int prepared() const
+    {
+        std::lock_guard lock(mutex_);
+        return preparedThreads_;
     }
 
     int started() const
@@ -51,13 +131,39 @@ public:
     }
 
 private:
-    void serve()
+    void startThread()
     {
+        ++idle_;
+        ++started_;
+        std::thread([this, index = started_ - 1] { serve(index); }).detach();
+    }
+
+    // The thread started index-th: the first few set up fonts ahead when asked.
+    void serve(int index)
+    {
+        int prepared = 0;
         std::unique_lock lock(mutex_);
         for (;;) {
-            ready_.wait(lock, [this] { return !jobs_.empty(); });
+            ready_.wait(lock, [&] {
+                return !jobs_.empty()
+                    || (prepared != preparing_ && index < preparingThreads_ && !stopPreparing_.load());
+            });
+            if (jobs_.empty()) {
+                const int round = preparing_;
+                const std::shared_ptr<const QList<CutsAhead::Style>> styles = prepared_;
+                lock.unlock();
+                const bool whole = setUp(*styles);
+                lock.lock();
+                if (whole || stopPreparing_.load()) {
+                    if (prepared != round && round == preparing_)
+                        ++preparedThreads_;
+                    prepared = round;
+                }
+                continue;
+            }
             const Job job = std::move(jobs_.front());
             jobs_.pop_front();
+            jobsWaiting_.store(!jobs_.empty());
             --idle_;
             lock.unlock();
             job.work();
@@ -69,6 +175,28 @@ private:
         }
     }
 
+    // The contexts of styles on this thread; false when a job came or the preparing stopped first.
+    bool setUp(const QList<CutsAhead::Style> &styles)
+    {
+        for (const CutsAhead::Style &style : styles) {
+            if (threadContexts().count(style.key()))
+                continue;
+            {
+                std::unique_lock lock(allowMutex_);
+                allow_.wait_for(lock, std::chrono::milliseconds(50),
+                                [this] { return allowed_ || jobsWaiting_.load() || stopPreparing_.load(); });
+                if (jobsWaiting_.load() || stopPreparing_.load() || !allowed_)
+                    return false;
+                allowed_ = false;
+            }
+            std::lock_guard oneFont(settingUp_);
+            if (stopPreparing_.load())
+                return false;
+            measuringContext(style);
+        }
+        return true;
+    }
+
     struct Job {
         std::function<void()> work;
         std::function<void()> done;
@@ -77,15 +205,66 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable ready_;
     std::deque<Job> jobs_;
+    std::atomic<bool> jobsWaiting_{false};
     qsizetype idle_ = 0;
     int started_ = 0;
+    // The styles to set up ahead, the count of prepare calls, and the threads done with the last.
+    std::shared_ptr<const QList<CutsAhead::Style>> prepared_;
+    int preparing_ = 0;
+    int preparedThreads_ = 0;
+    int preparingThreads_ = 0;
+    std::atomic<bool> stopPreparing_{false};
+    // One font allowed at a time (allowOneFont).
+    std::mutex allowMutex_;
+    std::condition_variable allow_;
+    bool allowed_ = false;
+    // Held while a thread sets up a font ahead: one at a time.
+    std::mutex settingUp_;
 };
 
 } // namespace
 
+void runOnKeptThreads(int count, const std::function<void()> &job, const std::function<void()> &done)
+{
+    BreakThreads::get().run(job, done, count);
+}
+
 int lineBreakThreadsStarted()
 {
     return BreakThreads::get().started();
+}
+
+int lineBreakThreads()
+{
+    const int spare = threadsBesideCaller();
+    return std::min(spare, std::max(2, (spare + 1) * 2 / 3));
+}
+
+void prepareLineBreaks(const QList<CutsAhead::Style> &styles, int threads)
+{
+    static const bool stopAtQuit = [] {
+        // A thread setting up a font while the framework takes its fonts down would break it.
+        qAddPostRoutine([] { BreakThreads::get().stopPreparing(); });
+        return true;
+    }();
+    Q_UNUSED(stopAtQuit);
+    if (threads > 0 && !styles.isEmpty())
+        BreakThreads::get().prepare(styles, threads);
+}
+
+bool allowLineBreakFont()
+{
+    return BreakThreads::get().allowOneFont();
+}
+
+void stopPreparingLineBreaks()
+{
+    BreakThreads::get().stopPreparing();
+}
+
+int lineBreakThreadsPrepared()
+{
+    return BreakThreads::get().prepared();
 }
 
 int clampToInt(double v)
@@ -316,8 +495,7 @@ CutsAhead::CutsAhead(const QString &text, QList<Piece> pieces, QList<Style> styl
     sameStyleAs_.resize(styles_.size());
     for (qsizetype s = 0; s < styles_.size(); ++s) {
         const Style &style = styles_[s];
-        const QString key = style.font + QLatin1Char('/') + QString::number(style.size) + QLatin1Char(style.bold ? 'b' : '-')
-                            + QLatin1Char(style.italic ? 'i' : '-') + QLatin1Char(style.underline ? 'u' : '-');
+        const QString key = style.key();
         sameStyleAs_[s] = firstOfStyle.value(key, int(s));
         firstOfStyle.insert(key, sameStyleAs_[s]);
     }
@@ -344,6 +522,12 @@ CutsAhead::~CutsAhead()
         working_->wait(left);
 }
 
+QString CutsAhead::Style::key() const
+{
+    return font + QLatin1Char('/') + QString::number(size) + QLatin1Char(bold ? 'b' : '-')
+           + QLatin1Char(italic ? 'i' : '-') + QLatin1Char(underline ? 'u' : '-');
+}
+
 int threadsBesideCaller()
 {
     return std::max(0, int(std::thread::hardware_concurrency()) - 1);
@@ -352,8 +536,8 @@ int threadsBesideCaller()
 void CutsAhead::work()
 {
     LineBreaker breaker;
-    // A context per style, so that a change of style between pieces makes no font again.
-    std::vector<std::unique_ptr<MeasuringGraphics>> contexts(std::size_t(styles_.size()));
+    // This thread's context per style, so that a change of style between pieces makes no font again.
+    std::vector<MeasuringGraphics *> contexts(std::size_t(styles_.size()), nullptr);
     const qsizetype count = paragraphs_.size() - 1;
     for (;;) {
         const qsizetype p = next_.fetch_add(1);
@@ -365,16 +549,9 @@ void CutsAhead::work()
         int x = leftMargin_;
         for (qsizetype i = paragraphs_[p]; i < paragraphs_[p + 1]; ++i) {
             const Piece &piece = pieces_[i];
-            std::unique_ptr<MeasuringGraphics> &context = contexts[std::size_t(sameStyleAs_[piece.style])];
-            if (!context) {
-                const Style &style = styles_[piece.style];
-                context = std::make_unique<MeasuringGraphics>();
-                context->setTextFont(style.font);
-                context->setTextSize(style.size);
-                context->setBold(style.bold);
-                context->setItalic(style.italic);
-                context->setUnderline(style.underline);
-            }
+            MeasuringGraphics *&context = contexts[std::size_t(sameStyleAs_[piece.style])];
+            if (!context)
+                context = &measuringContext(styles_[piece.style]);
             MeasuringGraphics &g = *context;
             PieceCuts &cuts = cuts_[std::size_t(i)];
             cuts = cutPiece(breaker, g, QStringView(text_).mid(piece.start, piece.length), pageWidth_, leftMargin_, x);

@@ -10,6 +10,7 @@
 #include <array>
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -109,6 +110,8 @@ public:
         bool bold = false;
         bool italic = false;
         bool underline = false;
+        // The same for styles that measure the same.
+        QString key() const;
     };
     // One run's part of a paragraph; a paragraph is one piece or more in a row, the first marked.
     struct Piece {
@@ -161,6 +164,26 @@ private:
     std::shared_ptr<std::atomic<int>> working_ = std::make_shared<std::atomic<int>>(0);
 };
 
+// job run once on each of count threads kept from one print to the next (the line-break threads,
+// more started when too few are free), each followed by done on its thread: they keep the fonts
+// they set up, which fresh threads set up again under the lock the fonts share.
+void runOnKeptThreads(int count, const std::function<void()> &job, const std::function<void()> &done);
+
 // The number of line-break threads started in this process so far: they are kept for the next
 // layout.
 int lineBreakThreadsStarted();
+// The number of threads a layout has work out line breaks ahead: about two thirds of the cores
+// beside the caller's.
+int lineBreakThreads();
+// Has that many line-break threads set up, in the background, their measuring contexts in these
+// styles (a font each), so that a layout in them finds them ready: while no layout runs, one font
+// for each allowLineBreakFont, so that other threads setting up fonts meanwhile wait no longer
+// than one font takes for the lock the fonts share. Stopped at the application's end.
+void prepareLineBreaks(const QList<CutsAhead::Style> &styles, int threads);
+// Lets one font of the last prepareLineBreaks be set up; false once all are (or it stopped).
+bool allowLineBreakFont();
+// Stops that (the application ends): returns once no thread is setting up a font ahead, without
+// waiting for the fonts left.
+void stopPreparingLineBreaks();
+// The threads that have set up every context of the last prepareLineBreaks (or stopped on it).
+int lineBreakThreadsPrepared();

@@ -1,5 +1,7 @@
 #include "src/printing/PagesInParts.h"
 
+#include "src/printing/LineBreaker.h"
+
 #include "platform/graphics/FirstGlyphs.h"
 #include "platform/print/PageContext.h"
 
@@ -10,7 +12,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 namespace PagesInParts {
@@ -20,39 +21,38 @@ namespace {
 // How often the caller hears how far the work is.
 constexpr std::chrono::milliseconds kReportEvery {20};
 
-// Runs work(t) for t = 0 .. threads-1 on threads of their own, asking keepGoing meanwhile; false
-// when it answered false (stop is then set for the work to see).
+// Runs work(t) for t = 0 .. threads-1 on threads of their own (kept from one print to the next,
+// so that their fonts are set up once), asking keepGoing meanwhile; false when it answered false
+// (stop is then set for the work to see).
 bool runAll(int threads, const std::function<void(int)> &work, std::atomic<bool> &stop,
             const std::function<bool()> &keepGoing)
 {
     std::mutex mutex;
     std::condition_variable ended;
     int finished = 0;
-    std::vector<std::thread> running;
-    running.reserve(size_t(threads));
-    for (int t = 0; t < threads; ++t) {
-        running.emplace_back([&, t] {
-            work(t);
+    // The parts are numbered in the order the threads take them: a part waits only for those
+    // before it, which are taken first.
+    std::atomic<int> next {0};
+    runOnKeptThreads(
+        threads, [&] { work(next.fetch_add(1)); },
+        [&] {
             const std::lock_guard<std::mutex> lock(mutex);
             ++finished;
             ended.notify_one();
         });
-    }
     bool kept = true;
-    {
-        std::unique_lock<std::mutex> lock(mutex);
-        for (bool all = false; !all;) {
-            all = ended.wait_for(lock, kReportEvery, [&] { return finished == threads; });
-            lock.unlock();
-            if (kept && !keepGoing()) {
-                kept = false;
-                stop.store(true);
-            }
-            lock.lock();
+    std::unique_lock<std::mutex> lock(mutex);
+    for (bool all = false; !all;) {
+        all = ended.wait_for(lock, kReportEvery, [&] { return finished == threads; });
+        if (all)
+            break;
+        lock.unlock();
+        if (kept && !keepGoing()) {
+            kept = false;
+            stop.store(true);
         }
+        lock.lock();
     }
-    for (std::thread &t : running)
-        t.join();
     return kept;
 }
 

@@ -385,8 +385,7 @@ std::unique_ptr<CutsAhead> PrintDialog::cutsAhead(Graphics &g, int length, qsize
     // Only a context that measures as the framework's own does is matched by another thread's.
     // About two thirds of the cores: the layout's own thread, which takes the cuts in order, goes
     // no faster than the core it gets, also on a machine busy with other work.
-    const int spare = threadsBesideCaller();
-    const int threads = layoutThreads < 0 ? std::min(spare, std::max(2, (spare + 1) * 2 / 3)) : layoutThreads;
+    const int threads = layoutThreads < 0 ? lineBreakThreads() : layoutThreads;
     if (threads <= 0 || typeid(g) != typeid(Graphics))
         return nullptr;
     // Every piece the layout takes, in its order; a paragraph starts the text and follows each
@@ -890,6 +889,11 @@ bool PrintDialog::printInParts(PageContext &context, int first, int last)
         yieldToEvents();
         return !stopped();
     });
+    // The shaped pages (a few lists for every run) are freed on another thread: the file is
+    // written.
+    auto doomed = std::make_shared<std::vector<PagesShapedAhead::ShapedPage>>(std::move(shaped));
+    runOnKeptThreads(1, [doomed]() mutable { doomed.reset(); }, [] {});
+    doomed.reset();
     switch (result.outcome) {
     case PagesInParts::Outcome::NotDrawn:
         return false;

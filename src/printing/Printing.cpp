@@ -6,15 +6,20 @@
 #include "src/document_settings/DocumentSettings.h"
 #include "src/interchange/OutputCodes.h"
 #include "src/interchange/SectionOutput.h"
+#include "src/printing/LineBreaker.h"
 #include "src/printing/PrintDialog.h"
 #include "src/sections/Sections.h"
 #include "src/shared/GlobalsModule.h"
 #include "src/shared/progressWindow.h"
 
+#include "platform/graphics/FontTable.h"
 #include "platform/print/PageContext.h"
 #include "platform/print/PrinterSetup.h"
 #include "platform/ui/EditField.h"
 #include "platform/ui/ListBox.h"
+#include "platform/ui/Timer.h"
+
+#include <QElapsedTimer>
 
 using namespace GlobalsModule;
 using namespace PrintGlobals;
@@ -105,6 +110,48 @@ void chooseHeadFoot(const docWindow &doc)
         DocumentSettings::copyHeadFootPair(gPrintHeadFoot, gHeadFoot);
     else
         DocumentSettings::copyHeadFootPair(gPrintHeadFoot, doc.docHeadFoot);
+}
+
+void prepareFor(const docWindow &doc)
+{
+    // The styles of the runs as the layout sets them (its size change included), each once.
+    QSet<QString> seen;
+    QList<CutsAhead::Style> styles;
+    for (const TextClass &section : doc.theText) {
+        if (!section.sText)
+            continue;
+        const StyledText &text = *section.sText;
+        for (int r = 0; r < text.StyleRunCount(); ++r) {
+            const StyleRun &run = text.StyleRun(r);
+            const CutsAhead::Style style{run.Font, clampToInt(double(run.Size) + gAutoReduce), run.Bold, run.Italic,
+                                         run.Underline};
+            const QString key = style.key();
+            if (seen.contains(key))
+                continue;
+            seen.insert(key);
+            styles.append(style);
+            // The desktop's own fonts are asked for on this thread only.
+            FontTable::family(style.font);
+        }
+    }
+    prepareLineBreaks(styles, lineBreakThreads());
+    // A font at a time while the user interface has nothing else to do, so that a key never
+    // waits for more than one. Never destroyed: it stops itself once the fonts are ready.
+    static Timer *allowing = [] {
+        auto *timer = new Timer;
+        timer->setPeriod(2);
+        timer->onAction = [timer] {
+            // A tick that comes late followed other work (a key, a paint), which may go on: the
+            // next font waits for a tick on time.
+            static QElapsedTimer sinceTick;
+            const bool onTime = sinceTick.isValid() && sinceTick.elapsed() <= 2 * timer->Period();
+            sinceTick.restart();
+            if (onTime && !allowLineBreakFont())
+                timer->setMode(Timer::ModeOff);
+        };
+        return timer;
+    }();
+    allowing->setMode(Timer::ModeMultiple);
 }
 
 void menuPageSetup()

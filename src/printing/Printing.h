@@ -19,6 +19,11 @@ void menuPrintAllSections(docWindow &doc);
 // Prepares section index of theText as the print text and opens the print window.
 void printOneSection(docWindow &doc, int index);
 
+// Has the print layout's line-break threads set up the fonts of the document's text in the
+// background, so that the first Print Preview finds them ready: the open road calls it once a
+// document is open.
+void prepareFor(const docWindow &doc);
+
 // The print-time header and footer: the document's pair, or the default pair when both of the
 // document's texts are empty.
 void chooseHeadFoot(const docWindow &doc);

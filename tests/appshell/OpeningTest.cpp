@@ -2,7 +2,9 @@
 
 #include "src/document/ConfirmSaveDialog.h"
 #include "src/document/canvasIconClass.h"
+#include "src/printing/LineBreaker.h"
 #include "src/storage/FileTypes.h"
+#include "src/storage/fileModule.h"
 #include "src/toolbar/OVToolbarController.h"
 #include "src/toolbar/OVToolbarItem.h"
 
@@ -14,6 +16,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/StaticText.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 using namespace GlobalsModule;
@@ -428,4 +431,34 @@ TEST_F(OpeningTest, AReopenedNarrowWindowWidensToShowTheWholeToolbar)
             EXPECT_TRUE(items[i]->Visible()) << items[i]->caption.toStdString();
     EXPECT_FALSE(doc->textHasChanged());
     Screen::setTestScreens(std::nullopt);
+}
+
+// An opened document has the print layout's line-break threads set up its text's fonts in the
+// background while the user reads, so that the first Print Preview finds them ready.
+TEST_F(OpeningTest, AnOpenedDocumentHasThePrintFontsSetUpAhead)
+{
+    application->openFile(GetFolderItem(copyOfTemplate("Fonts.ovx")));
+    ASSERT_EQ(documents().size(), 1);
+    docWindow *doc = documents().first();
+    // A style no other test lays out: no thread has its font yet.
+    StyleRun run;
+    run.Text = QStringLiteral("Words in a size of their own.");
+    run.Font = QStringLiteral("Times");
+    run.Size = 57;
+    run.Italic = true;
+    StyledText text;
+    text.AppendStyleRun(run);
+    doc->theText[1].text = text.Text();
+    doc->theText[1].sText = text;
+    const QString saved = path("Fonts of its own.ovx");
+    ASSERT_TRUE(fileModule::saveTheDocumentXML(doc, GetFolderItem(saved), QString()).isEmpty());
+    closeEverything();
+
+    application->openFile(GetFolderItem(saved));
+    ASSERT_EQ(documents().size(), 1);
+    QElapsedTimer waited;
+    waited.start();
+    while (lineBreakThreadsPrepared() < lineBreakThreads() && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(lineBreakThreadsPrepared(), lineBreakThreads());
 }

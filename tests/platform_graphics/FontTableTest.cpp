@@ -1,4 +1,6 @@
 #include "platform/graphics/FontTable.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/Picture.h"
 
 #include <QDir>
 #include <QFile>
@@ -91,6 +93,40 @@ TEST_F(FontTableTest, WithLiberationTheMetricAliasesWin)
         {"DejaVu Sans", "DejaVu Sans"},
     });
     EXPECT_NE(FontTable::family(QStringLiteral("Monaco")), FontTable::family(QStringLiteral("Geneva")));
+}
+
+// A context keeps the fonts of the styles it has used; a new configuration still reaches it: the
+// style set again measures as a new context measures it.
+TEST_F(FontTableTest, AContextThatKeptItsFontsSeesANewConfiguration)
+{
+    QString liberation;
+    for (const char *folder : {"/usr/share/fonts/truetype/liberation", "/usr/share/fonts/truetype/liberation2"})
+        if (QDir(QString::fromLatin1(folder)).exists())
+            liberation = QString::fromLatin1(folder);
+    if (liberation.isEmpty() || !QDir(QString::fromLatin1(kDejaVu)).exists())
+        GTEST_SKIP() << "Liberation fonts (fonts-liberation) are not installed";
+    const QString text = QStringLiteral("Measured in the family the name stands for");
+    auto freshWidth = [&] {
+        Picture picture(10, 10);
+        Graphics &fresh = *picture.Graphics();
+        fresh.setTextFont(QStringLiteral("Times"));
+        fresh.setTextSize(14);
+        return fresh.StringWidth(text);
+    };
+    ASSERT_TRUE(useFonts({QString::fromLatin1(kDejaVu)}));
+    Picture picture(10, 10);
+    Graphics &kept = *picture.Graphics();
+    kept.setTextSize(14);
+    kept.setTextFont(QStringLiteral("Times"));
+    const double dejaVu = kept.StringWidth(text);
+    EXPECT_EQ(dejaVu, freshWidth());
+
+    ASSERT_TRUE(useFonts({QString::fromLatin1(kDejaVu), liberation}));
+    kept.setTextFont(QStringLiteral("Geneva"));
+    kept.setTextFont(QStringLiteral("Times"));
+    const double now = kept.StringWidth(text);
+    EXPECT_NE(now, dejaVu);
+    EXPECT_EQ(now, freshWidth());
 }
 
 TEST_F(FontTableTest, AConfigurationThatCannotBeLoadedKeepsTheSystems)

@@ -8,7 +8,10 @@
 
 #include "tests/support/StyleRuns.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QSet>
+#include <QThread>
 #include <QTemporaryDir>
 
 using namespace GlobalsModule;
@@ -345,6 +348,72 @@ TEST_F(PrintTest, LaterLayoutsReuseTheLineBreakThreadsAndKeepTheirPages)
     // More threads than before: only the missing ones are started.
     EXPECT_EQ(layout(5), alone);
     EXPECT_LE(lineBreakThreadsStarted(), std::max(afterFirst, before + 5));
+}
+
+// The fonts of a document's styles set up ahead on the line-break threads, as the open road has
+// them: only one at each allow (so that the user interface never waits for more than one), each
+// thread asked for in every style, and a layout in those styles then finds the pages the layout
+// finds alone.
+TEST_F(PrintTest, FontsSetUpAheadOneAtEachAllowServeTheLayout)
+{
+    // Sizes no other test lays out, so that no thread has these fonts yet.
+    QList<StyleRun> runs = longFixtureRuns(20);
+    for (StyleRun &run : runs)
+        run.Size += 23;
+    QList<CutsAhead::Style> styles;
+    QSet<QString> seen;
+    for (const StyleRun &run : runs) {
+        const CutsAhead::Style style{run.Font, int(run.Size), run.Bold, run.Italic, run.Underline};
+        if (!seen.contains(style.key())) {
+            seen.insert(style.key());
+            styles.append(style);
+        }
+    }
+    ASSERT_GE(styles.size(), 6);
+    const int threads = 2;
+    prepareLineBreaks(styles, threads);
+    QThread::msleep(100);
+    EXPECT_EQ(lineBreakThreadsPrepared(), 0) << "fonts were set up without an allow";
+    int allowed = 0;
+    QElapsedTimer waited;
+    waited.start();
+    while (allowLineBreakFont() && waited.elapsed() < 20000) {
+        ++allowed;
+        QThread::msleep(5);
+    }
+    EXPECT_EQ(lineBreakThreadsPrepared(), threads);
+    EXPECT_GE(allowed, threads * int(styles.size()));
+    EXPECT_FALSE(allowLineBreakFont());
+
+    Picture picture(612, 792);
+    auto layout = [&](int breakThreads) {
+        setPrintText(runs);
+        auto w = engine(300, 400);
+        w->layoutThreads = breakThreads;
+        w->buildDoc(*picture.Graphics());
+        return layoutDump(*w).join(u'\n').toStdString();
+    };
+    const std::string alone = layout(0);
+    EXPECT_EQ(layout(threads), alone);
+}
+
+// The application's end stops the fonts set up ahead at once: it waits for the one being set up,
+// not for those left, and no font is set up after it.
+TEST_F(PrintTest, TheEndStopsTheFontsSetUpAheadAtOnce)
+{
+    QList<CutsAhead::Style> styles;
+    for (int size = 61; size < 91; ++size)
+        styles.append({QStringLiteral("Times"), size, size % 2 == 0, size % 3 == 0, false});
+    prepareLineBreaks(styles, 3);
+    for (int k = 0; k < 3; ++k) {
+        ASSERT_TRUE(allowLineBreakFont());
+        QThread::msleep(5);
+    }
+    QElapsedTimer stopping;
+    stopping.start();
+    stopPreparingLineBreaks();
+    EXPECT_LT(stopping.elapsed(), 100);
+    EXPECT_FALSE(allowLineBreakFont());
 }
 
 // The widths the line breaker keeps never stand in for text that changed: the same document laid
