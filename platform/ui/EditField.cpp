@@ -164,16 +164,20 @@ void EditField::documentChanged(int position, int removed, int)
     const int cut = position >= 0 && position <= oldLength ? std::min(removed, oldLength - position) : -1;
     const int put = cut >= 0 ? newLength - (oldLength - cut) : -1;
     bool changed;
-    if (filling_ && fillingText_ && fillingText_->size() == newLength) {
+    if (fillingText_ && fillingText_->size() == newLength) {
         const QString &fill = *fillingText_;
         fillingText_ = nullptr;
         changed = oldLength != newLength || !text_.matches(0, fill);
         text_.assign(fill);
-        const ::StyledText &runs = *filling_;
-        filling_ = nullptr;
-        runs_.assign(runs);
-        if (runs_.size() != text_.size())
-            runs_.invalidate();
+        if (filling_) {
+            const ::StyledText &runs = *filling_;
+            filling_ = nullptr;
+            runs_.assign(runs);
+            if (runs_.size() != text_.size())
+                runs_.invalidate();
+        } else {
+            changeRuns(0, oldLength, newLength);
+        }
     } else if (cut < 0 || put < 0 || position + put > newLength) {
         const QString before = text_.String();
         resyncText();
@@ -317,8 +321,10 @@ void EditField::replaceRange(int start, int end, const ::StyledText &styled, boo
             fillingText_ = &whole;
     }
     QTextDocument *doc = edit_->document();
-    if (wholeText)
+    if (wholeText) {
         doc->setUndoRedoEnabled(false); // also drops the undo history of the old text
+        edit_->aboutToFill(whole);
+    }
     QTextCursor c(doc);
     c.beginEditBlock();
     c.setPosition(start);
@@ -333,8 +339,10 @@ void EditField::replaceRange(int start, int end, const ::StyledText &styled, boo
     c.endEditBlock();
     filling_ = wasFilling;
     fillingText_ = wasFillingText;
-    if (wholeText)
+    if (wholeText) {
         doc->setUndoRedoEnabled(true);
+        edit_->filled();
+    }
     // The field's caret has moved on with the text put in before it. Set again, it would scroll
     // the view to the end, which takes the height of every paragraph: a long text is measured only
     // as far as it is shown.
@@ -358,7 +366,12 @@ void EditField::setCaret(int anchor, int position)
 void EditField::setText(const QString &text)
 {
     QTextDocument *doc = edit_->document();
+    // Taken as text_ as it is given (shared with the caller), not read back out of the document.
+    const QString *wasFillingText = fillingText_;
+    if (takenAsGiven(text))
+        fillingText_ = &text;
     doc->setUndoRedoEnabled(false);
+    edit_->aboutToFill(text);
     QTextCursor c(doc);
     c.beginEditBlock();
     c.select(QTextCursor::Document);
@@ -367,7 +380,9 @@ void EditField::setText(const QString &text)
     c.setBlockCharFormat(QTextCharFormat());
     c.insertText(toDocument(text), QTextCharFormat());
     c.endEditBlock();
+    fillingText_ = wasFillingText;
     doc->setUndoRedoEnabled(true);
+    edit_->filled();
     // As after a fill (see replaceRange).
     const QTextCursor caret = edit_->textCursor();
     if (caret.hasSelection() || caret.position() != c.position())

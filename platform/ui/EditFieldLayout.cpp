@@ -1329,11 +1329,29 @@ QString EditFieldLayout::textBetween(int from, int to) const
     return text;
 }
 
+bool EditFieldLayout::slicesParagraphOf(qsizetype characters)
+{
+    return characters + 1 > kSlicedFrom; // as a block's length counts its end
+}
+
 bool EditFieldLayout::inSlices(int position) const
 {
     const QTextDocument *doc = document();
     const QTextBlock block = doc->findBlock(std::clamp(position, 0, doc->characterCount() - 1));
     return block.isValid() && paragraph(block.blockNumber()) != nullptr;
+}
+
+void EditFieldLayout::releaseSlicedAnalysis() const
+{
+    const QTextDocument *doc = document();
+    for (size_t number = 0; number < blocks_.size(); ++number) {
+        if (!blocks_[number].sliced)
+            continue;
+        const QTextBlock block = doc->findBlockByNumber(int(number));
+        // A block's line layout reads its text from the block: the text it is given is not used.
+        if (block.isValid())
+            block.layout()->setText(QString());
+    }
 }
 
 QRectF EditFieldLayout::caretRect(int position) const

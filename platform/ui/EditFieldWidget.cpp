@@ -21,6 +21,7 @@
 #include <QStyleHints>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -66,6 +67,35 @@ bool EditFieldWidget::inSlices(int position) const
     return !ownerGone_ && owner_.layout_ && owner_.layout_->inSlices(position);
 }
 
+void EditFieldWidget::releaseUnusedSoon()
+{
+    if (releasePending_ || ownerGone_)
+        return;
+    releasePending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        releasePending_ = false;
+        if (ownerGone_ || !owner_.layout_)
+            return;
+        owner_.text_.releaseUnsharedJoined();
+        // A selection is kept with the analysis: selecting words or places again (double clicks,
+        // finding on) would have QTextEdit make it again each time.
+        if (textCursor().hasSelection())
+            return;
+        owner_.layout_->releaseSlicedAnalysis();
+        placedRevision_ = -1; // QTextEdit would analyse the paragraph again to place the caret
+    });
+}
+
+void EditFieldWidget::byQTextEdit(const std::function<void()> &handle)
+{
+    const QTextCursor before = textCursor();
+    const bool wasInSlices = inSlices(before.position()) || inSlices(before.anchor());
+    handle();
+    const QTextCursor after = textCursor();
+    if (wasInSlices || inSlices(after.position()) || inSlices(after.anchor()))
+        releaseUnusedSoon();
+}
+
 void EditFieldWidget::steadyCaretInSlices()
 {
     const bool steady = hasFocus() && inSlices(textCursor().position());
@@ -75,18 +105,41 @@ void EditFieldWidget::steadyCaretInSlices()
     } else if (!steady && flashTime_ >= 0) {
         QGuiApplication::styleHints()->setCursorFlashTime(flashTime_);
         flashTime_ = -1;
+    } else {
+        return;
     }
+    // QTextEdit repaints its caret at the new flash time, from the paragraph's own layout.
+    releaseUnusedSoon();
+}
+
+void EditFieldWidget::aboutToFill(QStringView text)
+{
+    if (ownerGone_ || flashTime_ >= 0 || !hasFocus())
+        return;
+    // The last paragraph's length, looked for over the text's last million characters at most.
+    const QStringView tail = text.right(1 << 20);
+    const qsizetype end = tail.lastIndexOf(QChar(13));
+    const qsizetype last = end >= 0 ? tail.size() - end - 1 : tail.size();
+    if (!EditFieldLayout::slicesParagraphOf(last))
+        return;
+    flashTime_ = QGuiApplication::styleHints()->cursorFlashTime();
+    QGuiApplication::styleHints()->setCursorFlashTime(0);
 }
 
 void EditFieldWidget::focusInEvent(QFocusEvent *event)
 {
     steadyCaretInSlices(); // before QTextEdit starts the blinking
     QTextEdit::focusInEvent(event);
+    // QTextEdit repaints the caret and the selection from the paragraph's own layout.
+    if (inSlices(textCursor().position()))
+        releaseUnusedSoon();
 }
 
 void EditFieldWidget::focusOutEvent(QFocusEvent *event)
 {
     QTextEdit::focusOutEvent(event);
+    if (inSlices(textCursor().position()))
+        releaseUnusedSoon();
     steadyCaretInSlices();
 }
 
@@ -277,11 +330,15 @@ void EditFieldWidget::placeCaret(int anchor, int position)
     if (anchor == position && moveCaretByEdit(position))
         return;
     QTextCursor c = textCursor();
+    // The caret's old place is repainted too.
+    const bool wasInSlices = inSlices(c.position()) || inSlices(c.anchor());
     c.setPosition(anchor);
     c.setPosition(position, QTextCursor::KeepAnchor);
     setTextCursor(c);
     if (inSlices(position) || inSlices(anchor))
         placedRevision_ = document()->revision();
+    if (wasInSlices || placedRevision_ == document()->revision())
+        releaseUnusedSoon();
 }
 
 bool EditFieldWidget::moveCaretByEdit(int position)
@@ -391,13 +448,13 @@ void EditFieldWidget::mousePressEvent(QMouseEvent *event)
         && (event->position().toPoint() - doubleClickPoint_).manhattanLength() < QGuiApplication::styleHints()->startDragDistance();
     doubleClickAt_ = -1;
     if (!pressInSlices(event, triple ? 3 : 1))
-        QTextEdit::mousePressEvent(event);
+        byQTextEdit([&] { QTextEdit::mousePressEvent(event); });
 }
 
 void EditFieldWidget::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (!pressInSlices(event, 2)) {
-        QTextEdit::mouseDoubleClickEvent(event);
+        byQTextEdit([&] { QTextEdit::mouseDoubleClickEvent(event); });
         return;
     }
     doubleClickAt_ = QDateTime::currentMSecsSinceEpoch();
@@ -408,7 +465,10 @@ void EditFieldWidget::mouseMoveEvent(QMouseEvent *event)
 {
     if (!dragging_ || !(event->buttons() & Qt::LeftButton)) {
         dragging_ = false;
-        QTextEdit::mouseMoveEvent(event);
+        if (event->buttons() == Qt::NoButton)
+            QTextEdit::mouseMoveEvent(event);
+        else
+            byQTextEdit([&] { QTextEdit::mouseMoveEvent(event); });
         return;
     }
     int at = positionAt(event->position().toPoint());
@@ -480,7 +540,7 @@ void EditFieldWidget::keyPressEvent(QKeyEvent *event)
     }
     if (typeInSlices(event) || moveInSlices(event))
         return;
-    QTextEdit::keyPressEvent(event);
+    byQTextEdit([&] { QTextEdit::keyPressEvent(event); });
 }
 
 void EditFieldWidget::inputMethodEvent(QInputMethodEvent *event)
@@ -501,12 +561,12 @@ void EditFieldWidget::inputMethodEvent(QInputMethodEvent *event)
         }
     }
     if (commit == given) {
-        QTextEdit::inputMethodEvent(event);
+        byQTextEdit([&] { QTextEdit::inputMethodEvent(event); });
         return;
     }
     QInputMethodEvent adjusted(event->preeditString(), event->attributes());
     adjusted.setCommitString(commit, event->replacementStart(), event->replacementLength());
-    QTextEdit::inputMethodEvent(&adjusted);
+    byQTextEdit([&] { QTextEdit::inputMethodEvent(&adjusted); });
     event->setAccepted(adjusted.isAccepted());
 }
 
