@@ -1667,10 +1667,13 @@ int EditFieldLayout::lineAtY(qreal y) const
 
 // --- Drawing
 
-void EditFieldLayout::draw(QPainter *painter, const PaintContext &context)
+void EditFieldLayout::draw(QPainter *painter, const PaintContext &given)
 {
     if (blocks_.empty())
         return;
+    PaintContext context = given;
+    if (caretShownAt_ >= 0 && context.cursorPosition >= 0)
+        context.cursorPosition = caretShownAt_;
     const QTextDocument *doc = document();
     const qreal margin = doc->documentMargin();
     const QRectF clip = context.clip.isValid() ? context.clip : QRectF(QPointF(0, 0), documentSize());

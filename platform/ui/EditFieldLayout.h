@@ -89,6 +89,10 @@ public:
     // around it: its start and end.
     std::pair<int, int> wordAt(int position) const;
 
+    // Draws the caret at position in place of the one the paint context gives (when it gives
+    // one); -1 for the context's.
+    void showCaretAt(int position) { caretShownAt_ = position; }
+
     // Lets go of what Qt's own line layout of each paragraph laid out in slices holds. Nothing is
     // drawn or measured from it, but the framework's caret and selection code asks it for the
     // caret's line, and it then keeps an analysis of the whole paragraph (a copy of its text,
@@ -217,6 +221,7 @@ private:
     // those of the document while it stands.
     int revision_ = -1;
     mutable bool drawing_ = false;
+    int caretShownAt_ = -1;
     // While a paragraph is laid out for a question, a new document size is told afterwards (see
     // layOut).
     mutable bool answering_ = false;

@@ -18,6 +18,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyleHints>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -98,7 +99,7 @@ void EditFieldWidget::byQTextEdit(const std::function<void()> &handle)
 
 void EditFieldWidget::steadyCaretInSlices()
 {
-    const bool steady = hasFocus() && inSlices(textCursor().position());
+    const bool steady = hasFocus() && inSlices(caretPosition());
     if (steady && flashTime_ < 0) {
         flashTime_ = QGuiApplication::styleHints()->cursorFlashTime();
         QGuiApplication::styleHints()->setCursorFlashTime(0);
@@ -112,18 +113,98 @@ void EditFieldWidget::steadyCaretInSlices()
     releaseUnusedSoon();
 }
 
-void EditFieldWidget::aboutToFill(QStringView text)
+namespace {
+
+// True when the last paragraph of the text (CR paragraphs) is laid out in slices; its length is
+// looked for over the text's last million characters at most.
+bool lastParagraphInSlices(QStringView text)
 {
-    if (ownerGone_ || flashTime_ >= 0 || !hasFocus())
-        return;
-    // The last paragraph's length, looked for over the text's last million characters at most.
     const QStringView tail = text.right(1 << 20);
     const qsizetype end = tail.lastIndexOf(QChar(13));
-    const qsizetype last = end >= 0 ? tail.size() - end - 1 : tail.size();
-    if (!EditFieldLayout::slicesParagraphOf(last))
+    return EditFieldLayout::slicesParagraphOf(end >= 0 ? tail.size() - end - 1 : tail.size());
+}
+
+} // namespace
+
+void EditFieldWidget::aboutToFill(QStringView text)
+{
+    if (ownerGone_ || flashTime_ >= 0 || !hasFocus() || !lastParagraphInSlices(text))
         return;
     flashTime_ = QGuiApplication::styleHints()->cursorFlashTime();
     QGuiApplication::styleHints()->setCursorFlashTime(0);
+}
+
+bool EditFieldWidget::mayHoldCaretAtStart(QStringView text) const
+{
+    // The old text's first paragraph must not be one in slices: the field's layout still has the
+    // old text's figures while QTextEdit places its caret in the new one.
+    return !ownerGone_ && control_ && !inSlices(0) && lastParagraphInSlices(text);
+}
+
+void EditFieldWidget::holdCaretAtStart()
+{
+    {
+        // Inside the fill: nothing is told of this caret, which callers see at the end.
+        const QSignalBlocker quiet(this);
+        const QSignalBlocker quietControl(control_);
+        setTextCursor(QTextCursor(document()));
+    }
+    endHeld_ = true;
+}
+
+int EditFieldWidget::caretPosition() const
+{
+    return endHeld_ ? document()->characterCount() - 1 : textCursor().position();
+}
+
+int EditFieldWidget::caretAnchor() const
+{
+    return endHeld_ ? document()->characterCount() - 1 : textCursor().anchor();
+}
+
+QTextCursor EditFieldWidget::caret()
+{
+    settleCaret();
+    return textCursor();
+}
+
+void EditFieldWidget::settleCaret()
+{
+    if (!endHeld_)
+        return;
+    const int end = document()->characterCount() - 1;
+    owner_.setCaret(end, end); // lets go of the hold
+}
+
+QTextCharFormat EditFieldWidget::formatAtEnd() const
+{
+    const QTextBlock last = document()->lastBlock();
+    QTextBlock::iterator it = last.end();
+    if (it == last.begin())
+        return last.charFormat();
+    --it;
+    return it.fragment().charFormat();
+}
+
+void EditFieldWidget::paintEvent(QPaintEvent *event)
+{
+    if (endHeld_ && !ownerGone_)
+        owner_.layout_->showCaretAt(caretPosition());
+    QTextEdit::paintEvent(event);
+    if (endHeld_ && !ownerGone_)
+        owner_.layout_->showCaretAt(-1);
+}
+
+void EditFieldWidget::contextMenuEvent(QContextMenuEvent *event)
+{
+    settleCaret();
+    QTextEdit::contextMenuEvent(event);
+}
+
+void EditFieldWidget::dropEvent(QDropEvent *event)
+{
+    settleCaret();
+    QTextEdit::dropEvent(event);
 }
 
 void EditFieldWidget::focusInEvent(QFocusEvent *event)
@@ -163,25 +244,30 @@ void EditFieldWidget::updateInSlices(const QRectF &)
 
 QVariant EditFieldWidget::inputMethodQuery(Qt::InputMethodQuery query) const
 {
-    const QTextCursor c = textCursor();
-    if (!inSlices(c.position()))
+    const int position = caretPosition();
+    const int anchor = caretAnchor();
+    if (!inSlices(position))
         return QTextEdit::inputMethodQuery(query);
-    const QTextBlock block = c.block();
+    const QTextBlock block = document()->findBlock(position);
     // The text around the caret stands for the paragraph, which can be millions of characters.
     constexpr int kAround = 512;
-    const int from = std::max(block.position(), c.position() - kAround);
-    switch (query) {
-    case Qt::ImCursorRectangle: {
-        const QRectF r = owner_.layout_->caretRect(c.position());
+    const int from = std::max(block.position(), position - kAround);
+    auto shown = [&](int at) {
+        const QRectF r = owner_.layout_->caretRect(at);
         return r.translated(-horizontalScrollBar()->value(), -verticalScrollBar()->value()).toRect();
-    }
+    };
+    switch (query) {
+    case Qt::ImCursorRectangle:
+        return shown(position);
+    case Qt::ImAnchorRectangle:
+        return shown(anchor);
     case Qt::ImSurroundingText: {
-        return owner_.layout_->textBetween(from, std::min(block.position() + block.length() - 1, c.position() + kAround));
+        return owner_.layout_->textBetween(from, std::min(block.position() + block.length() - 1, position + kAround));
     }
     case Qt::ImCursorPosition:
-        return c.position() - from;
+        return position - from;
     case Qt::ImAnchorPosition:
-        return std::clamp(c.anchor() - from, 0, 2 * kAround);
+        return std::clamp(anchor - from, 0, 2 * kAround);
     default:
         return QTextEdit::inputMethodQuery(query);
     }
@@ -327,9 +413,18 @@ void EditFieldWidget::placeCaret(int anchor, int position)
     const int end = document()->characterCount() - 1;
     anchor = std::clamp(anchor, 0, end);
     position = std::clamp(position, 0, end);
+    const bool held = endHeld_;
+    endHeld_ = false;
+    QTextCursor c = textCursor();
+    if (held && anchor == position && !c.hasSelection() && c.position() == position) {
+        // QTextEdit's caret stands there already.
+        ensureInView(QRectF());
+        owner_.selectionMoved();
+        viewport()->update();
+        return;
+    }
     if (anchor == position && moveCaretByEdit(position))
         return;
-    QTextCursor c = textCursor();
     // The caret's old place is repainted too.
     const bool wasInSlices = inSlices(c.position()) || inSlices(c.anchor());
     c.setPosition(anchor);
@@ -447,12 +542,17 @@ void EditFieldWidget::mousePressEvent(QMouseEvent *event)
         && QDateTime::currentMSecsSinceEpoch() - doubleClickAt_ < QGuiApplication::styleHints()->mouseDoubleClickInterval()
         && (event->position().toPoint() - doubleClickPoint_).manhattanLength() < QGuiApplication::styleHints()->startDragDistance();
     doubleClickAt_ = -1;
+    // A press places the caret anew; with Shift it extends the selection from where it stands.
+    if (event->modifiers() & Qt::ShiftModifier)
+        settleCaret();
+    endHeld_ = false;
     if (!pressInSlices(event, triple ? 3 : 1))
         byQTextEdit([&] { QTextEdit::mousePressEvent(event); });
 }
 
 void EditFieldWidget::mouseDoubleClickEvent(QMouseEvent *event)
 {
+    endHeld_ = false;
     if (!pressInSlices(event, 2)) {
         byQTextEdit([&] { QTextEdit::mouseDoubleClickEvent(event); });
         return;
@@ -518,13 +618,13 @@ int EditFieldWidget::room() const
 {
     if (owner_.limitText_ <= 0)
         return -1;
-    const QTextCursor c = textCursor();
-    int remaining = owner_.limitText_ - (int(owner_.text_.size()) - (c.selectionEnd() - c.selectionStart()));
+    int remaining = owner_.limitText_ - (int(owner_.text_.size()) - std::abs(caretPosition() - caretAnchor()));
     return remaining < 0 ? 0 : remaining;
 }
 
 void EditFieldWidget::keyPressEvent(QKeyEvent *event)
 {
+    settleCaret();
     const int key = event->key();
     if (!owner_.multiLine_ && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
         event->ignore(); // the window's default button takes it
@@ -545,6 +645,7 @@ void EditFieldWidget::keyPressEvent(QKeyEvent *event)
 
 void EditFieldWidget::inputMethodEvent(QInputMethodEvent *event)
 {
+    settleCaret();
     // Composed characters arrive here rather than as key presses.
     const QString given = event->commitString();
     QString commit = given;
@@ -602,6 +703,7 @@ bool EditFieldWidget::canInsertFromMimeData(const QMimeData *source) const
 
 void EditFieldWidget::insertFromMimeData(const QMimeData *source)
 {
+    settleCaret();
     // QTextEdit's own version refuses a read-only field; paste() calls this override without asking.
     if (isReadOnly())
         return;

@@ -846,3 +846,64 @@ TEST(EditFieldLongParagraph, NoAnalysisOfTheParagraphIsHeldAfterTheCaretIsPlaced
     QCoreApplication::processEvents();
     EXPECT_LT(std::abs(heldBytes() - selected), 0.5 * kLength);
 }
+
+// A text whose last paragraph is laid out in slices, put in and then shown from its start, as a
+// section is opened: the caret stands at the end after the fill (read, typed at, drawn there) and
+// goes to the start without QTextEdit analysing the whole paragraph, so that showing it costs the
+// same at 4x the length beyond putting the text in.
+TEST(EditFieldLongParagraph, ShowingALongParagraphFromItsStartMakesNoAnalysis)
+{
+    std::mt19937 random(29);
+    {
+        ParagraphWindow w;
+        w.field->SetFocus();
+        int selChanges = 0;
+        w.field->onSelChange = [&] { ++selChanges; };
+        const QString text = QStringLiteral("first") + QChar(13) + words(random, 60000);
+        w.field->setText(text);
+        EXPECT_EQ(w.field->SelStart(), int(text.size()));
+        EXPECT_EQ(w.field->SelLength(), 0);
+        EXPECT_EQ(selChanges, 1);
+        QWidget *edit = w.field->qtWidget();
+        const QRect atEnd = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        w.field->setSelStart(0);
+        EXPECT_EQ(selChanges, 2);
+        EXPECT_NE(edit->inputMethodQuery(Qt::ImCursorRectangle).toRect(), atEnd);
+        // A key typed right after a fill goes in at the end, as the caret stands there.
+        w.field->setText(text);
+        press(edit, Qt::Key_Z, QStringLiteral("z"));
+        EXPECT_EQ(w.field->Text(), text + QStringLiteral("z"));
+        EXPECT_EQ(w.field->SelStart(), int(text.size()) + 1);
+        w.field->setStyledText(inRuns(text, 700));
+        w.field->setSelStart(0);
+        press(edit, Qt::Key_Z, QStringLiteral("z"));
+        EXPECT_EQ(w.field->Text(), QStringLiteral("z") + text);
+        EXPECT_EQ(w.field->SelStart(), 1);
+        EXPECT_EQ(w.field->StyledText().Text(), w.field->Text());
+    }
+
+    // The placement after the fill, timed alone: the fill itself costs its length.
+    ParagraphWindow w;
+    w.field->SetFocus();
+    const QString shortText = words(random, 250000);
+    const QString longText = words(random, 1000000);
+    auto placing = [&](const QString &text) {
+        w.field->setText(QString());
+        QCoreApplication::processEvents();
+        w.field->setText(text);
+        QElapsedTimer clock;
+        clock.start();
+        w.field->setSelStart(0);
+        w.field->setScrollPosition(0);
+        QCoreApplication::processEvents();
+        return double(clock.nsecsElapsed());
+    };
+    double small = 1e18;
+    double large = 1e18;
+    for (int run = 0; run < 5; ++run) {
+        small = std::min(small, placing(shortText));
+        large = std::min(large, placing(longText));
+    }
+    EXPECT_EQ(w.field->SelStart(), 0);
+    EXPECT_LT(large / small, 2.0);
+}
