@@ -227,7 +227,7 @@ void EditFieldWidget::focusOutEvent(QFocusEvent *event)
 void EditFieldWidget::ensureInView(const QRectF &rect)
 {
     QRectF shown = rect;
-    const int position = textCursor().position();
+    const int position = caretPosition();
     if (inSlices(position))
         shown = owner_.layout_->caretRect(position).adjusted(-5, 0, 5, 0);
     QMetaObject::invokeMethod(this, "_q_ensureVisible", Qt::DirectConnection, Q_ARG(QRectF, shown));
@@ -673,7 +673,12 @@ void EditFieldWidget::inputMethodEvent(QInputMethodEvent *event)
 
 void EditFieldWidget::showEvent(QShowEvent *event)
 {
-    QTextEdit::showEvent(event);
+    // QTextEdit's first show scrolls to its caret, which it finds in the paragraph's own layout:
+    // in a paragraph laid out in slices, the field's layout gives it.
+    if (inSlices(caretPosition()))
+        ensureInView(QRectF());
+    else
+        QTextEdit::showEvent(event);
     owner_.shownOnce_ = true;
     if (owner_.scrollLineAtShow_ >= 0) {
         const int line = owner_.scrollLineAtShow_;
