@@ -136,6 +136,14 @@ QString ChunkedText::String() const
     return joined_;
 }
 
+void ChunkedText::releaseUnsharedJoined() const
+{
+    if (joinedValid_ && !pieces_.empty() && joined_.isDetached()) {
+        joined_ = QString();
+        joinedValid_ = false;
+    }
+}
+
 ChunkedText ChunkedText::Pieces() const
 {
     ChunkedText copy;

@@ -22,6 +22,9 @@ public:
     // The whole text, joined once after each change and shared by the callers until the next one
     // (while a caller reads it after every change, a change patches it in place instead).
     QString String() const;
+    // Lets go of the joined text when no caller holds it (the next change would let it go): a
+    // text put in whole keeps it joined, and a long one would hold its size twice.
+    void releaseUnsharedJoined() const;
     // A copy that shares the pieces but not the joined text: it costs the number of pieces, and
     // leaves this text free to patch its joined text in place on the next change.
     ChunkedText Pieces() const;

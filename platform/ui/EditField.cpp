@@ -164,16 +164,20 @@ void EditField::documentChanged(int position, int removed, int)
     const int cut = position >= 0 && position <= oldLength ? std::min(removed, oldLength - position) : -1;
     const int put = cut >= 0 ? newLength - (oldLength - cut) : -1;
     bool changed;
-    if (filling_ && fillingText_ && fillingText_->size() == newLength) {
+    if (fillingText_ && fillingText_->size() == newLength) {
         const QString &fill = *fillingText_;
         fillingText_ = nullptr;
         changed = oldLength != newLength || !text_.matches(0, fill);
         text_.assign(fill);
-        const ::StyledText &runs = *filling_;
-        filling_ = nullptr;
-        runs_.assign(runs);
-        if (runs_.size() != text_.size())
-            runs_.invalidate();
+        if (filling_) {
+            const ::StyledText &runs = *filling_;
+            filling_ = nullptr;
+            runs_.assign(runs);
+            if (runs_.size() != text_.size())
+                runs_.invalidate();
+        } else {
+            changeRuns(0, oldLength, newLength);
+        }
     } else if (cut < 0 || put < 0 || position + put > newLength) {
         const QString before = text_.String();
         resyncText();
@@ -317,8 +321,11 @@ void EditField::replaceRange(int start, int end, const ::StyledText &styled, boo
             fillingText_ = &whole;
     }
     QTextDocument *doc = edit_->document();
-    if (wholeText)
+    if (wholeText) {
         doc->setUndoRedoEnabled(false); // also drops the undo history of the old text
+        edit_->aboutToFill(whole);
+    }
+    const bool hold = wholeText && edit_->mayHoldCaretAtStart(whole);
     QTextCursor c(doc);
     c.beginEditBlock();
     c.setPosition(start);
@@ -328,19 +335,44 @@ void EditField::replaceRange(int start, int end, const ::StyledText &styled, boo
         c.setBlockFormat(QTextBlockFormat());
         c.setBlockCharFormat(QTextCharFormat());
     }
+    if (hold)
+        holdCaretBefore(c);
     for (const Piece &piece : pieces)
         c.insertText(piece.text, piece.format);
+    if (hold)
+        takeOutHolder();
     c.endEditBlock();
     filling_ = wasFilling;
     fillingText_ = wasFillingText;
-    if (wholeText)
+    if (wholeText) {
         doc->setUndoRedoEnabled(true);
-    // The field's caret has moved on with the text put in before it. Set again, it would scroll
-    // the view to the end, which takes the height of every paragraph: a long text is measured only
-    // as far as it is shown.
+        edit_->filled();
+    }
+    // The field's caret has moved on with the text put in before it (or is held at the end).
+    // Set again, it would scroll the view to the end, which takes the height of every paragraph: a
+    // long text is measured only as far as it is shown.
+    if (hold) {
+        selectionMoved();
+        return;
+    }
     const QTextCursor caret = edit_->textCursor();
     if (!wholeText || caret.hasSelection() || caret.position() != c.position())
         setCaret(c);
+}
+
+void EditField::holdCaretBefore(QTextCursor &c)
+{
+    // In the emptied document: QTextEdit's caret goes back before a character put in for it, and
+    // stays there while the text goes in after that character, which is then taken out.
+    c.insertText(QStringLiteral(" "), QTextCharFormat());
+    edit_->holdCaretAtStart();
+}
+
+void EditField::takeOutHolder()
+{
+    QTextCursor holder(edit_->document());
+    holder.setPosition(1, QTextCursor::KeepAnchor); // in the fill's edit block: no look at the layout
+    holder.removeSelectedText();
 }
 
 void EditField::setCaret(const QTextCursor &c)
@@ -358,17 +390,33 @@ void EditField::setCaret(int anchor, int position)
 void EditField::setText(const QString &text)
 {
     QTextDocument *doc = edit_->document();
+    // Taken as text_ as it is given (shared with the caller), not read back out of the document.
+    const QString *wasFillingText = fillingText_;
+    if (takenAsGiven(text))
+        fillingText_ = &text;
     doc->setUndoRedoEnabled(false);
+    edit_->aboutToFill(text);
+    const bool hold = edit_->mayHoldCaretAtStart(text);
     QTextCursor c(doc);
     c.beginEditBlock();
     c.select(QTextCursor::Document);
     c.removeSelectedText();
     c.setBlockFormat(QTextBlockFormat());
     c.setBlockCharFormat(QTextCharFormat());
+    if (hold)
+        holdCaretBefore(c);
     c.insertText(toDocument(text), QTextCharFormat());
+    if (hold)
+        takeOutHolder();
     c.endEditBlock();
+    fillingText_ = wasFillingText;
     doc->setUndoRedoEnabled(true);
+    edit_->filled();
     // As after a fill (see replaceRange).
+    if (hold) {
+        selectionMoved();
+        return;
+    }
     const QTextCursor caret = edit_->textCursor();
     if (caret.hasSelection() || caret.position() != c.position())
         setCaret(c);
@@ -383,13 +431,12 @@ void EditField::AppendText(const QString &text)
 
 int EditField::SelStart() const
 {
-    return edit_->textCursor().selectionStart();
+    return std::min(edit_->caretPosition(), edit_->caretAnchor());
 }
 
 int EditField::SelLength() const
 {
-    const QTextCursor c = edit_->textCursor();
-    return c.selectionEnd() - c.selectionStart();
+    return std::abs(edit_->caretPosition() - edit_->caretAnchor());
 }
 
 void EditField::setSelStart(int start)
@@ -406,13 +453,12 @@ void EditField::setSelLength(int length)
 
 QString EditField::SelText() const
 {
-    const QTextCursor c = edit_->textCursor();
-    return text_.mid(c.selectionStart(), c.selectionEnd() - c.selectionStart());
+    return text_.mid(SelStart(), SelLength());
 }
 
 void EditField::setSelText(const QString &text)
 {
-    QTextCursor c = edit_->textCursor();
+    QTextCursor c = edit_->caret();
     QTextCharFormat format = c.charFormat();
     if (c.hasSelection()) {
         // The first character's own format. A cursor after it would report the next character's
@@ -426,6 +472,7 @@ void EditField::setSelText(const QString &text)
 
 void EditField::SelectAll()
 {
+    edit_->forgetHeldCaret();
     edit_->selectAll();
 }
 
@@ -549,13 +596,12 @@ void EditField::setStyledText(const ::StyledText &styled)
 
 ::StyledText EditField::SelStyledText() const
 {
-    const QTextCursor c = edit_->textCursor();
-    return keptRuns().between(c.selectionStart(), c.selectionEnd());
+    return keptRuns().between(SelStart(), SelStart() + SelLength());
 }
 
 void EditField::InsertStyledText(const ::StyledText &styled)
 {
-    const QTextCursor c = edit_->textCursor();
+    const QTextCursor c = edit_->caret();
     replaceRange(c.selectionStart(), c.selectionEnd(), styled, false);
 }
 
@@ -574,8 +620,12 @@ void EditField::SetTextAndStyle(const QString &text, const QByteArray &styleData
 namespace {
 
 // The runs' attributes over the selection, or at the caret for an empty one.
-template <class F> void forSelection(const QTextEdit *edit, F f)
+template <class F> void forSelection(const EditFieldWidget *edit, F f)
 {
+    if (edit->holdsCaretAtEnd()) {
+        f(edit->formatAtEnd());
+        return;
+    }
     const QTextCursor c = edit->textCursor();
     if (!c.hasSelection()) {
         f(c.charFormat());
@@ -654,6 +704,7 @@ bool EditField::SelUnderline() const
 
 void EditField::mergeSelectionFormat(const QTextCharFormat &format)
 {
+    edit_->settleCaret();
     edit_->mergeCurrentCharFormat(format);
 }
 
@@ -1042,7 +1093,7 @@ void EditField::Clear()
 {
     if (edit_->isReadOnly())
         return;
-    QTextCursor c = edit_->textCursor();
+    QTextCursor c = edit_->caret();
     c.removeSelectedText();
     setCaret(c);
 }

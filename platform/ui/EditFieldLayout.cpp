@@ -1329,11 +1329,29 @@ QString EditFieldLayout::textBetween(int from, int to) const
     return text;
 }
 
+bool EditFieldLayout::slicesParagraphOf(qsizetype characters)
+{
+    return characters + 1 > kSlicedFrom; // as a block's length counts its end
+}
+
 bool EditFieldLayout::inSlices(int position) const
 {
     const QTextDocument *doc = document();
     const QTextBlock block = doc->findBlock(std::clamp(position, 0, doc->characterCount() - 1));
     return block.isValid() && paragraph(block.blockNumber()) != nullptr;
+}
+
+void EditFieldLayout::releaseSlicedAnalysis() const
+{
+    const QTextDocument *doc = document();
+    for (size_t number = 0; number < blocks_.size(); ++number) {
+        if (!blocks_[number].sliced)
+            continue;
+        const QTextBlock block = doc->findBlockByNumber(int(number));
+        // A block's line layout reads its text from the block: the text it is given is not used.
+        if (block.isValid())
+            block.layout()->setText(QString());
+    }
 }
 
 QRectF EditFieldLayout::caretRect(int position) const
@@ -1649,10 +1667,13 @@ int EditFieldLayout::lineAtY(qreal y) const
 
 // --- Drawing
 
-void EditFieldLayout::draw(QPainter *painter, const PaintContext &context)
+void EditFieldLayout::draw(QPainter *painter, const PaintContext &given)
 {
     if (blocks_.empty())
         return;
+    PaintContext context = given;
+    if (caretShownAt_ >= 0 && context.cursorPosition >= 0)
+        context.cursorPosition = caretShownAt_;
     const QTextDocument *doc = document();
     const qreal margin = doc->documentMargin();
     const QRectF clip = context.clip.isValid() ? context.clip : QRectF(QPointF(0, 0), documentSize());

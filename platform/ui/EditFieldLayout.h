@@ -75,6 +75,8 @@ public:
     // the whole paragraph's text again after every edit.
     QString textBetween(int from, int to) const;
 
+    // True when a paragraph of that many characters (its end not counted) is laid out in slices.
+    static bool slicesParagraphOf(qsizetype characters);
     // True when the paragraph holding position is laid out in slices: its QTextLayout is empty,
     // so the caret's rectangle and its moves come from caretRect and step.
     bool inSlices(int position) const;
@@ -86,6 +88,16 @@ public:
     // The word a double-click at position selects, as Qt's word selection finds it, from the text
     // around it: its start and end.
     std::pair<int, int> wordAt(int position) const;
+
+    // Draws the caret at position in place of the one the paint context gives (when it gives
+    // one); -1 for the context's.
+    void showCaretAt(int position) { caretShownAt_ = position; }
+
+    // Lets go of what Qt's own line layout of each paragraph laid out in slices holds. Nothing is
+    // drawn or measured from it, but the framework's caret and selection code asks it for the
+    // caret's line, and it then keeps an analysis of the whole paragraph (a copy of its text,
+    // its scripts and directions: six bytes a character) until the next edit, which lets it go.
+    void releaseSlicedAnalysis() const;
 
     // Calls f(format, from, to) for each stretch of one character format between start and end
     // (document positions) in the block, when it is a paragraph laid out in slices whose formats
@@ -209,6 +221,7 @@ private:
     // those of the document while it stands.
     int revision_ = -1;
     mutable bool drawing_ = false;
+    int caretShownAt_ = -1;
     // While a paragraph is laid out for a question, a new document size is told afterwards (see
     // layOut).
     mutable bool answering_ = false;

@@ -18,9 +18,11 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyleHints>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -66,34 +68,166 @@ bool EditFieldWidget::inSlices(int position) const
     return !ownerGone_ && owner_.layout_ && owner_.layout_->inSlices(position);
 }
 
+void EditFieldWidget::releaseUnusedSoon()
+{
+    if (releasePending_ || ownerGone_)
+        return;
+    releasePending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        releasePending_ = false;
+        if (ownerGone_ || !owner_.layout_)
+            return;
+        owner_.text_.releaseUnsharedJoined();
+        // A selection is kept with the analysis: selecting words or places again (double clicks,
+        // finding on) would have QTextEdit make it again each time.
+        if (textCursor().hasSelection())
+            return;
+        owner_.layout_->releaseSlicedAnalysis();
+        placedRevision_ = -1; // QTextEdit would analyse the paragraph again to place the caret
+    });
+}
+
+void EditFieldWidget::byQTextEdit(const std::function<void()> &handle)
+{
+    const QTextCursor before = textCursor();
+    const bool wasInSlices = inSlices(before.position()) || inSlices(before.anchor());
+    handle();
+    const QTextCursor after = textCursor();
+    if (wasInSlices || inSlices(after.position()) || inSlices(after.anchor()))
+        releaseUnusedSoon();
+}
+
 void EditFieldWidget::steadyCaretInSlices()
 {
-    const bool steady = hasFocus() && inSlices(textCursor().position());
+    const bool steady = hasFocus() && inSlices(caretPosition());
     if (steady && flashTime_ < 0) {
         flashTime_ = QGuiApplication::styleHints()->cursorFlashTime();
         QGuiApplication::styleHints()->setCursorFlashTime(0);
     } else if (!steady && flashTime_ >= 0) {
         QGuiApplication::styleHints()->setCursorFlashTime(flashTime_);
         flashTime_ = -1;
+    } else {
+        return;
     }
+    // QTextEdit repaints its caret at the new flash time, from the paragraph's own layout.
+    releaseUnusedSoon();
+}
+
+namespace {
+
+// True when the last paragraph of the text (CR paragraphs) is laid out in slices; its length is
+// looked for over the text's last million characters at most.
+bool lastParagraphInSlices(QStringView text)
+{
+    const QStringView tail = text.right(1 << 20);
+    const qsizetype end = tail.lastIndexOf(QChar(13));
+    return EditFieldLayout::slicesParagraphOf(end >= 0 ? tail.size() - end - 1 : tail.size());
+}
+
+} // namespace
+
+void EditFieldWidget::aboutToFill(QStringView text)
+{
+    if (ownerGone_ || flashTime_ >= 0 || !hasFocus() || !lastParagraphInSlices(text))
+        return;
+    flashTime_ = QGuiApplication::styleHints()->cursorFlashTime();
+    QGuiApplication::styleHints()->setCursorFlashTime(0);
+}
+
+bool EditFieldWidget::mayHoldCaretAtStart(QStringView text) const
+{
+    // The old text's first paragraph must not be one in slices: the field's layout still has the
+    // old text's figures while QTextEdit places its caret in the new one.
+    return !ownerGone_ && control_ && !inSlices(0) && lastParagraphInSlices(text);
+}
+
+void EditFieldWidget::holdCaretAtStart()
+{
+    {
+        // Inside the fill: nothing is told of this caret, which callers see at the end.
+        const QSignalBlocker quiet(this);
+        const QSignalBlocker quietControl(control_);
+        setTextCursor(QTextCursor(document()));
+    }
+    endHeld_ = true;
+}
+
+int EditFieldWidget::caretPosition() const
+{
+    return endHeld_ ? document()->characterCount() - 1 : textCursor().position();
+}
+
+int EditFieldWidget::caretAnchor() const
+{
+    return endHeld_ ? document()->characterCount() - 1 : textCursor().anchor();
+}
+
+QTextCursor EditFieldWidget::caret()
+{
+    settleCaret();
+    return textCursor();
+}
+
+void EditFieldWidget::settleCaret()
+{
+    if (!endHeld_)
+        return;
+    const int end = document()->characterCount() - 1;
+    owner_.setCaret(end, end); // lets go of the hold
+}
+
+QTextCharFormat EditFieldWidget::formatAtEnd() const
+{
+    const QTextBlock last = document()->lastBlock();
+    QTextBlock::iterator it = last.end();
+    if (it == last.begin())
+        return last.charFormat();
+    --it;
+    return it.fragment().charFormat();
+}
+
+void EditFieldWidget::paintEvent(QPaintEvent *event)
+{
+    if (endHeld_ && !ownerGone_)
+        owner_.layout_->showCaretAt(caretPosition());
+    QTextEdit::paintEvent(event);
+    if (endHeld_ && !ownerGone_)
+        owner_.layout_->showCaretAt(-1);
+}
+
+void EditFieldWidget::contextMenuEvent(QContextMenuEvent *event)
+{
+    settleCaret();
+    QTextEdit::contextMenuEvent(event);
+}
+
+void EditFieldWidget::dropEvent(QDropEvent *event)
+{
+    settleCaret();
+    QTextEdit::dropEvent(event);
 }
 
 void EditFieldWidget::focusInEvent(QFocusEvent *event)
 {
     steadyCaretInSlices(); // before QTextEdit starts the blinking
     QTextEdit::focusInEvent(event);
+    // QTextEdit repaints the caret and the selection from the paragraph's own layout.
+    if (inSlices(textCursor().position()))
+        releaseUnusedSoon();
 }
 
 void EditFieldWidget::focusOutEvent(QFocusEvent *event)
 {
     QTextEdit::focusOutEvent(event);
+    if (inSlices(textCursor().position()))
+        releaseUnusedSoon();
     steadyCaretInSlices();
 }
 
 void EditFieldWidget::ensureInView(const QRectF &rect)
 {
     QRectF shown = rect;
-    const int position = textCursor().position();
+    const int position = caretPosition();
     if (inSlices(position))
         shown = owner_.layout_->caretRect(position).adjusted(-5, 0, 5, 0);
     QMetaObject::invokeMethod(this, "_q_ensureVisible", Qt::DirectConnection, Q_ARG(QRectF, shown));
@@ -110,25 +244,30 @@ void EditFieldWidget::updateInSlices(const QRectF &)
 
 QVariant EditFieldWidget::inputMethodQuery(Qt::InputMethodQuery query) const
 {
-    const QTextCursor c = textCursor();
-    if (!inSlices(c.position()))
+    const int position = caretPosition();
+    const int anchor = caretAnchor();
+    if (!inSlices(position))
         return QTextEdit::inputMethodQuery(query);
-    const QTextBlock block = c.block();
+    const QTextBlock block = document()->findBlock(position);
     // The text around the caret stands for the paragraph, which can be millions of characters.
     constexpr int kAround = 512;
-    const int from = std::max(block.position(), c.position() - kAround);
-    switch (query) {
-    case Qt::ImCursorRectangle: {
-        const QRectF r = owner_.layout_->caretRect(c.position());
+    const int from = std::max(block.position(), position - kAround);
+    auto shown = [&](int at) {
+        const QRectF r = owner_.layout_->caretRect(at);
         return r.translated(-horizontalScrollBar()->value(), -verticalScrollBar()->value()).toRect();
-    }
+    };
+    switch (query) {
+    case Qt::ImCursorRectangle:
+        return shown(position);
+    case Qt::ImAnchorRectangle:
+        return shown(anchor);
     case Qt::ImSurroundingText: {
-        return owner_.layout_->textBetween(from, std::min(block.position() + block.length() - 1, c.position() + kAround));
+        return owner_.layout_->textBetween(from, std::min(block.position() + block.length() - 1, position + kAround));
     }
     case Qt::ImCursorPosition:
-        return c.position() - from;
+        return position - from;
     case Qt::ImAnchorPosition:
-        return std::clamp(c.anchor() - from, 0, 2 * kAround);
+        return std::clamp(anchor - from, 0, 2 * kAround);
     default:
         return QTextEdit::inputMethodQuery(query);
     }
@@ -274,14 +413,27 @@ void EditFieldWidget::placeCaret(int anchor, int position)
     const int end = document()->characterCount() - 1;
     anchor = std::clamp(anchor, 0, end);
     position = std::clamp(position, 0, end);
+    const bool held = endHeld_;
+    endHeld_ = false;
+    QTextCursor c = textCursor();
+    if (held && anchor == position && !c.hasSelection() && c.position() == position) {
+        // QTextEdit's caret stands there already.
+        ensureInView(QRectF());
+        owner_.selectionMoved();
+        viewport()->update();
+        return;
+    }
     if (anchor == position && moveCaretByEdit(position))
         return;
-    QTextCursor c = textCursor();
+    // The caret's old place is repainted too.
+    const bool wasInSlices = inSlices(c.position()) || inSlices(c.anchor());
     c.setPosition(anchor);
     c.setPosition(position, QTextCursor::KeepAnchor);
     setTextCursor(c);
     if (inSlices(position) || inSlices(anchor))
         placedRevision_ = document()->revision();
+    if (wasInSlices || placedRevision_ == document()->revision())
+        releaseUnusedSoon();
 }
 
 bool EditFieldWidget::moveCaretByEdit(int position)
@@ -390,14 +542,19 @@ void EditFieldWidget::mousePressEvent(QMouseEvent *event)
         && QDateTime::currentMSecsSinceEpoch() - doubleClickAt_ < QGuiApplication::styleHints()->mouseDoubleClickInterval()
         && (event->position().toPoint() - doubleClickPoint_).manhattanLength() < QGuiApplication::styleHints()->startDragDistance();
     doubleClickAt_ = -1;
+    // A press places the caret anew; with Shift it extends the selection from where it stands.
+    if (event->modifiers() & Qt::ShiftModifier)
+        settleCaret();
+    endHeld_ = false;
     if (!pressInSlices(event, triple ? 3 : 1))
-        QTextEdit::mousePressEvent(event);
+        byQTextEdit([&] { QTextEdit::mousePressEvent(event); });
 }
 
 void EditFieldWidget::mouseDoubleClickEvent(QMouseEvent *event)
 {
+    endHeld_ = false;
     if (!pressInSlices(event, 2)) {
-        QTextEdit::mouseDoubleClickEvent(event);
+        byQTextEdit([&] { QTextEdit::mouseDoubleClickEvent(event); });
         return;
     }
     doubleClickAt_ = QDateTime::currentMSecsSinceEpoch();
@@ -408,7 +565,10 @@ void EditFieldWidget::mouseMoveEvent(QMouseEvent *event)
 {
     if (!dragging_ || !(event->buttons() & Qt::LeftButton)) {
         dragging_ = false;
-        QTextEdit::mouseMoveEvent(event);
+        if (event->buttons() == Qt::NoButton)
+            QTextEdit::mouseMoveEvent(event);
+        else
+            byQTextEdit([&] { QTextEdit::mouseMoveEvent(event); });
         return;
     }
     int at = positionAt(event->position().toPoint());
@@ -458,13 +618,13 @@ int EditFieldWidget::room() const
 {
     if (owner_.limitText_ <= 0)
         return -1;
-    const QTextCursor c = textCursor();
-    int remaining = owner_.limitText_ - (int(owner_.text_.size()) - (c.selectionEnd() - c.selectionStart()));
+    int remaining = owner_.limitText_ - (int(owner_.text_.size()) - std::abs(caretPosition() - caretAnchor()));
     return remaining < 0 ? 0 : remaining;
 }
 
 void EditFieldWidget::keyPressEvent(QKeyEvent *event)
 {
+    settleCaret();
     const int key = event->key();
     if (!owner_.multiLine_ && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
         event->ignore(); // the window's default button takes it
@@ -480,11 +640,12 @@ void EditFieldWidget::keyPressEvent(QKeyEvent *event)
     }
     if (typeInSlices(event) || moveInSlices(event))
         return;
-    QTextEdit::keyPressEvent(event);
+    byQTextEdit([&] { QTextEdit::keyPressEvent(event); });
 }
 
 void EditFieldWidget::inputMethodEvent(QInputMethodEvent *event)
 {
+    settleCaret();
     // Composed characters arrive here rather than as key presses.
     const QString given = event->commitString();
     QString commit = given;
@@ -501,18 +662,23 @@ void EditFieldWidget::inputMethodEvent(QInputMethodEvent *event)
         }
     }
     if (commit == given) {
-        QTextEdit::inputMethodEvent(event);
+        byQTextEdit([&] { QTextEdit::inputMethodEvent(event); });
         return;
     }
     QInputMethodEvent adjusted(event->preeditString(), event->attributes());
     adjusted.setCommitString(commit, event->replacementStart(), event->replacementLength());
-    QTextEdit::inputMethodEvent(&adjusted);
+    byQTextEdit([&] { QTextEdit::inputMethodEvent(&adjusted); });
     event->setAccepted(adjusted.isAccepted());
 }
 
 void EditFieldWidget::showEvent(QShowEvent *event)
 {
-    QTextEdit::showEvent(event);
+    // QTextEdit's first show scrolls to its caret, which it finds in the paragraph's own layout:
+    // in a paragraph laid out in slices, the field's layout gives it.
+    if (inSlices(caretPosition()))
+        ensureInView(QRectF());
+    else
+        QTextEdit::showEvent(event);
     owner_.shownOnce_ = true;
     if (owner_.scrollLineAtShow_ >= 0) {
         const int line = owner_.scrollLineAtShow_;
@@ -542,6 +708,7 @@ bool EditFieldWidget::canInsertFromMimeData(const QMimeData *source) const
 
 void EditFieldWidget::insertFromMimeData(const QMimeData *source)
 {
+    settleCaret();
     // QTextEdit's own version refuses a read-only field; paste() calls this override without asking.
     if (isReadOnly())
         return;

@@ -2,6 +2,8 @@
 
 #include <QTextEdit>
 
+#include <functional>
+
 class EditField;
 
 // The QTextEdit under an EditField: it applies the field's single-line, tab and length rules to
@@ -19,6 +21,34 @@ public:
     // for the caret's line); a caret near the old one is moved there by taking the characters
     // between out and putting them back, an edit that changes no character and no style.
     void placeCaret(int anchor, int position);
+    // --- The caret after a fill. A whole text put in whose last paragraph is laid out in slices
+    // would leave QTextEdit's caret at its end, and placing it anywhere else (as showing a text
+    // does, at its start) would have QTextEdit analyse that whole paragraph. Such a fill leaves
+    // QTextEdit's caret at the start instead (holdCaretAtStart, called while the text holds one
+    // character) and the field's caret stands at the end: it is read and drawn there, and put
+    // there when something needs it as QTextEdit's, unless it is placed anew first.
+    // True when the fill's text (CR paragraphs) may be put in so.
+    bool mayHoldCaretAtStart(QStringView text) const;
+    void holdCaretAtStart();
+    bool holdsCaretAtEnd() const { return endHeld_; }
+    // A new selection replaces the held caret.
+    void forgetHeldCaret() { endHeld_ = false; }
+    // The field's caret and selection as callers see them.
+    int caretPosition() const;
+    int caretAnchor() const;
+    // The field's caret as QTextEdit's cursor, put at the end first when held there.
+    QTextCursor caret();
+    void settleCaret();
+    // The format typing at the end of the text takes.
+    QTextCharFormat formatAtEnd() const;
+
+    // A whole text is put in (CR paragraphs), the caret going on to its end: when its last
+    // paragraph will be laid out in slices, the caret is held still there now (see
+    // steadyCaretInSlices), while QTextEdit's repaint of it at the new flash time still costs
+    // nothing; after it, that repaint would analyse the whole paragraph.
+    void aboutToFill(QStringView text);
+    // A whole text was put in (see releaseUnusedSoon).
+    void filled() { releaseUnusedSoon(); }
 
     // The owner's destructor runs: gives the flash time back now, while the owner is whole, and
     // lets nothing reach the owner afterwards (the repaint that giving it back causes included).
@@ -39,6 +69,9 @@ protected:
     void inputMethodEvent(QInputMethodEvent *event) override;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     QMimeData *createMimeDataFromSelection() const override;
@@ -73,6 +106,16 @@ private:
     // The edit that moves a caret without a selection to position (see placeCaret); false when it
     // does not apply.
     bool moveCaretByEdit(int position);
+    // Lets go, once the event loop is free, of what the field holds for nothing and the next key
+    // would pay for letting go (tens of milliseconds at tens of millions of characters): the
+    // analysis of the whole paragraph QTextEdit makes when it places the caret or takes the
+    // focus in a paragraph laid out in slices (six bytes a character) unless a selection stands,
+    // and the whole text a fill left joined that no caller holds.
+    void releaseUnusedSoon();
+    // QTextEdit's own handling of an event, the analysis it made there let go afterwards.
+    void byQTextEdit(const std::function<void()> &handle);
+    bool releasePending_ = false;
+    bool endHeld_ = false;
     // The document's revision when QTextEdit last placed the caret in a paragraph in slices: while
     // it stands, QTextEdit has the paragraph's analysis and places the caret at once.
     int placedRevision_ = -1;

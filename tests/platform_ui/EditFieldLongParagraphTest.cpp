@@ -27,6 +27,7 @@
 #include <QTextLayout>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -34,6 +35,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include <malloc.h>
 
 namespace {
 
@@ -773,4 +776,134 @@ TEST(EditFieldLongParagraph, ADoubleClickDoesNotGrowWithTheParagraph)
         }
     };
     EXPECT_LT(growthRatioBelow(2.0, work, 250000, 5), 2.0);
+}
+
+namespace {
+
+// The memory the process holds from malloc, in bytes.
+double heldBytes()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks) + double(info.hblkhd);
+}
+
+} // namespace
+
+// A caret put far from the last place (farther than an edit moves it) in a long paragraph edited
+// since, and the focus taken there, have QTextEdit analyse the whole paragraph (a copy of its text,
+// its scripts and directions): once the event loop is free again the field holds none of it, so
+// that the next key neither pays for letting it go nor finds it held. A selection keeps it for
+// the words and places selected after it.
+TEST(EditFieldLongParagraph, NoAnalysisOfTheParagraphIsHeldAfterTheCaretIsPlaced)
+{
+    ParagraphWindow w;
+    std::mt19937 random(23);
+    constexpr int kLength = 2000000;
+    w.field->setText(words(random, kLength));
+    w.field->SetFocus();
+    QWidget *edit = w.field->qtWidget();
+    struct Case {
+        const char *name;
+        std::function<void()> place;
+    } cases[] = {
+        {"setSelStart", [&] { w.field->setSelStart(kLength / 4); }},
+        {"setSelStart, then the focus taken again",
+         [&] {
+             w.field->setSelStart(3 * kLength / 4);
+             editOf(w.field)->clearFocus();
+             w.field->SetFocus();
+         }},
+        {"a click after a selection", [&] {
+             w.field->setSelStart(kLength / 3);
+             w.field->setSelLength(10);
+             clickAt(w.field, QPointF(40, 30));
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // An edit lets go of what QTextEdit held of the paragraph.
+        press(edit, Qt::Key_X, QStringLiteral("x"));
+        press(edit, Qt::Key_Backspace, QStringLiteral("\b"));
+        QCoreApplication::processEvents();
+        const double before = heldBytes();
+        c.place();
+        QCoreApplication::processEvents();
+        // The analysis takes about six bytes a character; the text and its layout stay as they were.
+        EXPECT_LT(heldBytes() - before, 0.5 * kLength);
+        const int caret = w.field->SelStart();
+        press(edit, Qt::Key_Y, QStringLiteral("y"));
+        EXPECT_EQ(w.field->Text().mid(caret, 1), QStringLiteral("y"));
+        press(edit, Qt::Key_Backspace, QStringLiteral("\b"));
+    }
+
+    // A selection keeps it: words selected one after the other cost no analysis each.
+    w.field->setSelStart(kLength / 2);
+    w.field->setSelLength(5);
+    QCoreApplication::processEvents();
+    const double selected = heldBytes();
+    w.field->setSelStart(kLength / 2 + 20000);
+    w.field->setSelLength(5);
+    QCoreApplication::processEvents();
+    EXPECT_LT(std::abs(heldBytes() - selected), 0.5 * kLength);
+}
+
+// A text whose last paragraph is laid out in slices, put in and then shown from its start, as a
+// section is opened: the caret stands at the end after the fill (read, typed at, drawn there) and
+// goes to the start without QTextEdit analysing the whole paragraph, so that showing it costs the
+// same at 4x the length beyond putting the text in.
+TEST(EditFieldLongParagraph, ShowingALongParagraphFromItsStartMakesNoAnalysis)
+{
+    std::mt19937 random(29);
+    {
+        ParagraphWindow w;
+        w.field->SetFocus();
+        int selChanges = 0;
+        w.field->onSelChange = [&] { ++selChanges; };
+        const QString text = QStringLiteral("first") + QChar(13) + words(random, 60000);
+        w.field->setText(text);
+        EXPECT_EQ(w.field->SelStart(), int(text.size()));
+        EXPECT_EQ(w.field->SelLength(), 0);
+        EXPECT_EQ(selChanges, 1);
+        QWidget *edit = w.field->qtWidget();
+        const QRect atEnd = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        w.field->setSelStart(0);
+        EXPECT_EQ(selChanges, 2);
+        EXPECT_NE(edit->inputMethodQuery(Qt::ImCursorRectangle).toRect(), atEnd);
+        // A key typed right after a fill goes in at the end, as the caret stands there.
+        w.field->setText(text);
+        press(edit, Qt::Key_Z, QStringLiteral("z"));
+        EXPECT_EQ(w.field->Text(), text + QStringLiteral("z"));
+        EXPECT_EQ(w.field->SelStart(), int(text.size()) + 1);
+        w.field->setStyledText(inRuns(text, 700));
+        w.field->setSelStart(0);
+        press(edit, Qt::Key_Z, QStringLiteral("z"));
+        EXPECT_EQ(w.field->Text(), QStringLiteral("z") + text);
+        EXPECT_EQ(w.field->SelStart(), 1);
+        EXPECT_EQ(w.field->StyledText().Text(), w.field->Text());
+    }
+
+    // The placement after the fill, timed alone: the fill itself costs its length.
+    ParagraphWindow w;
+    w.field->SetFocus();
+    const QString shortText = words(random, 250000);
+    const QString longText = words(random, 1000000);
+    auto placing = [&](const QString &text) {
+        w.field->setText(QString());
+        QCoreApplication::processEvents();
+        w.field->setText(text);
+        QElapsedTimer clock;
+        clock.start();
+        w.field->setSelStart(0);
+        w.field->setScrollPosition(0);
+        QCoreApplication::processEvents();
+        return double(clock.nsecsElapsed());
+    };
+    double small = 1e18;
+    double large = 1e18;
+    for (int run = 0; run < 5; ++run) {
+        small = std::min(small, placing(shortText));
+        large = std::min(large, placing(longText));
+    }
+    EXPECT_EQ(w.field->SelStart(), 0);
+    EXPECT_LT(large / small, 2.0);
 }
