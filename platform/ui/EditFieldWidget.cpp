@@ -35,7 +35,11 @@ EditFieldWidget::EditFieldWidget(EditField &owner) : owner_(owner)
         if (qstrcmp(child->metaObject()->className(), "QWidgetTextControl") == 0)
             control_ = child;
     }
-    connect(this, &QTextEdit::cursorPositionChanged, this, [this] { steadyCaretInSlices(); });
+    connect(this, &QTextEdit::cursorPositionChanged, this, [this] {
+        letGoOfHeldCaret();
+        steadyCaretInSlices();
+    });
+    connect(this, &QTextEdit::selectionChanged, this, [this] { letGoOfHeldCaret(); });
     if (!control_)
         return;
     disconnect(control_, SIGNAL(visibilityRequest(QRectF)), this, SLOT(_q_ensureVisible(QRectF)));
@@ -126,8 +130,17 @@ bool lastParagraphInSlices(QStringView text)
 
 } // namespace
 
+void EditFieldWidget::letGoOfHeldCaret()
+{
+    // QTextEdit's caret moved or selected by its own hand (Select All, say), not by a fill: the
+    // caret held at the end is no more.
+    if (!filling_ && !ownerGone_)
+        endHeld_ = false;
+}
+
 void EditFieldWidget::aboutToFill(QStringView text)
 {
+    filling_ = true;
     if (ownerGone_ || flashTime_ >= 0 || !hasFocus() || !lastParagraphInSlices(text))
         return;
     flashTime_ = QGuiApplication::styleHints()->cursorFlashTime();

@@ -48,7 +48,11 @@ public:
     // nothing; after it, that repaint would analyse the whole paragraph.
     void aboutToFill(QStringView text);
     // A whole text was put in (see releaseUnusedSoon).
-    void filled() { releaseUnusedSoon(); }
+    void filled()
+    {
+        filling_ = false;
+        releaseUnusedSoon();
+    }
 
     // The owner's destructor runs: gives the flash time back now, while the owner is whole, and
     // lets nothing reach the owner afterwards (the repaint that giving it back causes included).
@@ -116,6 +120,8 @@ private:
     void byQTextEdit(const std::function<void()> &handle);
     bool releasePending_ = false;
     bool endHeld_ = false;
+    bool filling_ = false; // between aboutToFill and filled
+    void letGoOfHeldCaret();
     // The document's revision when QTextEdit last placed the caret in a paragraph in slices: while
     // it stands, QTextEdit has the paragraph's analysis and places the caret at once.
     int placedRevision_ = -1;

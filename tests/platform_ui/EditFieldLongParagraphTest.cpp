@@ -880,6 +880,12 @@ TEST(EditFieldLongParagraph, ShowingALongParagraphFromItsStartMakesNoAnalysis)
         EXPECT_EQ(w.field->Text(), QStringLiteral("z") + text);
         EXPECT_EQ(w.field->SelStart(), 1);
         EXPECT_EQ(w.field->StyledText().Text(), w.field->Text());
+        // Select All as the Edit menu gives it to a focused text widget, right after a fill.
+        w.field->setText(text);
+        static_cast<QTextEdit *>(edit)->selectAll();
+        EXPECT_EQ(w.field->SelStart(), 0);
+        EXPECT_EQ(w.field->SelLength(), int(text.size()));
+        EXPECT_EQ(w.field->SelText(), text);
     }
 
     // The placement after the fill, timed alone: the fill itself costs its length.
