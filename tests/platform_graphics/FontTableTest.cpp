@@ -14,6 +14,16 @@ namespace {
 
 const char *const kDejaVu = "/usr/share/fonts/truetype/dejavu";
 
+// The folder of the Liberation fonts; empty when they are not installed.
+QString liberationFolder()
+{
+    QString liberation;
+    for (const char *folder : {"/usr/share/fonts/truetype/liberation", "/usr/share/fonts/truetype/liberation2"})
+        if (QDir(QString::fromLatin1(folder)).exists())
+            liberation = QString::fromLatin1(folder);
+    return liberation;
+}
+
 // The families of a machine with only the fonts in these folders: a fonts.conf of the test's own
 // that keeps the system's substitution rules (conf.d) but not its font folders.
 class FontTableTest : public ::testing::Test {
@@ -77,10 +87,7 @@ TEST_F(FontTableTest, OnlyDejaVuInstalledTheClassicNamesMapToTheirKind)
 
 TEST_F(FontTableTest, WithLiberationTheMetricAliasesWin)
 {
-    QString liberation;
-    for (const char *folder : {"/usr/share/fonts/truetype/liberation", "/usr/share/fonts/truetype/liberation2"})
-        if (QDir(QString::fromLatin1(folder)).exists())
-            liberation = QString::fromLatin1(folder);
+    const QString liberation = liberationFolder();
     if (liberation.isEmpty() || !QDir(QString::fromLatin1(kDejaVu)).exists())
         GTEST_SKIP() << "Liberation fonts (fonts-liberation) are not installed";
     ASSERT_TRUE(useFonts({QString::fromLatin1(kDejaVu), liberation}));
@@ -99,10 +106,7 @@ TEST_F(FontTableTest, WithLiberationTheMetricAliasesWin)
 // style set again measures as a new context measures it.
 TEST_F(FontTableTest, AContextThatKeptItsFontsSeesANewConfiguration)
 {
-    QString liberation;
-    for (const char *folder : {"/usr/share/fonts/truetype/liberation", "/usr/share/fonts/truetype/liberation2"})
-        if (QDir(QString::fromLatin1(folder)).exists())
-            liberation = QString::fromLatin1(folder);
+    const QString liberation = liberationFolder();
     if (liberation.isEmpty() || !QDir(QString::fromLatin1(kDejaVu)).exists())
         GTEST_SKIP() << "Liberation fonts (fonts-liberation) are not installed";
     const QString text = QStringLiteral("Measured in the family the name stands for");
