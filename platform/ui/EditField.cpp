@@ -310,44 +310,61 @@ void EditField::replaceRange(int start, int end, const ::StyledText &styled, boo
             shownRuns.back().Text = run.Text;
         }
     }
-    const ::StyledText shown(std::move(shownRuns));
-    const ::StyledText *wasFilling = filling_;
-    const QString *wasFillingText = fillingText_;
-    QString whole;
     if (wholeText) {
-        filling_ = &shown;
-        whole = styled.Text();
-        if (takenAsGiven(whole))
-            fillingText_ = &whole;
+        const ::StyledText shown(std::move(shownRuns));
+        fill(styled.Text(), &shown, [&](QTextCursor &c) {
+            for (const Piece &piece : pieces)
+                c.insertText(piece.text, piece.format);
+        });
+        return;
     }
-    QTextDocument *doc = edit_->document();
-    if (wholeText) {
-        doc->setUndoRedoEnabled(false); // also drops the undo history of the old text
-        edit_->aboutToFill(whole);
-    }
-    const bool hold = wholeText && edit_->mayHoldCaretAtStart(whole);
-    QTextCursor c(doc);
+    QTextCursor c(edit_->document());
     c.beginEditBlock();
     c.setPosition(start);
     c.setPosition(end, QTextCursor::KeepAnchor);
     c.removeSelectedText();
-    if (wholeText) {
-        c.setBlockFormat(QTextBlockFormat());
-        c.setBlockCharFormat(QTextCharFormat());
-    }
-    if (hold)
-        holdCaretBefore(c);
     for (const Piece &piece : pieces)
         c.insertText(piece.text, piece.format);
-    if (hold)
-        takeOutHolder();
+    c.endEditBlock();
+    setCaret(c);
+}
+
+void EditField::fill(const QString &whole, const ::StyledText *runs, const std::function<void(QTextCursor &)> &insert)
+{
+    const ::StyledText *wasFilling = filling_;
+    const QString *wasFillingText = fillingText_;
+    filling_ = runs;
+    // Taken as text_ as it is given (shared with the caller), not read back out of the document.
+    if (takenAsGiven(whole))
+        fillingText_ = &whole;
+    QTextDocument *doc = edit_->document();
+    doc->setUndoRedoEnabled(false); // also drops the undo history of the old text
+    edit_->aboutToFill(whole);
+    const bool hold = edit_->mayHoldCaretAtStart(whole);
+    QTextCursor c(doc);
+    c.beginEditBlock();
+    c.select(QTextCursor::Document);
+    c.removeSelectedText();
+    c.setBlockFormat(QTextBlockFormat());
+    c.setBlockCharFormat(QTextCharFormat());
+    if (hold) {
+        // In the emptied document: QTextEdit's caret goes back before a character put in for it,
+        // and stays there while the text goes in after that character, which is then taken out
+        // (in the fill's edit block, with no look at the layout).
+        c.insertText(QStringLiteral(" "), QTextCharFormat());
+        edit_->holdCaretAtStart();
+    }
+    insert(c);
+    if (hold) {
+        QTextCursor holder(doc);
+        holder.setPosition(1, QTextCursor::KeepAnchor);
+        holder.removeSelectedText();
+    }
     c.endEditBlock();
     filling_ = wasFilling;
     fillingText_ = wasFillingText;
-    if (wholeText) {
-        doc->setUndoRedoEnabled(true);
-        edit_->filled();
-    }
+    doc->setUndoRedoEnabled(true);
+    edit_->filled();
     // The field's caret has moved on with the text put in before it (or is held at the end).
     // Set again, it would scroll the view to the end, which takes the height of every paragraph: a
     // long text is measured only as far as it is shown.
@@ -356,23 +373,8 @@ void EditField::replaceRange(int start, int end, const ::StyledText &styled, boo
         return;
     }
     const QTextCursor caret = edit_->textCursor();
-    if (!wholeText || caret.hasSelection() || caret.position() != c.position())
+    if (caret.hasSelection() || caret.position() != c.position())
         setCaret(c);
-}
-
-void EditField::holdCaretBefore(QTextCursor &c)
-{
-    // In the emptied document: QTextEdit's caret goes back before a character put in for it, and
-    // stays there while the text goes in after that character, which is then taken out.
-    c.insertText(QStringLiteral(" "), QTextCharFormat());
-    edit_->holdCaretAtStart();
-}
-
-void EditField::takeOutHolder()
-{
-    QTextCursor holder(edit_->document());
-    holder.setPosition(1, QTextCursor::KeepAnchor); // in the fill's edit block: no look at the layout
-    holder.removeSelectedText();
 }
 
 void EditField::setCaret(const QTextCursor &c)
@@ -389,37 +391,7 @@ void EditField::setCaret(int anchor, int position)
 
 void EditField::setText(const QString &text)
 {
-    QTextDocument *doc = edit_->document();
-    // Taken as text_ as it is given (shared with the caller), not read back out of the document.
-    const QString *wasFillingText = fillingText_;
-    if (takenAsGiven(text))
-        fillingText_ = &text;
-    doc->setUndoRedoEnabled(false);
-    edit_->aboutToFill(text);
-    const bool hold = edit_->mayHoldCaretAtStart(text);
-    QTextCursor c(doc);
-    c.beginEditBlock();
-    c.select(QTextCursor::Document);
-    c.removeSelectedText();
-    c.setBlockFormat(QTextBlockFormat());
-    c.setBlockCharFormat(QTextCharFormat());
-    if (hold)
-        holdCaretBefore(c);
-    c.insertText(toDocument(text), QTextCharFormat());
-    if (hold)
-        takeOutHolder();
-    c.endEditBlock();
-    fillingText_ = wasFillingText;
-    doc->setUndoRedoEnabled(true);
-    edit_->filled();
-    // As after a fill (see replaceRange).
-    if (hold) {
-        selectionMoved();
-        return;
-    }
-    const QTextCursor caret = edit_->textCursor();
-    if (caret.hasSelection() || caret.position() != c.position())
-        setCaret(c);
+    fill(text, nullptr, [&](QTextCursor &c) { c.insertText(toDocument(text), QTextCharFormat()); });
 }
 
 void EditField::AppendText(const QString &text)

@@ -226,10 +226,10 @@ private:
     void mergeRange(int start, int length, const QTextCharFormat &format);
     void setSpacing(int start, int length, bool condense, bool value);
     void replaceRange(int start, int end, const ::StyledText &styled, bool wholeText);
-    // A fill whose caret is held at the end (see EditFieldWidget::holdCaretAtStart): the character
-    // put in first for QTextEdit's caret to stay before, and taken out after the text.
-    void holdCaretBefore(QTextCursor &c);
-    void takeOutHolder();
+    // Puts a whole text in place of the old one (insert puts it at the cursor), its runs as they
+    // read back when given; the caret goes to its end, held there when the text's last paragraph
+    // is laid out in slices (see EditFieldWidget::holdCaretAtStart).
+    void fill(const QString &whole, const ::StyledText *runs, const std::function<void(QTextCursor &)> &insert);
     void ensureLaidOut() const;
     // Puts the field's caret or selection, the text laid out as far as it is first.
     void setCaret(const QTextCursor &c);
