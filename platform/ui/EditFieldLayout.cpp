@@ -618,7 +618,7 @@ void EditFieldLayout::rebuild()
     lines_->reset(lines);
     heights_->reset(heights);
     sizeMayHaveChanged();
-    emit update(QRectF(0, 0, kAll, kAll));
+    drawAgain(QRectF(0, 0, kAll, kAll));
     if (measuredTo_ < int(blocks_.size()) && !backgroundPending_) {
         backgroundPending_ = true;
         QTimer::singleShot(kPauseMs, this, [this] { measureInBackground(); });
@@ -706,16 +706,21 @@ void EditFieldLayout::changed(int from, int removed, int added)
     const int lastNumber = last.blockNumber();
     const int delta = count - int(blocks_.size());
     const int lastOld = lastNumber - delta;
+    qreal changedTop = 0;
+    qreal changedBottom = kAll;
     // An edit inside one paragraph laid out in slices lays out only the slices it touched.
     if (delta == 0 && firstNumber == lastNumber && paragraph(firstNumber) && first.length() > kSlicedFrom
         && length_ - blocks_[size_t(firstNumber)].length + first.length() == length
-        && editSlices(firstNumber, first, from - first.position(), removed, added)) {
+        && editSlices(firstNumber, first, from - first.position(), removed, added, &changedTop, &changedBottom)) {
         length_ = length;
-        const Paragraph &p = *paragraph(firstNumber);
-        const qreal top = blockTopAsCounted(firstNumber) + p.topOf[size_t(std::max(0, sliceAt(p, from - first.position()) - 1))];
+        const qreal height = blocks_[size_t(firstNumber)].height;
         sliceFigures(firstNumber, first);
+        // Lines below that moved are drawn again with the rest.
+        if (blocks_[size_t(firstNumber)].height != height)
+            changedBottom = kAll;
         sizeMayHaveChanged();
-        emit update(QRectF(0, top, kAll, kAll));
+        const qreal top = blockTopAsCounted(firstNumber);
+        drawAgain(QRectF(0, top + changedTop, kAll, changedBottom >= kAll ? kAll : changedBottom - changedTop));
         return;
     }
     // A change over every paragraph starts again (a text put in at once is measured lazily), unless
@@ -800,7 +805,7 @@ void EditFieldLayout::changed(int from, int removed, int added)
         }
     }
     sizeMayHaveChanged();
-    emit update(QRectF(0, top, kAll, sameHeights ? changedHeight : kAll));
+    drawAgain(QRectF(0, top, kAll, sameHeights ? changedHeight : kAll));
 }
 
 qreal EditFieldLayout::blockTop(int number) const
@@ -1219,13 +1224,15 @@ void EditFieldLayout::extend(int number, const QTextBlock &block, int position, 
 // The slices from the one the edit touched (or the one before, when the edit is in its first
 // line, whose first word may move up a line) are laid out again until a line starts where an old
 // slice started, moved by the edit: from there on every line is as it was.
-bool EditFieldLayout::editSlices(int number, const QTextBlock &block, int from, int removed, int added)
+bool EditFieldLayout::editSlices(int number, const QTextBlock &block, int from, int removed, int added, qreal *top, qreal *bottom)
 {
     Paragraph &p = *blocks_[size_t(number)].sliced;
     const int delta = added - removed;
     const int textLength = block.length() - 1;
     if (p.textLength + delta != textLength || from < 0 || from + removed > p.textLength)
         return false;
+    *top = p.topOf[size_t(std::max(0, sliceAt(p, from) - 1))];
+    *bottom = kAll;
     const int oldLaidTo = p.laidTo;
     const int oldLength = p.textLength;
     editFormats(p, block, from, removed, added);
@@ -1284,13 +1291,65 @@ bool EditFieldLayout::editSlices(int number, const QTextBlock &block, int from, 
             break;
     }
     const size_t until = met ? next : p.slices.size();
+    std::vector<LineSpan> before;
+    const bool seen = met && linesOf(p, size_t(first), until, &before);
     for (size_t i = until; i < p.slices.size(); ++i)
         p.slices[i].start += delta;
     p.slices.erase(p.slices.begin() + first, p.slices.begin() + std::ptrdiff_t(until));
+    const size_t laid = fresh.size();
     p.slices.insert(p.slices.begin() + first, std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
     p.recount(size_t(first));
+    std::vector<LineSpan> after;
+    if (seen && linesOf(p, size_t(first), size_t(first) + laid, &after))
+        changedLines(before, after, from, from + removed, delta, top, bottom);
     keepFewLayouts(p);
     return true;
+}
+
+bool EditFieldLayout::linesOf(const Paragraph &p, size_t from, size_t to, std::vector<LineSpan> *lines)
+{
+    for (size_t i = from; i < to; ++i) {
+        const Slice &s = p.slices[i];
+        if (!s.layout || s.layout->lineCount() < s.lines)
+            return false;
+        for (int l = 0; l < s.lines; ++l) {
+            const QTextLine line = s.layout->lineAt(l);
+            const int start = s.start + line.textStart();
+            const int end = l + 1 < s.lines ? start + line.textLength() : s.end();
+            lines->push_back({start, end, p.topOf[i] + line.y(), line.height()});
+        }
+    }
+    return !lines->empty();
+}
+
+// The lines from the first whose text or place the edit changed to the last: those before it
+// start, end and stand as they did, and so do those after it, moved along by the edit's delta.
+// When the lines after the edit do not come back to where they stood, all below is drawn again.
+void EditFieldLayout::changedLines(const std::vector<LineSpan> &before, const std::vector<LineSpan> &after, int from,
+                                   int editEnd, int delta, qreal *top, qreal *bottom)
+{
+    auto same = [](const LineSpan &a, const LineSpan &b, int shift) {
+        return a.start + shift == b.start && a.end + shift == b.end && a.y == b.y && a.height == b.height;
+    };
+    size_t first = 0;
+    while (first < before.size() && first < after.size() && before[first].end < from && same(before[first], after[first], 0))
+        ++first;
+    size_t fromEnd = 0; // lines alike at the end
+    while (fromEnd < before.size() && fromEnd < after.size()) {
+        const LineSpan &old = before[before.size() - 1 - fromEnd];
+        if (old.start <= editEnd || !same(old, after[after.size() - 1 - fromEnd], delta))
+            break;
+        ++fromEnd;
+    }
+    if (first >= after.size())
+        first = after.size() - 1;
+    *top = after[first].y;
+    if (fromEnd == 0) {
+        *bottom = kAll;
+        return;
+    }
+    const size_t last = fromEnd >= after.size() ? first : std::max(first, after.size() - 1 - fromEnd);
+    *bottom = after[last].y + after[last].height;
 }
 
 QTextLine EditFieldLayout::sliceLine(int number, const QTextBlock &block, int position, int *slice) const
@@ -1352,6 +1411,14 @@ void EditFieldLayout::releaseSlicedAnalysis() const
         if (block.isValid())
             block.layout()->setText(QString());
     }
+}
+
+void EditFieldLayout::drawAgain(const QRectF &rect)
+{
+    const bool was = drawingAgain_;
+    drawingAgain_ = true;
+    emit update(rect);
+    drawingAgain_ = was;
 }
 
 QRectF EditFieldLayout::caretRect(int position) const

@@ -82,6 +82,9 @@ public:
     bool inSlices(int position) const;
     // The caret at position in document coordinates (its line's height, 1 wide).
     QRectF caretRect(int position) const;
+    // True while the layout tells what it changed, in the rectangles it laid out again: those that
+    // the text control works out itself while the caret is in slices are not right.
+    bool drawingAgain() const { return drawingAgain_; }
     // The position one character or word from position (forward or back), found from the text
     // around it; the next or previous paragraph across a paragraph's end.
     int step(int position, QTextLayout::CursorMode mode, bool forward) const;
@@ -128,6 +131,7 @@ private:
     using Fonts = std::vector<std::pair<int, Metrics *>>;
 
     void changed(int from, int removed, int added);
+    void drawAgain(const QRectF &rect);
     void rebuild();
     Block measure(const QTextBlock &block) const;
     // Lays the block out with Qt's line layout when it is not already, and takes its figures.
@@ -172,7 +176,18 @@ private:
     // The figures of the block as its slices stand.
     void sliceFigures(int number, const QTextBlock &block) const;
     // Takes an edit inside the paragraph (positions in it): false when the figures do not match.
-    bool editSlices(int number, const QTextBlock &block, int from, int removed, int added);
+    // What must be drawn again is from *top to *bottom in the paragraph (kAll: to its end).
+    bool editSlices(int number, const QTextBlock &block, int from, int removed, int added, qreal *top, qreal *bottom);
+    struct LineSpan {
+        int start;
+        int end;
+        qreal y;
+        qreal height;
+    };
+    // The lines of the slices from..to in the paragraph: false when one of them has no layout.
+    static bool linesOf(const Paragraph &p, size_t from, size_t to, std::vector<LineSpan> *lines);
+    static void changedLines(const std::vector<LineSpan> &before, const std::vector<LineSpan> &after, int from, int editEnd,
+                             int delta, qreal *top, qreal *bottom);
     // The text from start to reach of the block, laid out at the width, with the fonts of the
     // fragments there.
     std::unique_ptr<QTextLayout> layOutText(const QTextBlock &block, int start, int reach) const;
@@ -217,6 +232,7 @@ private:
     Change seen_ {-1, 0, 0};
     // While the document's contentsChange reaches the layout.
     bool inContentsChange_ = false;
+    bool drawingAgain_ = false;
     // The document's revision when the layout last took a change: the paragraphs' formats are
     // those of the document while it stands.
     int revision_ = -1;

@@ -206,6 +206,20 @@ void EditFieldWidget::paintEvent(QPaintEvent *event)
     QTextEdit::paintEvent(event);
     if (endHeld_ && !ownerGone_)
         owner_.layout_->showCaretAt(-1);
+    // Where the caret may stand drawn, for updateInSlices to draw it away.
+    const int position = caretPosition();
+    if (inSlices(position)) {
+        const QRectF now = owner_.layout_->caretRect(position);
+        caretDrawn_ = caretDrawn_.isNull() || event->rect().contains(shownCaret(caretDrawn_)) ? now : caretDrawn_ | now;
+    } else {
+        caretDrawn_ = QRectF();
+    }
+}
+
+QRect EditFieldWidget::shownCaret(const QRectF &caret) const
+{
+    const int wide = std::max(1, cursorWidth()) + 4;
+    return caret.translated(-horizontalScrollBar()->value(), -verticalScrollBar()->value()).toAlignedRect().adjusted(-wide, 0, wide, 0);
 }
 
 void EditFieldWidget::contextMenuEvent(QContextMenuEvent *event)
@@ -248,11 +262,32 @@ void EditFieldWidget::ensureInView(const QRectF &rect)
 
 void EditFieldWidget::updateInSlices(const QRectF &)
 {
-    // The caret's and the selection's rectangles come out wrong there: the lines shown are
-    // repainted, as few as a window holds.
+    if (ownerGone_ || !owner_.layout_)
+        return;
+    const int position = caretPosition();
+    const int anchor = caretAnchor();
     const QTextCursor c = textCursor();
-    if (inSlices(c.position()) || inSlices(c.anchor()))
+    if (!inSlices(position) && !inSlices(anchor) && !inSlices(c.position()) && !inSlices(c.anchor())) {
+        if (!caretDrawn_.isNull())
+            viewport()->update(shownCaret(caretDrawn_));
+        caretDrawn_ = QRectF();
+        return;
+    }
+    // What the layout tells comes in its own right rectangles.
+    if (owner_.layout_->drawingAgain())
+        return;
+    // The caret's and the selection's rectangles that QTextEdit works out come out wrong there. A
+    // selection repaints the lines shown, as few as a window holds; a caret its old place and its
+    // new one.
+    if (position != anchor || c.hasSelection() || !extraSelections().isEmpty()) {
         viewport()->update();
+        return;
+    }
+    const QRectF now = owner_.layout_->caretRect(position);
+    if (!caretDrawn_.isNull())
+        viewport()->update(shownCaret(caretDrawn_));
+    viewport()->update(shownCaret(now));
+    caretDrawn_ = now;
 }
 
 QVariant EditFieldWidget::inputMethodQuery(Qt::InputMethodQuery query) const

@@ -118,6 +118,10 @@ private:
     void releaseUnusedSoon();
     // QTextEdit's own handling of an event, the analysis it made there let go afterwards.
     void byQTextEdit(const std::function<void()> &handle);
+    // The caret drawn in a paragraph in slices, in document coordinates (null when none), and as
+    // the viewport shows it, a little wider.
+    QRectF caretDrawn_;
+    QRect shownCaret(const QRectF &caret) const;
     bool releasePending_ = false;
     bool endHeld_ = false;
     bool filling_ = false; // between aboutToFill and filled

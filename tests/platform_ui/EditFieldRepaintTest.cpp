@@ -7,6 +7,9 @@
 #include "platform/ui/Window.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFontMetrics>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
@@ -45,16 +48,35 @@ QImage onScreen(RepaintWindow &w)
     return QGuiApplication::primaryScreen()->grabWindow(top->windowHandle()->winId()).toImage();
 }
 
-// The field without caret (no focus), its text and caret place as given, drawn from scratch.
-QImage drawnAfresh(const QString &text, int caret)
+// The field without caret (no focus, unless focused), its text and caret place as given, drawn
+// from scratch.
+QImage drawnAfresh(const QString &text, int caret, bool focused = false)
 {
     RepaintWindow w;
     w.field->setText(text);
     w.field->setSelStart(caret);
+    if (focused)
+        w.field->SetFocus();
     settle();
-    w.field->qtWidget()->clearFocus();
+    if (!focused)
+        w.field->qtWidget()->clearFocus();
     settle();
     return onScreen(w);
+}
+
+// One paragraph long enough to be laid out in slices: words of 1 to 9 letters.
+QString longParagraph()
+{
+    QString text;
+    unsigned seed = 5;
+    while (text.size() < 60000) {
+        seed = seed * 1103515245 + 12345;
+        const int letters = 1 + int(seed >> 16) % 9;
+        for (int i = 0; i < letters; ++i)
+            text += QChar('a' + int((seed >> (i + 3)) % 26));
+        text += QChar(' ');
+    }
+    return text;
 }
 
 QString paragraphs()
@@ -107,6 +129,72 @@ TEST(EditFieldRepaint, TheScreenAfterTypingIsTheTextDrawnAfresh)
         ASSERT_EQ(seen.size(), fresh.size());
         EXPECT_TRUE(seen == fresh);
     }
+}
+
+// In a paragraph laid out in slices the text control's own caret and selection rectangles are not
+// right, so the field works out what to draw again itself: the lines a key changed and the
+// caret's old and new places. The screen, caret included, ends up as the text drawn afresh.
+TEST(EditFieldRepaint, TheScreenAfterTypingInALongParagraphIsTheTextDrawnAfresh)
+{
+    const Typing cases[] = {
+        {"a letter inside a line", Qt::Key_X, QStringLiteral("x"), 1},
+        {"letters until words move to the next line", Qt::Key_X, QStringLiteral("x"), 25},
+        {"blanks", Qt::Key_Space, QStringLiteral(" "), 12},
+        {"rubbing out until words come up a line", Qt::Key_Backspace, QStringLiteral("\b"), 30},
+        {"the caret moved back", Qt::Key_Left, QString(), 7},
+        {"the caret moved down", Qt::Key_Down, QString(), 2},
+    };
+    const QString text = longParagraph();
+    for (const Typing &typing : cases) {
+        SCOPED_TRACE(typing.name);
+        RepaintWindow w;
+        w.field->setText(text);
+        w.field->setSelStart(330);
+        w.field->SetFocus();
+        settle();
+        QWidget *target = w.field->qtWidget();
+        for (int i = 0; i < typing.times; ++i) {
+            pressKey(target, typing.key, typing.typed);
+            settle();
+        }
+        const QImage seen = onScreen(w);
+        const QImage fresh = drawnAfresh(w.field->Text(), w.field->SelStart(), true);
+        ASSERT_FALSE(fresh == drawnAfresh(w.field->Text(), w.field->SelStart(), false)) << "the caret is drawn";
+        ASSERT_EQ(seen.size(), fresh.size());
+        EXPECT_TRUE(seen == fresh);
+    }
+}
+
+// A key in the middle of a line of a long paragraph, or a caret move, draws a line or two again,
+// not the window.
+TEST(EditFieldRepaint, AKeyInALongParagraphRedrawsItsLineAlone)
+{
+    RepaintWindow w;
+    w.field->setText(longParagraph());
+    w.field->setSelStart(330);
+    w.field->SetFocus();
+    settle();
+    QWidget *viewport = static_cast<QTextEdit *>(w.field->qtWidget())->viewport();
+    struct Painted : QObject {
+        QRegion region;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint)
+                region += static_cast<QPaintEvent *>(event)->region();
+            return false;
+        }
+    } painted;
+    viewport->installEventFilter(&painted);
+    const int lineHeight = QFontMetrics(w.field->qtWidget()->font()).height();
+    for (const auto &[key, typed] : {std::pair{Qt::Key_X, QStringLiteral("x")}, std::pair{Qt::Key_Backspace, QStringLiteral("\b")},
+                                     std::pair{Qt::Key_Left, QString()}, std::pair{Qt::Key_Down, QString()}}) {
+        painted.region = QRegion();
+        pressKey(w.field->qtWidget(), key, typed);
+        settle();
+        ASSERT_FALSE(painted.region.isEmpty());
+        EXPECT_LE(painted.region.boundingRect().height(), 3 * lineHeight) << "key " << key << ", viewport " << viewport->height();
+    }
+    viewport->removeEventFilter(&painted);
 }
 
 // The region a key in a paragraph of unchanged height asks to draw again is that paragraph alone.
