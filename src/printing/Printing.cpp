@@ -21,6 +21,8 @@
 
 #include <QElapsedTimer>
 
+#include <algorithm>
+
 using namespace GlobalsModule;
 using namespace PrintGlobals;
 
@@ -112,6 +114,15 @@ void chooseHeadFoot(const docWindow &doc)
         DocumentSettings::copyHeadFootPair(gPrintHeadFoot, doc.docHeadFoot);
 }
 
+int threadsSetUpAhead()
+{
+    // Each thread's fonts take about 2.5 MB for a novel's two dozen styles: seven threads keep the
+    // novel open under 90 MB and lay out its first preview in about half a second (the others set
+    // their fonts up when the layout comes).
+    constexpr int kThreadsSetUpAhead = 7;
+    return std::min(lineBreakThreads(), kThreadsSetUpAhead);
+}
+
 void prepareFor(const docWindow &doc)
 {
     // The styles of the runs as the layout sets them (its size change included), each once.
@@ -134,7 +145,7 @@ void prepareFor(const docWindow &doc)
             FontTable::family(style.font);
         }
     }
-    prepareLineBreaks(styles, lineBreakThreads());
+    prepareLineBreaks(styles, threadsSetUpAhead());
     // A font at a time while the user interface has nothing else to do, so that a key never
     // waits for more than one. Never destroyed: it stops itself once the fonts are ready.
     static Timer *allowing = [] {

@@ -16,6 +16,7 @@ QString importStylesheetsXML(docWindow &doc, const FolderItem &file)
         return busyMessage();
     BusyGuard guard;
     xmlDoc = XmlDocument();
+    const LetGoOfTheTree letGo;
     QByteArray bytes;
     if (readDocumentBytes(file, &bytes) != LoadFailure::None || bytes.isEmpty())
         return failed;

@@ -230,6 +230,7 @@ QString saveTheDocumentXML(docWindow *doc, const FolderItem &file, const QString
     prog(QStringLiteral("Saving misc settings"), 1);
 
     QByteArray bytes;
+    const LetGoOfTheTree letGo;
     try {
         xmlDoc = XmlDocument();
         XmlElement root = xmlDoc.CreateElement(QStringLiteral("root"));
@@ -365,6 +366,7 @@ LoadResult loadDocument(docWindow *doc, const FolderItem &file, bool asTemplate)
         progressWindow::get().startProgress(quotedName(QStringLiteral("Opening file "), file), QString(), kProgressMaximum);
     prog(QStringLiteral("Checking document version..."), 1);
     xmlDoc = XmlDocument();
+    const LetGoOfTheTree letGo;
 
     const std::optional<DiskStamp> readStamp = stampOf(file);
     QByteArray bytes;

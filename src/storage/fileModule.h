@@ -24,9 +24,16 @@ class docWindow;
 // or a command handled while the progress window lets events run) is refused, see isBusy().
 namespace fileModule {
 
-// --- Module state of the running load or save. None of it is reset when a call ends.
+// --- Module state of the running load or save. None of it but the tree is reset when a call ends.
 inline docWindow *theDoc = nullptr;  // the window being loaded or saved
 inline XmlDocument xmlDoc;           // the tree being built (save) or parsed (load)
+// Empties xmlDoc as it goes out of scope: once a document is read or written its tree, larger than
+// its text, is let go.
+struct LetGoOfTheTree {
+    LetGoOfTheTree() = default;
+    LetGoOfTheTree(const LetGoOfTheTree &) = delete;
+    ~LetGoOfTheTree() { xmlDoc = XmlDocument(); }
+};
 inline bool isBase64 = false;        // the section run texts of the file are base64
 inline bool newFile = false;         // the document is being opened as a template
 // Section-list row to select once the document is open: reset to 0 at the start of every load,

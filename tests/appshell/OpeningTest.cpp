@@ -3,6 +3,7 @@
 #include "src/document/ConfirmSaveDialog.h"
 #include "src/document/canvasIconClass.h"
 #include "src/printing/LineBreaker.h"
+#include "src/printing/Printing.h"
 #include "src/storage/FileTypes.h"
 #include "src/storage/fileModule.h"
 #include "src/toolbar/OVToolbarController.h"
@@ -458,7 +459,8 @@ TEST_F(OpeningTest, AnOpenedDocumentHasThePrintFontsSetUpAhead)
     ASSERT_EQ(documents().size(), 1);
     QElapsedTimer waited;
     waited.start();
-    while (lineBreakThreadsPrepared() < lineBreakThreads() && waited.elapsed() < 10000)
+    ASSERT_GE(Printing::threadsSetUpAhead(), 1);
+    while (lineBreakThreadsPrepared() < Printing::threadsSetUpAhead() && waited.elapsed() < 10000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    EXPECT_EQ(lineBreakThreadsPrepared(), lineBreakThreads());
+    EXPECT_EQ(lineBreakThreadsPrepared(), Printing::threadsSetUpAhead());
 }

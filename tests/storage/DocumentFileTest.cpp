@@ -37,6 +37,8 @@ TEST_F(StorageTest, AHandWrittenDocumentOpensWithEveryFieldAndSavesBackToTheSame
     const QString fixture = fixturePath(QStringLiteral("every-field-1.3.ovx"));
     docWindow *w = open(fixture);
     ASSERT_TRUE(w);
+    // The file's tree, larger than its text, is not kept once the document has it.
+    EXPECT_FALSE(fileModule::xmlDoc.DocumentElement());
 
     ASSERT_EQ(w->theText.size(), 5);
     const TextClass &first = w->theText[1];
@@ -109,6 +111,7 @@ TEST_F(StorageTest, AHandWrittenDocumentOpensWithEveryFieldAndSavesBackToTheSame
     const QString copy = path(QStringLiteral("Copy.ovx"));
     ASSERT_EQ(save(w, copy), QString());
     EXPECT_EQ(contentsOf(copy), contentsOf(fixture));
+    EXPECT_FALSE(fileModule::xmlDoc.DocumentElement());
 }
 
 TEST_F(StorageTest, TheVersionElementChoosesTheReaderOrTheRefusal)
