@@ -94,6 +94,19 @@ struct Typing {
     int times;
 };
 
+// The field given the text and the focus, the caret at caret, and the typing typed there.
+void typeInto(RepaintWindow &w, const QString &text, int caret, const Typing &typing)
+{
+    w.field->setText(text);
+    w.field->setSelStart(caret);
+    w.field->SetFocus();
+    settle();
+    for (int i = 0; i < typing.times; ++i) {
+        pressKey(w.field->qtWidget(), typing.key, typing.typed);
+        settle();
+    }
+}
+
 // Typing inside a paragraph that keeps its height draws only that paragraph again; typing that
 // adds or removes a line (or a paragraph) moves everything under it. Either way the screen ends up
 // as a fresh drawing of the same text.
@@ -108,18 +121,9 @@ TEST(EditFieldRepaint, TheScreenAfterTypingIsTheTextDrawnAfresh)
     for (const Typing &typing : cases) {
         SCOPED_TRACE(typing.name);
         RepaintWindow w;
-        w.field->setText(paragraphs());
-        const int caret = int(paragraphs().indexOf(QStringLiteral("Paragraph 2"))) + 40;
-        w.field->setSelStart(caret);
-        w.field->SetFocus();
-        settle();
-        QWidget *target = w.field->qtWidget();
-        for (int i = 0; i < typing.times; ++i) {
-            pressKey(target, typing.key, typing.typed);
-            settle();
-        }
+        typeInto(w, paragraphs(), int(paragraphs().indexOf(QStringLiteral("Paragraph 2"))) + 40, typing);
         // Without focus the caret is not drawn, in the fresh drawing either.
-        target->clearFocus();
+        w.field->qtWidget()->clearFocus();
         settle();
         const QString text = w.field->Text();
         const int at = w.field->SelStart();
@@ -148,15 +152,7 @@ TEST(EditFieldRepaint, TheScreenAfterTypingInALongParagraphIsTheTextDrawnAfresh)
     for (const Typing &typing : cases) {
         SCOPED_TRACE(typing.name);
         RepaintWindow w;
-        w.field->setText(text);
-        w.field->setSelStart(330);
-        w.field->SetFocus();
-        settle();
-        QWidget *target = w.field->qtWidget();
-        for (int i = 0; i < typing.times; ++i) {
-            pressKey(target, typing.key, typing.typed);
-            settle();
-        }
+        typeInto(w, text, 330, typing);
         const QImage seen = onScreen(w);
         const QImage fresh = drawnAfresh(w.field->Text(), w.field->SelStart(), true);
         ASSERT_FALSE(fresh == drawnAfresh(w.field->Text(), w.field->SelStart(), false)) << "the caret is drawn";
