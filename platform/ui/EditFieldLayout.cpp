@@ -1421,6 +1421,19 @@ void EditFieldLayout::drawAgain(const QRectF &rect)
     drawingAgain_ = was;
 }
 
+QRectF EditFieldLayout::laidOutCaretRect(int position) const
+{
+    const QTextDocument *doc = document();
+    position = std::clamp(position, 0, doc->characterCount() - 1);
+    const QTextBlock block = doc->findBlock(position);
+    if (!block.isValid())
+        return QRectF();
+    const Paragraph *p = paragraph(block.blockNumber());
+    if (p && !p->done() && position - block.position() >= p->laidTo)
+        return QRectF();
+    return caretRect(position);
+}
+
 QRectF EditFieldLayout::caretRect(int position) const
 {
     const QTextDocument *doc = document();

@@ -82,6 +82,9 @@ public:
     bool inSlices(int position) const;
     // The caret at position in document coordinates (its line's height, 1 wide).
     QRectF caretRect(int position) const;
+    // The same when the lines there are laid out already (null otherwise: the caret is not shown),
+    // without laying anything out.
+    QRectF laidOutCaretRect(int position) const;
     // True while the layout tells what it changed, in the rectangles it laid out again: those that
     // the text control works out itself while the caret is in slices are not right.
     bool drawingAgain() const { return drawingAgain_; }

@@ -209,8 +209,11 @@ void EditFieldWidget::paintEvent(QPaintEvent *event)
     // Where the caret may stand drawn, for updateInSlices to draw it away.
     const int position = caretPosition();
     if (inSlices(position)) {
-        const QRectF now = owner_.layout_->caretRect(position);
-        caretDrawn_ = caretDrawn_.isNull() || event->rect().contains(shownCaret(caretDrawn_)) ? now : caretDrawn_ | now;
+        const QRectF now = owner_.layout_->laidOutCaretRect(position);
+        if (caretDrawn_.isNull() || event->rect().contains(shownCaret(caretDrawn_)))
+            caretDrawn_ = now;
+        else if (!now.isNull())
+            caretDrawn_ |= now;
     } else {
         caretDrawn_ = QRectF();
     }
@@ -283,10 +286,12 @@ void EditFieldWidget::updateInSlices(const QRectF &)
         viewport()->update();
         return;
     }
-    const QRectF now = owner_.layout_->caretRect(position);
+    // Where the lines are not laid out yet, the caret is not shown.
+    const QRectF now = owner_.layout_->laidOutCaretRect(position);
     if (!caretDrawn_.isNull())
         viewport()->update(shownCaret(caretDrawn_));
-    viewport()->update(shownCaret(now));
+    if (!now.isNull())
+        viewport()->update(shownCaret(now));
     caretDrawn_ = now;
 }
 

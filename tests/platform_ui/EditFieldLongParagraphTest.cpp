@@ -904,12 +904,31 @@ TEST(EditFieldLongParagraph, ShowingALongParagraphFromItsStartMakesNoAnalysis)
         QCoreApplication::processEvents();
         return double(clock.nsecsElapsed());
     };
+    // Left at the end after a fill, out of sight, the caret has no lines laid out for it: the fill
+    // and its drawing cost what they cost with the caret placed at the start.
+    auto showing = [&](bool placed) {
+        w.field->setText(QString());
+        QCoreApplication::processEvents();
+        QElapsedTimer clock;
+        clock.start();
+        w.field->setText(longText);
+        if (placed)
+            w.field->setSelStart(0);
+        static_cast<QTextEdit *>(w.field->qtWidget())->viewport()->repaint();
+        QCoreApplication::processEvents();
+        return double(clock.nsecsElapsed());
+    };
     double small = 1e18;
     double large = 1e18;
+    double held = 1e18;
+    double placed = 1e18;
     for (int run = 0; run < 5; ++run) {
         small = std::min(small, placing(shortText));
         large = std::min(large, placing(longText));
+        held = std::min(held, showing(false));
+        placed = std::min(placed, showing(true));
     }
     EXPECT_EQ(w.field->SelStart(), 0);
     EXPECT_LT(large / small, 2.0);
+    EXPECT_LT(held / placed, 1.5);
 }
