@@ -538,6 +538,13 @@ void CutsAhead::work()
     LineBreaker breaker;
     // This thread's context per style, so that a change of style between pieces makes no font again.
     std::vector<MeasuringGraphics *> contexts(std::size_t(styles_.size()), nullptr);
+    // A thread sets its fonts up before it takes a paragraph: the layout, which may come to wait for
+    // a paragraph a thread has taken, never waits for fonts being made one at a time.
+    for (qsizetype s = 0; s < styles_.size() && !stop_.load(std::memory_order_relaxed); ++s) {
+        MeasuringGraphics *&context = contexts[std::size_t(sameStyleAs_[s])];
+        if (!context)
+            context = &measuringContext(styles_[s]);
+    }
     const qsizetype count = paragraphs_.size() - 1;
     for (;;) {
         const qsizetype p = next_.fetch_add(1);
