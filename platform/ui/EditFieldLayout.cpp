@@ -1423,12 +1423,8 @@ void EditFieldLayout::drawAgain(const QRectF &rect)
 
 QRectF EditFieldLayout::laidOutCaretRect(int position) const
 {
-    const QTextDocument *doc = document();
-    position = std::clamp(position, 0, doc->characterCount() - 1);
-    const QTextBlock block = doc->findBlock(position);
-    if (!block.isValid())
-        return QRectF();
-    const Paragraph *p = paragraph(block.blockNumber());
+    const QTextBlock block = document()->findBlock(std::clamp(position, 0, document()->characterCount() - 1));
+    const Paragraph *p = block.isValid() ? paragraph(block.blockNumber()) : nullptr;
     if (p && !p->done() && position - block.position() >= p->laidTo)
         return QRectF();
     return caretRect(position);
