@@ -23,7 +23,7 @@ void printOneSection(docWindow &doc, int index);
 // background, so that the first Print Preview finds them ready: the open road calls it once a
 // document is open.
 void prepareFor(const docWindow &doc);
-// The line-break threads that prepareFor has set fonts up: some of them, not all, for memory.
+// How many line-break threads prepareFor sets the fonts up on: some of them, not all, for memory.
 int threadsSetUpAhead();
 
 // The print-time header and footer: the document's pair, or the default pair when both of the

@@ -930,5 +930,7 @@ TEST(EditFieldLongParagraph, ShowingALongParagraphFromItsStartMakesNoAnalysis)
     }
     EXPECT_EQ(w.field->SelStart(), 0);
     EXPECT_LT(large / small, 2.0);
-    EXPECT_LT(held / placed, 1.5);
+    // Laying the paragraph out to its end costs over ten times the fill; the machine's own swings
+    // stay under twice.
+    EXPECT_LT(held / placed, 3.0);
 }
