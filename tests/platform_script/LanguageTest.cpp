@@ -17,6 +17,14 @@ const Case cases[] = {
     // Types, literals, conversions.
     {"integer arithmetic", "Dim a As Integer = 7\nPrint Str(a * 3 + 1)\nPrint Str(a \\ 2)\nPrint Str(a Mod 3)\nPrint Str(-a)", "22|3|1|-7"},
     {"integer is 32-bit and wraps", "Dim a As Integer = 2147483647\na = a + 1\nPrint Str(a)", "-2147483648"},
+    // The smallest integer divided by -1 wraps like the other integer overflows, and its remainder is
+    // 0, whether the divisor is a variable, a literal or a constant, and from a Double taken as integer.
+    {"smallest integer \\ -1 and Mod -1",
+     "Dim m As Integer = -2147483647 - 1\nDim n As Integer = -1\nPrint Str(m \\ n) + \" \" + Str(m Mod n)\n"
+     "Print Str(m \\ (-1)) + \" \" + Str(m Mod (-1))\n"
+     "Const k As Int32 = -1\nPrint Str(m \\ k) + \" \" + Str(m Mod k)\n"
+     "Dim d As Double = m\nPrint Str(d \\ n)",
+     "-2147483648 0|-2147483648 0|-2147483648 0|-2147483648"},
     {"division gives Double", "Dim d As Double = 7 / 2\nPrint Str(d)\nPrint Str(2 ^ 10)", "3.5|1024"},
     {"single", "Dim s As Single = 0.1\nPrint Str(s)\nPrint Str(s * 2)", "0.1|0.2"},
     {"double to integer truncates", "Dim i As Integer = 3.9\nPrint Str(i)\ni = -3.9\nPrint Str(i)", "3|-3"},

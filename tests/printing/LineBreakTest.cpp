@@ -5,6 +5,7 @@
 #include "platform/print/PageContext.h"
 #include "platform/print/PrinterSetup.h"
 #include "platform/testing/Growth.h"
+#include "src/printing/LineBreaker.h"
 
 #include "tests/support/StyleRuns.h"
 
@@ -321,6 +322,44 @@ TEST_F(PrintTest, LayoutWithBreaksWorkedOutAheadGivesTheSamePages)
     auto job = PageContext::toPdf(setup, pdf, 1, PageContext::kAllPages, 1);
     ASSERT_TRUE(job);
     EXPECT_EQ(layout(job->graphics(), 3).join(u'\n').toStdString(), alone.join(u'\n').toStdString());
+}
+
+// A paragraph exactly as wide as the line stays on it, and one a unit wider breaks: the threads
+// that work the breaks out ahead must draw that line where the layout alone draws it, whatever
+// their number. Real fonts measure in fractions, so the column is set to the paragraph's width
+// as the layout counts it, then to one unit less.
+TEST_F(PrintTest, ParagraphsExactlyAsWideAsTheLineBreakAlikeWithAnyNumberOfThreads)
+{
+    const QString text = QStringLiteral("The harbour lay still under a white sky");
+    Picture picture(612, 792);
+    Graphics &g = *picture.Graphics();
+    g.setTextFont(QStringLiteral("Times"));
+    g.setTextSize(12);
+    g.setBold(false);
+    const int exact = LineBreaker::width(g, text);
+    ASSERT_GT(exact, 100);
+
+    const QString cr(QChar(13));
+    QList<StyleRun> runs;
+    for (int r = 0; r < 30; ++r)
+        runs.append(StyleRuns::run(text + cr + text + QStringLiteral(" ") + text + cr + text + QStringLiteral("s") + cr,
+                                   QStringLiteral("Times"), 12, false, false));
+    for (const int pageWidth : {exact, exact - 1}) {
+        auto layout = [&](int threads) {
+            setPrintText(runs);
+            auto w = engine(pageWidth, 200);
+            w->layoutThreads = threads;
+            w->buildDoc(g);
+            return layoutDump(*w).join(u'\n').toStdString();
+        };
+        const std::string alone = layout(0);
+        // The exact width keeps the paragraph on one line; a unit less breaks it.
+        const QString dump = QString::fromStdString(alone);
+        const bool onOneLine = dump.contains(QStringLiteral(": %1 / ").arg(text)) || dump.contains(QStringLiteral(" / %1 / ").arg(text));
+        EXPECT_EQ(onOneLine, pageWidth == exact) << pageWidth << "\n" << alone.substr(0, 400);
+        for (const int threads : {1, 3})
+            EXPECT_EQ(layout(threads), alone) << "page width " << pageWidth << ", threads " << threads;
+    }
 }
 
 // Layouts one after the other work out their breaks on the threads the first one started (they
