@@ -154,12 +154,15 @@ TEST_F(ExportGrowthTest, RTFAndPalmDOCExportsOfLongStyledSectionsGrowLinearly)
 {
     for (auto command : {Interchange::menuExportRTF, Interchange::menuExportPalmDOC}) {
         const bool rtf = command == Interchange::menuExportRTF;
-        const double ratio = growthRatioBelow(
+        // Timed in processor time, with samples that no cache holds at either size: with a few
+        // sections the small one fitted and the large one did not, which a busy machine's shared
+        // cache turned into a ratio near 5 for work whose instructions grow less than threefold.
+        const double ratio = cpuGrowthRatioBelow(
             5.0,
             [&](int sections) {
                 exportAll(document(sections, 2000, 34), command, path(rtf ? "long.rtf" : "long.pdb"));
             },
-            10, 5);
+            60, 5);
         EXPECT_LT(ratio, 5.0) << (rtf ? "RTF" : "Palm DOC") << " took " << ratio
                               << " times as long for four times the sections";
     }

@@ -482,7 +482,9 @@ TEST(EditFieldText, TypingAndReadingTheTextDoNotGrowWithItsLength)
     // reading Text() over and over must cost about the same at 4x the length.
     const QString paragraph = QStringLiteral("It was a dark and stormy night; the rain fell in torrents. ").repeated(8);
     std::map<int, std::unique_ptr<FieldWindow>> windows;
+    std::map<int, int> runs;
     auto work = [&](int length) {
+        ++runs[length];
         auto &w = windows[length];
         if (!w) {
             w = std::make_unique<FieldWindow>();
@@ -508,8 +510,11 @@ TEST(EditFieldText, TypingAndReadingTheTextDoNotGrowWithItsLength)
     // Putting the text together once after an edit is linear (4x); everything else must not be,
     // so the whole stays well below 4x even in a sanitizer build.
     EXPECT_LT(growthRatioBelow(3.0, work, 250000), 3.0);
-    for (auto &[length, w] : windows)
-        EXPECT_EQ(w->textChanges, 6 * 5 + 1) << length; // setText once, then 6 edits in each run
+    // setText once, then 6 edits in each run, however often the measure was taken again.
+    for (auto &[length, w] : windows) {
+        EXPECT_GE(runs[length], 5) << length;
+        EXPECT_EQ(w->textChanges, 6 * runs[length] + 1) << length;
+    }
 }
 
 TEST(EditFieldSelection, SelTextTakesTheStyleOfTheFirstSelectedCharacter)
@@ -999,7 +1004,9 @@ TEST(EditFieldLines, LineNumbersStayConsistentInALongWrappedTextThroughEdits)
 TEST(EditFieldLines, AParagraphWithNoBreakOpportunityIsBrokenAtTheWidthInLinearTime)
 {
     std::map<int, std::unique_ptr<FieldWindow>> windows;
+    std::map<int, int> runs;
     auto work = [&](int length) {
+        ++runs[length];
         auto &w = windows[length];
         if (!w)
             w = std::make_unique<FieldWindow>();
