@@ -1,6 +1,7 @@
 #include "platform/text/ChunkedText.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -19,8 +20,53 @@ void split(QStringView text, std::vector<QString> &pieces)
 
 } // namespace
 
+ChunkedText::ChunkedText(const ChunkedText &other)
+    : pieces_(other.pieces_), starts_(other.starts_), size_(other.size_), joined_(other.joined_),
+      joinedValid_(other.joinedValid_), readSinceChange_(other.readSinceChange_), serial_(other.serial_), revision_(other.revision_), changes_(other.changes_),
+      snapshot_(true)
+{
+}
+
+ChunkedText &ChunkedText::operator=(const ChunkedText &other)
+{
+    if (this != &other) {
+        ChunkedText copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+std::uint64_t ChunkedText::nextSerial()
+{
+    static std::atomic<std::uint64_t> last {0};
+    return ++last;
+}
+
+void ChunkedText::recordChange(int position, int removed, int added)
+{
+    if (snapshot_) {
+        serial_ = nextSerial();
+        revision_ = 0;
+        changes_.clear();
+        snapshot_ = false;
+    }
+    if (changes_.size() == kKeptChanges)
+        changes_.erase(changes_.begin());
+    changes_.push_back({position, removed, added});
+    ++revision_;
+}
+
+bool ChunkedText::changesSince(std::uint64_t revision, std::vector<Change> &out) const
+{
+    if (revision > revision_ || revision_ - revision > changes_.size())
+        return false;
+    out.insert(out.end(), changes_.end() - std::ptrdiff_t(revision_ - revision), changes_.end());
+    return true;
+}
+
 void ChunkedText::assign(const QString &text)
 {
+    recordChange(0, size_, int(text.size()));
     pieces_.clear();
     split(text, pieces_);
     recount(0);
@@ -52,6 +98,7 @@ void ChunkedText::replace(int position, int length, QStringView text)
     length = std::clamp(length, 0, size_ - position);
     if (length == 0 && text.isEmpty())
         return;
+    recordChange(position, length, int(text.size()));
     // When the joined text was read since the last change and nobody else holds it, patching it
     // costs one move where joining it again would cost a copy; when nobody reads it, neither.
     if (joinedValid_ && readSinceChange_ && joined_.isDetached()) {
@@ -151,5 +198,9 @@ ChunkedText ChunkedText::Pieces() const
     copy.starts_ = starts_;
     copy.size_ = size_;
     copy.joinedValid_ = pieces_.empty();
+    copy.serial_ = serial_;
+    copy.revision_ = revision_;
+    copy.changes_ = changes_;
+    copy.snapshot_ = true;
     return copy;
 }

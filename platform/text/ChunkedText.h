@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <cstdint>
 #include <vector>
 
 // A long text kept in pieces of a few thousand characters, so that replacing a few characters costs
@@ -10,6 +11,14 @@
 // (String()) is never copied on the next edit. Positions count QString (UTF-16) units.
 class ChunkedText {
 public:
+    ChunkedText() = default;
+    // A copy is a snapshot: it shares the serial and the kept changes of the text it was taken
+    // from until it is changed itself, when it starts a history of its own.
+    ChunkedText(const ChunkedText &other);
+    ChunkedText &operator=(const ChunkedText &other);
+    ChunkedText(ChunkedText &&) = default;
+    ChunkedText &operator=(ChunkedText &&) = default;
+
     int size() const { return size_; }
     void assign(const QString &text);
     // Replaces length characters at position (both clamped to the text) by text.
@@ -29,6 +38,20 @@ public:
     // leaves this text free to patch its joined text in place on the next change.
     ChunkedText Pieces() const;
 
+    // What a caller that keeps something worked out from the text (counts, say) needs to bring it
+    // up to date: the text's serial, unique in the process, its revision, counting its changes,
+    // and the last changes themselves.
+    struct Change {
+        int position; // where the change starts, in the text as it stood before it
+        int removed;
+        int added;
+    };
+    std::uint64_t serial() const { return serial_; }
+    std::uint64_t revision() const { return revision_; }
+    // The changes made after that revision, oldest first, appended to out; false when more were
+    // made since than the text keeps, or the revision is not one of this text's.
+    bool changesSince(std::uint64_t revision, std::vector<Change> &out) const;
+
 private:
     // The piece holding position (the last piece for the end of the text).
     int pieceAt(int position) const;
@@ -40,4 +63,12 @@ private:
     mutable QString joined_;
     mutable bool joinedValid_ = true;
     mutable bool readSinceChange_ = false;
+
+    static std::uint64_t nextSerial();
+    void recordChange(int position, int removed, int added);
+    static constexpr size_t kKeptChanges = 64;
+    std::uint64_t serial_ = nextSerial();
+    std::uint64_t revision_ = 0;
+    std::vector<Change> changes_; // the last changes, the newest made at revision_
+    bool snapshot_ = false;
 };

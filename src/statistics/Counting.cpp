@@ -15,6 +15,8 @@
 
 #include "src/shared/GlobalsModule.h"
 
+#include <algorithm>
+
 namespace {
 
 bool isTrimmed(char16_t c)
@@ -62,19 +64,25 @@ int characterCount(QStringView text)
 
 namespace {
 
-// The counts of the trimmed text; sentences only when asked for (the info line needs none).
-template <bool withSentences> TextCounts countTrimmed(QStringView text)
+// Letters and everything else above '?' are neither blank, hyphen, return nor stop: each closes
+// the runs before it. A high surrogate is left out, so that no cut falls inside a pair.
+bool isCut(char16_t c)
 {
-    const auto *p = reinterpret_cast<const char16_t *>(text.utf16());
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isTrimmed(p[begin]))
+    return c > u'?' && (c & 0xFC00) != 0xD800;
+}
+
+// The counts of p[begin, end), trimmed at the front and at the back as asked; sentences only when
+// asked for (the info line needs none).
+template <bool withSentences> PieceCounts countRange(const char16_t *p, qsizetype begin, qsizetype end, bool trimFront, bool trimBack)
+{
+    while (trimFront && begin < end && isTrimmed(p[begin]))
         ++begin;
-    while (end > begin && isTrimmed(p[end - 1]))
+    while (trimBack && end > begin && isTrimmed(p[end - 1]))
         --end;
-    TextCounts counts;
+    PieceCounts counts;
     if (begin == end)
         return counts;
+    counts.empty = false;
 
     int returns = 0;
 
@@ -113,7 +121,6 @@ template <bool withSentences> TextCounts countTrimmed(QStringView text)
 
     for (qsizetype i = begin; i < end; ++i) {
         const char16_t c = p[i];
-        // Letters and everything else above '?' are neither blank, hyphen, return nor stop.
         if (c > u'?') {
             if (pending) {
                 endRuns();
@@ -170,11 +177,19 @@ template <bool withSentences> TextCounts countTrimmed(QStringView text)
         stopsLeft += thinnedStops(stopRun);
 
     // Characters apart, so the loop above leaves letters alone: a surrogate pair is one.
-    counts.chars = characterCount(text.sliced(begin, end - begin));
-    counts.paragraphs = returns + 1;
-    counts.words = (blankRuns - hyphenMatches) + returnsLeft + 1;
-    counts.sentences = withSentences ? stopsLeft + 1 : 0;
+    counts.chars = characterCount(QStringView(p + begin, end - begin));
+    counts.returns = returns;
+    counts.blankRuns = blankRuns;
+    counts.hyphenMatches = hyphenMatches;
+    counts.returnsLeft = returnsLeft;
+    counts.stopsLeft = stopsLeft;
     return counts;
+}
+
+template <bool withSentences> TextCounts countTrimmed(QStringView text)
+{
+    const auto *p = reinterpret_cast<const char16_t *>(text.utf16());
+    return countRange<withSentences>(p, 0, text.size(), true, true).total(withSentences);
 }
 
 } // namespace
@@ -182,6 +197,124 @@ template <bool withSentences> TextCounts countTrimmed(QStringView text)
 TextCounts countAll(QStringView text) { return countTrimmed<true>(text); }
 
 TextCounts countCharactersAndWords(QStringView text) { return countTrimmed<false>(text); }
+
+namespace {
+
+// Pieces are cut at about this many characters, at the first cut point from there.
+constexpr int kCounterPiece = 16384;
+
+} // namespace
+
+void PieceCounts::add(const PieceCounts &o)
+{
+    chars += o.chars;
+    returns += o.returns;
+    blankRuns += o.blankRuns;
+    hyphenMatches += o.hyphenMatches;
+    returnsLeft += o.returnsLeft;
+    stopsLeft += o.stopsLeft;
+    empty = empty && o.empty;
+}
+
+TextCounts PieceCounts::total(bool withSentences) const
+{
+    TextCounts counts;
+    if (empty)
+        return counts;
+    counts.chars = chars;
+    counts.paragraphs = returns + 1;
+    counts.words = (blankRuns - hyphenMatches) + returnsLeft + 1;
+    counts.sentences = withSentences ? stopsLeft + 1 : 0;
+    return counts;
+}
+
+TextCounts TextCounter::counts(const ChunkedText &text)
+{
+    std::vector<ChunkedText::Change> changes;
+    if (serial_ != text.serial() || !text.changesSince(revision_, changes)) {
+        pieces_.clear();
+        if (text.size() > 0)
+            pieces_.push_back({0, text.size(), {}, true});
+    } else {
+        for (const ChunkedText::Change &c : changes)
+            markChanged(c);
+        // The pieces cover the text exactly, or the changes were not this text's: count it anew.
+        if (pieces_.empty() ? text.size() != 0 : pieces_.back().start + pieces_.back().length != text.size()) {
+            pieces_.clear();
+            if (text.size() > 0)
+                pieces_.push_back({0, text.size(), {}, true});
+        }
+    }
+    serial_ = text.serial();
+    revision_ = text.revision();
+    countedLast_ = 0;
+    bool recounted = false;
+    for (size_t i = 0; i < pieces_.size(); ++i) {
+        if (pieces_[i].dirty) {
+            i = recount(text, i);
+            recounted = true;
+        }
+    }
+    if (recounted || !totalValid_) {
+        PieceCounts sum;
+        for (const Piece &piece : pieces_)
+            sum.add(piece.counts);
+        total_ = sum.total(false);
+        totalValid_ = true;
+    }
+    return total_;
+}
+
+void TextCounter::markChanged(const ChunkedText::Change &c)
+{
+    totalValid_ = false;
+    const int delta = c.added - c.removed;
+    if (pieces_.empty()) {
+        if (c.added > 0)
+            pieces_.push_back({0, c.added, {}, true});
+        return;
+    }
+    // The piece holding the character before the change and the one holding the character after
+    // it take the change: the cuts around them stay after letters the change left alone.
+    auto holding = [&](int position) {
+        const auto after = std::upper_bound(pieces_.begin(), pieces_.end(), position,
+                                            [](int at, const Piece &piece) { return at < piece.start; });
+        return std::clamp(int(after - pieces_.begin()) - 1, 0, int(pieces_.size()) - 1);
+    };
+    const int first = holding(std::max(0, c.position - 1));
+    const int last = holding(c.position + c.removed);
+    Piece merged {pieces_[size_t(first)].start, 0, {}, true};
+    merged.length = pieces_[size_t(last)].start + pieces_[size_t(last)].length - merged.start + delta;
+    pieces_.erase(pieces_.begin() + first, pieces_.begin() + last + 1);
+    for (size_t i = size_t(first); i < pieces_.size(); ++i)
+        pieces_[i].start += delta;
+    if (merged.length > 0)
+        pieces_.insert(pieces_.begin() + first, merged);
+}
+
+size_t TextCounter::recount(const ChunkedText &text, size_t index)
+{
+    const int start = pieces_[index].start;
+    const int end = start + pieces_[index].length;
+    const QString span = text.mid(start, end - start);
+    countedLast_ += int(span.size());
+    const auto *p = reinterpret_cast<const char16_t *>(span.utf16());
+    const int length = int(span.size());
+    std::vector<Piece> fresh;
+    int from = 0;
+    while (from < length) {
+        int to = std::min(length, from + kCounterPiece);
+        while (to < length && !isCut(p[to - 1]))
+            ++to;
+        Piece piece {start + from, to - from, {}, false};
+        piece.counts = countRange<false>(p, from, to, start + from == 0, start + to == text.size());
+        fresh.push_back(piece);
+        from = to;
+    }
+    pieces_.erase(pieces_.begin() + std::ptrdiff_t(index));
+    pieces_.insert(pieces_.begin() + std::ptrdiff_t(index), fresh.begin(), fresh.end());
+    return index + fresh.size() - 1;
+}
 
 int countEm(const QString &kind, QStringView text)
 {

@@ -15,6 +15,9 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/ListBox.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 // Zero is written "0", so a count never stands as an empty place ("Words: 84 (0)").
@@ -47,7 +50,23 @@ QString styleSummary(const SelectionStyle &style)
 QString countsInfo(QStringView whole, QStringView selected)
 {
     // The statistics window's counts, so the two never disagree; one pass gives both figures.
-    const TextCounts all = countCharactersAndWords(whole);
+    return countsInfo(countCharactersAndWords(whole), selected);
+}
+
+TextCounts keptCounts(const ChunkedText &text)
+{
+    // The info lines of a few windows, the one in front first.
+    static std::vector<TextCounter> counters(4);
+    auto it = std::find_if(counters.begin(), counters.end(),
+                           [&](const TextCounter &c) { return c.serial() == text.serial(); });
+    if (it == counters.end())
+        it = counters.end() - 1;
+    std::rotate(counters.begin(), it, it + 1);
+    return counters.front().counts(text);
+}
+
+QString countsInfo(const TextCounts &all, QStringView selected)
+{
     const TextCounts part = selected.isEmpty() ? TextCounts() : countCharactersAndWords(selected);
     QString s = QStringLiteral("     Chars: ") + count(all.chars);
     if (!selected.isEmpty())
@@ -81,7 +100,7 @@ void updateStats(docWindow &doc)
         return;
     const QString summary = gDisplayStyleinfo ? styleSummary(selectionStyle(doc)) : QString();
     const QString selected = doc.wpText->SelLength() > 0 ? doc.wpText->SelText() : QString();
-    doc.bufferedInfo = countsInfo(doc.wpText->Text(), selected);
+    doc.bufferedInfo = countsInfo(keptCounts(doc.wpText->TextPieces()), selected);
     doc.drawInfo(summary + doc.bufferedInfo);
     doc.OkayToDrawInfo = false;
     doc.wpText->changed = false;

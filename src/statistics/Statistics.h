@@ -3,9 +3,13 @@
 #include "src/shared/StatsClass.h"
 
 #include "platform/core/Color.h"
+#include "platform/text/ChunkedText.h"
 
 #include <QString>
 #include <QStringView>
+
+#include <cstdint>
+#include <vector>
 
 class DocumentCommands;
 class docWindow;
@@ -30,6 +34,54 @@ struct TextCounts {
 TextCounts countAll(QStringView text);
 // The same characters, paragraphs and words, without the sentences (0): a quicker pass.
 TextCounts countCharactersAndWords(QStringView text);
+
+// The counts of a piece of text before the "+ 1"s of the whole, for a piece that starts where every
+// run of blanks, returns and stops is closed (the text's start, or right after a letter): the
+// counts of such pieces add up to those of the whole.
+struct PieceCounts {
+    int chars = 0;
+    int returns = 0;
+    int blankRuns = 0;
+    int hyphenMatches = 0;
+    int returnsLeft = 0;
+    int stopsLeft = 0;
+    bool empty = true; // nothing left of the piece once trimmed
+
+    void add(const PieceCounts &other);
+    TextCounts total(bool withSentences) const;
+};
+
+// The characters, paragraphs and words of a text that changes a little at a time, exactly as
+// countCharactersAndWords gives them: kept per piece of the text and brought up to date from the
+// text's own record of its changes, so that asking again costs nothing while the text stands and
+// an edit costs the pieces it touched. A text it cannot follow (another one, or one changed more
+// often than it keeps) is counted whole.
+class TextCounter {
+public:
+    TextCounts counts(const ChunkedText &text);
+    // The serial of the text counted last (0: none yet).
+    std::uint64_t serial() const { return serial_; }
+    // The characters the last call counted: what it cost.
+    int countedLast() const { return countedLast_; }
+
+private:
+    struct Piece {
+        int start;
+        int length;
+        PieceCounts counts;
+        bool dirty;
+    };
+    void markChanged(const ChunkedText::Change &change);
+    // Counts the dirty piece at index again, cut into pieces of its own; the index of the last.
+    size_t recount(const ChunkedText &text, size_t index);
+
+    std::uint64_t serial_ = 0;
+    std::uint64_t revision_ = 0;
+    std::vector<Piece> pieces_; // in order, covering the text
+    TextCounts total_;
+    bool totalValid_ = false;
+    int countedLast_ = 0;
+};
 
 // The characters of the text as it stands (untrimmed), in code points.
 int characterCount(QStringView text);
@@ -74,6 +126,12 @@ QString styleSummary(const SelectionStyle &style);
 // selected pieces only when selected is not empty; the counts are those of countAll, as the
 // statistics window shows them (countCharactersAndWords).
 QString countsInfo(QStringView whole, QStringView selected);
+// The same with the whole text's counts given.
+QString countsInfo(const TextCounts &all, QStringView selected);
+// The counts of a text area's whole text as countCharactersAndWords gives them, kept for the last
+// few texts counted, so that a caret move or a selection costs no pass over the text and an edit
+// only the pieces it touched.
+TextCounts keptCounts(const ChunkedText &text);
 // The selection's style as the text area of the window reports it.
 SelectionStyle selectionStyle(const docWindow &doc);
 

@@ -143,3 +143,97 @@ TEST(CountEm, PageCountsTreatNoWordsPerPageAs250)
     EXPECT_EQ(Statistics::pagesDown(99), 0);
     GlobalsModule::gWordsPerPage = 250;
 }
+
+namespace {
+
+// Text made of the characters the rules treat specially, with letters between them (the counter
+// cuts its pieces after letters) and a surrogate pair now and then.
+QString specialText(std::mt19937 &random, int length)
+{
+    static const QStringList tokens = {QStringLiteral("x"), QStringLiteral("word"), QStringLiteral(" "), QStringLiteral("  "),
+                                       QStringLiteral(" - "), QStringLiteral("-"), QString(CR), QString(CR) + CR + CR,
+                                       QStringLiteral("\t"), QStringLiteral("\n"), QStringLiteral(". . ."), QStringLiteral("..."),
+                                       QStringLiteral("?"), QStringLiteral("\u00E9"), QStringLiteral("\U0001F600")};
+    QString text;
+    while (text.size() < length)
+        text += tokens[int(random() % tokens.size())];
+    return text;
+}
+
+} // namespace
+
+// The counts kept from a text's changes are those a fresh count of the whole gives, after every
+// kind of edit: typing, rubbing out across the places the counter cuts its pieces, pasting and
+// cutting large parts, blanks and returns at both ends, the whole text replaced, more changes
+// between two counts than the text keeps, and a snapshot of another text.
+TEST(TextCounter, KeptCountsAreAFreshCountAfterEveryEdit)
+{
+    std::mt19937 random(2026);
+    ChunkedText text;
+    text.assign(specialText(random, 200000));
+    Statistics::TextCounter counter;
+    // An edit of a few characters costs the pieces around it, not the text.
+    const int fewCharacters = 3 * 16384 + 200;
+    int most = 0;
+    auto check = [&](const char *what, int step) {
+        const Statistics::TextCounts fresh = Statistics::countCharactersAndWords(text.String());
+        const Statistics::TextCounts kept = counter.counts(text.Pieces());
+        if (most)
+            ASSERT_LE(counter.countedLast(), most) << what << " " << step;
+        ASSERT_EQ(kept.chars, fresh.chars) << what << " " << step;
+        ASSERT_EQ(kept.words, fresh.words) << what << " " << step;
+        ASSERT_EQ(kept.paragraphs, fresh.paragraphs) << what << " " << step;
+    };
+    check("first count", 0);
+    struct Edit {
+        const char *what;
+        int steps;
+        int removedMost;
+        int addedMost;
+        int changesPerCount;
+    };
+    const Edit edits[] = {
+        {"typing", 300, 0, 2, 1},
+        {"rubbing out", 300, 3, 0, 1},
+        {"replacing a few characters", 300, 40, 40, 1},
+        {"pasting and cutting large parts", 40, 60000, 60000, 1},
+        {"several edits between two counts", 100, 30, 30, 7},
+        {"more edits between two counts than the text keeps", 5, 10, 10, 100},
+    };
+    for (const Edit &e : edits) {
+        most = e.removedMost + e.addedMost <= 80 && e.changesPerCount == 1 ? fewCharacters : 0;
+        for (int step = 1; step <= e.steps; ++step) {
+            for (int k = 0; k < e.changesPerCount; ++k) {
+                const int at = int(random() % (text.size() + 1));
+                const int removed = e.removedMost ? int(random() % (e.removedMost + 1)) : 0;
+                const int added = e.addedMost ? int(random() % (e.addedMost + 1)) : 0;
+                text.replace(at, removed, specialText(random, added).left(added));
+            }
+            check(e.what, step);
+        }
+    }
+    most = 0;
+    // Blanks and returns at both ends, and everything rubbed out.
+    text.replace(0, 0, QStringLiteral("  \r\r "));
+    check("blanks in front", 0);
+    text.replace(text.size(), 0, QStringLiteral(" \r\t"));
+    check("blanks behind", 0);
+    text.replace(0, text.size() / 2, QString());
+    check("the first half cut", 0);
+    text.replace(0, text.size(), QString());
+    check("everything cut", 0);
+    text.replace(0, 0, QStringLiteral("one - two"));
+    check("typed into an empty text", 0);
+    text.assign(specialText(random, 50000));
+    check("the whole text replaced", 0);
+
+    ChunkedText other;
+    other.assign(QStringLiteral("another text of five words"));
+    const Statistics::TextCounts counted = counter.counts(other);
+    EXPECT_EQ(counted.words, 5);
+    EXPECT_EQ(counted.chars, 26);
+    check("back to the first text", 0);
+    // Nothing changed: nothing is counted.
+    counter.counts(text.Pieces());
+    EXPECT_EQ(counter.countedLast(), 0);
+}

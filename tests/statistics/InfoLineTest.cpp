@@ -5,6 +5,9 @@
 
 #include <QHash>
 
+#include <map>
+#include <random>
+
 using Statistics::SelectionStyle;
 
 namespace {
@@ -210,4 +213,64 @@ TEST_F(StatisticsTest, TheInfoLineCountsWordsAsTheStatisticsWindowDoes)
     ASSERT_EQ(rows.size(), 3);
     EXPECT_TRUE(rows[0].startsWith(QStringLiteral("Selection|3|1|"))) << rows[0].toStdString();
     EXPECT_TRUE(rows[2].startsWith(QStringLiteral("One|23|6|"))) << rows[2].toStdString();
+}
+
+// The info line's counts after edits and caret moves in a long section are those of a fresh count
+// of the text, and a caret move costs no pass over the section's text: moving it in a section
+// four times as long costs about the same.
+TEST_F(StatisticsTest, TheInfoLineFollowsEditsAndACaretMoveDoesNotGrowWithTheSection)
+{
+    std::map<int, docWindow *> windows;
+    auto shown = [&](int words) {
+        docWindow *&w = windows[words];
+        if (!w) {
+            w = documentWith({QStringLiteral("One")}, {wordsOf(words)});
+            w->topicsList->setListIndex(0);
+        }
+        return w;
+    };
+    auto status = [](docWindow *w) {
+        w->OkayToDrawInfo = true;
+        Statistics::updateStats(*w);
+        return w->bufferedInfo;
+    };
+    docWindow *w = shown(200000);
+    ASSERT_EQ(status(w), QStringLiteral("     Chars: 1,001,999  Words: 200,000"));
+    EditField &field = *w->wpText;
+    const int middle = int(field.Text().size() / 2);
+    struct Step {
+        const char *what;
+        int start;
+        int length;
+        const char *typed; // nullptr: only select
+    };
+    const Step steps[] = {
+        {"typed in the middle", middle, 0, "new words - here\r"},
+        {"a word rubbed out", middle + 4, 6, ""},
+        {"a selection", 100, 4000, nullptr},
+        {"a selection typed over", 100, 4000, "x"},
+        {"blanks typed at the start", 0, 0, "   \r "},
+        {"the end rubbed out", int(field.Text().size()) - 50000, 50000, ""},
+        {"a caret at the end", int(field.Text().size()), 0, nullptr},
+    };
+    for (const Step &s : steps) {
+        select(w, std::min(s.start, int(field.Text().size())), s.length);
+        if (s.typed)
+            field.setSelText(QString::fromUtf8(s.typed));
+        EXPECT_EQ(status(w), Statistics::countsInfo(field.Text(), field.SelText())) << s.what;
+    }
+
+    std::mt19937 random(7);
+    const double growth = cpuGrowthRatioBelow(
+        2.0,
+        [&](int words) {
+            docWindow *d = shown(words);
+            const int size = int(d->wpText->Text().size());
+            for (int i = 0; i < 40; ++i) {
+                d->wpText->setSelStart(int(random() % size));
+                status(d);
+            }
+        },
+        100000);
+    EXPECT_LT(growth, 2.0);
 }
