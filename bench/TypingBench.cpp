@@ -5,6 +5,9 @@
 // to the end of the repaint that follows; keys type and rub out a letter in turn in the middle of
 // the section.
 //
+// CaretClickArrowAndKey: a click, an arrow key and the first key after a click in a section of
+// about 1M and 6.9M characters.
+//
 //   bench_typing
 
 #include "bench/BenchDocument.h"
@@ -18,13 +21,16 @@
 #include "platform/core/Ticks.h"
 #include "platform/testing/KeyPress.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QMouseEvent>
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <string>
 #include <vector>
 
 namespace {
@@ -86,6 +92,73 @@ void TypingKeyWithSnapshot(benchmark::State &state)
 }
 
 BENCHMARK(TypingKeyWithSnapshot)->Arg(kNovelWords)->Arg(4 * kNovelWords)->Unit(benchmark::kMillisecond);
+
+struct Timings {
+    std::vector<double> ms;
+    void report(benchmark::State &state, const char *name)
+    {
+        std::sort(ms.begin(), ms.end());
+        if (ms.empty())
+            return;
+        state.counters[std::string(name) + "_median_ms"] = ms[ms.size() / 2];
+        state.counters[std::string(name) + "_worst_ms"] = ms.back();
+    }
+};
+
+// A click on the shown lines (press and release on the text area's viewport), an arrow key, and
+// the first key typed after a click, each timed to the end of its repaint, in a section holding
+// the first words of the novel (about 1M characters) or all of it (about 6.9M). The info line is
+// drawn after each, as in the application.
+void CaretClickArrowAndKey(benchmark::State &state)
+{
+    docWindow *w = benchDocument(novelSection(int(state.range(0))), true);
+    w->wpText->SetFocus();
+    QApplication::processEvents();
+    QWidget *edit = w->wpText->qtWidget();
+    QWidget *viewport = static_cast<QAbstractScrollArea *>(edit)->viewport();
+    const qsizetype length = w->wpText->Text().size();
+    auto timed = [](Timings &t, auto &&event) {
+        const auto start = std::chrono::steady_clock::now();
+        event();
+        QApplication::processEvents();
+        t.ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    };
+    auto click = [&](int i) {
+        const QPoint at(20 + (i * 37) % std::max(1, viewport->width() - 40), 10 + (i * 53) % std::max(1, viewport->height() - 20));
+        QMouseEvent press(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &release);
+    };
+    // The section's first count, which showing it makes in the application, is not one of these.
+    click(0);
+    QApplication::processEvents();
+    Timings clicks, arrows, keys;
+    int i = 0;
+    for (auto _ : state) {
+        ++i;
+        timed(clicks, [&] { click(i); });
+        timed(arrows, [&] { pressKey(edit, i % 2 ? Qt::Key_Right : Qt::Key_Down); });
+        timed(clicks, [&] { click(i + 7); });
+        timed(keys, [&] { pressKey(edit, Qt::Key_X, QStringLiteral("x")); });
+        state.PauseTiming();
+        pressKey(edit, Qt::Key_Backspace, QStringLiteral("\b"));
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    clicks.report(state, "click");
+    arrows.report(state, "arrow");
+    keys.report(state, "key_after_click");
+    state.counters["characters"] = double(length);
+    if (w->wpText->Text().size() != length)
+        state.SkipWithError("the keys did not leave the text as it was");
+    w->dontSave = true;
+    w->Close();
+    QApplication::processEvents();
+}
+
+// Words of the novel's vocabulary for about 1M and 6.9M characters.
+BENCHMARK(CaretClickArrowAndKey)->Arg(187500)->Arg(1300000)->Iterations(60)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
