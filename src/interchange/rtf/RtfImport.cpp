@@ -16,6 +16,16 @@ bool isRtfName(const QString &fileName)
         || fileName.endsWith(u".rtfd", Qt::CaseInsensitive);
 }
 
+bool beginsAsRtf(const QByteArray &head)
+{
+    QByteArrayView rest(head);
+    if (rest.startsWith("\xEF\xBB\xBF"))
+        rest = rest.sliced(3);
+    while (!rest.isEmpty() && (rest.front() == ' ' || rest.front() == '\t' || rest.front() == '\r' || rest.front() == '\n'))
+        rest = rest.sliced(1);
+    return rest.startsWith("{\\rtf");
+}
+
 void readRtf(const QByteArray &bytes, RtfStyledTarget &target)
 {
     RtfParser parser;
