@@ -5,6 +5,7 @@
 #include "src/interchange/rtf/rtfProgressWindow.h"
 
 #include "platform/ui/Application.h"
+#include "platform/ui/ProgressBar.h"
 
 #include <QFile>
 
@@ -34,7 +35,9 @@ void readRtf(const QByteArray &bytes, RtfStyledTarget &target)
         rtfProgressWindow &w;
         ~CloseOnExit() { w.Close(); }
     } closer{window};
-    parser.SetProgressBar(window.Progress);
+    ProgressBar *bar = window.Progress;
+    bar->setMaximum(100);
+    parser.setProgressCallback([bar](int percent) { bar->setValue(percent); });
     window.Show();
     window.setTitle(QStringLiteral("Importing RTF"));
     window.Refresh(true);

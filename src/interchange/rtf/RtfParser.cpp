@@ -1,7 +1,6 @@
 #include "src/interchange/rtf/RtfParser.h"
 
 #include "platform/core/TextEncoding.h"
-#include "platform/ui/ProgressBar.h"
 
 #include <QDate>
 #include <QHash>
@@ -190,10 +189,8 @@ void RtfParser::Parse(RtfInput &stream, RtfTarget &target)
     const qint64 step = size / 100;
     qint64 nextProgress = step > 0 ? step : std::numeric_limits<qint64>::max();
     qint64 nextCancelCheck = kCancelInterval;
-    if (progress) {
-        progress->setMaximum(100);
-        progress->setValue(0);
-    }
+    if (progress_)
+        progress_(0);
     const char *data = stream.bytes().constData();
     QString word;
     int parameter = 0;
@@ -208,8 +205,8 @@ void RtfParser::Parse(RtfInput &stream, RtfTarget &target)
             if (cancelCheck_ && cancelCheck_())
                 break;
         }
-        if (progress && pos >= nextProgress) {
-            progress->setValue(static_cast<int>(std::min<qint64>(100, pos / step)));
+        if (progress_ && pos >= nextProgress) {
+            progress_(static_cast<int>(std::min<qint64>(100, pos / step)));
             nextProgress = (pos / step + 1) * step;
         }
         switch (c) {
@@ -259,7 +256,7 @@ void RtfParser::Parse(RtfInput &stream, RtfTarget &target)
             // The run stops where the next progress report or cancel check is due (the first
             // byte is always part of it).
             const qint64 limit =
-                std::max(pos, std::min(size, std::min(progress ? nextProgress : size, nextCancelCheck)));
+                std::max(pos, std::min(size, std::min(progress_ ? nextProgress : size, nextCancelCheck)));
             while (end < size) {
                 const char b = data[end];
                 if (trail && !(b == '\\' && end + 1 < size && data[end + 1] == '\'')) {

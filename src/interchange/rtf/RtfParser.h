@@ -12,7 +12,6 @@
 #include <optional>
 #include <vector>
 
-class ProgressBar;
 class TextDecoder;
 
 // Reads the bytes of one RTF file into a target. One parser reads one file.
@@ -31,7 +30,8 @@ public:
     RtfParser();
     ~RtfParser();
 
-    void SetProgressBar(ProgressBar *bar) { progress = bar; }
+    // Told how far the reading has got, in percent of the bytes, about a hundred times a file.
+    void setProgressCallback(std::function<void(int percent)> report) { progress_ = std::move(report); }
     // Polled about every 64 KB; true stops the reading (the text read so far stays).
     void setCancelCheck(std::function<bool()> check) { cancelCheck_ = std::move(check); }
 
@@ -53,7 +53,6 @@ public:
     std::unique_ptr<RtfFont> fonttable;
     int defaultfontid = 0;
     RtfTarget *currenttarget = nullptr;
-    ProgressBar *progress = nullptr;
 
     RtfState &current() { return state.back(); }
 
@@ -91,6 +90,7 @@ private:
     bool pendingCell_ = false;
     bool pendingTableParagraph_ = false;
     std::function<bool()> cancelCheck_;
+    std::function<void(int)> progress_;
     // The encoding the header names (\ansi, \mac, \pc, \pca, \ansicpg): \plain goes back to it.
     int documentEncoding_ = 0x0500;
     // The document's group has been opened ("{\rtf"); once it closes the reading ends.
