@@ -269,6 +269,8 @@ void App::openFile(const FolderItem &file)
             if (!text && Interchange::refusedAsNotPalmDOC(file, true))
                 return;
             palmText = text.value_or(QString());
+        } else if (Interchange::refusedAsNotRtf(file, true)) {
+            return;
         }
         openAsText = file;
         newDoc();

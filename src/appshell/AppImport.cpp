@@ -121,6 +121,8 @@ void App::importFolder(docWindow &window)
                     || isType(type, "BINA"));
             if (RtfImport::isRtfName(item.Name())) {
                 buffer.setText(QString());
+                if (Interchange::refusedAsNotRtf(item))
+                    continue;
                 if (!readRtfIntoBuffer(window, item)) {
                     Beep();
                     continue;

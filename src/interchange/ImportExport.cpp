@@ -52,8 +52,29 @@ std::optional<QByteArray> readFileBytes(const FolderItem &file)
     return bytes;
 }
 
+bool refusedAsNotRtf(const FolderItem &file, bool opening)
+{
+    if (!file || file.Directory())
+        return false;
+    FolderItem item = file;
+    const std::shared_ptr<BinaryStream> stream = item.OpenAsBinaryFile(false);
+    if (!stream)
+        return false;
+    const QByteArray head = stream->Read(std::min<qint64>(stream->Length(), RtfImport::kHeadBytes));
+    stream->Close();
+    if (RtfImport::beginsAsRtf(head))
+        return false;
+    Beep();
+    MsgBox(QStringLiteral("\u201C") + file.Name() + QStringLiteral("\u201D cannot be ")
+           + (opening ? QStringLiteral("opened") : QStringLiteral("imported"))
+           + QStringLiteral(": it is not an RTF file (it does not begin with \u201C{\\rtf\u201D)."));
+    return true;
+}
+
 bool readRtfFile(const FolderItem &file, EditField &field)
 {
+    if (refusedAsNotRtf(file))
+        return false;
     const std::optional<QByteArray> bytes = readFileBytes(file);
     if (!bytes)
         return false;

@@ -41,8 +41,14 @@ std::optional<QByteArray> readFileBytes(const FolderItem &file);
 // the file cannot be imported (opened, when opening is set) and why, and gives true. False for
 // any other file, which may be read as text.
 bool refusedAsNotPalmDOC(const FolderItem &file, bool opening = false);
+// For a file read as RTF whose bytes do not begin as RTF does ("{\rtf", after blanks or a
+// byte-order mark): beeps, tells the user that the file cannot be imported (opened, when opening
+// is set) and why, and gives true. False for an RTF file and for what is not one byte stream (a
+// folder), which the reading itself reports.
+bool refusedAsNotRtf(const FolderItem &file, bool opening = false);
 // An RTF file through the RTF reader (under its progress window) into the field, text and
-// runs. False, the field untouched, when the file cannot be opened as one byte stream.
+// runs. False, the field untouched, when the file cannot be opened as one byte stream or is
+// refused as not RTF (refusedAsNotRtf).
 bool readRtfFile(const FolderItem &file, EditField &field);
 // Replaces the buffer's tabs by the Tab-key setting's text (kept when it is "<tab>"); the runs
 // stay, the replacement taking the style of its tab.

@@ -126,6 +126,66 @@ TEST_F(NewDocumentImportTest, ADamagedPalmDocFileIsRefusedByName)
     expectNothingPending();
 }
 
+// A file named ".rtf" that does not begin as RTF does is refused by name, through File > Open and
+// through Import File, and nothing is made of it; an RTF file with blanks or a byte-order mark
+// before its group still opens.
+TEST_F(NewDocumentImportTest, AFileNamedRtfThatIsNotRtfIsRefusedByName)
+{
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        const char *text; // nullptr: refused
+    };
+    const Case cases[] = {
+        {"Notes.rtf", "Just plain notes, no markup.\n", nullptr},
+        {"Fragment.rtf", "{\\pard \\ql Simple table with caption:\\par}\n{\\trowd x\\cell\\row}", nullptr},
+        {"Empty.rtf", "", nullptr},
+        {"Marked.rtf", "\xEF\xBB\xBF\r\n {\\rtf1\\ansi Marked}", "Marked"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile f(path(c.name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.bytes);
+        f.close();
+        closeEverything();
+        {
+            TestResponder responder;
+            responder.choosePath(path(c.name));
+            if (!c.text)
+                responder.press("OK");
+            Menus::choose("FileOpen");
+            EXPECT_EQ(responder.pendingAnswers(), 0);
+            if (!c.text) {
+                EXPECT_EQ(documents().size(), 0);
+                EXPECT_EQ(responder.messages().value(1),
+                          QStringLiteral("\u201C%1\u201D cannot be opened: it is not an RTF file (it does not begin "
+                                         "with \u201C{\\rtf\u201D).")
+                              .arg(c.name));
+                expectNothingPending();
+                continue;
+            }
+        }
+        ASSERT_EQ(documents().size(), 1);
+        EXPECT_EQ(documents().first()->theText[1].text, QString::fromUtf8(c.text));
+    }
+
+    // Import File into an open document adds nothing and names the file.
+    closeEverything();
+    application->newDoc();
+    ASSERT_EQ(documents().size(), 1);
+    docWindow *doc = documents().first();
+    const qsizetype sections = doc->theText.size();
+    TestResponder responder;
+    responder.choosePath(path("Notes.rtf")).press("OK");
+    EXPECT_TRUE(Menus::choose("ImportFile"));
+    EXPECT_EQ(responder.pendingAnswers(), 0);
+    EXPECT_EQ(responder.messages().value(1), QStringLiteral("\u201CNotes.rtf\u201D cannot be imported: it is not an RTF "
+                                                            "file (it does not begin with \u201C{\\rtf\u201D)."));
+    EXPECT_EQ(doc->theText.size(), sections);
+    expectNothingPending();
+}
+
 TEST_F(NewDocumentImportTest, AFolderGivesOneSectionPerUsableItem)
 {
     gImportFolder = GetFolderItem(QStringLiteral(ORVELLA_FIXTURES "/import-folder"));

@@ -5,6 +5,7 @@
 #include "src/interchange/rtf/rtfProgressWindow.h"
 
 #include "platform/ui/Application.h"
+#include "platform/ui/ProgressBar.h"
 
 #include <QFile>
 
@@ -16,6 +17,16 @@ bool isRtfName(const QString &fileName)
         || fileName.endsWith(u".rtfd", Qt::CaseInsensitive);
 }
 
+bool beginsAsRtf(const QByteArray &head)
+{
+    QByteArrayView rest(head);
+    if (rest.startsWith("\xEF\xBB\xBF"))
+        rest = rest.sliced(3);
+    while (!rest.isEmpty() && (rest.front() == ' ' || rest.front() == '\t' || rest.front() == '\r' || rest.front() == '\n'))
+        rest = rest.sliced(1);
+    return rest.startsWith("{\\rtf");
+}
+
 void readRtf(const QByteArray &bytes, RtfStyledTarget &target)
 {
     RtfParser parser;
@@ -24,7 +35,9 @@ void readRtf(const QByteArray &bytes, RtfStyledTarget &target)
         rtfProgressWindow &w;
         ~CloseOnExit() { w.Close(); }
     } closer{window};
-    parser.SetProgressBar(window.Progress);
+    ProgressBar *bar = window.Progress;
+    bar->setMaximum(100);
+    parser.setProgressCallback([bar](int percent) { bar->setValue(percent); });
     window.Show();
     window.setTitle(QStringLiteral("Importing RTF"));
     window.Refresh(true);

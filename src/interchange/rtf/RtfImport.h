@@ -10,6 +10,11 @@ namespace RtfImport {
 // Whether a file name is read as RTF (".rtf" or ".rtfd", any case).
 bool isRtfName(const QString &fileName);
 
+// Whether a file's first bytes begin as RTF does: "{\rtf" after blanks or a UTF-8 byte-order
+// mark. kHeadBytes is as many as it needs to see.
+bool beginsAsRtf(const QByteArray &head);
+inline constexpr qint64 kHeadBytes = 256;
+
 // Reads RTF bytes into the target while the "Importing RTF" window shows how far it got.
 // Command-period stops the reading; the target keeps the text read so far. The window is
 // closed on every way out.

@@ -1,7 +1,6 @@
 #include "src/interchange/rtf/RtfParser.h"
 
 #include "platform/core/TextEncoding.h"
-#include "platform/ui/ProgressBar.h"
 
 #include <QDate>
 #include <QHash>
@@ -20,8 +19,8 @@ enum class Cmd {
     AssocFontSize, AssocFont,
     ParagraphDefault, InTable, AlignLeft, AlignCenter, AlignRight, AlignJustify,
     Rtf, DefaultFont, Charset, CodePage, UnicodeSkip, FontTable, ColorTable, Stylesheet, Info, Style,
-    Skip, Paragraph, Tab, Cell, Row, Text, Hex, Unicode, NoBreakSpace, NoBreakHyphen,
-    LongDate, ShortDate, ShortTime,
+    Skip, Destination, ListTable, ListOverrides, ListOverride, ListLevel, ListText, Paragraph, Tab, Cell, Row, Text, Hex, Unicode, NoBreakSpace, NoBreakHyphen,
+    LongDate, ShortDate, ShortTime, FootnoteMark,
 };
 
 struct Entry {
@@ -75,15 +74,28 @@ const QHash<QString, Entry> &commandTable()
         add({"info"}, Cmd::Info);
         add({"s"}, Cmd::Style);
         // Groups with nothing to show: pictures, headers and footers, notes, index and contents
-        // entries, objects, a field's instruction (its result is kept), and every {\* ...}.
+        // entries, objects, a field's instruction (its result is kept), the fallback of nested
+        // tables for readers without them, and the tables and data of later writers that a
+        // damaged file may hold without the "\*" that marks them.
         add({"macpict", "pmmetafile", "wmetafile", "dibitmap", "wbitmap", "pict", "nonshppict",
              "header", "headerl", "headerr", "headerf", "footer", "footerl", "footerr", "footerf",
-             "footnote", "annotation", "xe", "tc", "object", "fldinst", "*"},
+             "footnote", "annotation", "xe", "tc", "object", "fldinst", "nonesttables",
+             "themedata", "xmlnstbl", "generator", "datastore", "colorschememapping", "latentstyles",
+             "list", "listlevel", "leveltext", "levelnumbers", "listname", "listoverride", "rsidtbl",
+             "revtbl", "pgdsctbl", "filetbl", "pn",
+             "pnseclvl", "bkmkstart", "bkmkend", "userprops", "docvar", "mmathPr", "objdata",
+             "ftnsep", "ftnsepc", "aftnsep", "aftnsepc", "wgrffmtfilter", "xmlopen"},
             Cmd::Skip);
-        add({"par", "line", "\n", "\r", "\x03"}, Cmd::Paragraph);
+        add({"*"}, Cmd::Destination);
+        add({"listtable"}, Cmd::ListTable);
+        add({"listoverridetable"}, Cmd::ListOverrides);
+        add({"ls"}, Cmd::ListOverride);
+        add({"ilvl"}, Cmd::ListLevel);
+        add({"listtext", "pntext"}, Cmd::ListText);
+        add({"par", "line", "sect", "\n", "\r", "\x03"}, Cmd::Paragraph);
         add({"tab"}, Cmd::Tab);
-        add({"cell"}, Cmd::Cell);
-        add({"row"}, Cmd::Row);
+        add({"cell", "nestcell"}, Cmd::Cell);
+        add({"row", "nestrow"}, Cmd::Row);
         add({"emdash"}, Cmd::Text, u"\u2014");
         add({"endash"}, Cmd::Text, u"\u2013");
         add({"bullet"}, Cmd::Text, u"\u2022");
@@ -101,6 +113,7 @@ const QHash<QString, Entry> &commandTable()
         add({"chdate", "chdpl"}, Cmd::LongDate);
         add({"chdpa"}, Cmd::ShortDate);
         add({"chtime"}, Cmd::ShortTime);
+        add({"chftn"}, Cmd::FootnoteMark);
         return t;
     }();
     return table;
@@ -125,11 +138,43 @@ const Entry *lookup(const QString &word)
 
 constexpr qint64 kCancelInterval = 64 * 1024;
 
+// The pending bytes' encoding for text in a symbol font.
+constexpr int kSymbolBytes = -2;
+
+// "{\* ...}" groups whose contents are read all the same: a nested table's row properties hold
+// the row's end, and an old drawing object holds the text of its text box.
+bool readsMarkedDestination(const QString &word)
+{
+    return word == u"nesttableprops" || word == u"do" || word == u"listtable" || word == u"listoverridetable";
+}
+
+// Drops the control characters that are no text: all of C0 but the tab.
+void dropControlCharacters(QString &text)
+{
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= 0x20 || c == u'\t')
+            text[kept++] = text[i];
+    }
+    text.truncate(kept);
+}
+
+bool hasControlCharacter(const QString &text)
+{
+    for (QChar c : text)
+        if (c.unicode() < 0x20 && c != u'\t')
+            return true;
+    return false;
+}
+
 } // namespace
 
 RtfParser::RtfParser() : encoding(QStringLiteral("ansi"))
 {
+    // A file that names no character set is read as Windows-1252, as other readers read it.
     state.emplace_back();
+    state.back().encoding = documentEncoding_;
 }
 
 RtfParser::~RtfParser() = default;
@@ -144,14 +189,15 @@ void RtfParser::Parse(RtfInput &stream, RtfTarget &target)
     const qint64 step = size / 100;
     qint64 nextProgress = step > 0 ? step : std::numeric_limits<qint64>::max();
     qint64 nextCancelCheck = kCancelInterval;
-    if (progress) {
-        progress->setMaximum(100);
-        progress->setValue(0);
-    }
+    if (progress_)
+        progress_(0);
     const char *data = stream.bytes().constData();
     QString word;
     int parameter = 0;
     while (!stream.atEnd()) {
+        // The document's own group has closed: what follows (a NUL, junk) is not part of it.
+        if (opened_ && state.size() <= 1 && overflowDepth_ == 0)
+            break;
         const int c = stream.read();
         const qint64 pos = stream.position();
         if (pos >= nextCancelCheck) {
@@ -159,15 +205,18 @@ void RtfParser::Parse(RtfInput &stream, RtfTarget &target)
             if (cancelCheck_ && cancelCheck_())
                 break;
         }
-        if (progress && pos >= nextProgress) {
-            progress->setValue(static_cast<int>(std::min<qint64>(100, pos / step)));
+        if (progress_ && pos >= nextProgress) {
+            progress_(static_cast<int>(std::min<qint64>(100, pos / step)));
             nextProgress = (pos / step + 1) * step;
         }
         switch (c) {
         case '{':
             push();
+            opened_ = true;
+            groupStart_ = true;
             break;
         case '}':
+            groupStart_ = false;
             if (overflowDepth_ > 0) {
                 --overflowDepth_;
                 break;
@@ -183,9 +232,11 @@ void RtfParser::Parse(RtfInput &stream, RtfTarget &target)
             if (word.compare(u"bin", Qt::CaseInsensitive) == 0)
                 stream.skip(parameter);
             else if (word == u"u" && !hasNumber)
-                break; // "\u" without its number (cut off by the end): no character
+                ; // "\u" without its number (cut off by the end): no character
             else
                 DoCommand(word, parameter);
+            if (word != u"*")
+                groupStart_ = false;
             break;
         }
         case '\r':
@@ -193,13 +244,29 @@ void RtfParser::Parse(RtfInput &stream, RtfTarget &target)
         case 3:
             break;
         default: {
-            // A run of plain text bytes goes over at once.
-            qint64 end = pos;
-            const qint64 limit = std::min(size, std::min(nextProgress, nextCancelCheck));
-            while (end < limit) {
+            groupStart_ = false;
+            if (state.size() <= 1) // outside every group: not part of the document
+                break;
+            // A run of plain text bytes goes over at once; in a double-byte code page a trail
+            // byte is taken whatever it is, a brace or a backslash too.
+            const int code = current().encoding;
+            const bool pairs = !current().symbolfont && RtfState::isDoubleByte(code);
+            bool trail = pairs && trailExpected_ && trailEncoding_ == code;
+            qint64 end = pos - 1;
+            // The run stops where the next progress report or cancel check is due (the first
+            // byte is always part of it).
+            const qint64 limit =
+                std::max(pos, std::min(size, std::min(progress_ ? nextProgress : size, nextCancelCheck)));
+            while (end < size) {
                 const char b = data[end];
-                if (b == '{' || b == '}' || b == '\\' || b == '\r' || b == '\n' || b == 3)
+                if (trail && !(b == '\\' && end + 1 < size && data[end + 1] == '\'')) {
+                    trail = false;
+                    ++end;
+                    continue;
+                }
+                if (end >= limit || b == '{' || b == '}' || b == '\\' || b == '\r' || b == '\n' || b == 3)
                     break;
+                trail = pairs && RtfState::isLeadByte(code, static_cast<unsigned char>(b));
                 ++end;
             }
             if (highSurrogate_) {
@@ -207,17 +274,25 @@ void RtfParser::Parse(RtfInput &stream, RtfTarget &target)
                 Write(QString(QChar(0xFFFD)));
             }
             writeTableMarks();
+            const int bytesEncoding = current().symbolfont ? kSymbolBytes : code;
             if (pendingBytes_.isEmpty())
-                pendingEncoding_ = current().encoding;
-            else if (pendingEncoding_ != current().encoding)
+                pendingEncoding_ = bytesEncoding;
+            else if (pendingEncoding_ != bytesEncoding)
                 flushBytes();
             pendingBytes_.append(data + pos - 1, end - pos + 1);
+            trailExpected_ = trail;
+            trailEncoding_ = code;
             stream.skip(end - pos);
             break;
         }
         }
     }
 done:
+    if (listTextDepth_ > 0) { // cut off inside a list text
+        flushBytes();
+        currenttarget = listTextOwner_;
+        listTextDepth_ = 0;
+    }
     writeTableMarks();
     flushBytes();
     if (highSurrogate_) {
@@ -225,7 +300,8 @@ done:
         target.Write(QString(QChar(0xFFFD)));
     }
     if (decoder_) {
-        const QString rest = decoder_->finish();
+        QString rest = decoder_->finish();
+        dropControlCharacters(rest);
         if (!rest.isEmpty())
             target.Write(rest);
     }
@@ -251,6 +327,13 @@ bool RtfParser::pop()
     if (!current().sameFormat(state[state.size() - 2]))
         flushBytes();
     state.pop_back();
+    if (listTextDepth_ > 0 && state.size() < size_t(listTextDepth_)) {
+        // The end of the list text's group: the text waits for the paragraph's first text.
+        flushBytes();
+        currenttarget = listTextOwner_;
+        listTextDepth_ = 0;
+        labelPending_ = true;
+    }
     return true;
 }
 
@@ -261,11 +344,46 @@ void RtfParser::writeByte(char byte)
         highSurrogate_ = 0;
         Write(QString(QChar(0xFFFD)));
     }
+    const int code = current().encoding;
+    const int bytesEncoding = current().symbolfont ? kSymbolBytes : code;
     if (pendingBytes_.isEmpty())
-        pendingEncoding_ = current().encoding;
-    else if (pendingEncoding_ != current().encoding)
+        pendingEncoding_ = bytesEncoding;
+    else if (pendingEncoding_ != bytesEncoding)
         flushBytes();
     pendingBytes_ += byte;
+    const bool pairs = bytesEncoding != kSymbolBytes && RtfState::isDoubleByte(code);
+    if (pairs && trailExpected_ && trailEncoding_ == code)
+        trailExpected_ = false;
+    else
+        trailExpected_ = pairs && RtfState::isLeadByte(code, static_cast<unsigned char>(byte));
+    trailEncoding_ = code;
+}
+
+void RtfParser::takeRawTrailByte()
+{
+    if (!trailExpected_ || input->atEnd())
+        return;
+    const int next = input->read();
+    if (next == '{' || next == '}') {
+        writeByte(char(next));
+        return;
+    }
+    if (next == '\\') {
+        const int after = input->read();
+        if (after == '\\' || after == '{' || after == '}') {
+            writeByte(char(after)); // an escaped trail byte
+            return;
+        }
+        if (after >= 0)
+            input->back();
+        if (after == '\'') {
+            input->back(); // the trail byte comes as an escape of its own
+            return;
+        }
+        writeByte('\\'); // a backslash written raw as the trail byte
+        return;
+    }
+    input->back(); // an ordinary byte: the text reader takes it as the trail
 }
 
 void RtfParser::flushBytes()
@@ -274,18 +392,26 @@ void RtfParser::flushBytes()
         return;
     if (!decoder_ || decoderEncoding_ != pendingEncoding_) {
         if (decoder_) {
-            const QString rest = decoder_->finish();
+            QString rest = decoder_->finish();
+            dropControlCharacters(rest);
             if (!rest.isEmpty() && currenttarget)
                 currenttarget->Write(rest);
         }
         decoder_.reset();
-        if (const auto enc = RtfState::textEncodingFor(pendingEncoding_))
+        if (pendingEncoding_ == kSymbolBytes)
+            decoder_ = std::make_unique<TextDecoder>(Encodings::WindowsLatin1);
+        else if (const auto enc = RtfState::textEncodingFor(pendingEncoding_))
             decoder_ = std::make_unique<TextDecoder>(*enc);
         decoderEncoding_ = pendingEncoding_;
     }
     // An encoding this system cannot convert loses its characters.
-    const QString text = decoder_ ? decoder_->decode(pendingBytes_) : QString();
+    QString text = decoder_ ? decoder_->decode(pendingBytes_) : QString();
     pendingBytes_.clear();
+    // The Symbol font's bullet, as a list writes it.
+    if (decoderEncoding_ == kSymbolBytes)
+        text.replace(QChar(0x00B7), QChar(0x2022));
+    if (hasControlCharacter(text))
+        dropControlCharacters(text);
     if (!text.isEmpty() && currenttarget)
         currenttarget->Write(text);
 }
@@ -305,15 +431,31 @@ void RtfParser::Write(const QString &text)
 
 void RtfParser::writeTableMarks()
 {
-    if (!pendingCell_ && !pendingTableParagraph_)
-        return;
-    QString marks;
-    if (pendingCell_)
-        marks += u'\t';
-    if (pendingTableParagraph_)
-        marks += u'\r';
-    pendingCell_ = pendingTableParagraph_ = false;
-    Write(marks);
+    if (pendingCell_ || pendingTableParagraph_) {
+        QString marks;
+        if (pendingCell_)
+            marks += u'\t';
+        if (pendingTableParagraph_)
+            marks += u'\r';
+        pendingCell_ = pendingTableParagraph_ = false;
+        flushBytes();
+        if (currenttarget)
+            currenttarget->Write(marks);
+    }
+    // The number or bullet of a numbered paragraph, before its text: as its list counts it, else
+    // as the writer's list text gives it.
+    if (labelPending_ && listTextDepth_ == 0) {
+        labelPending_ = false;
+        QString label = current().list > 0 ? lists_.nextLabel(current().list, current().listlevel) : QString();
+        if (label.isEmpty())
+            label = listText_.text;
+        listText_.text.clear();
+        if (!label.isEmpty()) {
+            flushBytes();
+            if (currenttarget)
+                currenttarget->Write(label);
+        }
+    }
 }
 
 void RtfParser::handOver()
@@ -351,8 +493,32 @@ void RtfParser::writeUnicode(int code)
         highSurrogate_ = unit;
     else if (QChar::isLowSurrogate(unit))
         currenttarget->Write(QString(QChar(0xFFFD)));
-    else
+    else if (unit >= 0x20 || unit == u'\t')
         currenttarget->Write(RtfState::DecodeUnicode(unit));
+}
+
+void RtfParser::skipNextControlWord()
+{
+    const int next = input->read();
+    if (next != '\\') {
+        if (next >= 0)
+            input->back();
+        return;
+    }
+    QString word;
+    int parameter = 0;
+    RtfParseCommand(*input, word, parameter);
+    if (word.compare(u"bin", Qt::CaseInsensitive) == 0)
+        input->skip(parameter);
+}
+
+void RtfParser::selectFont(RtfState &st, int number)
+{
+    st.font = fonttable->getfont(number);
+    const int code = fonttable->encodingFor(number, documentEncoding_);
+    if (code >= 0)
+        st.encoding = code;
+    st.symbolfont = fonttable->isSymbolFont(number);
 }
 
 void RtfParser::skipFallback()
@@ -393,10 +559,11 @@ void RtfParser::DoCommand(const QString &word, int parameter)
             st.foregroundcolor = Color(0, 0, 0);
             st.backgroundcolor = Color();
             st.font = QStringLiteral("System");
-            if (fonttable) {
-                st.font = fonttable->getfont(defaultfontid);
-                st.SetEncoding(QStringLiteral("fcharset"), fonttable->getcharset(defaultfontid));
-            }
+            // The document's encoding, then the default font's where it has one of its own.
+            st.encoding = documentEncoding_;
+            st.symbolfont = false;
+            if (fonttable)
+                selectFont(st, defaultfontid);
             break;
         case Cmd::Bold: st.bold = parameter == 1; break;
         case Cmd::Italic: st.italic = parameter == 1; break;
@@ -410,10 +577,8 @@ void RtfParser::DoCommand(const QString &word, int parameter)
         case Cmd::FontSize: st.textsize = std::clamp(parameter / 2.0, kMinTextSize, kMaxTextSize); break;
         case Cmd::Expand: st.expanded = parameter / 4.0; break;
         case Cmd::Font:
-            if (fonttable) {
-                st.font = fonttable->getfont(parameter);
-                st.SetEncoding(QStringLiteral("fcharset"), fonttable->getcharset(parameter));
-            }
+            if (fonttable)
+                selectFont(st, parameter);
             break;
         case Cmd::DoubleByte: st.doublebyte = true; break;
         case Cmd::SingleByte: st.doublebyte = false; break;
@@ -436,6 +601,34 @@ void RtfParser::DoCommand(const QString &word, int parameter)
         case Cmd::ParagraphDefault:
             st.alignment = 1;
             st.intable = false;
+            st.list = st.listlevel = 0;
+            labelPending_ = !listText_.text.isEmpty();
+            break;
+        case Cmd::ListTable:
+            lists_.parseTable(*input, fonttable.get(), documentEncoding_);
+            pop();
+            break;
+        case Cmd::ListOverrides:
+            lists_.parseOverrides(*input);
+            pop();
+            break;
+        case Cmd::ListOverride:
+            st.list = parameter;
+            labelPending_ = labelPending_ || parameter > 0;
+            break;
+        case Cmd::ListLevel: st.listlevel = std::clamp(parameter, 0, 8); break;
+        case Cmd::ListText:
+            // The writer's own text of the paragraph's number: kept aside for a list the tables
+            // do not describe.
+            if (listTextDepth_ == 0 && currenttarget) {
+                labelPending_ = false;
+                writeTableMarks();
+                flushBytes();
+                listText_.text.clear();
+                listTextOwner_ = currenttarget;
+                currenttarget = &listText_;
+                listTextDepth_ = int(state.size());
+            }
             break;
         case Cmd::InTable: st.intable = true; break;
         case Cmd::AlignLeft: st.alignment = 1; break;
@@ -444,8 +637,13 @@ void RtfParser::DoCommand(const QString &word, int parameter)
         case Cmd::AlignJustify: st.alignment = 4; break;
         case Cmd::Rtf: rtfversion = parameter; break;
         case Cmd::DefaultFont: defaultfontid = parameter; break;
-        case Cmd::Charset: st.SetEncoding(word, 0); break;
-        case Cmd::CodePage: st.SetEncoding(word, parameter); break;
+        case Cmd::Charset:
+        case Cmd::CodePage:
+            // The words of the document's header: its encoding, also for \plain later on.
+            st.SetEncoding(word, entry->cmd == Cmd::Charset ? 0 : parameter);
+            if (word.compare(u"deflang", Qt::CaseInsensitive) != 0)
+                documentEncoding_ = st.encoding;
+            break;
         case Cmd::UnicodeSkip: st.unicodeskip = std::max(0, parameter); break;
         case Cmd::FontTable: {
             fonttable = std::make_unique<RtfFont>();
@@ -477,6 +675,27 @@ void RtfParser::DoCommand(const QString &word, int parameter)
             break;
         case Cmd::Style: ApplyStyle(parameter); break;
         case Cmd::Skip: skipDestination(); break;
+        case Cmd::Destination:
+            // Only right after "{" does "\*" mark the group as one to skip when the word after it
+            // is not known; elsewhere it drops just the word after it.
+            if (groupStart_) {
+                groupStart_ = false;
+                const int next = input->read();
+                if (next == '\\') {
+                    QString marked;
+                    RtfParseCommand(*input, marked, parameter);
+                    if (readsMarkedDestination(marked)) {
+                        DoCommand(marked, parameter);
+                        return;
+                    }
+                } else if (next >= 0) {
+                    input->back();
+                }
+                skipDestination();
+            } else {
+                skipNextControlWord();
+            }
+            break;
         case Cmd::Paragraph:
             // Inside a table the mark waits: a cell's last paragraph mark is part of its end.
             if (st.intable && word == u"par") {
@@ -485,6 +704,9 @@ void RtfParser::DoCommand(const QString &word, int parameter)
             } else {
                 Write(QStringLiteral("\r"));
             }
+            // The paragraph's list goes on into the next one until a \pard.
+            listText_.text.clear();
+            labelPending_ = st.list > 0;
             break;
         case Cmd::Row:
             // A row is one line; its cells are joined by tabs, none after the last.
@@ -499,7 +721,10 @@ void RtfParser::DoCommand(const QString &word, int parameter)
             break;
         case Cmd::Tab: Write(QStringLiteral("\t")); break;
         case Cmd::Text: Write(QString::fromUtf16(entry->text)); break;
-        case Cmd::Hex: writeByte(static_cast<char>(parameter & 0xFF)); break;
+        case Cmd::Hex:
+            writeByte(static_cast<char>(parameter & 0xFF));
+            takeRawTrailByte();
+            break;
         case Cmd::Unicode:
             writeUnicode(parameter);
             skipFallback();
@@ -509,6 +734,8 @@ void RtfParser::DoCommand(const QString &word, int parameter)
         case Cmd::LongDate: Write(QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat)); break;
         case Cmd::ShortDate: Write(QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat)); break;
         case Cmd::ShortTime: Write(QLocale::system().toString(QTime::currentTime(), QLocale::ShortFormat)); break;
+        // The number of a footnote where its reference stands (the note itself is not read).
+        case Cmd::FootnoteMark: Write(QString::number(++footnotes_)); break;
         }
     }
     handOver();

@@ -12,7 +12,6 @@
 #include <optional>
 #include <vector>
 
-class ProgressBar;
 class TextDecoder;
 
 // Reads the bytes of one RTF file into a target. One parser reads one file.
@@ -31,7 +30,8 @@ public:
     RtfParser();
     ~RtfParser();
 
-    void SetProgressBar(ProgressBar *bar) { progress = bar; }
+    // Told how far the reading has got, in percent of the bytes, about a hundred times a file.
+    void setProgressCallback(std::function<void(int percent)> report) { progress_ = std::move(report); }
     // Polled about every 64 KB; true stops the reading (the text read so far stays).
     void setCancelCheck(std::function<bool()> check) { cancelCheck_ = std::move(check); }
 
@@ -53,7 +53,6 @@ public:
     std::unique_ptr<RtfFont> fonttable;
     int defaultfontid = 0;
     RtfTarget *currenttarget = nullptr;
-    ProgressBar *progress = nullptr;
 
     RtfState &current() { return state.back(); }
 
@@ -63,6 +62,13 @@ private:
     bool pop();
     // Bytes of text in the current encoding; decoded in runs so double-byte characters join.
     void writeByte(char byte);
+    // After the lead byte of a double-byte pair written as an escape: a trail byte written raw
+    // as "{", "}" or "\", or escaped as "\{", "\}" or "\\", is the pair's, not markup.
+    void takeRawTrailByte();
+    // After a "\*" inside a group: the control word after it is dropped, nothing else.
+    void skipNextControlWord();
+    // The font, its encoding and whether it draws symbols.
+    void selectFont(RtfState &st, int number);
     void flushBytes();
     void handOver();
     void skipDestination();
@@ -71,7 +77,9 @@ private:
     // Writes the cell separator and paragraph mark a table is holding back, if any.
     void writeTableMarks();
 
+    RtfLists lists_;
     int overflowDepth_ = 0;
+    int footnotes_ = 0; // the footnote references read
     QByteArray pendingBytes_;
     int pendingEncoding_ = 0;
     std::unique_ptr<TextDecoder> decoder_;
@@ -82,4 +90,28 @@ private:
     bool pendingCell_ = false;
     bool pendingTableParagraph_ = false;
     std::function<bool()> cancelCheck_;
+    std::function<void(int)> progress_;
+    // The encoding the header names (\ansi, \mac, \pc, \pca, \ansicpg): \plain goes back to it.
+    int documentEncoding_ = 0x0500;
+    // The document's group has been opened ("{\rtf"); once it closes the reading ends.
+    bool opened_ = false;
+    // The last token was the "{" of a group: a "\*" now marks a destination.
+    bool groupStart_ = false;
+    // The pending bytes end with the lead byte of a pair in that encoding.
+    bool trailExpected_ = false;
+    int trailEncoding_ = -1;
+    // The paragraph's list number is still to be written before its first text.
+    bool labelPending_ = false;
+    // The writer's own list text (\listtext, \pntext) of the paragraph, read into its own
+    // target while its group is open (listTextDepth_: the group's depth; 0 outside it).
+    struct TextOnly : RtfTarget {
+        QString text;
+        void SetState(const RtfState &) override {}
+        void Write(const QString &t) override { text += t; }
+        bool Preprocess() override { return true; }
+        bool Postprocess() override { return true; }
+        void Export(RtfTarget &) override {}
+    } listText_;
+    RtfTarget *listTextOwner_ = nullptr;
+    int listTextDepth_ = 0;
 };

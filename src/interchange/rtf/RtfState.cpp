@@ -15,6 +15,8 @@ constexpr CodePageCode kCodePages[] = {
     {1250, 0x0501}, {1251, 0x0502}, {1252, 0x0500}, {1253, 0x0503}, {1254, 0x0504},
     {1255, 0x0505}, {1256, 0x0506}, {1257, 0x0507}, {1258, 0x0508}, {1361, 0x0510},
     {10000, 0x0000},
+    // Mac Japanese: its double-byte part is Shift JIS.
+    {10001, 0x0420},
 };
 
 constexpr int kBig5 = 0x0A03;
@@ -68,6 +70,7 @@ int RtfState::codeForCharset(int charset)
     switch (charset) {
     case 0: return 0x0500;        // ANSI
     case 77: return 0x0000;       // Mac
+    case 78: return 0x0420;       // Mac Japanese: Shift JIS
     case 128: return 0x0420;      // Shift JIS
     case 129: return 0x0422;      // Hangul
     case 130: return 0x0510;      // Johab
@@ -92,14 +95,36 @@ void RtfState::SetEncoding(const QString &word, int value)
     int code = -1;
     if (w == u"mac")
         code = 0;
-    else if (w == u"ansi" || w == u"pc" || w == u"pca")
+    else if (w == u"ansi")
         code = 0x0500;
+    else if (w == u"pc")
+        code = codeForCodePage(437);
+    else if (w == u"pca")
+        code = codeForCodePage(850);
     else if (w == u"ansicp" || w == u"ansicpg")
         code = codeForCodePage(value);
     else if (w == u"fcharset")
         code = codeForCharset(value);
     if (code >= 0)
         encoding = code;
+}
+
+bool RtfState::isDoubleByte(int code)
+{
+    return (code >= 0x0420 && code <= 0x0423) || code == 0x0510 || code == kBig5;
+}
+
+bool RtfState::isLeadByte(int code, unsigned char byte)
+{
+    switch (code) {
+    case 0x0420: return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); // Shift JIS
+    case 0x0510: return (byte >= 0x84 && byte <= 0xD3) || (byte >= 0xD8 && byte <= 0xF9); // Johab
+    case 0x0421:
+    case 0x0422:
+    case 0x0423:
+    case kBig5: return byte >= 0x81 && byte <= 0xFE;
+    default: return false;
+    }
 }
 
 std::optional<TextEncoding> RtfState::textEncodingFor(int code)

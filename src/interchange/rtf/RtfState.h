@@ -30,10 +30,16 @@ public:
     Color backgroundcolor;
     double expanded = 0; // points of extra spacing; below 0 narrower
     int encoding = 0;
+    // The font is a symbol font (\fcharset2, or named Symbol): its bytes are pictures, not
+    // letters of any code page.
+    bool symbolfont = false;
     bool capitals = false;
     bool smallcapitals = false;
     int alignment = 1; // 1 left, 2 centred, 3 right, 4 justified
     bool intable = false; // the paragraph is in a table cell (\intbl, until \pard)
+    // The paragraph's list override (\ls; 0 none) and level (\ilvl), until \pard.
+    int list = 0;
+    int listlevel = 0;
     int nativeencoding = 0;
     // Fallback units that follow each \u (the \uc number); groups inherit it.
     int unicodeskip = 1;
@@ -70,4 +76,7 @@ public:
     static int codeForCodePage(int codePage);
     // The text-encoding code of an \fcharset number; -1 for none (the encoding stays).
     static int codeForCharset(int charset);
+    // Whether the code is one of the double-byte code pages, and whether a byte starts a pair in it.
+    static bool isDoubleByte(int code);
+    static bool isLeadByte(int code, unsigned char byte);
 };

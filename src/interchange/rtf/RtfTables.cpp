@@ -61,10 +61,12 @@ QString RtfColor::getstring() const
 
 namespace {
 
-// The encoding of a font entry's escaped bytes: its own \fcharset, else the document's.
-TextEncoding entryEncoding(int charset, int documentEncoding)
+// The encoding of a font entry's escaped bytes: its own \cpg or \fcharset, else the document's.
+TextEncoding entryEncoding(int charset, int codePage, int documentEncoding)
 {
-    const int code = charset >= 0 ? RtfState::codeForCharset(charset) : -1;
+    int code = codePage >= 0 ? RtfState::codeForCodePage(codePage) : -1;
+    if (code < 0 && charset >= 0)
+        code = RtfState::codeForCharset(charset);
     if (const auto enc = RtfState::textEncodingFor(code >= 0 ? code : documentEncoding))
         return *enc;
     return Encodings::WindowsLatin1;
@@ -87,7 +89,7 @@ bool RtfFont::parse(RtfInput &input, int documentEncoding)
     int unicodeSkip = 1;
     auto flush = [&] {
         if (!bytes.isEmpty()) {
-            name[current] += entryEncoding(charset[current], documentEncoding).decode(bytes);
+            name[current] += entryEncoding(charset[current], codepage[current], documentEncoding).decode(bytes);
             bytes.clear();
         }
     };
@@ -121,6 +123,7 @@ bool RtfFont::parse(RtfInput &input, int documentEncoding)
                 resolved_.clear();
                 id.push_back(parameter);
                 charset.push_back(-1);
+                codepage.push_back(-1);
                 family.append(QString());
                 name.append(QString());
                 current = count();
@@ -128,6 +131,9 @@ bool RtfFont::parse(RtfInput &input, int documentEncoding)
             } else if (word == u"fcharset") {
                 flush();
                 charset[current] = parameter;
+            } else if (word == u"cpg") {
+                flush();
+                codepage[current] = parameter;
             } else if (word == u"froman" || word == u"fswiss" || word == u"fmodern"
                        || word == u"fscript" || word == u"fdecor" || word == u"ftech"
                        || word == u"fnil") {
@@ -229,6 +235,29 @@ int RtfFont::getcharset(int number) const
     return i < 0 ? 0 : charset[i];
 }
 
+int RtfFont::encodingFor(int number, int documentEncoding) const
+{
+    const int i = entryFor(number);
+    if (i < 0)
+        return documentEncoding;
+    if (codepage[i] >= 0) {
+        const int code = RtfState::codeForCodePage(codepage[i]);
+        if (code >= 0)
+            return code;
+    }
+    if (charset[i] < 0)
+        return documentEncoding;
+    if (charset[i] == 0 && documentEncoding == 0)
+        return 0;
+    return RtfState::codeForCharset(charset[i]);
+}
+
+bool RtfFont::isSymbolFont(int number) const
+{
+    const int i = entryFor(number);
+    return i >= 0 && (charset[i] == 2 || name[i].compare(u"Symbol", Qt::CaseInsensitive) == 0);
+}
+
 int RtfFont::getid(const QString &fontName) const
 {
     for (int i = 1; i <= count(); ++i)
@@ -243,6 +272,7 @@ void RtfFont::addfont(const QString &fontName)
     id.push_back(count() + 1);
     name.append(fontName);
     charset.push_back(0);
+    codepage.push_back(-1);
     QString f = QStringLiteral("fnil");
     if (fontName.compare(u"Times", Qt::CaseInsensitive) == 0)
         f = QStringLiteral("froman");
@@ -329,4 +359,263 @@ void RtfStylesheet::Apply(RtfParser &parser) const
     for (qsizetype i = 0; i < commands.size(); ++i)
         if (isFormattingWord(commands[i]))
             parser.DoCommand(commands[i], parameters[i]);
+}
+
+namespace {
+
+// One {\leveltext ...} group after its opening brace, through its closing brace: its first unit
+// is the length, the rest the text, ended by ";".
+QString readLevelText(RtfInput &input, const TextEncoding &encoding, bool symbols)
+{
+    QString text;
+    QByteArray bytes;
+    bool lengthRead = false;
+    int unicodeSkip = 1;
+    QString word;
+    int parameter = 0;
+    bool hasNumber = false;
+    auto flush = [&] {
+        if (bytes.isEmpty())
+            return;
+        for (char b : std::as_const(bytes)) {
+            const unsigned char u = static_cast<unsigned char>(b);
+            if (u < 9) {
+                text += QChar(char16_t(u));
+            } else if (symbols) {
+                // The bullets of the symbol fonts as the characters they draw.
+                text += u == 0xB7 ? QChar(0x2022) : u == 0xA7 ? QChar(0x25AA) : QChar(0x2022);
+            } else {
+                text += encoding.decode(QByteArray(1, b));
+            }
+        }
+        bytes.clear();
+    };
+    auto unit = [&](QChar c) {
+        if (!lengthRead) {
+            lengthRead = true;
+            return;
+        }
+        text += c;
+    };
+    int depth = 1;
+    bool ended = false;
+    while (!input.atEnd()) {
+        const int c = input.read();
+        if (c == '{') {
+            RtfIgnoreGroup(input);
+        } else if (c == '}') {
+            if (--depth == 0)
+                break;
+        } else if (ended || c == '\r' || c == '\n') {
+            continue;
+        } else if (c == ';') {
+            ended = true;
+        } else if (c == '\\') {
+            RtfParseCommand(input, word, parameter, &hasNumber);
+            if (word == u"'") {
+                if (!lengthRead)
+                    lengthRead = true;
+                else
+                    bytes += char(parameter);
+            } else if (word == u"u" && hasNumber) {
+                flush();
+                const char16_t code = char16_t(parameter < 0 ? parameter + 65536 : parameter);
+                unit(code == 0xF0B7 || code == 0xF06C ? QChar(0x2022) : code == 0xF0A7 ? QChar(0x25AA) : QChar(code));
+                for (int n = 0; n < unicodeSkip && !input.atEnd(); ++n) {
+                    const int f = input.read();
+                    if (f == ';' || f == '{' || f == '}') {
+                        input.back();
+                        break;
+                    }
+                    if (f == '\\')
+                        RtfParseCommand(input, word, parameter);
+                }
+            } else if (word == u"uc") {
+                unicodeSkip = std::max(0, parameter);
+            } else if (word.compare(u"bin", Qt::CaseInsensitive) == 0) {
+                input.skip(parameter);
+            }
+        } else {
+            flush();
+            unit(QChar(char16_t(c)));
+        }
+        if (c != '\\')
+            flush();
+    }
+    flush();
+    return text;
+}
+
+QString roman(int n, bool upper)
+{
+    static const struct {
+        int value;
+        const char *digits;
+    } table[] = {{1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"}, {50, "l"},
+                 {40, "xl"}, {10, "x"}, {9, "ix"}, {5, "v"}, {4, "iv"}, {1, "i"}};
+    QString out;
+    for (const auto &entry : table)
+        for (; n >= entry.value; n -= entry.value)
+            out += QLatin1StringView(entry.digits);
+    return upper ? out.toUpper() : out;
+}
+
+QString letters(int n, bool upper)
+{
+    // a .. z, then aa .. zz, as word processors count on.
+    if (n < 1)
+        return QString();
+    const QChar letter(char16_t((upper ? 'A' : 'a') + (n - 1) % 26));
+    return QString((n - 1) / 26 + 1, letter);
+}
+
+QString numberIn(int format, int n)
+{
+    switch (format) {
+    case 1: return roman(n, true);
+    case 2: return roman(n, false);
+    case 3: return letters(n, true);
+    case 4: return letters(n, false);
+    case 22: return n < 10 ? QStringLiteral("0") + QString::number(n) : QString::number(n);
+    case 23:
+    case 255: return QString();
+    default: return QString::number(n);
+    }
+}
+
+} // namespace
+
+void RtfLists::parseTable(RtfInput &input, const RtfFont *fonts, int documentEncoding)
+{
+    // Depth 1: the table's group; 2: a list's; 3: a level's.
+    int depth = 1;
+    std::vector<Level> levels;
+    Level level;
+    int listId = 0;
+    QString word;
+    int parameter = 0;
+    while (!input.atEnd()) {
+        const int c = input.read();
+        if (c == '{') {
+            if (input.atEnd())
+                break;
+            const int next = input.read();
+            if (next != '\\') {
+                input.back();
+                RtfIgnoreGroup(input);
+                continue;
+            }
+            RtfParseCommand(input, word, parameter);
+            if (depth == 1 && word == u"list") {
+                depth = 2;
+                levels.clear();
+                listId = 0;
+            } else if (depth == 2 && word == u"listlevel") {
+                depth = 3;
+                level = Level();
+                level.text.clear();
+                fontOfLevel_ = -1;
+            } else if (depth == 3 && word == u"leveltext") {
+                const bool symbols = fonts && fontOfLevel_ >= 0 && fonts->isSymbolFont(fontOfLevel_);
+                const int code = fonts && fontOfLevel_ >= 0 ? fonts->encodingFor(fontOfLevel_, documentEncoding)
+                                                           : documentEncoding;
+                const auto encoding = RtfState::textEncodingFor(code >= 0 ? code : documentEncoding);
+                level.text = readLevelText(input, encoding.value_or(Encodings::WindowsLatin1), symbols);
+            } else {
+                RtfIgnoreGroup(input);
+            }
+        } else if (c == '}') {
+            if (depth == 3) {
+                levels.push_back(level);
+            } else if (depth == 2) {
+                lists_[listId] = levels;
+            }
+            if (--depth == 0)
+                return;
+        } else if (c == '\\') {
+            RtfParseCommand(input, word, parameter);
+            if (word.compare(u"bin", Qt::CaseInsensitive) == 0)
+                input.skip(parameter);
+            else if (depth == 2 && word == u"listid")
+                listId = parameter;
+            else if (depth == 3 && (word == u"levelnfc" || word == u"levelnfcn"))
+                level.format = parameter;
+            else if (depth == 3 && word == u"levelstartat")
+                level.startAt = parameter;
+            else if (depth == 3 && word == u"levelfollow")
+                level.follow = parameter;
+            else if (depth == 3 && word == u"f")
+                fontOfLevel_ = parameter;
+        }
+    }
+}
+
+void RtfLists::parseOverrides(RtfInput &input)
+{
+    int depth = 1;
+    int listId = 0;
+    int ls = -1;
+    QString word;
+    int parameter = 0;
+    while (!input.atEnd()) {
+        const int c = input.read();
+        if (c == '{') {
+            if (++depth > 2) {
+                RtfIgnoreGroup(input);
+                --depth;
+            } else {
+                listId = 0;
+                ls = -1;
+            }
+        } else if (c == '}') {
+            if (depth == 2 && ls >= 0)
+                overrides_[ls] = listId;
+            if (--depth == 0)
+                return;
+        } else if (c == '\\') {
+            RtfParseCommand(input, word, parameter);
+            if (word.compare(u"bin", Qt::CaseInsensitive) == 0)
+                input.skip(parameter);
+            else if (depth == 2 && word == u"listid")
+                listId = parameter;
+            else if (depth == 2 && word == u"ls")
+                ls = parameter;
+        }
+    }
+}
+
+QString RtfLists::nextLabel(int ls, int level)
+{
+    const auto over = overrides_.find(ls);
+    if (over == overrides_.end())
+        return QString();
+    const auto list = lists_.find(over->second);
+    if (list == lists_.end() || list->second.empty())
+        return QString();
+    const std::vector<Level> &levels = list->second;
+    level = std::clamp(level, 0, 8);
+    if (level >= int(levels.size())) {
+        // A level the list does not describe: the bullets word processors give a list's levels.
+        static const char16_t bullets[] = {0x2022, 0x25E6, 0x25AA};
+        return QString(QChar(bullets[level % 3])) + u'\t';
+    }
+    std::array<int, 9> &counts = counts_.try_emplace(ls, std::array<int, 9>{}).first->second;
+    counts[level] = counts[level] > 0 ? counts[level] + 1 : std::max(levels[level].startAt, 0);
+    for (int deeper = level + 1; deeper < 9; ++deeper)
+        counts[deeper] = 0;
+    QString label;
+    for (QChar c : levels[level].text) {
+        const int n = c.unicode();
+        if (n < 9 && n < int(levels.size()))
+            label += numberIn(levels[n].format, counts[n] > 0 ? counts[n] : levels[n].startAt);
+        else if (n >= 9)
+            label += c;
+    }
+    if (label.isEmpty())
+        return label;
+    switch (levels[level].follow) {
+    case 1: return label + u' ';
+    case 2: return label;
+    default: return label + u'\t';
+    }
 }

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+#include <map>
 #include <vector>
 
 class RtfParser;
@@ -32,7 +34,7 @@ public:
 // The font table: four parallel lists, a placeholder entry at index 0.
 class RtfFont {
 public:
-    RtfFont() : name{QString()}, id{0}, family{QString()}, charset{0} {}
+    RtfFont() : name{QString()}, id{0}, family{QString()}, charset{0}, codepage{-1} {}
 
     // Appends the entries read; true when the table's closing brace was reached. Escaped bytes
     // of an entry without a known \fcharset are read in `documentEncoding` (an RtfState code).
@@ -41,6 +43,13 @@ public:
     // An installed font's name for the number; never empty.
     QString getfont(int number) const;
     int getcharset(int number) const;
+    // The text-encoding code (an RtfState code) of the font's bytes: its \cpg code page, else its
+    // \fcharset, else `documentEncoding`. A document that says \mac writes its Roman fonts'
+    // \fcharset0 in its own encoding. -1 where the font's character set has no encoding of its
+    // own (a symbol font, an unknown set): the encoding in force stays.
+    int encodingFor(int number, int documentEncoding) const;
+    // Whether the font draws symbols (\fcharset2, or a font named Symbol).
+    bool isSymbolFont(int number) const;
     int getid(const QString &fontName) const;
     void addfont(const QString &fontName);
     QString getstring() const;
@@ -49,6 +58,7 @@ public:
     std::vector<int> id;
     QStringList family;
     std::vector<int> charset;
+    std::vector<int> codepage; // the \cpg number; -1 for none
 
 private:
     int entryFor(int number) const;
@@ -76,4 +86,33 @@ public:
     std::vector<int> parameters;
     int id = 222;
     QString label;
+};
+
+// The list table and the list overrides: what a paragraph numbered only through \ls and \ilvl
+// shows before its text, counted paragraph by paragraph as a word processor counts it.
+class RtfLists {
+public:
+    // Read the rest of the "listtable" and "listoverridetable" groups through their closing
+    // braces. The bullets and other text of the levels are decoded in their fonts (`fonts` may be
+    // null) or in `documentEncoding` (an RtfState code).
+    void parseTable(RtfInput &input, const RtfFont *fonts, int documentEncoding);
+    void parseOverrides(RtfInput &input);
+    // The number or bullet of the next paragraph of list override `ls` at `level` (0 .. 8), with
+    // what follows it (a tab, a space or nothing), that paragraph counted; empty for an override
+    // or level the tables do not hold.
+    QString nextLabel(int ls, int level);
+
+    struct Level {
+        int format = 0;  // \levelnfc: 0 arabic, 1 and 2 upper and lower roman, 3 and 4 letters,
+                         // 22 arabic of two digits, 23 bullet, 255 no number
+        int startAt = 1;
+        int follow = 0;  // \levelfollow: 0 tab, 1 space, 2 nothing
+        QString text;    // \leveltext; characters 0 .. 8 stand for the number of that level
+    };
+
+private:
+    std::map<int, std::vector<Level>> lists_; // by \listid
+    std::map<int, int> overrides_;            // \ls -> \listid
+    std::map<int, std::array<int, 9>> counts_; // by \ls; 0: not counted yet
+    int fontOfLevel_ = -1;                      // while a level is read: its \f
 };

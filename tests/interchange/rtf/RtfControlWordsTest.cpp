@@ -61,7 +61,8 @@ TEST(RtfControlWords, WordsThatWriteText)
         {"a\\par b\\line c", QStringLiteral("a\rb\rc")},
         {"a\\cell b\\cell\\row c", QStringLiteral("a\tb\rc")},
         {"\\intbl a\\par\\cell b\\par c\\par\\cell\\row d\\par", QStringLiteral("a\tb\rc\rd\r")},
-        {"a\\page\\sect\\column b", QStringLiteral("ab")},
+        {"a\\page\\column b", QStringLiteral("ab")},
+        {"a\\sect b", QStringLiteral("a\rb")},
         {"a\\~b", QStringLiteral("a\u00A0b")},
         {"a\\_b\\-c", QStringLiteral("a-bc")},
         {"\\emdash\\endash\\bullet", QStringLiteral("\u2014\u2013\u2022")},
@@ -73,7 +74,7 @@ TEST(RtfControlWords, WordsThatWriteText)
         {"\\u8212\\par x", QStringLiteral("\u2014x")},
         {"\\uc0\\u8212?x", QStringLiteral("\u2014?x")},
         {"\\uc2\\u8212\\'81\\'82x", QStringLiteral("\u2014x")},
-        {"\\uc3\\u8212ab}x", QStringLiteral("\u2014x")},        // never past a brace (which ends the body)
+        {"{\\uc3\\u8212ab}x", QStringLiteral("\u2014x")},      // never past a brace
         {"{\\uc2 {\\u8212abx}}", QStringLiteral("\u2014x")},    // inherited
         {"{\\uc2 }\\u8212abx", QStringLiteral("\u2014bx")},     // and dropped with its group
         {"\\u-10179?\\u-8704?!", QStringLiteral("😀!")},          // a surrogate pair joins

@@ -39,8 +39,8 @@ TEST(RtfState, EncodingWords)
     } cases[] = {
         {"mac", 0, 0x0500, 0},
         {"ansi", 0, 0, 0x0500},
-        {"PC", 0, 0, 0x0500},
-        {"pca", 0, 0, 0x0500},
+        {"PC", 0, 0, 0x0400},  // DOS 437
+        {"pca", 0, 0, 0x0410}, // DOS 850
         {"deflang", 1033, 7, 7},
         {"ansicp", 1251, 0, 0x0502},
         {"ansicpg", 1251, 0, 0x0502},
@@ -51,10 +51,12 @@ TEST(RtfState, EncodingWords)
         {"ansicpg", 1361, 0, 0x0510},
         {"ansicpg", 437, 0, 0x0400},
         {"ansicpg", 850, 0, 0x0410},
+        {"ansicpg", 10001, 0, 0x0420}, // Mac Japanese, read as Shift JIS
         {"ansicpg", 12345, 7, 7},
         {"fcharset", 0, 7, 0x0500},
         {"fcharset", 77, 7, 0},
         {"fcharset", 128, 7, 0x0420},
+        {"fcharset", 78, 7, 0x0420},
         {"fcharset", 134, 7, 0x0421},
         {"fcharset", 136, 7, 0x0A03},
         {"fcharset", 204, 7, 0x0502},
