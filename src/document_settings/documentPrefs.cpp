@@ -5,6 +5,7 @@
 #include "src/document_settings/HeadFootDialog.h"
 #include "src/shared/GlobalsModule.h"
 #include "src/shared/HoverHelp.h"
+#include "src/shared/MarginUnits.h"
 
 #include "platform/core/Strings.h"
 #include "platform/graphics/Graphics.h"
@@ -29,14 +30,12 @@ namespace {
 
 WindowRef<documentPrefs> gInstance;
 
-const QString kInchSign = QStringLiteral("\"");
-
-// A margin as Save stores it: the product of the inches shown and 72, snapped to the nearest
-// millionth of a point. The inches are shown in the shortest form that reads back exactly, so an
-// unchanged field gives back the points it was opened with, whole or not.
-double marginPoints(double inches)
+// A margin as Save stores it: the points of the value shown (inches or centimetres), snapped to
+// the nearest millionth of a point. The value is shown in the shortest form that reads back
+// exactly, so an unchanged field gives back the points it was opened with, whole or not.
+double marginPoints(double shown)
 {
-    return std::round(documentPrefs::InchesToPixels(inches) * 1e6) / 1e6;
+    return std::round(MarginUnits::toPoints(shown) * 1e6) / 1e6;
 }
 
 // The number read from a field: its leading number, 0 when it starts with none.
@@ -158,10 +157,10 @@ documentPrefs::documentPrefs()
     addLabel(2, QStringLiteral("Right:"), 365, 85, 40, StaticText::AlignRight, MarginGroupBox);
     addMarginEdit(3, 410, 115);
     addLabel(3, QStringLiteral("Bottom:"), 365, 118, 40, StaticText::AlignRight, MarginGroupBox);
-    addLabel(4, kInchSign, 348, 83, 5, StaticText::AlignLeft, MarginGroupBox);
-    addLabel(5, kInchSign, 478, 84, 5, StaticText::AlignLeft, MarginGroupBox);
-    addLabel(6, kInchSign, 347, 116, 5, StaticText::AlignLeft, MarginGroupBox);
-    addLabel(7, kInchSign, 477, 117, 5, StaticText::AlignLeft, MarginGroupBox);
+    addLabel(4, MarginUnits::sign(), 348, 83, 16, StaticText::AlignLeft, MarginGroupBox);
+    addLabel(5, MarginUnits::sign(), 478, 84, 16, StaticText::AlignLeft, MarginGroupBox);
+    addLabel(6, MarginUnits::sign(), 347, 116, 16, StaticText::AlignLeft, MarginGroupBox);
+    addLabel(7, MarginUnits::sign(), 477, 117, 16, StaticText::AlignLeft, MarginGroupBox);
 
     CheckAutoResize = add<CheckBox>({.Name = QStringLiteral("CheckAutoResize"), .Left = 40, .Top = 222, .Width = 90,
                                      .Height = 20, .Parent = TabPanel1, .PanelIndex = 1});
@@ -354,7 +353,7 @@ void documentPrefs::Event_Open()
     headerBackup = {pSnippetClass(), pSnippetClass()};
     backupHeader();
     for (int i = 0; i < 4; ++i)
-        MarginEdit[i]->setText(Str(pixelsToInches(*marginField(i))));
+        MarginEdit[i]->setText(Str(MarginUnits::fromPoints(*marginField(i))));
     for (int row = 0; row < 4; ++row) {
         if (PrintGlobals::gTheLeading == lineSpacingFactors[row]) {
             PopupLineSpacing->setListIndex(row);
@@ -372,9 +371,9 @@ void documentPrefs::Event_Open()
 QString documentPrefs::rangeProblem() const
 {
     for (int i = 0; i < 4; ++i) {
-        const double inches = fieldNumber(MarginEdit[i]);
-        if (!(inches >= 0 && inches <= maxMarginInches))
-            return QStringLiteral("Margins must be between 0 and 10 inches.");
+        const double shown = fieldNumber(MarginEdit[i]);
+        if (!(shown >= 0 && shown <= MarginUnits::largest()))
+            return MarginUnits::rangeMessage();
     }
     if (CheckAutoResize->Value()) {
         const double amount = std::trunc(fieldNumber(AutoResizeEdit));

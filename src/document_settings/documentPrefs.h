@@ -50,7 +50,7 @@ public:
     PushButton *ButtonCancel = nullptr;
     GroupBox *printGroupBox = nullptr;
     GroupBox *MarginGroupBox = nullptr;
-    ControlArray<EditField> MarginEdit; // 0 left, 1 right, 2 top, 3 bottom; inches
+    ControlArray<EditField> MarginEdit; // 0 left, 1 right, 2 top, 3 bottom; in MarginUnits
     ControlArray<StaticText> Label;
     CheckBox *CheckAutoResize = nullptr;
     CheckBox *CheckSectionNewPage = nullptr;
@@ -111,8 +111,7 @@ public:
 
     // The line spacing factors of the pop-up's rows 0 to 3 (row "1" stands for 1.2).
     static constexpr double lineSpacingFactors[4] = {1.2, 1.5, 2.0, 3.0};
-    // The largest margin Save accepts, in inches, and the auto-resize range, in points.
-    static constexpr double maxMarginInches = 10;
+    // The auto-resize range, in points (the margins' range is MarginUnits::largest()).
     static constexpr int maxAutoResize = 100;
 
 private:

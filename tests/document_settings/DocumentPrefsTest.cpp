@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QEnterEvent>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QWidget>
 
 using namespace GlobalsModule;
@@ -177,6 +178,49 @@ TEST_F(SettingsTest, TypingIntoTheNumberFieldsKeepsOnlyWhatTheFiltersLetThrough)
     dlg.AutoResizeEdit->setText(QString());
     type(dlg.AutoResizeEdit, QStringLiteral("-2.5a-"));
     EXPECT_EQ(dlg.AutoResizeEdit->Text(), "-25-");
+}
+
+// Margins are shown and typed in the locale's units: centimetres where it measures in metric
+// units, inches elsewhere; they are stored in points either way.
+TEST_F(SettingsTest, MarginsAreInTheLocalesUnits)
+{
+    const QLocale before;
+    struct Case {
+        const char *locale;
+        const char *shown;  // 72 points
+        const char *sign;
+        const char *typed;  // stored as 36 points
+        const char *refused;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"en_US", "1", "\"", "0.5", "10.5", "Margins must be between 0 and 10 inches."},
+        {"de_DE", "2.54", "cm", "1.27", "25.5", "Margins must be between 0 and 25.4 centimetres."},
+        {"fr_FR", "2.54", "cm", "1.27", "26", "Margins must be between 0 and 25.4 centimetres."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.locale);
+        QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
+        setTransfer({72, 72, 72, 72}, 1.2, 0, false, true, true);
+        documentPrefs &dlg = documentPrefs::get();
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(dlg.MarginEdit[i]->Text(), c.shown) << "margin " << i;
+            EXPECT_EQ(dlg.Label[4 + i]->Text(), c.sign);
+        }
+        dlg.MarginEdit[1]->setText(QString::fromLatin1(c.refused));
+        {
+            TestResponder responder;
+            responder.press(QStringLiteral("OK"));
+            dlg.ButtonOK_Action();
+            EXPECT_EQ(responder.messages(), QStringList{c.message});
+        }
+        dlg.MarginEdit[1]->setText(QString::fromLatin1(c.typed));
+        dlg.ButtonOK_Action();
+        EXPECT_TRUE(gDialogReturn);
+        EXPECT_EQ(gPrintMargins, (MarginClass{72, 36, 72, 72}));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QLocale::setDefault(before);
 }
 
 TEST_F(SettingsTest, SaveStoresTheControls)
