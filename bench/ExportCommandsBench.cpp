@@ -11,6 +11,7 @@
 //   bench_export_commands
 
 #include "bench/BenchDocument.h"
+#include "bench/ExportNovel.h"
 #include "bench/BenchMain.h"
 #include "bench/BenchSupport.h"
 #include "bench/PeerTiming.h"
@@ -41,28 +42,9 @@
 
 namespace {
 
-const QList<TextClass> &novel()
-{
-    static const QList<TextClass> sections =
-        novelSections(QStringLiteral("the writer keeps one long work in a document divided into named sections "
-                                     "of text with its style runs caf\u00E9 na\u00EFve R&D <notes> beside it"));
-    return sections;
-}
+const QList<TextClass> &novel() { return exportNovel(); }
 
-// The first `sections` sections of the novel repeated as often as needed, each named anew, so
-// that 2,000 sections are the novel four times over.
-docWindow *novelOf(int sections)
-{
-    QList<TextClass> list = novel().mid(0, sections);
-    for (int i = int(list.size()); i < sections; ++i) {
-        TextClass copy = novel()[i % kNovelSections];
-        copy.name = QStringLiteral("Chapter %1").arg(i + 1);
-        list.append(copy);
-    }
-    docWindow *w = benchDocument(list, true);
-    w->HTMLPrefs = newDocumentHTMLPrefs();
-    return w;
-}
+docWindow *novelOf(int sections) { return exportNovelOf(sections); }
 
 // `sections` sections of 1,000,000 / 10,000 words in all: the novel's words in short sections.
 docWindow *shortSectionsOf(int sections)
@@ -84,12 +66,7 @@ docWindow *shortSectionsOf(int sections)
 // The HTML options for one file per section, or all in one file.
 bool gOneFilePerSection = false;
 
-void closeDocument(docWindow *w)
-{
-    w->dontSave = true;
-    w->Close();
-    QApplication::processEvents();
-}
+void closeDocument(docWindow *w) { closeBenchDocument(w); }
 
 // Every section ticked in the range dialog; the HTML options in one file; the save dialog answered
 // with `file`; every message confirmed.

@@ -4,3 +4,7 @@
 
 // The user's name from the environment: USER, else LOGNAME; empty when neither is set.
 QString UserName();
+
+// The user's full name from the account's details (the first comma-separated field of its
+// comment); UserName() when the account gives none.
+QString UserFullName();

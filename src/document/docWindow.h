@@ -78,6 +78,8 @@ public:
     HeadFootPair docHeadFoot;             // 0 header, 1 footer; always exactly two slots
     QString exportKind;                   // "TEXT", "RTF", "COMBINE", "HTML" or "PRINT"
     QString theSectionRange;
+    QString exportAuthor;                 // the author the EPUB, DOCX and ODT exports name; empty: not yet asked
+    QString exportIdentifier;             // the publication's stable identifier ("urn:uuid:..."); empty: none yet
     bool pressed = false;
     bool dragging = false;
     QStringList namedBookmarks{QString()}; // 1-based

@@ -70,6 +70,13 @@ void menuExportText(docWindow &doc);
 void menuExportRTF(docWindow &doc);
 void menuExportPalmDOC(docWindow &doc);
 
+// File > Export as EPUB: the chosen sections, inserts expanded, as an EPUB 3 book. After the
+// section range dialog the export dialog asks for the author (the document's, else the user's
+// full name), kept in the document with the book's identifier; then the file, under
+// "<document>.epub", asking before an existing file is replaced. Written whole or not at all; a
+// failure beeps and says why.
+void menuExportEPUB(docWindow &doc);
+
 // The writing steps, given the expanded text: ask for the file under the one-section or
 // several-section default name, remove the codes and write.
 void textExportSection(docWindow &doc, const StyledText &expanded);

@@ -1,5 +1,5 @@
 // What the interchange subsystem registers with the document window: importing, and exporting
-// as text, RTF and Palm DOC.
+// as text, RTF, Palm DOC and EPUB.
 
 #include "src/interchange/Interchange.h"
 
@@ -25,8 +25,9 @@ void registerCommands(DocumentCommands &commands)
     commands.addMenuHandler(QStringLiteral("ExportasText"), C::does([](docWindow &d) { menuExportText(d); }));
     commands.addMenuHandler(QStringLiteral("ExportasRTFMenu"), C::does([](docWindow &d) { menuExportRTF(d); }));
     commands.addMenuHandler(QStringLiteral("ExportasPalmDOC"), C::does([](docWindow &d) { menuExportPalmDOC(d); }));
+    commands.addMenuHandler(QStringLiteral("ExportasEPUB"), C::does([](docWindow &d) { menuExportEPUB(d); }));
     commands.addEnablingStep([](docWindow &doc, const MenuPass &pass) {
-        pass.enableAll({"FileExport", "ExportasText", "ExportasRTFMenu", "ExportasPalmDOC"},
+        pass.enableAll({"FileExport", "ExportasText", "ExportasRTFMenu", "ExportasPalmDOC", "ExportasEPUB"},
                        !doc.wpText->Text().isEmpty());
     });
 }

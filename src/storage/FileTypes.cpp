@@ -29,6 +29,14 @@ constexpr Row kRows[] = {
 };
 constexpr int kRowCount = int(std::size(kRows));
 
+// Kinds only ever written, by the book exports: registered like the rows, but no open dialog
+// offers them.
+constexpr Row kWrittenOnly[] = {
+    {"exportEPUB", "epub", "EPUB", "OVRT", "EPUB e-book"},
+    {"exportDOCX", "docx", "WXBN", "MSWD", "Word document"},
+    {"exportODT", "odt", "ODT ", "OVRT", "OpenDocument text"},
+};
+
 std::array<FileType, kRowCount> &table()
 {
     static std::array<FileType, kRowCount> rows;
@@ -60,6 +68,12 @@ void _Initialize()
         type.setMacCreator(QString::fromLatin1(kRows[i].macCreator));
         type.setDisplayName(QString::fromLatin1(kRows[i].displayName));
         table()[size_t(i)] = type;
+        FileTypeRegistry::add(type);
+    }
+    for (const Row &r : kWrittenOnly) {
+        FileType type(QString::fromLatin1(r.name), QString::fromLatin1(r.extensions), QString::fromLatin1(r.macType),
+                      QString::fromLatin1(r.macCreator));
+        type.setDisplayName(QString::fromLatin1(r.displayName));
         FileTypeRegistry::add(type);
     }
 }

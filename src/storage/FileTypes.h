@@ -9,7 +9,9 @@
 // Dialogs, file creation and drags name a type by its name; several names are joined by ";".
 namespace FileTypes {
 
-// Builds the eleven rows and registers each one, in table order. Building again replaces them.
+// Builds the eleven rows and registers each one, in table order, then the three kinds only the
+// EPUB, DOCX and ODT exports write ("exportEPUB", "exportDOCX", "exportODT"), which All() and
+// Openable() leave out. Building again replaces them.
 void _Initialize();
 
 // The rows that have an accessor; each returns the same stored row every time.

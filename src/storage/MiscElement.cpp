@@ -1,6 +1,6 @@
 // The Misc element: the text area's background colour, the HTML export settings, the toolbar, the
-// window's bounds with the list divider and the selected row, and the stored section range, all
-// as attributes of one empty element.
+// window's bounds with the list divider and the selected row, the stored section range, and the
+// author and identifier of the book exports, all as attributes of one empty element.
 
 #include "src/shared/FormatValues.h"
 #include "src/storage/fileModule.h"
@@ -83,6 +83,11 @@ void ovFileFormatXMLSuper::saveMiscElement(XmlNode element, bool withToolbar)
                                      QString::number(doc->Height()), QString::number(doc->oldColumn), QString::number(row)}
                              .join(kTab));
     element.SetAttribute(QStringLiteral("savesectionrange"), fileModule::returnSectionRange());
+    // Readers that do not know these attributes pass over them.
+    if (!doc->exportAuthor.isEmpty())
+        element.SetAttribute(QStringLiteral("exportauthor"), doc->exportAuthor);
+    if (!doc->exportIdentifier.isEmpty())
+        element.SetAttribute(QStringLiteral("exportidentifier"), doc->exportIdentifier);
 }
 
 void ovFileFormatXMLSuper::readMiscElement(const NodeList &nodes, bool withToolbar)
@@ -144,6 +149,8 @@ void ovFileFormatXMLSuper::readMiscElement(const NodeList &nodes, bool withToolb
         const QString range = node.GetAttribute(QStringLiteral("savesectionrange"));
         if (!range.isEmpty())
             doc->theSectionRange = range;
+        doc->exportAuthor = node.GetAttribute(QStringLiteral("exportauthor"));
+        doc->exportIdentifier = node.GetAttribute(QStringLiteral("exportidentifier"));
     }
 }
 

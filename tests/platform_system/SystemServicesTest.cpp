@@ -5,11 +5,14 @@
 #include "platform/system/UserName.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QStringList>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+
+#include <unistd.h>
 
 namespace {
 
@@ -87,6 +90,24 @@ TEST(SystemUser, NameComesFromTheEnvironment)
     EXPECT_EQ(UserName(), "");
     qputenv("USER", savedUser);
     qputenv("LOGNAME", savedLogname);
+}
+
+// The full name is the account's, as the system's own account look-up gives it.
+TEST(SystemUser, TheFullNameIsTheAccountsComment)
+{
+    QProcess getent;
+    getent.start(QStringLiteral("getent"), {QStringLiteral("passwd"), QString::number(::getuid())});
+    ASSERT_TRUE(getent.waitForFinished(30000));
+    const QString entry = QString::fromLocal8Bit(getent.readAllStandardOutput()).trimmed();
+    ASSERT_FALSE(entry.isEmpty());
+    const QString full = entry.section(u':', 4, 4).section(u',', 0, 0).trimmed();
+    ASSERT_FALSE(full.isEmpty()) << "the account has no full name to compare with";
+    EXPECT_EQ(UserFullName(), full);
+    // Not the environment's name: an account's name stays when USER says otherwise.
+    const QByteArray savedUser = qgetenv("USER");
+    qputenv("USER", "somebody-else");
+    EXPECT_EQ(UserFullName(), full);
+    qputenv("USER", savedUser);
 }
 
 TEST(SystemSpeech, SpeaksThroughTheSeamAndReportsNoEngine)

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(FileTypesTest, TheTableRegistersElevenRowsInOrderWithTheirCodes)
+TEST(FileTypesTest, TheTableRegistersElevenRowsAndTheWrittenKindsInOrderWithTheirCodes)
 {
     FileTypeRegistry::clear();
     FileTypes::_Initialize();
@@ -18,6 +18,9 @@ TEST(FileTypesTest, TheTableRegistersElevenRowsInOrderWithTheirCodes)
         {"binary", "", "BINA", ""},                     {"prc", "", "PRC ", ""},
         {"Orvella 1.5 (VV)", "ov", "OVv1", "OV15"},     {"Orvella 1.5 (XML)", "ovx", "oXML", "OV15"},
         {"Orvella Light", "ovl", "oXML", "OVL1"},
+        // Only the book exports write these; no open dialog offers them (All() below).
+        {"exportEPUB", "epub", "EPUB", "OVRT"},         {"exportDOCX", "docx", "WXBN", "MSWD"},
+        {"exportODT", "odt", "ODT ", "OVRT"},
     };
     // The codes as the table holds them; the dialogs' readable names are checked with the filters.
     QList<FileType> codes = FileTypeRegistry::rows();

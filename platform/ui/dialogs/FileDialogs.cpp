@@ -119,7 +119,8 @@ FolderItem GetOpenFolderItem(const QString &filter, const QString &allKindsLabel
     return path.isEmpty() ? FolderItem() : GetFolderItem(path);
 }
 
-FolderItem GetSaveFolderItem(const QString &fileType, const QString &defaultName, const FolderItem &startFolder)
+FolderItem GetSaveFolderItem(const QString &fileType, const QString &defaultName, const FolderItem &startFolder,
+                             bool askToReplace)
 {
     ModalRequest request(ModalRequest::Kind::SaveFile);
     request.filter = fileType;
@@ -130,6 +131,7 @@ FolderItem GetSaveFolderItem(const QString &fileType, const QString &defaultName
         QFileDialog dialog(QApplication::activeWindow());
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, !askToReplace);
         dialog.setNameFilters(fileDialogNameFilters(fileType));
         // Lets the dialog's own overwrite question see the name the file will really have.
         if (!extensions.isEmpty())

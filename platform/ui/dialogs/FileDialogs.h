@@ -22,8 +22,9 @@ FolderItem GetOpenFolderItem(const QString &filter, const QString &allKindsLabel
                              const FolderItem &startFolder = {});
 // The save dialog for a file of fileType (empty: any), proposing defaultName. A chosen name that
 // does not end in one of that type's extensions gets its first one ("Draft" saves as "Draft.ovx").
+// With askToReplace false the dialog does not ask about a file that exists: the caller asks.
 FolderItem GetSaveFolderItem(const QString &fileType, const QString &defaultName,
-                             const FolderItem &startFolder = {});
+                             const FolderItem &startFolder = {}, bool askToReplace = true);
 // The folder chooser, with an optional prompt.
 FolderItem SelectFolder(const QString &prompt = {}, const FolderItem &startFolder = {});
 

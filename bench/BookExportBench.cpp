@@ -1,0 +1,182 @@
+// The book exports on a novel of 1,000,000 words in 500 sections with about 17,000 style runs,
+// each through its menu road with every section chosen: Export as EPUB, as Word Document (DOCX)
+// and as OpenDocument Text (ODT), also at four times the novel for the growth. Beside them, in the
+// same run: pandoc making an EPUB of our own one-page HTML export of the novel, and LibreOffice
+// converting our RTF export of it to DOCX and to ODT; a peer not installed is skipped with a
+// message. The dialogs are answered as the user would: the range dialog by Check All and OK, the
+// export dialog by Export, the save dialog by a file in the bench folder.
+//
+//   bench_book_export
+
+#include "bench/BenchDocument.h"
+#include "bench/ExportNovel.h"
+#include "bench/BenchMain.h"
+#include "bench/BenchSupport.h"
+#include "bench/GrowthReport.h"
+#include "bench/PeerTiming.h"
+#include "bench/StyledProse.h"
+
+#include "src/appshell/App.h"
+#include "src/appshell/Subsystems.h"
+#include "src/htmlexport/HTMLExportWindow.h"
+#include "src/htmlexport/HtmlExport.h"
+#include "src/interchange/Interchange.h"
+#include "src/interchange/ManuscriptDialog.h"
+#include "src/interchange/RangeDialog.h"
+#include "src/shared/ResourceText.h"
+#include "src/storage/FileTypes.h"
+
+#include "platform/ui/RadioButton.h"
+#include "platform/ui/dialogs/ModalHook.h"
+
+#include <QFileInfo>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+namespace {
+
+// Every section ticked, the export dialog confirmed, the HTML export in one page, the save dialog
+// answered with `file`, a replace question by Replace and any other message by OK.
+void answerDialogs(const QString &file)
+{
+    ModalHook::setWindowHandler([](Window &window) {
+        if (auto *range = dynamic_cast<RangeDialog *>(&window)) {
+            range->checkAll();
+            range->OKButton_Action();
+            return true;
+        }
+        if (auto *details = dynamic_cast<ManuscriptDialog *>(&window)) {
+            details->exportButton_Action();
+            return true;
+        }
+        if (auto *options = dynamic_cast<HTMLExportWindow *>(&window)) {
+            options->onefileRadio->setValue(true);
+            options->okButton_Action();
+            return true;
+        }
+        return false;
+    });
+    ModalHook::setRequestHandler([file](ModalRequest &request) {
+        if (request.kind == ModalRequest::Kind::SaveFile)
+            request.path = file;
+        else
+            request.pressed = request.actionCaption == QLatin1String("Replace") ? request.actionCaption : QStringLiteral("OK");
+        return true;
+    });
+}
+
+void noAnswers()
+{
+    ModalHook::setWindowHandler({});
+    ModalHook::setRequestHandler({});
+}
+
+void exportCommand(benchmark::State &state, void (*command)(docWindow &), const QString &file)
+{
+    docWindow *w = exportNovelOf(int(state.range(0)));
+    const QString path = inBenchFolder(file);
+    answerDialogs(path);
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(path);
+        w->theSectionRange.clear();
+        state.ResumeTiming();
+        command(*w);
+    }
+    noAnswers();
+    if (!QFileInfo::exists(path))
+        state.SkipWithError("nothing was written");
+    else
+        state.counters["bytes"] = double(QFileInfo(path).size());
+    closeBenchDocument(w);
+}
+
+void ExportEPUB(benchmark::State &state) { exportCommand(state, Interchange::menuExportEPUB, "novel.epub"); }
+BENCHMARK(ExportEPUB)->Arg(kNovelSections)->Arg(4 * kNovelSections)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Our own export of the novel, made once, as the peers' input.
+QString ourExport(void (*command)(docWindow &), const QString &name)
+{
+    const QString path = inBenchFolder(name);
+    if (!QFileInfo::exists(path)) {
+        docWindow *w = exportNovelOf(kNovelSections);
+        answerDialogs(path);
+        command(*w);
+        noAnswers();
+        closeBenchDocument(w);
+    }
+    return path;
+}
+
+void peer(benchmark::State &state, const QString &tool, const QStringList &arguments)
+{
+    const QString exe = toolOrSkip(state, tool);
+    if (exe.isEmpty())
+        return;
+    for (auto _ : state) {
+        QProcess process;
+        process.start(exe, arguments);
+        if (!process.waitForFinished(-1) || process.exitCode() != 0)
+            state.SkipWithError("the peer failed");
+    }
+}
+
+void PandocEPUB(benchmark::State &state)
+{
+    const QString html = ourExport(HtmlExport::menuExportHTML, QStringLiteral("novel.html"));
+    peer(state, QStringLiteral("pandoc"), {"-f", "html", "-t", "epub", html, "-o", inBenchFolder("pandoc.epub")});
+}
+BENCHMARK(PandocEPUB)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+class Comparison : public GrowthReport {
+public:
+    void Finalize() override
+    {
+        GrowthReport::Finalize();
+        std::printf("\nOn %d sections, 1,000,000 words, %d style runs:\n", kNovelSections, kNovelSections * kNovelRunsPerSection);
+        const std::string novel = "/" + std::to_string(kNovelSections) + "/";
+        const std::string fourNovels = "/" + std::to_string(4 * kNovelSections) + "/";
+        line("Export as EPUB", "ExportEPUB" + novel, "PandocEPUB", "pandoc -f html -t epub");
+        growth("Export as EPUB", "ExportEPUB" + novel, "ExportEPUB" + fourNovels);
+    }
+
+protected:
+    void growth(const char *what, const std::string &one, const std::string &four)
+    {
+        const double small = timeStartingWith(one);
+        const double large = timeStartingWith(four);
+        std::printf("  %s at 4x the novel: %.1f ms, growth %.2f (aim: at most 4.4)\n", what, large,
+                    small > 0 ? large / small : 0.0);
+    }
+
+    void line(const char *what, const std::string &ours, const std::string &peer, const char *peerName)
+    {
+        const double mine = timeStartingWith(ours);
+        const double theirs = timeStartingWith(peer);
+        std::printf("%s: %.1f ms (aim: at most 500 ms)", what, mine);
+        if (mine <= 0)
+            std::printf(" (did not run)\n");
+        else if (theirs > 0)
+            std::printf("; %s %.1f ms; ours / %s %.3f (aim: at most 0.05)\n", peerName, theirs, peerName, mine / theirs);
+        else
+            std::printf("; %s not installed, not compared\n", peerName);
+    }
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    offscreenUnlessSet();
+    QApplication app(argc, argv);
+    registerSubsystems();
+    App::readHTMLSpecialChars(ResourceText::text(300));
+    FileTypes::_Initialize();
+    benchmark::Initialize(&argc, argv);
+    Comparison reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "bench/BenchDocument.h"
+
+#include "src/document/records/HTMLPrefsClass.h"
+
+#include <QApplication>
+
+// The novel the export benchmarks write: 500 sections of the export vocabulary (entities and
+// text beyond ASCII among its words), in the benchmark novel's runs.
+inline const QList<TextClass> &exportNovel()
+{
+    static const QList<TextClass> sections =
+        novelSections(QStringLiteral("the writer keeps one long work in a document divided into named sections "
+                                     "of text with its style runs caf\u00E9 na\u00EFve R&D <notes> beside it"));
+    return sections;
+}
+
+// A shown document of the first `sections` sections of the novel repeated as often as needed,
+// each named anew, so that 2,000 sections are the novel four times over.
+inline docWindow *exportNovelOf(int sections)
+{
+    QList<TextClass> list = exportNovel().mid(0, sections);
+    for (int i = int(list.size()); i < sections; ++i) {
+        TextClass copy = exportNovel()[i % kNovelSections];
+        copy.name = QStringLiteral("Chapter %1").arg(i + 1);
+        list.append(copy);
+    }
+    docWindow *w = benchDocument(list, true);
+    w->HTMLPrefs = newDocumentHTMLPrefs();
+    return w;
+}
+
+inline void closeBenchDocument(docWindow *w)
+{
+    w->dontSave = true;
+    w->Close();
+    QApplication::processEvents();
+}

@@ -1,0 +1,256 @@
+#include "BookExportSupport.h"
+
+#include "src/storage/fileModule.h"
+
+#include "src/spelling_core/EFSpellingClass.h"
+
+#include "platform/files/ReplacingFile.h"
+#include "platform/system/UserName.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cstring>
+
+namespace {
+
+const QString kSample = QStringLiteral(ORVELLA_FIXTURES "/../../resources/support/Extras/The Great American Novel (Sample Document).ovx");
+
+class EpubExportTest : public BookExportTest {
+protected:
+    // Two sections whose names, styles and text hold accents, CJK, emoji and the XML specials,
+    // with every code the book keeps.
+    docWindow *signsDocument()
+    {
+        docWindow *w = newDocument({QStringLiteral("Tags & <Signs>"), QStringLiteral("Ünïcödé 章")});
+        w->setTitle(QStringLiteral("Signs & <Tags> \u00E9t\u00E9.ovx"));
+        w->theStylesheet[1].textFont = QStringLiteral("Geneva"); // the body's look: Geneva 12, black
+        w->defaultStyle = w->theStylesheet[1].name;
+        w->theStylesheet.append(textStyle(QStringLiteral("Tags & <Signs>"), QStringLiteral("Times"), 18, true, Color(0, 0, 200)));
+        StyleRun bold = run(QStringLiteral("Café naïve "), QStringLiteral("Geneva"), 12, true);
+        StyleRun italic = run(QStringLiteral("résumé 日本語の文章 "));
+        italic.Italic = true;
+        StyleRun underlined = run(QStringLiteral("emoji 🎉😀 "), QStringLiteral("Geneva"), 12, false, Color(200, 0, 0));
+        underlined.Underline = true;
+        StyleRun inStyle = run(QStringLiteral("styled < & > \"q\""), QStringLiteral("Times"), 18, false, Color(0, 0, 200));
+        inStyle.Italic = true;
+        setSection(w, 1, styled({bold, italic, underlined, inStyle,
+                                 run(cr(QStringLiteral("|<C>centred line|<N>|after the break <bookmark here>"
+                                                       "<tab>tabbed <link ünïcödé 章> end")))}));
+        setSection(w, 2, styled({run(cr(QStringLiteral("second ]]> section|<bookmark here>again")))}));
+        w->topicsList->setListIndex(0);
+        return w;
+    }
+
+    static QString xhtml(const QString &file, int section)
+    {
+        return QString::fromUtf8(member(file, QStringLiteral("OEBPS/section-%1.xhtml").arg(section, 4, 10, QLatin1Char('0'))));
+    }
+};
+
+} // namespace
+
+// epubcheck finds nothing to report in the sample document, a novel of a million words in 500
+// sections, and a document of accents, CJK, emoji and XML specials; pandoc reads every section's
+// heading and words back.
+TEST_F(EpubExportTest, EpubcheckPassesAndPandocReadsEveryWord)
+{
+    docWindow *sample = newWindow<docWindow>();
+    ASSERT_EQ(fileModule::loadTheDocumentXML(sample, GetFolderItem(kSample), false), QString());
+    sample->topicsList->setListIndex(0);
+    docWindow *big = novel();
+    docWindow *signs = signsDocument();
+    QStringList novelWords;
+    for (int i = 1; i < big->theText.size(); ++i)
+        novelWords += words(big->theText[i].name) + words(big->theText[i].text);
+    const QStringList signsWords =
+        words(QStringLiteral("Tags & <Signs> Café naïve résumé 日本語の文章 emoji 🎉😀 styled < & > \"q\" centred line "
+                             "after the break tabbed Ünïcödé 章 end Ünïcödé 章 second ]]> section again"));
+    const struct {
+        const char *what;
+        docWindow *doc;
+        QStringList words; // empty: not compared
+    } cases[] = {{"sample", sample, {}}, {"novel", big, novelWords}, {"signs", signs, signsWords}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = path(QString::fromLatin1(c.what) + QStringLiteral(".epub"));
+        exportThrough(Interchange::menuExportEPUB, *c.doc, sectionNames(*c.doc), file, QStringLiteral("Ana Lúcia"));
+        ASSERT_TRUE(QFile::exists(file));
+        const Peer check = epubcheck(file);
+        EXPECT_EQ(check.exitCode, 0) << check.output.toStdString();
+        EXPECT_TRUE(check.output.contains(QStringLiteral("No errors or warnings detected"))) << check.output.toStdString();
+        if (c.words.isEmpty())
+            continue;
+        const Peer plain = runPeer(QStringLiteral("pandoc"), {QStringLiteral("-f"), QStringLiteral("epub"), QStringLiteral("-t"),
+                                                              QStringLiteral("plain"), QStringLiteral("--wrap=none"), file});
+        ASSERT_EQ(plain.exitCode, 0) << plain.output.toStdString();
+        const QStringList read = words(plain.output);
+        EXPECT_EQ(read.size(), c.words.size());
+        EXPECT_TRUE(read == c.words) << read.mid(0, 40).join(u' ').toStdString();
+    }
+}
+
+// The container as readers expect it, and the runs and codes as markup: the mimetype member first
+// and stored, the author, language and identifier in the package, one content document per
+// section with its name as heading, styles as semantic tags and classes, the codes as CSS,
+// anchors and links between the content documents.
+TEST_F(EpubExportTest, TheBookCarriesItsRunsCodesAndDetails)
+{
+    docWindow *w = signsDocument();
+    const QString file = path("signs.epub");
+    exportThrough(Interchange::menuExportEPUB, *w, sectionNames(*w), file, QStringLiteral("Ana Lúcia"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    ASSERT_GT(bytes.size(), 60);
+    EXPECT_EQ(bytes.mid(0, 4), QByteArray("PK\x03\x04", 4));
+    EXPECT_EQ(bytes[8], 0) << "stored";
+    EXPECT_EQ(bytes[9], 0);
+    EXPECT_EQ(bytes.mid(30, 8), "mimetype");
+    EXPECT_EQ(bytes.mid(38, 20), "application/epub+zip");
+
+    const QString opf = QString::fromUtf8(member(file, "OEBPS/content.opf"));
+    EXPECT_TRUE(opf.contains("<dc:creator>Ana Lúcia</dc:creator>")) << opf.toStdString();
+    EXPECT_TRUE(opf.contains("<dc:title>Signs &amp; &lt;Tags&gt; \u00E9t\u00E9</dc:title>")) << opf.toStdString();
+    EXPECT_TRUE(opf.contains("<dc:identifier id=\"book-id\">" + w->exportIdentifier + "</dc:identifier>"));
+    EXPECT_TRUE(w->exportIdentifier.startsWith("urn:uuid:"));
+
+    const QString first = xhtml(file, 1);
+    const QString second = xhtml(file, 2);
+    const QString css = QString::fromUtf8(member(file, "OEBPS/style.css"));
+    const QString nav = QString::fromUtf8(member(file, "OEBPS/nav.xhtml"));
+    const struct {
+        const QString &part;
+        QString expected;
+    } expectations[] = {
+        {first, "<h1>Tags &amp; &lt;Signs&gt;</h1>"},
+        {first, "<strong>Café naïve </strong>"},
+        {first, "<em>résumé 日本語の文章 </em>"},
+        {first, "<span class=\"look2 u\">emoji 🎉😀 </span>"},
+        {first, "<span class=\"style2-tags-signs\"><em>styled &lt; &amp; &gt; \"q\"</em></span>"},
+        {first, "<p class=\"center\">centred line</p>"},
+        {first, "<p class=\"page-break\">after the break <a id=\"mark1\"/>\ttabbed <a href=\"section-0002.xhtml\">Ünïcödé 章</a> end</p>"},
+        {second, "<h1>Ünïcödé 章</h1>"},
+        {second, "<p>second ]]&gt; section</p><p>again</p>"}, // the bookmark's name has its anchor already
+        {css, ".style2-tags-signs { font-family: \"Times\", serif; font-size: 1.5em; color: #0000c8; }"},
+        {css, ".look2 { color: #c80000; }"},
+        {nav, "<li><a href=\"section-0001.xhtml\">Tags &amp; &lt;Signs&gt;</a></li>"},
+    };
+    for (const auto &e : expectations)
+        EXPECT_TRUE(e.part.contains(e.expected)) << e.expected.toStdString() << "\n in \n" << e.part.toStdString();
+}
+
+// The proposed name is the document's; an existing file is replaced only after the question; a
+// disk that fills while the file is written leaves the old file whole and no temporary file.
+TEST_F(EpubExportTest, ProposedNameReplaceQuestionAndAFullDisk)
+{
+    docWindow *w = signsDocument();
+    const QString file = path("book.epub");
+    {
+        TestResponder responder;
+        chooseSections(responder, {"Tags & <Signs>"});
+        answerDetails(responder);
+        responder.choosePath(file);
+        Interchange::menuExportEPUB(*w);
+        EXPECT_EQ(responder.shown().value(2).proposedName, "Signs & <Tags> \u00E9t\u00E9.epub");
+    }
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray old = f.readAll();
+    f.close();
+
+    w->wpText->setText(QStringLiteral("Entirely new words")); // the section shown
+    const struct {
+        const char *answer;
+        bool replaced;
+    } answers[] = {{"Cancel", false}, {"Replace", true}};
+    for (const auto &a : answers) {
+        TestResponder responder;
+        chooseSections(responder, {"Tags & <Signs>"});
+        answerDetails(responder);
+        responder.choosePath(file);
+        responder.press(a.answer);
+        Interchange::menuExportEPUB(*w);
+        EXPECT_TRUE(responder.messages().last().contains("\u201Cbook.epub\u201D already exists")) << a.answer;
+        EXPECT_EQ(xhtml(file, 1).contains("Entirely new words"), a.replaced) << a.answer;
+        if (!a.replaced) {
+            QFile kept(file);
+            EXPECT_TRUE(kept.open(QIODevice::ReadOnly) && kept.readAll() == old) << "the old file stays";
+        }
+    }
+
+    QFile replaced(file);
+    ASSERT_TRUE(replaced.open(QIODevice::ReadOnly));
+    const QByteArray before = replaced.readAll();
+    replaced.close();
+    w->wpText->setText(QString(20000, u'x'));
+    ReplacingFile::failNextAfter(100);
+    {
+        TestResponder responder;
+        chooseSections(responder, {"Tags & <Signs>"});
+        answerDetails(responder);
+        responder.choosePath(file);
+        responder.press("Replace").press("OK");
+        resetBeepCount();
+        Interchange::menuExportEPUB(*w);
+        ReplacingFile::failNextAfter(-1);
+        const QString message = responder.messages().last();
+        EXPECT_TRUE(message.startsWith("The file \u201Cbook.epub\u201D could not be written.")) << message.toStdString();
+        EXPECT_TRUE(message.contains(QString::fromLocal8Bit(std::strerror(ENOSPC)))) << message.toStdString();
+        EXPECT_EQ(beepCount(), 1);
+    }
+    QFile after(file);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"book.epub"}) << "no temporary file left";
+}
+
+// The author starts as the user's full name, is changed in the dialog and kept in the document,
+// with the book's identifier, through saving and opening again; the next export starts from them.
+TEST_F(EpubExportTest, TheAuthorAndIdentifierAreKeptInTheDocument)
+{
+    docWindow *w = signsDocument();
+    QString shown;
+    {
+        TestResponder responder;
+        chooseSections(responder, {"Tags & <Signs>"});
+        answerDetails(responder, QStringLiteral("Ana Lúcia & <Co>"), std::nullopt, &shown);
+        responder.choosePath(path("one.epub"));
+        Interchange::menuExportEPUB(*w);
+    }
+    EXPECT_EQ(shown, UserFullName());
+    EXPECT_EQ(w->exportAuthor, "Ana Lúcia & <Co>");
+    EXPECT_TRUE(w->textHasChanged());
+    const QString identifier = w->exportIdentifier;
+    EXPECT_TRUE(QString::fromUtf8(member(path("one.epub"), "OEBPS/content.opf")).contains("<dc:creator>Ana Lúcia &amp; &lt;Co&gt;</dc:creator>"));
+
+    {
+        TestResponder responder;
+        responder.choosePath(path("kept.ovx"));
+        w->doSaveAs();
+        ASSERT_TRUE(w->theError.isEmpty()) << w->theError.toStdString();
+    }
+    docWindow *reopened = newWindow<docWindow>();
+    ASSERT_EQ(fileModule::loadTheDocumentXML(reopened, w->document, false), QString());
+    EXPECT_EQ(reopened->exportAuthor, "Ana Lúcia & <Co>");
+    EXPECT_EQ(reopened->exportIdentifier, identifier);
+
+    reopened->topicsList->setListIndex(0);
+    {
+        TestResponder responder;
+        chooseSections(responder, {"Tags & <Signs>"});
+        answerDetails(responder, std::nullopt, std::nullopt, &shown);
+        responder.choosePath(path("two.epub"));
+        Interchange::menuExportEPUB(*reopened);
+    }
+    EXPECT_EQ(shown, "Ana Lúcia & <Co>");
+    const QString opf = QString::fromUtf8(member(path("two.epub"), "OEBPS/content.opf"));
+    EXPECT_TRUE(opf.contains(">" + identifier + "</dc:identifier>")) << opf.toStdString();
+
+    // Cancel in the export dialog: nothing asked further, nothing written.
+    TestResponder responder;
+    chooseSections(responder, {"Tags & <Signs>"});
+    responder.onWindow([](Window &window) { dynamic_cast<ManuscriptDialog &>(window).cancelButton_Action(); });
+    Interchange::menuExportEPUB(*reopened);
+    EXPECT_EQ(responder.shown().size(), 2);
+}
