@@ -6,6 +6,10 @@
 //   bench_find_replace            prints each figure, then sed's time and the ratio
 //
 // The shown section is reloaded once at the end of each round, as the command does.
+//
+// Then a regular-expression Replace All the same way, beside sed -E with the same pattern: the
+// pattern takes "the" and the word after it, letter case ignored, and puts them back with the
+// "e" in capitals, so every round finds the same matches.
 
 #include "bench/BenchDocument.h"
 #include "bench/BenchMain.h"
@@ -17,6 +21,8 @@
 #include "src/shared/progressWindow.h"
 
 #include <benchmark/benchmark.h>
+
+#include <QRegularExpression>
 
 #include <cstdio>
 #include <string>
@@ -124,6 +130,55 @@ void SedPlainText(benchmark::State &state)
 }
 BENCHMARK(SedPlainText)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+const QString kPattern = QStringLiteral("(th)e ([a-z]+)");
+int regexReplacedLastRound = 0;
+
+void RegexReplaceAllSections(benchmark::State &state)
+{
+    docWindow *w = document();
+    for (auto _ : state) {
+        GlobalsModule::gFind = kPattern;
+        GlobalsModule::gReplace = QStringLiteral("$1E $2");
+        GlobalsModule::gFindLimit = false;
+        GlobalsModule::gFindPressed = QStringLiteral("Replace All");
+        GlobalsModule::gFindFast = true;
+        GlobalsModule::gReplaceAll = true;
+        GlobalsModule::gCaseSensitive = false;
+        GlobalsModule::gFindRegex = true;
+        Findmarks::FindAndReplaceIt(*w, false);
+    }
+    GlobalsModule::gFindRegex = false;
+    int count = 0;
+    const QRegularExpression replaced(QStringLiteral("th(E) [a-z]"), QRegularExpression::CaseInsensitiveOption);
+    for (int i = 1; i < w->theText.size(); ++i) {
+        for (auto it = replaced.globalMatch(w->theText[i].text); it.hasNext();)
+            count += it.next().captured(1) == QLatin1String("E") ? 1 : 0;
+    }
+    regexReplacedLastRound = count;
+    state.counters["matches"] = count;
+}
+BENCHMARK(RegexReplaceAllSections)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void SedRegexPlainText(benchmark::State &state)
+{
+    const QString sed = toolOrSkip(state, QStringLiteral("sed"));
+    if (sed.isEmpty())
+        return;
+    const QString input = inBenchFolder(QStringLiteral("regex-plain.txt"));
+    const QString output = inBenchFolder(QStringLiteral("regex-replaced.txt"));
+    {
+        docWindow *w = document();
+        QString text;
+        for (int i = 1; i < w->theText.size(); ++i)
+            text += w->theText[i].text + QChar(10);
+        writeLfText(input, text);
+    }
+    for (auto _ : state)
+        runToolInto(sed, {QStringLiteral("-E"), QStringLiteral("s/") + kPattern + QStringLiteral("/\\1E \\2/gI"), input},
+                    output);
+}
+BENCHMARK(SedRegexPlainText)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 class Comparison : public KeepTimes {
 public:
     void Finalize() override
@@ -140,6 +195,15 @@ public:
                         sed, ours / sed, engine / sed);
         else
             std::printf("sed: not timed\n");
+        const double regex = timeStartingWith("RegexReplaceAllSections");
+        const double sedRegex = timeStartingWith("SedRegexPlainText");
+        std::printf("\nregular-expression Replace All of /%s/: %.1f ms (%d matches)\n", qPrintable(kPattern), regex,
+                    regexReplacedLastRound);
+        if (sedRegex > 0)
+            std::printf("sed -E on the plain text: %.1f ms; ratio Replace All / sed -E: %.2f\n", sedRegex,
+                        regex / sedRegex);
+        else
+            std::printf("sed -E: not timed\n");
     }
 };
 
