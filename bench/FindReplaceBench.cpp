@@ -74,19 +74,39 @@ docWindow *document()
 
 int replacedLastRound = 0;
 
+// The find dialog's Replace All over every section, letter case ignored, without its question.
+void replaceAllSections(docWindow &w, const QString &find, const QString &replacement, bool regex)
+{
+    GlobalsModule::gFind = find;
+    GlobalsModule::gReplace = replacement;
+    GlobalsModule::gFindLimit = false;
+    GlobalsModule::gFindPressed = QStringLiteral("Replace All");
+    GlobalsModule::gFindFast = true;
+    GlobalsModule::gReplaceAll = true;
+    GlobalsModule::gCaseSensitive = false;
+    GlobalsModule::gFindRegex = regex;
+    Findmarks::FindAndReplaceIt(w, false);
+    GlobalsModule::gFindRegex = false;
+}
+
+// The document's plain text in the bench folder, one line per paragraph, the sections one after
+// the other; the file's path.
+QString plainTextFile(const QString &name)
+{
+    const QString path = inBenchFolder(name);
+    docWindow *w = document();
+    QString text;
+    for (int i = 1; i < w->theText.size(); ++i)
+        text += w->theText[i].text + QChar(10);
+    writeLfText(path, text);
+    return path;
+}
+
 void ReplaceAllSections(benchmark::State &state)
 {
     docWindow *w = document();
-    for (auto _ : state) {
-        GlobalsModule::gFind = QStringLiteral("the");
-        GlobalsModule::gReplace = QStringLiteral("THE");
-        GlobalsModule::gFindLimit = false;
-        GlobalsModule::gFindPressed = QStringLiteral("Replace All");
-        GlobalsModule::gFindFast = true;
-        GlobalsModule::gReplaceAll = true;
-        GlobalsModule::gCaseSensitive = false;
-        Findmarks::FindAndReplaceIt(*w, false);
-    }
+    for (auto _ : state)
+        replaceAllSections(*w, QStringLiteral("the"), QStringLiteral("THE"), false);
     int count = 0;
     for (int i = 1; i < w->theText.size(); ++i)
         count += int(w->theText[i].text.count(QStringLiteral("THE")));
@@ -116,15 +136,8 @@ void SedPlainText(benchmark::State &state)
     const QString sed = toolOrSkip(state, QStringLiteral("sed"));
     if (sed.isEmpty())
         return;
-    const QString input = inBenchFolder(QStringLiteral("plain.txt"));
+    const QString input = plainTextFile(QStringLiteral("plain.txt"));
     const QString output = inBenchFolder(QStringLiteral("replaced.txt"));
-    {
-        docWindow *w = document();
-        QString text;
-        for (int i = 1; i < w->theText.size(); ++i)
-            text += w->theText[i].text + QChar(10);
-        writeLfText(input, text);
-    }
     for (auto _ : state)
         runToolInto(sed, {QStringLiteral("s/the/THE/gI"), input}, output);
 }
@@ -136,18 +149,8 @@ int regexReplacedLastRound = 0;
 void RegexReplaceAllSections(benchmark::State &state)
 {
     docWindow *w = document();
-    for (auto _ : state) {
-        GlobalsModule::gFind = kPattern;
-        GlobalsModule::gReplace = QStringLiteral("$1E $2");
-        GlobalsModule::gFindLimit = false;
-        GlobalsModule::gFindPressed = QStringLiteral("Replace All");
-        GlobalsModule::gFindFast = true;
-        GlobalsModule::gReplaceAll = true;
-        GlobalsModule::gCaseSensitive = false;
-        GlobalsModule::gFindRegex = true;
-        Findmarks::FindAndReplaceIt(*w, false);
-    }
-    GlobalsModule::gFindRegex = false;
+    for (auto _ : state)
+        replaceAllSections(*w, kPattern, QStringLiteral("$1E $2"), true);
     int count = 0;
     const QRegularExpression replaced(QStringLiteral("th(E) [a-z]"), QRegularExpression::CaseInsensitiveOption);
     for (int i = 1; i < w->theText.size(); ++i) {
@@ -164,15 +167,8 @@ void SedRegexPlainText(benchmark::State &state)
     const QString sed = toolOrSkip(state, QStringLiteral("sed"));
     if (sed.isEmpty())
         return;
-    const QString input = inBenchFolder(QStringLiteral("regex-plain.txt"));
+    const QString input = plainTextFile(QStringLiteral("regex-plain.txt"));
     const QString output = inBenchFolder(QStringLiteral("regex-replaced.txt"));
-    {
-        docWindow *w = document();
-        QString text;
-        for (int i = 1; i < w->theText.size(); ++i)
-            text += w->theText[i].text + QChar(10);
-        writeLfText(input, text);
-    }
     for (auto _ : state)
         runToolInto(sed, {QStringLiteral("-E"), QStringLiteral("s/") + kPattern + QStringLiteral("/\\1E \\2/gI"), input},
                     output);
