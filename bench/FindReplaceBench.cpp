@@ -6,6 +6,10 @@
 //   bench_find_replace            prints each figure, then sed's time and the ratio
 //
 // The shown section is reloaded once at the end of each round, as the command does.
+//
+// Then a regular-expression Replace All the same way, beside sed -E with the same pattern: the
+// pattern takes "the" and the word after it, letter case ignored, and puts them back with the
+// "e" in capitals, so every round finds the same matches.
 
 #include "bench/BenchDocument.h"
 #include "bench/BenchMain.h"
@@ -17,6 +21,8 @@
 #include "src/shared/progressWindow.h"
 
 #include <benchmark/benchmark.h>
+
+#include <QRegularExpression>
 
 #include <cstdio>
 #include <string>
@@ -68,19 +74,39 @@ docWindow *document()
 
 int replacedLastRound = 0;
 
+// The find dialog's Replace All over every section, letter case ignored, without its question.
+void replaceAllSections(docWindow &w, const QString &find, const QString &replacement, bool regex)
+{
+    GlobalsModule::gFind = find;
+    GlobalsModule::gReplace = replacement;
+    GlobalsModule::gFindLimit = false;
+    GlobalsModule::gFindPressed = QStringLiteral("Replace All");
+    GlobalsModule::gFindFast = true;
+    GlobalsModule::gReplaceAll = true;
+    GlobalsModule::gCaseSensitive = false;
+    GlobalsModule::gFindRegex = regex;
+    Findmarks::FindAndReplaceIt(w, false);
+    GlobalsModule::gFindRegex = false;
+}
+
+// The document's plain text in the bench folder, one line per paragraph, the sections one after
+// the other; the file's path.
+QString plainTextFile(const QString &name)
+{
+    const QString path = inBenchFolder(name);
+    docWindow *w = document();
+    QString text;
+    for (int i = 1; i < w->theText.size(); ++i)
+        text += w->theText[i].text + QChar(10);
+    writeLfText(path, text);
+    return path;
+}
+
 void ReplaceAllSections(benchmark::State &state)
 {
     docWindow *w = document();
-    for (auto _ : state) {
-        GlobalsModule::gFind = QStringLiteral("the");
-        GlobalsModule::gReplace = QStringLiteral("THE");
-        GlobalsModule::gFindLimit = false;
-        GlobalsModule::gFindPressed = QStringLiteral("Replace All");
-        GlobalsModule::gFindFast = true;
-        GlobalsModule::gReplaceAll = true;
-        GlobalsModule::gCaseSensitive = false;
-        Findmarks::FindAndReplaceIt(*w, false);
-    }
+    for (auto _ : state)
+        replaceAllSections(*w, QStringLiteral("the"), QStringLiteral("THE"), false);
     int count = 0;
     for (int i = 1; i < w->theText.size(); ++i)
         count += int(w->theText[i].text.count(QStringLiteral("THE")));
@@ -110,19 +136,44 @@ void SedPlainText(benchmark::State &state)
     const QString sed = toolOrSkip(state, QStringLiteral("sed"));
     if (sed.isEmpty())
         return;
-    const QString input = inBenchFolder(QStringLiteral("plain.txt"));
+    const QString input = plainTextFile(QStringLiteral("plain.txt"));
     const QString output = inBenchFolder(QStringLiteral("replaced.txt"));
-    {
-        docWindow *w = document();
-        QString text;
-        for (int i = 1; i < w->theText.size(); ++i)
-            text += w->theText[i].text + QChar(10);
-        writeLfText(input, text);
-    }
     for (auto _ : state)
         runToolInto(sed, {QStringLiteral("s/the/THE/gI"), input}, output);
 }
 BENCHMARK(SedPlainText)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+const QString kPattern = QStringLiteral("(th)e ([a-z]+)");
+int regexReplacedLastRound = 0;
+
+void RegexReplaceAllSections(benchmark::State &state)
+{
+    docWindow *w = document();
+    for (auto _ : state)
+        replaceAllSections(*w, kPattern, QStringLiteral("$1E $2"), true);
+    int count = 0;
+    const QRegularExpression replaced(QStringLiteral("th(E) [a-z]"), QRegularExpression::CaseInsensitiveOption);
+    for (int i = 1; i < w->theText.size(); ++i) {
+        for (auto it = replaced.globalMatch(w->theText[i].text); it.hasNext();)
+            count += it.next().captured(1) == QLatin1String("E") ? 1 : 0;
+    }
+    regexReplacedLastRound = count;
+    state.counters["matches"] = count;
+}
+BENCHMARK(RegexReplaceAllSections)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void SedRegexPlainText(benchmark::State &state)
+{
+    const QString sed = toolOrSkip(state, QStringLiteral("sed"));
+    if (sed.isEmpty())
+        return;
+    const QString input = plainTextFile(QStringLiteral("regex-plain.txt"));
+    const QString output = inBenchFolder(QStringLiteral("regex-replaced.txt"));
+    for (auto _ : state)
+        runToolInto(sed, {QStringLiteral("-E"), QStringLiteral("s/") + kPattern + QStringLiteral("/\\1E \\2/gI"), input},
+                    output);
+}
+BENCHMARK(SedRegexPlainText)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 class Comparison : public KeepTimes {
 public:
@@ -140,6 +191,15 @@ public:
                         sed, ours / sed, engine / sed);
         else
             std::printf("sed: not timed\n");
+        const double regex = timeStartingWith("RegexReplaceAllSections");
+        const double sedRegex = timeStartingWith("SedRegexPlainText");
+        std::printf("\nregular-expression Replace All of /%s/: %.1f ms (%d matches)\n", qPrintable(kPattern), regex,
+                    regexReplacedLastRound);
+        if (sedRegex > 0)
+            std::printf("sed -E on the plain text: %.1f ms; ratio Replace All / sed -E: %.2f\n", sedRegex,
+                        regex / sedRegex);
+        else
+            std::printf("sed -E: not timed\n");
     }
 };
 

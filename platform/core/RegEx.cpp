@@ -41,7 +41,15 @@ void RegEx::setSearchPattern(const QString &pattern)
     compiled_ = false;
 }
 
-const QRegularExpression &RegEx::compiled()
+namespace {
+
+// Put before every pattern: document texts end their lines with CR, so every line end counts for
+// "^", "$" and ".". Error offsets are given back in the user's pattern, without it.
+const QString kLineEnds = QStringLiteral("(*ANYCRLF)");
+
+} // namespace
+
+void RegEx::compile()
 {
     if (!compiled_ || compiledPattern_ != pattern_ || !(compiledOptions_ == options_)) {
         QRegularExpression::PatternOptions flags = QRegularExpression::NoPatternOption;
@@ -53,12 +61,28 @@ const QRegularExpression &RegEx::compiled()
             flags |= QRegularExpression::DotMatchesEverythingOption;
         if (!options_.TreatTargetAsOneLine)
             flags |= QRegularExpression::MultilineOption;
-        // Document texts end their lines with CR, so every line end counts for "^", "$" and ".".
-        regex_ = QRegularExpression(QStringLiteral("(*ANYCRLF)") + pattern_, flags);
+        regex_ = QRegularExpression(kLineEnds + pattern_, flags);
         compiledPattern_ = pattern_;
         compiledOptions_ = options_;
         compiled_ = true;
     }
+}
+
+QString RegEx::PatternError()
+{
+    compile();
+    return regex_.isValid() ? QString() : regex_.errorString();
+}
+
+int RegEx::PatternErrorOffset()
+{
+    compile();
+    return regex_.isValid() ? -1 : int(qMax<qsizetype>(0, regex_.patternErrorOffset() - kLineEnds.size()));
+}
+
+const QRegularExpression &RegEx::compiled()
+{
+    compile();
     if (!regex_.isValid())
         throw RegExException(regex_.errorString());
     return regex_;
@@ -136,3 +160,15 @@ QString RegEx::Replace(const QString &target, int startB)
 }
 
 QString RegEx::Replace() { return Replace(QString(lastTarget_), searchStartB_); }
+
+std::vector<RegExReplacement> RegEx::Replacements(const QString &target, qsizetype start)
+{
+    const QRegularExpression &re = compiled();
+    std::vector<RegExReplacement> found;
+    auto it = re.globalMatch(target, qBound<qsizetype>(0, start, target.size()));
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        found.push_back({m.capturedStart(0), m.capturedLength(0), expand(m)});
+    }
+    return found;
+}

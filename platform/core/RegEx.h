@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 // Options of a RegEx. Defaults: ignores case, greedy, "^" and "$" match at every line end (CR, LF
 // or CR LF), "." matches no line end, Replace changes the first match only.
@@ -39,6 +40,14 @@ private:
     QString target_;
 };
 
+// One match of Replacements: where it stands in the target and what the replacement pattern makes
+// of it. Positions in QString units.
+struct RegExReplacement {
+    qsizetype Start = 0;
+    qsizetype Length = 0;
+    QString Text;
+};
+
 // A regular expression (Perl syntax) on QRegularExpression.
 //
 // ReplacementPattern: "\N" and "$N" (N a digit 0..9) stand for sub-expression N, "\\" for a
@@ -71,8 +80,20 @@ public:
     QString Replace(const QString &target, int startB = 0);
     // Again in the last searched text.
     QString Replace();
+    // Every match at or after start (QString units), left to right and not overlapping, as
+    // Replace with ReplaceAllMatches takes them, each with its ReplacementPattern text. Costs one
+    // pass over the target, however many matches it holds.
+    std::vector<RegExReplacement> Replacements(const QString &target, qsizetype start = 0);
+    // The ReplacementPattern's text for a match Search gave.
+    QString ReplacementText(const RegExMatch &match) const { return expand(match.match_); }
+
+    // Why the SearchPattern cannot be compiled under the options, "" when it can; then the
+    // 0-based position in the pattern (QString units) where the fault was seen, -1 when it can.
+    QString PatternError();
+    int PatternErrorOffset();
 
 private:
+    void compile();
     const QRegularExpression &compiled();
     std::optional<RegExMatch> searchAt(const QString &target, qsizetype start);
     QString expand(const QRegularExpressionMatch &m) const;

@@ -18,6 +18,7 @@ void saveUndo(docWindow &doc, const StyledText &shown)
 {
     if (doc.doingUndo)
         return;
+    doc.undoDocument.reset();
     // The text area's pieces, shared: the snapshot costs the pieces, not the characters.
     doc.undoText = UndoText(doc.wpText->TextPieces());
     doc.undoSelStart = doc.wpText->SelStart();

@@ -6,6 +6,7 @@
 #include "src/document/records/docPrintingClass.h"
 #include "src/document/records/pSnippetClass.h"
 #include "src/document/records/styleClass.h"
+#include "src/document/DocumentUndo.h"
 #include "src/document/UndoText.h"
 
 #include "platform/files/FolderItem.h"
@@ -104,6 +105,7 @@ public:
     QString theCheckedFont;
     QString theError;                     // error text of the last save, empty on success
     double suspendInfoDraw = 0;           // ticks at which the last automatic backup started
+    std::optional<DocumentUndo> undoDocument; // a step over every section; Undo takes it before undoText
 
     // The view-only windows of this document's sections. A view window belongs to its document
     // window: closing and the italic marks of the list go by this list, never by titles.

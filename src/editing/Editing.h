@@ -1,6 +1,7 @@
 #pragma once
 
 #include "src/document/DocumentEditing.h"
+#include "src/document/DocumentUndo.h"
 
 #include <QString>
 
@@ -20,11 +21,20 @@ void doStyleButton(docWindow &doc, int index);
 // --- Menu commands. Each takes the undo snapshot before it changes the text, marks the document
 // changed and refreshes the display.
 
-// Exchanges the text area with the undo snapshot, so a second Undo redoes.
+// Exchanges the text area with the undo snapshot, so a second Undo redoes. A step over every
+// section (undoDocument) is taken back first, whole, while the document stands as it left it.
 void doUndo(docWindow &doc);
 // Whether Undo would change the text or its runs: the snapshot holds other ones than the text
-// area shows.
+// area shows, or a step over every section is kept.
 bool undoChangesText(const docWindow &doc);
+
+// The document's sections (the shown one stored first), stylesheet and default style.
+DocumentState documentState(docWindow &doc);
+// Makes state the document's sections, stylesheet and default style, and shows the section that
+// was shown again from its record.
+void restoreDocumentState(docWindow &doc, const DocumentState &state);
+// Keeps the step from before to the document as it now stands as the one Undo takes back.
+void saveDocumentUndo(docWindow &doc, DocumentState before);
 // Keeps the selection's colour, font, size, bold, italic and underline in theAttributes (nothing
 // counts as copied while its font is empty); pastes them on the selection, marking the document
 // changed but taking no snapshot.

@@ -3,6 +3,7 @@
 
 #include "src/editing/Editing.h"
 
+#include "src/document/StyleOrder.h"
 #include "src/document/canvasIconClass.h"
 #include "src/document/docWindow.h"
 #include "src/findmarks/Findmarks.h"
@@ -18,8 +19,47 @@
 
 namespace Editing {
 
+DocumentState documentState(docWindow &doc)
+{
+    doc.storeShownSection();
+    return {doc.theText, doc.theStylesheet, doc.defaultStyle};
+}
+
+void restoreDocumentState(docWindow &doc, const DocumentState &state)
+{
+    const int row = doc.topicsList->ListIndex();
+    doc.theText = state.theText;
+    doc.theStylesheet = state.theStylesheet;
+    doc.defaultStyle = state.defaultStyle;
+    // The shown section's record is loaded again, nothing of the text area stored over it.
+    doc.oldCategory = 0;
+    if (row >= 0 && row + 1 < doc.theText.size())
+        doc.topicsList->setListIndex(row);
+    Stylesheets::sortStyles(doc); // already in order: this shows the styles in the palette again
+    doc.textHasChanged(true);
+    doc.updateDisplay();
+}
+
+void saveDocumentUndo(docWindow &doc, DocumentState before)
+{
+    DocumentState after = documentState(doc);
+    doc.undoDocument = DocumentUndo{std::move(before), std::move(after)};
+}
+
 void doUndo(docWindow &doc)
 {
+    if (doc.undoDocument) {
+        DocumentUndo step = *std::move(doc.undoDocument);
+        doc.undoDocument.reset();
+        if (documentState(doc).sameContent(step.after)) {
+            restoreDocumentState(doc, step.before);
+            // The record reload took a snapshot of the shown section, which ended the step: it is
+            // kept again, the other way round.
+            doc.undoDocument = DocumentUndo{std::move(step.after), std::move(step.before)};
+            return;
+        }
+        // The document changed since without a snapshot: the step cannot be taken back whole.
+    }
     EditField &text = *doc.wpText;
     doc.doingUndo = true;
     const QString presentText = text.Text();
@@ -45,6 +85,8 @@ void doUndo(docWindow &doc)
 
 bool undoChangesText(const docWindow &doc)
 {
+    if (doc.undoDocument)
+        return true;
     if (!doc.undoTaken)
         return false;
     const EditField &text = *doc.wpText;

@@ -20,8 +20,9 @@
 #include <QLocale>
 
 using namespace GlobalsModule;
-using FindReplaceModule::doInStr;
-using FindReplaceModule::fastFindReplace;
+using FindReplaceModule::nextOccurrence;
+using FindReplaceModule::Occurrence;
+using FindReplaceModule::replaceAllOccurrences;
 
 namespace {
 
@@ -56,18 +57,18 @@ bool goOn(docWindow &doc)
 bool replaceEach(docWindow &doc, int from, int limit)
 {
     EditField &area = *doc.wpText;
-    const int change = int(gReplace.size() - gFind.size());
     for (;;) {
-        const int p = doInStr(from + 1, area.Text(), gFind);
-        if (p == 0 || (limit >= 0 && p - 1 >= limit))
+        const Occurrence found = nextOccurrence(area.Text(), from);
+        if (!found.found() || (limit >= 0 && found.start >= limit))
             return true;
-        area.setSelStart(p - 1);
-        area.setSelLength(int(gFind.size()));
-        area.setSelText(gReplace);
+        area.setSelStart(found.start);
+        area.setSelLength(found.length);
+        area.setSelText(found.replacement);
         ++doc.replaceCount;
-        from = p - 1 + int(gReplace.size());
+        // An empty match is passed by one character, so the next search moves on.
+        from = found.start + int(found.replacement.size()) + (found.length == 0 ? 1 : 0);
         if (limit >= 0)
-            limit += change;
+            limit += int(found.replacement.size()) - found.length;
         if (!goOn(doc))
             return false;
     }
@@ -131,7 +132,7 @@ void replaceAllInRecord(docWindow &doc, int row, bool showResults)
         plain.setText(record.text);
         record.sText = plain;
     }
-    const int replaced = fastFindReplace(*record.sText, gFind, gReplace, false);
+    const int replaced = replaceAllOccurrences(*record.sText, false);
     QString message;
     if (replaced > 0) {
         renewPlainText(doc, index);
@@ -239,7 +240,7 @@ void replaceAllInRecords(docWindow &doc, int start, bool showResults)
             working = *record.sText;
         else
             working.setText(record.text);
-        const int replaced = fastFindReplace(working, gFind, gReplace, progress);
+        const int replaced = replaceAllOccurrences(working, progress);
         if (replaced < 0) {
             // Cancelled while replacing in the section: it stays as it was, and the run ends. A
             // section replaced outside this loop's own run leaves its run open to close here.
@@ -281,10 +282,7 @@ Occurrences occurrencesInRecords(const docWindow &doc)
     if (gFind.isEmpty())
         return found;
     for (int i = 1; i < doc.theText.size(); ++i) {
-        const QString &text = doc.theText[i].text;
-        int inSection = 0;
-        for (int p = doInStr(1, text, gFind); p > 0; p = doInStr(p + int(gFind.size()), text, gFind))
-            ++inSection;
+        const int inSection = int(FindReplaceModule::occurrencesIn(doc.theText[i].text).size());
         found.count += inSection;
         found.sections += inSection > 0 ? 1 : 0;
     }

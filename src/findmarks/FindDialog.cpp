@@ -1,5 +1,6 @@
 #include "src/findmarks/FindDialog.h"
 
+#include "src/findmarks/FindReplaceModule.h"
 #include "src/shared/GlobalsModule.h"
 
 #include "platform/ui/Application.h"
@@ -24,7 +25,7 @@ FindDialog &FindDialog::get()
 
 FindDialog::FindDialog()
 {
-    applyLayout({.Title = QStringLiteral("Find"), .Width = 400, .Height = 225, .Kind = WindowKind::MovableModal,
+    applyLayout({.Title = QStringLiteral("Find"), .Width = 400, .Height = 262, .Kind = WindowKind::MovableModal,
                  .Visible = false, .Resizeable = false});
     GroupBox1 = add<GroupBox>({.Name = QStringLiteral("GroupBox1"), .Left = 13, .Top = 112, .Width = 367, .Height = 65});
     GroupBox1->setCaption(QStringLiteral("Search Within:"));
@@ -86,6 +87,13 @@ FindDialog::FindDialog()
     caseCheck = add<CheckBox>({.Name = QStringLiteral("caseCheck"), .Left = 79, .Top = 79, .Width = 180, .Height = 20});
     caseCheck->setCaption(QStringLiteral("Case sensitive search"));
     ON_EVENT(caseCheck, Open);
+    regexCheck = add<CheckBox>({.Name = QStringLiteral("regexCheck"), .Left = 262, .Top = 79, .Width = 130,
+                                .Height = 20});
+    regexCheck->setCaption(QStringLiteral("Regular expression"));
+    ON_EVENT(regexCheck, Open);
+    ON_EVENT(regexCheck, Action);
+    errorText = add<StaticText>({.Name = QStringLiteral("errorText"), .Left = 13, .Top = 220, .Width = 367,
+                                 .Height = 32});
 }
 
 void FindDialog::FindEdit_Open()
@@ -110,6 +118,10 @@ void FindDialog::RadioLimit_Open()
 
 void FindDialog::caseCheck_Open() { caseCheck->setValue(gCaseSensitive); }
 
+void FindDialog::regexCheck_Open() { regexCheck->setValue(gFindRegex); }
+
+void FindDialog::regexCheck_Action() { errorText->setText(QString()); }
+
 void FindDialog::InsertMenu_Open(int index)
 {
     BevelButton *insert = InsertMenu[index];
@@ -133,8 +145,17 @@ void FindDialog::InsertMenu_Action(int index)
     }
 }
 
-void FindDialog::storeAndClose(const QString &pressed, bool replaceAll)
+bool FindDialog::storeAndClose(const QString &pressed, bool replaceAll)
 {
+    if (regexCheck->Value()) {
+        const QString error = FindReplaceModule::patternError(FindEdit->Text());
+        errorText->setText(error);
+        if (!error.isEmpty()) {
+            Beep();
+            FindEdit->SetFocus();
+            return false;
+        }
+    }
     answered_ = true;
     gFind = FindEdit->Text();
     gReplace = ReplaceEdit->Text();
@@ -142,7 +163,9 @@ void FindDialog::storeAndClose(const QString &pressed, bool replaceAll)
     gReplaceAll = replaceAll;
     gFindPressed = pressed;
     gCaseSensitive = caseCheck->Value();
+    gFindRegex = regexCheck->Value();
     Close();
+    return true;
 }
 
 void FindDialog::ButtonOK_Action() { storeAndClose(QStringLiteral("Find"), false); }
@@ -151,13 +174,16 @@ void FindDialog::ButtonReplace_Action() { storeAndClose(QStringLiteral("Replace"
 
 void FindDialog::ButtonReplaceAll_Action()
 {
+    const bool fast = gFindFast;
     if (Keyboard::AsyncOptionKey()) {
         Beep();
         gFindFast = false;
     } else {
         gFindFast = true;
     }
-    storeAndClose(QStringLiteral("Replace All"), true);
+    if (!storeAndClose(QStringLiteral("Replace All"), true))
+        gFindFast = fast; // the dialog stays open: nothing was stored
+
 }
 
 void FindDialog::ButtonCancel_Action()

@@ -11,9 +11,11 @@ class PushButton;
 class RadioButton;
 class StaticText;
 
-// The find and replace dialog. It opens showing gFind, gReplace, gFindLimit and gCaseSensitive;
-// Find, Replace and Replace All store the controls back into them, set gReplaceAll (and, for
-// Replace All, gFindFast), leave their caption in gFindPressed and close. Cancel, and closing it
+// The find and replace dialog. It opens showing gFind, gReplace, gFindLimit, gCaseSensitive and
+// gFindRegex; Find, Replace and Replace All store the controls back into them, set gReplaceAll
+// (and, for Replace All, gFindFast), leave their caption in gFindPressed and close. With the
+// regular-expression tick on, a find text that is no regular expression keeps the dialog open
+// with the fault shown in errorText, and nothing is stored. Cancel, and closing it
 // any other way, changes only gFindPressed. It searches nothing itself.
 class FindDialog : public Window {
 public:
@@ -35,11 +37,15 @@ public:
     PushButton *ButtonReplaceAll = nullptr;
     PushButton *ButtonReplace = nullptr;
     CheckBox *caseCheck = nullptr;
+    CheckBox *regexCheck = nullptr;
+    StaticText *errorText = nullptr;
 
     void FindEdit_Open();
     void ReplaceEdit_Open();
     void RadioLimit_Open();
     void caseCheck_Open();
+    void regexCheck_Open();
+    void regexCheck_Action();
     void InsertMenu_Open(int index);
     // The chosen row: "Tab" puts "^t" in place of the field's selection, "Paragraph" "^p".
     void InsertMenu_Action(int index);
@@ -51,7 +57,8 @@ public:
     void Event_Close() override;
 
 private:
-    void storeAndClose(const QString &pressed, bool replaceAll);
+    // False when the find text is refused and the dialog stays open.
+    bool storeAndClose(const QString &pressed, bool replaceAll);
 
     bool answered_ = false;
 };

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <vector>
+
 class StyledText;
 
 // Substring search under the application's case rule, and a replace-all over styled text that
@@ -11,6 +13,32 @@ class StyledText;
 // Positions are 1-based with 0 meaning "not found"; a start of 0 or 1 searches from the first
 // character. An empty find text is never found.
 namespace FindReplaceModule {
+
+// One occurrence of the find text: its 0-based start (-1: none), its length and the text that
+// replaces it.
+struct Occurrence {
+    int start = -1;
+    int length = 0;
+    QString replacement;
+
+    bool found() const { return start >= 0; }
+};
+
+// --- The search the find properties describe: gFind under the case rule with gReplace for it,
+// or, while gFindRegex, gFind as a regular expression and gReplace as its replacement ("$0" to
+// "$9" or "\0" to "\9" the match and its groups). The literal search knows no line ends of its
+// own; ConvertFind puts the "^p" and "^t" codes in as characters.
+
+// Why pattern is no regular expression, with the 1-based character where the fault was seen; ""
+// when it is one.
+QString patternError(const QString &pattern);
+// The first occurrence at or after the 0-based offset from; a regular expression sees the text
+// before from (look-behinds, "^").
+Occurrence nextOccurrence(const QString &text, int from);
+// Every occurrence in text, left to right and not overlapping.
+std::vector<Occurrence> occurrencesIn(const QString &text);
+// fastFindReplace for that search, over styled's own text; the same results and progress.
+int replaceAllOccurrences(StyledText &styled, bool showProgress);
 
 // The first occurrence of find in source: exact when gCaseSensitive, letter case ignored otherwise.
 int doInStr(const QString &source, const QString &find);

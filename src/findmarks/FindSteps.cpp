@@ -12,10 +12,12 @@
 #include "platform/ui/ListBox.h"
 #include "platform/ui/dialogs/MsgBox.h"
 
+#include <algorithm>
 #include <utility>
 
 using namespace GlobalsModule;
-using FindReplaceModule::doInStr;
+using FindReplaceModule::nextOccurrence;
+using FindReplaceModule::Occurrence;
 
 namespace {
 
@@ -35,18 +37,18 @@ void findFrom(docWindow &doc, int start)
     Findmarks::support::WaitCursor wait;
     EditField &area = *doc.wpText;
     const QString text = area.Text();
-    int p = doInStr(start, text, gFind);
-    if (p == 0) {
-        p = doInStr(text, gFind);
+    Occurrence found = nextOccurrence(text, std::max(start, 1) - 1);
+    if (!found.found()) {
+        found = nextOccurrence(text, 0);
         if (!gFindLimit) {
             doc.notFound = true;
-            p = 0;
+            found = Occurrence();
         }
     }
-    if (p > 0) {
-        area.setSelStart(p - 1);
-        area.setSelLength(int(gFind.size()));
-        area.setScrollPosition(area.LineNumAtCharPos(p - 1));
+    if (found.found()) {
+        area.setSelStart(found.start);
+        area.setSelLength(found.length);
+        area.setScrollPosition(area.LineNumAtCharPos(found.start));
     } else if (gFindLimit) {
         MsgBox(kNotFound);
     }
@@ -65,6 +67,9 @@ namespace Findmarks {
 
 void ConvertFind(bool toCharacters)
 {
+    // A regular expression has its own escapes, and "^" is an anchor in it.
+    if (gFindRegex)
+        return;
     if (toCharacters) {
         convert(QStringLiteral("^p"), QString(QChar(13)));
         convert(QStringLiteral("^t"), QString(QChar(9)));
@@ -86,18 +91,18 @@ void ReplaceCurrent(docWindow &doc)
     support::WaitCursor wait;
     EditField &area = *doc.wpText;
     const QString text = area.Text();
-    int p = doInStr(area.SelStart() + 1, text, gFind);
-    if (p == 0) {
-        p = doInStr(text, gFind);
+    Occurrence found = nextOccurrence(text, area.SelStart());
+    if (!found.found()) {
+        found = nextOccurrence(text, 0);
         if (!gFindLimit) {
             doc.notFound = true;
-            p = 0;
+            found = Occurrence();
         }
     }
-    if (p > 0) {
-        area.setSelStart(p - 1);
-        area.setSelLength(int(gFind.size()));
-        area.setSelText(gReplace);
+    if (found.found()) {
+        area.setSelStart(found.start);
+        area.setSelLength(found.length);
+        area.setSelText(found.replacement);
         ++doc.replaceCount;
     } else if (gFindLimit) {
         if (gReplaceAll)
@@ -133,7 +138,7 @@ void FindIt(docWindow &doc)
             row = row + 1 > rows - 1 ? 0 : row + 1;
             // A section whose stored text lacks the text is passed over on its record; only the
             // section where the text is found, or the starting one at the end, is shown.
-            if (row != start && row + 1 < doc.theText.size() && doInStr(1, std::as_const(doc.theText)[row + 1].text, gFind) == 0) {
+            if (row != start && row + 1 < doc.theText.size() && !nextOccurrence(std::as_const(doc.theText)[row + 1].text, 0).found()) {
                 Sections::noteRowPassed(doc, row);
                 if (!support::yieldFor(doc))
                     break;

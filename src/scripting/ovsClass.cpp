@@ -23,6 +23,8 @@
 
 #include <QDate>
 
+#include <utility>
+
 using namespace GlobalsModule;
 
 namespace {
@@ -253,12 +255,15 @@ void ovsClass::findAndReplace(const QString &sectionName, const QString &findTex
     gFind = findText;
     gReplace = replacement;
     gCaseSensitive = caseSensitive;
+    // A script's find text is literal, whatever the find dialog's tick was left at.
+    const bool regex = std::exchange(gFindRegex, false);
     // A limited replace works on the shown section, so the named one is shown for it and the
     // section that was current is shown again afterwards.
     const int before = doc->topicsList->ListIndex();
     if (!all && before != index - 1)
         doc->topicsList->setListIndex(index - 1);
     Findmarks::FindAndReplaceIt(*doc.get(), false);
+    gFindRegex = regex;
     if (doc && !all && before != index - 1)
         doc->topicsList->setListIndex(before);
 }

@@ -61,6 +61,7 @@ void setLaunchValues()
     gCaseSensitive = false;
     gReplaceAll = false;
     gFindFast = false;
+    gFindRegex = false;
 
     gTabWidth = QStringLiteral("     ");
     gSmartQuotes = true;

@@ -75,6 +75,7 @@ inline bool gFindLimit = false;
 inline bool gCaseSensitive = false;
 inline bool gReplaceAll = false;
 inline bool gFindFast = false;
+inline bool gFindRegex = false; // the find text is a regular expression
 
 // Settings kept in the preferences file.
 inline QString gTabWidth;

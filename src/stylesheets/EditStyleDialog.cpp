@@ -24,7 +24,7 @@ namespace {
 
 constexpr int kOtherSizeRow = 6;
 constexpr int kWidth = 320;
-constexpr int kHeight = 280;
+constexpr int kHeight = 305;
 
 } // namespace
 
@@ -87,14 +87,17 @@ editStyleDialog::editStyleDialog()
     addLabel(5, QStringLiteral("Key Number:"), 200, 18);
     fkeyPopup = add<PopupMenu>({.Name = QStringLiteral("fkeyPopup"), .Left = 112, .Top = 197, .Width = 85, .Height = 20});
     ON_EVENT(fkeyPopup, Change);
-    debugText = add<StaticText>({.Name = QStringLiteral("debugText"), .Left = 13, .Top = 247, .Width = 117,
+    restyleCheck = add<CheckBox>({.Name = QStringLiteral("restyleCheck"), .Left = 112, .Top = 228, .Width = 200,
+                                  .Height = 20});
+    restyleCheck->setCaption(QStringLiteral("Change the text in this style"));
+    debugText = add<StaticText>({.Name = QStringLiteral("debugText"), .Left = 13, .Top = 272, .Width = 117,
                                  .Height = 13, .Visible = false});
     debugText->setText(QStringLiteral("Label:"));
-    cancelButton = add<PushButton>({.Name = QStringLiteral("cancelButton"), .Left = 134, .Top = 240, .Width = 72,
+    cancelButton = add<PushButton>({.Name = QStringLiteral("cancelButton"), .Left = 134, .Top = 265, .Width = 72,
                                     .Height = 20});
     cancelButton->setCaption(QStringLiteral("Cancel"));
     ON_EVENT(cancelButton, Action);
-    okButton = add<PushButton>({.Name = QStringLiteral("okButton"), .Left = 232, .Top = 240, .Width = 72, .Height = 20});
+    okButton = add<PushButton>({.Name = QStringLiteral("okButton"), .Left = 232, .Top = 265, .Width = 72, .Height = 20});
     okButton->setCaption(QStringLiteral("Save"));
     okButton->setDefault(true);
     ON_EVENT(okButton, Action);
@@ -257,6 +260,7 @@ void editStyleDialog::Event_Open()
     docWindow *doc = gCurrentDoc.get();
     defaultCheck->setValue(doc && gStyle && doc->defaultStyle.compare(gStyle->name, Qt::CaseInsensitive) == 0);
     wasDefaultStyle = defaultCheck->Value();
+    restyleCheck->setValue(true);
 }
 
 void editStyleDialog::okButton_Action()

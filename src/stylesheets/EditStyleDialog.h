@@ -17,6 +17,9 @@ class StaticText;
 // may not take (TAB-separated), fKeyList the key digits other styles hold. Save sets
 // gDialogReturn and the current document's default style name; Cancel only clears gDialogReturn.
 //
+// "Change the text in this style", ticked whenever the editor opens, asks the caller to give the
+// style's new attributes to the text that has its old ones; a new style's editor hides it.
+//
 // A font that is not installed stays: it is listed after the installed fonts and selected. When
 // the style's own digit is taken by another style, the key menu shows "None" and the digit stays
 // until the user chooses another row.
@@ -41,6 +44,7 @@ public:
     PopupMenu *colorPopup = nullptr;
     ControlArray<CheckBox> styleBox;
     PopupMenu *fkeyPopup = nullptr;
+    CheckBox *restyleCheck = nullptr;
     StaticText *debugText = nullptr;
     PushButton *cancelButton = nullptr;
     PushButton *okButton = nullptr;

@@ -16,6 +16,7 @@
 #include "platform/graphics/Picture.h"
 #include "platform/ui/BevelButton.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CheckBox.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/PopupMenu.h"
@@ -356,11 +357,18 @@ void styleDialog::editItem()
     gStyle = std::make_shared<styleClass>(doc->theStylesheet[i]);
     gDialogString = returnNamesList(i);
     gDontHideStyle = true;
+    // The document as it stands before the edit (the default style included, which the editor
+    // sets itself), for the Undo of a restyle.
+    WindowRef<docWindow> edited(doc);
+    DocumentState before = Editing::documentState(*doc);
+    const styleClass old = doc->theStylesheet[i];
     editStyleDialog &editor = editStyleDialog::get();
     editor.fKeyList = returnfKeyList(i);
     editor.buildFkey();
+    editor.restyleCheck->setVisible(true);
     editor.ShowModal();
     gDontHideStyle = false;
+    const bool restyle = editor.restyleCheck->Value();
     doc = gCurrentDoc.get();
     if (!gDialogReturn || !doc || i >= doc->theStylesheet.size())
         return;
@@ -375,6 +383,17 @@ void styleDialog::editItem()
     style.fkey = gStyle->fkey;
     styleListBox->setCell(row, 1, style.name);
     styleListBox->setCell(row, 2, keyText(style.fkey));
+    // The text in the style follows it, in every section, as one step that Undo takes back.
+    if (restyle && doc == edited.get() && !Stylesheets::sameAttributes(old, style)) {
+        const styleClass now = style;
+        if (Stylesheets::restyleRuns(*doc, old, now) > 0) {
+            const int shown = doc->topicsList->ListIndex();
+            doc->oldCategory = 0; // the shown section is loaded again from its restyled record
+            if (shown >= 0)
+                doc->topicsList->setListIndex(shown);
+        }
+        Editing::saveDocumentUndo(*doc, std::move(before));
+    }
     doc->textHasChanged(true);
     doc->updateDisplay();
     sortStyles();
@@ -420,6 +439,7 @@ void styleDialog::newStyle()
         keys.append(QString::number(doc->theStylesheet[k].fkey));
     editor.fKeyList = keys.join(QChar(9));
     editor.buildFkey();
+    editor.restyleCheck->setVisible(false); // no text has a new style yet
     gDontHideStyle = true;
     editor.ShowModal();
     gDontHideStyle = false;

@@ -26,6 +26,13 @@ void showStylePalette();
 // loadStyles). Called once at start-up; calling it again changes nothing.
 void installPaletteServices();
 
+// Whether two styles give text the same font (letter case ignored), size, colour and flags.
+bool sameAttributes(const styleClass &a, const styleClass &b);
+// Gives every style run of every section's record whose font (letter case ignored), size,
+// colour and flags are from's those of to; the runs' text and other attributes stay. The shown
+// section is changed only in its record: the caller stores it first and shows it again after.
+// Returns the number of runs changed.
+int restyleRuns(docWindow &doc, const styleClass &from, const styleClass &to);
 
 // Registers the menu handlers, enabling steps and hooks of this subsystem with the document
 // window; once per run.

@@ -132,4 +132,51 @@ TEST(RegEx, ABadPatternThrowsWhenUsed)
     EXPECT_TRUE(re.Search("closed").has_value());
 }
 
+TEST(RegEx, ReplacementsGiveEachMatchWithItsText)
+{
+    RegEx re;
+    re.setSearchPattern("(\\w)(\\w*)");
+    re.setReplacementPattern("$2$1");
+    const QString target = QStringLiteral("ab c\rdef");
+    const std::vector<RegExReplacement> all = re.Replacements(target);
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0].Start, 0);
+    EXPECT_EQ(all[0].Length, 2);
+    EXPECT_EQ(all[0].Text, "ba");
+    EXPECT_EQ(all[1].Start, 3);
+    EXPECT_EQ(all[1].Text, "c");
+    EXPECT_EQ(all[2].Start, 5);
+    EXPECT_EQ(all[2].Text, "efd");
+    // From a start inside the text, a look-behind still sees what stands before it.
+    re.setSearchPattern("(?<=c\\r)d");
+    ASSERT_EQ(re.Replacements(target, 4).size(), 1u);
+    EXPECT_TRUE(re.Replacements(target, 6).empty());
+    // Empty matches advance one character each, as a global replace does.
+    re.setSearchPattern("x*");
+    EXPECT_EQ(re.Replacements(QStringLiteral("ab")).size(), 3u);
+}
+
+TEST(RegEx, PatternErrorNamesTheFaultAndWhereItIs)
+{
+    struct Case {
+        const char *pattern;
+        bool valid;
+        int offset;
+    };
+    const Case cases[] = {
+        {"(a|b)+c", true, -1},
+        {"(unclosed", false, 9},
+        {"ab[cd", false, 5},
+        {"a{2,1}", false, 5},
+        {"*lead", false, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.pattern);
+        RegEx re;
+        re.setSearchPattern(QString::fromLatin1(c.pattern));
+        EXPECT_EQ(re.PatternError().isEmpty(), c.valid) << re.PatternError().toStdString();
+        EXPECT_EQ(re.PatternErrorOffset(), c.offset);
+    }
+}
+
 } // namespace

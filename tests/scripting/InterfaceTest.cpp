@@ -92,6 +92,14 @@ TEST_F(ScriptingTest, FindAndReplaceInANamedSectionOrInAll)
     EXPECT_FALSE(gFindLimit);
     EXPECT_EQ(w->theText[1].text, "Intro prose");
     EXPECT_EQ(w->theText[2].text, "Middle prose");
+
+    // The find dialog's regular-expression tick left on does not make a script's text a pattern.
+    gFindRegex = true;
+    run("findAndReplace(\"#all#\", \"pro.e\", \"x\", False)");
+    EXPECT_EQ(w->theText[1].text, "Intro prose");
+    run("findAndReplace(\"#all#\", \"prose\", \"te.t\", False)");
+    EXPECT_EQ(w->theText[1].text, "Intro te.t");
+    EXPECT_TRUE(gFindRegex) << "the tick stays as the user left it";
 }
 
 TEST_F(ScriptingTest, SetSectionTextReplacesStyledTextAndTheShownText)

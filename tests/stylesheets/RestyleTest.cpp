@@ -1,0 +1,166 @@
+#include "tests/stylesheets/StyleTestSupport.h"
+
+#include "src/editing/Editing.h"
+#include "src/sections/Sections.h"
+#include "src/spelling_core/EFSpellingClass.h"
+
+#include "platform/ui/CheckBox.h"
+#include "platform/ui/PopupMenu.h"
+#include "platform/ui/PushButton.h"
+
+using namespace GlobalsModule;
+
+namespace {
+
+struct Piece {
+    const char *text;
+    const char *font;
+    int size;
+    bool bold = false;
+};
+
+StyledText runsOf(const std::vector<Piece> &pieces)
+{
+    StyledText styled;
+    for (const Piece &p : pieces) {
+        StyleRun run;
+        run.Text = QString::fromUtf8(p.text);
+        run.Font = QString::fromUtf8(p.font);
+        run.Size = p.size;
+        run.Bold = p.bold;
+        styled.AppendStyleRun(run);
+    }
+    return styled;
+}
+
+// Each run as "text:font size" (the text without its outer blanks), with " bold" when bold.
+std::string describe(const StyledText &styled)
+{
+    QStringList runs;
+    for (int i = 0; i < styled.StyleRunCount(); ++i) {
+        const StyleRun run = styled.StyleRun(i);
+        runs << run.Text.trimmed() + ":" + run.Font + " " + QString::number(run.Size) + (run.Bold ? " bold" : "");
+    }
+    return runs.join(QStringLiteral(" | ")).toStdString();
+}
+
+} // namespace
+
+// Two sections whose text partly has the attributes of the style "Heading" (Geneva 12 plain):
+// the first shown, the second only in its record.
+class RestyleTest : public StyleTest {
+protected:
+    void SetUp() override
+    {
+        StyleTest::SetUp();
+        doc->dontSave = true;
+        doc->Close();
+        doc = newDocument({QStringLiteral("One"), QStringLiteral("Two")});
+        gCurrentDoc = WindowRef<docWindow>(doc);
+        setStyles({style("Body", -1, "Times", 12), style("Heading", -1, "Geneva", 12)});
+        setSection(1, runsOf({{"Title", "Geneva", 12}, {" body text", "Times", 12}, {" Sub", "Geneva", 12}}));
+        setSection(2, runsOf({{"Second", "geneva", 12}, {" loud", "Geneva", 12, true}, {" more", "Times", 12}}));
+        doc->topicsList->setListIndex(0);
+        doc->wpText->setSelStart(3);
+        doc->textHasChanged(false);
+        palette = &styleDialog::get();
+        palette->loadStyles();
+    }
+
+    void setSection(int index, const StyledText &styled)
+    {
+        doc->theText[index].sText = styled;
+        doc->theText[index].text = styled.Text();
+    }
+
+    // Edits "Heading" from the palette as the user does: makes it bold and 14 points, leaves the
+    // tick as the editor opens with it unless told otherwise, and saves.
+    void editHeading(std::optional<bool> restyle = std::nullopt)
+    {
+        palette->styleListBox->setListIndex(1);
+        TestResponder responder;
+        responder.onWindow([restyle](Window &window) {
+            auto &editor = dynamic_cast<editStyleDialog &>(window);
+            EXPECT_TRUE(editor.restyleCheck->Visible());
+            EXPECT_TRUE(editor.restyleCheck->Value()) << "ticked whenever the editor opens";
+            EXPECT_EQ(editor.restyleCheck->Caption(), "Change the text in this style");
+            editor.styleBox[0]->setValue(true);
+            editor.SizeMenu->setListIndex(3); // 14
+            if (restyle)
+                editor.restyleCheck->setValue(*restyle);
+            EXPECT_EQ(TestResponder::pressWindowButton(window, QStringLiteral("Save")), "");
+        });
+        palette->editItem();
+    }
+
+    std::string shown() const { return describe(doc->wpText->StyledText()); }
+    std::string stored(int index) const { return describe(*doc->theText[index].sText); }
+
+    styleDialog *palette = nullptr;
+};
+
+TEST_F(RestyleTest, EditingAStyleRestylesItsRunsInEverySection)
+{
+    editHeading();
+    EXPECT_EQ(doc->theStylesheet[2].name, "Heading");
+    EXPECT_TRUE(doc->theStylesheet[2].bold);
+    EXPECT_EQ(doc->theStylesheet[2].textSize, 14);
+    EXPECT_EQ(shown(), "Title:Geneva 14 bold | body text:Times 12 | Sub:Geneva 14 bold");
+    EXPECT_EQ(stored(2), "Second:Geneva 14 bold | loud:Geneva 12 bold | more:Times 12")
+        << "a run that differs from the old style in one attribute keeps its own";
+    EXPECT_EQ(doc->theText[1].text, "Title body text Sub") << "no character changes";
+    EXPECT_EQ(doc->wpText->SelStart(), 3) << "the shown section keeps its caret";
+    EXPECT_TRUE(doc->textHasChanged());
+}
+
+TEST_F(RestyleTest, OneUndoTakesTheStyleAndEverySectionBackAndASecondDoesItAgain)
+{
+    editHeading();
+    ASSERT_TRUE(Editing::undoChangesText(*doc));
+    Editing::doUndo(*doc);
+    EXPECT_EQ(shown(), "Title:Geneva 12 | body text:Times 12 | Sub:Geneva 12");
+    EXPECT_EQ(stored(2), "Second:geneva 12 | loud:Geneva 12 bold | more:Times 12");
+    EXPECT_FALSE(doc->theStylesheet[2].bold);
+    EXPECT_EQ(doc->theStylesheet[2].textSize, 12);
+
+    Editing::doUndo(*doc);
+    EXPECT_EQ(shown(), "Title:Geneva 14 bold | body text:Times 12 | Sub:Geneva 14 bold");
+    EXPECT_EQ(stored(2), "Second:Geneva 14 bold | loud:Geneva 12 bold | more:Times 12");
+    EXPECT_TRUE(doc->theStylesheet[2].bold);
+}
+
+TEST_F(RestyleTest, AnEditAfterTheRestyleIsWhatUndoTakesBack)
+{
+    editHeading();
+    doc->wpText->setSelStart(0);
+    Editing::saveUndo(*doc);
+    doc->wpText->setSelText(QStringLiteral("New "));
+    Editing::doUndo(*doc);
+    EXPECT_EQ(doc->wpText->Text(), "Title body text Sub");
+    EXPECT_EQ(shown(), "Title:Geneva 14 bold | body text:Times 12 | Sub:Geneva 14 bold")
+        << "the restyle stays: only the typing was taken back";
+    EXPECT_EQ(stored(2), "Second:Geneva 14 bold | loud:Geneva 12 bold | more:Times 12");
+}
+
+TEST_F(RestyleTest, UntickedOnlyTheStyleChanges)
+{
+    editHeading(false);
+    EXPECT_TRUE(doc->theStylesheet[2].bold);
+    EXPECT_EQ(shown(), "Title:Geneva 12 | body text:Times 12 | Sub:Geneva 12");
+    EXPECT_EQ(stored(2), "Second:geneva 12 | loud:Geneva 12 bold | more:Times 12");
+    EXPECT_FALSE(doc->undoDocument.has_value());
+}
+
+TEST_F(RestyleTest, ANewStylesEditorHidesTheTick)
+{
+    palette->styleListBox->setListIndex(-1);
+    TestResponder responder;
+    responder.onWindow([](Window &window) {
+        auto &editor = dynamic_cast<editStyleDialog &>(window);
+        EXPECT_FALSE(editor.restyleCheck->Visible());
+        TestResponder::pressWindowButton(window, QStringLiteral("Save"));
+    });
+    palette->newStyle();
+    EXPECT_EQ(doc->theStylesheet.size(), 4);
+    EXPECT_EQ(shown(), "Title:Geneva 12 | body text:Times 12 | Sub:Geneva 12");
+}
