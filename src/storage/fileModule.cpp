@@ -154,12 +154,14 @@ void removeStaleSafetyCopies(const FolderItem &file)
     const QString stem = info.fileName().left(kSafetyNameLength) + QLatin1Char(' ');
     const QDir folder = info.absoluteDir();
     // The hidden file a copy was written into before it took its name: ".", the copy's name, "."
-    // and eight hexadecimal digits, ".tmp".
+    // and its writer's process id, "." and eight hexadecimal digits, ".tmp". Another process's
+    // copy in the making is left to it.
     const QRegularExpression unfinishedCopy(QStringLiteral("^\\.") + QRegularExpression::escape(stem)
-                                            + QStringLiteral("1?\\d{4}\\.[0-9a-f]{8}\\.tmp$"));
+                                            + QStringLiteral("1?\\d{4}(\\.\\d+)?\\.[0-9a-f]{8}\\.tmp$"));
     for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden)) {
         if (unfinishedCopy.match(name).hasMatch()) {
-            QFile::remove(folder.filePath(name));
+            if (ReplacingFile::isAbandonedTemporary(folder.filePath(name)))
+                QFile::remove(folder.filePath(name));
             continue;
         }
         if (!name.startsWith(stem))

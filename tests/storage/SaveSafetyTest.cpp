@@ -3,6 +3,7 @@
 
 #include "tests/storage/StorageTestSupport.h"
 #include "tests/platform_files/FileSizeLimit.h"
+#include "tests/support/FifoRelease.h"
 
 #include "src/shared/progressWindow.h"
 
@@ -13,6 +14,8 @@
 #include "platform/ui/Timer.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QThread>
@@ -24,6 +27,8 @@
 #include <functional>
 #include <random>
 
+#include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 namespace {
@@ -479,4 +484,35 @@ TEST_F(StorageTest, ASaveOverAFileChangedOnDiskAsksFirst)
     EXPECT_EQ(textIn(file), QStringLiteral("mine again"));
     GlobalsModule::isActive = false;
     TickClock::instance().resume();
+}
+
+// Saving over a document: the new file's bytes are on disk before it takes the old one's name.
+TEST_F(StorageTest, SavingOverADocumentSyncsTheNewFileBeforeItReplacesTheOld)
+{
+    const QString file = path(QStringLiteral("Novel.ovx"));
+    GlobalsModule::gSaveCopyFirst = false;
+    ASSERT_EQ(save(letterDocument(u'a', 10), file), QString());
+    const qint64 before = ReplacingFile::syncedBytesSoFar();
+    ASSERT_EQ(save(letterDocument(u'b', 200000), file), QString());
+    EXPECT_EQ(ReplacingFile::syncedBytesSoFar() - before, QFile(file).size());
+}
+
+// A write at save that takes fewer bytes than it was given, with no error said: the save fails,
+// the old file stays byte for byte, and the window stays changed.
+TEST_F(StorageTest, AShortWriteAtSaveIsNeverCommitted)
+{
+    GlobalsModule::gSaveCopyFirst = false;
+    const QString file = path(QStringLiteral("Novel.ovx"));
+    docWindow *w = letterDocument(u'a', 10);
+    ASSERT_EQ(save(w, file), QString());
+    const QByteArray old = contentsOf(file);
+    w->theText[1].text = QString(5000, u'b');
+    w->textHasChanged(true);
+    ReplacingFile::shortenNextWrite(1000);
+    const QString error = save(w, file);
+    ReplacingFile::shortenNextWrite(-1);
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Error: "))) << error.toStdString();
+    EXPECT_EQ(contentsOf(file), old);
+    EXPECT_TRUE(w->textHasChanged());
+    EXPECT_EQ(filesIn(dir.path()), QStringList{QStringLiteral("Novel.ovx")});
 }
