@@ -111,9 +111,16 @@ QString busyMessage()
 
 namespace {
 
-// What a file was on disk when this process last read or wrote it: modification time (in
-// nanoseconds) and size.
+// What a file was on disk when this process last read or wrote it: the name itself (its kind,
+// device and inode, a symbolic link not followed) and what it leads to (device, inode,
+// modification time in nanoseconds and size). A file swapped for a link, or for another file,
+// changes the first even when the second looks the same.
 struct DiskStamp {
+    quint32 nameKind = 0;
+    quint64 nameDevice = 0;
+    quint64 nameInode = 0;
+    quint64 device = 0;
+    quint64 inode = 0;
     qint64 modified = 0;
     qint64 size = 0;
     bool operator==(const DiskStamp &) const = default;
@@ -121,17 +128,23 @@ struct DiskStamp {
 
 std::optional<DiskStamp> stampOf(const FolderItem &file)
 {
-    struct stat st {};
-    if (!file || ::stat(QFile::encodeName(file.NativePath()).constData(), &st) != 0)
+    if (!file)
         return std::nullopt;
-    return DiskStamp{qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, qint64(st.st_size)};
+    const QByteArray native = QFile::encodeName(file.NativePath());
+    struct stat name {};
+    struct stat st {};
+    if (::lstat(native.constData(), &name) != 0 || ::stat(native.constData(), &st) != 0)
+        return std::nullopt;
+    return DiskStamp{quint32(name.st_mode & S_IFMT), quint64(name.st_dev), quint64(name.st_ino), quint64(st.st_dev),
+                     quint64(st.st_ino), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+                     qint64(st.st_size)};
 }
 
+// Keyed by the name the document has, not by where it leads: a name that comes to lead elsewhere
+// must find the stamp of what it was.
 QString stampKey(const FolderItem &file)
 {
-    const QFileInfo info(file.NativePath());
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+    return QDir::cleanPath(QFileInfo(file.NativePath()).absoluteFilePath());
 }
 
 QHash<QString, DiskStamp> &knownStamps()

@@ -84,7 +84,8 @@ struct LoadResult {
 QString saveTheDocumentXML(docWindow *doc, const FolderItem &file, const QString &format);
 
 // True when file is not as this process last read or wrote it (its modification time or size
-// differ): another program changed it. False for a file never read or written here, or missing.
+// differ, or its name now leads to another file or is a link where a file was): another program
+// changed it. False for a file never read or written here, or missing.
 bool changedOnDisk(const FolderItem &file);
 
 // Reads the document in file into the new, hidden window doc; asTemplate opens it as a template

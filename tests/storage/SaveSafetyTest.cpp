@@ -486,6 +486,71 @@ TEST_F(StorageTest, ASaveOverAFileChangedOnDiskAsksFirst)
     TickClock::instance().resume();
 }
 
+// The open document's file swapped for a link to another file (or for another file of the same
+// size and date): autosave leaves both alone and says so, and Save asks first, as for any change
+// by another program.
+TEST_F(StorageTest, ADocumentFileSwappedForALinkIsChangedOnDisk)
+{
+    const QString file = path(QStringLiteral("Novel.ovx"));
+    const QString elsewhere = path(QStringLiteral("elsewhere.txt"));
+    GlobalsModule::isActive = true;
+    struct Case {
+        const char *what;
+        std::function<bool()> swap;
+    };
+    const Case cases[] = {
+        {"a link to another file", [&] { return QFile::remove(file) && QFile::link(elsewhere, file); }},
+        {"another file of the same size and date", [&] {
+             const QByteArray same = contentsOf(file);
+             struct stat st {};
+             ::stat(QFile::encodeName(file).constData(), &st);
+             const QString other = path(QStringLiteral("other.ovx"));
+             if (!writeBytes(other, same))
+                 return false;
+             const struct timespec times[2] = {st.st_atim, st.st_mtim};
+             return ::utimensat(AT_FDCWD, QFile::encodeName(other).constData(), times, 0) == 0
+                 && ::rename(QFile::encodeName(other).constData(), QFile::encodeName(file).constData()) == 0;
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(file);
+        ASSERT_TRUE(writeBytes(elsewhere, "not a document: keep me"));
+        docWindow *w = letterDocument(u'a', 10);
+        ASSERT_EQ(save(w, file), QString());
+        w->document = GetFolderItem(file);
+        ASSERT_TRUE(c.swap());
+        const QByteArray before = contentsOf(file);
+        w->theText[1].text = QStringLiteral("mine");
+        w->textHasChanged(true);
+        TickClock::instance().set(100000);
+        w->typingTime = 0;
+        {
+            TestResponder responder; // no modal may come
+            w->autosaveTimer_Action();
+            EXPECT_TRUE(responder.shown().isEmpty());
+        }
+        EXPECT_EQ(contentsOf(elsewhere), QByteArray("not a document: keep me"));
+        EXPECT_EQ(contentsOf(file), before);
+        EXPECT_TRUE(w->infoText().contains(QStringLiteral("Not saved automatically"))) << w->infoText().toStdString();
+        EXPECT_TRUE(w->textHasChanged());
+        {
+            TestResponder responder;
+            responder.press(QStringLiteral("Cancel"));
+            w->_FileSave_Action();
+            EXPECT_EQ(responder.messages(),
+                      QStringList{QStringLiteral("The file \"Novel.ovx\" was changed by another program since it was "
+                                                 "opened or last saved.")});
+        }
+        EXPECT_EQ(contentsOf(elsewhere), QByteArray("not a document: keep me"));
+        EXPECT_TRUE(w->textHasChanged());
+        TickClock::instance().resume();
+        w->dontSave = true;
+        w->Close();
+    }
+    GlobalsModule::isActive = false;
+}
+
 // Saving over a document: the new file's bytes are on disk before it takes the old one's name.
 TEST_F(StorageTest, SavingOverADocumentSyncsTheNewFileBeforeItReplacesTheOld)
 {
