@@ -288,3 +288,69 @@ TEST_F(AtomicSaveTest, AShortWriteIsNeverCommitted)
         EXPECT_EQ(files(), QStringList{"doc.txt"});
     }
 }
+
+// A set of 501 pages replaced again and again by a process killed at random moments, its renames
+// among them: once the next writer into the folder has completed what the killed one left, the
+// folder holds the whole old set or the whole new set, never a mix.
+TEST_F(AtomicSaveTest, ASetReplacedByAKilledWriterIsWholeOldOrWholeNew)
+{
+    constexpr int kPages = 501;
+    constexpr int kRounds = 200;
+    // In memory: the syncs of a shared disk would make the rounds wait for other programs.
+    QTemporaryDir shm(QStringLiteral("/dev/shm/orvella-set-XXXXXX"));
+    ASSERT_TRUE(shm.isValid());
+    const QString folder = shm.path();
+    auto page = [&folder](int i) { return folder + QStringLiteral("/page%1.html").arg(i); };
+    auto setOf = [&page](char letter) {
+        QList<AtomicSave::Replacement> set;
+        for (int i = 0; i < kPages; ++i)
+            set.append({GetFolderItem(page(i)), QByteArray(512, letter)});
+        return set;
+    };
+    auto contentOf = [](const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    };
+    auto namesIn = [&folder] { return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name); };
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_EQ(AtomicSave::writeAll(setOf('a')), "");
+    ASSERT_EQ(AtomicSave::writeAll(setOf('a')), "");
+    const qint64 oneSet = std::max<qint64>(clock.elapsed() / 2, 1);
+    std::mt19937 random(11);
+    int mixes = 0, sawNew = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(ready[0]);
+            const QList<AtomicSave::Replacement> sets[2] = {setOf('b'), setOf('c')};
+            (void)!::write(ready[1], "s", 1);
+            for (int i = 0;; ++i)
+                AtomicSave::writeAll(sets[i % 2]);
+        }
+        ::close(ready[1]);
+        char started = 0;
+        ASSERT_EQ(::read(ready[0], &started, 1), 1);
+        ::close(ready[0]);
+        ::usleep(useconds_t(random() % (3 * oneSet * 1000)));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+
+        AtomicSave::completeInterrupted(folder);
+        QSet<QByteArray> contents;
+        for (int i = 0; i < kPages; ++i)
+            contents.insert(contentOf(page(i)));
+        mixes += contents.size() == 1 ? 0 : 1;
+        sawNew += contents.size() == 1 && !contents.contains(QByteArray(512, 'a')) ? 1 : 0;
+    }
+    EXPECT_EQ(mixes, 0) << "of " << kRounds << " kills";
+    EXPECT_GT(sawNew, 0) << "the kills landed after whole sets too";
+    // The next set written removes what the killed writers left behind.
+    ASSERT_EQ(AtomicSave::writeAll(setOf('d')), "");
+    const QStringList left = namesIn().filter(QRegularExpression(QStringLiteral("^\\.")));
+    EXPECT_EQ(left.size(), 0) << left.join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(namesIn().size(), kPages);
+}
