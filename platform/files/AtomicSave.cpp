@@ -52,8 +52,10 @@ QString openReplacement(const FolderItem &file, std::unique_ptr<ReplacingFile> *
 {
     if (file.Exists() && file.Directory())
         return describe(FolderItem::InvalidOperation);
-    if (file.Exists() && file.Locked())
-        return describe(FolderItem::AccessDenied);
+    if (file.Exists() && file.Locked()) {
+        const QString why = FileCheck::notWritableReason(file.NativePath());
+        return why.isEmpty() ? describe(FolderItem::AccessDenied) : why;
+    }
     int err = 0;
     *out = ReplacingFile::create(file.NativePath(), QIODevice::WriteOnly, &err);
     return *out ? QString() : QString::fromLocal8Bit(std::strerror(err));

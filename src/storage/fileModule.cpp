@@ -10,6 +10,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Ticks.h"
 #include "platform/files/AtomicSave.h"
+#include "platform/files/FileCheck.h"
 #include "platform/files/ReplacingFile.h"
 #include "platform/ui/Application.h"
 #include "platform/xml/XmlException.h"
@@ -24,6 +25,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstring>
 #include <memory>
 
@@ -222,8 +224,10 @@ QString saveTheDocumentXML(docWindow *doc, const FolderItem &file, const QString
     const QString cantCreate = QStringLiteral("Can't create/open XML file");
     const QString cantDuplicate = QStringLiteral("Couldn't duplicate temp file for");
     // A locked file is never replaced, although its folder would allow the rename.
-    if (file.Exists() && file.Locked())
-        return saveFailed(doc, fileFailure(cantCreate, file, QStringLiteral("the file is locked")));
+    if (file.Exists() && file.Locked()) {
+        const QString why = FileCheck::notWritableReason(file.NativePath());
+        return saveFailed(doc, fileFailure(cantCreate, file, why.isEmpty() ? QStringLiteral("the file is locked") : why));
+    }
 
     const bool makeCopy = GlobalsModule::gSaveCopyFirst && file.Exists();
     FolderItem safetyCopy;
@@ -369,8 +373,14 @@ LoadResult loadDocument(docWindow *doc, const FolderItem &file, bool asTemplate)
     theDoc = doc;
 
     const QString cannotOpen = QStringLiteral("Couldn't open text file.");
+    // The sentence, then the file and the system's reason.
+    auto cannotOpenBecause = [&](const QString &why) {
+        return cannotOpen + QLatin1Char(' ') + kOpenQuote + file.Name() + kCloseQuote + QStringLiteral(": ") + why;
+    };
     if (!file || !file.Exists() || file.Directory())
-        return loadFailed(LoadFailure::Unreadable, cannotOpen);
+        return loadFailed(LoadFailure::Unreadable, file ? cannotOpenBecause(QString::fromLocal8Bit(std::strerror(
+                                                              file.Exists() ? EISDIR : ENOENT)))
+                                                        : cannotOpen);
     // A locked document of this program's own format opens as a copy, since saving would write
     // it back; a document of a format that is only read here (none is ever saved to it) opens
     // as it is. Which one it is shows once its version is read.
@@ -385,14 +395,18 @@ LoadResult loadDocument(docWindow *doc, const FolderItem &file, bool asTemplate)
 
     const std::optional<DiskStamp> readStamp = stampOf(file);
     QByteArray bytes;
-    switch (readDocumentBytes(file, &bytes)) {
+    QString why;
+    switch (readDocumentBytes(file, &bytes, &why)) {
     case LoadFailure::None:
         break;
     case LoadFailure::TooLarge:
         return loadFailed(LoadFailure::TooLarge,
                           QStringLiteral("Sorry, this file is too large to open. Orvella opens documents of up to 512 MB."));
+    case LoadFailure::NotAFile:
+        return loadFailed(LoadFailure::NotAFile, why);
     default:
-        return loadFailed(locked ? LoadFailure::Locked : LoadFailure::Unreadable, cannotOpen);
+        return loadFailed(locked ? LoadFailure::Locked : LoadFailure::Unreadable,
+                          locked ? cannotOpen : cannotOpenBecause(why));
     }
 
     std::unique_ptr<ovFileFormatInterface> format;
@@ -436,19 +450,29 @@ LoadResult loadDocument(docWindow *doc, const FolderItem &file, bool asTemplate)
     return LoadResult{};
 }
 
-LoadFailure readDocumentBytes(const FolderItem &file, QByteArray *bytes)
+LoadFailure readDocumentBytes(const FolderItem &file, QByteArray *bytes, QString *why)
 {
     bytes->clear();
-    if (!file || !file.Exists() || file.Directory())
-        return LoadFailure::Unreadable;
-    if (file.Length() > kMaxDocumentBytes)
-        return LoadFailure::TooLarge;
-    QFile in(file.NativePath());
-    if (!in.open(QIODevice::ReadOnly))
-        return LoadFailure::Unreadable;
-    QByteArray read = in.readAll();
-    if (in.error() != QFileDevice::NoError)
-        return LoadFailure::Unreadable;
+    auto refuse = [why](LoadFailure failure, const QString &reason) {
+        if (why)
+            *why = reason;
+        return failure;
+    };
+    if (!file || !file.Exists())
+        return refuse(LoadFailure::Unreadable, QString::fromLocal8Bit(std::strerror(ENOENT)));
+    if (file.Directory())
+        return refuse(LoadFailure::Unreadable, QString::fromLocal8Bit(std::strerror(EISDIR)));
+    int err = 0;
+    bool notAFile = false;
+    const std::unique_ptr<QFile> in = FileCheck::openForReading(file.NativePath(), &err, &notAFile);
+    if (notAFile)
+        return refuse(LoadFailure::NotAFile, FileCheck::notAFileMessage(file.NativePath()));
+    if (!in)
+        return refuse(LoadFailure::Unreadable, QString::fromLocal8Bit(std::strerror(err)));
+    QByteArray read;
+    bool tooLarge = false;
+    if (!FileCheck::readAtMost(*in, kMaxDocumentBytes, &read, &tooLarge))
+        return tooLarge ? refuse(LoadFailure::TooLarge, QString()) : refuse(LoadFailure::Unreadable, in->errorString());
     *bytes = convertXML2Entity(stripBadXMLChars(std::move(read)));
     return LoadFailure::None;
 }

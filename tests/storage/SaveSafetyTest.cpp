@@ -581,3 +581,79 @@ TEST_F(StorageTest, AShortWriteAtSaveIsNeverCommitted)
     EXPECT_TRUE(w->textHasChanged());
     EXPECT_EQ(filesIn(dir.path()), QStringList{QStringLiteral("Novel.ovx")});
 }
+
+// The document reader itself never waits on a pipe nor reads a device without end: it refuses
+// what is not a regular file before reading a byte, and names it.
+TEST_F(StorageTest, ThePipeOrDeviceIsNoDocumentToRead)
+{
+    const QString pipe = path(QStringLiteral("Pipe.ovx"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString zero = path(QStringLiteral("Zero.ovx"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    for (const QString &file : {pipe, zero}) {
+        SCOPED_TRACE(file.toStdString());
+        FifoRelease release(file, 3000);
+        QElapsedTimer clock;
+        clock.start();
+        const fileModule::LoadResult result = fileModule::loadDocument(freshWindow(), GetFolderItem(file), false);
+        EXPECT_LT(clock.elapsed(), 2000);
+        EXPECT_EQ(result.failure, fileModule::LoadFailure::NotAFile);
+        EXPECT_EQ(result.message, "\u201c" + QFileInfo(file).fileName()
+                                      + "\u201d cannot be opened: it is not a file (a pipe, a device or a socket).");
+    }
+}
+
+// Opening fails with the sentence, then the file and the system's reason.
+TEST_F(StorageTest, AFileThatCannotBeOpenedIsNamedWithTheReason)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Folder.ovx")));
+    struct Case {
+        QString file;
+        QString message;
+    };
+    const Case cases[] = {
+        {path(QStringLiteral("Missing.ovx")),
+         "Couldn't open text file. \u201cMissing.ovx\u201d: " + QString::fromLocal8Bit(std::strerror(ENOENT))},
+        {path(QStringLiteral("Folder.ovx")),
+         "Couldn't open text file. \u201cFolder.ovx\u201d: " + QString::fromLocal8Bit(std::strerror(EISDIR))},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        EXPECT_EQ(fileModule::loadDocument(freshWindow(), GetFolderItem(c.file), false).message, c.message);
+    }
+}
+
+// A document on a file system mounted read-only: Save says so in the system's words, never that
+// the file is locked, and the file stays as it was.
+TEST_F(StorageTest, ASaveOnAReadOnlyFileSystemSaysSoInTheSystemsWords)
+{
+    const QString folder = path(QStringLiteral("mounted"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("mounted")));
+    const QByteArray native = QFile::encodeName(folder);
+    ASSERT_EQ(::mount("tmpfs", native.constData(), "tmpfs", 0, "size=4m"), 0) << std::strerror(errno);
+    struct Unmount {
+        QByteArray at;
+        ~Unmount() { ::umount2(at.constData(), MNT_DETACH); }
+    } unmount{native};
+    docWindow *w = letterDocument(u'a', 10);
+    const QString file = folder + QStringLiteral("/Novel.ovx");
+    ASSERT_EQ(save(w, file), QString());
+    w->document = GetFolderItem(file);
+    ASSERT_EQ(::mount(nullptr, native.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0) << std::strerror(errno);
+    const QByteArray old = contentsOf(file);
+    const QString readOnly = QString::fromLocal8Bit(std::strerror(EROFS));
+    for (const bool safetyCopy : {false, true}) {
+        SCOPED_TRACE(safetyCopy ? "with a safety copy" : "without a safety copy");
+        GlobalsModule::gSaveCopyFirst = safetyCopy;
+        w->theText[1].text = QStringLiteral("changed");
+        w->textHasChanged(true);
+        TestResponder responder;
+        responder.press(QStringLiteral("OK"));
+        w->_FileSave_Action();
+        EXPECT_EQ(responder.messages(),
+                  QStringList{"Error: Can't create/open XML file \u201cNovel.ovx\u201d (" + readOnly + ")."});
+        EXPECT_EQ(contentsOf(file), old);
+        EXPECT_TRUE(w->textHasChanged());
+    }
+    EXPECT_EQ(AtomicSave::write(GetFolderItem(file), "other"), readOnly);
+}
