@@ -15,7 +15,8 @@ namespace FileCheck {
 
 // Limits for the kinds of file the application reads whole.
 constexpr qint64 kDictionaryLimit = 64LL * 1024 * 1024;
-constexpr qint64 kPreferencesLimit = 16LL * 1024 * 1024;
+// Preferences hold the glossary items too: a million of them take about 54 MB.
+constexpr qint64 kPreferencesLimit = 256LL * 1024 * 1024;
 constexpr qint64 kGlossaryLimit = 16LL * 1024 * 1024;
 constexpr qint64 kScriptLimit = 64LL * 1024 * 1024;
 

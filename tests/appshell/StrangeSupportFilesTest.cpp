@@ -59,7 +59,7 @@ TEST_F(AppShellTest, AFifoOrAHugeSupportFileIsNamedAndTheLaunchGoesOn)
         {"main word list", dictionaries + "EnglishUS.txt", cantSpell, "64 MB"},
         {"phonetic index", dictionaries + "EnglishUSdx.txt", cantSpell, "64 MB"},
         {"user dictionary", dictionaries + "userdictionary.txt", "The user dictionary was not read: ", "64 MB"},
-        {"preferences", prefsPath(), "Your preferences could not be read: ", "16 MB"},
+        {"preferences", prefsPath(), "Your preferences could not be read: ", "256 MB"},
         {"glossary file", supportPath() + "/Glossaries/Strange.txt", "Some glossary files were not read: ", "16 MB"},
     };
     for (const Target &t : targets) {
