@@ -7,6 +7,7 @@
 
 #include "tests/support/FifoRelease.h"
 #include "tests/support/PeakMemory.h"
+#include "tests/support/Slowdown.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -96,7 +97,7 @@ TEST_F(AppShellTest, AFifoOrAHugeSupportFileIsNamedAndTheLaunchGoesOn)
                 const qint64 growth = memory.growth();
                 std::printf("[ figures ] %s%s: %lld ms, peak memory +%lld MB\n", t.what,
                             fifo ? " as a FIFO" : " as a 2 GB sparse file", elapsed, growth / (1024 * 1024));
-                EXPECT_LT(elapsed, 2000);
+                EXPECT_LT(elapsed, 2000 * kSlowdown);
                 if (growth >= 0)
                     EXPECT_LT(growth, 200 * 1024 * 1024);
                 EXPECT_TRUE(application->launchStatus.contains("Loading spelling dictionaries..."));
