@@ -40,10 +40,12 @@ function(orvella_test name)
     target_compile_definitions(test_${name} PRIVATE
         ORVELLA_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")
     add_test(NAME ${name} COMMAND test_${name})
-    # The sanitizers make a program two to four times slower.
+    # The sanitizers make a program two to four times slower; the tests' wall-clock limits scale
+    # by ORVELLA_SANITIZE's factor (tests/support/Slowdown.h).
     set(timeout 600)
     if(ORVELLA_SANITIZE)
         set(timeout 1800)
+        target_compile_definitions(test_${name} PRIVATE ORVELLA_SANITIZE=1)
     endif()
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${timeout})
 endfunction()

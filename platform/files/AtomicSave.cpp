@@ -1,10 +1,18 @@
 #include "platform/files/AtomicSave.h"
 
 #include "platform/files/BinaryStream.h"
+#include "platform/files/FileCheck.h"
 #include "platform/files/ReplacingFile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QMutex>
+#include <QRandomGenerator>
+#include <QSet>
 
+#include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstring>
 
 #include <fcntl.h>
@@ -44,8 +52,10 @@ QString openReplacement(const FolderItem &file, std::unique_ptr<ReplacingFile> *
 {
     if (file.Exists() && file.Directory())
         return describe(FolderItem::InvalidOperation);
-    if (file.Exists() && file.Locked())
-        return describe(FolderItem::AccessDenied);
+    if (file.Exists() && file.Locked()) {
+        const QString why = FileCheck::notWritableReason(file.NativePath());
+        return why.isEmpty() ? describe(FolderItem::AccessDenied) : why;
+    }
     int err = 0;
     *out = ReplacingFile::create(file.NativePath(), QIODevice::WriteOnly, &err);
     return *out ? QString() : QString::fromLocal8Bit(std::strerror(err));
@@ -67,6 +77,103 @@ QString finish(ReplacingFile &file)
     return file.commit() ? QString() : file.errorString();
 }
 
+// A set's journal: ".orvella-set.", its writer's process id, ".", eight hexadecimal digits,
+// ".journal", in the folder of the set's first file. It holds one line per file, "temporary
+// target" (both native paths, percent-encoded), then "end". It takes its name, whole and on disk,
+// only once every temporary file is written and on disk: from then on the set is replaced, and a
+// writer killed midway leaves the rest of the renames to the next writeAll into that folder.
+const QLatin1String kJournalStart(".orvella-set.");
+const QLatin1String kJournalEnd(".journal");
+
+QString folderOf(const QString &path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
+}
+
+// The process id in a journal's name; 0 when the name is no journal's.
+qint64 journalWriter(const QString &name)
+{
+    if (!name.startsWith(kJournalStart) || !name.endsWith(kJournalEnd))
+        return 0;
+    const QStringList parts = name.mid(kJournalStart.size(), name.size() - kJournalStart.size() - kJournalEnd.size())
+                                  .split(QLatin1Char('.'));
+    if (parts.size() != 2 || parts[1].size() != 8)
+        return 0;
+    bool ok = false;
+    const qint64 pid = parts[0].toLongLong(&ok);
+    return ok && pid > 0 && pid <= INT_MAX ? pid : 0;
+}
+
+QByteArray journalText(const std::vector<std::unique_ptr<ReplacingFile>> &written)
+{
+    QByteArray text;
+    for (const auto &out : written)
+        text += QFile::encodeName(out->temporaryPath()).toPercentEncoding() + ' '
+            + QFile::encodeName(out->targetPath()).toPercentEncoding() + '\n';
+    return text + "end\n";
+}
+
+// Carries out the renames a whole journal lists, where its temporary file is still there, and
+// removes the journal. A journal that is not whole is only removed.
+void completeJournal(const QString &path)
+{
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly))
+        return;
+    const QList<QByteArray> lines = in.readAll().split('\n');
+    in.close();
+    const bool whole = lines.size() >= 2 && lines[lines.size() - 2] == "end" && lines.last().isEmpty();
+    QStringList targets;
+    for (qsizetype i = 0; whole && i + 2 < lines.size(); ++i) {
+        const QList<QByteArray> pair = lines[i].split(' ');
+        if (pair.size() != 2)
+            continue;
+        const QByteArray temporary = QByteArray::fromPercentEncoding(pair[0]);
+        const QByteArray target = QByteArray::fromPercentEncoding(pair[1]);
+        struct stat st {};
+        if (::lstat(temporary.constData(), &st) == 0 && S_ISREG(st.st_mode)
+            && ::rename(temporary.constData(), target.constData()) == 0)
+            targets.append(QFile::decodeName(target));
+    }
+    ::unlink(QFile::encodeName(path).constData());
+    ReplacingFile::tidyFolders(targets);
+}
+
+// The journals of this process's sets being replaced now: never completed by another writer here.
+QMutex journalMutex;
+QSet<QString> &liveJournals()
+{
+    static QSet<QString> live;
+    return live;
+}
+
+bool isLiveJournal(const QString &path)
+{
+    const QMutexLocker lock(&journalMutex);
+    return liveJournals().contains(path);
+}
+
+// Holds a journal's name as live while a set is replaced.
+class LiveJournal {
+public:
+    explicit LiveJournal(QString path) : path_(std::move(path))
+    {
+        const QMutexLocker lock(&journalMutex);
+        liveJournals().insert(path_);
+    }
+    ~LiveJournal()
+    {
+        const QMutexLocker lock(&journalMutex);
+        liveJournals().remove(path_);
+    }
+    LiveJournal(const LiveJournal &) = delete;
+    LiveJournal &operator=(const LiveJournal &) = delete;
+
+private:
+    QString path_;
+};
+
 } // namespace
 
 QString write(const FolderItem &file, const QByteArray &bytes, const QString &fileType, Sync sync)
@@ -75,6 +182,8 @@ QString write(const FolderItem &file, const QByteArray &bytes, const QString &fi
         return QStringLiteral("There is no file to save to");
     if (!replacedBeside(file))
         return writeThroughStream(file, bytes, fileType);
+    // Its tidying would remove the temporaries a set interrupted in this folder still needs.
+    completeInterrupted(folderOf(file.NativePath()));
     const bool replacing = file.Exists();
     std::unique_ptr<ReplacingFile> out;
     if (QString error = openReplacement(file, &out); !error.isEmpty())
@@ -141,12 +250,19 @@ QString writeAll(const QList<Replacement> &files, const std::function<void(const
     auto named = [](const FolderItem &file, const QString &why) {
         return QStringLiteral("\u201C") + file.Name() + QStringLiteral("\u201D: ") + why;
     };
+    QSet<QString> folders;
     for (const Replacement &r : files) {
         if (!r.file)
             return QStringLiteral("There is no file to save to");
         if (!replacedBeside(r.file))
             return named(r.file, describe(FolderItem::InvalidOperation));
+        folders.insert(folderOf(r.file.NativePath()));
     }
+    if (files.isEmpty())
+        return QString();
+    // A set an earlier writer was killed in the middle of replacing is completed first.
+    for (const QString &folder : folders)
+        completeInterrupted(folder);
     // Written and closed, not yet synced: one sync of the file system below serves them all, and
     // only when a file already there is replaced (a set of new files loses nothing old).
     std::vector<std::unique_ptr<ReplacingFile>> written;
@@ -183,12 +299,44 @@ QString writeAll(const QList<Replacement> &files, const std::function<void(const
                 return named(GetFolderItem(out->targetPath()), QString::fromLocal8Bit(std::strerror(cause)));
         }
     }
+    // The journal makes the renames below one step: once it stands, a writer killed among them
+    // leaves the rest to the next writer into the folder.
+    const QString journalFolder = folderOf(written.front()->targetPath());
+    const QString journal = journalFolder + QLatin1Char('/') + kJournalStart + QString::number(qint64(::getpid()))
+        + QLatin1Char('.') + QStringLiteral("%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))
+        + kJournalEnd;
+    const LiveJournal live(journal);
+    if (QString error = write(GetFolderItem(journal), journalText(written)); !error.isEmpty()) {
+        for (const auto &out : written)
+            out->discard();
+        return named(GetFolderItem(written.front()->targetPath()), error);
+    }
     for (const auto &out : written) {
-        if (!out->commit(false))
+        if (!out->commit(false)) {
+            // The renames go on where the journal is, at the next writer; this one reports.
             return named(GetFolderItem(out->targetPath()), out->errorString());
+        }
     }
     ReplacingFile::tidyFolders(targets);
+    ::unlink(QFile::encodeName(journal).constData());
     return QString();
+}
+
+void completeInterrupted(const QString &folder)
+{
+    const QDir dir(folder);
+    // A journal's own temporary file, left by a writer killed while it wrote the journal.
+    for (const QString &name : dir.entryList({QLatin1Char('.') + kJournalStart + QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden)) {
+        if (ReplacingFile::isAbandonedTemporary(dir.filePath(name)))
+            ::unlink(QFile::encodeName(dir.filePath(name)).constData());
+    }
+    for (const QString &name : dir.entryList({kJournalStart + QStringLiteral("*") + kJournalEnd}, QDir::Files | QDir::Hidden)) {
+        const qint64 pid = journalWriter(name);
+        const QString path = dir.filePath(name);
+        const bool ended = pid == qint64(::getpid()) ? !isLiveJournal(path) : ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+        if (pid != 0 && ended)
+            completeJournal(path);
+    }
 }
 
 } // namespace AtomicSave

@@ -44,6 +44,13 @@ struct Replacement {
 // any failure before that none is replaced and no temporary file stays. Only native files take part (any other fails the set
 // before anything is written). step, when given, runs before each file is written. The error text
 // names the file that failed ("\u201Cname\u201D: reason"), empty on success.
+// The renames are one step: a journal listing them is on disk before the first, so that a writer
+// killed among them leaves a set that completeInterrupted (run by the next writeAll or write into
+// the folder) puts in place whole; until then no file of the set has been lost, old or new.
 QString writeAll(const QList<Replacement> &files, const std::function<void(const FolderItem &)> &step = {});
+
+// Completes the sets in folder whose writers ended among their renames (killed, or a rename that
+// failed): every file of such a set takes its new content. A set whose writer still runs is left.
+void completeInterrupted(const QString &folder);
 
 } // namespace AtomicSave

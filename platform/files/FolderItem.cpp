@@ -2,6 +2,7 @@
 
 #include "platform/core/RuntimeException.h"
 #include "platform/files/AppleDouble.h"
+#include "platform/files/FileCheck.h"
 #include "platform/files/MacCarriers.h"
 #include "platform/files/BinaryStream.h"
 #include "platform/files/FileType.h"
@@ -57,6 +58,7 @@ int codeForErrno(int e)
     case ENOSPC:
     case EDQUOT: return FolderItem::DiskFull;
     case EISDIR:
+    case ENODEV:
     case EXDEV: return FolderItem::InvalidOperation;
     case ENAMETOOLONG: return FolderItem::BadName;
     default: return FolderItem::IOError;
@@ -226,9 +228,17 @@ int copyNativeTree(const QString &from, const QString &to)
     return 0;
 }
 
-// Opens a native file into a QFile; errno is kept for the error code.
+// Opens a native file into a QFile; errno is kept for the error code. Read alone, only a regular
+// file opens (a pipe would wait for a writer, a device read without end): ENODEV for the rest.
 std::unique_ptr<QFile> openNative(const QString &path, int flags, QIODevice::OpenMode mode, int *err)
 {
+    if (flags == O_RDONLY) {
+        bool notAFile = false;
+        auto file = FileCheck::openForReading(path, err, &notAFile);
+        if (notAFile)
+            *err = ENODEV;
+        return file;
+    }
     const int fd = ::open(fsPath(path).constData(), flags | O_CLOEXEC, 0666);
     if (fd < 0) {
         *err = errno;

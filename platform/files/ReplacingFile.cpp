@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMap>
+#include <QMutex>
 #include <QRandomGenerator>
 #include <QSet>
 
@@ -13,6 +14,8 @@
 #include <climits>
 #include <cstring>
 
+#include <csignal>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,6 +25,34 @@ namespace {
 std::atomic<qint64> nextFailureAfter{-1};
 std::atomic<int> nextCreateFailure{0};
 std::atomic<int> synced{0};
+std::atomic<qint64> syncedBytes{0};
+std::atomic<qint64> nextShortWrite{-1};
+
+// The temporary files this process's writers hold open: no tidying removes them.
+QMutex liveMutex;
+QSet<QString> &liveTemporaries()
+{
+    static QSet<QString> live;
+    return live;
+}
+
+void holdTemporary(const QString &path)
+{
+    const QMutexLocker lock(&liveMutex);
+    liveTemporaries().insert(path);
+}
+
+void releaseTemporary(const QString &path)
+{
+    const QMutexLocker lock(&liveMutex);
+    liveTemporaries().remove(path);
+}
+
+bool isHeldHere(const QString &path)
+{
+    const QMutexLocker lock(&liveMutex);
+    return liveTemporaries().contains(path);
+}
 
 QString errnoText(int e)
 {
@@ -49,30 +80,58 @@ void syncFolder(const QString &folder)
     ::close(fd);
 }
 
-// The hidden temporary file's name for target, without its random part: "." and the first 40
+// The hidden temporary file's name for target, without its writer's part: "." and the first 40
 // characters of the target's name.
 QString temporaryStem(const QString &target)
 {
     return QLatin1Char('.') + target.mid(target.lastIndexOf(QLatin1Char('/')) + 1).left(40);
 }
 
-// The stem of the temporary file name when name is one ("." and eight hexadecimal digits, then
-// ".tmp" after it); empty otherwise.
-QString stemOfTemporary(const QString &name)
+bool allOf(QStringView text, int (*test)(int))
 {
-    if (name.size() < 14 || !name.startsWith(QLatin1Char('.')) || !name.endsWith(QLatin1String(".tmp")))
-        return QString();
-    const qsizetype dot = name.size() - 13;
-    if (name[dot] != QLatin1Char('.'))
-        return QString();
-    const QString middle = name.mid(dot + 1, 8);
-    if (!std::all_of(middle.begin(), middle.end(), [](QChar c) { return isxdigit(c.unicode()) && c.unicode() < 128; }))
-        return QString();
-    return name.left(dot);
+    return !text.isEmpty()
+        && std::all_of(text.begin(), text.end(), [test](QChar c) { return c.unicode() < 128 && test(c.unicode()); });
 }
 
-// Removes the temporaries of the targets in folder, other than keep. They belong to writers that
-// ended before their commit.
+// A temporary file's name taken apart: the stem, then "." and the writer's process id, then "."
+// and eight hexadecimal digits, then ".tmp". Names of earlier versions have no process id.
+struct TemporaryName {
+    QString stem; // empty when the name is no temporary file's
+    qint64 pid = 0; // 0: not known
+};
+
+TemporaryName parseTemporary(const QString &name)
+{
+    if (name.size() < 14 || !name.startsWith(QLatin1Char('.')) || !name.endsWith(QLatin1String(".tmp")))
+        return {};
+    const qsizetype dot = name.size() - 13;
+    if (name[dot] != QLatin1Char('.') || !allOf(QStringView(name).mid(dot + 1, 8), isxdigit))
+        return {};
+    const QString front = name.left(dot);
+    const qsizetype pidDot = front.lastIndexOf(QLatin1Char('.'));
+    if (pidDot > 0 && allOf(QStringView(front).mid(pidDot + 1), isdigit)) {
+        bool ok = false;
+        const qint64 pid = front.mid(pidDot + 1).toLongLong(&ok);
+        if (ok && pid > 0)
+            return {front.left(pidDot), pid};
+    }
+    return {front, 0};
+}
+
+// True when the writer of the temporary file at path has ended without its commit: its process
+// is gone, or it is this process and no writer here holds the file. A file of an earlier version
+// names no writer and counts as left behind.
+bool leftBehind(const QString &path, qint64 pid)
+{
+    if (pid == qint64(::getpid()))
+        return !isHeldHere(path);
+    if (pid > 0 && pid <= qint64(INT_MAX))
+        return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+    return pid == 0;
+}
+
+// Removes the temporaries of the targets in folder, other than keep, that their writers left
+// behind; another writer's file in use is left alone.
 void removeStaleTemporaries(const QString &folder, const QStringList &targets, const QString &keep)
 {
     QSet<QString> stems;
@@ -80,11 +139,11 @@ void removeStaleTemporaries(const QString &folder, const QStringList &targets, c
         stems.insert(temporaryStem(target));
     const QDir dir(folder);
     for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        const QString stem = stemOfTemporary(name);
-        if (stem.isEmpty() || !stems.contains(stem))
+        const TemporaryName parsed = parseTemporary(name);
+        if (parsed.stem.isEmpty() || !stems.contains(parsed.stem))
             continue;
         const QString path = dir.filePath(name);
-        if (path != keep)
+        if (path != keep && leftBehind(path, parsed.pid))
             ::unlink(fsPath(path).constData());
     }
 }
@@ -121,7 +180,7 @@ std::unique_ptr<ReplacingFile> ReplacingFile::create(const QString &targetPath, 
     const int access = (mode & QIODevice::ReadOnly) ? O_RDWR : O_WRONLY;
     for (int attempt = 0; attempt < 16; ++attempt) {
         const QString temporary = folder + (folder == QLatin1String("/") ? QString() : QStringLiteral("/")) + stem
-            + QStringLiteral(".%1.tmp").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+            + QStringLiteral(".%1.%2.tmp").arg(qint64(::getpid())).arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
         // 0666 so that the umask decides a new file's permissions as it would for any file.
         const int fd = ::open(fsPath(temporary).constData(), access | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0) {
@@ -132,6 +191,7 @@ std::unique_ptr<ReplacingFile> ReplacingFile::create(const QString &targetPath, 
         }
         if (replacing)
             ::fchmod(fd, st.st_mode & 07777);
+        holdTemporary(temporary);
         std::unique_ptr<ReplacingFile> file(new ReplacingFile(target, temporary));
         file->underSeam_ = nextFailureAfter >= 0;
         if (!file->open(fd, mode, QFileDevice::AutoCloseHandle)) {
@@ -151,6 +211,13 @@ std::unique_ptr<ReplacingFile> ReplacingFile::create(const QString &targetPath, 
 ReplacingFile::~ReplacingFile()
 {
     discard();
+    releaseTemporary(temporary_);
+}
+
+bool ReplacingFile::isAbandonedTemporary(const QString &path)
+{
+    const TemporaryName parsed = parseTemporary(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1));
+    return !parsed.stem.isEmpty() && leftBehind(path, parsed.pid);
 }
 
 void ReplacingFile::failNextAfter(qint64 bytes)
@@ -168,14 +235,32 @@ int ReplacingFile::syncedSoFar()
     return synced;
 }
 
+qint64 ReplacingFile::syncedBytesSoFar()
+{
+    return syncedBytes;
+}
+
+void ReplacingFile::shortenNextWrite(qint64 bytes)
+{
+    nextShortWrite = bytes < 0 ? -1 : bytes;
+}
+
 qint64 ReplacingFile::writeData(const char *data, qint64 length)
 {
     if (writeFailed_)
         return -1;
+    offered_ += length;
     qint64 allowed = length;
     const qint64 room = underSeam_ ? nextFailureAfter.load() : -1;
     if (room >= 0)
         allowed = std::min(length, room);
+    if (const qint64 shortened = nextShortWrite.exchange(-1); shortened >= 0 && shortened < allowed) {
+        // As a disk or a stream may: fewer bytes taken, and no error said.
+        errno = 0;
+        const qint64 n = shortened > 0 ? QFile::writeData(data, shortened) : 0;
+        stored_ += std::max<qint64>(n, 0);
+        return n;
+    }
     // A short write (a full disk, the file size limit) reports no error of its own: writing the
     // rest either completes or fails with the system's reason, which is kept.
     qint64 written = 0;
@@ -184,6 +269,7 @@ qint64 ReplacingFile::writeData(const char *data, qint64 length)
         const qint64 n = QFile::writeData(data + written, allowed - written);
         if (n > 0) {
             written += n;
+            stored_ += n;
             continue;
         }
         const int cause = errno;
@@ -217,11 +303,24 @@ bool ReplacingFile::finishWriting(bool sync)
         ok = false;
         why = failure_.isEmpty() ? errorString() : failure_;
     }
+    // A write that took fewer bytes than it was given, without an error, or a file shorter than
+    // what was taken: the new content is not whole, whatever the caller made of the write.
+    if (ok && stored_ != offered_) {
+        ok = false;
+        why = QStringLiteral("only %1 of %2 bytes were written").arg(stored_).arg(offered_);
+    }
+    struct stat st {};
+    if (ok && !(openMode() & QIODevice::ReadOnly) && ::fstat(handle(), &st) == 0 && qint64(st.st_size) != stored_) {
+        ok = false;
+        why = QStringLiteral("only %1 of %2 bytes were written").arg(qint64(st.st_size)).arg(stored_);
+    }
     // A file system that cannot sync says so with EINVAL or ENOSYS: that is no failed write.
     if (ok && sync) {
         synced_ = true;
-        if (::fsync(handle()) == 0)
+        if (::fsync(handle()) == 0) {
             ++synced;
+            syncedBytes += stored_;
+        }
         else if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
             ok = false;
             why = errnoText(errno);

@@ -7,7 +7,9 @@
 
 // The new content of a native file, written beside it: the bytes go to a hidden temporary file
 // in the target's folder, and commit() flushes that file to disk and renames it over the target
-// in one step. Until then the target keeps its old content, and a failure anywhere (disk full, a
+// in one step. Temporary names carry the writer's process id, and a writer removes only the
+// temporaries whose writers have ended, so that two writers of one file never break each other.
+// Until then the target keeps its old content, and a failure anywhere (disk full, a
 // write error, the rename) leaves it so. Released without a commit, the temporary file is
 // removed. A symlink target is replaced where it points, so the link stays; an existing target's
 // permissions go to the new file.
@@ -51,8 +53,17 @@ public:
     // Test seam: the next create fails with this errno (EROFS as on a read-only file system), as
     // the system would refuse the temporary file. Once only; 0 switches it off.
     static void failNextCreate(int err);
-    // Test seam: how many temporary files have been synced to disk so far.
+    // Test seam: how many temporary files have been synced to disk so far, and the bytes they held.
     static int syncedSoFar();
+    static qint64 syncedBytesSoFar();
+    // Test seam: the next write of any ReplacingFile takes only this many bytes and returns that
+    // count without an error, as a disk or a stream may. Once only; a negative count switches it off.
+    static void shortenNextWrite(qint64 bytes);
+
+    // True when path names a temporary file of a writer that ended before its commit (its process
+    // is gone, or it is this process and no ReplacingFile here holds it); another writer's file in
+    // use is never abandoned.
+    static bool isAbandonedTemporary(const QString &path);
 
 protected:
     qint64 writeData(const char *data, qint64 length) override;
@@ -66,6 +77,8 @@ private:
     bool written_ = false; // finishWriting() succeeded: the temporary file is whole and closed
     bool synced_ = false;  // and synced to disk (or on a file system that cannot sync)
     bool writeFailed_ = false;
+    qint64 offered_ = 0; // bytes handed to writeData
+    qint64 stored_ = 0;  // bytes it wrote; a commit needs all of them
     QString failure_; // why the first failed write failed
     bool underSeam_ = false; // made while failNextAfter's room was counted
 };

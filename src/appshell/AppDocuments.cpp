@@ -15,6 +15,7 @@
 #include "src/storage/FileTypes.h"
 #include "src/storage/fileModule.h"
 
+#include "platform/files/FileCheck.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/MouseCursor.h"
 #include "platform/ui/Screen.h"
@@ -261,6 +262,13 @@ void App::openFile(const FolderItem &file)
         return;
     if (docExists(file))
         return;
+    // Opening a pipe waits for a writer and a device reads without end: only files are read (a
+    // folder may be a document too, an ".rtfd").
+    if (!file.IsVirtual() && !file.Directory() && FileCheck::kindOf(file.NativePath()) == FileCheck::Kind::Other) {
+        Beep();
+        MsgBox(FileCheck::notAFileMessage(file.NativePath()));
+        return;
+    }
     const FileKind kind = kindOf(file);
     if (kind == FileKind::PalmDOC || kind == FileKind::RTF) {
         // Imported into a new untitled document.

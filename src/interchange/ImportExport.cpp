@@ -16,6 +16,7 @@
 #include "platform/core/TextEncoding.h"
 #include "platform/files/AppleDouble.h"
 #include "platform/files/BinaryStream.h"
+#include "platform/files/FileCheck.h"
 #include "platform/files/FileType.h"
 #include "platform/files/FolderItem.h"
 #include "platform/files/ResourceFork.h"
@@ -43,6 +44,19 @@ std::optional<QByteArray> readFileBytes(const FolderItem &file)
 {
     if (file.Directory() || refusedAsTooLarge(file))
         return std::nullopt;
+    if (!file.IsVirtual()) {
+        int err = 0;
+        bool notAFile = false;
+        const std::unique_ptr<QFile> in = FileCheck::openForReading(file.NativePath(), &err, &notAFile);
+        if (notAFile) {
+            Beep();
+            MsgBox(FileCheck::notAFileMessage(file.NativePath()));
+        }
+        QByteArray bytes;
+        if (!in || !FileCheck::readAtMost(*in, kMaxImportBytes, &bytes))
+            return std::nullopt;
+        return bytes;
+    }
     FolderItem item = file;
     const std::shared_ptr<BinaryStream> stream = item.OpenAsBinaryFile(false);
     if (!stream)

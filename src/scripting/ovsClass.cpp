@@ -2,6 +2,7 @@
 
 #include "src/document/docWindow.h"
 #include "src/findmarks/Findmarks.h"
+#include "src/interchange/ExportNames.h"
 #include "src/scripting/ScriptWindow.h"
 #include "src/scripting/scriptModule.h"
 #include "src/sections/Sections.h"
@@ -174,7 +175,8 @@ QString ovsClass::tabChar() { return QStringLiteral("\t"); }
 
 bool ovsClass::askSaveFile(const QString &name, const QString &text)
 {
-    const FolderItem file = GetSaveFolderItem(FileTypes::Simpletext().Name(), name);
+    // The script's name is only proposed, as a name inside the dialog's folder.
+    const FolderItem file = GetSaveFolderItem(FileTypes::Simpletext().Name(), ExportNames::fileName(name, QString()));
     if (file.isNull())
         return false;
     return FileUtils::writeText(file, text);

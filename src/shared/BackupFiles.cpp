@@ -6,10 +6,13 @@
 #include "platform/core/Strings.h"
 #include "platform/files/AtomicSave.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
+
+#include <sys/stat.h>
 
 namespace GlobalsModule {
 
@@ -28,6 +31,11 @@ bool passedOver(const FolderItem &folder, const QString &name, const FolderItem 
     const QString path = backup.NativePath();
     const FolderItem own = folder.Child(name);
     if (backup == own || avoid.contains(path))
+        return true;
+    // A name that is a link, a pipe or a device is never written through: the copy would land
+    // where it leads, outside the backups.
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode))
         return true;
     // The same file under another spelling: the folder reached through a link, or a backup name
     // that is itself a link to a document. Writing there would replace that document.

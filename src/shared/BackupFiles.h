@@ -15,7 +15,8 @@ FolderItem returnBackupFileFolderitem(const FolderItem &folder, const QString &n
 // The item the next backup goes to: the first free number up to gMaxAutoBackup, else the oldest
 // backup. A backup never takes the document's own file (the folder's child of that name) nor any
 // path in avoid (the files of the open documents), also not when reached through a symlink or
-// another spelling of the folder: such numbers are passed over. None when the folder is missing
+// another spelling of the folder, nor a name that is a symbolic link or anything but a regular
+// file: such numbers are passed over. None when the folder is missing
 // or no folder, or when every number is passed over.
 FolderItem returnBackupFile(const FolderItem &folder, const QString &name,
                             const QStringList &avoid = {});

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 
 namespace prefsModule {
 
@@ -63,11 +64,11 @@ bool pLoadThePreferencesFile(const QString &fileName, QString *refusal)
             *refusal = why;
         return false;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    int err = 0;
+    bool notAFile = false;
+    const std::unique_ptr<QFile> file = FileCheck::openForReading(path, &err, &notAFile);
+    QByteArray bytes;
+    if (!file || !FileCheck::readAtMost(*file, FileCheck::kPreferencesLimit, &bytes))
         return false;
     QString text = QString::fromUtf8(bytes);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -120,6 +121,16 @@ bool pSaveThePreferencesFile(const QString &fileName, QString *why)
                                  ? QStringLiteral("!") + oneLine(d.text)
                                  : QStringLiteral("#") + d.name + QLatin1Char(' ') + oneLine(d.text);
         bytes += (line + QLatin1Char('\n')).toUtf8();
+    }
+    // The load's limit is the save's: a file written here always reads back.
+    if (bytes.size() > FileCheck::kPreferencesLimit) {
+        if (why) {
+            const QLocale c = QLocale::c();
+            *why = QStringLiteral("the preferences would be too large to read back (%1; at most %2)")
+                       .arg(c.formattedDataSize(bytes.size(), 1, QLocale::DataSizeTraditionalFormat),
+                            c.formattedDataSize(FileCheck::kPreferencesLimit, 0, QLocale::DataSizeTraditionalFormat));
+        }
+        return false;
     }
     const QString error = AtomicSave::write(GetFolderItem(path), bytes);
     if (why)

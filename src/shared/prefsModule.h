@@ -27,7 +27,8 @@ bool pLoadThePreferencesFile(const QString &fileName, QString *refusal = nullptr
 // Writes every directive to the named file of the preferences folder, atomically
 // (AtomicSave::write), so a failed save leaves the old file as it was. A value can never start a
 // new line: line ends in it are written as blanks. False, with why set to the reason, when the
-// file could not be written, or when the file there is one the load refuses (it stays).
+// file could not be written, or when the file there is one the load refuses (it stays), or when
+// the new file would be one (larger than FileCheck::kPreferencesLimit): what is saved reads back.
 bool pSaveThePreferencesFile(const QString &fileName, QString *why = nullptr);
 
 QString pGetDirective(const QString &key);

@@ -10,6 +10,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Ticks.h"
 #include "platform/files/AtomicSave.h"
+#include "platform/files/FileCheck.h"
 #include "platform/files/ReplacingFile.h"
 #include "platform/ui/Application.h"
 #include "platform/xml/XmlException.h"
@@ -24,6 +25,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstring>
 #include <memory>
 
@@ -111,9 +113,16 @@ QString busyMessage()
 
 namespace {
 
-// What a file was on disk when this process last read or wrote it: modification time (in
-// nanoseconds) and size.
+// What a file was on disk when this process last read or wrote it: the name itself (its kind,
+// device and inode, a symbolic link not followed) and what it leads to (device, inode,
+// modification time in nanoseconds and size). A file swapped for a link, or for another file,
+// changes the first even when the second looks the same.
 struct DiskStamp {
+    quint32 nameKind = 0;
+    quint64 nameDevice = 0;
+    quint64 nameInode = 0;
+    quint64 device = 0;
+    quint64 inode = 0;
     qint64 modified = 0;
     qint64 size = 0;
     bool operator==(const DiskStamp &) const = default;
@@ -121,17 +130,23 @@ struct DiskStamp {
 
 std::optional<DiskStamp> stampOf(const FolderItem &file)
 {
-    struct stat st {};
-    if (!file || ::stat(QFile::encodeName(file.NativePath()).constData(), &st) != 0)
+    if (!file)
         return std::nullopt;
-    return DiskStamp{qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, qint64(st.st_size)};
+    const QByteArray native = QFile::encodeName(file.NativePath());
+    struct stat name {};
+    struct stat st {};
+    if (::lstat(native.constData(), &name) != 0 || ::stat(native.constData(), &st) != 0)
+        return std::nullopt;
+    return DiskStamp{quint32(name.st_mode & S_IFMT), quint64(name.st_dev), quint64(name.st_ino), quint64(st.st_dev),
+                     quint64(st.st_ino), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+                     qint64(st.st_size)};
 }
 
+// Keyed by the name the document has, not by where it leads: a name that comes to lead elsewhere
+// must find the stamp of what it was.
 QString stampKey(const FolderItem &file)
 {
-    const QFileInfo info(file.NativePath());
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+    return QDir::cleanPath(QFileInfo(file.NativePath()).absoluteFilePath());
 }
 
 QHash<QString, DiskStamp> &knownStamps()
@@ -154,12 +169,14 @@ void removeStaleSafetyCopies(const FolderItem &file)
     const QString stem = info.fileName().left(kSafetyNameLength) + QLatin1Char(' ');
     const QDir folder = info.absoluteDir();
     // The hidden file a copy was written into before it took its name: ".", the copy's name, "."
-    // and eight hexadecimal digits, ".tmp".
+    // and its writer's process id, "." and eight hexadecimal digits, ".tmp". Another process's
+    // copy in the making is left to it.
     const QRegularExpression unfinishedCopy(QStringLiteral("^\\.") + QRegularExpression::escape(stem)
-                                            + QStringLiteral("1?\\d{4}\\.[0-9a-f]{8}\\.tmp$"));
+                                            + QStringLiteral("1?\\d{4}(\\.\\d+)?\\.[0-9a-f]{8}\\.tmp$"));
     for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden)) {
         if (unfinishedCopy.match(name).hasMatch()) {
-            QFile::remove(folder.filePath(name));
+            if (ReplacingFile::isAbandonedTemporary(folder.filePath(name)))
+                QFile::remove(folder.filePath(name));
             continue;
         }
         if (!name.startsWith(stem))
@@ -207,8 +224,10 @@ QString saveTheDocumentXML(docWindow *doc, const FolderItem &file, const QString
     const QString cantCreate = QStringLiteral("Can't create/open XML file");
     const QString cantDuplicate = QStringLiteral("Couldn't duplicate temp file for");
     // A locked file is never replaced, although its folder would allow the rename.
-    if (file.Exists() && file.Locked())
-        return saveFailed(doc, fileFailure(cantCreate, file, QStringLiteral("the file is locked")));
+    if (file.Exists() && file.Locked()) {
+        const QString why = FileCheck::notWritableReason(file.NativePath());
+        return saveFailed(doc, fileFailure(cantCreate, file, why.isEmpty() ? QStringLiteral("the file is locked") : why));
+    }
 
     const bool makeCopy = GlobalsModule::gSaveCopyFirst && file.Exists();
     FolderItem safetyCopy;
@@ -354,8 +373,14 @@ LoadResult loadDocument(docWindow *doc, const FolderItem &file, bool asTemplate)
     theDoc = doc;
 
     const QString cannotOpen = QStringLiteral("Couldn't open text file.");
+    // The sentence, then the file and the system's reason.
+    auto cannotOpenBecause = [&](const QString &why) {
+        return cannotOpen + QLatin1Char(' ') + kOpenQuote + file.Name() + kCloseQuote + QStringLiteral(": ") + why;
+    };
     if (!file || !file.Exists() || file.Directory())
-        return loadFailed(LoadFailure::Unreadable, cannotOpen);
+        return loadFailed(LoadFailure::Unreadable, file ? cannotOpenBecause(QString::fromLocal8Bit(std::strerror(
+                                                              file.Exists() ? EISDIR : ENOENT)))
+                                                        : cannotOpen);
     // A locked document of this program's own format opens as a copy, since saving would write
     // it back; a document of a format that is only read here (none is ever saved to it) opens
     // as it is. Which one it is shows once its version is read.
@@ -370,14 +395,18 @@ LoadResult loadDocument(docWindow *doc, const FolderItem &file, bool asTemplate)
 
     const std::optional<DiskStamp> readStamp = stampOf(file);
     QByteArray bytes;
-    switch (readDocumentBytes(file, &bytes)) {
+    QString why;
+    switch (readDocumentBytes(file, &bytes, &why)) {
     case LoadFailure::None:
         break;
     case LoadFailure::TooLarge:
         return loadFailed(LoadFailure::TooLarge,
                           QStringLiteral("Sorry, this file is too large to open. Orvella opens documents of up to 512 MB."));
+    case LoadFailure::NotAFile:
+        return loadFailed(LoadFailure::NotAFile, why);
     default:
-        return loadFailed(locked ? LoadFailure::Locked : LoadFailure::Unreadable, cannotOpen);
+        return loadFailed(locked ? LoadFailure::Locked : LoadFailure::Unreadable,
+                          locked ? cannotOpen : cannotOpenBecause(why));
     }
 
     std::unique_ptr<ovFileFormatInterface> format;
@@ -421,19 +450,29 @@ LoadResult loadDocument(docWindow *doc, const FolderItem &file, bool asTemplate)
     return LoadResult{};
 }
 
-LoadFailure readDocumentBytes(const FolderItem &file, QByteArray *bytes)
+LoadFailure readDocumentBytes(const FolderItem &file, QByteArray *bytes, QString *why)
 {
     bytes->clear();
-    if (!file || !file.Exists() || file.Directory())
-        return LoadFailure::Unreadable;
-    if (file.Length() > kMaxDocumentBytes)
-        return LoadFailure::TooLarge;
-    QFile in(file.NativePath());
-    if (!in.open(QIODevice::ReadOnly))
-        return LoadFailure::Unreadable;
-    QByteArray read = in.readAll();
-    if (in.error() != QFileDevice::NoError)
-        return LoadFailure::Unreadable;
+    auto refuse = [why](LoadFailure failure, const QString &reason) {
+        if (why)
+            *why = reason;
+        return failure;
+    };
+    if (!file || !file.Exists())
+        return refuse(LoadFailure::Unreadable, QString::fromLocal8Bit(std::strerror(ENOENT)));
+    if (file.Directory())
+        return refuse(LoadFailure::Unreadable, QString::fromLocal8Bit(std::strerror(EISDIR)));
+    int err = 0;
+    bool notAFile = false;
+    const std::unique_ptr<QFile> in = FileCheck::openForReading(file.NativePath(), &err, &notAFile);
+    if (notAFile)
+        return refuse(LoadFailure::NotAFile, FileCheck::notAFileMessage(file.NativePath()));
+    if (!in)
+        return refuse(LoadFailure::Unreadable, QString::fromLocal8Bit(std::strerror(err)));
+    QByteArray read;
+    bool tooLarge = false;
+    if (!FileCheck::readAtMost(*in, kMaxDocumentBytes, &read, &tooLarge))
+        return tooLarge ? refuse(LoadFailure::TooLarge, QString()) : refuse(LoadFailure::Unreadable, in->errorString());
     *bytes = convertXML2Entity(stripBadXMLChars(std::move(read)));
     return LoadFailure::None;
 }

@@ -63,6 +63,7 @@ enum class LoadFailure {
     Locked,      // the file may not be changed; it can be opened as a copy
     Unreadable,  // the file cannot be opened or read
     TooLarge,    // over kMaxDocumentBytes
+    NotAFile,    // a pipe, a device or a socket: never opened for reading
     Refused,     // not a document of ours, or a version this program does not read
     BadXML,      // the text does not parse; the window holds whatever was read
 };
@@ -84,7 +85,8 @@ struct LoadResult {
 QString saveTheDocumentXML(docWindow *doc, const FolderItem &file, const QString &format);
 
 // True when file is not as this process last read or wrote it (its modification time or size
-// differ): another program changed it. False for a file never read or written here, or missing.
+// differ, or its name now leads to another file or is a link where a file was): another program
+// changed it. False for a file never read or written here, or missing.
 bool changedOnDisk(const FolderItem &file);
 
 // Reads the document in file into the new, hidden window doc; asTemplate opens it as a template
@@ -100,8 +102,10 @@ struct ExtraFormat;
 std::unique_ptr<ovFileFormatInterface> formatFor(QString *refusal, const ExtraFormat **extraFound = nullptr);
 
 // The whole of file, cleaned as a document's text is before it is parsed (stripBadXMLChars, then
-// convertXML2Entity). LoadFailure::None, Unreadable or TooLarge.
-LoadFailure readDocumentBytes(const FolderItem &file, QByteArray *bytes);
+// convertXML2Entity). LoadFailure::None, Unreadable, TooLarge (by the bytes read, whatever size
+// the file claims) or NotAFile (refused before anything is read); *why, when given, the reason:
+// the system's text, or for NotAFile the whole message.
+LoadFailure readDocumentBytes(const FolderItem &file, QByteArray *bytes, QString *why = nullptr);
 
 // Replaces the stylesheet and default style of doc with those of the document in file, of
 // product "Orvella" versions "1.0", "1.2" and "1.3" or "Orvella Light" "1.0". Empty on success,

@@ -17,8 +17,14 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/StaticText.h"
 
+#include "tests/support/FifoRelease.h"
+
 #include <QElapsedTimer>
 #include <QFileInfo>
+
+#include <optional>
+
+#include <sys/stat.h>
 
 using namespace GlobalsModule;
 
@@ -463,4 +469,42 @@ TEST_F(OpeningTest, AnOpenedDocumentHasThePrintFontsSetUpAhead)
     while (lineBreakThreadsPrepared() < Printing::threadsSetUpAhead() && waited.elapsed() < 10000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(lineBreakThreadsPrepared(), Printing::threadsSetUpAhead());
+}
+
+// File > Open of a pipe or of a link to a device, named as a document or as an RTF file: refused
+// at once with a message that names it, nothing read and no window opened.
+TEST_F(OpeningTest, APipeOrADeviceIsRefusedAtOnceAndNothingIsRead)
+{
+    application->newDoc();
+    const int windows = int(documents().size());
+    struct Case {
+        QString name;
+        bool pipe; // else a link to /dev/zero
+    };
+    const Case cases[] = {{"Pipe.ovx", true}, {"Pipe.rtf", true}, {"Zero.ovx", false}, {"Zero.rtf", false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const QString file = path(c.name);
+        if (c.pipe)
+            ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+        else
+            ASSERT_TRUE(QFile::link("/dev/zero", file));
+        QStringList messages;
+        qint64 elapsed = 0;
+        {
+            std::optional<FifoRelease> release;
+            if (c.pipe)
+                release.emplace(file, 5000);
+            TestResponder responder;
+            responder.press("OK");
+            QElapsedTimer clock;
+            clock.start();
+            application->openFile(GetFolderItem(file));
+            elapsed = clock.elapsed();
+            messages = responder.messages();
+        }
+        EXPECT_LT(elapsed, 2000);
+        EXPECT_EQ(messages, QStringList{"\u201c" + c.name + "\u201d cannot be opened: it is not a file (a pipe, a device or a socket)."});
+        EXPECT_EQ(int(documents().size()), windows);
+    }
 }

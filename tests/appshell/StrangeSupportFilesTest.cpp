@@ -5,7 +5,9 @@
 
 #include "AppShellTestSupport.h"
 
+#include "tests/support/FifoRelease.h"
 #include "tests/support/PeakMemory.h"
+#include "tests/support/Slowdown.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -22,40 +24,6 @@
 namespace {
 
 constexpr qint64 kSparseSize = 2LL * 1024 * 1024 * 1024;
-
-// Once a reader has waited on the FIFO for graceMs, opens it for writing and closes it again, so
-// that the reader sees its end: a launch that opened it ends late, and the test fails on the
-// time, rather than waiting for ever.
-class FifoRelease {
-public:
-    FifoRelease(const QString &path, int graceMs) : path_(QFile::encodeName(path)), graceMs_(graceMs) {}
-    ~FifoRelease()
-    {
-        stop_ = true;
-        thread_.join();
-    }
-
-private:
-    void run()
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (!stop_) {
-            if (clock.elapsed() > graceMs_) {
-                // Succeeds only while a reader has it open.
-                const int fd = ::open(path_.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-                if (fd >= 0)
-                    ::close(fd);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    }
-
-    QByteArray path_;
-    int graceMs_;
-    std::atomic<bool> stop_{false};
-    std::thread thread_{[this] { run(); }};
-};
 
 bool isFifo(const QString &path)
 {
@@ -92,7 +60,7 @@ TEST_F(AppShellTest, AFifoOrAHugeSupportFileIsNamedAndTheLaunchGoesOn)
         {"main word list", dictionaries + "EnglishUS.txt", cantSpell, "64 MB"},
         {"phonetic index", dictionaries + "EnglishUSdx.txt", cantSpell, "64 MB"},
         {"user dictionary", dictionaries + "userdictionary.txt", "The user dictionary was not read: ", "64 MB"},
-        {"preferences", prefsPath(), "Your preferences could not be read: ", "16 MB"},
+        {"preferences", prefsPath(), "Your preferences could not be read: ", "256 MB"},
         {"glossary file", supportPath() + "/Glossaries/Strange.txt", "Some glossary files were not read: ", "16 MB"},
     };
     for (const Target &t : targets) {
@@ -129,7 +97,7 @@ TEST_F(AppShellTest, AFifoOrAHugeSupportFileIsNamedAndTheLaunchGoesOn)
                 const qint64 growth = memory.growth();
                 std::printf("[ figures ] %s%s: %lld ms, peak memory +%lld MB\n", t.what,
                             fifo ? " as a FIFO" : " as a 2 GB sparse file", elapsed, growth / (1024 * 1024));
-                EXPECT_LT(elapsed, 2000);
+                EXPECT_LT(elapsed, 2000 * kSlowdown);
                 if (growth >= 0)
                     EXPECT_LT(growth, 200 * 1024 * 1024);
                 EXPECT_TRUE(application->launchStatus.contains("Loading spelling dictionaries..."));

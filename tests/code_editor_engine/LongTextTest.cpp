@@ -5,6 +5,8 @@
 
 #include "src/code_editor_engine/text/ChangedLines.h"
 
+#include "tests/support/Slowdown.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
@@ -275,7 +277,7 @@ TEST(LongText, TheEventLoopMakesTheRestInShortSlices)
         longest = std::max(longest, double(pass.nsecsElapsed()) / 1e6);
     }
     EXPECT_EQ(t.lines.linesToMake(), 0);
-    EXPECT_LT(longest, 16.0);
+    EXPECT_LT(longest, 16.0 * kSlowdown);
     EXPECT_EQ(t.seen.seen.size(), 3u); // making lines announces nothing
     EXPECT_EQ(shapes(t.lines), freshScan(t.buffer.getText(0, t.buffer.Length())));
 

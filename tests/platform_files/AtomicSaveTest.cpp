@@ -115,7 +115,13 @@ TEST_F(AtomicSaveTest, AVolumeMemberIsReplacedInItsVolume)
 
 #include "tests/platform_files/FileSizeLimit.h"
 
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <algorithm>
 #include <csignal>
+#include <random>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -214,4 +220,137 @@ TEST_F(AtomicSaveTest, ASetIsReplacedWholeOrNotAtAll)
     EXPECT_EQ(AtomicSave::writeAll({{item("x"), "x"}, {GetFolderItem(tmp.path()), "folder"}}),
               "\u201C" + QDir(tmp.path()).dirName() + "\u201D: The item cannot be written as a file");
     EXPECT_FALSE(QFile::exists(tmp.path() + "/x")) << "nothing written when one of the set cannot be";
+}
+
+// Two processes replacing the same file again and again: neither's tidying removes the other's
+// temporary file in use, so every save of both succeeds and the file is always one whole content.
+TEST_F(AtomicSaveTest, TwoProcessesSavingOneFileNeverBreakEachOther)
+{
+    constexpr int kSaves = 80;
+    const QByteArray mine(64 * 1024, 'p'), theirs(64 * 1024, 'c');
+    put("doc.txt", mine);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        char go = 0;
+        (void)!::read(ready[0], &go, 1);
+        int failures = 0;
+        for (int i = 0; i < kSaves; ++i)
+            failures += AtomicSave::write(item("doc.txt"), theirs).isEmpty() ? 0 : 1;
+        ::_exit(failures);
+    }
+    ::close(ready[0]);
+    (void)!::write(ready[1], "g", 1);
+    ::close(ready[1]);
+    QStringList errors;
+    int torn = 0;
+    for (int i = 0; i < kSaves; ++i) {
+        const QString error = AtomicSave::write(item("doc.txt"), mine);
+        if (!error.isEmpty())
+            errors << error;
+        const QByteArray now = get("doc.txt");
+        torn += now == mine || now == theirs ? 0 : 1;
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the other process's saves that failed";
+    EXPECT_EQ(errors.size(), 0) << errors.value(0).toStdString();
+    EXPECT_EQ(torn, 0);
+    EXPECT_EQ(files(), QStringList{"doc.txt"}) << "each removed its own temporaries";
+}
+
+// A write that takes fewer bytes than it was given and says no error (as a disk or a stream may)
+// is never committed, even by a caller that ignores the write's count: the file keeps its old
+// content and no temporary stays.
+TEST_F(AtomicSaveTest, AShortWriteIsNeverCommitted)
+{
+    put("doc.txt", "old");
+    struct Case {
+        const char *what;
+        qint64 taken;
+    };
+    for (const Case c : {Case{"nothing taken", 0}, Case{"part taken", 100}}) {
+        SCOPED_TRACE(c.what);
+        int err = 0;
+        auto out = ReplacingFile::create(tmp.path() + "/doc.txt", QIODevice::WriteOnly, &err);
+        ASSERT_TRUE(out);
+        ReplacingFile::shortenNextWrite(c.taken);
+        const qint64 n = out->write(QByteArray(1000, 'n'));
+        ReplacingFile::shortenNextWrite(-1);
+        EXPECT_EQ(n, c.taken);
+        out->write(QByteArray(10, 'm')); // the rest of the content, as a writer carrying on would
+        EXPECT_FALSE(out->commit());
+        EXPECT_FALSE(out->errorString().isEmpty());
+        EXPECT_EQ(get("doc.txt"), "old");
+        EXPECT_EQ(files(), QStringList{"doc.txt"});
+    }
+}
+
+// A set of 501 pages replaced again and again by a process killed at random moments, its renames
+// among them: once the next writer into the folder has completed what the killed one left, the
+// folder holds the whole old set or the whole new set, never a mix.
+TEST_F(AtomicSaveTest, ASetReplacedByAKilledWriterIsWholeOldOrWholeNew)
+{
+    constexpr int kPages = 501;
+    constexpr int kRounds = 200;
+    // In memory: the syncs of a shared disk would make the rounds wait for other programs.
+    QTemporaryDir shm(QStringLiteral("/dev/shm/orvella-set-XXXXXX"));
+    ASSERT_TRUE(shm.isValid());
+    const QString folder = shm.path();
+    auto page = [&folder](int i) { return folder + QStringLiteral("/page%1.html").arg(i); };
+    auto setOf = [&page](char letter) {
+        QList<AtomicSave::Replacement> set;
+        for (int i = 0; i < kPages; ++i)
+            set.append({GetFolderItem(page(i)), QByteArray(512, letter)});
+        return set;
+    };
+    auto contentOf = [](const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    };
+    auto namesIn = [&folder] { return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name); };
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_EQ(AtomicSave::writeAll(setOf('a')), "");
+    ASSERT_EQ(AtomicSave::writeAll(setOf('a')), "");
+    const qint64 oneSet = std::max<qint64>(clock.elapsed() / 2, 1);
+    std::mt19937 random(11);
+    int mixes = 0, sawNew = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(ready[0]);
+            const QList<AtomicSave::Replacement> sets[2] = {setOf('b'), setOf('c')};
+            (void)!::write(ready[1], "s", 1);
+            for (int i = 0;; ++i)
+                AtomicSave::writeAll(sets[i % 2]);
+        }
+        ::close(ready[1]);
+        char started = 0;
+        ASSERT_EQ(::read(ready[0], &started, 1), 1);
+        ::close(ready[0]);
+        ::usleep(useconds_t(random() % (3 * oneSet * 1000)));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+
+        AtomicSave::completeInterrupted(folder);
+        QSet<QByteArray> contents;
+        for (int i = 0; i < kPages; ++i)
+            contents.insert(contentOf(page(i)));
+        mixes += contents.size() == 1 ? 0 : 1;
+        sawNew += contents.size() == 1 && !contents.contains(QByteArray(512, 'a')) ? 1 : 0;
+    }
+    EXPECT_EQ(mixes, 0) << "of " << kRounds << " kills";
+    EXPECT_GT(sawNew, 0) << "the kills landed after whole sets too";
+    // The next set written removes what the killed writers left behind.
+    ASSERT_EQ(AtomicSave::writeAll(setOf('d')), "");
+    const QStringList left = namesIn().filter(QRegularExpression(QStringLiteral("^\\.")));
+    EXPECT_EQ(left.size(), 0) << left.join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(namesIn().size(), kPages);
 }

@@ -195,6 +195,35 @@ Print r)";
     EXPECT_EQ(printed(source), "FalseFalseFalseFalse[]00");
 }
 
+// The name a script proposes is a name in the dialog's folder, cleaned as the exports clean
+// theirs: no folder part, no way up, no hidden or absolute name (the user may still choose any
+// place in the dialog).
+TEST_F(ScriptingTest, AskSaveFileProposesOnlyANameInsideTheFolder)
+{
+    struct Case {
+        const char *given;
+        const char *proposed;
+    };
+    const Case cases[] = {
+        {"out.txt", "out.txt"},
+        {"../../..", "_._.._.."},
+        {"/etc/passwd", "_etc_passwd"},
+        {"~/.bashrc", "~_.bashrc"},
+        {".profile", "_profile"},
+        {"notes\\..\\x.txt", "notes_.._x.txt"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.given);
+        TestResponder responder;
+        responder.cancel().press("OK");
+        ovsClass engine;
+        engine.executeScript(QStringLiteral("Print CStr(askSaveFile(\"%1\", \"x\"))").arg(QString::fromUtf8(c.given)), "t", false);
+        ASSERT_FALSE(responder.shown().isEmpty());
+        EXPECT_EQ(responder.shown().first().proposedName, QString::fromUtf8(c.proposed));
+        EXPECT_EQ(responder.messages().value(responder.messages().size() - 1), "False");
+    }
+}
+
 TEST_F(ScriptingTest, AskSaveFileWritesTheChosenFileAndReportsCancelAndFailure)
 {
     {

@@ -377,3 +377,32 @@ TEST(HeadFootText, NineFieldsRoundTrip)
     EXPECT_FALSE(text.contains('\t'));
     EXPECT_EQ(textToHeadFoot(text), r);
 }
+
+// A million glossary items are saved and read back with every other preference: the file the save
+// writes is never one the next launch refuses.
+TEST_F(Prefs, AMillionGlossaryItemsSaveAndReadBack)
+{
+    constexpr int kItems = 1000000;
+    gGlossaryItems = {glossaryClass()};
+    gGlossaryItems.reserve(kItems + 1);
+    for (int i = 0; i < kItems; ++i)
+        gGlossaryItems.append(glossaryClass{QStringLiteral("g%1").arg(i), QStringLiteral("text of glossary item %1").arg(i)});
+    gAutosave = 7;
+    gSmartQuotes = false;
+    ASSERT_TRUE(savePrefs());
+    EXPECT_GT(QFile(prefsPath(prefFilename)).size(), 16LL * 1024 * 1024);
+    prefsModule::clear();
+    setLaunchValues();
+    gGlossaryItems = {glossaryClass()};
+    {
+        TestResponder responder; // no message may come
+        loadPrefs();
+        EXPECT_EQ(responder.messages(), QStringList());
+    }
+    ASSERT_EQ(gGlossaryItems.size(), kItems + 1);
+    EXPECT_EQ(gGlossaryItems.last().name, QStringLiteral("g%1").arg(kItems - 1));
+    EXPECT_EQ(gGlossaryItems.last().text, QStringLiteral("text of glossary item %1").arg(kItems - 1));
+    EXPECT_EQ(gAutosave, 7);
+    EXPECT_FALSE(gSmartQuotes);
+    gGlossaryItems = {glossaryClass()};
+}

@@ -15,6 +15,8 @@
 #include <functional>
 #include <memory>
 
+#include <sys/stat.h>
+
 using namespace GlobalsModule;
 
 namespace {
@@ -215,4 +217,61 @@ TEST_F(Backups, ACopyCutShortByAFullDiskKeepsTheOldBackup)
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2) << "no temporary file left";
     }
     EXPECT_TRUE(writeBackupCopy(doc, backup)) << "the seam fails one copy only";
+}
+
+// A backup name planted as a link (to a file outside, or to nothing yet) or as a pipe is passed
+// over even when it is the oldest: the copy goes to the next name and nothing is written where
+// the name leads.
+TEST_F(Backups, ANameThatIsALinkOrNoFileIsNeverWrittenThrough)
+{
+    const QString doc = "Novel.ovx";
+    const QString document = dir.path() + "/" + doc;
+    {
+        QFile f(document);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("the document");
+    }
+    const QString outside = dir.path() + "/outside.txt";
+    const QString first = returnBackupFileFolderitem(folder, doc, 1).NativePath();
+    struct Case {
+        const char *what;
+        std::function<bool()> plant;
+        const char *outsideAfter; // nullptr: still missing
+    };
+    const Case cases[] = {
+        {"a link to a file", [&] {
+             QFile f(outside);
+             if (!f.open(QIODevice::WriteOnly) || f.write("keep me") != 7)
+                 return false;
+             f.close();
+             return QFile::link(outside, first);
+         }, "keep me"},
+        {"a link to nothing yet", [&] { return QFile::link(outside, first); }, nullptr},
+        {"a pipe", [&] { return ::mkfifo(QFile::encodeName(first).constData(), 0600) == 0; }, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(outside);
+        QFile::remove(first);
+        make(doc, 2, -100);
+        make(doc, 3, -50);
+        ASSERT_TRUE(c.plant());
+        Date old;
+        old.setTotalSeconds(old.TotalSeconds() - 100000);
+        GetFolderItem(outside).setModificationDate(old); // the oldest, where it exists
+
+        const FolderItem backup = returnBackupFile(folder, doc);
+        EXPECT_EQ(nameOf(backup), "Novel 002.ovx");
+        // (A copy into the pipe would wait for a reader for ever.)
+        if (backup && backup.NativePath() != first)
+            EXPECT_TRUE(writeBackupCopy(GetFolderItem(document), backup));
+        else if (backup && c.outsideAfter)
+            writeBackupCopy(GetFolderItem(document), backup);
+        QFile out(outside);
+        EXPECT_EQ(out.open(QIODevice::ReadOnly) ? out.readAll() : QByteArray("<missing>"),
+                  QByteArray(c.outsideAfter ? c.outsideAfter : "<missing>"));
+        struct stat st {};
+        EXPECT_EQ(::lstat(QFile::encodeName(first).constData(), &st), 0);
+        EXPECT_FALSE(S_ISREG(st.st_mode)) << "the planted name is left as it was";
+    }
 }

@@ -3,6 +3,7 @@
 
 #include "tests/storage/StorageTestSupport.h"
 #include "tests/platform_files/FileSizeLimit.h"
+#include "tests/support/FifoRelease.h"
 
 #include "src/shared/progressWindow.h"
 
@@ -13,6 +14,8 @@
 #include "platform/ui/Timer.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QThread>
@@ -24,6 +27,8 @@
 #include <functional>
 #include <random>
 
+#include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 namespace {
@@ -479,4 +484,176 @@ TEST_F(StorageTest, ASaveOverAFileChangedOnDiskAsksFirst)
     EXPECT_EQ(textIn(file), QStringLiteral("mine again"));
     GlobalsModule::isActive = false;
     TickClock::instance().resume();
+}
+
+// The open document's file swapped for a link to another file (or for another file of the same
+// size and date): autosave leaves both alone and says so, and Save asks first, as for any change
+// by another program.
+TEST_F(StorageTest, ADocumentFileSwappedForALinkIsChangedOnDisk)
+{
+    const QString file = path(QStringLiteral("Novel.ovx"));
+    const QString elsewhere = path(QStringLiteral("elsewhere.txt"));
+    GlobalsModule::isActive = true;
+    struct Case {
+        const char *what;
+        std::function<bool()> swap;
+    };
+    const Case cases[] = {
+        {"a link to another file", [&] { return QFile::remove(file) && QFile::link(elsewhere, file); }},
+        {"another file of the same size and date", [&] {
+             const QByteArray same = contentsOf(file);
+             struct stat st {};
+             ::stat(QFile::encodeName(file).constData(), &st);
+             const QString other = path(QStringLiteral("other.ovx"));
+             if (!writeBytes(other, same))
+                 return false;
+             const struct timespec times[2] = {st.st_atim, st.st_mtim};
+             return ::utimensat(AT_FDCWD, QFile::encodeName(other).constData(), times, 0) == 0
+                 && ::rename(QFile::encodeName(other).constData(), QFile::encodeName(file).constData()) == 0;
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(file);
+        ASSERT_TRUE(writeBytes(elsewhere, "not a document: keep me"));
+        docWindow *w = letterDocument(u'a', 10);
+        ASSERT_EQ(save(w, file), QString());
+        w->document = GetFolderItem(file);
+        ASSERT_TRUE(c.swap());
+        const QByteArray before = contentsOf(file);
+        w->theText[1].text = QStringLiteral("mine");
+        w->textHasChanged(true);
+        TickClock::instance().set(100000);
+        w->typingTime = 0;
+        {
+            TestResponder responder; // no modal may come
+            w->autosaveTimer_Action();
+            EXPECT_TRUE(responder.shown().isEmpty());
+        }
+        EXPECT_EQ(contentsOf(elsewhere), QByteArray("not a document: keep me"));
+        EXPECT_EQ(contentsOf(file), before);
+        EXPECT_TRUE(w->infoText().contains(QStringLiteral("Not saved automatically"))) << w->infoText().toStdString();
+        EXPECT_TRUE(w->textHasChanged());
+        {
+            TestResponder responder;
+            responder.press(QStringLiteral("Cancel"));
+            w->_FileSave_Action();
+            EXPECT_EQ(responder.messages(),
+                      QStringList{QStringLiteral("The file \"Novel.ovx\" was changed by another program since it was "
+                                                 "opened or last saved.")});
+        }
+        EXPECT_EQ(contentsOf(elsewhere), QByteArray("not a document: keep me"));
+        EXPECT_TRUE(w->textHasChanged());
+        TickClock::instance().resume();
+        w->dontSave = true;
+        w->Close();
+    }
+    GlobalsModule::isActive = false;
+}
+
+// Saving over a document: the new file's bytes are on disk before it takes the old one's name.
+TEST_F(StorageTest, SavingOverADocumentSyncsTheNewFileBeforeItReplacesTheOld)
+{
+    const QString file = path(QStringLiteral("Novel.ovx"));
+    GlobalsModule::gSaveCopyFirst = false;
+    ASSERT_EQ(save(letterDocument(u'a', 10), file), QString());
+    const qint64 before = ReplacingFile::syncedBytesSoFar();
+    ASSERT_EQ(save(letterDocument(u'b', 200000), file), QString());
+    EXPECT_EQ(ReplacingFile::syncedBytesSoFar() - before, QFile(file).size());
+}
+
+// A write at save that takes fewer bytes than it was given, with no error said: the save fails,
+// the old file stays byte for byte, and the window stays changed.
+TEST_F(StorageTest, AShortWriteAtSaveIsNeverCommitted)
+{
+    GlobalsModule::gSaveCopyFirst = false;
+    const QString file = path(QStringLiteral("Novel.ovx"));
+    docWindow *w = letterDocument(u'a', 10);
+    ASSERT_EQ(save(w, file), QString());
+    const QByteArray old = contentsOf(file);
+    w->theText[1].text = QString(5000, u'b');
+    w->textHasChanged(true);
+    ReplacingFile::shortenNextWrite(1000);
+    const QString error = save(w, file);
+    ReplacingFile::shortenNextWrite(-1);
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Error: "))) << error.toStdString();
+    EXPECT_EQ(contentsOf(file), old);
+    EXPECT_TRUE(w->textHasChanged());
+    EXPECT_EQ(filesIn(dir.path()), QStringList{QStringLiteral("Novel.ovx")});
+}
+
+// The document reader itself never waits on a pipe nor reads a device without end: it refuses
+// what is not a regular file before reading a byte, and names it.
+TEST_F(StorageTest, ThePipeOrDeviceIsNoDocumentToRead)
+{
+    const QString pipe = path(QStringLiteral("Pipe.ovx"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString zero = path(QStringLiteral("Zero.ovx"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    for (const QString &file : {pipe, zero}) {
+        SCOPED_TRACE(file.toStdString());
+        FifoRelease release(file, 3000);
+        QElapsedTimer clock;
+        clock.start();
+        const fileModule::LoadResult result = fileModule::loadDocument(freshWindow(), GetFolderItem(file), false);
+        EXPECT_LT(clock.elapsed(), 2000);
+        EXPECT_EQ(result.failure, fileModule::LoadFailure::NotAFile);
+        EXPECT_EQ(result.message, "\u201c" + QFileInfo(file).fileName()
+                                      + "\u201d cannot be opened: it is not a file (a pipe, a device or a socket).");
+    }
+}
+
+// Opening fails with the sentence, then the file and the system's reason.
+TEST_F(StorageTest, AFileThatCannotBeOpenedIsNamedWithTheReason)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Folder.ovx")));
+    struct Case {
+        QString file;
+        QString message;
+    };
+    const Case cases[] = {
+        {path(QStringLiteral("Missing.ovx")),
+         "Couldn't open text file. \u201cMissing.ovx\u201d: " + QString::fromLocal8Bit(std::strerror(ENOENT))},
+        {path(QStringLiteral("Folder.ovx")),
+         "Couldn't open text file. \u201cFolder.ovx\u201d: " + QString::fromLocal8Bit(std::strerror(EISDIR))},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        EXPECT_EQ(fileModule::loadDocument(freshWindow(), GetFolderItem(c.file), false).message, c.message);
+    }
+}
+
+// A document on a file system mounted read-only: Save says so in the system's words, never that
+// the file is locked, and the file stays as it was.
+TEST_F(StorageTest, ASaveOnAReadOnlyFileSystemSaysSoInTheSystemsWords)
+{
+    const QString folder = path(QStringLiteral("mounted"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("mounted")));
+    const QByteArray native = QFile::encodeName(folder);
+    ASSERT_EQ(::mount("tmpfs", native.constData(), "tmpfs", 0, "size=4m"), 0) << std::strerror(errno);
+    struct Unmount {
+        QByteArray at;
+        ~Unmount() { ::umount2(at.constData(), MNT_DETACH); }
+    } unmount{native};
+    docWindow *w = letterDocument(u'a', 10);
+    const QString file = folder + QStringLiteral("/Novel.ovx");
+    ASSERT_EQ(save(w, file), QString());
+    w->document = GetFolderItem(file);
+    ASSERT_EQ(::mount(nullptr, native.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0) << std::strerror(errno);
+    const QByteArray old = contentsOf(file);
+    const QString readOnly = QString::fromLocal8Bit(std::strerror(EROFS));
+    for (const bool safetyCopy : {false, true}) {
+        SCOPED_TRACE(safetyCopy ? "with a safety copy" : "without a safety copy");
+        GlobalsModule::gSaveCopyFirst = safetyCopy;
+        w->theText[1].text = QStringLiteral("changed");
+        w->textHasChanged(true);
+        TestResponder responder;
+        responder.press(QStringLiteral("OK"));
+        w->_FileSave_Action();
+        EXPECT_EQ(responder.messages(),
+                  QStringList{"Error: Can't create/open XML file \u201cNovel.ovx\u201d (" + readOnly + ")."});
+        EXPECT_EQ(contentsOf(file), old);
+        EXPECT_TRUE(w->textHasChanged());
+    }
+    EXPECT_EQ(AtomicSave::write(GetFolderItem(file), "other"), readOnly);
 }
