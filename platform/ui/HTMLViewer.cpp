@@ -2,9 +2,11 @@
 
 #include "platform/ui/EventGuard.h"
 
+#include <QColor>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QTextBrowser>
+#include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QUrl>
@@ -68,6 +70,7 @@ void HTMLViewer::LoadPage(const QString &html, const FolderItem &base)
 void HTMLViewer::sourceChanged(const QUrl &source)
 {
     pagePath_ = source.isLocalFile() ? source.toLocalFile() : QString();
+    browser()->setExtraSelections({});
     runGuarded([&] {
         Event_TitleChanged(Title());
         Event_DocumentComplete(pagePath_);
@@ -95,6 +98,40 @@ bool HTMLViewer::Find(const QString &text, bool caseSensitive, bool wrap)
     QTextCursor top(browser()->document());
     browser()->setTextCursor(top);
     return browser()->find(text, flags);
+}
+
+int HTMLViewer::MarkAll(const QString &text)
+{
+    if (!browser())
+        return 0;
+    QList<QTextEdit::ExtraSelection> marks;
+    QTextDocument *document = browser()->document();
+    QTextCursor first;
+    if (!text.isEmpty()) {
+        QTextCharFormat look;
+        look.setBackground(QColor(255, 230, 90));
+        look.setForeground(Qt::black);
+        for (QTextCursor hit = document->find(text); !hit.isNull(); hit = document->find(text, hit)) {
+            if (first.isNull())
+                first = hit;
+            marks.append({hit, look});
+        }
+    }
+    browser()->setExtraSelections(marks);
+    if (!first.isNull()) {
+        browser()->setTextCursor(first);
+        browser()->ensureCursorVisible();
+    }
+    return int(marks.size());
+}
+
+QList<QPair<int, int>> HTMLViewer::Marks() const
+{
+    QList<QPair<int, int>> places;
+    if (browser())
+        for (const QTextEdit::ExtraSelection &mark : browser()->extraSelections())
+            places.append({mark.cursor.selectionStart(), mark.cursor.selectionEnd() - mark.cursor.selectionStart()});
+    return places;
 }
 
 QString HTMLViewer::SelectedText() const

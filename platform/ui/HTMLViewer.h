@@ -26,6 +26,11 @@ public:
     // Finds the next occurrence after the selection (from the top when wrap is set and nothing
     // follows), selects it and scrolls to it. Case is ignored unless caseSensitive.
     bool Find(const QString &text, bool caseSensitive = false, bool wrap = true);
+    // Marks every occurrence of text in the page (case ignored), selects the first and scrolls to
+    // it; the number marked. An empty text, or another page, clears the marks.
+    int MarkAll(const QString &text);
+    // The places marked, as (start, length) in the page's plain text.
+    QList<QPair<int, int>> Marks() const;
     QString SelectedText() const;
     void SelectAll();
     void Copy();

@@ -421,6 +421,15 @@ void ListBox::setExpanded(int row, bool b)
         runGuarded([&] { Event_CollapseRow(row); });
 }
 
+int ListBox::widthToShow(const QString &text, int depth) const
+{
+    constexpr int kPadding = 3; // each side, as the cells draw their text
+    const QFontMetrics metrics(FontTable::font(textFont_, textSize_));
+    const int indent = hierarchical_ ? (depth + 1) * kLevelIndent : 0;
+    return metrics.horizontalAdvance(text) + 2 * kPadding + indent + list_->verticalScrollBar()->sizeHint().width()
+         + 2 * list_->frameWidth();
+}
+
 int ListBox::textIndent(int row) const
 {
     if (!hierarchical_ || row < 0 || row >= ListCount())

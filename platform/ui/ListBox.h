@@ -116,6 +116,9 @@ public:
     void setExpanded(int row, bool b);
     // 0 for a top-level row, 1 for a child of one, and so on.
     int RowDepth(int row) const;
+    // The width the list needs to show text whole in a row of that depth: the text in the list's
+    // font, its padding and indent, the frame and a vertical scroll bar.
+    int widthToShow(const QString &text, int depth = 0) const;
 
     // --- Columns
     int ColumnCount() const { return columnCount_; }

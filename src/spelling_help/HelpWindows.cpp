@@ -21,7 +21,12 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
+
+// The width the splitter leaves the page, from the splitter to the window's right edge.
+constexpr int kLeastPageRoom = 300;
 
 template <class T> WindowRef<T> &instanceOf()
 {
@@ -79,7 +84,7 @@ std::shared_ptr<MenuBar> helpMenuBar()
 
 helpWindowWeb::helpWindowWeb()
 {
-    applyLayout({.Title = QStringLiteral("Help Window"), .Width = 600, .Height = 400, .MinWidth = 400,
+    applyLayout({.Title = QStringLiteral("Orvella Help"), .Width = 600, .Height = 400, .MinWidth = 400,
                  .MinHeight = 300, .Kind = WindowKind::Document, .Visible = false});
     BevelButton *topics = add<BevelButton>(Label, {.Name = QStringLiteral("Label"), .Index = 0, .Left = 13, .Top = 4,
                                                    .Width = 140, .Height = 22, .LockLeft = true, .LockTop = true});
@@ -174,6 +179,7 @@ void helpWindowWeb::helpInit(const FolderItem &folder)
     findEdit->setText(QString());
     helpProcessFolder(folder, true);
     helpDisplayTopics();
+    helpFitTopics();
     if (topicsList->ListCount() > 0)
         topicsList->setListIndex(0);
     helpInited = true;
@@ -253,6 +259,20 @@ void helpWindowWeb::helpDisplayTopics()
     }
     if (count > 0 && !helpIndent.ValueAt(count - 1))
         topicsList->AddRow(helpIndent.Key(count - 1));
+}
+
+void helpWindowWeb::helpFitTopics()
+{
+    int needed = 0;
+    for (int i = 0; i < helpIndent.Count(); ++i)
+        needed = std::max(needed, topicsList->widthToShow(helpIndent.Key(i), helpIndent.ValueAt(i) ? 1 : 0));
+    const int column = topicsList->Left() + needed + 2;
+    if (column <= helpOldColumn)
+        return;
+    // The page keeps the room the splitter leaves it.
+    if (column > Width() - kLeastPageRoom)
+        setWidth(column + kLeastPageRoom);
+    helpAdjustColumns(column);
 }
 
 void helpWindowWeb::topicsList_ExpandRow(int row)
@@ -350,6 +370,7 @@ void helpWindowWeb::findButton_Action()
         const int i = (((s + k) % n) + n) % n;
         if (helpSearchText.at(i).contains(what, Qt::CaseInsensitive)) {
             helpSelectTopic(helpHTML.Key(i));
+            hViewer->MarkAll(what);
             return;
         }
     }
@@ -402,8 +423,8 @@ void helpWindowWeb::moveBar_MouseDrag(int x, int)
     int column = moveBar->Left() + x;
     if (column < 100)
         column = 100;
-    if (column > Width() - 300)
-        column = Width() - 300;
+    if (column > Width() - kLeastPageRoom)
+        column = Width() - kLeastPageRoom;
     helpOldColumn = column;
     helpAdjustColumns(column);
 }
@@ -457,6 +478,8 @@ bool helpWindowWeb::Event_CancelClose(bool appQuitting)
 
 helpWindowWebOVHelp &helpWindowWebOVHelp::get() { return getOrMake<helpWindowWebOVHelp>(); }
 helpWindowWebOVHelp *helpWindowWebOVHelp::existing() { return existingOf<helpWindowWebOVHelp>(); }
+
+helpWindowWebScriptHelp::helpWindowWebScriptHelp() { setTitle(QStringLiteral("Orvella Scripting Help")); }
 
 helpWindowWebScriptHelp &helpWindowWebScriptHelp::get() { return getOrMake<helpWindowWebScriptHelp>(); }
 helpWindowWebScriptHelp *helpWindowWebScriptHelp::existing() { return existingOf<helpWindowWebScriptHelp>(); }

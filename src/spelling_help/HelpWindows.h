@@ -63,6 +63,9 @@ public:
     void helpSelectTopic(const QString &title);
     int helpReturnIndex(const QString &title) const;
     void helpAdjustColumns(int x);
+    // Widens the topics column (and the window, when the page would get less than its room) so
+    // that the longest topic shows whole; never narrows it.
+    void helpFitTopics();
 
     // The page files in reading order.
     QList<FolderItem> pages() const { return helpHTML.Values(); }
@@ -98,6 +101,7 @@ public:
 // The scripting manual's browser, one instance.
 class helpWindowWebScriptHelp : public helpWindowWeb {
 public:
+    helpWindowWebScriptHelp();
     static helpWindowWebScriptHelp &get();
     static helpWindowWebScriptHelp *existing();
 };

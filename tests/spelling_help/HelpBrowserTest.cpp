@@ -250,6 +250,41 @@ TEST_F(HelpBrowser, SearchWrapsAndReportsWhatIsNotFound)
     EXPECT_EQ(help->findButton->Caption(), "Find");
 }
 
+// The window is named for the application; a hit of Search Help is marked wherever it stands on
+// the page, the first selected, and the marks go with the page.
+TEST_F(HelpBrowser, SearchMarksEveryHitOnThePageItShows)
+{
+    write("c-sub/c.html", page("Gamma", "heads the folder, needle<p>more text</p><p>a Needle again, and needle</p>"));
+    help->helpShow(GetFolderItem(dir.path()));
+    EXPECT_EQ(help->Title(), "Orvella Help");
+    search("needle");
+    ASSERT_EQ(selected(), "Gamma");
+    const QString text = help->hViewer->PlainText();
+    QStringList marked;
+    for (const auto &[start, length] : help->hViewer->Marks())
+        marked << QString::number(start) + ":" + text.mid(start, length);
+    const qsizetype first = text.indexOf("needle");
+    const qsizetype second = text.indexOf("Needle");
+    const qsizetype third = text.lastIndexOf("needle");
+    EXPECT_EQ(marked, (QStringList{QString::number(first) + ":needle", QString::number(second) + ":Needle",
+                                   QString::number(third) + ":needle"}));
+    EXPECT_EQ(help->hViewer->SelectedText(), "needle");
+    help->topicsList->setListIndex(0);
+    EXPECT_TRUE(help->hViewer->Marks().isEmpty());
+}
+
+// The topics column is as wide as its longest topic needs, the page keeping its room.
+TEST_F(HelpBrowser, TheTopicsColumnShowsItsLongestTopicWhole)
+{
+    const QString longest = "Sections, Styles and Everything the Text Area Does With Them";
+    write("c-sub/d.html", page(longest, "under gamma"));
+    help->helpShow(GetFolderItem(dir.path()));
+    EXPECT_GE(help->topicsList->Width(), help->topicsList->widthToShow(longest, 1));
+    EXPECT_GE(help->hViewer->Width(), 270);
+    EXPECT_GE(help->Width() - help->hViewer->Left(), 285);
+    EXPECT_EQ(help->hViewer->Left(), help->moveBar->Left() + 15);
+}
+
 TEST_F(HelpBrowser, EmptyManualGivesAnEmptyTreeAndEverySearchFails)
 {
     QTemporaryDir empty;
