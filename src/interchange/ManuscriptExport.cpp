@@ -1,10 +1,11 @@
-// File > Export as EPUB.
+// File > Export as EPUB and as Word Document (DOCX).
 
 #include "src/interchange/Interchange.h"
 
 #include "src/document/DocumentEditing.h"
 #include "src/document/docWindow.h"
 #include "src/document/myEditClass.h"
+#include "src/interchange/DocxWriter.h"
 #include "src/interchange/EpubWriter.h"
 #include "src/interchange/ExportNames.h"
 #include "src/interchange/Manuscript.h"
@@ -42,6 +43,7 @@ struct Format {
 };
 
 const Format kEPUB{"exportEPUB", ".epub", "Export as EPUB", false, EpubWriter::write};
+const Format kDOCX{"exportDOCX", ".docx", "Export as Word Document", true, DocxWriter::write};
 
 Manuscript::Look styleLook(const styleClass &style)
 {
@@ -160,5 +162,6 @@ void exportAs(docWindow &doc, const Format &format)
 namespace Interchange {
 
 void menuExportEPUB(docWindow &doc) { exportAs(doc, kEPUB); }
+void menuExportDOCX(docWindow &doc) { exportAs(doc, kDOCX); }
 
 } // namespace Interchange
