@@ -73,6 +73,8 @@ void menuExportEPUB(docWindow &doc);
 // File > Export as Word Document (DOCX): the same road into a manuscript for editors, "<document>.docx";
 // the export dialog also asks whether each section starts on a new page (ticked at first).
 void menuExportDOCX(docWindow &doc);
+// File > Export as OpenDocument Text (ODT): the same as DOCX, as "<document>.odt".
+void menuExportODT(docWindow &doc);
 
 // The writing steps, given the expanded text: ask for the file under the one-section or
 // several-section default name, remove the codes and write.

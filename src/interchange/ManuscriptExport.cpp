@@ -1,4 +1,4 @@
-// File > Export as EPUB and as Word Document (DOCX).
+// File > Export as EPUB, as Word Document (DOCX) and as OpenDocument Text (ODT).
 
 #include "src/interchange/Interchange.h"
 
@@ -10,6 +10,7 @@
 #include "src/interchange/ExportNames.h"
 #include "src/interchange/Manuscript.h"
 #include "src/interchange/ManuscriptDialog.h"
+#include "src/interchange/OdtWriter.h"
 #include "src/interchange/OutputCodes.h"
 #include "src/interchange/SectionOutput.h"
 #include "src/shared/GlobalsModule.h"
@@ -44,6 +45,7 @@ struct Format {
 
 const Format kEPUB{"exportEPUB", ".epub", "Export as EPUB", false, EpubWriter::write};
 const Format kDOCX{"exportDOCX", ".docx", "Export as Word Document", true, DocxWriter::write};
+const Format kODT{"exportODT", ".odt", "Export as OpenDocument Text", true, OdtWriter::write};
 
 Manuscript::Look styleLook(const styleClass &style)
 {
@@ -163,5 +165,6 @@ namespace Interchange {
 
 void menuExportEPUB(docWindow &doc) { exportAs(doc, kEPUB); }
 void menuExportDOCX(docWindow &doc) { exportAs(doc, kDOCX); }
+void menuExportODT(docWindow &doc) { exportAs(doc, kODT); }
 
 } // namespace Interchange

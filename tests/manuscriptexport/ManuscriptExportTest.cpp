@@ -145,11 +145,12 @@ struct Format {
     void (*command)(docWindow &);
     const char *ending;
     const char *pandocReader;
-    const char *pandocUnderline;
+    const char *pandocUnderline; // pandoc's ODT reader gives underlined text as emphasis
 };
 
 const Format kFormats[] = {
     {"DOCX", Interchange::menuExportDOCX, ".docx", "docx", "<u>underlined words</u>"},
+    {"ODT", Interchange::menuExportODT, ".odt", "odt", "<em>underlined words</em>"},
 };
 
 } // namespace
