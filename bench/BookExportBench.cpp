@@ -96,6 +96,12 @@ void exportCommand(benchmark::State &state, void (*command)(docWindow &), const 
 void ExportEPUB(benchmark::State &state) { exportCommand(state, Interchange::menuExportEPUB, "novel.epub"); }
 BENCHMARK(ExportEPUB)->Arg(kNovelSections)->Arg(4 * kNovelSections)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+void ExportDOCX(benchmark::State &state) { exportCommand(state, Interchange::menuExportDOCX, "novel.docx"); }
+BENCHMARK(ExportDOCX)->Arg(kNovelSections)->Arg(4 * kNovelSections)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void ExportODT(benchmark::State &state) { exportCommand(state, Interchange::menuExportODT, "novel.odt"); }
+BENCHMARK(ExportODT)->Arg(kNovelSections)->Arg(4 * kNovelSections)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // Our own export of the novel, made once, as the peers' input.
 QString ourExport(void (*command)(docWindow &), const QString &name)
 {
@@ -130,6 +136,21 @@ void PandocEPUB(benchmark::State &state)
 }
 BENCHMARK(PandocEPUB)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// LibreOffice converting our RTF export of the novel, with a profile of its own.
+void soffice(benchmark::State &state, const char *to)
+{
+    const QString rtf = ourExport(Interchange::menuExportRTF, QStringLiteral("novel.rtf"));
+    peer(state, QStringLiteral("soffice"),
+         {"--headless", "-env:UserInstallation=file://" + inBenchFolder("lo-profile"), "--convert-to", to, "--outdir",
+          inBenchFolder("lo-out"), rtf});
+}
+
+void SofficeDOCX(benchmark::State &state) { soffice(state, "docx"); }
+BENCHMARK(SofficeDOCX)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void SofficeODT(benchmark::State &state) { soffice(state, "odt"); }
+BENCHMARK(SofficeODT)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 class Comparison : public GrowthReport {
 public:
     void Finalize() override
@@ -140,6 +161,10 @@ public:
         const std::string fourNovels = "/" + std::to_string(4 * kNovelSections) + "/";
         line("Export as EPUB", "ExportEPUB" + novel, "PandocEPUB", "pandoc -f html -t epub");
         growth("Export as EPUB", "ExportEPUB" + novel, "ExportEPUB" + fourNovels);
+        line("Export as Word Document (DOCX)", "ExportDOCX" + novel, "SofficeDOCX", "soffice --convert-to docx");
+        growth("Export as DOCX", "ExportDOCX" + novel, "ExportDOCX" + fourNovels);
+        line("Export as OpenDocument Text (ODT)", "ExportODT" + novel, "SofficeODT", "soffice --convert-to odt");
+        growth("Export as ODT", "ExportODT" + novel, "ExportODT" + fourNovels);
     }
 
 protected:

@@ -93,6 +93,8 @@ const Row fileRows[] = {
     {"ExportasRTFMenu", "as RTF...", "", false, "Export", -1, K::Plain, Role::Command},
     {"ExportasPalmDOC", "as Palm DOC...", "", false, "Export", -1, K::Plain, Role::Command},
     {"ExportasEPUB", "as EPUB...", "", false, "Export", -1, K::Plain, Role::Command},
+    {"ExportasDOCX", "as Word Document (DOCX)...", "", false, "Export", -1, K::Plain, Role::Command},
+    {"ExportasODT", "as OpenDocument Text (ODT)...", "", false, "Export", -1, K::Plain, Role::Command},
     {"UntitledMenu27", "-", "", false, "", -1, K::Plain, Role::Separator},
     {"filePreferences", "Preferences...", "Cmd+,", false, "", -1, K::Preferences, Role::Command},
     {"FileDocumentPreferences", "Document Settings...", "Cmd+Shift+,", false, "", -1, K::Plain, Role::Command},

@@ -76,6 +76,11 @@ void menuExportPalmDOC(docWindow &doc);
 // "<document>.epub", asking before an existing file is replaced. Written whole or not at all; a
 // failure beeps and says why.
 void menuExportEPUB(docWindow &doc);
+// File > Export as Word Document (DOCX): the same road into a manuscript for editors, "<document>.docx";
+// the export dialog also asks whether each section starts on a new page (ticked at first).
+void menuExportDOCX(docWindow &doc);
+// File > Export as OpenDocument Text (ODT): the same as DOCX, as "<document>.odt".
+void menuExportODT(docWindow &doc);
 
 // The writing steps, given the expanded text: ask for the file under the one-section or
 // several-section default name, remove the codes and write.

@@ -1,14 +1,16 @@
-// File > Export as EPUB.
+// File > Export as EPUB, as Word Document (DOCX) and as OpenDocument Text (ODT).
 
 #include "src/interchange/Interchange.h"
 
 #include "src/document/DocumentEditing.h"
 #include "src/document/docWindow.h"
 #include "src/document/myEditClass.h"
+#include "src/interchange/DocxWriter.h"
 #include "src/interchange/EpubWriter.h"
 #include "src/interchange/ExportNames.h"
 #include "src/interchange/Manuscript.h"
 #include "src/interchange/ManuscriptDialog.h"
+#include "src/interchange/OdtWriter.h"
 #include "src/interchange/OutputCodes.h"
 #include "src/interchange/SectionOutput.h"
 #include "src/shared/GlobalsModule.h"
@@ -42,6 +44,8 @@ struct Format {
 };
 
 const Format kEPUB{"exportEPUB", ".epub", "Export as EPUB", false, EpubWriter::write};
+const Format kDOCX{"exportDOCX", ".docx", "Export as Word Document", true, DocxWriter::write};
+const Format kODT{"exportODT", ".odt", "Export as OpenDocument Text", true, OdtWriter::write};
 
 Manuscript::Look styleLook(const styleClass &style)
 {
@@ -160,5 +164,7 @@ void exportAs(docWindow &doc, const Format &format)
 namespace Interchange {
 
 void menuExportEPUB(docWindow &doc) { exportAs(doc, kEPUB); }
+void menuExportDOCX(docWindow &doc) { exportAs(doc, kDOCX); }
+void menuExportODT(docWindow &doc) { exportAs(doc, kODT); }
 
 } // namespace Interchange

@@ -1,5 +1,5 @@
 // What the interchange subsystem registers with the document window: importing, and exporting
-// as text, RTF, Palm DOC and EPUB.
+// as text, RTF, Palm DOC, EPUB, DOCX and ODT.
 
 #include "src/interchange/Interchange.h"
 
@@ -26,8 +26,10 @@ void registerCommands(DocumentCommands &commands)
     commands.addMenuHandler(QStringLiteral("ExportasRTFMenu"), C::does([](docWindow &d) { menuExportRTF(d); }));
     commands.addMenuHandler(QStringLiteral("ExportasPalmDOC"), C::does([](docWindow &d) { menuExportPalmDOC(d); }));
     commands.addMenuHandler(QStringLiteral("ExportasEPUB"), C::does([](docWindow &d) { menuExportEPUB(d); }));
+    commands.addMenuHandler(QStringLiteral("ExportasDOCX"), C::does([](docWindow &d) { menuExportDOCX(d); }));
+    commands.addMenuHandler(QStringLiteral("ExportasODT"), C::does([](docWindow &d) { menuExportODT(d); }));
     commands.addEnablingStep([](docWindow &doc, const MenuPass &pass) {
-        pass.enableAll({"FileExport", "ExportasText", "ExportasRTFMenu", "ExportasPalmDOC", "ExportasEPUB"},
+        pass.enableAll({"FileExport", "ExportasText", "ExportasRTFMenu", "ExportasPalmDOC", "ExportasEPUB", "ExportasDOCX", "ExportasODT"},
                        !doc.wpText->Text().isEmpty());
     });
 }
