@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QMutex>
 #include <QRandomGenerator>
 #include <QSet>
 
@@ -140,33 +139,11 @@ void completeJournal(const QString &path)
     ReplacingFile::tidyFolders(targets);
 }
 
-// The journals of this process's sets being replaced now: never completed by another writer here.
-QMutex journalMutex;
-QSet<QString> &liveJournals()
-{
-    static QSet<QString> live;
-    return live;
-}
-
-bool isLiveJournal(const QString &path)
-{
-    const QMutexLocker lock(&journalMutex);
-    return liveJournals().contains(path);
-}
-
-// Holds a journal's name as live while a set is replaced.
+// Holds a journal's name while its set is replaced: no other writer here completes it meanwhile.
 class LiveJournal {
 public:
-    explicit LiveJournal(QString path) : path_(std::move(path))
-    {
-        const QMutexLocker lock(&journalMutex);
-        liveJournals().insert(path_);
-    }
-    ~LiveJournal()
-    {
-        const QMutexLocker lock(&journalMutex);
-        liveJournals().remove(path_);
-    }
+    explicit LiveJournal(QString path) : path_(std::move(path)) { ReplacingFile::holdName(path_); }
+    ~LiveJournal() { ReplacingFile::releaseName(path_); }
     LiveJournal(const LiveJournal &) = delete;
     LiveJournal &operator=(const LiveJournal &) = delete;
 
@@ -333,7 +310,7 @@ void completeInterrupted(const QString &folder)
     for (const QString &name : dir.entryList({kJournalStart + QStringLiteral("*") + kJournalEnd}, QDir::Files | QDir::Hidden)) {
         const qint64 pid = journalWriter(name);
         const QString path = dir.filePath(name);
-        const bool ended = pid == qint64(::getpid()) ? !isLiveJournal(path) : ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+        const bool ended = pid == qint64(::getpid()) ? !ReplacingFile::isHeld(path) : ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
         if (pid != 0 && ended)
             completeJournal(path);
     }

@@ -28,30 +28,18 @@ std::atomic<int> synced{0};
 std::atomic<qint64> syncedBytes{0};
 std::atomic<qint64> nextShortWrite{-1};
 
-// The temporary files this process's writers hold open: no tidying removes them.
+// The names this process's writers hold: no tidying here removes or completes them.
 QMutex liveMutex;
-QSet<QString> &liveTemporaries()
+QSet<QString> &liveNames()
 {
     static QSet<QString> live;
     return live;
 }
 
-void holdTemporary(const QString &path)
-{
-    const QMutexLocker lock(&liveMutex);
-    liveTemporaries().insert(path);
-}
-
-void releaseTemporary(const QString &path)
-{
-    const QMutexLocker lock(&liveMutex);
-    liveTemporaries().remove(path);
-}
-
 bool isHeldHere(const QString &path)
 {
     const QMutexLocker lock(&liveMutex);
-    return liveTemporaries().contains(path);
+    return liveNames().contains(path);
 }
 
 QString errnoText(int e)
@@ -191,7 +179,7 @@ std::unique_ptr<ReplacingFile> ReplacingFile::create(const QString &targetPath, 
         }
         if (replacing)
             ::fchmod(fd, st.st_mode & 07777);
-        holdTemporary(temporary);
+        holdName(temporary);
         std::unique_ptr<ReplacingFile> file(new ReplacingFile(target, temporary));
         file->underSeam_ = nextFailureAfter >= 0;
         if (!file->open(fd, mode, QFileDevice::AutoCloseHandle)) {
@@ -211,7 +199,24 @@ std::unique_ptr<ReplacingFile> ReplacingFile::create(const QString &targetPath, 
 ReplacingFile::~ReplacingFile()
 {
     discard();
-    releaseTemporary(temporary_);
+    releaseName(temporary_);
+}
+
+void ReplacingFile::holdName(const QString &path)
+{
+    const QMutexLocker lock(&liveMutex);
+    liveNames().insert(path);
+}
+
+void ReplacingFile::releaseName(const QString &path)
+{
+    const QMutexLocker lock(&liveMutex);
+    liveNames().remove(path);
+}
+
+bool ReplacingFile::isHeld(const QString &path)
+{
+    return isHeldHere(path);
 }
 
 bool ReplacingFile::isAbandonedTemporary(const QString &path)

@@ -60,6 +60,12 @@ public:
     // count without an error, as a disk or a stream may. Once only; a negative count switches it off.
     static void shortenNextWrite(qint64 bytes);
 
+    // A name a writer of this process uses now (its temporary file, a set's journal), held from
+    // holdName to releaseName: while it is held, nothing here takes it for one left behind.
+    static void holdName(const QString &path);
+    static void releaseName(const QString &path);
+    static bool isHeld(const QString &path);
+
     // True when path names a temporary file of a writer that ended before its commit (its process
     // is gone, or it is this process and no ReplacingFile here holds it); another writer's file in
     // use is never abandoned.
