@@ -1,5 +1,6 @@
 #include "platform/ui/Screen.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -51,3 +52,15 @@ Screen::Screen(int index)
 void Screen::setTestScreens(std::optional<QList<Geometry>> list) { testScreens() = std::move(list); }
 
 int ScreenCount() { return int(screens().size()); }
+
+namespace {
+std::optional<QPoint> &testPointer()
+{
+    static std::optional<QPoint> position;
+    return position;
+}
+} // namespace
+
+QPoint PointerPosition() { return testPointer() ? *testPointer() : QCursor::pos(); }
+
+void setTestPointerPosition(std::optional<QPoint> position) { testPointer() = position; }

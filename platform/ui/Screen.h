@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPoint>
 
 #include <optional>
 
@@ -36,3 +37,8 @@ private:
 };
 
 int ScreenCount();
+
+// Where the pointer stands, in the screens' coordinates (those of Screen's Left and Top).
+QPoint PointerPosition();
+// Test seam: while set, this stands for the pointer's place.
+void setTestPointerPosition(std::optional<QPoint> position);

@@ -47,6 +47,8 @@ protected:
         // grows or shrinks around it before the layout places the content.
         if (e->type() == QEvent::LayoutRequest && window_->menuBarHeight() != window_->appliedBar_)
             window_->applyGeometry();
+        if (e->type() == QEvent::WindowStateChange)
+            window_->qtStateChanged();
         if (e->type() == QEvent::WindowActivate)
             window_->qtActivated(true);
         else if (e->type() == QEvent::WindowDeactivate)
@@ -257,6 +259,13 @@ void Window::applyGeometry()
     settingGeometry_ = true;
     const int bar = menuBarHeight();
     appliedBar_ = bar;
+    if (fullScreen_) {
+        // The window system holds the window's frame: a geometry set on it would end the
+        // full-screen state. The content area alone follows.
+        content_->setGeometry(0, bar, size_.width(), size_.height());
+        settingGeometry_ = false;
+        return;
+    }
     // A window the user cannot resize says so to the window manager as well (its minimum and
     // maximum sizes are one), which then offers no maximise button for it.
     if (!resizeable_)
@@ -340,6 +349,34 @@ void Window::qtActivated(bool active)
         runGuarded([&] { Event_Activate(); });
     } else {
         runGuarded([&] { Event_Deactivate(); });
+    }
+}
+
+void Window::qtStateChanged()
+{
+    if (fullScreen_ && widget() && !(widget()->windowState() & Qt::WindowFullScreen))
+        fullScreen_ = false;
+}
+
+void Window::setFullScreen(bool on)
+{
+    if (!widget() || closed_ || on == fullScreen_)
+        return;
+    if (on) {
+        normalBounds_ = QRect(position_, size_);
+        const QScreen *screen = widget()->screen();
+        const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+        fullScreen_ = true;
+        widget()->showFullScreen();
+        // The content area takes the screen below the menu bar at once; the window system's own
+        // resize, when it comes, finds it there.
+        const int bar = menuBarHeight();
+        position_ = QPoint(area.x(), area.y() + bar);
+        resizeContent(area.width(), area.height() - bar);
+    } else {
+        fullScreen_ = false;
+        widget()->showNormal();
+        setBounds(normalBounds_.x(), normalBounds_.y(), normalBounds_.width(), normalBounds_.height());
     }
 }
 

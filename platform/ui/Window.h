@@ -9,6 +9,7 @@
 #include <QPoint>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -157,6 +158,12 @@ public:
     void setMaxHeight(int h);
     WindowKind Kind() const { return kind_; }
     bool Resizeable() const { return resizeable_; }
+    // The desktop's full-screen state: the window fills the screen it stands on, without its
+    // frame (the menu bar stays, above the content area). Leaving it puts the window back where and
+    // as large as it stood. The window system may take it away (a key of the window manager's):
+    // FullScreen() then says so, and the window is resized as for any other change.
+    bool FullScreen() const { return fullScreen_; }
+    void setFullScreen(bool on);
     // Whether the window's maker gave it a position (its layout, or a setter since); otherwise it
     // stands where the layer's default placement put it.
     bool Placed() const { return placed_; }
@@ -301,6 +308,7 @@ private:
     void qtResized(const QSize &size);
     void qtMoved();
     void qtActivated(bool active);
+    void qtStateChanged();
     void paintContent(QPainter &painter, const QRect &rect);
 
     WindowWidget *widget() const;
@@ -321,6 +329,8 @@ private:
     bool closeButton_ = true;
     bool minimizeButton_ = true;
     bool placed_ = false;
+    bool fullScreen_ = false;
+    QRect normalBounds_; // the content area's place and size before the full-screen state
     int minWidth_ = 64;
     int minHeight_ = 64;
     int maxWidth_ = 32000;

@@ -4,6 +4,7 @@
 #include "src/app_preferences/updateWindow.h"
 #include "src/document/docWindow.h"
 #include "src/shared/FontMenus.h"
+#include "src/shared/FullScreenColumns.h"
 #include "src/shared/GlobalsModule.h"
 #include "src/shared/HoverHelp.h"
 
@@ -26,6 +27,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -71,6 +73,10 @@ const QHash<QString, QString> &sentences()
                          "number of words per page you enter here."},
         {"pageEdit", "Enter how many words (on average) are on a page. A typical letter-size page has about 250 "
                      "words."},
+        {"fullScreenGroupBox", "In full screen (Window menu, F11) the text stands in a column in the middle of the "
+                               "screen."},
+        {"columnsEdit", "How many characters of the default font a line of the full-screen column holds: 40 to 120 "
+                        "(70 is standard)."},
         {"autoNameCheck", "If checked, Orvella will automatically name new Sections. Otherwise, it will prompt you "
                           "for the name."},
         {"displayLinesCheck", "Displays dotted divider lines between Sections in List."},
@@ -140,6 +146,16 @@ void setGlossaryFields(const QString &dateName, const QString &timeName)
 
 // The words per page an entry stands for: its leading number made whole, or the standard count
 // when that is not a positive number.
+// The full-screen column's width in characters for what was typed: the standard for nothing
+// usable, the nearest bound for a number outside them.
+int columnsFrom(const QString &text)
+{
+    const double number = std::trunc(Val(text));
+    if (!(number > 0))
+        return kStandardColumns;
+    return int(std::clamp(number, double(kFewestColumns), double(kMostColumns)));
+}
+
 int wordsPerPageFrom(const QString &text)
 {
     const double number = std::trunc(Val(text));
@@ -416,6 +432,17 @@ void applicationPrefs::_CreateControls1()
         t->setTextFont(kSmallSystem);
         return t;
     };
+    // A one-line field for a number on the General page.
+    auto numberEdit = [this, &onPage](const QString &name, int left, int top, int width) {
+        EditField *field = add<EditField>(onPage(name, General, left, top, width, 22));
+        field->setMultiLine(false);
+        field->setStyled(false);
+        field->setBorder(true);
+        field->setTextFont(kSystem);
+        field->setTextSize(0);
+        hover(field);
+        return field;
+    };
     auto checkBox = [this, &onPage](const QString &name, int page, const QString &caption, int left, int top,
                                      int width, int height) {
         CheckBox *box = add<CheckBox>(onPage(name, page, left, top, width, height));
@@ -453,13 +480,7 @@ void applicationPrefs::_CreateControls1()
     pageGroupBox->setCaption(QStringLiteral("Page Calculations"));
     hover(pageGroupBox);
     text(QStringLiteral("Words Per Page:"), 0, General, 418, 240, 130, 16);
-    pageEdit = add<EditField>(onPage(QStringLiteral("pageEdit"), General, 418, 261, 130, 22));
-    pageEdit->setMultiLine(false);
-    pageEdit->setStyled(false);
-    pageEdit->setBorder(true);
-    pageEdit->setTextFont(kSystem);
-    pageEdit->setTextSize(0);
-    hover(pageEdit);
+    pageEdit = numberEdit(QStringLiteral("pageEdit"), 418, 261, 130);
     text(QStringLiteral("(250 is standard)"), 2, General, 418, 287, 130, 16)->setTextAlign(StaticText::AlignCenter);
     autoNameCheck = checkBox(QStringLiteral("autoNameCheck"), General, QStringLiteral("Auto-Name New Sections"), 199,
                              163, 170, 20);
@@ -493,6 +514,14 @@ void applicationPrefs::_CreateControls1()
     saveCopyCheck = add<CheckBox>(onPage(QStringLiteral("saveCopyCheck"), Saving, 432, 86, 117, 18));
     saveCopyCheck->setCaption(QStringLiteral("Save Copy"));
     saveCopyCheck->setValue(true);
+
+    // The full-screen column, after the dialog's first controls.
+    fullScreenGroupBox = add<GroupBox>(onPage(QStringLiteral("fullScreenGroupBox"), General, 28, 126, 140, 78));
+    fullScreenGroupBox->setCaption(QStringLiteral("Full Screen"));
+    hover(fullScreenGroupBox);
+    text(QStringLiteral("Column width:"), 21, General, 40, 148, 120, 16);
+    columnsEdit = numberEdit(QStringLiteral("columnsEdit"), 40, 168, 44);
+    text(QStringLiteral("characters"), 22, General, 90, 171, 72, 16);
 }
 
 // --- Hover help.
@@ -569,6 +598,7 @@ void applicationPrefs::Event_Open()
         gWordsPerPage = kStandardWordsPerPage;
     pageEdit->setText(Str(gWordsPerPage));
     pageEdit->SelectAll();
+    columnsEdit->setText(Str(gFullScreenColumns));
 
     AutoGlossaryCheck->setValue(gAutoExpandGlossary);
     externalGlossariesCheck->setValue(gGlobalGlossaryExpand);
@@ -658,6 +688,7 @@ void applicationPrefs::ButtonOK_Action()
     gAutomaticUpdate = autoUpdateCheck->Value();
     gSaveCopyFirst = saveCopyCheck->Value();
     gWordsPerPage = wordsPerPageFrom(pageEdit->Text());
+    gFullScreenColumns = columnsFrom(columnsEdit->Text());
 
     if (doNothingRadio->Value())
         gDefaultOpen = QStringLiteral("Nothing");

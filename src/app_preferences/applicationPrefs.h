@@ -91,6 +91,8 @@ public:
     PopupMenu *dividerStylePopup = nullptr;        // [Section]
     GroupBox *pageGroupBox = nullptr;              // [General]
     EditField *pageEdit = nullptr;
+    GroupBox *fullScreenGroupBox = nullptr;
+    EditField *columnsEdit = nullptr;
     CheckBox *autoNameCheck = nullptr;
     CheckBox *autoUpdateCheck = nullptr;           // [Launch]
     PushButton *checkNowButton = nullptr;

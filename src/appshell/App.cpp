@@ -60,6 +60,9 @@ void App::AddMenuHandlers()
     Menus::addMenuHandler(QStringLiteral("helpGotoCVWWebsite"), [this] { return _helpGotoCVWWebsite_Action(); });
     Menus::addMenuHandler(QStringLiteral("WindowCycleThroughWindows"),
                           [this] { return _WindowCycleThroughWindows_Action(); });
+    Menus::addMenuHandler(QStringLiteral("WindowFullScreen"), [this] { return _WindowFullScreen_Action(); });
+    Menus::addMenuHandler(QStringLiteral("WindowFullScreenPanels"),
+                          [this] { return _WindowFullScreenPanels_Action(); });
     Menus::addMenuHandler(QStringLiteral("HelpShowSupportFolder"), [this] { return _HelpShowSupportFolder_Action(); });
     Menus::addMenuHandler(QStringLiteral("filePreferences"), [this] { return _filePreferences_Action(); });
     Menus::addMenuHandler(QStringLiteral("ImportFolder"), [this] { return _ImportFolder_Action(); });

@@ -75,6 +75,10 @@ public:
     bool _helpEmailBugReport_Action();
     bool _helpGotoCVWWebsite_Action();
     bool _WindowCycleThroughWindows_Action();
+    // The front document window enters or leaves its full-screen page; the page's panels shown
+    // or put aside.
+    bool _WindowFullScreen_Action();
+    bool _WindowFullScreenPanels_Action();
     bool _HelpShowSupportFolder_Action();
     bool _filePreferences_Action();
     bool _ImportFolder_Action();

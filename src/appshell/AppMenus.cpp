@@ -104,6 +104,16 @@ void App::Event_EnableMenuItems()
         enable(name, roomForWindows);
 
     enable("WindowCycleThroughWindows", returnDocWindows().size() > 1);
+    {
+        const docWindow *front = returnFrontDoc();
+        const bool page = front && front->isFullScreenPage();
+        enable("WindowFullScreen", front != nullptr);
+        if (auto item = menuItem(QStringLiteral("WindowFullScreen")))
+            item->setChecked(page);
+        enable("WindowFullScreenPanels", page);
+        retitle("WindowFullScreenPanels", page && front->fullScreenPanelsShown() ? QStringLiteral("Hide Panels")
+                                                                                 : QStringLiteral("Show Panels"));
+    }
 
     if (auto placeholder = menuItem(QStringLiteral("windowMenuItem"), 0))
         placeholder->setVisible(gWindowMenuItems.size() <= 1);
@@ -222,6 +232,20 @@ bool App::_WindowCycleThroughWindows_Action()
         windows.last()->Show();
         windows.last()->Activate();
     }
+    return false;
+}
+
+bool App::_WindowFullScreen_Action()
+{
+    if (docWindow *front = returnFrontDoc())
+        front->setFullScreenPage(!front->isFullScreenPage());
+    return false;
+}
+
+bool App::_WindowFullScreenPanels_Action()
+{
+    if (docWindow *front = returnFrontDoc())
+        front->showFullScreenPanels(!front->fullScreenPanelsShown());
     return false;
 }
 

@@ -234,6 +234,8 @@ const Row windowRows[] = {
     {"WindowStylesheet", "Show Stylesheet Palette", "", false, "", -1, K::Plain, Role::Command},
     {"WindowShowScriptsPalette", "Show Scripts Palette", "", true, "", -1, K::Plain, Role::Command},
     {"WindowCycleThroughWindows", "Cycle Through Windows", "Cmd+`", true, "", -1, K::Plain, Role::Command},
+    {"WindowFullScreen", "Full Screen", "Cmd+Option+F", false, "", -1, K::Plain, Role::Command},
+    {"WindowFullScreenPanels", "Show Panels", "Cmd+Shift+F", false, "", -1, K::Plain, Role::Command},
     {"UntitledMenu3", "-", "", false, "", -1, K::Plain, Role::Separator},
     {"windowMenuItem", "No Windows Open", "", false, "", 0, K::Plain, Role::Command},
 };
@@ -290,6 +292,9 @@ Menu::Menu()
     // F1 opens the manual, as on other desktops; the menu keeps showing Ctrl+?.
     if (auto manual = Lookup(QStringLiteral("HelpInstructions")))
         manual->setAlternateShortcut(QStringLiteral("F1"));
+    // F11 is the desktop's key for full screen, beside the menu's own.
+    if (auto fullScreen = Lookup(QStringLiteral("WindowFullScreen")))
+        fullScreen->setAlternateShortcut(QStringLiteral("F11"));
 }
 
 void Menu::Untitled1() { buildMenu(*this, "UntitledMenu24", "File", fileRows); }

@@ -2,6 +2,7 @@
 
 #include "src/document/DocumentCommands.h"
 #include "src/document/DocumentEditing.h"
+#include "src/document/FullScreenPage.h"
 #include "src/document/RtfEditField.h"
 #include "src/document/canvasIconClass.h"
 #include "src/document/myEditClass.h"
@@ -17,6 +18,7 @@
 #include "platform/core/Ticks.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/KeyMapping.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Separator.h"
 #include "platform/ui/Timer.h"
@@ -317,8 +319,42 @@ bool docWindow::Event_MouseDown(int x, int y)
     return callHook(documentCommands().hooks.backgroundMouseDown, *this, x, y);
 }
 
+void docWindow::setFullScreenPage(bool on)
+{
+    if (on == isFullScreenPage())
+        return;
+    if (on) {
+        setFullScreen(true);
+        fullScreenPage_ = std::make_unique<FullScreenPage>(*this);
+    } else {
+        fullScreenPage_.reset();
+        setFullScreen(false);
+    }
+    Menus::EnableMenuItems();
+}
+
+bool docWindow::fullScreenPanelsShown() const { return fullScreenPage_ && fullScreenPage_->panelsShown(); }
+
+void docWindow::showFullScreenPanels(bool shown)
+{
+    if (fullScreenPage_)
+        fullScreenPage_->showPanels(shown);
+}
+
+bool docWindow::Event_KeyDown(const QString &key)
+{
+    if (isFullScreenPage() && key == QString(QChar(KeyCode::Escape))) {
+        setFullScreenPage(false);
+        return true;
+    }
+    return false;
+}
+
 void docWindow::Event_Resized()
 {
+    // The window system took the full-screen state away: the page goes with it.
+    if (fullScreenPage_ && !FullScreen())
+        fullScreenPage_.reset();
     // The column layout keeps the divider where it stands as long as the text area keeps its
     // room; a resize never moves it otherwise.
     callHook(documentCommands().hooks.adjustColumns, *this, oldColumn);
@@ -326,4 +362,6 @@ void docWindow::Event_Resized()
     // back when it widens), so that none is out of reach.
     if (ToolbarCanvas)
         ToolbarCanvas->Resized();
+    if (fullScreenPage_)
+        fullScreenPage_->relayout();
 }

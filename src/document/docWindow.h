@@ -17,12 +17,14 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 class Canvas;
 class DragItem;
 class EFSpellingClass;
 class EditWindow;
+class FullScreenPage;
 class Graphics;
 class ListBox;
 class MenuItem;
@@ -252,6 +254,8 @@ public:
     void Event_Close() override;
     bool Event_CancelClose(bool appQuitting) override;
     bool Event_MouseDown(int x, int y) override;
+    // Escape leaves the full-screen page.
+    bool Event_KeyDown(const QString &key) override;
     void Event_Resized() override;
     void Event_Open() override;
     void Event_EnableMenuItems() override;
@@ -316,6 +320,14 @@ public:
 
     void updateFontMenu(const QString &fontName);
 
+    // --- The full-screen page (FullScreenPage.h): the window's own state, which no document
+    // stores. Entering makes the window full screen; leaving puts it back as it stood.
+    bool isFullScreenPage() const { return bool(fullScreenPage_); }
+    void setFullScreenPage(bool on);
+    bool fullScreenPanelsShown() const;
+    // The panels of the page shown or put aside by key; nothing outside the page.
+    void showFullScreenPanels(bool shown);
+
 private:
     void enableDocumentMenuItems();
     void drawDisplay(Canvas *display, const QString &text, int wrapWidth, bool shorten);
@@ -325,6 +337,7 @@ private:
     // Another open document window that holds this file, or nullptr.
     docWindow *otherWindowHolding(const FolderItem &file) const;
 
+    std::unique_ptr<FullScreenPage> fullScreenPage_;
     Canvas *paintingDisplay_ = nullptr;
     QString infoText_;
     QString timeText_;

@@ -28,6 +28,9 @@ void doUndo(docWindow &doc);
 // area shows, or a step over every section is kept.
 bool undoChangesText(const docWindow &doc);
 
+// Loads the shown section into the text area again from its record, storing nothing of the text
+// area over it first (the record was changed beneath it).
+void reloadShownSection(docWindow &doc);
 // The document's sections (the shown one stored first), stylesheet and default style.
 DocumentState documentState(docWindow &doc);
 // Makes state the document's sections, stylesheet and default style, and shows the section that

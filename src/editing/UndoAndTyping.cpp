@@ -25,16 +25,20 @@ DocumentState documentState(docWindow &doc)
     return {doc.theText, doc.theStylesheet, doc.defaultStyle};
 }
 
-void restoreDocumentState(docWindow &doc, const DocumentState &state)
+void reloadShownSection(docWindow &doc)
 {
     const int row = doc.topicsList->ListIndex();
-    doc.theText = state.theText;
-    doc.theStylesheet = state.theStylesheet;
-    doc.defaultStyle = state.defaultStyle;
-    // The shown section's record is loaded again, nothing of the text area stored over it.
     doc.oldCategory = 0;
     if (row >= 0 && row + 1 < doc.theText.size())
         doc.topicsList->setListIndex(row);
+}
+
+void restoreDocumentState(docWindow &doc, const DocumentState &state)
+{
+    doc.theText = state.theText;
+    doc.theStylesheet = state.theStylesheet;
+    doc.defaultStyle = state.defaultStyle;
+    reloadShownSection(doc);
     Stylesheets::sortStyles(doc); // already in order: this shows the styles in the palette again
     doc.textHasChanged(true);
     doc.updateDisplay();

@@ -183,7 +183,6 @@ void FindDialog::ButtonReplaceAll_Action()
     }
     if (!storeAndClose(QStringLiteral("Replace All"), true))
         gFindFast = fast; // the dialog stays open: nothing was stored
-
 }
 
 void FindDialog::ButtonCancel_Action()

@@ -1,6 +1,7 @@
 #include "src/shared/AppPrefs.h"
 
 #include "src/shared/ColorList.h"
+#include "src/shared/FullScreenColumns.h"
 #include "src/shared/GlobalsModule.h"
 #include "src/shared/RunningVersion.h"
 #include "src/shared/prefsModule.h"
@@ -242,6 +243,10 @@ void loadPrefs()
     gWordsPerPage = integer(get("wordsperpage"));
     if (gWordsPerPage < 1)
         gWordsPerPage = 250;
+    {
+        const int columns = integer(get("fullscreencolumns"));
+        gFullScreenColumns = columns == 0 ? kStandardColumns : qBound(kFewestColumns, columns, kMostColumns);
+    }
     gAutoName = flagFull(get("autoname"));
     gSpellingWindowPosition = get("spellingwindowposition");
     gSpellingPaletteOpen = flagFull(get("spellingpaletteopen"));
@@ -332,6 +337,7 @@ bool savePrefs()
     set("displaydateclock", bFullString(gDateClockOn));
     set("defaultdividerstylesheet", gDefaultDividerStyle);
     set("wordsperpage", QString::number(gWordsPerPage));
+    set("fullscreencolumns", QString::number(gFullScreenColumns));
     set("autoname", bFullString(gAutoName));
     set("spellingwindowposition", gSpellingWindowPosition);
     set("spellingpaletteopen", bFullString(gSpellingPaletteOpen));

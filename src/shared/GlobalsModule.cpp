@@ -1,6 +1,7 @@
 #include "src/shared/GlobalsModule.h"
 
 #include "src/shared/ColorList.h"
+#include "src/shared/FullScreenColumns.h"
 
 #include "platform/ui/menus/MenuItem.h"
 #include "platform/graphics/Picture.h"
@@ -102,6 +103,7 @@ void setLaunchValues()
     gDisplayLines = 0;
     gDefaultDividerStyle.clear();
     gWordsPerPage = 250;
+    gFullScreenColumns = kStandardColumns;
     gAutoName = true;
     gSpellingPaletteOpen = false;
     gScriptPaletteLocation.clear();

@@ -117,6 +117,7 @@ inline FolderItem gAutoBackupLocation;
 inline int gDisplayLines = 0;
 inline QString gDefaultDividerStyle;
 inline int gWordsPerPage = 0;
+inline int gFullScreenColumns = 70; // characters of the full-screen page's column, 40 to 120
 inline bool gAutoName = false;
 inline bool gSpellingPaletteOpen = false;
 inline QString gScriptPaletteLocation;

@@ -386,12 +386,8 @@ void styleDialog::editItem()
     // The text in the style follows it, in every section, as one step that Undo takes back.
     if (restyle && doc == edited.get() && !Stylesheets::sameAttributes(old, style)) {
         const styleClass now = style;
-        if (Stylesheets::restyleRuns(*doc, old, now) > 0) {
-            const int shown = doc->topicsList->ListIndex();
-            doc->oldCategory = 0; // the shown section is loaded again from its restyled record
-            if (shown >= 0)
-                doc->topicsList->setListIndex(shown);
-        }
+        if (Stylesheets::restyleRuns(*doc, old, now) > 0)
+            Editing::reloadShownSection(*doc);
         Editing::saveDocumentUndo(*doc, std::move(before));
     }
     doc->textHasChanged(true);

@@ -201,6 +201,10 @@ TEST_F(PrefsTest, EveryControlIsMadeInOrderWithItsPageCaptionAndState)
         {"sectionInsertVariableButton", -1, "bevel button", 2, "Insert Variable:", "", {439, 161, 110, 22}},
         {"docSaveGroup", -1, "group box", 4, "On Document Save", "", {421, 59, 144, 60}},
         {"saveCopyCheck", -1, "check box", 4, "Save Copy", "ticked", {432, 86, 117, 18}},
+        {"fullScreenGroupBox", -1, "group box", 1, "Full Screen", "", {28, 126, 140, 78}},
+        {"label", 21, "static text", 1, "Column width:", "", {40, 148, 120, 16}},
+        {"columnsEdit", -1, "edit field", 1, "", "", {40, 168, 44, 22}},
+        {"label", 22, "static text", 1, "characters", "", {90, 171, 72, 16}},
     };
     ASSERT_EQ(dlg.ControlCount(), int(std::size(rows)));
     for (int i = 0; i < dlg.ControlCount(); ++i) {

@@ -9,6 +9,8 @@
 
 #include "src/spelling_core/EFSpellingClass.h"
 
+#include "platform/ui/Canvas.h"
+#include "platform/ui/ListBox.h"
 #include "platform/ui/dialogs/ModalHook.h"
 #include "platform/ui/dialogs/MsgBox.h"
 #include "platform/ui/menus/Menus.h"
@@ -365,6 +367,64 @@ protected:
         closeEverything();
     }
 
+    // Whether the window manager holds the window full screen, as its state property says.
+    bool heldFullScreen(const Window &w)
+    {
+        return property(xWindow(w), "_NET_WM_STATE").contains(atom("_NET_WM_STATE_FULLSCREEN"));
+    }
+
+    // Waits up to three seconds for what the window manager does after a key.
+    bool waitFor(const std::function<bool()> &done)
+    {
+        for (int i = 0; i < 60 && !done(); ++i)
+            pump(50);
+        return done();
+    }
+
+    void fullScreenChild()
+    {
+        docWindow *doc = launchWithTheSample();
+        ASSERT_NE(doc, nullptr);
+        const QRect before = contentOnScreen(*doc);
+        const QRect screen = doc->qtWidget()->screen()->geometry();
+        ASSERT_LT(before.width(), screen.width());
+
+        // F11, typed to the window as the user does: the window manager makes it full screen.
+        xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("F11")});
+        ASSERT_TRUE(waitFor([&] { return heldFullScreen(*doc) && doc->qtWidget()->frameGeometry() == screen; }))
+            << "the window manager did not make the window full screen" << scaleNote().toStdString();
+        pump(500);
+        EXPECT_TRUE(doc->isFullScreenPage());
+        EXPECT_EQ(doc->qtWidget()->frameGeometry(), screen) << "no frame, the whole screen";
+        EXPECT_FALSE(doc->topicsList->Visible());
+        EXPECT_FALSE(doc->infoDisplay->Visible());
+        const QRect column = QRect(doc->wpText->qtWidget()->mapToGlobal(QPoint(0, 0)), doc->wpText->qtWidget()->size());
+        EXPECT_LE(std::abs(column.center().x() - screen.center().x()), 2) << "the column stands in the middle";
+        EXPECT_EQ(doc->wpText->Height(), doc->Height());
+        EXPECT_GT(litShareOnceDrawn(column), 0.5) << "the column shows its white page" << scaleNote().toStdString();
+
+        // The pointer resting at the screen's left edge brings the panels; back over the text
+        // they go.
+        const QPoint edge = inDevicePixels(QPoint(screen.left(), screen.center().y()));
+        xdotool({QStringLiteral("mousemove"), QString::number(edge.x()), QString::number(edge.y())});
+        EXPECT_TRUE(waitFor([&] { return doc->topicsList->Visible(); })) << "the panels did not come" << scaleNote().toStdString();
+        EXPECT_TRUE(doc->infoDisplay->Visible());
+        const QPoint middle = inDevicePixels(screen.center());
+        xdotool({QStringLiteral("mousemove"), QString::number(middle.x()), QString::number(middle.y())});
+        EXPECT_TRUE(waitFor([&] { return !doc->topicsList->Visible(); })) << "the panels stayed" << scaleNote().toStdString();
+
+        // Escape leaves: the window manager gives the window its frame and place back.
+        xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("Escape")});
+        EXPECT_TRUE(waitFor([&] { return !heldFullScreen(*doc) && contentOnScreen(*doc).size() == before.size(); }))
+            << "the window did not come back" << scaleNote().toStdString();
+        pump(500);
+        EXPECT_FALSE(doc->isFullScreenPage());
+        EXPECT_EQ(contentOnScreen(*doc).size(), before.size());
+        EXPECT_LE((contentOnScreen(*doc).topLeft() - before.topLeft()).manhattanLength(), 2);
+        EXPECT_TRUE(doc->topicsList->Visible());
+        closeEverything();
+    }
+
     // Started by tools/screenshot.sh in place of the application: the sample document and its
     // Statistics window, whose place (in the screen's pixels) goes to a file; then it waits to be
     // photographed and stopped.
@@ -416,6 +476,16 @@ TEST_F(RealWindowDesktopTest, PalettesStayAboveTheDocumentWindowsOnly)
         return;
     }
     inChildAtScales("PalettesStayAboveTheDocumentWindowsOnly");
+}
+
+// F11 and Escape through the window manager, the panels brought by the pointer at the edge.
+TEST_F(RealWindowDesktopTest, TheFullScreenPageFillsTheScreenAndGivesTheWindowBack)
+{
+    if (std::getenv(kChildVariable)) {
+        fullScreenChild();
+        return;
+    }
+    inChildAtScales("TheFullScreenPageFillsTheScreenAndGivesTheWindowBack");
 }
 
 // tools/screenshot.sh as a developer runs it (its own Xvfb and openbox, a fresh home folder, scale 1

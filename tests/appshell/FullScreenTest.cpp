@@ -1,0 +1,315 @@
+// The full-screen page of a document window, as the writer reaches it: Window > Full Screen, F11
+// and Escape, the column the text stands in, and the panels that come back at the edge or by key.
+
+#include "AppShellTestSupport.h"
+
+#include "src/document/canvasIconClass.h"
+#include "src/shared/MenuLists.h"
+#include "src/spelling_core/EFSpellingClass.h"
+#include "src/toolbar/OVToolbarController.h"
+
+#include "platform/core/Ticks.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/menus/MenuItem.h"
+#include "platform/ui/menus/Menus.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QTest>
+
+#include <functional>
+
+using namespace GlobalsModule;
+
+namespace {
+
+struct Bounds {
+    int left, top, width, height;
+    friend bool operator==(const Bounds &, const Bounds &) = default;
+};
+
+template <class T> Bounds boundsOf(const T &thing)
+{
+    return {thing.Left(), thing.Top(), thing.Width(), thing.Height()};
+}
+
+std::ostream &operator<<(std::ostream &out, const Bounds &b)
+{
+    return out << b.left << "," << b.top << " " << b.width << "x" << b.height;
+}
+
+// The window system's own resizes and the menu bar's layout come as events.
+void settle() { QTest::qWait(100); }
+
+void key(docWindow &doc, Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    int bits = 0;
+    if (modifiers & Qt::ControlModifier)
+        bits |= Keyboard::Command;
+    if (modifiers & Qt::ShiftModifier)
+        bits |= Keyboard::Shift;
+    if (modifiers & Qt::AltModifier)
+        bits |= Keyboard::Option;
+    Keyboard::setTestModifiers(bits);
+    QTest::keyClick(keyTarget(*doc.wpText), k, modifiers);
+    Keyboard::setTestModifiers(std::nullopt);
+    settle();
+}
+
+bool itemChecked(const char *name)
+{
+    Menus::EnableMenuItems();
+    auto item = menuItem(QString::fromLatin1(name));
+    return item && item->Checked();
+}
+
+bool itemEnabled(const char *name)
+{
+    Menus::EnableMenuItems();
+    auto item = menuItem(QString::fromLatin1(name));
+    return item && item->Enabled();
+}
+
+} // namespace
+
+class FullScreenTest : public AppShellTest {
+protected:
+    void TearDown() override
+    {
+        setTestPointerPosition(std::nullopt);
+        TickClock::instance().resume();
+        AppShellTest::TearDown();
+    }
+
+    // A new document shown in a window smaller than the screen, its text area focused.
+    docWindow *openDocument()
+    {
+        launch();
+        closeEverything();
+        Menus::choose("FileNew");
+        docWindow *doc = application->returnFrontDoc();
+        doc->setBounds(60, 80, 640, 420);
+        doc->topicsList->setListIndex(0);
+        QApplication::setActiveWindow(doc->qtWidget());
+        doc->wpText->SetFocus();
+        settle();
+        return doc;
+    }
+
+    // The panels are the controls shown beside the text area in the window's own layout.
+    static bool panelsShown(const docWindow &doc)
+    {
+        return doc.topicsList->Visible() && doc.infoDisplay->Visible() && doc.moveBar->Visible()
+               && doc.sectionCanvas[0]->Visible() && doc.wpText->Visible();
+    }
+    static bool panelsAside(const docWindow &doc)
+    {
+        return !doc.topicsList->Visible() && !doc.ToolbarCanvas->Visible() && !doc.infoDisplay->Visible()
+               && !doc.moveBar->Visible() && !doc.timeDisplay->Visible() && doc.wpText->Visible();
+    }
+};
+
+TEST_F(FullScreenTest, TheMenuF11AndEscapeEnterAndLeaveAndTheWindowComesBackAsItStood)
+{
+    struct Road {
+        const char *name;
+        std::function<void(docWindow &)> enter;
+        std::function<void(docWindow &)> leave;
+    };
+    const Road roads[] = {
+        {"the menu",
+         [](docWindow &) {
+             Menus::choose("WindowFullScreen");
+             settle();
+         },
+         [](docWindow &) {
+             Menus::choose("WindowFullScreen");
+             settle();
+         }},
+        {"F11 twice", [](docWindow &d) { key(d, Qt::Key_F11); }, [](docWindow &d) { key(d, Qt::Key_F11); }},
+        {"F11 then Escape", [](docWindow &d) { key(d, Qt::Key_F11); }, [](docWindow &d) { key(d, Qt::Key_Escape); }},
+        {"the menu's key", [](docWindow &d) { key(d, Qt::Key_F, Qt::ControlModifier | Qt::AltModifier); },
+         [](docWindow &d) { key(d, Qt::Key_F, Qt::ControlModifier | Qt::AltModifier); }},
+    };
+    for (const Road &road : roads) {
+        SCOPED_TRACE(road.name);
+        docWindow *doc = openDocument();
+        const Bounds window = boundsOf(*doc);
+        const Bounds text = boundsOf(*doc->wpText);
+        const Bounds list = boundsOf(*doc->topicsList);
+        ASSERT_TRUE(panelsShown(*doc));
+        EXPECT_FALSE(itemChecked("WindowFullScreen"));
+        EXPECT_FALSE(itemEnabled("WindowFullScreenPanels"));
+
+        road.enter(*doc);
+        EXPECT_TRUE(doc->isFullScreenPage());
+        EXPECT_TRUE(doc->FullScreen());
+        EXPECT_TRUE(doc->qtWidget()->isFullScreen());
+        const QRect screen = doc->qtWidget()->screen()->geometry();
+        EXPECT_EQ(doc->qtWidget()->frameGeometry().size(), screen.size()) << "the window fills the screen";
+        EXPECT_TRUE(panelsAside(*doc));
+        EXPECT_EQ(doc->wpText->Top(), 0);
+        EXPECT_EQ(doc->wpText->Height(), doc->Height());
+        EXPECT_LE(std::abs(doc->wpText->Left() * 2 + doc->wpText->Width() - doc->Width()), 1) << "centred";
+        EXPECT_TRUE(itemChecked("WindowFullScreen"));
+        EXPECT_TRUE(itemEnabled("WindowFullScreenPanels"));
+        EXPECT_FALSE(doc->textHasChanged()) << "the state is the window's, not the document's";
+
+        road.leave(*doc);
+        EXPECT_FALSE(doc->isFullScreenPage());
+        EXPECT_FALSE(doc->FullScreen());
+        EXPECT_FALSE(doc->qtWidget()->isFullScreen());
+        EXPECT_EQ(boundsOf(*doc), window);
+        EXPECT_EQ(boundsOf(*doc->wpText), text);
+        EXPECT_EQ(boundsOf(*doc->topicsList), list);
+        EXPECT_TRUE(panelsShown(*doc));
+        EXPECT_FALSE(itemChecked("WindowFullScreen"));
+    }
+}
+
+TEST_F(FullScreenTest, EscapeOutsideThePageLeavesTheWindowAlone)
+{
+    docWindow *doc = openDocument();
+    const Bounds window = boundsOf(*doc);
+    key(*doc, Qt::Key_Escape);
+    EXPECT_FALSE(doc->isFullScreenPage());
+    EXPECT_EQ(boundsOf(*doc), window);
+    EXPECT_TRUE(panelsShown(*doc));
+}
+
+// The column holds as many characters of the default font as the preference says: a paragraph
+// of the default font wraps into lines of about that many.
+TEST_F(FullScreenTest, TheColumnHoldsThePreferredNumberOfCharacters)
+{
+    for (int columns : {40, 70, 100}) {
+        SCOPED_TRACE(columns);
+        docWindow *doc = openDocument();
+        gDefaultSize = 8; // the widest column stays narrower than the offscreen screen
+        gFullScreenColumns = columns;
+        QString paragraph;
+        while (paragraph.size() < 3000)
+            paragraph += QStringLiteral("the writer keeps one long work in a document of named sections ");
+        doc->wpText->setText(paragraph);
+        doc->wpText->setTextFont(gDefaultFont);
+        doc->wpText->setTextSize(gDefaultSize);
+        doc->wpText->setSelStart(0);
+        doc->wpText->setSelLength(int(paragraph.size()));
+        doc->wpText->setSelTextFont(gDefaultFont);
+        doc->wpText->setSelTextSize(gDefaultSize);
+        doc->wpText->setSelLength(0);
+        Menus::choose("WindowFullScreen");
+        settle();
+        ASSERT_LT(doc->wpText->Width(), doc->Width());
+        const int lines = doc->wpText->LineNumAtCharPos(int(paragraph.size()) - 1) + 1;
+        const double perLine = double(paragraph.size()) / lines;
+        EXPECT_GT(perLine, columns * 0.8) << lines << " lines"; // a line ends at a word's end
+        EXPECT_LE(perLine, columns + 2) << lines << " lines";
+        Menus::choose("WindowFullScreen");
+        settle();
+        closeEverything();
+    }
+}
+
+TEST_F(FullScreenTest, ThePanelsComeBackByKeyAndStepAsideAgain)
+{
+    docWindow *doc = openDocument();
+    const int rightMargin = doc->Width() - (doc->wpText->Left() + doc->wpText->Width());
+    const int bottomMargin = doc->Height() - (doc->wpText->Top() + doc->wpText->Height());
+    key(*doc, Qt::Key_F11);
+    const Bounds column = boundsOf(*doc->wpText);
+    ASSERT_TRUE(panelsAside(*doc));
+
+    key(*doc, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(doc->fullScreenPanelsShown());
+    EXPECT_TRUE(panelsShown(*doc));
+    EXPECT_GT(doc->wpText->Left(), doc->topicsList->Left() + doc->topicsList->Width() - 1)
+        << "the text area stands beside the list, as the window lays it out at its full size";
+    EXPECT_EQ(doc->Width() - (doc->wpText->Left() + doc->wpText->Width()), rightMargin)
+        << "and keeps its margins to the window's sides";
+    EXPECT_EQ(doc->Height() - (doc->wpText->Top() + doc->wpText->Height()), bottomMargin);
+    Menus::EnableMenuItems();
+    EXPECT_EQ(menuItem("WindowFullScreenPanels")->Text(), "Hide Panels");
+    // Resting at the edge changes nothing while the key holds them.
+    TickClock::instance().set(1000);
+    setTestPointerPosition(QPoint(doc->Left() + doc->wpText->Left() + 40, doc->Top() + 200));
+    TickClock::instance().advance(60);
+    QTest::qWait(150);
+    EXPECT_TRUE(panelsShown(*doc)) << "the pointer over the text does not put aside what the key showed";
+
+    key(*doc, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_FALSE(doc->fullScreenPanelsShown());
+    EXPECT_TRUE(panelsAside(*doc));
+    EXPECT_EQ(boundsOf(*doc->wpText), column);
+    Menus::EnableMenuItems();
+    EXPECT_EQ(menuItem("WindowFullScreenPanels")->Text(), "Show Panels");
+}
+
+TEST_F(FullScreenTest, ThePanelsComeBackWhileThePointerRestsAtTheEdge)
+{
+    struct Edge {
+        const char *name;
+        int x, y; // in the content area
+    };
+    docWindow *doc = openDocument();
+    key(*doc, Qt::Key_F11);
+    const Edge edges[] = {
+        {"left", 0, doc->Height() / 2},
+        {"top", doc->Width() / 2, 1},
+        {"bottom", doc->Width() / 3, doc->Height() - 1},
+    };
+    TickClock::instance().set(1000);
+    for (const Edge &edge : edges) {
+        SCOPED_TRACE(edge.name);
+        ASSERT_TRUE(panelsAside(*doc));
+        setTestPointerPosition(QPoint(doc->Left() + edge.x, doc->Top() + edge.y));
+        QTest::qWait(150);
+        EXPECT_TRUE(panelsAside(*doc)) << "a pointer passing by the edge shows nothing";
+        TickClock::instance().advance(20);
+        QTest::qWait(150);
+        EXPECT_TRUE(panelsShown(*doc)) << "resting there shows them";
+
+        // Over a panel they stay; back over the text they step aside.
+        setTestPointerPosition(QPoint(doc->Left() + doc->topicsList->Left() + 5, doc->Top() + doc->topicsList->Top() + 5));
+        TickClock::instance().advance(20);
+        QTest::qWait(150);
+        EXPECT_TRUE(panelsShown(*doc));
+        setTestPointerPosition(QPoint(doc->Left() + doc->wpText->Left() + doc->wpText->Width() / 2,
+                                      doc->Top() + doc->wpText->Top() + doc->wpText->Height() / 2));
+        QTest::qWait(150);
+        EXPECT_TRUE(panelsAside(*doc));
+    }
+}
+
+TEST_F(FullScreenTest, EveryCommandAndKeyKeepsWorkingAndTheStateIsEachWindowsOwn)
+{
+    docWindow *doc = openDocument();
+    Menus::choose("FileNew");
+    docWindow *other = application->returnFrontDoc();
+    ASSERT_NE(other, doc);
+    doc->Show();
+    doc->Activate();
+    QApplication::setActiveWindow(doc->qtWidget());
+    doc->wpText->SetFocus();
+    ASSERT_EQ(application->returnFrontDoc(), doc);
+    key(*doc, Qt::Key_F11);
+    ASSERT_TRUE(doc->isFullScreenPage());
+    EXPECT_FALSE(other->isFullScreenPage());
+    EXPECT_FALSE(other->FullScreen());
+
+    doc->wpText->setText(QString());
+    QTest::keyClicks(keyTarget(*doc->wpText), QStringLiteral("Written on the page"));
+    EXPECT_EQ(doc->wpText->Text(), "Written on the page");
+    key(*doc, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(doc->wpText->SelLength(), int(doc->wpText->Text().size())) << "Select All by its key";
+    Menus::choose("EditUndo");
+    EXPECT_TRUE(doc->isFullScreenPage()) << "a command leaves the page as it is";
+
+    // The other window is not full screen: the menu shows the front window's state.
+    other->Show();
+    other->Activate();
+    ASSERT_EQ(application->returnFrontDoc(), other);
+    EXPECT_FALSE(itemChecked("WindowFullScreen"));
+    EXPECT_FALSE(itemEnabled("WindowFullScreenPanels"));
+}
