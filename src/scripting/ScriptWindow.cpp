@@ -483,7 +483,7 @@ bool ScriptWindow::Event_CancelClose(bool)
         return false;
     MessageDialog d;
     d.setIcon(MessageDialog::GraphicCaution);
-    d.setMessage(QStringLiteral("Do you want to save changes to this document before closing?"));
+    d.setMessage(QStringLiteral("Do you want to save changes to this script before closing?"));
     d.setExplanation(QStringLiteral("If you don't save, your changes will be lost."));
     d.ActionButton().setCaption(QStringLiteral("Save"));
     d.AlternateActionButton().setCaption(QStringLiteral("Don't Save"));
