@@ -466,7 +466,8 @@ bool ScriptWindow::save()
 
 bool ScriptWindow::saveAs()
 {
-    const FolderItem file = GetSaveFolderItem(ovsFileTypes::Text().Name(), Title());
+    // Scripts are listed from the Scripts folder, so that is where a script is saved first.
+    const FolderItem file = GetSaveFolderItem(ovsFileTypes::Text().Name(), Title(), scriptModule::scriptsLocation());
     if (file.isNull() || !writeTo(file))
         return false;
     SetWindowModified(TestField->IsDirty());
