@@ -1,5 +1,6 @@
 #include "src/appshell/AboutBox.h"
 #include "src/appshell/App.h"
+#include "src/appshell/FocusCommands.h"
 #include "src/appshell/Menu.h"
 #include "src/app_preferences/AppPreferences.h"
 #include "src/document/docWindow.h"
@@ -104,6 +105,7 @@ void App::Event_EnableMenuItems()
         enable(name, roomForWindows);
 
     enable("WindowCycleThroughWindows", returnDocWindows().size() > 1);
+    FocusCommands::enableMenuItems(*this);
 
     if (auto placeholder = menuItem(QStringLiteral("windowMenuItem"), 0))
         placeholder->setVisible(gWindowMenuItems.size() <= 1);

@@ -32,8 +32,8 @@ TEST_F(AppShellTest, TheBarHoldsSevenMenusAndEveryShortcutOnce)
         EXPECT_TRUE(item.KeyboardShortcut().startsWith("Cmd")) << item.Name().toStdString();
         shortcuts.insert(item.KeyboardShortcut());
     });
-    EXPECT_EQ(count, 53);
-    EXPECT_EQ(shortcuts.size(), 53);
+    EXPECT_EQ(count, 58);
+    EXPECT_EQ(shortcuts.size(), 58);
 
     // Right after the build each run-time list shows its first member.
     const QList<std::pair<QString, QString>> firstMembers = {
