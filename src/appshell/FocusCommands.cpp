@@ -52,8 +52,10 @@ bool goToStylesheetPalette(App &app)
     docWindow *doc = app.returnFrontDoc();
     if (!doc)
         return false;
-    if (!gStylePaletteOpen || !styleDialog::openInstance())
+    if (!styleDialog::openInstance()) {
+        gStylePaletteOpen = false; // the palette is not there whatever the flag says: open it
         Stylesheets::toggleStylePalette(*doc);
+    }
     styleDialog *palette = styleDialog::openInstance();
     if (!palette)
         return false;
