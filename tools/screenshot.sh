@@ -7,7 +7,8 @@
 # the application to quit and starts it again with the same home folder):
 #   tools/screenshot.sh build /tmp/shots palettes "alt+w Return alt+w Down Return"
 #   tools/screenshot.sh build /tmp/shots reopened "ctrl+q relaunch"
-# writes palettes-scale1.png and palettes-scale2.png instead.
+# writes palettes-scale1.png and palettes-scale2.png instead (ORVELLA_SHOT_SCALES="1.5" takes those
+# scales instead: palettes-scale1.5.png).
 # Needs xvfb, xdotool for keys; tools/xwd2png.py turns the server's screen into PNG files.
 # The picture is the X server's own screen memory (Xvfb -fbdir), what a monitor would show: xwd
 # -root rebuilds the screen window by window and shows some windows framed by the window manager
@@ -74,7 +75,8 @@ if [ $# -eq 0 ]; then
     shoot first-window-scale2 2
 fi
 while [ $# -ge 2 ]; do
-    shoot "$1-scale1" 1 "$2"
-    shoot "$1-scale2" 2 "$2"
+    for scale in ${ORVELLA_SHOT_SCALES:-1 2}; do
+        shoot "$1-scale$scale" "$scale" "$2"
+    done
     shift 2
 done

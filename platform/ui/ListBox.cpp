@@ -678,6 +678,18 @@ QList<int> ListBox::columnWidthsFor(const QString &widthsText, int count, int wi
     return widths;
 }
 
+int ListBox::ColumnWidthToFit(int column) const
+{
+    checkColumn(column);
+    int widest = hasHeading_ && !list_->headerItem()->text(column).isEmpty() ? list_->header()->sectionSizeHint(column) : 0;
+    for (int row = 0; row < ListCount(); ++row) {
+        const QString text = Cell(row, column);
+        if (!text.isEmpty())
+            widest = std::max(widest, QFontMetrics(cellFont(row, column)).horizontalAdvance(text) + 2 * kListTextPadding);
+    }
+    return widest;
+}
+
 void ListBox::setColumnCount(int count)
 {
     finishEdit();

@@ -131,6 +131,9 @@ public:
     // The pixel widths a ColumnWidths text gives count columns in a list width pixels wide. With
     // headings shown, a column too narrow for its heading borrows from columns with room to spare.
     static QList<int> columnWidthsFor(const QString &widthsText, int count, int width);
+    // The pixel width a column needs to show its heading and every cell's text whole, each in its
+    // own font, with the room the list keeps between a cell's edge and its text.
+    int ColumnWidthToFit(int column) const;
     int ColumnAlignment(int column) const;
     void setColumnAlignment(int column, int alignment);
     // An editable column's cells are edited in place: a click on such a cell of the selected row,

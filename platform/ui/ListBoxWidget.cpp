@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int kTextPadding = 3; // pixels between the cell's edge and its text
-
 QColor gridColor()
 {
     return QColor(192, 192, 192);
@@ -65,7 +63,7 @@ void ListBoxDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
         painter->fillRect(cell, option.palette.brush(group, QPalette::Highlight));
     }
 
-    int x = kTextPadding;
+    int x = kListTextPadding;
     if (column == 0 && owner_.Hierarchical()) {
         const int indent = owner_.textIndent(row);
         if (row >= 0 && row < owner_.ListCount() && owner_.RowIsFolder(row)) {
@@ -95,7 +93,7 @@ void ListBoxDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
                 g.DrawPicture(picture, left, top);
                 return true;
             });
-            x += picture->Width() + kTextPadding;
+            x += picture->Width() + kListTextPadding;
         }
     }
     const QString text = index.data(Qt::DisplayRole).toString();
@@ -103,7 +101,7 @@ void ListBoxDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
     const int alignment = owner_.ColumnAlignment(column);
     if (alignment == ListBox::AlignRight || alignment == ListBox::AlignCenter) {
         const int width = metrics.horizontalAdvance(text);
-        x = alignment == ListBox::AlignRight ? cell.width() - kTextPadding - width
+        x = alignment == ListBox::AlignRight ? cell.width() - kListTextPadding - width
                                              : std::max(x, (cell.width() - width) / 2);
     }
     const int baseline = (cell.height() - metrics.height()) / 2 + metrics.ascent();

@@ -6,6 +6,9 @@
 
 class ListBox;
 
+// Pixels between a cell's edge and its text.
+inline constexpr int kListTextPadding = 3;
+
 // Draws a ListBox cell: the CellBackgroundPaint and CellTextPaint events first, then what they
 // leave to the list, then the row's grid line.
 class ListBoxDelegate : public QStyledItemDelegate {

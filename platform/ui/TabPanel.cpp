@@ -2,7 +2,9 @@
 
 #include "platform/ui/EventGuard.h"
 
+#include <QKeySequence>
 #include <QPainter>
+#include <QShortcut>
 #include <QStyleOptionTabWidgetFrame>
 #include <QTabBar>
 #include <QWidget>
@@ -32,6 +34,28 @@ TabPanel::TabPanel() : TextControl(new TabPanelWidget)
     bar_->setExpanding(false);
     watchWidget(bar_);
     QObject::connect(bar_, &QTabBar::currentChanged, bar_, [this](int page) { current(page); });
+    // The keys that turn the pages of a tabbed window wherever its keyboard focus is, round from
+    // the last page to the first and back.
+    const struct {
+        QKeyCombination keys;
+        int step;
+    } turns[] = {
+        {Qt::CTRL | Qt::Key_Tab, 1},
+        {Qt::CTRL | Qt::Key_PageDown, 1},
+        {Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab, -1},
+        {Qt::CTRL | Qt::SHIFT | Qt::Key_Tab, -1},
+        {Qt::CTRL | Qt::Key_PageUp, -1},
+    };
+    for (const auto &turn : turns) {
+        auto *shortcut = new QShortcut(QKeySequence(turn.keys), w);
+        shortcut->setContext(Qt::WindowShortcut);
+        const int step = turn.step;
+        QObject::connect(shortcut, &QShortcut::activated, bar_, [this, step] {
+            const int count = PanelCount();
+            if (count > 1 && Enabled())
+                bar_->setCurrentIndex((bar_->currentIndex() + step + count) % count);
+        });
+    }
 }
 
 namespace {

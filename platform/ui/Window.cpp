@@ -621,6 +621,7 @@ void Window::showWindow(bool activate)
     if (appearing) {
         const QPoint centre = WindowPlacement::frameRect(*this).center();
         WindowPlacement::fitInto(*this, WindowPlacement::availableAreaAt(centre.x(), centre.y()));
+        WindowPlacement::settleOnceFramed(*this);
     }
     widget()->raise();
     WindowList::bringToFront(this);

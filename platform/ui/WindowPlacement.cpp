@@ -5,6 +5,7 @@
 #include "platform/ui/WindowList.h"
 
 #include <QMainWindow>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -16,6 +17,8 @@ namespace {
 
 // The space between a palette and the one it stands beside.
 constexpr int kGap = 4;
+// Milliseconds after a palette shows by which the window manager has given it its frame.
+constexpr int kFramedMs = 250;
 
 QRect availableArea(const Screen &s)
 {
@@ -66,33 +69,68 @@ int barHeight(const Window &w)
 
 bool shown(const Window *w) { return w && w->Visible() && !w->isClosed(); }
 
-// A place for a palette beside one of the others, inside area and over none of them; the window's
-// own place when it covers none, or when no such place exists.
+// The title bar and menu bar of a window's frame: what a palette never covers on a document window.
+QRect barsOf(const Window &w)
+{
+    const QRect frame = frameRect(w);
+    return QRect(frame.left(), frame.top(), frame.width(), std::max(0, w.Top() - frame.top()));
+}
+
+// A place for a palette inside area that covers neither another shown palette nor the bars of a
+// shown document window: beside one of the palettes, below a document window's menu bar, or in a
+// corner of the area. The window's own place when it covers none of them, or when no such place
+// exists.
 QPoint besideOtherPalettes(const Window &palette, const QRect &area)
 {
-    std::vector<QRect> others;
-    for (Window *w : WindowList::all())
-        if (w != &palette && shown(w) && w->Kind() == WindowKind::FloatingPalette)
-            others.push_back(frameRect(*w));
+    std::vector<QRect> palettes;
+    std::vector<QRect> bars;
+    for (Window *w : WindowList::all()) {
+        if (w == &palette || !shown(w))
+            continue;
+        if (w->Kind() == WindowKind::FloatingPalette)
+            palettes.push_back(frameRect(*w));
+        else if (w->Kind() == WindowKind::Document)
+            bars.push_back(barsOf(*w));
+    }
+    std::vector<QRect> covered = palettes;
+    covered.insert(covered.end(), bars.begin(), bars.end());
     const QRect own = frameRect(palette);
-    auto free = [&](const QRect &r) {
-        return area.contains(r) && std::none_of(others.begin(), others.end(), [&](const QRect &o) { return o.intersects(r); });
+    auto clear = [&](const QRect &r) {
+        return std::none_of(covered.begin(), covered.end(), [&](const QRect &o) { return o.intersects(r); });
     };
-    if (others.empty() || free(own) || std::none_of(others.begin(), others.end(), [&](const QRect &o) { return o.intersects(own); }))
+    if (clear(own))
         return own.topLeft();
-    for (const QRect &o : others) {
-        const QPoint candidates[] = {
-            {o.left() - kGap - own.width(), o.top()},        // to the left
-            {o.left(), o.bottom() + 1 + kGap},               // below
-            {o.left(), o.top() - kGap - own.height()},       // above
-            {o.right() + 1 + kGap, o.top()},                 // to the right
+    auto free = [&](const QPoint &p) { return area.contains(QRect(p, own.size())) && clear(QRect(p, own.size())); };
+    std::vector<QPoint> candidates;
+    for (const QRect &o : palettes) {
+        candidates.insert(candidates.end(), {
+            {o.left() - kGap - own.width(), o.top()},             // to the left
+            {o.left(), o.bottom() + 1 + kGap},                    // below
+            {o.left(), o.top() - kGap - own.height()},            // above
+            {o.right() + 1 + kGap, o.top()},                      // to the right
             {o.right() + 1 - own.width(), o.bottom() + 1 + kGap}, // below, right edges aligned
             {o.right() + 1 - own.width(), o.top() - kGap - own.height()},
-        };
-        for (const QPoint &p : candidates)
-            if (free(QRect(p, own.size())))
-                return p;
+        });
+        // Beside it, but low enough to clear a document window's menu bar.
+        for (const QRect &b : bars) {
+            candidates.push_back({o.left() - kGap - own.width(), b.bottom() + 1 + kGap});
+            candidates.push_back({o.right() + 1 + kGap, b.bottom() + 1 + kGap});
+        }
     }
+    for (const QRect &b : bars) {
+        candidates.push_back({own.left(), b.bottom() + 1 + kGap}); // straight down, below the menu bar
+        candidates.push_back({area.right() + 1 - own.width(), b.bottom() + 1 + kGap});
+        candidates.push_back({area.left(), b.bottom() + 1 + kGap});
+    }
+    candidates.insert(candidates.end(), {
+        {area.right() + 1 - own.width(), area.bottom() + 1 - own.height()},
+        {area.left(), area.bottom() + 1 - own.height()},
+        {area.right() + 1 - own.width(), area.top()},
+        {area.left(), area.top()},
+    });
+    for (const QPoint &p : candidates)
+        if (free(p))
+            return p;
     return own.topLeft();
 }
 
@@ -153,6 +191,49 @@ void fitInto(Window &window, const QRect &area)
     if (contentLeft != window.Left() || contentTop != window.Top() || width != window.Width()
         || height != window.Height())
         window.setBounds(contentLeft, contentTop, width, height);
+}
+
+namespace {
+
+// A shown palette moved, if need be, wholly onto its screen and clear of the other palettes and of
+// the document windows' bars, as their frames stand now.
+void placeAgain(Window &palette)
+{
+    const QRect frame = frameRect(palette);
+    QRect area = availableAreaAt(frame.center().x(), frame.center().y());
+    if (!area.isValid())
+        area = frontScreenArea(&palette);
+    fitInto(palette, area);
+    const QRect fitted = frameRect(palette);
+    const QPoint p = besideOtherPalettes(palette, area);
+    if (p != fitted.topLeft())
+        palette.setBounds(palette.Left() + p.x() - fitted.left(), palette.Top() + p.y() - fitted.top(), palette.Width(),
+                          palette.Height());
+}
+
+} // namespace
+
+void settleOnceFramed(Window &window)
+{
+    const bool palette = window.Kind() == WindowKind::FloatingPalette;
+    if ((!palette && window.Kind() != WindowKind::Document) || !window.qtWidget())
+        return;
+    const WindowRef<Window> shownNow(&window);
+    QTimer::singleShot(kFramedMs, window.qtWidget(), [shownNow, palette] {
+        Window *w = shownNow.get();
+        if (!w || !shown(w))
+            return;
+        if (palette) {
+            placeAgain(*w);
+            return;
+        }
+        // A document window that comes up under the palettes (they float above it) keeps its
+        // menu bar clear: the palettes over it move.
+        const QRect bars = barsOf(*w);
+        for (Window *other : WindowList::all())
+            if (other->Kind() == WindowKind::FloatingPalette && shown(other) && frameRect(*other).intersects(bars))
+                placeAgain(*other);
+    });
 }
 
 void placeForShowing(Window &window)

@@ -23,10 +23,15 @@ QRect frameRect(const Window &window);
 
 // Places a window that is about to show (see the namespace comment). A dialog or palette never
 // placed by its maker is centred on the front window's screen; a document window keeps the screen
-// that holds its corner when one does. A palette that would cover another shown palette moves
-// beside one of them where the screen has room. A frame larger than the area is shrunk to it, as
+// that holds its corner when one does. A palette that would cover another shown palette, or the
+// title and menu bar of a shown document window, moves beside a palette, below the menu bar or
+// into a corner of the screen, where the screen has room. A frame larger than the area is shrunk to it, as
 // far as the window's minimum size allows, and the frame is moved inside.
 void placeForShowing(Window &window);
+// A palette just shown is placed again once the window manager has framed it (and the palettes
+// shown with it): the frames it was placed by were estimates until then. A document window just
+// shown has the palettes over its title and menu bar moved off them then.
+void settleOnceFramed(Window &window);
 // Moves (and if need be shrinks) the window so its frame lies inside area.
 void fitInto(Window &window, const QRect &area);
 

@@ -1,4 +1,6 @@
 #include "src/appshell/App.h"
+
+#include "src/appshell/FocusCommands.h"
 #include "src/appshell/Subsystems.h"
 #include "src/stylesheets/Stylesheets.h"
 
@@ -72,6 +74,7 @@ void App::AddMenuHandlers()
                           [this] { return _HelpCheckWebsiteforUpdates_Action(); });
     Menus::addMenuHandler(QStringLiteral("HelpInstructions"), [this] { return _HelpInstructions_Action(); });
     Menus::addMenuHandler(QStringLiteral("HelpOVScriptingManual"), [this] { return _HelpOVScriptingManual_Action(); });
+    FocusCommands::addMenuHandlers(*this);
 }
 
 // --- Application events

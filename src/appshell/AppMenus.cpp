@@ -1,5 +1,6 @@
 #include "src/appshell/AboutBox.h"
 #include "src/appshell/App.h"
+#include "src/appshell/FocusCommands.h"
 #include "src/appshell/Menu.h"
 #include "src/app_preferences/AppPreferences.h"
 #include "src/document/docWindow.h"
@@ -114,6 +115,7 @@ void App::Event_EnableMenuItems()
         retitle("WindowFullScreenPanels", page && front->fullScreenPanelsShown() ? QStringLiteral("Hide Panels")
                                                                                  : QStringLiteral("Show Panels"));
     }
+    FocusCommands::enableMenuItems(*this);
 
     if (auto placeholder = menuItem(QStringLiteral("windowMenuItem"), 0))
         placeholder->setVisible(gWindowMenuItems.size() <= 1);

@@ -216,8 +216,15 @@ int CodeEditField::IndentBlockEndLine(int line, bool moveCaret)
     if (!AutoIndentNewLines || !mSyntaxDefinition)
         return 0;
     const TextLinePtr tl = lines.getLine(line);
-    if (!tl || !mSyntaxDefinition->isBlockEnd(TextStorage.getText(tl->offset, tl->length())))
+    if (!tl)
         return 0;
+    const std::u32string text = TextStorage.getText(tl->offset, tl->length());
+    if (!mSyntaxDefinition->isBlockEnd(text))
+        return 0;
+    // The highlighter sets a line's block flags only when it comes to the line, after the key
+    // that changed it; the search for the opener starts from this line's flags as its text is now.
+    tl->isBlockEnd = true;
+    tl->isBlockStart = mSyntaxDefinition->isBlockStart(text) != 0;
     const TextLinePtr opener = lines.getLine(lines.previousBlockStartLine(line, false));
     if (!opener)
         return 0;

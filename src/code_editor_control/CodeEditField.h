@@ -345,9 +345,8 @@ public:
     // CodeEditMouse.cpp, CodeEditDrag.cpp) =====================================================
 
     // Keys are told apart by the keyboard's state at the moment of handling (virtual key codes),
-    // not by the delivered character. A run of typed characters, or of deletions, is one undo step
-    // for at most kUndoGroupTicks from its first key.
-    static constexpr int kUndoGroupTicks = 180;
+    // not by the delivered character. A run of typed characters up to a line end, or of
+    // deletions, is one undo step, until a caret move, a click or the loss of the focus ends it.
     bool Event_KeyDown(const QString &key) override;
     // The key decision: false leaves the key to the framework (Control, Command, function keys,
     // Escape). Also the road of keys the completion popup hands back.

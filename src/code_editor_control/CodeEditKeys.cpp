@@ -9,13 +9,11 @@ namespace {
 
 bool down(int code) { return Keyboard::AsyncKeyDown(code); }
 
-// Begins a new undo group when the previous edit was of the other kind, no group is open, or
-// the open one began more than the group lifetime ago; otherwise the edit joins the open group.
+// Begins a new undo group when the previous edit was of the other kind or no group is open;
+// otherwise the edit joins the open group, however long ago it began.
 void openGroupFor(CodeEditField &field, bool typingNow)
 {
-    const int now = int(Ticks());
-    if (field.typing != typingNow || field.CurrentEventID == 0 ||
-        field.CurrentEventID + CodeEditField::kUndoGroupTicks < now)
+    if (field.typing != typingNow || field.CurrentEventID == 0)
         field.CurrentEventID = field.newEventID();
     field.typing = typingNow;
 }
@@ -89,11 +87,13 @@ bool CodeEditField::HandleKeyDown(const QString &key)
                 const int index = lines.getLineNumberForOffset(mCaretPos, 0);
                 if (IndentNewLine(index, lines.getLine(index), true) > 0)
                     InvalidateLine(index);
-            } else if (const TextLinePtr line = lines.getLine(mCaretline); line && line->isBlockEnd) {
-                if (IndentBlockEndLine(mCaretline, true) > 0)
-                    InvalidateLine(mCaretline);
+            } else if (IndentBlockEndLine(mCaretline, true) > 0) {
+                InvalidateLine(mCaretline);
             }
         }
+        // A typing run is one line's typing: the line end and its indent close it.
+        if (key.size() == 1 && (key.at(0).unicode() == 13 || key.at(0).unicode() == 3))
+            CurrentEventID = 0;
         updateDesiredColumn(-1);
     }
     mIgnorerepaint = false;

@@ -73,6 +73,8 @@ void applyStyle(docWindow &doc, int index)
         selectCurrentParagraph(doc);
     setSelectionStyle(*doc.wpText, styleFor(doc, index));
     doc.textHasChanged(true);
+    // The info line names the selection's style: the one just applied.
+    doc.OkayToDrawInfo = true;
     doc.updateDisplay();
     doc.doingUndo = wasUndoing;
 }

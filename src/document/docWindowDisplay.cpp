@@ -46,6 +46,9 @@ void docWindow::drawDisplay(Canvas *display, const QString &text, int wrapWidth,
                 shown = shown.left(qMax(0, int(shown.size()) - 5)) + QStringLiteral("...");
         }
     }
+    // A text shortened to the display's width is there whole as its tooltip.
+    if (shorten)
+        display->setHelpTag(shown == text ? QString() : text);
     // The clock redraws on every paint of either display; an unchanged picture needs no repaint,
     // which also keeps the two displays from repainting each other without end.
     const std::shared_ptr<Picture> current = display->Backdrop();

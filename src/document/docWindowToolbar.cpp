@@ -12,6 +12,7 @@
 #include "src/toolbar/ToolbarSupport.h"
 
 #include "platform/graphics/Picture.h"
+#include "platform/graphics/ThemeIcons.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/dialogs/FileDialogs.h"
 #include "platform/ui/menus/MenuItem.h"
@@ -24,12 +25,22 @@ struct ItemLook {
     const char *iconMask;
     const char *helpTag;
     int itemIndex;
+    // The freedesktop name of the desktop icon theme's icon for the item; the drawn icon stands
+    // in where the theme has none.
+    const char *themeIcon;
 };
 
 void setUp(OVToolbarItem &item, const ItemLook &look)
 {
     item.icon = Picture::fromResource(QString::fromLatin1(look.icon));
     item.iconMask = Picture::fromResource(QString::fromLatin1(look.iconMask));
+    if (item.icon) {
+        if (std::optional<ThemeIcons::Icon> theme = ThemeIcons::find(
+                QString::fromLatin1(look.themeIcon), item.icon->Width(), item.icon->Height(), Picture::screenRatio())) {
+            item.icon = theme->picture;
+            item.iconMask = theme->mask;
+        }
+    }
     item.iconDepth = ToolbarSupport::mainScreenDepth();
     item.caption = QString::fromLatin1(look.caption);
     item.setHelpTag(QString::fromLatin1(look.helpTag));
@@ -43,10 +54,10 @@ void appendRows(OVToolbarMenuButton &button, const QStringList &rows)
 }
 
 const ItemLook kStyleButtons[4] = {
-    {"Plain", "o1icon", "o1iconmask", "Remove styling from selected text.", 13},
-    {"Bold", "o2icon", "o2iconmask", "Makes the selected text bold.", 14},
-    {"Italic", "o3icon", "o3iconmask", "Makes the selected text italic.", 15},
-    {"Underline", "o4icon", "o4iconmask", "Underlines the selected text.", 16},
+    {"Plain", "o1icon", "o1iconmask", "Remove styling from selected text.", 13, "format-text-clear"},
+    {"Bold", "o2icon", "o2iconmask", "Makes the selected text bold.", 14, "format-text-bold"},
+    {"Italic", "o3icon", "o3iconmask", "Makes the selected text italic.", 15, "format-text-italic"},
+    {"Underline", "o4icon", "o4iconmask", "Underlines the selected text.", 16, "format-text-underline"},
 };
 
 const char *const kStyleSentences[4] = {
@@ -113,31 +124,31 @@ void docWindow::connectToolbarEvents()
 
 void docWindow::saveButton_Open()
 {
-    setUp(*saveButton, {"Save", "saveIcon", "saveIconMask", "Save the document", 1});
+    setUp(*saveButton, {"Save", "saveIcon", "saveIconMask", "Save the document", 1, "document-save"});
 }
 
 void docWindow::openButton_Open()
 {
-    setUp(*openButton, {"Open", "openIcon", "openIconMask", "Open a document", 2});
+    setUp(*openButton, {"Open", "openIcon", "openIconMask", "Open a document", 2, "document-open"});
 }
 
 void docWindow::printButton_Open()
 {
-    setUp(*printButton, {"Print", "printIcon", "printIconMask", "Print a document", 3});
+    setUp(*printButton, {"Print", "printIcon", "printIconMask", "Print a document", 3, "document-print"});
 }
 
 void docWindow::separatorButton1_Open() { separatorButton1->itemIndex = 4; }
 
 void docWindow::CaseButton_Open()
 {
-    setUp(*CaseButton, {"Case", "capitalsIcon", "capitalsIconMask", "Change the selected text's case", 5});
+    setUp(*CaseButton, {"Case", "capitalsIcon", "capitalsIconMask", "Change the selected text's case", 5, "format-text-uppercase"});
     appendRows(*CaseButton, {QStringLiteral("Uppercase"), QStringLiteral("Lowercase"), QStringLiteral("Wordcase"),
                              QStringLiteral("Sentencecase")});
 }
 
 void docWindow::bulletButton_Open()
 {
-    setUp(*bulletButton, {"Paragraph", "bulletsIcon", "bulletsIconMask", "Bullets, number, or sort paragraphs", 6});
+    setUp(*bulletButton, {"Paragraph", "bulletsIcon", "bulletsIconMask", "Bullets, number, or sort paragraphs", 6, "format-list-unordered"});
     appendRows(*bulletButton, {QStringLiteral("Bullet Paragraphs"), QStringLiteral("Number Paragraphs"),
                                QStringLiteral("Sort Paragraphs"), QStringLiteral("Reverse Sort Paragraphs")});
 }
@@ -146,23 +157,23 @@ void docWindow::separatorButton2_Open() { separatorButton2->itemIndex = 7; }
 
 void docWindow::infoButton_Open()
 {
-    setUp(*infoButton, {"Statistics", "statsIcon", "statsIconMask", "Statistics about the document", 8});
+    setUp(*infoButton, {"Statistics", "statsIcon", "statsIconMask", "Statistics about the document", 8, "document-properties"});
 }
 
 void docWindow::findButton_Open()
 {
-    setUp(*findButton, {"Find", "findIcon", "findIconMask", "Find text in the document", 9});
+    setUp(*findButton, {"Find", "findIcon", "findIconMask", "Find text in the document", 9, "edit-find"});
 }
 
 void docWindow::bookmarkButton_Open()
 {
-    setUp(*bookmarkButton, {"Bookmarks", "bookmarkIcon", "bookmarkIconMask", "Menu of document bookmarks", 10});
+    setUp(*bookmarkButton, {"Bookmarks", "bookmarkIcon", "bookmarkIconMask", "Menu of document bookmarks", 10, "bookmark-new"});
     callHook(documentCommands().hooks.bookmarkButton_Open, *this);
 }
 
 void docWindow::glossaryButton_Open()
 {
-    setUp(*glossaryButton, {"Glossary", "glossaryIcon", "glossaryIconMask", "Menu of glossary items", 11});
+    setUp(*glossaryButton, {"Glossary", "glossaryIcon", "glossaryIconMask", "Menu of glossary items", 11, "accessories-dictionary"});
     callHook(documentCommands().hooks.glossaryButton_Open, *this);
 }
 
@@ -176,7 +187,7 @@ void docWindow::Button_Open(int index)
 
 void docWindow::colorButton_Open()
 {
-    setUp(*colorButton, {"Color", "textColorIcon", "textColorIconMask", "Color of selected text", 17});
+    setUp(*colorButton, {"Color", "textColorIcon", "textColorIconMask", "Color of selected text", 17, "format-text-color"});
     // N named colours, then "Custom Color": a row's index is its colour index.
     const int named = int(GlobalsModule::gColorByName.Count());
     for (int i = 0; i <= named; ++i)

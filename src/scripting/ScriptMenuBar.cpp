@@ -1,5 +1,6 @@
 #include "src/scripting/ScriptMenuBar.h"
 
+#include "platform/ui/menus/MenuItem.h"
 #include "platform/ui/menus/Menus.h"
 #include "platform/ui/menus/Mnemonics.h"
 
@@ -67,7 +68,7 @@ std::shared_ptr<MenuItem> appendMenu(MenuBar &bar, const char *name, const char 
 const Row fileRows[] = {
     {"FileNewWindow", "New Script", "Cmd+N"}, {"FileOpenFile", "Open Script...", "Cmd+O"},
     {"FileClose", "Close", "Cmd+W"},          {"UntitledSeparator", "-", ""},
-    {"FileSave", "Save...", "Cmd+S"},         {"FileSaveAs", "Save As...", ""},
+    {"FileSave", "Save...", "Cmd+S"},         {"FileSaveAs", "Save As...", "Cmd+Shift+S"},
 };
 
 const Row editRows[] = {
@@ -126,7 +127,16 @@ std::shared_ptr<ScriptMenuBar> ScriptMenuBar::shared()
     return bar;
 }
 
-void ScriptMenuBar::Untitled0() { appendRows(*appendMenu(*this, "FileMenu", "&File"), fileRows); }
+void ScriptMenuBar::Untitled0()
+{
+    std::shared_ptr<MenuItem> file = appendMenu(*this, "FileMenu", "&File");
+    appendRows(*file, fileRows);
+    // Quit is the application's command; the script editor offers it as every window does.
+    file->Append(makeItem({"UntitledSeparator4", "-", ""}));
+    auto quit = std::make_shared<QuitMenuItem>(QStringLiteral("FileQuit"), QStringLiteral("Quit"), QStringLiteral("Cmd+Q"));
+    quit->setAutoEnable(true);
+    file->Append(quit);
+}
 
 void ScriptMenuBar::Untitled1()
 {

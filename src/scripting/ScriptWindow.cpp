@@ -466,7 +466,8 @@ bool ScriptWindow::save()
 
 bool ScriptWindow::saveAs()
 {
-    const FolderItem file = GetSaveFolderItem(ovsFileTypes::Text().Name(), Title());
+    // Scripts are listed from the Scripts folder, so that is where a script is saved first.
+    const FolderItem file = GetSaveFolderItem(ovsFileTypes::Text().Name(), Title(), scriptModule::scriptsLocation());
     if (file.isNull() || !writeTo(file))
         return false;
     SetWindowModified(TestField->IsDirty());
@@ -483,7 +484,7 @@ bool ScriptWindow::Event_CancelClose(bool)
         return false;
     MessageDialog d;
     d.setIcon(MessageDialog::GraphicCaution);
-    d.setMessage(QStringLiteral("Do you want to save changes to this document before closing?"));
+    d.setMessage(QStringLiteral("Do you want to save changes to this script before closing?"));
     d.setExplanation(QStringLiteral("If you don't save, your changes will be lost."));
     d.ActionButton().setCaption(QStringLiteral("Save"));
     d.AlternateActionButton().setCaption(QStringLiteral("Don't Save"));

@@ -41,6 +41,12 @@ WindowRef<docWindow> frontDocument()
 
 const QString kAllSections = QStringLiteral("#ALL#");
 
+// Scripts see the desktop's line end (returnChar) in every text they read from a document, and
+// every line end they write into one becomes the document's own paragraph end, so a text read,
+// changed and written back keeps its paragraphs.
+QString toScript(const QString &documentText) { return ReplaceAllExact(documentText, TextLineEnd, EndOfLine); }
+QString fromScript(const QString &scriptText) { return ReplaceLineEndings(scriptText, TextLineEnd); }
+
 } // namespace
 
 namespace scriptBinding {
@@ -168,8 +174,7 @@ QString ovsClass::joinArray(const QStringList &items, const QString &delimiter) 
 
 bool ovsClass::contains(const QString &text, const QString &part) { return FileUtils::contains(text, part); }
 
-// The line end of section texts, so that text a script builds with it reads as paragraphs.
-QString ovsClass::returnChar() { return TextLineEnd; }
+QString ovsClass::returnChar() { return EndOfLine; }
 
 QString ovsClass::tabChar() { return QStringLiteral("\t"); }
 
@@ -239,7 +244,7 @@ void ovsClass::renameSection(const QString &oldName, const QString &newName)
 void ovsClass::typeText(const QString &text)
 {
     if (WindowRef<docWindow> doc = frontDocument())
-        doc->wpText->setSelText(text);
+        doc->wpText->setSelText(fromScript(text));
 }
 
 void ovsClass::findAndReplace(const QString &sectionName, const QString &findText, const QString &replacement,
@@ -254,8 +259,8 @@ void ovsClass::findAndReplace(const QString &sectionName, const QString &findTex
         return;
     gFindLimit = !all;
     gFindPressed = QStringLiteral("Replace All");
-    gFind = findText;
-    gReplace = replacement;
+    gFind = fromScript(findText);
+    gReplace = fromScript(replacement);
     gCaseSensitive = caseSensitive;
     // A script's find text is literal, whatever the find dialog's tick was left at.
     const bool regex = std::exchange(gFindRegex, false);
@@ -276,7 +281,7 @@ bool ovsClass::newSection(const QString &name, const QString &text)
     if (!doc || returnSectionIndex(name) != -1)
         return false;
     const int before = int(doc->theText.size());
-    Sections::addDroppedSection(*doc.get(), name, text, std::nullopt);
+    Sections::addDroppedSection(*doc.get(), name, fromScript(text), std::nullopt);
     return doc && int(doc->theText.size()) > before;
 }
 
@@ -300,13 +305,13 @@ void ovsClass::duplicateSection(const QString &, const QString &)
 QString ovsClass::getSelectedText()
 {
     WindowRef<docWindow> doc = frontDocument();
-    return doc ? doc->wpText->SelText() : QString();
+    return doc ? toScript(doc->wpText->SelText()) : QString();
 }
 
 void ovsClass::appendText(const QString &text)
 {
     if (WindowRef<docWindow> doc = frontDocument())
-        doc->wpText->AppendText(text);
+        doc->wpText->AppendText(fromScript(text));
 }
 
 void ovsClass::deleteSection()
@@ -349,9 +354,9 @@ QString ovsClass::joinSections(const QStringList &names, const QString &separato
         if (!wanted.contains(key))
             continue;
         const QString divider = separator.isEmpty()
-            ? TextLineEnd
+            ? EndOfLine
             : QString(separator).replace(QStringLiteral("#sectionname#"), name, Qt::CaseInsensitive);
-        joined += divider + TextLineEnd + doc->theText[firstOfName.value(key)].text + TextLineEnd;
+        joined += divider + EndOfLine + toScript(doc->theText[firstOfName.value(key)].text) + EndOfLine;
     }
     return joined;
 }
@@ -360,11 +365,12 @@ QString ovsClass::getSectionText(const QString &name)
 {
     WindowRef<docWindow> doc = frontDocument();
     const int index = doc ? returnSectionIndex(name) : -1;
-    return index > 0 ? doc->theText[index].text : QString();
+    return index > 0 ? toScript(doc->theText[index].text) : QString();
 }
 
-void ovsClass::setSectionText(const QString &name, const QString &text)
+void ovsClass::setSectionText(const QString &name, const QString &scriptText)
 {
+    const QString text = fromScript(scriptText);
     WindowRef<docWindow> doc = frontDocument();
     const int index = doc ? returnSectionIndex(name) : -1;
     if (index < 0)
@@ -436,7 +442,7 @@ QString ovsClass::findAndReplaceGrep(const QString &sectionName, const QString &
     const int index = doc ? returnSectionIndex(sectionName) : -1;
     if (index < 0)
         return QString();
-    const QString text = doc->theText[index].text;
+    const QString text = toScript(doc->theText[index].text);
     RegEx re;
     re.Options().ReplaceAllMatches = true;
     re.setSearchPattern(pattern);

@@ -3,14 +3,18 @@
 #include "src/scripting/ScriptFiles.h"
 #include "src/scripting/ScriptWindow.h"
 #include "src/scripting/scriptModule.h"
+#include "src/document/docWindow.h"
 #include "src/shared/ApplicationServices.h"
 #include "src/shared/FileUtils.h"
 #include "src/shared/GlobalsModule.h"
+#include "src/spelling_core/EFSpellingClass.h"
 
 #include "platform/core/Strings.h"
 #include "platform/files/FileCheck.h"
+#include "platform/files/FolderWatcher.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BevelButton.h"
+#include "platform/ui/KeyMapping.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/dialogs/MsgBox.h"
 #include "platform/ui/menus/MenuItem.h"
@@ -74,9 +78,13 @@ scriptPalette::scriptPalette()
     ON_EVENT(scriptLB, ExpandRow);
     ON_EVENT(scriptLB, Change);
     ON_EVENT(scriptLB, DoubleClick);
+    ON_EVENT(scriptLB, KeyDown);
     ON_EVENT(scriptLB, ConstructContextualMenu);
     ON_EVENT(scriptLB, ContextualMenuAction);
+    watcher_ = std::make_unique<FolderWatcher>([this] { updateList(); });
 }
+
+scriptPalette::~scriptPalette() = default;
 
 void scriptPalette::init(const FolderItem &folder)
 {
@@ -125,6 +133,8 @@ void scriptPalette::updateList()
     for (int r = scriptLB->ListCount() - 1; r >= 0; --r)
         if (scriptLB->RowIsFolder(r) && scriptLB->Expanded(r))
             open.insert(scriptLB->List(r).toLower());
+    const int selected = scriptLB->ListIndex();
+    const QString selectedPath = selected >= 0 ? scriptLB->RowTag(selected).toString() : QString();
     scriptLB->DeleteAllRows();
     for (const FolderItem &item : *items) {
         const bool folder = item.Directory();
@@ -138,6 +148,14 @@ void scriptPalette::updateList()
     for (int r = 0; r < scriptLB->ListCount(); ++r)
         if (scriptLB->RowIsFolder(r) && !scriptLB->Expanded(r) && open.contains(scriptLB->List(r).toLower()))
             scriptLB->setExpanded(r, true);
+    QStringList watched{sourceFolder_.NativePath()};
+    for (int r = 0; r < scriptLB->ListCount(); ++r) {
+        if (scriptLB->RowIsFolder(r) && scriptLB->Expanded(r))
+            watched.append(scriptLB->RowTag(r).toString());
+        if (!selectedPath.isEmpty() && scriptLB->RowTag(r).toString() == selectedPath)
+            scriptLB->setListIndex(r);
+    }
+    watcher_->watch(watched);
 }
 
 void scriptPalette::scriptLB_ExpandRow(int row)
@@ -148,6 +166,7 @@ void scriptPalette::scriptLB_ExpandRow(int row)
     for (const FolderItem &item : FileUtils::contents(folder, kFilter, true).value_or(QList<FolderItem>()))
         if (item.Directory() || FileCheck::kindOf(item.NativePath()) == FileCheck::Kind::Regular)
             addItemRow(item);
+    watcher_->watch(watcher_->watched() << folder.NativePath());
 }
 
 void scriptPalette::scriptLB_Change()
@@ -174,6 +193,32 @@ void scriptPalette::scriptLB_DoubleClick()
     const FolderItem item = selectedItem();
     if (isFile(item))
         scriptModule::openTheFile(item);
+}
+
+bool scriptPalette::scriptLB_KeyDown(const QString &key)
+{
+    if (key == QString(QChar(::KeyCode::Return)) || key == QString(QChar(::KeyCode::Enter))) {
+        const int row = scriptLB->ListIndex();
+        if (row >= 0 && scriptLB->RowIsFolder(row))
+            scriptLB->setExpanded(row, !scriptLB->Expanded(row));
+        else if (row >= 0)
+            doCommand(QStringLiteral("Run Script"));
+        // The run's progress window took the keyboard; it comes back here for the next key.
+        if (instance().get() == this && !isClosed()) {
+            Activate();
+            scriptLB->SetFocus();
+        }
+        return true;
+    }
+    if (key == QString(QChar(::KeyCode::Escape))) {
+        ApplicationServices *application = ApplicationServices::current();
+        if (docWindow *doc = application ? application->returnFrontDoc() : nullptr) {
+            doc->Activate();
+            doc->wpText->SetFocus();
+        }
+        return true;
+    }
+    return false;
 }
 
 QStringList scriptPalette::contextualMenuItems() const

@@ -7,7 +7,10 @@
 #include <QList>
 #include <QStringList>
 
+#include <memory>
+
 class BevelButton;
+class FolderWatcher;
 class ListBox;
 class MenuItem;
 
@@ -15,7 +18,9 @@ class MenuItem;
 // show their scripts), with buttons and a contextual menu to run, create, edit, duplicate and
 // hide them. One instance, made by get() on first use; hiding keeps it. It sets gScriptPalette
 // when it opens and clears it when the user closes it, keeps gScriptPaletteLocation ("top left
-// width height") in step as it moves, and rebuilds its list when it opens and at every activation.
+// width height") in step as it moves, and rebuilds its list when it opens, at every activation
+// and whenever the folder (or an open folder row's) changes on disk, the selected script staying
+// selected.
 class scriptPalette : public Window {
 public:
     static scriptPalette &get();
@@ -23,6 +28,7 @@ public:
     static scriptPalette *existing();
 
     scriptPalette();
+    ~scriptPalette() override;
 
     ListBox *scriptLB = nullptr;
     // 0 New, 1 Edit, 2 Dup, 3 Hide, 4 Run.
@@ -38,7 +44,8 @@ public:
     // height", device-independent pixels), moved and shrunk as far as needed to lie wholly on a
     // screen, and stores the place it took.
     void showAtStoredPlace(const QString &location);
-    // Rebuilds the list from the folder; folders that were open are opened again.
+    // Rebuilds the list from the folder; folders that were open are opened again, and the row that
+    // was selected is selected again while its item is still listed.
     void updateList();
 
     const FolderItem &sourceFolder() const { return sourceFolder_; }
@@ -52,6 +59,9 @@ public:
     void scriptLB_ExpandRow(int row);
     void scriptLB_Change();
     void scriptLB_DoubleClick();
+    // Return runs the selected script, or opens or closes the selected folder; Escape gives the
+    // keyboard back to the front document's text.
+    bool scriptLB_KeyDown(const QString &key);
     bool scriptLB_ConstructContextualMenu(MenuItem &base, int x, int y);
     bool scriptLB_ContextualMenuAction(MenuItem &hitItem);
     void tinyButton_Action(int index);
@@ -69,4 +79,5 @@ private:
     void placeAt(const QString &location);
 
     FolderItem sourceFolder_;
+    std::unique_ptr<FolderWatcher> watcher_;
 };

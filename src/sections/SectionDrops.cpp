@@ -85,15 +85,23 @@ namespace Sections {
 
 bool topicsList_DragReorderRows(docWindow &doc, int newPosition, int /*parentRow*/)
 {
-    const int old = doc.topicsList->ListIndex();
-    doc.topicsList->setListIndex(-1);
+    // The dragged row is the selected one. The row and its record move together here, so a
+    // drop that cannot move a record leaves the row where it was too.
+    ListBox *list = doc.topicsList;
+    const int old = list->ListIndex();
     if (old < 0 || old + 1 >= doc.theText.size() || newPosition < 0 || newPosition + 1 > doc.theText.size() - 1)
-        return false;
+        return true;
+    // With no row selected the text area is stored into its section while the records move.
+    list->setListIndex(-1);
     const TextClass moved = doc.theText[old + 1].duplicate();
     doc.theText.removeAt(old + 1);
     doc.theText.insert(newPosition + 1, moved);
+    list->moveRow(old, newPosition);
     Statistics::loadInfo(doc, newPosition + 1);
-    return false;
+    endRowDrag(doc);
+    // The dragged section stays the current one, shown in the text area.
+    list->setListIndex(newPosition);
+    return true;
 }
 
 

@@ -137,6 +137,8 @@ void switchToSelectedRow(docWindow &doc)
             }
         }
         loadSection(doc, n);
+        // Another section shown (a new one, a merged one): its figures, not the last section's.
+        doc.OkayToDrawInfo = true;
     }
     doc.updateDisplay();
     setCursor(MouseCursor::Arrow());

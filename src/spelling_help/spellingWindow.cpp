@@ -109,6 +109,7 @@ spellingWindow::spellingWindow()
     pbFindNext = add<PushButton>({.Name = QStringLiteral("pbFindNext"), .Left = 312, .Top = 78, .Width = 120,
                                   .Height = 20, .LockTop = true, .LockRight = true});
     pbFindNext->setCaption(QStringLiteral("Find Next"));
+    pbFindNext->setDefault(true);
     ON_EVENT(pbFindNext, Action);
     stProgressLabel = add<StaticText>({.Name = QStringLiteral("stProgressLabel"), .Left = 312, .Top = 188, .Width = 120,
                                        .Height = 16, .LockRight = true, .LockBottom = true});
@@ -124,7 +125,6 @@ spellingWindow::spellingWindow()
     pbChange = add<PushButton>({.Name = QStringLiteral("pbChange"), .Left = 312, .Top = 228, .Width = 120, .Height = 20,
                                 .LockRight = true, .LockBottom = true});
     pbChange->setCaption(QStringLiteral("Change"));
-    pbChange->setDefault(true);
     pbChange->setEnabled(false);
     ON_EVENT(pbChange, Action);
     ckSkipCaps = add<CheckBox>({.Name = QStringLiteral("ckSkipCaps"), .Left = 20, .Top = 260, .Width = 125, .Height = 20,
@@ -281,6 +281,9 @@ void spellingWindow::updateChange()
     if (lbSuggestions->ListCount() == 1 && lbSuggestions->List(0) == spellingModule::noSuggestions)
         enabled = false;
     pbChange->setEnabled(enabled);
+    // Return finds the next word until a suggestion for the word is chosen, then changes it.
+    pbChange->setDefault(enabled);
+    pbFindNext->setDefault(!enabled);
 }
 
 void spellingWindow::pbIgnore_Action()

@@ -186,6 +186,7 @@ void StatsDialog::update()
     for (int i = 1; i < n; ++i)
         addRow(gStats[i]);
     boldSpecialItems();
+    fitColumns();
 }
 
 void StatsDialog::boldSpecialItems()
@@ -248,4 +249,26 @@ void StatsDialog::moveStatsToTop()
     for (const StatsClass &row : std::as_const(gStats))
         addRow(row);
     boldSpecialItems();
+    fitColumns();
+}
+
+void StatsDialog::fitColumns()
+{
+    // The section titles keep at least this much room beside the figures.
+    constexpr int kTitleRoom = 120;
+    QStringList widths{QStringLiteral("*")};
+    int figures = 0;
+    for (int c = 1; c < statList->ColumnCount(); ++c) {
+        const int width = statList->ColumnWidthToFit(c);
+        widths.append(QString::number(width));
+        figures += width;
+    }
+    statList->setColumnWidths(widths.join(QLatin1Char(',')));
+    // The list is a pixel wider than the window and its scroll bar takes from the columns.
+    const int wanted = figures + kTitleRoom + 20;
+    if (Width() < wanted) {
+        setWidth(wanted);
+        if (ApplicationServices *application = ApplicationServices::current())
+            application->adjustWindowSize(*this);
+    }
 }

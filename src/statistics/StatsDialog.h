@@ -55,4 +55,7 @@ public:
 
 private:
     void addRow(const StatsClass &row);
+    // Gives every count column the width its widest figure needs and the titles the rest, and
+    // widens the window when it is too narrow for them.
+    void fitColumns();
 };

@@ -17,6 +17,7 @@
 #include "platform/ui/BevelButton.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CheckBox.h"
+#include "platform/ui/KeyMapping.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/PopupMenu.h"
@@ -269,6 +270,20 @@ bool styleDialog::styleListBox_KeyDown(const QString &key)
 {
     if (styleListBox->ListIndex() >= 0 && key == QString(QChar(8)))
         deleteItem();
+    // Return applies the chosen style, as a double-click does; Escape gives the keyboard back to
+    // the document's text.
+    if (key == QString(QChar(::KeyCode::Return)) || key == QString(QChar(::KeyCode::Enter))) {
+        if (styleListBox->ListIndex() >= 0)
+            applyStyle(styleListBox->ListIndex() + 1);
+        return true;
+    }
+    if (key == QString(QChar(::KeyCode::Escape))) {
+        if (docWindow *doc = gCurrentDoc.get()) {
+            doc->Activate();
+            doc->wpText->SetFocus();
+        }
+        return true;
+    }
     return false;
 }
 

@@ -1,4 +1,5 @@
 #include "PrefsTestSupport.h"
+#include "tests/support/TabKeys.h"
 
 #include "src/document/docWindow.h"
 #include "src/shared/HoverHelp.h"
@@ -400,4 +401,16 @@ TEST_F(PrefsTest, TheDateAndTimeMenusShowTheirRowsWhole)
         dlg.Close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// The pages of Preferences turn with the keys every tabbed window has.
+TEST_F(PrefsTest, TheKeysOfTabbedWindowsTurnThePages)
+{
+    applicationPrefs &dlg = applicationPrefs::get();
+    dlg.Show();
+    dlg.Activate();
+    ASSERT_TRUE(waitUntilActive(dlg.qtWidget()));
+    expectTheTabKeysTurnThePages(*dlg.TabPanel1);
+    dlg.Close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMainWindow>
 #include <QPixmap>
 #include <QProcess>
 #include <QScreen>
@@ -146,6 +147,23 @@ Window *shownWindow(const QString &title)
 }
 
 QString scaleNote() { return QStringLiteral(" at scale ") + qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")); }
+
+// The stylesheet palette and the Scripts palette once both show on the screen; nullptr for one that
+// does not.
+std::pair<Window *, Window *> bothPalettesShown()
+{
+    Window *styles = nullptr;
+    Window *scripts = nullptr;
+    for (int i = 0; i < 60 && !(styles && scripts); ++i) {
+        styles = shownWindow(QStringLiteral("Stylesheet Palette"));
+        scripts = shownWindow(QStringLiteral("Scripts"));
+        if (!(styles && scripts))
+            pump(50);
+    }
+    if (!styles || !scripts || !waitUntilShown(*styles) || !waitUntilShown(*scripts))
+        return {nullptr, nullptr};
+    return {styles, scripts};
+}
 
 // What the window asks of the window manager: no minimise or maximise (the Motif hints' functions
 // and decorations), the fixed size of one that is not resizable, and what the window manager then
@@ -285,18 +303,9 @@ protected:
         ASSERT_NE(doc, nullptr);
         Menus::choose("WindowStylesheet");
         Menus::choose("WindowShowScriptsPalette");
-        Window *styles = nullptr;
-        Window *scripts = nullptr;
-        for (int i = 0; i < 60 && !(styles && scripts); ++i) {
-            styles = shownWindow(QStringLiteral("Stylesheet Palette"));
-            scripts = shownWindow(QStringLiteral("Scripts"));
-            if (!(styles && scripts))
-                pump(50);
-        }
+        const auto [styles, scripts] = bothPalettesShown();
         ASSERT_NE(styles, nullptr);
         ASSERT_NE(scripts, nullptr);
-        ASSERT_TRUE(waitUntilShown(*styles));
-        ASSERT_TRUE(waitUntilShown(*scripts));
         const quint32 docId = xWindow(*doc);
         auto aboveTheDocument = [&](const Window &palette) {
             const QList<quint32> order = stacking();
@@ -425,6 +434,57 @@ protected:
         closeEverything();
     }
 
+    // Both palettes opened from the Window menu, and again as the next launch restores them: each
+    // stands wholly on the screen, over neither the other nor the document window's menu bar.
+    void placementChild()
+    {
+        docWindow *doc = launchWithTheSample();
+        ASSERT_NE(doc, nullptr);
+        Menus::choose("WindowStylesheet");
+        Menus::choose("WindowShowScriptsPalette");
+        for (const char *when : {"opened from the menu", "after a relaunch"}) {
+            SCOPED_TRACE(when);
+            if (QLatin1String(when) == QLatin1String("after a relaunch")) {
+                ASSERT_TRUE(application->_FileQuit_Action());
+                closeEverything();
+                pump(300);
+                // The palettes open again; the writer's document comes up after them.
+                launchWithTheSample();
+                doc = application->returnFrontDoc();
+                if (!doc) {
+                    Menus::choose("FileNew");
+                    for (int i = 0; i < 60 && !(doc = application->returnFrontDoc()); ++i)
+                        pump(50);
+                }
+                ASSERT_NE(doc, nullptr);
+                ASSERT_TRUE(waitUntilShown(*doc));
+            }
+            const auto [styles, scripts] = bothPalettesShown();
+            ASSERT_NE(styles, nullptr);
+            ASSERT_NE(scripts, nullptr);
+            pump(500);
+            const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+            const QWidget *bar = doc->qtMainWindow() ? doc->qtMainWindow()->menuWidget() : nullptr;
+            ASSERT_NE(bar, nullptr);
+            const QRect menuBar(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+            const QRect styleFrame = styles->qtWidget()->frameGeometry();
+            const QRect scriptFrame = scripts->qtWidget()->frameGeometry();
+            auto place = [](const QRect &r) {
+                return QStringLiteral(" %1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+            };
+            for (const auto &[name, frame] : {std::pair("the stylesheet palette", styleFrame),
+                                              std::pair("the Scripts palette", scriptFrame)}) {
+                EXPECT_TRUE(screen.contains(frame)) << name << " leaves the screen" << scaleNote().toStdString();
+                EXPECT_FALSE(frame.intersects(menuBar)) << name << " covers the document window's menu bar"
+                                                        << scaleNote().toStdString() << place(frame) << place(menuBar);
+            }
+            EXPECT_FALSE(styleFrame.intersects(scriptFrame)) << "one palette covers the other" << scaleNote().toStdString()
+                                                             << place(styleFrame) << place(scriptFrame)
+                                                             << " menu bar" << place(menuBar) << " screen" << place(screen);
+        }
+        closeEverything();
+    }
+
     // Started by tools/screenshot.sh in place of the application: the sample document and its
     // Statistics window, whose place (in the screen's pixels) goes to a file; then it waits to be
     // photographed and stopped.
@@ -467,6 +527,22 @@ TEST_F(RealWindowDesktopTest, DialogsShowTheirContentsAndAskForNoMinimiseOrMaxim
         return;
     }
     inChildAtScales("DialogsShowTheirContentsAndAskForNoMinimiseOrMaximise");
+}
+
+TEST_F(RealWindowDesktopTest, PalettesOpenWhollyOnTheScreenBesideEachOtherAndClearOfTheMenuBar)
+{
+    if (std::getenv(kChildVariable)) {
+        placementChild();
+        return;
+    }
+    for (const char *scale : {"1", "1.5", "2"}) {
+        SCOPED_TRACE(std::string("QT_SCALE_FACTOR=") + scale);
+        RealWindowRun::inChild({.screen = QStringLiteral("1280x1024x24"), .windowManager = QStringLiteral("openbox"),
+                                .childVariable = kChildVariable,
+                                .testFilter = QStringLiteral("RealWindowDesktopTest.PalettesOpenWhollyOnTheScreenBesideEachOtherAndClearOfTheMenuBar"),
+                                .limitMs = 120000,
+                                .environment = {QStringLiteral("QT_SCALE_FACTOR=") + QLatin1String(scale)}});
+    }
 }
 
 TEST_F(RealWindowDesktopTest, PalettesStayAboveTheDocumentWindowsOnly)

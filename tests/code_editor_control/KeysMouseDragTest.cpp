@@ -166,30 +166,23 @@ TEST_F(FieldKeys, UndoGroupsAcrossTypingArrowsPagesAndDeletes)
         EXPECT_EQ(f.Text(), QString());
         return n;
     };
-    {
+    // A run of typing is one step however slowly it is typed; a line end closes it.
+    for (const int pause : {1, 180, 181, 6000}) {
+        SCOPED_TRACE(pause);
         TestField f;
         type(f, QStringLiteral("ab"));
-        advance(180); // 180 ticks after the first key: still the same group
+        advance(pause);
         type(f, QStringLiteral("c"));
+        advance(pause);
+        type(f, QStringLiteral("d"));
         EXPECT_EQ(steps(f), 1);
     }
     {
         TestField f;
-        type(f, QStringLiteral("ab"));
-        advance(181); // past the lifetime, counted from the first key
-        type(f, QStringLiteral("c"));
+        type(f, QStringLiteral("ab\rcd\r"));
         f.Undo();
-        EXPECT_EQ(f.Text(), QStringLiteral("ab"));
+        EXPECT_EQ(f.Text(), QStringLiteral("ab\r")) << "an empty field's line end";
         EXPECT_EQ(steps(f), 1);
-    }
-    {
-        TestField f;
-        type(f, QStringLiteral("ab"));
-        advance(100);
-        type(f, QStringLiteral("c")); // joins: 100 ticks since the first
-        advance(100);
-        type(f, QStringLiteral("d")); // 200 since the first: a new group
-        EXPECT_EQ(steps(f), 2);
     }
     {
         TestField f;

@@ -13,11 +13,13 @@
 
 #include "platform/core/Date.h"
 #include "platform/core/Ticks.h"
+#include "platform/graphics/Picture.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/menus/MenuItem.h"
 
 #include <QDir>
+#include <QIcon>
 
 namespace {
 
@@ -61,6 +63,40 @@ TEST_F(DocumentTest, TheToolbarItemsStandInTheirBarOrder)
     // No bookmarks and an empty glossary leave their buttons disabled.
     EXPECT_FALSE(w->bookmarkButton->Enabled());
     EXPECT_FALSE(w->glossaryButton->Enabled());
+}
+
+// The toolbar shows the desktop icon theme's icon for an item where the theme has one (here a red
+// square on a transparent margin for "document-open"), and its own drawn icon for the others.
+TEST_F(DocumentTest, TheToolbarTakesItsIconsFromTheDesktopThemeWhereItHasThem)
+{
+    const QStringList paths = QIcon::themeSearchPaths();
+    const QString theme = QIcon::themeName();
+    QIcon::setThemeSearchPaths({QStringLiteral(ORVELLA_FIXTURES "/icons")});
+    QIcon::setThemeName(QStringLiteral("plain-test-theme"));
+    docWindow *w = newDocument();
+    QIcon::setThemeName(theme);
+    QIcon::setThemeSearchPaths(paths);
+
+    ASSERT_TRUE(w->openButton->Enabled());
+    const std::shared_ptr<Picture> open = w->openButton->drawIcon();
+    const std::shared_ptr<Picture> drawnOpen = Picture::fromResource(QStringLiteral("openIcon"));
+    ASSERT_TRUE(open && drawnOpen);
+    EXPECT_EQ(std::pair(open->Width(), open->Height()), std::pair(drawnOpen->Width(), drawnOpen->Height()))
+        << "the theme's icon takes the drawn icon's room";
+    const QImage shown = open->toImage();
+    const QRgb centre = shown.pixel(shown.width() / 2, shown.height() / 2);
+    EXPECT_EQ(qRed(centre), 220);
+    EXPECT_EQ(qGreen(centre), 0);
+    EXPECT_EQ(qAlpha(centre), 255);
+    EXPECT_EQ(qAlpha(shown.pixel(1, 1)), 0) << "the theme icon's transparent margin stays transparent";
+
+    const std::shared_ptr<Picture> drawnFind = Picture::fromResource(QStringLiteral("findIcon"));
+    ASSERT_TRUE(w->findButton->icon && drawnFind);
+    int differing = 0;
+    for (int y = 0; y < drawnFind->Height(); ++y)
+        for (int x = 0; x < drawnFind->Width(); ++x)
+            differing += w->findButton->icon->Pixel(x, y) != drawnFind->Pixel(x, y);
+    EXPECT_EQ(differing, 0) << "no theme icon: the drawn one";
 }
 
 TEST_F(DocumentTest, BookmarkMenuListsTheBookmarksOfAllSections)

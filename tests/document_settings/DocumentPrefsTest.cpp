@@ -1,4 +1,5 @@
 #include "DocumentSettingsTestSupport.h"
+#include "tests/support/TabKeys.h"
 
 #include "src/shared/HoverHelp.h"
 
@@ -486,4 +487,16 @@ TEST_F(SettingsTest, EveryHelpSentenceShowsWhole)
 {
     documentPrefs &dlg = documentPrefs::get();
     expectEverySentenceWithinTheHelpArea(dlg, dlg.helpText, *dlg.hotHelp, [&](Graphics &g) { dlg.hotHelp_Paint(g); });
+}
+
+// The pages of Document Settings turn with the keys every tabbed window has.
+TEST_F(SettingsTest, TheKeysOfTabbedWindowsTurnThePages)
+{
+    documentPrefs &dlg = documentPrefs::get();
+    dlg.Show();
+    dlg.Activate();
+    ASSERT_TRUE(waitUntilActive(dlg.qtWidget()));
+    expectTheTabKeysTurnThePages(*dlg.TabPanel1);
+    dlg.ButtonCancel_Action();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

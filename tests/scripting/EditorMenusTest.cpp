@@ -69,7 +69,8 @@ TEST_F(EditorMenusTest, OneSharedBarWithFileEditAndSettings)
     EXPECT_EQ(bar->Item(2)->Text(), "Settings");
     EXPECT_EQ(texts(*bar->Item(0)),
               QStringList({"FileNewWindow|New Script|Cmd+N", "FileOpenFile|Open Script...|Cmd+O", "FileClose|Close|Cmd+W",
-                           "UntitledSeparator|-|", "FileSave|Save...|Cmd+S", "FileSaveAs|Save As...|"}));
+                           "UntitledSeparator|-|", "FileSave|Save...|Cmd+S", "FileSaveAs|Save As...|Cmd+Shift+S",
+                           "UntitledSeparator4|-|", "FileQuit|Quit|Cmd+Q"}));
     EXPECT_EQ(texts(*bar->Item(1)),
               QStringList({"EditUndo|Undo|Cmd+Z", "EditRedo|Redo|Cmd+Shift+Z", "UntitledMenu1|-|", "EditCut|Cut|Cmd+X",
                            "EditCopy|Copy|Cmd+C", "EditPaste|Paste|Cmd+V", "EditClear|Clear|", "UntitledMenu0|-|",

@@ -7,7 +7,12 @@
 #include "src/scripting/ScriptFiles.h"
 #include "src/shared/AppPrefs.h"
 
+#include "src/code_editor_engine/messages/MessageCenter.h"
+#include "src/code_editor_engine/messages/MessageQueue.h"
+
+#include "platform/core/Ticks.h"
 #include "platform/files/ReplacingFile.h"
+#include "platform/ui/menus/Menus.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,6 +48,25 @@ bool makeReadOnly(const QString &folder, bool readOnly)
 
 class EditorWindowTest : public ScriptingTest {
 protected:
+    void TearDown() override
+    {
+        TickClock::instance().resume();
+        ScriptingTest::TearDown();
+    }
+
+    // Types the keys one by one into the editor at the caret, the editor colouring what was typed
+    // between two keys as it does while the writer types.
+    static void typeInto(ScriptWindow *w, const QString &keys)
+    {
+        for (const QChar key : keys) {
+            w->TestField->Event_KeyDown(QString(key));
+            while (w->TestField->Highlighter()->isRunning())
+                w->TestField->Highlighter()->RunSlice();
+            while (MessageCenter::queue() && MessageCenter::queue()->waiting() > 0)
+                MessageCenter::queue()->Event_Action();
+        }
+    }
+
     static ScriptWindow *changedUntitled()
     {
         ScriptWindow *w = scriptModule::NewDocument();
@@ -62,7 +86,7 @@ TEST_F(EditorWindowTest, ClosePromptSavesDropsOrKeeps)
         w->Close();
         EXPECT_FALSE(w->isClosed()) << "a cancelled save dialog keeps the window";
         ASSERT_EQ(responder.shown().size(), 2u);
-        EXPECT_EQ(responder.shown()[0].message, "Do you want to save changes to this document before closing?");
+        EXPECT_EQ(responder.shown()[0].message, "Do you want to save changes to this script before closing?");
         EXPECT_EQ(responder.shown()[0].explanation, "If you don't save, your changes will be lost.");
         EXPECT_EQ(responder.shown()[0].buttons, QStringList({"Save", "Don't Save", "Cancel"}));
     }
@@ -285,6 +309,54 @@ TEST_F(EditorWindowTest, TheEditorsFontAndSettingsAreStoredInThePreferences)
     AppPrefs::bindings.scriptEditor = nullptr;
     AppPrefs::bindings.setScriptEditor = nullptr;
     AppPrefs::bindings.scriptPaletteBounds = nullptr;
+}
+
+// Lines typed without any indent of their own take the indent of the blocks they stand in: the
+// line after an opener goes one tab deeper, and a line that closes a block, or closes one part
+// and opens the next (Else, ElseIf, Case), goes back to its opener's indent, in any letter case.
+TEST_F(EditorWindowTest, TypedLinesIndentAsTheBlocksGo)
+{
+    ScriptWindow *w = scriptModule::NewDocument();
+    // Typed after the new script's header, whose lines end in LF.
+    const QString header = w->TestField->Text();
+    w->TestField->changeSelection(int(header.size()), 0);
+    typeInto(w, "Sub Main()\rDim x As Integer\rIf x > 1 Then\rx = 2\rElseIf x = 1 Then\rx = 3\rElse\rx = 4\r"
+                "End If\rSelect Case x\rCase 1\rPrint \"one\"\rCase Else\rPrint \"other\"\rEnd Select\r"
+                "For i As Integer = 1 To 3\rx = x + i\rNext\rwhile x > 0\rx = x - 1\rwend\rDo\rx = x + 1\r"
+                "Loop Until x > 3\rEnd Sub");
+    const QStringList expected = {
+        "Sub Main()", "\tDim x As Integer", "\tIf x > 1 Then", "\t\tx = 2", "\tElseIf x = 1 Then",
+        "\t\tx = 3", "\tElse", "\t\tx = 4", "\tEnd If", "\tSelect Case x", "\tCase 1",
+        "\t\tPrint \"one\"", "\tCase Else", "\t\tPrint \"other\"", "\tEnd Select",
+        "\tFor i As Integer = 1 To 3", "\t\tx = x + i", "\tNext", "\twhile x > 0", "\t\tx = x - 1",
+        "\twend", "\tDo", "\t\tx = x + 1", "\tLoop Until x > 3", "End Sub",
+    };
+    const QStringList typed = w->TestField->Text().mid(header.size()).split('\n');
+    ASSERT_EQ(typed.size(), expected.size()) << w->TestField->Text().toStdString();
+    for (int i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(typed[i], expected[i]) << "line " << i + 1;
+}
+
+// Edit > Undo takes back the last typing run whole, however slowly it was typed, and a line
+// ended with Return is a run of its own.
+TEST_F(EditorWindowTest, UndoTakesBackOneTypingRunNotATimeSlice)
+{
+    ScriptWindow *w = scriptModule::NewDocument();
+    const QString header = w->TestField->Text();
+    w->TestField->changeSelection(int(header.size()), 0);
+    TickClock::instance().set(1000);
+    for (const QString line : {"Dim a As Integer\r", "a = 12345"}) {
+        for (const QChar key : line) {
+            TickClock::instance().advance(40);
+            typeInto(w, QString(key));
+        }
+    }
+    ASSERT_EQ(w->TestField->Text(), header + "Dim a As Integer\na = 12345");
+    ASSERT_TRUE(Menus::choose("EditUndo"));
+    EXPECT_EQ(w->TestField->Text(), header + "Dim a As Integer\n");
+    ASSERT_TRUE(Menus::choose("EditUndo"));
+    EXPECT_EQ(w->TestField->Text(), header);
+    EXPECT_FALSE(w->TestField->CanUndo());
 }
 
 TEST_F(EditorWindowTest, CommentAndIndentCommandsKeepTheModifiedMark)

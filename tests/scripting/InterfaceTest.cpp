@@ -11,7 +11,7 @@
 using namespace GlobalsModule;
 
 namespace {
-const QString CR = TextLineEnd;
+const QString LF = QStringLiteral("\n");
 }
 
 TEST_F(ScriptingTest, SectionListNamesAndLookupIgnoreCase)
@@ -39,9 +39,9 @@ TEST_F(ScriptingTest, JoinSectionsTakesDocumentOrderAndSeparators)
 {
     threeSections();
     EXPECT_EQ(printed("Dim n() As String = Array(\"End\", \"intro\", \"End\")\nPrint joinSections(n, \"\")"),
-              CR + CR + "Intro text" + CR + CR + CR + "End text" + CR);
+              LF + LF + "Intro text" + LF + LF + LF + "End text" + LF);
     EXPECT_EQ(printed("Dim n() As String = Array(\"Middle\")\nPrint joinSections(n, \"-- #SectionName# --\")"),
-              "-- Middle --" + CR + "Middle text" + CR);
+              "-- Middle --" + LF + "Middle text" + LF);
 }
 
 TEST_F(ScriptingTest, JoinSectionsTakesTheFirstOfTwoEqualNamesTwice)
@@ -49,7 +49,7 @@ TEST_F(ScriptingTest, JoinSectionsTakesTheFirstOfTwoEqualNamesTwice)
     docWindow *w = threeSections();
     w->theText[3].name = QStringLiteral("intro");
     EXPECT_EQ(printed("Dim n() As String = Array(\"Intro\")\nPrint joinSections(n, \"#\")"),
-              "#" + CR + "Intro text" + CR + "#" + CR + "Intro text" + CR);
+              "#" + LF + "Intro text" + LF + "#" + LF + "Intro text" + LF);
 }
 
 TEST_F(ScriptingTest, RearrangeWithAWrongListChangesNothing)
@@ -157,13 +157,53 @@ TEST_F(ScriptingTest, SwitchNewDuplicateAndDeleteSections)
     EXPECT_EQ(w->topicsList->ListIndex(), -1);
 }
 
+// A script reads every text of the document with the desktop's line end, returnChar, and every
+// line end it writes (LF, CR LF or CR) becomes a paragraph end of the document.
+TEST_F(ScriptingTest, ScriptsReadAndWriteLinesWithTheDesktopsLineEnd)
+{
+    docWindow *w = threeSections();
+    w->theText[2].text = "one\rtwo";
+    EXPECT_EQ(printed("Print getSectionText(\"Middle\")"), "one\ntwo");
+    EXPECT_EQ(printed("Dim p() As String = splitString(getSectionText(\"Middle\"), returnChar())\nPrint CStr(p.Ubound + 1)"),
+              "2");
+    EXPECT_EQ(printed("Print findAndReplaceGrep(\"Middle\", \"e\\nt\", \"e t\", False)"), "one two");
+
+    const struct {
+        const char *name, *script, *section, *record;
+    } writes[] = {
+        {"returnChar", "setSectionText(\"End\", \"a\" + returnChar() + \"b\")", "End", "a\rb"},
+        {"CR LF", "setSectionText(\"End\", \"a\" + Chr(13) + Chr(10) + \"b\")", "End", "a\rb"},
+        {"CR", "setSectionText(\"End\", \"a\" + Chr(13) + \"b\" + Chr(10))", "End", "a\rb\r"},
+        {"a new section", "Dim made As Boolean = newSection(\"Notes\", \"n\" + returnChar() + \"m\")", "Notes", "n\rm"},
+    };
+    for (const auto &c : writes) {
+        SCOPED_TRACE(c.name);
+        run(QString::fromLatin1(c.script));
+        const int index = int(recordNames(w).indexOf(QString::fromLatin1(c.section))) + 1;
+        ASSERT_GT(index, 0);
+        EXPECT_EQ(w->theText[index].text, c.record);
+    }
+
+    w->topicsList->setListIndex(0);
+    w->wpText->setSelStart(0);
+    w->wpText->setSelLength(0);
+    run("typeText(\"Title\" + returnChar())\nappendText(returnChar() + \"Last\" + Chr(13) + Chr(10) + \"line\")");
+    EXPECT_EQ(w->wpText->Text(), "Title\rIntro text\rLast\rline");
+    w->wpText->setSelStart(0);
+    w->wpText->setSelLength(11);
+    EXPECT_EQ(printed("Print getSelectedText()"), "Title\nIntro");
+    EXPECT_EQ(printed("Dim n() As String = Array(\"Middle\")\nPrint joinSections(n, \"#\")"), "#\none\ntwo\n");
+    run("findAndReplace(\"Middle\", \"one\" + returnChar() + \"two\", \"joined\" + returnChar() + \"up\", True)");
+    EXPECT_EQ(w->theText[int(recordNames(w).indexOf("Middle")) + 1].text, "joined\rup");
+}
+
 TEST_F(ScriptingTest, HelpersThatNeedNoDocument)
 {
     EXPECT_EQ(printed("Dim p() As String = splitString(\"a,b,,c\", \",\")\nPrint joinArray(p, \"+\")"), "a+b++c");
     EXPECT_EQ(printed("Print pad(\"ab\", 3) + \"|\" + pad(\"ab\", 0) + pad(\"ab\", -2) + \"|\""), "ababab||");
     EXPECT_EQ(printed("Print CStr(contains(\"Hello World\", \"WORLD\")) + CStr(contains(\"abc\", \"d\"))"), "TrueFalse");
     EXPECT_EQ(printed("Print CStr(isNumber(\"12.5\")) + CStr(isNumber(\"1x\"))"), "TrueFalse");
-    EXPECT_EQ(printed("Print CStr(Len(returnChar())) + CStr(Asc(returnChar())) + CStr(Asc(tabChar()))"), "1139");
+    EXPECT_EQ(printed("Print CStr(Len(returnChar())) + CStr(Asc(returnChar())) + CStr(Asc(tabChar()))"), "1109");
     EXPECT_EQ(printed("Print today()"), QDate::currentDate().toString("yyyy-MM-dd"));
     application.Version = QStringLiteral("2.5");
     EXPECT_EQ(printed("Print getVersion()"), "2.5");

@@ -293,6 +293,64 @@ TEST_F(PaletteTest, ExhaustingTheScriptHeapLeavesThePaletteAndTheApplicationUsab
 }
 
 // The Window menu's Scripts palette shows the scripts as it opens, before any click.
+// A click on Run in a palette that was not active activates it first, which rebuilds the list:
+// the selected script stays selected and is the one that runs, in every nesting of its row.
+TEST_F(PaletteTest, RunOnAnInactivePaletteRunsTheSelectedScript)
+{
+    docWindow *doc = threeSections();
+    script("Alpha.ovs", "typeText(\"alpha \")");
+    script("Tools/Deep.ovs", "typeText(\"deep \")");
+    scriptPalette &p = palette();
+    p.scriptLB->setExpanded(rowOf(p, "Tools"), true);
+    for (const char *name : {"Alpha.ovs", "Deep.ovs"}) {
+        SCOPED_TRACE(name);
+        p.scriptLB->setListIndex(rowOf(p, name));
+        ASSERT_EQ(buttons(p), "11111");
+        doc->wpText->setText(QString());
+        p.Event_Activate();
+        EXPECT_EQ(p.scriptLB->ListIndex(), rowOf(p, name)) << "the selection survives the rebuild";
+        EXPECT_EQ(buttons(p), "11111");
+        p.tinyButton_Action(4);
+        EXPECT_EQ(doc->wpText->Text(), QString(name) == "Alpha.ovs" ? "alpha " : "deep ");
+    }
+}
+
+// A script saved into the Scripts folder, or into a folder open in the list, shows in the list by
+// itself, without a click on the palette; one removed leaves it.
+TEST_F(PaletteTest, TheListFollowsTheFolderOnDisk)
+{
+    script("Alpha.ovs");
+    script("Tools/Deep.ovs");
+    scriptPalette &p = palette();
+    p.scriptLB->setExpanded(rowOf(p, "Tools"), true);
+    auto waitFor = [&p](const QStringList &wanted) {
+        QElapsedTimer clock;
+        clock.start();
+        while (rows(p) != wanted && clock.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return rows(p);
+    };
+    script("Beta.ovs");
+    EXPECT_EQ(waitFor({"Alpha.ovs", "Beta.ovs", "Tools", ">Deep.ovs"}), QStringList({"Alpha.ovs", "Beta.ovs", "Tools", ">Deep.ovs"}));
+    script("Tools/Deeper.ovs");
+    EXPECT_EQ(waitFor({"Alpha.ovs", "Beta.ovs", "Tools", ">Deep.ovs", ">Deeper.ovs"}),
+              QStringList({"Alpha.ovs", "Beta.ovs", "Tools", ">Deep.ovs", ">Deeper.ovs"}));
+    ASSERT_TRUE(QFile::remove(scripts + "/Alpha.ovs"));
+    EXPECT_EQ(waitFor({"Beta.ovs", "Tools", ">Deep.ovs", ">Deeper.ovs"}),
+              QStringList({"Beta.ovs", "Tools", ">Deep.ovs", ">Deeper.ovs"}));
+}
+
+// Save As of a script editor offers the Scripts folder, where the palette lists it.
+TEST_F(PaletteTest, ScriptSaveAsStartsInTheScriptsFolder)
+{
+    ScriptWindow *w = scriptModule::NewDocument();
+    TestResponder responder;
+    responder.cancel();
+    EXPECT_FALSE(w->saveAs());
+    ASSERT_EQ(responder.shown().size(), 1u);
+    EXPECT_EQ(QDir(responder.shown()[0].folder).canonicalPath(), QDir(scripts).canonicalPath());
+}
+
 TEST_F(PaletteTest, TheListIsFilledWhenThePaletteOpens)
 {
     script("Hello.ovs");

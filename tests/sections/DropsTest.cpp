@@ -39,12 +39,39 @@ TEST_F(DropsTest, ARowDroppedOnAnotherWindowsListCopiesTheSection)
     EXPECT_EQ(recordNames(a), (QStringList{"Alpha", "Beta"}));
 }
 
-TEST_F(DropsTest, ReorderMovesTheRecordWithItsRow)
+// A row dragged to another place in the list takes its record along and stays selected, its
+// text shown in the text area; the next mouse move over the list keeps it so.
+TEST_F(DropsTest, ReorderMovesTheRecordWithItsRowAndKeepsItSelectedAndShown)
 {
-    docWindow *w = documentOf({"One", "Two", "Three"});
-    w->topicsList->setListIndex(0);
-    EXPECT_FALSE(w->topicsList_DragReorderRows(2, -1));
-    EXPECT_EQ(recordNames(w), (QStringList{"Two", "Three", "One"}));
+    const struct {
+        int row, gap;
+        QStringList order;
+        int selected;
+    } cases[] = {
+        {0, 3, {"Two", "Three", "One"}, 2},
+        {2, 0, {"Three", "One", "Two"}, 0},
+        {0, 2, {"Two", "One", "Three"}, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.row * 10 + c.gap);
+        docWindow *w = documentOf({"One", "Two", "Three"});
+        const QStringList texts = {w->theText[1].text, w->theText[2].text, w->theText[3].text};
+        w->topicsList->setListIndex(c.row);
+        DragItem drag;
+        ASSERT_TRUE(w->topicsList_DragRow(drag, c.row));
+        w->topicsList->dropRowInGap(c.row, c.gap);
+        EXPECT_EQ(recordNames(w), c.order);
+        EXPECT_EQ(rowNames(w), c.order);
+        EXPECT_EQ(w->topicsList->ListIndex(), c.selected);
+        EXPECT_TRUE(w->wpText->Enabled());
+        EXPECT_EQ(w->wpText->Text(), texts[c.row]) << "the dragged section's text is shown";
+        EXPECT_FALSE(w->dragging);
+        w->topicsList_MouseMove(5, 5);
+        EXPECT_EQ(w->topicsList->ListIndex(), c.selected);
+        w->wpText->setSelText(QStringLiteral("typed "));
+        w->topicsList->setListIndex(-1);
+        EXPECT_TRUE(w->theText[c.selected + 1].text.startsWith(QStringLiteral("typed "))) << "typing goes to it";
+    }
 }
 
 TEST_F(DropsTest, DroppedTextMakesItsSectionFromTheDropsOwnText)

@@ -223,6 +223,28 @@ TEST_F(SpellingWindow, ChangeIsEnabledOnlyWhileTheSelectionIsTheWordIgnoringCase
     }
 }
 
+// Return presses Find Next when the window opens and after each word found, and Change once a
+// suggestion for the word is chosen.
+TEST_F(SpellingWindow, FindNextIsTheDefaultButtonUntilASuggestionIsChosen)
+{
+    EXPECT_TRUE(window->pbFindNext->Default());
+    EXPECT_FALSE(window->pbChange->Default());
+    place("qqa teh zzb", 0);
+    window->findNext();
+    window->findNext();
+    ASSERT_EQ(window->stBadWord->Text(), "teh");
+    EXPECT_TRUE(window->pbFindNext->Default());
+    EXPECT_FALSE(window->pbChange->Default());
+    window->lbSuggestions->setListIndex(0);
+    window->lbSuggestions_Change();
+    ASSERT_TRUE(window->pbChange->Enabled());
+    EXPECT_TRUE(window->pbChange->Default());
+    EXPECT_FALSE(window->pbFindNext->Default());
+    window->pbChange_Action();
+    EXPECT_TRUE(window->pbFindNext->Default()) << "the next word found has no suggestion chosen";
+    EXPECT_FALSE(window->pbChange->Default());
+}
+
 TEST_F(SpellingWindow, AStaleWordIsClearedWhenTheMouseComesOver)
 {
     place("qqa cat", 0);

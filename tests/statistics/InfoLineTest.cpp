@@ -1,7 +1,10 @@
 #include "StatisticsTestSupport.h"
 
+#include "src/sections/Sections.h"
+
 #include "platform/graphics/FontTable.h"
 #include "platform/testing/Growth.h"
+#include "platform/ui/Canvas.h"
 
 #include <QHash>
 
@@ -273,4 +276,40 @@ TEST_F(StatisticsTest, TheInfoLineFollowsEditsAndACaretMoveDoesNotGrowWithTheSec
         },
         100000);
     EXPECT_LT(growth, 2.0);
+}
+
+// The info line follows the section shown: after a switch to another row and on a new section it
+// gives that section's figures, not those of the section shown before.
+TEST_F(StatisticsTest, TheInfoLineCountsTheSectionShownAfterASwitchAndOnANewSection)
+{
+    docWindow *w = documentWith({QStringLiteral("One"), QStringLiteral("Two")},
+                                {QStringLiteral("hello world"), QStringLiteral("a b c")});
+    w->topicsList->setListIndex(0);
+    w->OkayToDrawInfo = true;
+    Statistics::updateStats(*w);
+    ASSERT_EQ(w->infoText(), QStringLiteral("     Chars: 11  Words: 2"));
+    w->topicsList->setListIndex(1);
+    EXPECT_EQ(w->infoText(), QStringLiteral("     Chars: 5  Words: 3"));
+    GlobalsModule::gAutoName = true;
+    Sections::menuAddSection(*w); // Section Tools > Add Section
+    ASSERT_EQ(w->topicsList->ListCount(), 3);
+    EXPECT_EQ(w->topicsList->ListIndex(), 2);
+    EXPECT_EQ(w->infoText(), QStringLiteral("     Chars: 0  Words: 0"));
+}
+
+// A help text longer than the info line is shortened there and shown whole as its tooltip; a
+// text that fits leaves no tooltip behind.
+TEST_F(StatisticsTest, HelpTooLongForTheInfoLineIsWholeInItsTooltip)
+{
+    docWindow *w = documentWith({QStringLiteral("One")}, {QStringLiteral("hello world")});
+    w->setWidth(420);
+    w->topicsList_MouseEnter();
+    const QString help = QStringLiteral("Section List. Double-click a name to rename it. Shift+double-click to open a "
+                                        "View Window. Drag a name into the document to insert a hyperlink.");
+    ASSERT_TRUE(w->infoText().endsWith(QStringLiteral("..."))) << w->infoText().toStdString();
+    EXPECT_EQ(w->infoDisplay->HelpTag(), help);
+    w->topicsList->setListIndex(0);
+    w->infoDisplay_MouseEnter();
+    EXPECT_EQ(w->infoText(), QStringLiteral("     Chars: 11  Words: 2"));
+    EXPECT_EQ(w->infoDisplay->HelpTag(), QString());
 }

@@ -2,11 +2,15 @@
 
 #include "src/shared/RecentAndWindows.h"
 
+#include "platform/graphics/FontTable.h"
 #include "platform/testing/KeyPress.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/menus/Menus.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QTreeWidget>
 #include <QKeyEvent>
 #include <QWidget>
 
@@ -52,6 +56,48 @@ TEST_F(StatisticsTest, ACurrentSectionGatheringShowsSelectionTotalAndTheSection)
     EXPECT_EQ(window->Title(), QLatin1Char('"') + w->Title() + QStringLiteral("\" Statistics"));
     EXPECT_EQ(tableRows(), (QStringList{"Selection|8|2|1|2|-", "All Sections|28|3|2|2|1", "Alpha|15|3|2|2|1"}));
     EXPECT_EQ(boldRows(), (QList<int>{0, 1, 2}));
+}
+
+// A novel of 100,284 words: every figure of the table shows whole in its column (right-aligned,
+// so a column too narrow would cut its first digits), and the section titles keep room beside
+// them. The ctest run repeats this at twice the scale.
+TEST_F(StatisticsTest, TheTableShowsEveryFigureWhole)
+{
+    QStringList names;
+    QStringList texts;
+    for (const int words : {25071, 25071, 25071, 25071}) {
+        names.append(QStringLiteral("Chapter %1: The Long Way Round").arg(names.size() + 1));
+        QString text;
+        for (int i = 0; i < words; ++i)
+            text += i % 12 == 11 ? QStringLiteral("ended.") + CR : QStringLiteral("wordy ");
+        texts.append(text);
+    }
+    docWindow *w = documentWith(names, texts);
+    w->topicsList->setListIndex(0);
+    Statistics::gatherStats(*w, true);
+    StatsDialog *window = StatsDialog::existing();
+    ASSERT_TRUE(window);
+    ASSERT_EQ(window->statList->Cell(1, 2), "100,284");
+    auto *tree = qobject_cast<QTreeWidget *>(window->statList->qtWidget());
+    if (!tree)
+        tree = window->statList->qtWidget()->findChild<QTreeWidget *>();
+    ASSERT_TRUE(tree);
+    const int padding = 3; // the list's room between a cell's right edge and its text
+    for (int c = 1; c < 6; ++c) {
+        const int room = tree->header()->sectionSize(c) - padding;
+        for (int r = 0; r < window->statList->ListCount(); ++r) {
+            const QString cell = window->statList->Cell(r, c);
+            const QFont font = FontTable::font(window->statList->TextFont(), window->statList->TextSize(),
+                                               window->statList->CellBold(r, c), false, false);
+            EXPECT_LE(QFontMetrics(font).horizontalAdvance(cell), room)
+                << "row " << r << " column " << c << ": " << cell.toStdString();
+        }
+    }
+    EXPECT_GE(tree->header()->sectionSize(0), 100) << "the titles keep room";
+    int shown = 0;
+    for (int c = 0; c < 6; ++c)
+        shown += tree->header()->sectionSize(c);
+    EXPECT_LE(shown, tree->viewport()->width()) << "no column runs out of the list";
 }
 
 TEST_F(StatisticsTest, WithNoSectionSelectedTheSectionRowIsADash)

@@ -3,6 +3,9 @@
 #include "src/shared/AppPrefs.h"
 
 #include "src/spelling_core/EFSpellingClass.h"
+#include "src/statistics/Statistics.h"
+
+#include "platform/graphics/FontTable.h"
 
 #include "platform/testing/RecordingGraphics.h"
 #include "platform/ui/menus/MenuItem.h"
@@ -79,6 +82,30 @@ TEST_F(StylePaletteTest, CommandMenuOffersEditAndDeleteOnlyForASelectedRow)
         palette.createMenu();
         EXPECT_TRUE(responder.shown().isEmpty());
     }
+}
+
+// The info line names the style the palette just gave the selection, not the one it had.
+TEST_F(StylePaletteTest, TheInfoLineShowsTheStyleThePaletteApplied)
+{
+    isActive = true;
+    gInfoDisplay = true;
+    gDisplayStyleinfo = true;
+    styleClass big = style(QStringLiteral("Big"), -1, QStringLiteral("Times"), 18);
+    big.bold = true;
+    setStyles({big});
+    doc->topicsList->setListIndex(0);
+    doc->wpText->setText(QStringLiteral("one\rtwo"));
+    doc->wpText->setSelStart(5);
+    doc->wpText->setSelLength(0);
+    doc->OkayToDrawInfo = true;
+    Statistics::updateStats(*doc);
+    ASSERT_FALSE(doc->infoText().startsWith(FontTable::family(QStringLiteral("Times")))) << doc->infoText().toStdString();
+    styleDialog &palette = styleDialog::get();
+    palette.loadStyles();
+    palette.styleListBox->setListIndex(0);
+    palette.styleListBox_DoubleClick();
+    EXPECT_TRUE(doc->infoText().startsWith(FontTable::family(QStringLiteral("Times")) + QStringLiteral(", 18 pt, Bold")))
+        << doc->infoText().toStdString();
 }
 
 TEST_F(StylePaletteTest, BoundsAreSavedOnMoveAndRestoredAfterAQuit)
