@@ -8,6 +8,7 @@
 #include "platform/graphics/Picture.h"
 #include "platform/system/Desktop.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/SingleWindow.h"
 #include "platform/ui/StaticText.h"
 
 #include <QCoreApplication>
@@ -22,13 +23,7 @@ bool splashShowing()
 }
 } // namespace
 
-AboutBox &AboutBox::get()
-{
-    static WindowRef<AboutBox> instance;
-    if (!instance.isOpen())
-        instance = WindowRef<AboutBox>(newWindow<AboutBox>());
-    return *instance.get();
-}
+AboutBox &AboutBox::get() { return singleWindow<AboutBox>(); }
 
 AboutBox::AboutBox()
 {

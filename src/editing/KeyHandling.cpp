@@ -163,7 +163,7 @@ int moveCursor(const docWindow &doc, const QString &direction, int position)
 }
 
 
-bool wpText_KeyDown(docWindow &doc, const QString &key)
+bool WindowEvents::wpText_KeyDown(docWindow &doc, const QString &key)
 {
     using namespace Keyboard;
     EFSpellingClass &text = *doc.wpText;

@@ -124,7 +124,7 @@ void doParagraph(docWindow &doc, const QString &name)
 }
 
 
-void bulletButton_Change(docWindow &doc, const QString &text, int /*index*/)
+void WindowEvents::bulletButton_Change(docWindow &doc, const QString &text, int /*index*/)
 {
     Editing::saveUndo(doc);
     Editing::doParagraph(doc, text);

@@ -111,6 +111,12 @@ void enableEditingItems(docWindow &doc, const MenuPass &pass)
 
 } // namespace
 
+WindowEvents &windowEvents()
+{
+    static WindowEvents events;
+    return events;
+}
+
 void registerCommands(DocumentCommands &commands)
 {
     if (!commands.firstRegistration(QStringLiteral("editing")))
@@ -165,20 +171,6 @@ void registerCommands(DocumentCommands &commands)
     add("UtilitiesLookupDefinition", C::does([](docWindow &d) { lookupDef(d.wpText->SelText()); }));
     add("UtilitiesLookupSynonym", C::does([](docWindow &d) { lookupSyn(d.wpText->SelText()); }));
     commands.addEnablingStep(enableEditingItems);
-
-    DocumentHooks &h = commands.hooks;
-    h.wpText_MouseEnter = wpText_MouseEnter;
-    h.wpText_SelChange = wpText_SelChange;
-    h.wpText_TextChange = wpText_TextChange;
-    h.wpText_KeyDown = wpText_KeyDown;
-    h.wpText_ConstructContextualMenu = wpText_ConstructContextualMenu;
-    h.wpText_ContextualMenuAction = wpText_ContextualMenuAction;
-    h.timeDisplay_MouseDown = timeDisplay_MouseDown;
-    h.dateDisplay_MouseDown = dateDisplay_MouseDown;
-    h.CaseButton_Change = CaseButton_Change;
-    h.bulletButton_Change = bulletButton_Change;
-    h.Button_Action = Button_Action;
-    h.colorButton_Change = colorButton_Change;
 }
 
 } // namespace Editing

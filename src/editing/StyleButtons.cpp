@@ -67,13 +67,13 @@ void setSelectionColor(docWindow &doc, const QString &colourName)
 }
 
 
-void Button_Action(docWindow &doc, int index)
+void WindowEvents::Button_Action(docWindow &doc, int index)
 {
     Editing::doStyleButton(doc, index);
 }
 
 
-void colorButton_Change(docWindow &doc, const QString &text, int /*index*/)
+void WindowEvents::colorButton_Change(docWindow &doc, const QString &text, int /*index*/)
 {
     Editing::setSelectionColor(doc, text);
 }

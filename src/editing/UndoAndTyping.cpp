@@ -62,7 +62,7 @@ void selectAll(docWindow &doc)
 }
 
 
-void wpText_TextChange(docWindow &doc)
+void WindowEvents::wpText_TextChange(docWindow &doc)
 {
     doc.wpText->changed = true;
     // The snapshot of a change is taken before it: by the key that types it, or by the command.
@@ -80,7 +80,7 @@ void wpText_TextChange(docWindow &doc)
 }
 
 
-void wpText_SelChange(docWindow &doc)
+void WindowEvents::wpText_SelChange(docWindow &doc)
 {
     const int length = doc.wpText->SelLength();
     if (length != doc.wpText->oldSelSize)
@@ -100,7 +100,7 @@ void wpText_SelChange(docWindow &doc)
 }
 
 
-void wpText_MouseEnter(docWindow &doc)
+void WindowEvents::wpText_MouseEnter(docWindow &doc)
 {
     if (!doc.wpText->Enabled()) {
         doc.drawInfo(QStringLiteral("Click on a Section name to edit its text."));

@@ -3,6 +3,7 @@
 
 #include "src/findmarks/Findmarks.h"
 
+#include "src/document/DocumentCommands.h"
 #include "src/document/DocumentEditing.h"
 #include "src/findmarks/FindReplaceModule.h"
 #include "src/findmarks/FindSupport.h"
@@ -328,7 +329,7 @@ void FindAndReplaceIt(docWindow &doc, bool showResults)
         return;
     }
     ConvertFind(true);
-    doc.storeShownSection();
+    documentCommands().sections().storeShownSection(doc);
     WindowRef<docWindow> self(&doc);
     const bool all = gFindPressed == QLatin1String("Replace All");
     // Every Replace All relies on it to end its loops quietly, whoever asked for it.

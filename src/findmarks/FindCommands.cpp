@@ -45,7 +45,7 @@ void findAgain(docWindow &doc)
 }
 
 
-void findButton_Action(docWindow &doc)
+void WindowEvents::findButton_Action(docWindow &doc)
 {
     if (Keyboard::AsyncOptionClick()) {
         if (gFind.isEmpty())

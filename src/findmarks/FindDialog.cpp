@@ -10,17 +10,12 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/PushButton.h"
 #include "platform/ui/RadioButton.h"
+#include "platform/ui/SingleWindow.h"
 #include "platform/ui/StaticText.h"
 
 using namespace GlobalsModule;
 
-FindDialog &FindDialog::get()
-{
-    static WindowRef<FindDialog> instance;
-    if (!instance.isOpen())
-        instance = WindowRef<FindDialog>(newWindow<FindDialog>());
-    return *instance.get();
-}
+FindDialog &FindDialog::get() { return singleWindow<FindDialog>(); }
 
 FindDialog::FindDialog()
 {

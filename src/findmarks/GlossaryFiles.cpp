@@ -137,7 +137,7 @@ void editGlossary(docWindow &doc)
 }
 
 
-void glossaryButton_Change(docWindow &doc, const QString &text, int /*index*/)
+void WindowEvents::glossaryButton_Change(docWindow &doc, const QString &text, int /*index*/)
 {
     if (!text.isEmpty())
         Findmarks::doGlossaryItem(doc, Findmarks::returnGlossaryItem(doc, text));

@@ -6,15 +6,10 @@
 #include "platform/ui/PopupMenu.h"
 #include "platform/ui/PushButton.h"
 #include "platform/ui/RadioButton.h"
+#include "platform/ui/SingleWindow.h"
 #include "platform/ui/StaticText.h"
 
-InsertLinkDialog &InsertLinkDialog::get()
-{
-    static WindowRef<InsertLinkDialog> instance;
-    if (!instance.isOpen())
-        instance = WindowRef<InsertLinkDialog>(newWindow<InsertLinkDialog>());
-    return *instance.get();
-}
+InsertLinkDialog &InsertLinkDialog::get() { return singleWindow<InsertLinkDialog>(); }
 
 InsertLinkDialog::InsertLinkDialog()
 {

@@ -140,7 +140,7 @@ QString addressFor(const QString &word)
 }
 
 
-bool wpText_MouseDown(docWindow &doc, int x, int y)
+bool WindowEvents::wpText_MouseDown(docWindow &doc, int x, int y)
 {
     doc.OkayToDrawInfo = true;
     if (!Keyboard::AsyncCommandKey())

@@ -4,17 +4,12 @@
 
 #include "platform/ui/EditField.h"
 #include "platform/ui/PushButton.h"
+#include "platform/ui/SingleWindow.h"
 #include "platform/ui/StaticText.h"
 
 using GlobalsModule::gSectionName;
 
-NameBookmarkDialog &NameBookmarkDialog::get()
-{
-    static WindowRef<NameBookmarkDialog> instance;
-    if (!instance.isOpen())
-        instance = WindowRef<NameBookmarkDialog>(newWindow<NameBookmarkDialog>());
-    return *instance.get();
-}
+NameBookmarkDialog &NameBookmarkDialog::get() { return singleWindow<NameBookmarkDialog>(); }
 
 NameBookmarkDialog::NameBookmarkDialog()
 {

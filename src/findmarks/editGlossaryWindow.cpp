@@ -9,6 +9,7 @@
 #include "platform/ui/ListBox.h"
 #include "platform/ui/PopupMenu.h"
 #include "platform/ui/PushButton.h"
+#include "platform/ui/SingleWindow.h"
 #include "platform/ui/StaticText.h"
 
 #include <algorithm>
@@ -24,13 +25,7 @@ QString expansionOf(const QString &entry) { return entry.section(kTab, 1, 1); }
 
 } // namespace
 
-editGlossaryWindow &editGlossaryWindow::get()
-{
-    static WindowRef<editGlossaryWindow> instance;
-    if (!instance.isOpen())
-        instance = WindowRef<editGlossaryWindow>(newWindow<editGlossaryWindow>());
-    return *instance.get();
-}
+editGlossaryWindow &editGlossaryWindow::get() { return singleWindow<editGlossaryWindow>(); }
 
 editGlossaryWindow::editGlossaryWindow()
 {

@@ -11,6 +11,7 @@
 #include "platform/ui/PopupMenu.h"
 #include "platform/ui/PushButton.h"
 #include "platform/ui/RadioButton.h"
+#include "platform/ui/SingleWindow.h"
 #include "platform/ui/StaticText.h"
 
 using namespace GlobalsModule;
@@ -34,13 +35,7 @@ void small(T *control)
 
 } // namespace
 
-HTMLExportWindow &HTMLExportWindow::get()
-{
-    static WindowRef<HTMLExportWindow> instance;
-    if (!instance.isOpen())
-        instance = WindowRef<HTMLExportWindow>(newWindow<HTMLExportWindow>());
-    return *instance.get();
-}
+HTMLExportWindow &HTMLExportWindow::get() { return singleWindow<HTMLExportWindow>(); }
 
 HTMLExportWindow::HTMLExportWindow()
 {

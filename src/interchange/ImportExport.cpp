@@ -181,7 +181,7 @@ void importFile(docWindow &doc, const FolderItem &file)
     if (RtfImport::isRtfName(name)) {
         if (!readRtfFile(file, *doc.hiddenEdit))
             return;
-        callHook(documentCommands().hooks.addDroppedSection, doc, name, doc.hiddenEdit->Text(),
+        documentCommands().sections().addDroppedSection(doc, name, doc.hiddenEdit->Text(),
                  std::optional<StyledText>(doc.hiddenEdit->StyledText()));
         return;
     }

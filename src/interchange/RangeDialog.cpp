@@ -10,6 +10,7 @@
 #include "platform/ui/ListBox.h"
 #include "platform/ui/PushButton.h"
 #include "platform/ui/Separator.h"
+#include "platform/ui/SingleWindow.h"
 
 namespace {
 
@@ -30,13 +31,7 @@ QList<QStringList> rowsOf(const QList<QPair<QString, bool>> &sections)
 
 } // namespace
 
-RangeDialog &RangeDialog::get()
-{
-    static WindowRef<RangeDialog> instance;
-    if (!instance.isOpen())
-        instance = WindowRef<RangeDialog>(newWindow<RangeDialog>());
-    return *instance.get();
-}
+RangeDialog &RangeDialog::get() { return singleWindow<RangeDialog>(); }
 
 RangeDialog::RangeDialog()
 {

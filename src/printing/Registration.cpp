@@ -37,12 +37,20 @@ void registerCommands(DocumentCommands &commands)
         pass.enable("FilePrint", doc.topicsList->ListIndex() >= 0);
         pass.enable("FilePrintAll", doc.topicsList->ListCount() >= 2);
     });
-    commands.hooks.printButton_Action = [](docWindow &doc) {
-        if (Keyboard::AsyncOptionClick())
-            menuPrintAllSections(doc);
-        else
-            menuPrintSection(doc);
-    };
+}
+
+void WindowEvents::printButton_Action(docWindow &doc)
+{
+    if (Keyboard::AsyncOptionClick())
+        menuPrintAllSections(doc);
+    else
+        menuPrintSection(doc);
+}
+
+WindowEvents &windowEvents()
+{
+    static WindowEvents events;
+    return events;
 }
 
 } // namespace Printing

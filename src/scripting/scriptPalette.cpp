@@ -12,6 +12,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/BevelButton.h"
 #include "platform/ui/ListBox.h"
+#include "platform/ui/SingleWindow.h"
 #include "platform/ui/dialogs/MsgBox.h"
 #include "platform/ui/menus/MenuItem.h"
 
@@ -20,12 +21,6 @@
 using namespace GlobalsModule;
 
 namespace {
-
-WindowRef<scriptPalette> &instance()
-{
-    static WindowRef<scriptPalette> palette;
-    return palette;
-}
 
 const QString kFilter = QStringLiteral(".ovs #folder#");
 // What a palette's frame adds above its content.
@@ -42,17 +37,9 @@ bool isFile(const FolderItem &item) { return !item.isNull() && item.Exists() && 
 
 } // namespace
 
-scriptPalette &scriptPalette::get()
-{
-    if (!instance().isOpen())
-        instance() = WindowRef<scriptPalette>(newWindow<scriptPalette>());
-    return *instance().get();
-}
+scriptPalette &scriptPalette::get() { return singleWindow<scriptPalette>(); }
 
-scriptPalette *scriptPalette::existing()
-{
-    return instance().isOpen() ? instance().get() : nullptr;
-}
+scriptPalette *scriptPalette::existing() { return openSingleWindow<scriptPalette>(); }
 
 scriptPalette::scriptPalette()
 {

@@ -13,6 +13,7 @@
 #include "platform/ui/ListBox.h"
 #include "platform/ui/PushButton.h"
 #include "platform/ui/Separator.h"
+#include "platform/ui/SingleWindow.h"
 #include "platform/ui/StaticText.h"
 
 #include <algorithm>
@@ -25,13 +26,7 @@ const QChar kTab(9);
 
 } // namespace
 
-MoveSectionsDialog &MoveSectionsDialog::get()
-{
-    static WindowRef<MoveSectionsDialog> instance;
-    if (!instance.isOpen())
-        instance = WindowRef<MoveSectionsDialog>(newWindow<MoveSectionsDialog>());
-    return *instance.get();
-}
+MoveSectionsDialog &MoveSectionsDialog::get() { return singleWindow<MoveSectionsDialog>(); }
 
 MoveSectionsDialog::MoveSectionsDialog()
 {

@@ -83,7 +83,7 @@ void dropText(docWindow &doc, DragItem &obj)
 
 namespace Sections {
 
-bool topicsList_DragReorderRows(docWindow &doc, int newPosition, int /*parentRow*/)
+bool WindowEvents::topicsList_DragReorderRows(docWindow &doc, int newPosition, int /*parentRow*/)
 {
     const int old = doc.topicsList->ListIndex();
     doc.topicsList->setListIndex(-1);
@@ -97,7 +97,7 @@ bool topicsList_DragReorderRows(docWindow &doc, int newPosition, int /*parentRow
 }
 
 
-bool topicsList_DragRow(docWindow &doc, DragItem &drag, int row)
+bool WindowEvents::topicsList_DragRow(docWindow &doc, DragItem &drag, int row)
 {
     gDragClassItem.theDoc = WindowRef<docWindow>(&doc);
     gDragClassItem.theItem = doc.topicsList->ListIndex() + 1;
@@ -114,7 +114,7 @@ bool topicsList_DragRow(docWindow &doc, DragItem &drag, int row)
 }
 
 
-void topicsList_DropObject(docWindow &doc, DragItem &obj, int /*action*/)
+void WindowEvents::topicsList_DropObject(docWindow &doc, DragItem &obj, int /*action*/)
 {
     obj.rewind();
     do {

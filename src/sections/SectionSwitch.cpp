@@ -154,7 +154,7 @@ void showPreviousSection(docWindow &doc)
 
 
 
-void topicsList_Change(docWindow &doc)
+void WindowEvents::topicsList_Change(docWindow &doc)
 {
     Sections::switchToSelectedRow(doc);
 }

@@ -88,7 +88,7 @@ void updateStats(docWindow &doc)
 }
 
 
-void statsTimer_Action(docWindow &doc)
+void WindowEvents::statsTimer_Action(docWindow &doc)
 {
     if (Ticks() - qint64(doc.typingTime) > Statistics::kTypingPause && doc.wpText->changed) {
         doc.OkayToDrawInfo = true;
@@ -97,7 +97,7 @@ void statsTimer_Action(docWindow &doc)
 }
 
 
-bool infoDisplay_MouseDown(docWindow &doc, int /*x*/, int /*y*/)
+bool WindowEvents::infoDisplay_MouseDown(docWindow &doc, int /*x*/, int /*y*/)
 {
     if (Keyboard::AsyncOptionClick()) {
         if (ApplicationServices *application = ApplicationServices::current())

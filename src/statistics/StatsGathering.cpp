@@ -3,6 +3,7 @@
 #include "src/statistics/Statistics.h"
 #include "src/statistics/StatsDialog.h"
 
+#include "src/document/DocumentCommands.h"
 #include "src/document/docWindow.h"
 #include "src/shared/GlobalsModule.h"
 #include "src/shared/RecentAndWindows.h"
@@ -64,7 +65,7 @@ void gatherStats(docWindow &doc, bool allSections)
 {
     // Always, not only while the text area reports a change: after the info line was redrawn the
     // flag is clear although the section's record may still hold older text.
-    doc.storeShownSection();
+    documentCommands().sections().storeShownSection(doc);
 
     const int n = int(doc.theText.size()) - 1;
     StatsClass total;

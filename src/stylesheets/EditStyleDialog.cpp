@@ -16,6 +16,7 @@
 #include "platform/ui/PopupMenu.h"
 #include "platform/ui/PushButton.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/SingleWindow.h"
 #include "platform/ui/StaticText.h"
 
 using namespace GlobalsModule;
@@ -28,13 +29,7 @@ constexpr int kHeight = 280;
 
 } // namespace
 
-editStyleDialog &editStyleDialog::get()
-{
-    static WindowRef<editStyleDialog> instance;
-    if (!instance.isOpen())
-        instance = WindowRef<editStyleDialog>(newWindow<editStyleDialog>());
-    return *instance.get();
-}
+editStyleDialog &editStyleDialog::get() { return singleWindow<editStyleDialog>(); }
 
 editStyleDialog::editStyleDialog()
 {

@@ -8,6 +8,7 @@
 #include "src/shared/GlobalsModule.h"
 
 #include "src/spelling_core/EFSpellingClass.h"
+#include "src/toolbar/OVToolbarButton.h"
 
 #include "platform/graphics/InstalledFonts.h"
 #include "platform/ui/ListBox.h"
@@ -140,7 +141,7 @@ TEST_F(AppShellTest, EditCopyInTheTextAreaSurvivesASwitchAwayWithItsRtf)
     docWindow *doc = newDocumentShown(*application);
     ASSERT_TRUE(doc);
     type(*doc->wpText, "Call me ");
-    doc->Button_Action(1); // bold on for what is typed next
+    doc->Button[1]->onAction(); // bold on for what is typed next
     type(*doc->wpText, "Alma");
     ASSERT_EQ(doc->wpText->Text(), "Call me Alma");
 

@@ -2,6 +2,7 @@
 
 #include "src/sections/Sections.h"
 #include "src/spelling_core/EFSpellingClass.h"
+#include "src/toolbar/OVToolbarButton.h"
 
 #include "platform/ui/ListBox.h"
 #include "platform/ui/menus/Menus.h"
@@ -51,7 +52,7 @@ TEST_F(AppShellTest, TheMainRoadFromLaunchToReopening)
     doc->topicsList->setListIndex(0);
 
     type(*doc->wpText, "Call me ");
-    doc->Button_Action(1); // bold on for what is typed next
+    doc->Button[1]->onAction(); // bold on for what is typed next
     type(*doc->wpText, "Alma");
     EXPECT_EQ(doc->wpText->Text(), "Call me Alma");
     EXPECT_TRUE(doc->textHasChanged());
@@ -60,7 +61,7 @@ TEST_F(AppShellTest, TheMainRoadFromLaunchToReopening)
     ASSERT_EQ(doc->topicsList->ListCount(), 2);
     EXPECT_EQ(doc->topicsList->ListIndex(), 1);
     type(*doc->wpText, "It came ");
-    doc->Button_Action(2); // italic
+    doc->Button[2]->onAction(); // italic
     type(*doc->wpText, "late");
 
     const QString file = path("Novel.ovx");

@@ -3,6 +3,7 @@
 
 #include "AppShellTestSupport.h"
 
+#include "src/document/DocumentCommands.h"
 #include "src/document/records/styleClass.h"
 #include "src/findmarks/Findmarks.h"
 #include "src/interchange/RangeDialog.h"
@@ -204,7 +205,7 @@ TEST_F(WritingKeysTest, UndoIsEnabledOnlyWhenItChangesSomething)
         Findmarks::FindAndReplaceIt(*doc, true);
     }
     EXPECT_EQ(text.Text(), QStringLiteral("Second section")) << "Return answered Cancel";
-    doc->storeShownSection();
+    documentCommands().sections().storeShownSection(*doc);
     EXPECT_EQ(doc->theText[2].text, QStringLiteral("Second section"));
     {
         TestResponder responder;
@@ -370,7 +371,7 @@ TEST_F(WritingKeysTest, ClearingBookmarksFromTheMenuKeepsTheWordTheyStoodOn)
 
         Menus::choose(QString::fromLatin1(clear));
         EXPECT_EQ(text.Text(), prose);
-        doc->storeShownSection();
+        documentCommands().sections().storeShownSection(*doc);
         EXPECT_EQ(doc->theText[1].text, prose);
         EXPECT_EQ(doc->namedBookmarks, QStringList{QString()});
         if (QLatin1String(clear) == QLatin1String("ClearSectionBookmarks")) {

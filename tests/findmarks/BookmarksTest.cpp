@@ -4,6 +4,7 @@
 #include "src/document/myEditClass.h"
 #include "src/editing/Editing.h"
 #include "src/findmarks/NameBookmarkDialog.h"
+#include "src/spelling_core/EFSpellingClass.h"
 #include "src/toolbar/OVToolbarMenuButton.h"
 
 #include "platform/ui/EditField.h"
@@ -113,13 +114,13 @@ TEST_F(Bookmarks, ChoosingABookmark)
     docWindow *w = marked();
     Findmarks::buildNamedBookmarks(*w);
     w->topicsList->setListIndex(2);
-    w->bookmarkButton_Change(QStringLiteral("Two Words"), 1);
+    w->bookmarkButton->onChange(QStringLiteral("Two Words"), 1);
     EXPECT_EQ(w->topicsList->ListIndex(), 0);
     EXPECT_EQ(w->wpText->SelText(), "<BOOKMARK Two Words>");
 
     // With Option: a link to it replaces the selection.
     Keyboard::setTestModifiers(Keyboard::Option);
-    w->bookmarkButton_Change(QStringLiteral("start"), 0);
+    w->bookmarkButton->onChange(QStringLiteral("start"), 0);
     EXPECT_TRUE(w->wpText->Text().contains(QStringLiteral("text <link start> end")));
     Keyboard::setTestModifiers(0);
 
@@ -347,7 +348,7 @@ TEST_F(Bookmarks, TheCodesContextualMenuRemovesThatBookmarkAlone)
     std::shared_ptr<MenuItem> item = menuAt(inSecond);
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->Text(), "Remove Bookmark \"Two Words\"");
-    w->wpText_ContextualMenuAction(*item);
+    w->wpText->onContextualMenuAction(*item);
     EXPECT_EQ(text.Text(), "Intro <bookmark start> text Two Words end");
     EXPECT_EQ(text.SelText(), "Two Words");
     EXPECT_TRUE(text.SelBold()); // the name keeps its runs

@@ -4,6 +4,7 @@
 #include "src/interchange/rtf/rtfProgressWindow.h"
 
 #include "platform/files/FolderItem.h"
+#include "platform/ui/ListBox.h"
 #include "platform/ui/drag/DragItem.h"
 
 #include <QFile>
@@ -18,11 +19,11 @@ TEST_F(DropsTest, ARowDroppedOnAnotherWindowsListCopiesTheSection)
     docWindow *b = documentOf({"Beta"});
     a->topicsList->setListIndex(1);
     DragItem drag;
-    ASSERT_TRUE(a->topicsList_DragRow(drag, 1));
+    ASSERT_TRUE(a->topicsList->onDragRow(drag, 1));
     EXPECT_EQ(drag.Text(), u"<link Beta>");
     EXPECT_TRUE(a->dragging);
 
-    b->topicsList_DropObject(drag, 0);
+    b->topicsList->onDropObject(drag, 0);
     EXPECT_EQ(recordNames(b), (QStringList{"Beta", "Beta 1"}));
     EXPECT_EQ(b->theText[2].text, a->theText[2].text);
     ASSERT_TRUE(b->theText[2].sText.has_value());
@@ -34,8 +35,8 @@ TEST_F(DropsTest, ARowDroppedOnAnotherWindowsListCopiesTheSection)
     // Dropped on its own list, a row only moves.
     a->topicsList->setListIndex(0);
     DragItem own;
-    a->topicsList_DragRow(own, 0);
-    a->topicsList_DropObject(own, 0);
+    a->topicsList->onDragRow(own, 0);
+    a->topicsList->onDropObject(own, 0);
     EXPECT_EQ(recordNames(a), (QStringList{"Alpha", "Beta"}));
 }
 
@@ -43,7 +44,7 @@ TEST_F(DropsTest, ReorderMovesTheRecordWithItsRow)
 {
     docWindow *w = documentOf({"One", "Two", "Three"});
     w->topicsList->setListIndex(0);
-    EXPECT_FALSE(w->topicsList_DragReorderRows(2, -1));
+    EXPECT_FALSE(w->topicsList->onDragReorderRows(2, -1));
     EXPECT_EQ(recordNames(w), (QStringList{"Two", "Three", "One"}));
 }
 
@@ -58,7 +59,7 @@ TEST_F(DropsTest, DroppedTextMakesItsSectionFromTheDropsOwnText)
     gDragClassItem.theDoc = WindowRef<docWindow>(a);
     DragItem clipping;
     clipping.setText(QStringLiteral("From another program"));
-    b->topicsList_DropObject(clipping, 0);
+    b->topicsList->onDropObject(clipping, 0);
     ASSERT_EQ(recordNames(b), (QStringList{"Target", "Untitled"}));
     EXPECT_EQ(b->theText[2].text, u"From another program");
 
@@ -66,7 +67,7 @@ TEST_F(DropsTest, DroppedTextMakesItsSectionFromTheDropsOwnText)
     gDragClassItem.theDoc = WindowRef<docWindow>(a);
     DragItem fromText(a->wpText, 0, 0, 10, 10);
     fromText.setText(a->wpText->SelText());
-    b->topicsList_DropObject(fromText, 0);
+    b->topicsList->onDropObject(fromText, 0);
     ASSERT_EQ(recordNames(b), (QStringList{"Target", "Untitled", "Untitled 1"}));
     EXPECT_EQ(b->theText[3].text, a->wpText->SelText());
 }
@@ -93,7 +94,7 @@ TEST_F(DropsTest, DroppedFilesBecomeSectionsInOrderAndAnUnreadableRtfStopsTheRes
         drop.AddItem(0, 0, 1, 1);
         drop.setFolderItem(GetFolderItem(path));
     }
-    w->topicsList_DropObject(drop, 0);
+    w->topicsList->onDropObject(drop, 0);
     EXPECT_EQ(recordNames(w), (QStringList{"Start", "notes.rtf", "book.pdb", "plain.txt"}));
     EXPECT_EQ(w->theText[2].text, u"Plain bold after.");
     ASSERT_TRUE(w->theText[2].sText.has_value());
