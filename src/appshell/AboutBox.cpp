@@ -4,6 +4,7 @@
 #include "src/appshell/ScrollingCanvasClass2.h"
 #include "src/shared/GlobalsModule.h"
 
+#include "platform/core/Color.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Picture.h"
 #include "platform/system/Desktop.h"
@@ -13,6 +14,7 @@
 
 #include <QCoreApplication>
 #include "platform/ui/Timer.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/menus/Menus.h"
 
 namespace {

@@ -3,7 +3,8 @@
 #include "src/document/docWindow.h"
 
 #include "src/shared/ColorList.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/AppState.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/spelling_core/EFSpellingClass.h"
 #include "src/document/DocumentCommands.h"
 #include "src/document/canvasIconClass.h"

@@ -5,9 +5,11 @@
 #include "src/shared/ApplicationServices.h"
 #include "src/document/ConfirmSaveDialog.h"
 #include "src/document/DocumentCommands.h"
+#include "src/shared/AppState.h"
 #include "src/shared/ConfirmDialog.h"
 #include "src/shared/BackupFiles.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/DialogHandOver.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/shared/RecentAndWindows.h"
 
 #include "platform/carbon/WindowModified.h"

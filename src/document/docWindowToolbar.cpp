@@ -5,7 +5,7 @@
 #include "src/shared/ApplicationServices.h"
 #include "src/document/DocumentCommands.h"
 #include "src/shared/ColorList.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/toolbar/OVToolbarButton.h"
 #include "src/toolbar/OVToolbarMenuButton.h"
 #include "src/toolbar/OVToolbarSeparator.h"

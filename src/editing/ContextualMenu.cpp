@@ -4,7 +4,7 @@
 
 #include "src/document/docWindow.h"
 #include "src/findmarks/Findmarks.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/spelling_core/EFSpellingClass.h"
 
 #include "platform/system/Speech.h"

@@ -8,6 +8,8 @@
 #include "src/shared/GlobalsModule.h"
 #include "src/spelling_core/EFSpellingClass.h"
 
+#include "platform/core/Color.h"
+
 namespace Editing {
 
 void doStyleButton(docWindow &doc, int index)

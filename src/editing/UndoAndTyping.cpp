@@ -7,7 +7,7 @@
 #include "src/document/docWindow.h"
 #include "src/findmarks/Findmarks.h"
 #include "src/sections/Sections.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/AppState.h"
 #include "src/spelling_core/EFSpellingClass.h"
 #include "src/statistics/Statistics.h"
 

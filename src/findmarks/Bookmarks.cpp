@@ -8,7 +8,7 @@
 #include "src/document/myEditClass.h"
 #include "src/document/DocumentEditing.h"
 #include "src/findmarks/NameBookmarkDialog.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/DialogHandOver.h"
 #include "src/shared/styledTextModule.h"
 #include "src/spelling_core/EFSpellingClass.h"
 #include "src/toolbar/OVToolbarMenuButton.h"

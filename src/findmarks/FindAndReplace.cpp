@@ -8,14 +8,17 @@
 #include "src/findmarks/FindReplaceModule.h"
 #include "src/findmarks/FindSupport.h"
 #include "src/shared/ConfirmDialog.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/DialogHandOver.h"
+#include "src/shared/FindState.h"
 #include "src/shared/progressWindow.h"
 #include "src/spelling_core/EFSpellingClass.h"
 #include "src/statistics/Statistics.h"
 
+#include "platform/text/StyledText.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/PushButton.h"
 #include "platform/ui/StaticText.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/dialogs/MsgBox.h"
 
 #include <QLocale>

@@ -1,6 +1,6 @@
 #include "src/findmarks/FindDialog.h"
 
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/FindState.h"
 
 #include "platform/ui/Application.h"
 #include "platform/ui/BevelButton.h"
@@ -12,6 +12,7 @@
 #include "platform/ui/RadioButton.h"
 #include "platform/ui/SingleWindow.h"
 #include "platform/ui/StaticText.h"
+#include "platform/ui/Window.h"
 
 using namespace GlobalsModule;
 

@@ -7,7 +7,7 @@
 #include "src/document/SectionLookups.h"
 #include "src/document/DocumentCommands.h"
 #include "src/document/docWindow.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/FindState.h"
 #include "src/spelling_core/EFSpellingClass.h"
 
 #include "platform/ui/ListBox.h"

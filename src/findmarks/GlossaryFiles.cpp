@@ -5,7 +5,8 @@
 
 #include "src/document/docWindow.h"
 #include "src/findmarks/editGlossaryWindow.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/PreferenceValues.h"
+#include "src/shared/SharedTables.h"
 #include "src/toolbar/OVToolbarMenuButton.h"
 
 #include "platform/core/TextEncoding.h"

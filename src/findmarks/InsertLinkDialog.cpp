@@ -1,6 +1,6 @@
 #include "src/findmarks/InsertLinkDialog.h"
 
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/DialogHandOver.h"
 
 #include "platform/ui/GroupBox.h"
 #include "platform/ui/PopupMenu.h"
@@ -8,6 +8,7 @@
 #include "platform/ui/RadioButton.h"
 #include "platform/ui/SingleWindow.h"
 #include "platform/ui/StaticText.h"
+#include "platform/ui/Window.h"
 
 InsertLinkDialog &InsertLinkDialog::get() { return singleWindow<InsertLinkDialog>(); }
 

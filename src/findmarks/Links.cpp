@@ -6,7 +6,7 @@
 #include "src/document/docWindow.h"
 #include "src/document/DocumentEditing.h"
 #include "src/findmarks/InsertLinkDialog.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/DialogHandOver.h"
 #include "src/spelling_core/EFSpellingClass.h"
 
 #include "platform/system/Desktop.h"

@@ -1,7 +1,7 @@
 #include "src/findmarks/editGlossaryWindow.h"
 
 #include "src/findmarks/undoEditFieldClass.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/PreferenceValues.h"
 
 #include "platform/ui/Application.h"
 #include "platform/ui/BevelButton.h"
@@ -11,6 +11,7 @@
 #include "platform/ui/PushButton.h"
 #include "platform/ui/SingleWindow.h"
 #include "platform/ui/StaticText.h"
+#include "platform/ui/Window.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "src/htmlexport/HTMLExportWindow.h"
 
 #include "src/htmlexport/HtmlText.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/DialogHandOver.h"
 #include "src/shared/HoverHelp.h"
 
 #include "platform/graphics/Graphics.h"
@@ -13,6 +13,7 @@
 #include "platform/ui/RadioButton.h"
 #include "platform/ui/SingleWindow.h"
 #include "platform/ui/StaticText.h"
+#include "platform/ui/Window.h"
 
 using namespace GlobalsModule;
 

@@ -10,7 +10,8 @@
 #include "src/findmarks/Findmarks.h"
 #include "src/document/DocumentCommands.h"
 #include "src/document/SectionLookups.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/AppState.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/shared/progressWindow.h"
 
 #include "platform/core/TextEncoding.h"

@@ -1,7 +1,7 @@
 #include "src/interchange/RangeDialog.h"
 
 #include "src/shared/DialogHelp.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/DialogHandOver.h"
 #include "src/shared/HoverHelp.h"
 
 #include "platform/graphics/Graphics.h"
@@ -11,6 +11,7 @@
 #include "platform/ui/PushButton.h"
 #include "platform/ui/Separator.h"
 #include "platform/ui/SingleWindow.h"
+#include "platform/ui/Window.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "src/document/DocumentCommands.h"
 #include "src/document/docWindow.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/DialogHandOver.h"
 
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/ListBox.h"

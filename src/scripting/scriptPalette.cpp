@@ -5,7 +5,7 @@
 #include "src/scripting/scriptModule.h"
 #include "src/shared/ApplicationServices.h"
 #include "src/shared/FileUtils.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/PreferenceValues.h"
 
 #include "platform/core/Strings.h"
 #include "platform/files/FileCheck.h"
@@ -13,6 +13,7 @@
 #include "platform/ui/BevelButton.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/SingleWindow.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/dialogs/MsgBox.h"
 #include "platform/ui/menus/MenuItem.h"
 

@@ -1,7 +1,7 @@
 #include "src/sections/MoveSectionsDialog.h"
 
 #include "src/shared/DialogHelp.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/DialogHandOver.h"
 #include "src/shared/HoverHelp.h"
 
 #include "platform/graphics/Graphics.h"
@@ -15,6 +15,7 @@
 #include "platform/ui/Separator.h"
 #include "platform/ui/SingleWindow.h"
 #include "platform/ui/StaticText.h"
+#include "platform/ui/Window.h"
 
 #include <algorithm>
 

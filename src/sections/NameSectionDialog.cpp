@@ -1,11 +1,12 @@
 #include "src/sections/NameSectionDialog.h"
 
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/DialogHandOver.h"
 
 #include "platform/ui/EditField.h"
 #include "platform/ui/PushButton.h"
 #include "platform/ui/SingleWindow.h"
 #include "platform/ui/StaticText.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/menus/MenuItem.h"
 #include "platform/ui/menus/Menus.h"
 

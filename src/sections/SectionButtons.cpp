@@ -4,8 +4,10 @@
 
 #include "src/document/canvasIconClass.h"
 #include "src/document/docWindow.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/AppState.h"
+#include "src/shared/InterfacePictures.h"
 
+#include "platform/core/Color.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/ui/KeyNames.h"
 #include "platform/ui/Keyboard.h"

@@ -5,7 +5,7 @@
 #include "src/document/canvasIconClass.h"
 #include "src/document/docWindow.h"
 #include "src/shared/ColorList.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/PreferenceValues.h"
 
 #include "platform/graphics/Graphics.h"
 #include "platform/ui/Keyboard.h"

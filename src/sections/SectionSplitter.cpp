@@ -5,7 +5,8 @@
 
 #include "src/document/canvasIconClass.h"
 #include "src/document/docWindow.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/InterfacePictures.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/spelling_core/EFSpellingClass.h"
 
 #include "platform/carbon/SystemColors.h"

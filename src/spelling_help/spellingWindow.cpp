@@ -1,7 +1,8 @@
 #include "src/spelling_help/spellingWindow.h"
 
-#include "src/shared/GlobalsModule.h"
 #include "src/shared/RecentAndWindows.h"
+#include "src/shared/AppState.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/spelling_core/spellingModule.h"
 
 #include "platform/ui/Application.h"

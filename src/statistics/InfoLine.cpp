@@ -6,7 +6,7 @@
 #include "src/shared/ApplicationServices.h"
 #include "src/document/docWindow.h"
 #include "src/shared/ColorList.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/spelling_core/EFSpellingClass.h"
 
 #include "platform/core/NumberFormat.h"

@@ -2,7 +2,9 @@
 
 #include "src/shared/ApplicationServices.h"
 #include "src/document/docWindow.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/AppState.h"
+#include "src/shared/PreferenceValues.h"
+#include "src/shared/SharedTables.h"
 #include "src/statistics/Statistics.h"
 
 #include "platform/core/NumberFormat.h"

@@ -5,8 +5,10 @@
 
 #include "src/document/DocumentCommands.h"
 #include "src/document/docWindow.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/AppState.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/shared/RecentAndWindows.h"
+#include "src/shared/SharedTables.h"
 #include "src/spelling_core/EFSpellingClass.h"
 
 #include "platform/ui/ListBox.h"

@@ -2,7 +2,7 @@
 
 
 #include "src/document/docWindow.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/shared/progressWindow.h"
 #include "src/storage/ovFileFormatXML_1p3.h"
 

@@ -3,9 +3,11 @@
 #include "src/stylesheets/Stylesheets.h"
 
 #include "src/document/docWindow.h"
+#include "src/shared/AppState.h"
 #include "src/shared/ColorList.h"
+#include "src/shared/DialogHandOver.h"
 #include "src/shared/FontMenus.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/PreferenceValues.h"
 
 #include "platform/core/Strings.h"
 #include "platform/graphics/Graphics.h"

@@ -1,6 +1,6 @@
 #include "src/stylesheets/FontSizeDialog.h"
 
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/DialogHandOver.h"
 #include "src/stylesheets/Stylesheets.h"
 
 #include "platform/ui/Application.h"
@@ -9,6 +9,7 @@
 #include "platform/ui/KeyMapping.h"
 #include "platform/ui/PushButton.h"
 #include "platform/ui/SingleWindow.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/menus/MenuItem.h"
 #include "platform/ui/menus/Menus.h"
 

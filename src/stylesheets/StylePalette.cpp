@@ -7,8 +7,11 @@
 #include "src/document/docWindow.h"
 #include "platform/core/Strings.h"
 #include "src/editing/Editing.h"
+#include "src/shared/AppState.h"
 #include "src/shared/ConfirmDialog.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/DialogHandOver.h"
+#include "src/shared/InterfacePictures.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/shared/RecentAndWindows.h"
 #include "src/spelling_core/EFSpellingClass.h"
 

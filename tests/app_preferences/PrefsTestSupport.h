@@ -12,6 +12,7 @@
 #include "platform/system/Desktop.h"
 #include "platform/testing/TestResponder.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/WindowList.h"
 
 #include <QCoreApplication>

@@ -2,6 +2,7 @@
 #include "tests/platform_net/LocalHttpServer.h"
 
 #include "src/app_preferences/AppPreferences.h"
+#include "src/shared/PreferenceValues.h"
 
 #include "platform/files/SpecialFolder.h"
 #include "platform/ui/CheckBox.h"

@@ -4,6 +4,8 @@
 #include <QDir>
 
 #include "src/scripting/scriptPalette.h"
+#include "src/shared/AppState.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/shared/RecentAndWindows.h"
 #include "src/spelling_help/HelpWindows.h"
 

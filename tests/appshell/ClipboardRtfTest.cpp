@@ -5,11 +5,12 @@
 
 #include "src/interchange/rtf/RtfParser.h"
 #include "src/interchange/rtf/RtfStyledTarget.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/AppState.h"
 
 #include "src/spelling_core/EFSpellingClass.h"
 #include "src/toolbar/OVToolbarButton.h"
 
+#include "platform/core/Color.h"
 #include "platform/graphics/InstalledFonts.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/clipboard/Clipboard.h"

@@ -2,6 +2,9 @@
 
 #include "src/appshell/AboutBox.h"
 #include "src/appshell/ScrollingCanvasClass2.h"
+#include "src/shared/AppState.h"
+#include "src/shared/InterfacePictures.h"
+#include "src/shared/SharedTables.h"
 
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Picture.h"

@@ -2,6 +2,9 @@
 
 #include "src/app_preferences/HTMLOpener.h"
 #include "src/document/records/styleClass.h"
+#include "src/shared/AppState.h"
+#include "src/shared/PreferenceValues.h"
+#include "src/shared/SharedTables.h"
 #include "src/shared/SupportFolder.h"
 #include "src/shared/prefsModule.h"
 

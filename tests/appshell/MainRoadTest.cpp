@@ -1,6 +1,7 @@
 #include "AppShellTestSupport.h"
 
 #include "src/sections/Sections.h"
+#include "src/shared/AppState.h"
 #include "src/spelling_core/EFSpellingClass.h"
 #include "src/toolbar/OVToolbarButton.h"
 

@@ -3,6 +3,8 @@
 #include "src/appshell/AboutBox.h"
 
 #include "platform/ui/StaticText.h"
+#include "src/shared/AppState.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/shared/RecentAndWindows.h"
 
 #include "platform/system/Desktop.h"

@@ -2,6 +2,8 @@
 
 #include "src/interchange/DOCModule.h"
 #include "src/interchange/rtf/rtfProgressWindow.h"
+#include "src/shared/AppState.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/shared/progressWindow.h"
 #include "src/spelling_core/EFSpellingClass.h"
 

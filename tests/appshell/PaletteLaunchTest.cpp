@@ -1,6 +1,7 @@
 #include "tests/appshell/AppShellTestSupport.h"
 
 #include "src/shared/RecentAndWindows.h"
+#include "src/shared/PreferenceValues.h"
 
 #include "platform/ui/Screen.h"
 #include "platform/ui/menus/Menus.h"

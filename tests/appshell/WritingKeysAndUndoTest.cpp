@@ -7,7 +7,10 @@
 #include "src/document/records/styleClass.h"
 #include "src/findmarks/Findmarks.h"
 #include "src/interchange/RangeDialog.h"
+#include "src/shared/AppState.h"
 #include "src/shared/ConfirmDialog.h"
+#include "src/shared/DialogHandOver.h"
+#include "src/shared/FindState.h"
 #include "src/shared/MenuLists.h"
 #include "src/spelling_core/EFSpellingClass.h"
 

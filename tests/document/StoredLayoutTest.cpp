@@ -1,6 +1,7 @@
 #include "tests/document/DocumentTestSupport.h"
 
 #include "src/sections/Sections.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/spelling_core/EFSpellingClass.h"
 #include "src/toolbar/OVToolbarButton.h"
 #include "src/toolbar/OVToolbarController.h"

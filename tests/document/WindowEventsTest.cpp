@@ -4,7 +4,10 @@
 #include "src/game/C4Window.h"
 #include "src/sections/EditWindow.h"
 #include "src/sections/Sections.h"
+#include "src/shared/AppState.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/shared/RecentAndWindows.h"
+#include "src/shared/RuntimeMenus.h"
 #include "src/spelling_core/EFSpellingClass.h"
 
 #include "platform/system/Sound.h"

@@ -1,6 +1,8 @@
 #include "DocumentSettingsTestSupport.h"
 
 #include "src/shared/HoverHelp.h"
+#include "src/shared/DialogHandOver.h"
+#include "src/shared/PreferenceValues.h"
 
 #include "platform/testing/RecordingGraphics.h"
 #include "platform/ui/Canvas.h"

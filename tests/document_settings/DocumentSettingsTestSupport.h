@@ -7,6 +7,7 @@
 #include "src/shared/GlobalsModule.h"
 #include "src/shared/HoverHelp.h"
 
+#include "platform/core/Color.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/InstalledFonts.h"
 #include "platform/graphics/Picture.h"

@@ -2,6 +2,9 @@
 
 #include "src/appshell/Menu.h"
 #include "src/shared/ConfirmDialog.h"
+#include "src/shared/DialogHandOver.h"
+#include "src/shared/PreferenceValues.h"
+#include "src/shared/RuntimeMenus.h"
 #include "src/shared/progressWindow.h"
 #include "src/stylesheets/FontSizeDialog.h"
 #include "src/stylesheets/Stylesheets.h"

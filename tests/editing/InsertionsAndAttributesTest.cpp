@@ -1,6 +1,7 @@
 #include "EditingTestSupport.h"
 
 #include "src/shared/prefsModule.h"
+#include "src/shared/PreferenceValues.h"
 
 #include "platform/ui/menus/Menus.h"
 #include "platform/ui/Canvas.h"

@@ -1,6 +1,7 @@
 #include "EditingTestSupport.h"
 
 #include "src/spelling_core/EFSpellingClass.h"
+#include "src/shared/PreferenceValues.h"
 
 #include "platform/ui/KeyMapping.h"
 

@@ -2,6 +2,7 @@
 #include "MarkedText.h"
 
 #include "src/editing/TextTransforms.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/toolbar/OVToolbarMenuButton.h"
 
 #include "platform/ui/menus/Menus.h"

@@ -1,6 +1,7 @@
 #include "EditingTestSupport.h"
 
 #include "src/sections/Sections.h"
+#include "src/shared/AppState.h"
 #include "src/spelling_core/EFSpellingClass.h"
 
 #include <QApplication>

@@ -4,6 +4,7 @@
 #include "src/document/myEditClass.h"
 #include "src/editing/Editing.h"
 #include "src/findmarks/NameBookmarkDialog.h"
+#include "src/shared/DialogHandOver.h"
 #include "src/spelling_core/EFSpellingClass.h"
 #include "src/toolbar/OVToolbarMenuButton.h"
 

@@ -2,6 +2,7 @@
 
 #include "src/findmarks/editGlossaryWindow.h"
 #include "src/findmarks/undoEditFieldClass.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/toolbar/OVToolbarMenuButton.h"
 
 #include "platform/ui/BevelButton.h"

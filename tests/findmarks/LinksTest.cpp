@@ -1,6 +1,7 @@
 #include "GlossaryTestSupport.h"
 
 #include "src/findmarks/InsertLinkDialog.h"
+#include "src/shared/DialogHandOver.h"
 #include "src/spelling_core/EFSpellingClass.h"
 
 #include "platform/system/Desktop.h"

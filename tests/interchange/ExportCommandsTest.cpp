@@ -6,6 +6,8 @@
 #include "src/editing/Editing.h"
 #include "src/interchange/Interchange.h"
 #include "src/sections/Sections.h"
+#include "src/shared/AppState.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/shared/progressWindow.h"
 #include "src/spelling_core/EFSpellingClass.h"
 

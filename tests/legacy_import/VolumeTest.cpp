@@ -6,10 +6,13 @@
 
 #include "src/document/records/PrintGlobals.h"
 #include "src/document/records/styleClass.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/DialogHandOver.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/spelling_core/EFSpellingClass.h"
 
 #include "platform/files/VirtualVolume.h"
+#include "platform/text/StyledText.h"
+#include "platform/ui/Window.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -2,6 +2,8 @@
 
 #include "src/document/myEditClass.h"
 #include "src/printing/Printing.h"
+#include "src/shared/DialogHandOver.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/shared/progressWindow.h"
 
 #include "platform/files/ReplacingFile.h"

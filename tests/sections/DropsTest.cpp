@@ -2,6 +2,7 @@
 
 #include "src/interchange/DOCModule.h"
 #include "src/interchange/rtf/rtfProgressWindow.h"
+#include "src/shared/AppState.h"
 
 #include "platform/files/FolderItem.h"
 #include "platform/ui/ListBox.h"

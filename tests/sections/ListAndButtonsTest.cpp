@@ -1,6 +1,8 @@
 #include "SectionsTestSupport.h"
 
 #include "src/document/canvasIconClass.h"
+#include "src/shared/AppState.h"
+#include "src/shared/PreferenceValues.h"
 
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Picture.h"

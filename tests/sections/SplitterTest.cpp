@@ -1,6 +1,8 @@
 #include "SectionsTestSupport.h"
 
 #include "src/document/canvasIconClass.h"
+#include "src/shared/AppState.h"
+#include "src/shared/PreferenceValues.h"
 
 #include "platform/core/Ticks.h"
 #include "platform/system/Sound.h"

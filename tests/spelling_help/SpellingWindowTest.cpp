@@ -1,6 +1,6 @@
 #include "src/spelling_help/spellingWindow.h"
 
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/PreferenceValues.h"
 
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/EditField.h"

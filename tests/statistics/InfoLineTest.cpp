@@ -1,5 +1,7 @@
 #include "StatisticsTestSupport.h"
 
+#include "src/shared/PreferenceValues.h"
+
 #include "platform/graphics/FontTable.h"
 #include "platform/testing/Growth.h"
 #include "platform/ui/Canvas.h"

@@ -1,6 +1,9 @@
 #include "StatisticsTestSupport.h"
 
 #include "src/shared/RecentAndWindows.h"
+#include "src/shared/AppState.h"
+#include "src/shared/PreferenceValues.h"
+#include "src/shared/SharedTables.h"
 #include "src/toolbar/OVToolbarButton.h"
 
 #include "platform/testing/KeyPress.h"

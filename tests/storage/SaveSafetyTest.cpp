@@ -5,6 +5,8 @@
 #include "tests/platform_files/FileSizeLimit.h"
 
 #include "src/shared/progressWindow.h"
+#include "src/shared/AppState.h"
+#include "src/shared/PreferenceValues.h"
 
 #include "platform/core/Random.h"
 #include "platform/files/AtomicSave.h"

@@ -3,6 +3,7 @@
 #include "src/appshell/App.h"
 #include "src/document/docWindow.h"
 #include "src/document/records/PrintGlobals.h"
+#include "src/shared/DialogHandOver.h"
 #include "src/shared/GlobalsModule.h"
 #include "src/storage/fileModule.h"
 
