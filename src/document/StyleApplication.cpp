@@ -40,6 +40,18 @@ void setSelectionStyle(EditField &field, const styleClass &style)
 
 namespace Editing {
 
+StyleRun styleRunOf(const styleClass &style)
+{
+    StyleRun run;
+    run.Font = style.textFont;
+    run.Size = style.textSize;
+    run.TextColor = style.textColor;
+    run.Bold = style.bold;
+    run.Italic = style.italic;
+    run.Underline = style.underline;
+    return run;
+}
+
 int returnStyleIndex(const docWindow &doc, const QString &name)
 {
     for (int i = 1; i < doc.theStylesheet.size(); ++i) {

@@ -15,6 +15,8 @@
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowList.h"
 
+#include "tests/support/CloseWindows.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QUrl>
@@ -49,11 +51,7 @@ protected:
 
     void TearDown() override
     {
-        for (Window *w : WindowList::all()) {
-            if (!w->isClosed())
-                w->Close();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        closeEveryWindowUnsaved();
         InstalledFonts::setTestFonts(std::nullopt);
         DateClock::instance().resume();
         Desktop::resetOpener();

@@ -87,7 +87,7 @@ docWindow *newDocumentShown(App &application)
 TEST_F(AppShellTest, DeactivationPutsTheStyledCopyOnTheClipboardAsRTF)
 {
     launch();
-    closeEverything();
+    closeEveryWindowUnsaved();
     InstalledFonts::setTestFonts(QStringList{QStringLiteral("Times"), QStringLiteral("Helvetica")});
     StyledText copy;
     copy.AppendStyleRun(styledRun(QStringLiteral("Plain \u201Cquoted\u201D "), "Times", 12, false, false, false, Color(0, 0, 0)));
@@ -138,7 +138,7 @@ TEST_F(AppShellTest, DeactivationPutsTheStyledCopyOnTheClipboardAsRTF)
 TEST_F(AppShellTest, EditCopyInTheTextAreaSurvivesASwitchAwayWithItsRtf)
 {
     launch();
-    closeEverything();
+    closeEveryWindowUnsaved();
     docWindow *doc = newDocumentShown(*application);
     ASSERT_TRUE(doc);
     type(*doc->wpText, "Call me ");
@@ -186,7 +186,7 @@ TEST_F(AppShellTest, EditCopyInTheTextAreaSurvivesASwitchAwayWithItsRtf)
 TEST_F(AppShellTest, ASwitchAwayLeavesAClipboardWithoutOurCopyAlone)
 {
     launch();
-    closeEverything();
+    closeEveryWindowUnsaved();
     docWindow *doc = newDocumentShown(*application);
     ASSERT_TRUE(doc);
     type(*doc->wpText, "Ours");

@@ -53,7 +53,7 @@ protected:
     docWindow *openDocument()
     {
         launch();
-        closeEverything(); // the first run's sample document
+        closeEveryWindowUnsaved(); // the first run's sample document
         Menus::choose("FileNew");
         docWindow *doc = application->returnFrontDoc();
         doc->topicsList->setListIndex(0);
@@ -201,7 +201,7 @@ TEST_F(AppShellTest, APreferencesFileOfJunkLaunchesAsAMissingOneOnce)
     const QString missingFont = gDefaultFont;
     const int missingSize = gDefaultSize;
     const bool missingToolbar = gDefaultToolbar;
-    closeEverything();
+    closeEveryWindowUnsaved();
 
     {
         QFile f(prefsPath());
@@ -339,7 +339,7 @@ TEST_F(DocumentWindowUseTest, GlossaryKeysAreCtrlTabAndCtrlAltNumber)
 TEST_F(DocumentWindowUseTest, ANewDocumentNamesTheFamiliesItDraws)
 {
     launch();
-    closeEverything();
+    closeEveryWindowUnsaved();
     Menus::choose("FileNew");
     docWindow *doc = application->returnFrontDoc();
     ASSERT_NE(doc, nullptr);

@@ -156,7 +156,7 @@ protected:
     void quitWithThreeDocuments(const QString &choice)
     {
         launch();
-        closeEverything();
+        closeEveryWindowUnsaved();
         for (const char *name : {"A.ovx", "B.ovx", "C.ovx"}) {
             QFile::copy(supportPath() + "/templates/Default Template.ovx", path(name));
             application->openFile(GetFolderItem(path(name)));
@@ -203,7 +203,7 @@ TEST_F(OpenAtLaunchTest, EachChoiceOpensWhatItSays)
 TEST_F(OpenAtLaunchTest, LastWithNothingRememberedOpensNothing)
 {
     launch();
-    closeEverything();
+    closeEveryWindowUnsaved();
     gDefaultOpen = "Last";
     application->_FileQuit_Action();
     launch();
@@ -214,7 +214,7 @@ TEST_F(OpenAtLaunchTest, FilesAskedForDuringTheSplashOpenInOrderAndSkipTheChoice
 {
     quitWithThreeDocuments("Blank");
     QFile::copy(path("A.ovx"), path("B.ovx"));
-    closeEverything();
+    closeEveryWindowUnsaved();
     application.reset();
     application = std::make_unique<App>();
     application->install();
@@ -230,7 +230,7 @@ TEST_F(OpenAtLaunchTest, FilesAskedForDuringTheSplashOpenInOrderAndSkipTheChoice
     // After the splash, a file opens at once; after Quit, none does.
     application->Event_OpenDocument(GetFolderItem(path("A.ovx")));
     EXPECT_EQ(documents().size(), 3);
-    closeEverything();
+    closeEveryWindowUnsaved();
     gQuitting = true;
     application->Event_OpenDocument(GetFolderItem(path("A.ovx")));
     EXPECT_TRUE(documents().isEmpty());

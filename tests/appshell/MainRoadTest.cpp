@@ -45,7 +45,7 @@ QList<std::tuple<QString, bool, bool>> runsOf(const TextClass &section)
 TEST_F(AppShellTest, TheMainRoadFromLaunchToReopening)
 {
     launch();
-    closeEverything(); // the first run's sample document
+    closeEveryWindowUnsaved(); // the first run's sample document
     Menus::choose("FileNew");
     docWindow *doc = application->returnFrontDoc();
     ASSERT_TRUE(doc);
@@ -82,7 +82,7 @@ TEST_F(AppShellTest, TheMainRoadFromLaunchToReopening)
     EXPECT_TRUE(gQuitting);
 
     launch();
-    closeEverything();
+    closeEveryWindowUnsaved();
     application->openFile(GetFolderItem(file));
     ASSERT_EQ(documents().size(), 1);
     docWindow *reopened = documents().first();

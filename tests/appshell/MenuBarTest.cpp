@@ -65,7 +65,7 @@ TEST_F(AppShellTest, TheBarHoldsSevenMenusAndEveryShortcutOnce)
 TEST_F(AppShellTest, EnablingRebuildsTheWindowAndRecentListsFromTheirEntries)
 {
     launch();
-    closeEverything();
+    closeEveryWindowUnsaved();
     Menus::EnableMenuItems();
     EXPECT_TRUE(menuItem("FileNew")->Enabled());
     EXPECT_TRUE(menuItem("FileOpen")->Enabled());
@@ -100,7 +100,7 @@ TEST_F(AppShellTest, EnablingRebuildsTheWindowAndRecentListsFromTheirEntries)
 TEST_F(AppShellTest, HelpItemsOpenTheirAddressesAndNamesDifferingInCaseReachTheirHandlers)
 {
     launch();
-    closeEverything();
+    closeEveryWindowUnsaved();
     QStringList opened;
     Desktop::installLaunchHook();
     Desktop::setOpener([&opened](const QUrl &url) {
@@ -120,7 +120,7 @@ TEST_F(AppShellTest, HelpItemsOpenTheirAddressesAndNamesDifferingInCaseReachThei
 TEST_F(AppShellTest, ApplicationEvents)
 {
     launch();
-    closeEverything();
+    closeEveryWindowUnsaved();
     application->Event_Deactivate();
     EXPECT_FALSE(isActive);
     application->Event_Activate();

@@ -23,7 +23,7 @@ protected:
         keepSupportFolder = true;
         AppShellTest::SetUp();
         launch();
-        closeEverything();
+        closeEveryWindowUnsaved();
         gTemplate.clear(); // a blank new document, no template
         gTabWidth = QStringLiteral("    ");
         resetBeepCount();
@@ -67,7 +67,7 @@ TEST_F(NewDocumentImportTest, FileOpenOfAnImportedFileShowsItsSectionAtOnce)
     };
     for (const Case &c : {Case{"Bold.rtf", "Plain bold after.", 6}, Case{"Book.pdb", "Line one\rLine two", -1}}) {
         SCOPED_TRACE(c.file);
-        closeEverything();
+        closeEveryWindowUnsaved();
         {
             TestResponder responder;
             responder.choosePath(path(c.file));

@@ -33,7 +33,7 @@ protected:
         keepSupportFolder = true;
         AppShellTest::SetUp();
         launch();
-        closeEverything();
+        closeEveryWindowUnsaved();
         gRecentDocs = {QString()};
         resetBeepCount();
         templatePath = supportPath() + "/templates/Default Template.ovx";
@@ -399,7 +399,7 @@ TEST_F(OpeningTest, NewWindowsCascadeShowTheWholeToolbarAndEverySectionButtonAnd
     // On a screen too small for all that (1280 x 1024 at scale 2), the window fits inside it.
     Screen::setTestScreens(QList<Screen::Geometry>{
         {.Left = 0, .Top = 0, .Width = 640, .Height = 512, .AvailableWidth = 640, .AvailableHeight = 512}});
-    closeEverything();
+    closeEveryWindowUnsaved();
     application->newDoc();
     ASSERT_EQ(documents().size(), 1);
     docWindow *small = documents().first();
@@ -420,7 +420,7 @@ TEST_F(OpeningTest, AReopenedNarrowWindowWidensToShowTheWholeToolbar)
     application->newDoc();
     ASSERT_EQ(documents().size(), 1);
     const int newWidth = documents().first()->Width();
-    closeEverything();
+    closeEveryWindowUnsaved();
     {
         TestResponder responder;
         responder.choosePath(file);
@@ -456,7 +456,7 @@ TEST_F(OpeningTest, AnOpenedDocumentHasThePrintFontsSetUpAhead)
     doc->theText[1].sText = text;
     const QString saved = path("Fonts of its own.ovx");
     ASSERT_TRUE(fileModule::saveTheDocumentXML(doc, GetFolderItem(saved), QString()).isEmpty());
-    closeEverything();
+    closeEveryWindowUnsaved();
 
     application->openFile(GetFolderItem(saved));
     ASSERT_EQ(documents().size(), 1);

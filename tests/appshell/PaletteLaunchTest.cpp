@@ -25,7 +25,7 @@ Window *stylePalette()
 TEST_F(AppShellTest, APaletteAloneIsNoDocumentWindow)
 {
     App &app = launch();
-    closeEverything();
+    closeEveryWindowUnsaved();
     ASSERT_FALSE(app.documentWindowShown());
     gStylePaletteOpen = true;
     ASSERT_TRUE(paletteServices.styles.show);

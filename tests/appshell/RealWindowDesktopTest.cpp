@@ -274,7 +274,7 @@ protected:
             lookAtModal([&] { Menus::choose(d.command); }, QString::fromLatin1(d.name), *doc);
         // A message box, as any command's word to the user shows.
         lookAtModal([] { MsgBox(QStringLiteral("A backup copy was saved.")); }, QStringLiteral("A message box"), *doc);
-        closeEverything();
+        closeEveryWindowUnsaved();
     }
 
     void palettesChild()
@@ -362,7 +362,7 @@ protected:
         EXPECT_GT(order.indexOf(otherId), order.indexOf(xWindow(*scripts))) << "a palette stays above another application";
         other.terminate();
         other.waitForFinished(3000);
-        closeEverything();
+        closeEveryWindowUnsaved();
     }
 
     // Started by tools/screenshot.sh in place of the application: the sample document and its

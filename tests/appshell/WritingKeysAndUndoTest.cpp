@@ -65,7 +65,7 @@ protected:
     docWindow *openDocument()
     {
         launch();
-        closeEverything(); // the first run's sample document
+        closeEveryWindowUnsaved(); // the first run's sample document
         Menus::choose("FileNew");
         docWindow *doc = application->returnFrontDoc();
         TextClass second;
@@ -154,7 +154,7 @@ TEST_F(WritingKeysTest, OneUndoAfterEachEditGivesBackTheTextAndRunsBeforeIt)
         press(text, Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(text.Text(), textBefore);
         EXPECT_EQ(text.StyledText(), runsBefore);
-        closeEverything();
+        closeEveryWindowUnsaved();
     }
 }
 
@@ -381,6 +381,6 @@ TEST_F(WritingKeysTest, ClearingBookmarksFromTheMenuKeepsTheWordTheyStoodOn)
             press(text, Qt::Key_Z, Qt::ControlModifier);
             EXPECT_EQ(text.Text(), "This sample <bookmark keeps> a short novel");
         }
-        closeEverything();
+        closeEveryWindowUnsaved();
     }
 }

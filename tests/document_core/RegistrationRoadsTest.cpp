@@ -12,6 +12,8 @@
 #include "platform/ui/menus/MenuItem.h"
 #include "platform/ui/menus/Menus.h"
 
+#include "tests/support/CloseWindows.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 
@@ -38,13 +40,7 @@ protected:
     }
     void TearDown() override
     {
-        for (Window *w : WindowList::all()) {
-            if (auto *doc = dynamic_cast<docWindow *>(w))
-                doc->dontSave = true;
-            if (!w->isClosed())
-                w->Close();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        closeEveryWindowUnsaved();
         documentCommands().setParts({});
         Menus::setApplicationMenuBar(nullptr);
     }

@@ -16,6 +16,8 @@
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowList.h"
 
+#include "tests/support/CloseWindows.h"
+
 #include <QCoreApplication>
 #include <QApplication>
 #include <QEnterEvent>
@@ -45,11 +47,7 @@ protected:
 
     void TearDown() override
     {
-        for (Window *w : WindowList::all()) {
-            if (!w->isClosed())
-                w->Close();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        closeEveryWindowUnsaved();
         InstalledFonts::setTestFonts(std::nullopt);
     }
 

@@ -16,7 +16,7 @@ protected:
     {
         AppShellTest::SetUp();
         launch();
-        closeEverything();
+        closeEveryWindowUnsaved();
         GlobalsModule::gRecentDocs = {QString()};
     }
 

@@ -634,7 +634,7 @@ TEST_F(VolumeTest, ToolbarStateIsReadIgnoringLetterCase)
         writeFile(members + "/buttonbarstate.bin", VVRecords::writeString(QString::fromLatin1(c.stored)));
         const QString file = path(QStringLiteral("bar%1.ov").arg(++n));
         ASSERT_EQ(QProcess::execute("tar", {"--format=pax", "-cf", file, "-C", members, "."}), 0);
-        closeEverything();
+        closeEveryWindowUnsaved();
         application->openFile(GetFolderItem(file));
         ASSERT_EQ(documents().size(), 1);
         EXPECT_EQ(documents().first()->gToolbar, c.shown);

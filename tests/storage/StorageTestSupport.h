@@ -8,6 +8,7 @@
 #include "src/storage/fileModule.h"
 
 #include "tests/support/StyleRuns.h"
+#include "tests/support/CloseWindows.h"
 
 #include "platform/testing/TestResponder.h"
 #include "platform/ui/Application.h"
@@ -95,15 +96,7 @@ protected:
 
     void TearDown() override
     {
-        for (Window *w : WindowList::all()) {
-            if (auto *doc = dynamic_cast<docWindow *>(w))
-                doc->dontSave = true;
-        }
-        for (Window *w : WindowList::all()) {
-            if (!w->isClosed())
-                w->Close();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        closeEveryWindowUnsaved();
     }
 
     // A hidden window as the opener makes one.
