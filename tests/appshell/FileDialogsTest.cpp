@@ -118,7 +118,8 @@ TEST_F(AppShellTest, FileDialogFiltersNameTheDocumentsAlike)
         for (const QString &f : filters)
             EXPECT_FALSE(f.startsWith(QLatin1String("ovx ")) || f.startsWith(QLatin1String("ovx(")))
                 << f.toStdString();
-        if (*c.proposedEnding)
+        if (*c.proposedEnding) {
             EXPECT_TRUE(shown->proposedName.endsWith(QLatin1String(c.proposedEnding))) << shown->proposedName.toStdString();
+        }
     }
 }

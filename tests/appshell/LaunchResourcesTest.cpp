@@ -240,8 +240,9 @@ TEST_F(AppShellTest, EveryInterfacePictureIsFoundAndComposed)
         EXPECT_EQ(iSectionIconPushed[k]->image(), normal[k]->image()) << k;
         EXPECT_NE(iSectionIconPushed[k]->Mask()->image(), normal[k]->Mask()->image()) << k;
         EXPECT_EQ(disabled[k]->Width(), 16);
-        if (k > 0)
+        if (k > 0) {
             EXPECT_NE(normal[k]->image(), normal[k - 1]->image()) << k;
+        }
     }
     // Outside the tile the mask lets nothing through; inside it covers.
     EXPECT_EQ(iSectionNew->Mask()->Pixel(0, 0), Color(255, 255, 255));

@@ -388,8 +388,9 @@ TEST_F(OpeningTest, NewWindowsCascadeShowTheWholeToolbarAndEverySectionButtonAnd
         EXPECT_GT(w->Width(), 630);
         const auto &items = w->ToolbarCanvas->ButtonArray;
         for (size_t i = 1; i + 1 < items.size(); ++i)
-            if (items[i] && items[i]->IsVisible)
+            if (items[i] && items[i]->IsVisible) {
                 EXPECT_TRUE(items[i]->Visible()) << items[i]->caption.toStdString();
+            }
         // The divider stands clear of the sixth section button.
         const canvasIconClass *last = w->sectionCanvas[5];
         ASSERT_NE(last, nullptr);
@@ -431,8 +432,9 @@ TEST_F(OpeningTest, AReopenedNarrowWindowWidensToShowTheWholeToolbar)
     EXPECT_EQ(doc->Width(), newWidth);
     const auto &items = doc->ToolbarCanvas->ButtonArray;
     for (size_t i = 1; i + 1 < items.size(); ++i)
-        if (items[i] && items[i]->IsVisible)
+        if (items[i] && items[i]->IsVisible) {
             EXPECT_TRUE(items[i]->Visible()) << items[i]->caption.toStdString();
+        }
     EXPECT_FALSE(doc->textHasChanged());
     Screen::setTestScreens(std::nullopt);
 }

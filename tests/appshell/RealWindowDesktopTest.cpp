@@ -53,7 +53,7 @@ xcb_atom_t atom(const char *name)
     const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> reply(
         xcb_intern_atom_reply(connection(), xcb_intern_atom(connection(), 0, uint16_t(strlen(name)), name), nullptr),
         &free);
-    return reply ? reply->atom : XCB_ATOM_NONE;
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
 // A property of 32-bit items, whatever its type; empty when the window has none.
@@ -155,10 +155,12 @@ void expectNoMinimiseOrMaximise(const QWidget &w, const QString &name)
     constexpr quint32 kFunctions = 1, kDecorations = 2, kFuncAll = 1, kFuncMinimise = 8, kFuncMaximise = 16;
     constexpr quint32 kDecorAll = 1, kDecorMinimise = 32, kDecorMaximise = 64;
     EXPECT_TRUE(motif[0] & (kFunctions | kDecorations)) << name.toStdString();
-    if (motif[0] & kFunctions)
+    if (motif[0] & kFunctions) {
         EXPECT_EQ(motif[1] & (kFuncAll | kFuncMinimise | kFuncMaximise), 0u) << name.toStdString();
-    if (motif[0] & kDecorations)
+    }
+    if (motif[0] & kDecorations) {
         EXPECT_EQ(motif[2] & (kDecorAll | kDecorMinimise | kDecorMaximise), 0u) << name.toStdString();
+    }
     if (w.minimumSize() != w.maximumSize())
         return;
     const QList<quint32> normal = property(xWindow(w), "WM_NORMAL_HINTS");

@@ -264,8 +264,9 @@ TEST_F(DocumentMenuTest, PreferencesConfirmedApplyToTheWindowAndCancelledChangeN
     {
         TestResponder responder;
         responder.onWindow([](Window &dialog) {
-            if (!TestResponder::pressWindowButton(dialog, QStringLiteral("Cancel")).isEmpty())
+            if (!TestResponder::pressWindowButton(dialog, QStringLiteral("Cancel")).isEmpty()) {
                 EXPECT_EQ(TestResponder::pressWindowButton(dialog, QStringLiteral("Don't Save")), QString());
+            }
         });
         EXPECT_TRUE(runRegisteredCommand(*w, "filePreferences"));
         EXPECT_FALSE(w->textHasChanged());
@@ -275,8 +276,9 @@ TEST_F(DocumentMenuTest, PreferencesConfirmedApplyToTheWindowAndCancelledChangeN
     TestResponder responder;
     responder.onWindow([](Window &dialog) {
         // The confirming button, whatever its caption.
-        if (!TestResponder::pressWindowButton(dialog, QStringLiteral("OK")).isEmpty())
+        if (!TestResponder::pressWindowButton(dialog, QStringLiteral("OK")).isEmpty()) {
             EXPECT_EQ(TestResponder::pressWindowButton(dialog, QStringLiteral("Save")), QString());
+        }
     });
     EXPECT_TRUE(runRegisteredCommand(*w, "filePreferences"));
     ASSERT_TRUE(GlobalsModule::gDialogReturn);
@@ -525,8 +527,9 @@ TEST_F(DocumentTest, TheToolbarItemsCaptionsHelpTagsAndSentences)
         {w->separatorButton3, nullptr, "", [] {}, nullptr},
     };
     for (const Case &c : cases) {
-        if (c.caption)
+        if (c.caption) {
             EXPECT_EQ(c.item->caption, QString::fromLatin1(c.caption));
+        }
         EXPECT_EQ(c.item->HelpTag(), QString::fromLatin1(c.helpTag)) << c.caption;
         w->drawInfo(QStringLiteral("before"));
         c.enter();

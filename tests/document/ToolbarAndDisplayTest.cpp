@@ -392,8 +392,9 @@ TEST_F(DocumentTest, ToolbarItemsThatDoNotFitAreInTheEndcapsMenu)
     EXPECT_TRUE(entries.contains("Underline")) << entries.join(", ").toStdString();
     EXPECT_TRUE(entries.contains("Color")) << entries.join(", ").toStdString();
     for (OVToolbarItem *item : w->ToolbarCanvas->ButtonArray)
-        if (item && item != w->endCap && item->Visible())
+        if (item && item != w->endCap && item->Visible()) {
             EXPECT_LE(item->Left() + item->Width(), w->endCap->Left()) << item->caption.toStdString();
+        }
 
     w->setWidth(1000);
     EXPECT_TRUE(w->colorButton->Visible());

@@ -305,8 +305,9 @@ TEST_F(Bookmarks, ASelectionWithAClosingBracketIsNoNameAndInsertsNeedASection)
         Findmarks::insertBookmark(*w);
         EXPECT_EQ(w->wpText->Text().startsWith(QStringLiteral("<bookmark ")), row.written);
         EXPECT_EQ(beepCount(), row.written ? 0 : 1);
-        if (!row.written)
+        if (!row.written) {
             EXPECT_EQ(w->wpText->Text(), QString::fromLatin1(row.text));
+        }
     }
 
     docWindow *w = marked();
@@ -318,8 +319,9 @@ TEST_F(Bookmarks, ASelectionWithAClosingBracketIsNoNameAndInsertsNeedASection)
     ASSERT_NE(bar, nullptr);
     for (const char *name : {"InsertBookmark", "InsertTime", "InsertDate", "InsertPageBreak", "InsertCenterTag",
                              "InsertTableofContents"})
-        if (auto item = bar->Lookup(QString::fromLatin1(name)))
+        if (auto item = bar->Lookup(QString::fromLatin1(name))) {
             EXPECT_FALSE(item->Enabled()) << name;
+        }
     w->topicsList->setListIndex(0);
     Menus::EnableMenuItems();
     EXPECT_TRUE(bar->Lookup(QStringLiteral("InsertBookmark"))->Enabled());

@@ -99,8 +99,9 @@ TEST_F(SectionsTest, TheColourItemCheckedFollowsTheSectionsRowColour)
         Sections::buildContextualMenu(*w, menu, 5, rowY(w, row));
         EXPECT_EQ(checkedOf(menu), QStringList{expected[row]}) << "row " << row;
         for (int i = 0; i < menu.Count(); ++i) {
-            if (menu.Item(i)->Text().startsWith(QStringLiteral("Section Color")))
+            if (menu.Item(i)->Text().startsWith(QStringLiteral("Section Color"))) {
                 EXPECT_EQ(menu.Item(i)->Tag().toInt(), row);
+            }
         }
     }
 }

@@ -356,8 +356,9 @@ TEST_F(StorageTest, OnlyALargeSaveOrLoadShowsTheProgressWindow)
         ASSERT_EQ(save(w, file), QString());
         QCoreApplication::processEvents();
         EXPECT_EQ(firedDuringSave, c.shown);
-        if (c.shown)
+        if (c.shown) {
             EXPECT_EQ(title, QStringLiteral("Saving file \u201cProgress.ovx\u201d"));
+        }
         EXPECT_FALSE(progressWindow::get().inited);
 
         QTimer::singleShot(0, [&] {
@@ -369,8 +370,9 @@ TEST_F(StorageTest, OnlyALargeSaveOrLoadShowsTheProgressWindow)
         QCoreApplication::processEvents();
         const bool longFile = QFile(file).size() > 300000;
         EXPECT_EQ(firedDuringSave, longFile);
-        if (longFile)
+        if (longFile) {
             EXPECT_EQ(title, QStringLiteral("Opening file \u201cProgress.ovx\u201d"));
+        }
         w->Close();
     }
     TickClock::instance().resume();
