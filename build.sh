@@ -32,10 +32,15 @@ install_missing() {
 }
 
 configure_and_build() {
+    # In CI a compiler warning fails the build, also in a build folder configured before.
+    werror=""
+    if [ "${CI:-}" = true ]; then werror="-DORVELLA_WERROR=ON"; fi
     if [ ! -f "$build/build.ninja" ]; then
         launcher=""
         if command -v ccache >/dev/null 2>&1; then launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache"; fi
-        cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${ORVELLA_BUILD_TYPE:-RelWithDebInfo}" $launcher $sanitize
+        cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${ORVELLA_BUILD_TYPE:-RelWithDebInfo}" $launcher $sanitize $werror
+    elif [ -n "$werror" ]; then
+        cmake -S "$here" -B "$build" $werror
     fi
     cmake --build "$build" -j "$(nproc)"
 }

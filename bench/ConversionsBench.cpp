@@ -14,6 +14,7 @@
 
 #include "src/editing/Editing.h"
 #include "src/editing/TextTransforms.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/spelling_core/EFSpellingClass.h"
 
 #include <QApplication>

@@ -25,6 +25,7 @@
 #include "src/interchange/Interchange.h"
 #include "src/interchange/RangeDialog.h"
 #include "src/sections/Sections.h"
+#include "src/shared/AppState.h"
 #include "src/shared/ResourceText.h"
 #include "src/storage/FileTypes.h"
 

@@ -18,6 +18,7 @@
 
 #include "src/findmarks/FindReplaceModule.h"
 #include "src/findmarks/Findmarks.h"
+#include "src/shared/FindState.h"
 #include "src/shared/progressWindow.h"
 
 #include <benchmark/benchmark.h>

@@ -22,6 +22,7 @@
 
 #include "platform/files/AtomicSave.h"
 #include "platform/files/FolderItem.h"
+#include "platform/text/StyledText.h"
 #include "platform/ui/EditField.h"
 
 #include <QApplication>

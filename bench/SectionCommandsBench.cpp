@@ -16,6 +16,7 @@
 #include "src/findmarks/Findmarks.h"
 #include "src/interchange/RangeDialog.h"
 #include "src/sections/Sections.h"
+#include "src/shared/FindState.h"
 
 #include "platform/ui/dialogs/ModalHook.h"
 

@@ -3,6 +3,7 @@
 #include "src/appshell/App.h"
 #include "src/document/records/PrintGlobals.h"
 #include "src/scripting/scriptModule.h"
+#include "src/shared/AppState.h"
 #include "src/shared/GlobalsModule.h"
 #include "src/storage/FileTypes.h"
 

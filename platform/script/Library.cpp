@@ -53,11 +53,6 @@ Value stringArray(const QStringList &items)
 
 // The text functions count characters (code points), as the statistics do: a character outside
 // the Basic Multilingual Plane is one position, never split into the halves of its surrogate pair.
-QList<uint> codePoints(const QString &s) { return s.toUcs4(); }
-QString fromCodePoints(const QList<uint> &cps, qsizetype from, qsizetype count)
-{
-    return QString::fromUcs4(reinterpret_cast<const char32_t *>(cps.constData()) + from, count);
-}
 qsizetype unitOffset(const QString &s, qsizetype characters)
 {
     qsizetype i = 0;

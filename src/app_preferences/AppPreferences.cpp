@@ -2,7 +2,7 @@
 
 #include "src/app_preferences/applicationPrefs.h"
 #include "src/app_preferences/updateWindow.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/DialogHandOver.h"
 
 namespace AppPreferences {
 

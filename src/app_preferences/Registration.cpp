@@ -6,8 +6,9 @@
 #include "src/document/DocumentCommands.h"
 #include "src/document/docWindow.h"
 #include "src/shared/ApplicationServices.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/shared/RecentAndWindows.h"
+#include "src/shared/SharedTables.h"
 #include "src/statistics/Statistics.h"
 
 #include "platform/ui/ListBox.h"

@@ -3,10 +3,12 @@
 #include "src/app_preferences/HTMLOpener.h"
 #include "src/app_preferences/updateWindow.h"
 #include "src/document/docWindow.h"
+#include "src/shared/AppState.h"
+#include "src/shared/DialogHandOver.h"
 #include "src/shared/FontMenus.h"
 #include "src/shared/FullScreenColumns.h"
-#include "src/shared/GlobalsModule.h"
 #include "src/shared/HoverHelp.h"
+#include "src/shared/PreferenceValues.h"
 
 #include "platform/core/Date.h"
 #include "platform/core/Strings.h"

@@ -4,14 +4,17 @@
 #include "src/appshell/ScrollingCanvasClass2.h"
 #include "src/shared/GlobalsModule.h"
 
+#include "platform/core/Color.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Picture.h"
 #include "platform/system/Desktop.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/SingleWindow.h"
 #include "platform/ui/StaticText.h"
 
 #include <QCoreApplication>
 #include "platform/ui/Timer.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/menus/Menus.h"
 
 namespace {
@@ -22,13 +25,7 @@ bool splashShowing()
 }
 } // namespace
 
-AboutBox &AboutBox::get()
-{
-    static WindowRef<AboutBox> instance;
-    if (!instance.isOpen())
-        instance = WindowRef<AboutBox>(newWindow<AboutBox>());
-    return *instance.get();
-}
+AboutBox &AboutBox::get() { return singleWindow<AboutBox>(); }
 
 AboutBox::AboutBox()
 {

@@ -8,7 +8,8 @@
 #include "src/document/docWindow.h"
 #include "src/interchange/RTFexporter.h"
 #include "src/shared/AppPrefs.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/AppState.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/shared/RecentAndWindows.h"
 
 #include "platform/ui/MouseCursor.h"

@@ -6,8 +6,11 @@
 #include "src/document/docWindow.h"
 #include "src/document/records/PrintGlobals.h"
 #include "src/findmarks/Findmarks.h"
+#include "src/shared/AppState.h"
 #include "src/shared/GlobalsModule.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/shared/RecentAndWindows.h"
+#include "src/shared/SharedTables.h"
 #include "src/shared/SupportFolder.h"
 #include "src/shared/installModule.h"
 

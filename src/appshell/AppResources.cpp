@@ -1,7 +1,8 @@
 #include "src/appshell/App.h"
 
-#include "src/shared/GlobalsModule.h"
 #include "src/shared/ResourceText.h"
+#include "src/shared/InterfacePictures.h"
+#include "src/shared/SharedTables.h"
 #include "src/shared/TextHelpers.h"
 
 #include "platform/graphics/Graphics.h"

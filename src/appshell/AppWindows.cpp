@@ -4,7 +4,7 @@
 #include "src/scripting/ovsClass.h"
 #include "src/scripting/scriptModule.h"
 #include "src/scripting/scriptPalette.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/shared/SupportFolder.h"
 #include "src/spelling_help/HelpWindows.h"
 

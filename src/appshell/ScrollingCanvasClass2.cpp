@@ -1,7 +1,8 @@
 #include "src/appshell/ScrollingCanvasClass2.h"
 
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/AppState.h"
 
+#include "platform/core/Color.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Picture.h"
 

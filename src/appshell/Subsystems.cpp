@@ -23,7 +23,6 @@ void registerSubsystems()
     // spelling checker's loader stands below the document window.
     spellingModule::registerHooks();
     DocumentCommands &commands = documentCommands();
-    fileModule::registerCommands(commands);
     LegacyImport::registerCommands(commands);
     Statistics::registerCommands(commands);
     Findmarks::registerCommands(commands);
@@ -36,5 +35,13 @@ void registerSubsystems()
     Printing::registerCommands(commands);
     AppPreferences::registerCommands(commands);
     SpellingHelp::registerCommands(commands);
-    Game::registerCommands(commands);
+
+    // Each subsystem's own answers to the document window's events and roads.
+    commands.setParts({.sections = &Sections::windowEvents(),
+                       .editing = &Editing::windowEvents(),
+                       .findmarks = &Findmarks::windowEvents(),
+                       .statistics = &Statistics::windowEvents(),
+                       .printing = &Printing::windowEvents(),
+                       .background = &Game::windowEvents(),
+                       .storage = &fileModule::documentSaving()});
 }

@@ -5,15 +5,10 @@
 #include "platform/graphics/Graphics.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/PushButton.h"
+#include "platform/ui/SingleWindow.h"
 #include "platform/ui/StaticText.h"
 
-ConfirmSaveDialog &ConfirmSaveDialog::get()
-{
-    static WindowRef<ConfirmSaveDialog> instance;
-    if (!instance.isOpen())
-        instance = WindowRef<ConfirmSaveDialog>(newWindow<ConfirmSaveDialog>());
-    return *instance.get();
-}
+ConfirmSaveDialog &ConfirmSaveDialog::get() { return singleWindow<ConfirmSaveDialog>(); }
 
 ConfirmSaveDialog::ConfirmSaveDialog()
 {

@@ -78,6 +78,24 @@ void DocumentCommands::addEnablingStep(EnablingStep step)
     steps_.append(std::move(step));
 }
 
+namespace {
+
+template <typename Part> Part &partOrNone(Part *part)
+{
+    static Part none;
+    return part ? *part : none;
+}
+
+} // namespace
+
+SectionEvents &DocumentCommands::sections() const { return partOrNone(parts_.sections); }
+EditingEvents &DocumentCommands::editing() const { return partOrNone(parts_.editing); }
+FindmarksEvents &DocumentCommands::findmarks() const { return partOrNone(parts_.findmarks); }
+StatisticsEvents &DocumentCommands::statistics() const { return partOrNone(parts_.statistics); }
+PrintingEvents &DocumentCommands::printing() const { return partOrNone(parts_.printing); }
+BackgroundEvents &DocumentCommands::background() const { return partOrNone(parts_.background); }
+DocumentStorage &DocumentCommands::storage() const { return partOrNone(parts_.storage); }
+
 DocumentCommands &documentCommands()
 {
     static DocumentCommands commands;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/text/StyledText.h"
+#include "src/document/DocumentParts.h"
 
 #include <QList>
 #include <QPair>
@@ -9,106 +9,11 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <type_traits>
 
-class DragItem;
-class FolderItem;
-class Graphics;
 class MenuBar;
 class MenuItem;
 class docWindow;
-
-// The control events of a document window that belong to another subsystem, and the roads the
-// window takes through other subsystems (showing a section, laying out the columns, saving). The
-// window owns the table; the subsystem that owns the behaviour sets its entries when it registers.
-// An entry left unset does nothing, and an event that answers "handled" answers false.
-struct DocumentHooks {
-    template <typename... A> using Event = std::function<void(docWindow &, A...)>;
-    template <typename... A> using Test = std::function<bool(docWindow &, A...)>;
-
-    // The section list, the section buttons and the divider.
-    Event<int, int> topicsList_MouseUp;
-    Event<> topicsList_Open;
-    Event<> topicsList_MouseExit;
-    Event<> topicsList_MouseEnter;
-    Event<> topicsList_Change;
-    Test<int, int> topicsList_MouseDown;
-    Test<Graphics &, int, int, int, int> topicsList_CellTextPaint;
-    Event<> topicsList_DoubleClick;
-    Event<int, int> topicsList_MouseMove;
-    Test<MenuItem &, int, int> topicsList_ConstructContextualMenu;
-    Test<MenuItem &> topicsList_ContextualMenuAction;
-    Test<int, int> topicsList_DragReorderRows;
-    Test<DragItem &, int> topicsList_DragRow;
-    Event<DragItem &, int> topicsList_DropObject;
-    Event<int> sectionCanvas_MouseExit;
-    Event<int> sectionCanvas_MouseEnter;
-    Test<int, int, int> sectionCanvas_MouseDown;
-    Event<int> sectionCanvas_Open;
-    Event<int, Graphics &> sectionCanvas_Paint;
-    Event<int, int, int> sectionCanvas_MouseDrag;
-    Event<int, int, int> sectionCanvas_MouseUp;
-    Event<int, DragItem &, int> sectionCanvas_DropObject;
-    Event<> moveBar_MouseEnter;
-    Event<> moveBar_MouseExit;
-    Event<int, int> moveBar_MouseMove;
-    Test<int, int> moveBar_MouseDown;
-    Event<> moveBar_Open;
-    Event<Graphics &> moveBar_Paint;
-    Event<int, int> moveBar_MouseDrag;
-    Event<int, int> moveBar_MouseUp;
-
-    // The text area.
-    Event<> wpText_MouseEnter;
-    Event<> wpText_SelChange;
-    Event<> wpText_TextChange;
-    Test<const QString &> wpText_KeyDown;
-    Test<int, int> wpText_MouseDown;
-    Test<MenuItem &, int, int> wpText_ConstructContextualMenu;
-    Test<MenuItem &> wpText_ContextualMenuAction;
-
-    // The displays under the text and the statistics timer.
-    Test<int, int> infoDisplay_MouseDown;
-    Test<int, int> timeDisplay_MouseDown;
-    Test<int, int> dateDisplay_MouseDown;
-    Event<> statsTimer_Action;
-
-    // Toolbar items whose commands belong elsewhere; the window sets up their looks itself.
-    Event<const QString &, int> CaseButton_Change;
-    Event<const QString &, int> bulletButton_Change;
-    Event<const QString &, int> bookmarkButton_Change;
-    Event<const QString &, int> glossaryButton_Change;
-    Event<const QString &, int> colorButton_Change;
-    Event<> bookmarkButton_Open;
-    Event<> glossaryButton_Open;
-    Event<> infoButton_Action;
-    Event<> findButton_Action;
-    Event<> printButton_Action;
-    Event<int> Button_Action;
-
-    // A click on the window's background (outside every control).
-    Test<int, int> backgroundMouseDown;
-
-    // Roads through the section subsystem.
-    Event<> storeShownSection;
-    Event<const QString &, const QString &, const std::optional<StyledText> &> addDroppedSection;
-    Event<int> adjustColumns;
-    // Closes one view window whose title starts with the prefix; true when one was closed.
-    Test<const QString &> closeViewWindows;
-    // True when one of the window's open view windows shows the section of that name.
-    Test<const QString &> viewWindowOpen;
-
-    // The info line's counts after the text changed.
-    Event<> updateStats;
-
-    // The save road: the message that refuses a save while another load or save runs (empty when
-    // none runs), and the save itself, which returns its error text (empty on success).
-    std::function<QString()> storageBusy;
-    std::function<QString(docWindow &, const FolderItem &, bool autosave)> saveDocument;
-    // True when the file was changed by another program since it was read or written last.
-    Test<const FolderItem &> changedOnDisk;
-};
 
 // The helper the enabling steps share: sets the state of every item of a name in one menu bar.
 class MenuPass {
@@ -130,7 +35,7 @@ private:
 };
 
 // What the subsystems register with every document window: menu handlers by item name, steps of
-// the menu-enabling pass, and the hooks. The application registers each subsystem once, at
+// the menu-enabling pass, and their parts (DocumentParts.h). The application registers each subsystem once, at
 // launch, before the first window is made; a window takes the handlers when it is made.
 class DocumentCommands {
 public:
@@ -149,7 +54,16 @@ public:
     const QList<QPair<QString, Command>> &menuHandlers() const { return handlers_; }
     const QList<EnablingStep> &enablingSteps() const { return steps_; }
 
-    DocumentHooks hooks;
+    // The parts the window reaches; one not handed over is its base, which does nothing.
+    void setParts(const DocumentParts &parts) { parts_ = parts; }
+    const DocumentParts &parts() const { return parts_; }
+    SectionEvents &sections() const;
+    EditingEvents &editing() const;
+    FindmarksEvents &findmarks() const;
+    StatisticsEvents &statistics() const;
+    PrintingEvents &printing() const;
+    BackgroundEvents &background() const;
+    DocumentStorage &storage() const;
 
     // A command that never stops the item at the window; f takes the window, or the window and
     // the family index.
@@ -168,6 +82,7 @@ private:
     QList<QPair<QString, Command>> handlers_;
     QList<EnablingStep> steps_;
     QSet<QString> registered_;
+    DocumentParts parts_;
 };
 
 // The application's one table.
@@ -176,15 +91,20 @@ DocumentCommands &documentCommands();
 // The title of a family member of the window's menu bar; empty when it has none.
 QString memberTitle(const docWindow &doc, const char *family, int index);
 
-// Calls a hook when it is set; an unset hook answers the default.
-template <typename R, typename... P, typename... A>
-R callHook(const std::function<R(P...)> &hook, A &&...args)
-{
-    if (!hook) {
-        if constexpr (std::is_void_v<R>)
-            return;
-        else
-            return R{};
-    }
-    return hook(std::forward<A>(args)...);
-}
+// Connects a document window's control event to the handler of the same name in one of the
+// parts, which gets the window first; the part is looked up each time the event comes, so a
+// window made before the parts were handed over reaches them too. Written in a docWindow method:
+//     ON_PART_EVENT(sections, topicsList, Change);  // calls sections().topicsList_Change(*this)
+#define ON_PART_EVENT(part, control, Event)                                                        \
+    ((control)->on##Event = [this](auto &&...args_) {                                              \
+        return documentCommands().part().control##_##Event(*this,                                  \
+                                                           std::forward<decltype(args_)>(args_)...); \
+    })
+
+// The same for one element of a control array: the handler gets the window, then the element's
+// Index.
+#define ON_PART_ARRAY_EVENT(part, array, index, Event)                                             \
+    ((array)[index]->on##Event = [this, element_ = (array)[index]](auto &&...args_) {              \
+        return documentCommands().part().array##_##Event(*this, element_->Index(),                 \
+                                                         std::forward<decltype(args_)>(args_)...); \
+    })

@@ -4,6 +4,8 @@
 
 class StyledText;
 class docWindow;
+class styleClass;
+struct StyleRun;
 
 // The edits of the document model that every command on a document makes: the undo snapshot and
 // applying stylesheet styles. They belong to the editing subsystem's namespace and are built here,
@@ -26,6 +28,8 @@ void saveUndo(docWindow &doc, const StyledText &shown);
 int returnStyleIndex(const docWindow &doc, const QString &name);
 // The same for the document's default style name.
 int returnDefaultStyle(const docWindow &doc);
+// A run of no text in the style's font, size, colour, bold, italic and underline.
+StyleRun styleRunOf(const styleClass &style);
 
 // Selects the paragraph that holds the insertion point, without its closing CR (an empty
 // selection in an empty paragraph).

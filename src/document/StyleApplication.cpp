@@ -4,7 +4,7 @@
 #include "src/document/DocumentEditing.h"
 
 #include "src/document/docWindow.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/spelling_core/EFSpellingClass.h"
 
 namespace {
@@ -39,6 +39,18 @@ void setSelectionStyle(EditField &field, const styleClass &style)
 } // namespace
 
 namespace Editing {
+
+StyleRun styleRunOf(const styleClass &style)
+{
+    StyleRun run;
+    run.Font = style.textFont;
+    run.Size = style.textSize;
+    run.TextColor = style.textColor;
+    run.Bold = style.bold;
+    run.Italic = style.italic;
+    run.Underline = style.underline;
+    return run;
+}
 
 int returnStyleIndex(const docWindow &doc, const QString &name)
 {

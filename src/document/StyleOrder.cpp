@@ -1,8 +1,9 @@
 #include "src/document/StyleOrder.h"
 
 #include "src/document/docWindow.h"
+#include "src/shared/AppState.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/shared/StringUtils.h"
-#include "src/shared/GlobalsModule.h"
 #include "src/shared/RecentAndWindows.h"
 
 #include <algorithm>

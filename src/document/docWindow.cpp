@@ -6,8 +6,10 @@
 #include "src/document/RtfEditField.h"
 #include "src/document/canvasIconClass.h"
 #include "src/document/myEditClass.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/AppState.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/shared/RecentAndWindows.h"
+#include "src/shared/SharedTables.h"
 #include "src/spelling_core/EFSpellingClass.h"
 #include "src/toolbar/OVToolbarButton.h"
 #include "src/toolbar/OVToolbarController.h"
@@ -81,20 +83,20 @@ void docWindow::createControls()
     topicsList->setGridLinesHorizontal(1);
     topicsList->setTextFont(QStringLiteral("Geneva"));
     topicsList->setTextSize(10);
-    ON_EVENT(topicsList, MouseUp);
-    ON_EVENT(topicsList, Open);
-    ON_EVENT(topicsList, MouseExit);
-    ON_EVENT(topicsList, MouseEnter);
-    ON_EVENT(topicsList, Change);
-    ON_EVENT(topicsList, MouseDown);
-    ON_EVENT(topicsList, CellTextPaint);
-    ON_EVENT(topicsList, DoubleClick);
-    ON_EVENT(topicsList, MouseMove);
-    ON_EVENT(topicsList, ConstructContextualMenu);
-    ON_EVENT(topicsList, DragReorderRows);
-    ON_EVENT(topicsList, DragRow);
-    ON_EVENT(topicsList, DropObject);
-    ON_EVENT(topicsList, ContextualMenuAction);
+    ON_PART_EVENT(sections, topicsList, MouseUp);
+    ON_PART_EVENT(sections, topicsList, Open);
+    ON_PART_EVENT(sections, topicsList, MouseExit);
+    ON_PART_EVENT(sections, topicsList, MouseEnter);
+    ON_PART_EVENT(sections, topicsList, Change);
+    ON_PART_EVENT(sections, topicsList, MouseDown);
+    ON_PART_EVENT(sections, topicsList, CellTextPaint);
+    ON_PART_EVENT(sections, topicsList, DoubleClick);
+    ON_PART_EVENT(sections, topicsList, MouseMove);
+    ON_PART_EVENT(sections, topicsList, ConstructContextualMenu);
+    ON_PART_EVENT(sections, topicsList, DragReorderRows);
+    ON_PART_EVENT(sections, topicsList, DragRow);
+    ON_PART_EVENT(sections, topicsList, DropObject);
+    ON_PART_EVENT(sections, topicsList, ContextualMenuAction);
 
     wpText = add<EFSpellingClass>({.Name = QStringLiteral("wpText"), .Left = 150, .Top = 58, .Width = 485,
                                    .Height = 362, .LockLeft = true, .LockTop = true, .LockRight = true,
@@ -115,14 +117,14 @@ void docWindow::createControls()
         Editing::saveUndo(*this);
         textHasChanged(true);
     };
-    ON_EVENT(wpText, MouseEnter);
-    ON_EVENT(wpText, SelChange);
-    ON_EVENT(wpText, TextChange);
+    ON_PART_EVENT(editing, wpText, MouseEnter);
+    ON_PART_EVENT(editing, wpText, SelChange);
+    ON_PART_EVENT(editing, wpText, TextChange);
     ON_EVENT(wpText, Open);
-    ON_EVENT(wpText, KeyDown);
-    ON_EVENT(wpText, MouseDown);
-    ON_EVENT(wpText, ConstructContextualMenu);
-    ON_EVENT(wpText, ContextualMenuAction);
+    ON_PART_EVENT(editing, wpText, KeyDown);
+    ON_PART_EVENT(findmarks, wpText, MouseDown);
+    ON_PART_EVENT(editing, wpText, ConstructContextualMenu);
+    ON_PART_EVENT(editing, wpText, ContextualMenuAction);
 
     Separator1 = add<::Separator>({.Name = QStringLiteral("Separator1"), .Left = -1, .Top = 420, .Width = 1000,
                                    .Height = 4, .LockLeft = true, .LockBottom = true});
@@ -150,26 +152,26 @@ void docWindow::createControls()
                                                       .LockLeft = true, .LockBottom = true});
         button->disabled = false;
         button->previouslyDisabled = false;
-        ON_ARRAY_EVENT(sectionCanvas, i, MouseExit);
-        ON_ARRAY_EVENT(sectionCanvas, i, MouseEnter);
-        ON_ARRAY_EVENT(sectionCanvas, i, MouseDown);
-        ON_ARRAY_EVENT(sectionCanvas, i, Open);
-        ON_ARRAY_EVENT(sectionCanvas, i, Paint);
-        ON_ARRAY_EVENT(sectionCanvas, i, MouseDrag);
-        ON_ARRAY_EVENT(sectionCanvas, i, MouseUp);
-        ON_ARRAY_EVENT(sectionCanvas, i, DropObject);
+        ON_PART_ARRAY_EVENT(sections, sectionCanvas, i, MouseExit);
+        ON_PART_ARRAY_EVENT(sections, sectionCanvas, i, MouseEnter);
+        ON_PART_ARRAY_EVENT(sections, sectionCanvas, i, MouseDown);
+        ON_PART_ARRAY_EVENT(sections, sectionCanvas, i, Open);
+        ON_PART_ARRAY_EVENT(sections, sectionCanvas, i, Paint);
+        ON_PART_ARRAY_EVENT(sections, sectionCanvas, i, MouseDrag);
+        ON_PART_ARRAY_EVENT(sections, sectionCanvas, i, MouseUp);
+        ON_PART_ARRAY_EVENT(sections, sectionCanvas, i, DropObject);
     }
 
     moveBar = add<Canvas>({.Name = QStringLiteral("moveBar"), .Left = 139, .Top = 59, .Width = 12, .Height = 362,
                            .LockLeft = true, .LockTop = true, .LockBottom = true});
-    ON_EVENT(moveBar, MouseEnter);
-    ON_EVENT(moveBar, MouseExit);
-    ON_EVENT(moveBar, MouseMove);
-    ON_EVENT(moveBar, MouseDown);
-    ON_EVENT(moveBar, Open);
-    ON_EVENT(moveBar, Paint);
-    ON_EVENT(moveBar, MouseDrag);
-    ON_EVENT(moveBar, MouseUp);
+    ON_PART_EVENT(sections, moveBar, MouseEnter);
+    ON_PART_EVENT(sections, moveBar, MouseExit);
+    ON_PART_EVENT(sections, moveBar, MouseMove);
+    ON_PART_EVENT(sections, moveBar, MouseDown);
+    ON_PART_EVENT(sections, moveBar, Open);
+    ON_PART_EVENT(sections, moveBar, Paint);
+    ON_PART_EVENT(sections, moveBar, MouseDrag);
+    ON_PART_EVENT(sections, moveBar, MouseUp);
 
     // Toolbar items: the bar orders and places them by itemIndex; these are their places before it
     // first lays them out.
@@ -202,18 +204,18 @@ void docWindow::createControls()
     ON_EVENT(timeDisplay, MouseExit);
     ON_EVENT(timeDisplay, MouseEnter);
     ON_EVENT(timeDisplay, Paint);
-    ON_EVENT(timeDisplay, MouseDown);
+    ON_PART_EVENT(editing, timeDisplay, MouseDown);
     dateDisplay = add<Canvas>({.Name = QStringLiteral("dateDisplay"), .Left = 468, .Top = 424, .Width = 75,
                                .Height = 16, .LockRight = true, .LockBottom = true});
     ON_EVENT(dateDisplay, MouseExit);
     ON_EVENT(dateDisplay, MouseEnter);
     ON_EVENT(dateDisplay, Paint);
-    ON_EVENT(dateDisplay, MouseDown);
+    ON_PART_EVENT(editing, dateDisplay, MouseDown);
     infoDisplay = add<Canvas>({.Name = QStringLiteral("infoDisplay"), .Left = 3, .Top = 424, .Width = 450,
                                .Height = 16, .LockLeft = true, .LockRight = true, .LockBottom = true});
     ON_EVENT(infoDisplay, MouseExit);
     ON_EVENT(infoDisplay, MouseEnter);
-    ON_EVENT(infoDisplay, MouseDown);
+    ON_PART_EVENT(statistics, infoDisplay, MouseDown);
 
     auto timer = [this](const char *name, int period) {
         Timer *t = add<Timer>({.Name = QString::fromLatin1(name)});
@@ -228,7 +230,7 @@ void docWindow::createControls()
     AutoBackTimer = timer("AutoBackTimer", 600000);
     ON_EVENT(AutoBackTimer, Action);
     statsTimer = timer("statsTimer", 2000);
-    ON_EVENT(statsTimer, Action);
+    ON_PART_EVENT(statistics, statsTimer, Action);
 }
 
 void docWindow::ToolbarCanvas_ViewChanged(int height)
@@ -263,7 +265,7 @@ void docWindow::Event_Open()
     topicsList->setGridLinesHorizontal(gDisplayLines);
     statsTimer->setMode(gInfoDisplay ? Timer::ModeMultiple : Timer::ModeOff);
     setWidth(Width());
-    callHook(documentCommands().hooks.adjustColumns, *this, oldColumn);
+    documentCommands().sections().adjustColumns(*this, oldColumn);
     textHasChanged(false);
     updateFontMenu(wpText->SelTextFont());
     if (document)
@@ -300,7 +302,7 @@ void docWindow::Event_Close()
     if (document)
         addRecentFile(document.AbsolutePath());
     removeWindowMenu(this);
-    while (callHook(documentCommands().hooks.closeViewWindows, *this, Title() + QStringLiteral(":"))) {
+    while (documentCommands().sections().closeViewWindows(*this, Title() + QStringLiteral(":"))) {
         if (app())
             app()->DoEvents();
     }
@@ -316,7 +318,7 @@ void docWindow::Event_Close()
 
 bool docWindow::Event_MouseDown(int x, int y)
 {
-    return callHook(documentCommands().hooks.backgroundMouseDown, *this, x, y);
+    return documentCommands().background().backgroundMouseDown(*this, x, y);
 }
 
 void docWindow::setFullScreenPage(bool on)
@@ -357,7 +359,7 @@ void docWindow::Event_Resized()
         fullScreenPage_.reset();
     // The column layout keeps the divider where it stands as long as the text area keeps its
     // room; a resize never moves it otherwise.
-    callHook(documentCommands().hooks.adjustColumns, *this, oldColumn);
+    documentCommands().sections().adjustColumns(*this, oldColumn);
     // Toolbar items the window has become too narrow for go into the endcap's menu (and come
     // back when it widens), so that none is out of reach.
     if (ToolbarCanvas)

@@ -50,9 +50,9 @@ class myEditClass;
 //
 // Operations that other subsystems define on a document (section commands, edits, counts, ...)
 // are free functions in those subsystems' namespaces, taking the window (Sections::addTopic,
-// Editing::doUndo). The handlers of the controls are members; those whose behaviour belongs to
-// another subsystem hand the event to the hook that subsystem registered (DocumentCommands.h), so
-// this library knows no subsystem above it.
+// Editing::doUndo). The handlers of the controls are members, but for those whose behaviour
+// belongs to another subsystem: the layout connects these to that subsystem's part
+// (DocumentParts.h), so this library knows no subsystem above it.
 class docWindow : public Window {
 public:
     docWindow();
@@ -148,43 +148,6 @@ public:
     // --- Control event handlers.
     void ToolbarCanvas_ToolbarHidden(bool hidden, int height);
     void ToolbarCanvas_ViewChanged(int height);
-    void topicsList_MouseUp(int x, int y);         // sections
-    void topicsList_Open();                        // sections
-    void topicsList_MouseExit();                   // sections
-    void topicsList_MouseEnter();                  // sections
-    void topicsList_Change();                      // sections
-    bool topicsList_MouseDown(int x, int y);       // sections
-    bool topicsList_CellTextPaint(Graphics &g, int row, int column, int x, int y); // sections
-    void topicsList_DoubleClick();                 // sections
-    void topicsList_MouseMove(int x, int y);       // sections
-    bool topicsList_ConstructContextualMenu(MenuItem &base, int x, int y); // sections
-    bool topicsList_ContextualMenuAction(MenuItem &hitItem); // sections
-    bool topicsList_DragReorderRows(int newPosition, int parentRow); // sections
-    bool topicsList_DragRow(DragItem &drag, int row); // sections
-    void topicsList_DropObject(DragItem &obj, int action); // sections
-    void wpText_MouseEnter();                      // editing
-    void sectionCanvas_MouseExit(int index);       // sections
-    void sectionCanvas_MouseEnter(int index);      // sections
-    bool sectionCanvas_MouseDown(int index, int x, int y); // sections
-    void sectionCanvas_Open(int index);            // sections
-    void sectionCanvas_Paint(int index, Graphics &g); // sections
-    void sectionCanvas_MouseDrag(int index, int x, int y); // sections
-    void sectionCanvas_MouseUp(int index, int x, int y); // sections
-    void sectionCanvas_DropObject(int index, DragItem &item, int action); // sections
-    void moveBar_MouseEnter();                     // sections
-    void moveBar_MouseExit();                      // sections
-    void moveBar_MouseMove(int x, int y);          // sections
-    bool moveBar_MouseDown(int x, int y);          // sections
-    void moveBar_Open();                           // sections
-    void moveBar_Paint(Graphics &g);               // sections
-    void moveBar_MouseDrag(int x, int y);          // sections
-    void moveBar_MouseUp(int x, int y);            // sections
-    void wpText_SelChange();                       // editing
-    void wpText_TextChange();                      // editing
-    bool wpText_KeyDown(const QString &key);       // editing
-    bool wpText_MouseDown(int x, int y);           // findmarks
-    bool wpText_ConstructContextualMenu(MenuItem &base, int x, int y); // editing
-    bool wpText_ContextualMenuAction(MenuItem &item); // editing
     void wpText_Open();
     void timeDisplay_MouseExit();
     void timeDisplay_MouseEnter();
@@ -194,13 +157,9 @@ public:
     void dateDisplay_Paint(Graphics &g);
     void infoDisplay_MouseExit();
     void infoDisplay_MouseEnter();
-    bool infoDisplay_MouseDown(int x, int y);      // statistics
-    bool timeDisplay_MouseDown(int x, int y);      // editing
-    bool dateDisplay_MouseDown(int x, int y);      // editing
     void clockTimer_Action();
     void autosaveTimer_Action();
     void AutoBackTimer_Action();
-    void statsTimer_Action();                      // statistics
 
     void saveButton_MouseExit();
     void saveButton_MouseEnter();
@@ -212,41 +171,32 @@ public:
     void printButton_MouseExit();
     void printButton_MouseEnter();
     void printButton_Open();
-    void printButton_Action();
     void CaseButton_MouseExit();
     void CaseButton_MouseEnter();
     void CaseButton_Open();
-    void CaseButton_Change(const QString &text, int index);   // editing
     void bulletButton_MouseExit();
     void bulletButton_MouseEnter();
     void bulletButton_Open();
-    void bulletButton_Change(const QString &text, int index); // editing
     void infoButton_MouseEnter();
     void infoButton_MouseExit();
     void infoButton_Open();
-    void infoButton_Action();                      // statistics
     void findButton_MouseExit();
     void findButton_MouseEnter();
     void findButton_Open();
-    void findButton_Action();                      // findmarks
     void bookmarkButton_MouseExit();
     void bookmarkButton_MouseEnter();
     void bookmarkButton_Open();
-    void bookmarkButton_Change(const QString &text, int index); // findmarks
     void glossaryButton_MouseExit();
     void glossaryButton_MouseEnter();
     void glossaryButton_Open();
-    void glossaryButton_Change(const QString &text, int index); // findmarks
     void separatorButton2_Open();
     void separatorButton3_Open();
     void Button_MouseExit(int index);
     void Button_MouseEnter(int index);
     void Button_Open(int index);
-    void Button_Action(int index);                 // editing
     void colorButton_MouseExit();
     void colorButton_MouseEnter();
     void colorButton_Open();
-    void colorButton_Change(const QString &text, int index); // editing
 
     // --- Window events.
     void Event_Deactivate() override;
@@ -308,7 +258,6 @@ public:
     void checkWindows();
     // Stores the text area's text, styles, selection and scroll position in the section shown;
     // the section subsystem does it (nothing happens before it registers).
-    void storeShownSection();
     void textHasChanged(bool changed);
     bool textHasChanged() const;
     void saveTheFile(const FolderItem &file);

@@ -3,7 +3,8 @@
 #include "src/document/docWindow.h"
 
 #include "src/shared/ColorList.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/AppState.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/spelling_core/EFSpellingClass.h"
 #include "src/document/DocumentCommands.h"
 #include "src/document/canvasIconClass.h"
@@ -137,14 +138,14 @@ void docWindow::dateDisplay_MouseExit() { drawInfo(QString()); }
 void docWindow::infoDisplay_MouseEnter()
 {
     OkayToDrawInfo = true;
-    callHook(documentCommands().hooks.updateStats, *this);
+    documentCommands().statistics().updateStats(*this);
 }
 
 void docWindow::infoDisplay_MouseExit() {}
 
 void docWindow::updateDisplay()
 {
-    callHook(documentCommands().hooks.updateStats, *this);
+    documentCommands().statistics().updateStats(*this);
     if (!gToolbar)
         return;
     const bool rowSelected = topicsList->ListIndex() >= 0;
@@ -189,7 +190,7 @@ void docWindow::applyStoredLayout()
     ToolbarCanvas->ChangeView(view);
     ToolbarCanvas->Hide(!gToolbar);
     updateToolbar();
-    callHook(documentCommands().hooks.adjustColumns, *this, oldColumn);
+    documentCommands().sections().adjustColumns(*this, oldColumn);
 }
 
 void docWindow::widenForToolbarAndSectionButtons()
@@ -201,7 +202,7 @@ void docWindow::widenForToolbarAndSectionButtons()
             buttonsRight = std::max(buttonsRight, button->Left() + button->Width());
     if (buttonsRight > 0 && !listCollapsed && oldColumn < buttonsRight + 5) {
         oldColumn = buttonsRight + 5;
-        callHook(documentCommands().hooks.adjustColumns, *this, oldColumn);
+        documentCommands().sections().adjustColumns(*this, oldColumn);
     }
     if (!gToolbar)
         return;

@@ -5,9 +5,11 @@
 #include "src/shared/ApplicationServices.h"
 #include "src/document/ConfirmSaveDialog.h"
 #include "src/document/DocumentCommands.h"
+#include "src/shared/AppState.h"
 #include "src/shared/ConfirmDialog.h"
 #include "src/shared/BackupFiles.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/DialogHandOver.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/shared/RecentAndWindows.h"
 
 #include "platform/carbon/WindowModified.h"
@@ -71,8 +73,8 @@ void docWindow::saveTheFile(const FolderItem &file)
     theError.clear();
     // One load or save at a time: a command that comes while another runs is refused with a beep,
     // leaving the running save's state alone.
-    const DocumentHooks &hooks = documentCommands().hooks;
-    const QString busy = callHook(hooks.storageBusy);
+    DocumentStorage &storage = documentCommands().storage();
+    const QString busy = storage.busyMessage();
     if (!busy.isEmpty()) {
         theError = busy;
         Beep();
@@ -81,7 +83,7 @@ void docWindow::saveTheFile(const FolderItem &file)
     const bool autosave = saveString == QLatin1String("Autosaving ");
     // Another program changed the file since it was read or written here: replacing it would
     // lose that change unseen. Autosave leaves it and says so; Save asks.
-    if (hooks.changedOnDisk && hooks.changedOnDisk(*this, file)) {
+    if (storage.changedOnDisk(*this, file)) {
         theError = QStringLiteral("The file ") + kDoubleQuote + file.Name() + kDoubleQuote
                  + QStringLiteral(" was changed by another program. It was not saved.");
         saveString.clear();
@@ -111,8 +113,7 @@ void docWindow::saveTheFile(const FolderItem &file)
     }
     if (autosave)
         drawInfo(QStringLiteral("Automatically saving the file..."));
-    theError = hooks.saveDocument ? hooks.saveDocument(*this, file, autosave)
-                                  : QStringLiteral("Documents cannot be saved in this build.");
+    theError = storage.saveDocument(*this, file, autosave);
     if (!theError.isEmpty()) {
         Beep();
         MsgBox(theError);
@@ -278,7 +279,7 @@ void docWindow::checkWindows()
         if (!topicsList->CellItalic(r, 0))
             continue;
         const QString name = topicsList->List(r);
-        if (!callHook(documentCommands().hooks.viewWindowOpen, *this, name))
+        if (!documentCommands().sections().viewWindowOpen(*this, name))
             topicsList->setCellItalic(r, 0, false);
         if (app()) {
             // The events let run here may close this window, and the layer then deletes it.
@@ -344,7 +345,7 @@ void docWindow::autosaveTimer_Action()
     }
     // Another load or save is running (its progress window lets this timer fire): try again in
     // a second rather than be refused.
-    if (!callHook(documentCommands().hooks.storageBusy).isEmpty()) {
+    if (!documentCommands().storage().busyMessage().isEmpty()) {
         autosaveTimer->setPeriod(1000);
         autosaveTimer->setMode(Timer::ModeSingle);
         return;

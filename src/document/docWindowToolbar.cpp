@@ -5,7 +5,7 @@
 #include "src/shared/ApplicationServices.h"
 #include "src/document/DocumentCommands.h"
 #include "src/shared/ColorList.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/toolbar/OVToolbarButton.h"
 #include "src/toolbar/OVToolbarMenuButton.h"
 #include "src/toolbar/OVToolbarSeparator.h"
@@ -81,43 +81,43 @@ void docWindow::connectToolbarEvents()
     ON_EVENT(printButton, MouseExit);
     ON_EVENT(printButton, MouseEnter);
     ON_EVENT(printButton, Open);
-    ON_EVENT(printButton, Action);
+    ON_PART_EVENT(printing, printButton, Action);
     ON_EVENT(CaseButton, MouseExit);
     ON_EVENT(CaseButton, MouseEnter);
     ON_EVENT(CaseButton, Open);
-    ON_EVENT(CaseButton, Change);
+    ON_PART_EVENT(editing, CaseButton, Change);
     ON_EVENT(bulletButton, MouseExit);
     ON_EVENT(bulletButton, MouseEnter);
     ON_EVENT(bulletButton, Open);
-    ON_EVENT(bulletButton, Change);
+    ON_PART_EVENT(editing, bulletButton, Change);
     ON_EVENT(infoButton, MouseEnter);
     ON_EVENT(infoButton, MouseExit);
     ON_EVENT(infoButton, Open);
-    ON_EVENT(infoButton, Action);
+    ON_PART_EVENT(statistics, infoButton, Action);
     ON_EVENT(findButton, MouseExit);
     ON_EVENT(findButton, MouseEnter);
     ON_EVENT(findButton, Open);
-    ON_EVENT(findButton, Action);
+    ON_PART_EVENT(findmarks, findButton, Action);
     ON_EVENT(bookmarkButton, MouseExit);
     ON_EVENT(bookmarkButton, MouseEnter);
     ON_EVENT(bookmarkButton, Open);
-    ON_EVENT(bookmarkButton, Change);
+    ON_PART_EVENT(findmarks, bookmarkButton, Change);
     ON_EVENT(glossaryButton, MouseExit);
     ON_EVENT(glossaryButton, MouseEnter);
     ON_EVENT(glossaryButton, Open);
-    ON_EVENT(glossaryButton, Change);
+    ON_PART_EVENT(findmarks, glossaryButton, Change);
     ON_EVENT(separatorButton2, Open);
     ON_EVENT(separatorButton3, Open);
     for (int i = 0; i <= 3; ++i) {
         ON_ARRAY_EVENT(Button, i, MouseExit);
         ON_ARRAY_EVENT(Button, i, MouseEnter);
         ON_ARRAY_EVENT(Button, i, Open);
-        ON_ARRAY_EVENT(Button, i, Action);
+        ON_PART_ARRAY_EVENT(editing, Button, i, Action);
     }
     ON_EVENT(colorButton, MouseExit);
     ON_EVENT(colorButton, MouseEnter);
     ON_EVENT(colorButton, Open);
-    ON_EVENT(colorButton, Change);
+    ON_PART_EVENT(editing, colorButton, Change);
 }
 
 // --- Set-up
@@ -168,13 +168,13 @@ void docWindow::findButton_Open()
 void docWindow::bookmarkButton_Open()
 {
     setUp(*bookmarkButton, {"Bookmarks", "bookmarkIcon", "bookmarkIconMask", "Menu of document bookmarks", 10, "bookmark-new"});
-    callHook(documentCommands().hooks.bookmarkButton_Open, *this);
+    documentCommands().findmarks().bookmarkButton_Open(*this);
 }
 
 void docWindow::glossaryButton_Open()
 {
     setUp(*glossaryButton, {"Glossary", "glossaryIcon", "glossaryIconMask", "Menu of glossary items", 11, "accessories-dictionary"});
-    callHook(documentCommands().hooks.glossaryButton_Open, *this);
+    documentCommands().findmarks().glossaryButton_Open(*this);
 }
 
 void docWindow::separatorButton3_Open() { separatorButton3->itemIndex = 12; }
@@ -279,11 +279,6 @@ void docWindow::openButton_Action()
 {
     if (ApplicationServices *application = ApplicationServices::current())
         application->chooseAndOpenFile();
-}
-
-void docWindow::printButton_Action()
-{
-    callHook(documentCommands().hooks.printButton_Action, *this);
 }
 
 // The bar itself moves the window's other controls when it hides or shows.

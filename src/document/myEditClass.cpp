@@ -2,7 +2,7 @@
 
 #include "src/document/docWindow.h"
 #include "src/document/DocumentEditing.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/AppState.h"
 #include "src/shared/styledTextModule.h"
 #include "src/spelling_core/EFSpellingClass.h"
 

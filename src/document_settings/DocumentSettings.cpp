@@ -5,7 +5,9 @@
 #include "src/document/records/PrintGlobals.h"
 #include "src/document_settings/HeadFootDialog.h"
 #include "src/document_settings/documentPrefs.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/AppState.h"
+#include "src/shared/DialogHandOver.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/spelling_core/EFSpellingClass.h"
 
 #include "platform/ui/menus/Menus.h"

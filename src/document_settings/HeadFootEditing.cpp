@@ -3,8 +3,10 @@
 
 #include "src/document/records/PrintGlobals.h"
 #include "src/document_settings/documentPrefs.h"
+#include "src/shared/AppState.h"
+#include "src/shared/DialogHandOver.h"
 #include "src/shared/FontMenus.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/shared/TextHelpers.h"
 
 #include "platform/core/Strings.h"

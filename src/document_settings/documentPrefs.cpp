@@ -3,9 +3,10 @@
 #include "src/document/records/PrintGlobals.h"
 #include "src/document_settings/DocumentSettings.h"
 #include "src/document_settings/HeadFootDialog.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/DialogHandOver.h"
 #include "src/shared/HoverHelp.h"
 #include "src/shared/MarginUnits.h"
+#include "src/shared/PreferenceValues.h"
 
 #include "platform/core/Strings.h"
 #include "platform/graphics/Graphics.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/PushButton.h"
 #include "platform/ui/StaticText.h"
 #include "platform/ui/TabPanel.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/dialogs/MsgBox.h"
 #include "platform/ui/dialogs/SelectColor.h"
 

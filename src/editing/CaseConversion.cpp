@@ -106,7 +106,7 @@ void doCase(docWindow &doc, const QString &name)
 }
 
 
-void CaseButton_Change(docWindow &doc, const QString &text, int /*index*/)
+void WindowEvents::CaseButton_Change(docWindow &doc, const QString &text, int /*index*/)
 {
     Editing::doCase(doc, text);
 }

@@ -4,7 +4,7 @@
 
 #include "src/document/docWindow.h"
 #include "src/findmarks/Findmarks.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/spelling_core/EFSpellingClass.h"
 
 #include "platform/system/Speech.h"
@@ -120,14 +120,14 @@ void doContextualMenuItem(docWindow &doc, const QString &item)
 }
 
 
-bool wpText_ConstructContextualMenu(docWindow &doc, MenuItem &base, int x, int y)
+bool WindowEvents::wpText_ConstructContextualMenu(docWindow &doc, MenuItem &base, int x, int y)
 {
     Editing::buildContextualMenu(doc, base, doc.wpText->CharPosAtXY(x, y));
     return false;
 }
 
 
-bool wpText_ContextualMenuAction(docWindow &doc, MenuItem &item)
+bool WindowEvents::wpText_ContextualMenuAction(docWindow &doc, MenuItem &item)
 {
     if (item.Text().startsWith(QLatin1String("Remove Bookmark ")) && item.Tag().isValid()) {
         Findmarks::removeBookmarkAt(doc, item.Tag().toInt());

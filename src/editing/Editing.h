@@ -2,6 +2,7 @@
 
 #include "src/document/DocumentEditing.h"
 #include "src/document/DocumentUndo.h"
+#include "src/document/DocumentParts.h"
 
 #include <QString>
 
@@ -126,22 +127,28 @@ void doContextualMenuItem(docWindow &doc, const QString &itemText);
 QString laughText();
 
 
-// The document window's control events that this subsystem answers (registerCommands sets them
-// as the window's hooks).
-bool dateDisplay_MouseDown(docWindow &doc, int /*x*/, int /*y*/);
-bool timeDisplay_MouseDown(docWindow &doc, int /*x*/, int /*y*/);
-bool wpText_ConstructContextualMenu(docWindow &doc, MenuItem &base, int /*x*/, int /*y*/);
-bool wpText_ContextualMenuAction(docWindow &doc, MenuItem &item);
-bool wpText_KeyDown(docWindow &doc, const QString &key);
-void Button_Action(docWindow &doc, int index);
-void CaseButton_Change(docWindow &doc, const QString &text, int /*index*/);
-void bulletButton_Change(docWindow &doc, const QString &text, int /*index*/);
-void colorButton_Change(docWindow &doc, const QString &text, int /*index*/);
-void wpText_MouseEnter(docWindow &doc);
-void wpText_SelChange(docWindow &doc);
-void wpText_TextChange(docWindow &doc);
+// This subsystem's part of every document window: the events of the text area, the clock
+// displays and the formatting items of the toolbar (DocumentParts.h).
+class WindowEvents final : public EditingEvents {
+public:
+    void wpText_MouseEnter(docWindow &doc) override;
+    void wpText_SelChange(docWindow &doc) override;
+    void wpText_TextChange(docWindow &doc) override;
+    bool wpText_KeyDown(docWindow &doc, const QString &key) override;
+    bool wpText_ConstructContextualMenu(docWindow &doc, MenuItem &base, int x, int y) override;
+    bool wpText_ContextualMenuAction(docWindow &doc, MenuItem &item) override;
+    bool timeDisplay_MouseDown(docWindow &doc, int x, int y) override;
+    bool dateDisplay_MouseDown(docWindow &doc, int x, int y) override;
+    void CaseButton_Change(docWindow &doc, const QString &text, int index) override;
+    void bulletButton_Change(docWindow &doc, const QString &text, int index) override;
+    void colorButton_Change(docWindow &doc, const QString &text, int index) override;
+    void Button_Action(docWindow &doc, int index) override;
+};
 
-// Registers the menu handlers, enabling steps and hooks of this subsystem with the document
+// The one part, handed to the document window at launch.
+WindowEvents &windowEvents();
+
+// Registers the menu handlers and enabling steps of this subsystem with the document
 // window; once per run.
 void registerCommands(DocumentCommands &commands);
 

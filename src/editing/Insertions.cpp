@@ -4,7 +4,7 @@
 
 #include "src/document/docWindow.h"
 #include "src/findmarks/Findmarks.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/shared/TextHelpers.h"
 #include "src/spelling_core/EFSpellingClass.h"
 
@@ -61,14 +61,14 @@ void markAsHTML(docWindow &doc)
 }
 
 
-bool timeDisplay_MouseDown(docWindow &doc, int /*x*/, int /*y*/)
+bool WindowEvents::timeDisplay_MouseDown(docWindow &doc, int /*x*/, int /*y*/)
 {
     Editing::insertDateOrTime(doc, Editing::dateFormat(Keyboard::AsyncOptionClick() ? 4 : 3));
     return false;
 }
 
 
-bool dateDisplay_MouseDown(docWindow &doc, int /*x*/, int /*y*/)
+bool WindowEvents::dateDisplay_MouseDown(docWindow &doc, int /*x*/, int /*y*/)
 {
     Editing::insertDateOrTime(doc, Editing::dateFormat(Keyboard::AsyncOptionClick() ? 2 : 1));
     return false;

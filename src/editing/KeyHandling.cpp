@@ -7,7 +7,7 @@
 #include "src/document/docWindow.h"
 #include "src/findmarks/Findmarks.h"
 #include "src/sections/Sections.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/spelling_core/EFSpellingClass.h"
 
 #include "platform/core/Ticks.h"
@@ -163,7 +163,7 @@ int moveCursor(const docWindow &doc, const QString &direction, int position)
 }
 
 
-bool wpText_KeyDown(docWindow &doc, const QString &key)
+bool WindowEvents::wpText_KeyDown(docWindow &doc, const QString &key)
 {
     using namespace Keyboard;
     EFSpellingClass &text = *doc.wpText;

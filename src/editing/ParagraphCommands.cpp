@@ -4,7 +4,7 @@
 #include "src/editing/TextTransforms.h"
 
 #include "src/document/docWindow.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/spelling_core/EFSpellingClass.h"
 
 #include <algorithm>
@@ -124,7 +124,7 @@ void doParagraph(docWindow &doc, const QString &name)
 }
 
 
-void bulletButton_Change(docWindow &doc, const QString &text, int /*index*/)
+void WindowEvents::bulletButton_Change(docWindow &doc, const QString &text, int /*index*/)
 {
     Editing::saveUndo(doc);
     Editing::doParagraph(doc, text);

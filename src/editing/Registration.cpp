@@ -7,8 +7,9 @@
 #include "src/document/DocumentCommands.h"
 #include "src/document/docWindow.h"
 #include "src/shared/ColorList.h"
-#include "src/shared/GlobalsModule.h"
 #include "src/shared/MenuLists.h"
+#include "src/shared/PreferenceValues.h"
+#include "src/shared/RuntimeMenus.h"
 #include "src/spelling_core/EFSpellingClass.h"
 
 #include "platform/ui/Keyboard.h"
@@ -111,6 +112,12 @@ void enableEditingItems(docWindow &doc, const MenuPass &pass)
 
 } // namespace
 
+WindowEvents &windowEvents()
+{
+    static WindowEvents events;
+    return events;
+}
+
 void registerCommands(DocumentCommands &commands)
 {
     if (!commands.firstRegistration(QStringLiteral("editing")))
@@ -165,20 +172,6 @@ void registerCommands(DocumentCommands &commands)
     add("UtilitiesLookupDefinition", C::does([](docWindow &d) { lookupDef(d.wpText->SelText()); }));
     add("UtilitiesLookupSynonym", C::does([](docWindow &d) { lookupSyn(d.wpText->SelText()); }));
     commands.addEnablingStep(enableEditingItems);
-
-    DocumentHooks &h = commands.hooks;
-    h.wpText_MouseEnter = wpText_MouseEnter;
-    h.wpText_SelChange = wpText_SelChange;
-    h.wpText_TextChange = wpText_TextChange;
-    h.wpText_KeyDown = wpText_KeyDown;
-    h.wpText_ConstructContextualMenu = wpText_ConstructContextualMenu;
-    h.wpText_ContextualMenuAction = wpText_ContextualMenuAction;
-    h.timeDisplay_MouseDown = timeDisplay_MouseDown;
-    h.dateDisplay_MouseDown = dateDisplay_MouseDown;
-    h.CaseButton_Change = CaseButton_Change;
-    h.bulletButton_Change = bulletButton_Change;
-    h.Button_Action = Button_Action;
-    h.colorButton_Change = colorButton_Change;
 }
 
 } // namespace Editing

@@ -4,7 +4,7 @@
 
 #include "src/document/docWindow.h"
 #include "src/shared/ConfirmDialog.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/DialogHandOver.h"
 #include "src/shared/RecentAndWindows.h"
 #include "src/shared/progressWindow.h"
 

@@ -8,6 +8,8 @@
 #include "src/shared/GlobalsModule.h"
 #include "src/spelling_core/EFSpellingClass.h"
 
+#include "platform/core/Color.h"
+
 namespace Editing {
 
 void doStyleButton(docWindow &doc, int index)
@@ -67,13 +69,13 @@ void setSelectionColor(docWindow &doc, const QString &colourName)
 }
 
 
-void Button_Action(docWindow &doc, int index)
+void WindowEvents::Button_Action(docWindow &doc, int index)
 {
     Editing::doStyleButton(doc, index);
 }
 
 
-void colorButton_Change(docWindow &doc, const QString &text, int /*index*/)
+void WindowEvents::colorButton_Change(docWindow &doc, const QString &text, int /*index*/)
 {
     Editing::setSelectionColor(doc, text);
 }

@@ -13,7 +13,7 @@
 
 #include "src/document/docWindow.h"
 #include "src/findmarks/FindReplaceModule.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/shared/progressWindow.h"
 #include "src/spelling_core/EFSpellingClass.h"
 

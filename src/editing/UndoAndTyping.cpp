@@ -8,7 +8,7 @@
 #include "src/document/docWindow.h"
 #include "src/findmarks/Findmarks.h"
 #include "src/sections/Sections.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/AppState.h"
 #include "src/spelling_core/EFSpellingClass.h"
 #include "src/statistics/Statistics.h"
 
@@ -108,7 +108,7 @@ void selectAll(docWindow &doc)
 }
 
 
-void wpText_TextChange(docWindow &doc)
+void WindowEvents::wpText_TextChange(docWindow &doc)
 {
     doc.wpText->changed = true;
     // The snapshot of a change is taken before it: by the key that types it, or by the command.
@@ -126,7 +126,7 @@ void wpText_TextChange(docWindow &doc)
 }
 
 
-void wpText_SelChange(docWindow &doc)
+void WindowEvents::wpText_SelChange(docWindow &doc)
 {
     const int length = doc.wpText->SelLength();
     if (length != doc.wpText->oldSelSize)
@@ -146,7 +146,7 @@ void wpText_SelChange(docWindow &doc)
 }
 
 
-void wpText_MouseEnter(docWindow &doc)
+void WindowEvents::wpText_MouseEnter(docWindow &doc)
 {
     if (!doc.wpText->Enabled()) {
         doc.drawInfo(QStringLiteral("Click on a Section name to edit its text."));

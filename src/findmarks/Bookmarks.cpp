@@ -3,11 +3,12 @@
 
 #include "src/findmarks/Findmarks.h"
 
+#include "src/document/DocumentCommands.h"
 #include "src/document/docWindow.h"
 #include "src/document/myEditClass.h"
 #include "src/document/DocumentEditing.h"
 #include "src/findmarks/NameBookmarkDialog.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/DialogHandOver.h"
 #include "src/shared/styledTextModule.h"
 #include "src/spelling_core/EFSpellingClass.h"
 #include "src/toolbar/OVToolbarMenuButton.h"
@@ -126,7 +127,7 @@ qsizetype findBookmarkCode(const QString &text, qsizetype from, qsizetype &end)
 
 void buildNamedBookmarks(docWindow &doc)
 {
-    doc.storeShownSection();
+    documentCommands().sections().storeShownSection(doc);
     doc.namedBookmarks = QStringList{QString()};
     if (doc.bookmarkButton->menu)
         doc.bookmarkButton->menu->removeAll();
@@ -149,7 +150,7 @@ bool findNamedBookmark(docWindow &doc, const QString &code)
     const int count = int(doc.theText.size()) - 1;
     if (count < 1 || code.isEmpty())
         return false;
-    doc.storeShownSection();
+    documentCommands().sections().storeShownSection(doc);
     const int first = qMax(0, doc.topicsList->ListIndex());
     for (int step = 0; step < count; ++step) {
         const int row = (first + step) % count;
@@ -167,7 +168,7 @@ bool findNextBookmark(docWindow &doc)
     const int count = int(doc.theText.size()) - 1;
     if (count < 1)
         return false;
-    doc.storeShownSection();
+    documentCommands().sections().storeShownSection(doc);
     const bool rowShown = doc.topicsList->ListIndex() >= 0;
     const int first = qMax(0, doc.topicsList->ListIndex());
     const int caret = rowShown ? doc.wpText->SelStart() + doc.wpText->SelLength() : 0;
@@ -231,7 +232,7 @@ void insertBookmark(docWindow &doc)
 
 void clearSectionBookmarks(docWindow &doc)
 {
-    doc.storeShownSection();
+    documentCommands().sections().storeShownSection(doc);
     Editing::saveUndo(doc);
     const bool wasDoingUndo = doc.doingUndo;
     doc.doingUndo = true;
@@ -271,7 +272,7 @@ bool removeBookmarkAt(docWindow &doc, int position)
 
 void clearAllBookmarks(docWindow &doc)
 {
-    doc.storeShownSection();
+    documentCommands().sections().storeShownSection(doc);
     const int row = doc.topicsList->ListIndex();
     doc.topicsList->setListIndex(-1);
     EditField &buffer = *doc.hiddenEdit4;
@@ -301,7 +302,7 @@ void clearAllBookmarks(docWindow &doc)
 }
 
 
-void bookmarkButton_Change(docWindow &doc, const QString &text, int /*index*/)
+void WindowEvents::bookmarkButton_Change(docWindow &doc, const QString &text, int /*index*/)
 {
     Findmarks::chooseBookmark(doc, text, Keyboard::AsyncOptionClick());
 }

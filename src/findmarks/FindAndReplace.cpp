@@ -3,18 +3,22 @@
 
 #include "src/findmarks/Findmarks.h"
 
+#include "src/document/DocumentCommands.h"
 #include "src/document/DocumentEditing.h"
 #include "src/findmarks/FindReplaceModule.h"
 #include "src/findmarks/FindSupport.h"
 #include "src/shared/ConfirmDialog.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/DialogHandOver.h"
+#include "src/shared/FindState.h"
 #include "src/shared/progressWindow.h"
 #include "src/spelling_core/EFSpellingClass.h"
 #include "src/statistics/Statistics.h"
 
+#include "platform/text/StyledText.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/PushButton.h"
 #include "platform/ui/StaticText.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/dialogs/MsgBox.h"
 
 #include <QLocale>
@@ -326,7 +330,7 @@ void FindAndReplaceIt(docWindow &doc, bool showResults)
         return;
     }
     ConvertFind(true);
-    doc.storeShownSection();
+    documentCommands().sections().storeShownSection(doc);
     WindowRef<docWindow> self(&doc);
     const bool all = gFindPressed == QLatin1String("Replace All");
     // Every Replace All relies on it to end its loops quietly, whoever asked for it.

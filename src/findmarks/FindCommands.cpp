@@ -4,7 +4,7 @@
 
 #include "src/document/docWindow.h"
 #include "src/findmarks/FindDialog.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/FindState.h"
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Keyboard.h"
@@ -45,7 +45,7 @@ void findAgain(docWindow &doc)
 }
 
 
-void findButton_Action(docWindow &doc)
+void WindowEvents::findButton_Action(docWindow &doc)
 {
     if (Keyboard::AsyncOptionClick()) {
         if (gFind.isEmpty())

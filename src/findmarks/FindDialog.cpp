@@ -1,7 +1,7 @@
 #include "src/findmarks/FindDialog.h"
 
 #include "src/findmarks/FindReplaceModule.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/FindState.h"
 
 #include "platform/ui/Application.h"
 #include "platform/ui/BevelButton.h"
@@ -11,17 +11,13 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/PushButton.h"
 #include "platform/ui/RadioButton.h"
+#include "platform/ui/SingleWindow.h"
 #include "platform/ui/StaticText.h"
+#include "platform/ui/Window.h"
 
 using namespace GlobalsModule;
 
-FindDialog &FindDialog::get()
-{
-    static WindowRef<FindDialog> instance;
-    if (!instance.isOpen())
-        instance = WindowRef<FindDialog>(newWindow<FindDialog>());
-    return *instance.get();
-}
+FindDialog &FindDialog::get() { return singleWindow<FindDialog>(); }
 
 FindDialog::FindDialog()
 {

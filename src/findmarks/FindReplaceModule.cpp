@@ -1,7 +1,7 @@
 #include "src/findmarks/FindReplaceModule.h"
 
-#include "src/shared/GlobalsModule.h"
 #include "src/findmarks/FindSupport.h"
+#include "src/shared/FindState.h"
 #include "src/shared/progressWindow.h"
 
 #include "platform/core/RegEx.h"

@@ -5,8 +5,9 @@
 #include "src/findmarks/FindReplaceModule.h"
 #include "src/findmarks/FindSupport.h"
 #include "src/document/SectionLookups.h"
+#include "src/document/DocumentCommands.h"
 #include "src/document/docWindow.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/FindState.h"
 #include "src/spelling_core/EFSpellingClass.h"
 
 #include "platform/ui/ListBox.h"
@@ -133,7 +134,7 @@ void FindIt(docWindow &doc)
     if (!gFindLimit) {
         int row = start;
         if (doc.notFound)
-            doc.storeShownSection();
+            documentCommands().sections().storeShownSection(doc);
         while (doc.notFound) {
             row = row + 1 > rows - 1 ? 0 : row + 1;
             // A section whose stored text lacks the text is passed over on its record; only the

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "src/document/DocumentParts.h"
 #include "src/shared/directiveClass.h"
 
 #include <QList>
@@ -148,14 +149,23 @@ bool removeBookmarkAt(docWindow &doc, int position);
 void insertLink(docWindow &doc, bool asInsert);
 
 
-// The document window's control events that this subsystem answers (registerCommands sets them
-// as the window's hooks).
-bool wpText_MouseDown(docWindow &doc, int x, int y);
-void bookmarkButton_Change(docWindow &doc, const QString &text, int /*index*/);
-void findButton_Action(docWindow &doc);
-void glossaryButton_Change(docWindow &doc, const QString &text, int /*index*/);
+// This subsystem's part of every document window: a click on a link in the text, and the Find,
+// bookmark and glossary items of the toolbar (DocumentParts.h).
+class WindowEvents final : public FindmarksEvents {
+public:
+    bool wpText_MouseDown(docWindow &doc, int x, int y) override;
+    void findButton_Action(docWindow &doc) override;
+    // The menus of the two items are the bookmarks and the glossary items, built as they open.
+    void bookmarkButton_Open(docWindow &doc) override;
+    void bookmarkButton_Change(docWindow &doc, const QString &text, int index) override;
+    void glossaryButton_Open(docWindow &doc) override;
+    void glossaryButton_Change(docWindow &doc, const QString &text, int index) override;
+};
 
-// Registers the menu handlers, enabling steps and hooks of this subsystem with the document
+// The one part, handed to the document window at launch.
+WindowEvents &windowEvents();
+
+// Registers the menu handlers and enabling steps of this subsystem with the document
 // window; once per run.
 void registerCommands(DocumentCommands &commands);
 

@@ -5,7 +5,8 @@
 
 #include "src/document/docWindow.h"
 #include "src/document/DocumentEditing.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/PreferenceValues.h"
+#include "src/shared/SharedTables.h"
 #include "src/shared/TextHelpers.h"
 #include "src/spelling_core/EFSpellingClass.h"
 

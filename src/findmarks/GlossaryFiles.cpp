@@ -5,7 +5,8 @@
 
 #include "src/document/docWindow.h"
 #include "src/findmarks/editGlossaryWindow.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/PreferenceValues.h"
+#include "src/shared/SharedTables.h"
 #include "src/toolbar/OVToolbarMenuButton.h"
 
 #include "platform/core/TextEncoding.h"
@@ -137,7 +138,7 @@ void editGlossary(docWindow &doc)
 }
 
 
-void glossaryButton_Change(docWindow &doc, const QString &text, int /*index*/)
+void WindowEvents::glossaryButton_Change(docWindow &doc, const QString &text, int /*index*/)
 {
     if (!text.isEmpty())
         Findmarks::doGlossaryItem(doc, Findmarks::returnGlossaryItem(doc, text));

@@ -1,20 +1,16 @@
 #include "src/findmarks/InsertLinkDialog.h"
 
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/DialogHandOver.h"
 
 #include "platform/ui/GroupBox.h"
 #include "platform/ui/PopupMenu.h"
 #include "platform/ui/PushButton.h"
 #include "platform/ui/RadioButton.h"
+#include "platform/ui/SingleWindow.h"
 #include "platform/ui/StaticText.h"
+#include "platform/ui/Window.h"
 
-InsertLinkDialog &InsertLinkDialog::get()
-{
-    static WindowRef<InsertLinkDialog> instance;
-    if (!instance.isOpen())
-        instance = WindowRef<InsertLinkDialog>(newWindow<InsertLinkDialog>());
-    return *instance.get();
-}
+InsertLinkDialog &InsertLinkDialog::get() { return singleWindow<InsertLinkDialog>(); }
 
 InsertLinkDialog::InsertLinkDialog()
 {

@@ -6,7 +6,7 @@
 #include "src/document/docWindow.h"
 #include "src/document/DocumentEditing.h"
 #include "src/findmarks/InsertLinkDialog.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/DialogHandOver.h"
 #include "src/spelling_core/EFSpellingClass.h"
 
 #include "platform/system/Desktop.h"
@@ -140,7 +140,7 @@ QString addressFor(const QString &word)
 }
 
 
-bool wpText_MouseDown(docWindow &doc, int x, int y)
+bool WindowEvents::wpText_MouseDown(docWindow &doc, int x, int y)
 {
     doc.OkayToDrawInfo = true;
     if (!Keyboard::AsyncCommandKey())

@@ -1,20 +1,16 @@
 #include "src/findmarks/NameBookmarkDialog.h"
 
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/DialogHandOver.h"
 
 #include "platform/ui/EditField.h"
 #include "platform/ui/PushButton.h"
+#include "platform/ui/SingleWindow.h"
 #include "platform/ui/StaticText.h"
+#include "platform/ui/Window.h"
 
 using GlobalsModule::gSectionName;
 
-NameBookmarkDialog &NameBookmarkDialog::get()
-{
-    static WindowRef<NameBookmarkDialog> instance;
-    if (!instance.isOpen())
-        instance = WindowRef<NameBookmarkDialog>(newWindow<NameBookmarkDialog>());
-    return *instance.get();
-}
+NameBookmarkDialog &NameBookmarkDialog::get() { return singleWindow<NameBookmarkDialog>(); }
 
 NameBookmarkDialog::NameBookmarkDialog()
 {

@@ -6,7 +6,9 @@
 
 #include "src/document/DocumentCommands.h"
 #include "src/document/docWindow.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/FindState.h"
+#include "src/shared/PreferenceValues.h"
+#include "src/shared/RuntimeMenus.h"
 #include "src/spelling_core/EFSpellingClass.h"
 
 #include "platform/ui/Keyboard.h"
@@ -60,6 +62,16 @@ void enableFindmarksItems(docWindow &doc, const MenuPass &pass)
 
 } // namespace
 
+void WindowEvents::bookmarkButton_Open(docWindow &doc) { buildNamedBookmarks(doc); }
+
+void WindowEvents::glossaryButton_Open(docWindow &doc) { buildGlossaryMenu(doc); }
+
+WindowEvents &windowEvents()
+{
+    static WindowEvents events;
+    return events;
+}
+
 void registerCommands(DocumentCommands &commands)
 {
     if (!commands.firstRegistration(QStringLiteral("findmarks")))
@@ -89,14 +101,6 @@ void registerCommands(DocumentCommands &commands)
     // on most).
     add("GlossaryExpand", C::does([](docWindow &d) { processGlossaryItem(d); }));
     commands.addEnablingStep(enableFindmarksItems);
-
-    DocumentHooks &h = commands.hooks;
-    h.wpText_MouseDown = wpText_MouseDown;
-    h.findButton_Action = findButton_Action;
-    h.bookmarkButton_Change = bookmarkButton_Change;
-    h.glossaryButton_Change = glossaryButton_Change;
-    h.bookmarkButton_Open = buildNamedBookmarks;
-    h.glossaryButton_Open = buildGlossaryMenu;
 }
 
 } // namespace Findmarks

@@ -1,7 +1,7 @@
 #include "src/findmarks/editGlossaryWindow.h"
 
 #include "src/findmarks/undoEditFieldClass.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/PreferenceValues.h"
 
 #include "platform/ui/Application.h"
 #include "platform/ui/BevelButton.h"
@@ -9,7 +9,9 @@
 #include "platform/ui/ListBox.h"
 #include "platform/ui/PopupMenu.h"
 #include "platform/ui/PushButton.h"
+#include "platform/ui/SingleWindow.h"
 #include "platform/ui/StaticText.h"
+#include "platform/ui/Window.h"
 
 #include <algorithm>
 
@@ -24,13 +26,7 @@ QString expansionOf(const QString &entry) { return entry.section(kTab, 1, 1); }
 
 } // namespace
 
-editGlossaryWindow &editGlossaryWindow::get()
-{
-    static WindowRef<editGlossaryWindow> instance;
-    if (!instance.isOpen())
-        instance = WindowRef<editGlossaryWindow>(newWindow<editGlossaryWindow>());
-    return *instance.get();
-}
+editGlossaryWindow &editGlossaryWindow::get() { return singleWindow<editGlossaryWindow>(); }
 
 editGlossaryWindow::editGlossaryWindow()
 {

@@ -6,34 +6,26 @@
 #include "platform/ui/BevelButton.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/SingleWindow.h"
 #include "platform/ui/menus/MenuItem.h"
 #include "platform/ui/menus/Menus.h"
 
 using namespace C4Module;
 
-namespace {
-
-WindowRef<C4Window> &instance()
-{
-    static WindowRef<C4Window> ref;
-    return ref;
-}
-
-} // namespace
-
 C4Window &C4Window::get()
 {
-    if (!instance().isOpen())
+    // The window sets itself as the one as it is made.
+    if (!openSingleWindow<C4Window>())
         newWindow<C4Window>();
-    return *instance().get();
+    return *singleWindowRef<C4Window>().get();
 }
 
-C4Window *C4Window::current() { return instance().isOpen() ? instance().get() : nullptr; }
+C4Window *C4Window::current() { return openSingleWindow<C4Window>(); }
 
 C4Window::C4Window()
 {
     // Known before the Open events run, which already draw on the canvas.
-    instance() = WindowRef<C4Window>(this);
+    singleWindowRef<C4Window>() = WindowRef<C4Window>(this);
 
     applyLayout({.Title = QStringLiteral("C4"), .Width = 104, .Height = 122, .MinWidth = 104, .MinHeight = 122,
                  .MaxWidth = 32000, .MaxHeight = 32000, .Kind = WindowKind::Modal, .Visible = false});

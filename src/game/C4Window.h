@@ -1,5 +1,7 @@
 #pragma once
 
+#include "src/document/DocumentParts.h"
+
 #include "platform/ui/Window.h"
 
 #include <QString>
@@ -39,8 +41,6 @@ private:
     void AddMenuHandlers();
 };
 
-class DocumentCommands;
-
 namespace Game {
 
 // Shows the game window modally; returns when it has been closed.
@@ -51,7 +51,13 @@ void showGameWindow();
 // taken); otherwise returns false.
 bool backgroundMouseDown();
 
-// Registers the Option click on a document window's background with the document window.
-void registerCommands(DocumentCommands &commands);
+// This subsystem's part of every document window: the click on its background.
+class WindowEvents final : public BackgroundEvents {
+public:
+    bool backgroundMouseDown(docWindow &, int, int) override { return Game::backgroundMouseDown(); }
+};
+
+// The one part, handed to the document window at launch.
+WindowEvents &windowEvents();
 
 } // namespace Game

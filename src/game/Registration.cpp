@@ -1,14 +1,11 @@
 #include "src/game/C4Window.h"
 
-#include "src/document/DocumentCommands.h"
-
 namespace Game {
 
-void registerCommands(DocumentCommands &commands)
+WindowEvents &windowEvents()
 {
-    if (!commands.firstRegistration(QStringLiteral("game")))
-        return;
-    commands.hooks.backgroundMouseDown = [](docWindow &, int, int) { return backgroundMouseDown(); };
+    static WindowEvents events;
+    return events;
 }
 
 } // namespace Game

@@ -1,7 +1,7 @@
 #include "src/htmlexport/HTMLExportWindow.h"
 
 #include "src/htmlexport/HtmlText.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/DialogHandOver.h"
 #include "src/shared/HoverHelp.h"
 
 #include "platform/graphics/Graphics.h"
@@ -11,7 +11,9 @@
 #include "platform/ui/PopupMenu.h"
 #include "platform/ui/PushButton.h"
 #include "platform/ui/RadioButton.h"
+#include "platform/ui/SingleWindow.h"
 #include "platform/ui/StaticText.h"
+#include "platform/ui/Window.h"
 
 using namespace GlobalsModule;
 
@@ -34,13 +36,7 @@ void small(T *control)
 
 } // namespace
 
-HTMLExportWindow &HTMLExportWindow::get()
-{
-    static WindowRef<HTMLExportWindow> instance;
-    if (!instance.isOpen())
-        instance = WindowRef<HTMLExportWindow>(newWindow<HTMLExportWindow>());
-    return *instance.get();
-}
+HTMLExportWindow &HTMLExportWindow::get() { return singleWindow<HTMLExportWindow>(); }
 
 HTMLExportWindow::HTMLExportWindow()
 {

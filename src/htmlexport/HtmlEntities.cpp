@@ -1,6 +1,8 @@
 #include "src/htmlexport/HtmlText.h"
 
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/SharedTables.h"
+
+#include "platform/text/StyledText.h"
 
 namespace HtmlExport {
 

@@ -10,7 +10,8 @@
 #include "src/interchange/OutputCodes.h"
 #include "src/interchange/SectionOutput.h"
 #include "src/sections/Sections.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/DialogHandOver.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/shared/progressWindow.h"
 
 #include "platform/files/AtomicSave.h"

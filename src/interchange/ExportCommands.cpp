@@ -2,6 +2,7 @@
 
 #include "src/interchange/Interchange.h"
 
+#include "src/document/DocumentCommands.h"
 #include "src/document/docWindow.h"
 #include "src/document/myEditClass.h"
 #include "src/interchange/DOCModule.h"
@@ -9,7 +10,7 @@
 #include "src/interchange/OutputCodes.h"
 #include "src/interchange/RTFexporter.h"
 #include "src/interchange/SectionOutput.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/DialogHandOver.h"
 #include "src/shared/progressWindow.h"
 
 #include "platform/files/AtomicSave.h"
@@ -156,7 +157,7 @@ void RTFExportAll(docWindow &doc, const StyledText &expanded, bool flag)
 
 void menuExportText(docWindow &doc)
 {
-    doc.storeShownSection();
+    documentCommands().sections().storeShownSection(doc);
     loadSelectionRange(doc, true);
     const int count = chosenCount();
     if (count == 0)
@@ -172,7 +173,7 @@ void menuExportText(docWindow &doc)
 
 void menuExportRTF(docWindow &doc)
 {
-    doc.storeShownSection();
+    documentCommands().sections().storeShownSection(doc);
     loadSelectionRange(doc, true);
     const int count = chosenCount();
     if (count == 0)
@@ -191,7 +192,7 @@ void menuExportRTF(docWindow &doc)
 void menuExportPalmDOC(docWindow &doc)
 {
     WindowRef<docWindow> alive(&doc);
-    doc.storeShownSection();
+    documentCommands().sections().storeShownSection(doc);
     loadSelectionRange(doc, true);
     const FolderItem file = GetSaveFolderItem(QStringLiteral("exportPalmDOC"), documentName(doc, QStringLiteral(".pdb")));
     if (!file || chosenCount() == 0 || !alive.isOpen())

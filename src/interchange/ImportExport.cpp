@@ -10,7 +10,8 @@
 #include "src/findmarks/Findmarks.h"
 #include "src/document/DocumentCommands.h"
 #include "src/document/SectionLookups.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/AppState.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/shared/progressWindow.h"
 
 #include "platform/core/TextEncoding.h"
@@ -216,7 +217,7 @@ void importFile(docWindow &doc, const FolderItem &file)
     if (RtfImport::isRtfName(name)) {
         if (!readRtfFile(file, *doc.hiddenEdit))
             return;
-        callHook(documentCommands().hooks.addDroppedSection, doc, name, doc.hiddenEdit->Text(),
+        documentCommands().sections().addDroppedSection(doc, name, doc.hiddenEdit->Text(),
                  std::optional<StyledText>(doc.hiddenEdit->StyledText()));
         return;
     }

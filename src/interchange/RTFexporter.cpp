@@ -1,8 +1,9 @@
 #include "src/interchange/RTFexporter.h"
 
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/PreferenceValues.h"
 
 #include "platform/core/TextEncoding.h"
+#include "platform/text/StyledText.h"
 
 #include <QHash>
 

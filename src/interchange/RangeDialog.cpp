@@ -1,7 +1,7 @@
 #include "src/interchange/RangeDialog.h"
 
 #include "src/shared/DialogHelp.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/DialogHandOver.h"
 #include "src/shared/HoverHelp.h"
 
 #include "platform/graphics/Graphics.h"
@@ -10,6 +10,8 @@
 #include "platform/ui/ListBox.h"
 #include "platform/ui/PushButton.h"
 #include "platform/ui/Separator.h"
+#include "platform/ui/SingleWindow.h"
+#include "platform/ui/Window.h"
 
 namespace {
 
@@ -30,13 +32,7 @@ QList<QStringList> rowsOf(const QList<QPair<QString, bool>> &sections)
 
 } // namespace
 
-RangeDialog &RangeDialog::get()
-{
-    static WindowRef<RangeDialog> instance;
-    if (!instance.isOpen())
-        instance = WindowRef<RangeDialog>(newWindow<RangeDialog>());
-    return *instance.get();
-}
+RangeDialog &RangeDialog::get() { return singleWindow<RangeDialog>(); }
 
 RangeDialog::RangeDialog()
 {

@@ -5,7 +5,8 @@
 #include "src/document/DocumentEditing.h"
 #include "src/interchange/RangeDialog.h"
 #include "src/document/SectionLookups.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/DialogHandOver.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/shared/TextHelpers.h"
 #include "src/shared/progressWindow.h"
 #include "src/shared/styledTextModule.h"
@@ -126,15 +127,8 @@ StyleRun createSectionDividerStyleRun(const docWindow &doc, const QString &text)
             name = gDefaultDividerStyle;
         const int index = Editing::returnStyleIndex(doc, name);
         // With neither style in the stylesheet the divider stays unstyled.
-        if (index >= 1) {
-            const styleClass &style = doc.theStylesheet[index];
-            run.Bold = style.bold;
-            run.Italic = style.italic;
-            run.Underline = style.underline;
-            run.Size = style.textSize;
-            run.Font = style.textFont;
-            run.TextColor = style.textColor;
-        }
+        if (index >= 1)
+            run = Editing::styleRunOf(doc.theStylesheet[index]);
     }
     run.Text = text;
     return run;

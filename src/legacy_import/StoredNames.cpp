@@ -2,7 +2,7 @@
 
 #include "src/document/SectionLookups.h"
 #include "src/document/records/styleClass.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/PreferenceValues.h"
 
 namespace StoredNames {
 

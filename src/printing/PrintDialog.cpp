@@ -4,7 +4,9 @@
 #include "src/printing/PagesShapedAhead.h"
 
 #include "src/document/records/PrintGlobals.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/DialogHandOver.h"
+#include "src/shared/InterfacePictures.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/shared/TextHelpers.h"
 #include "src/shared/progressWindow.h"
 
@@ -14,6 +16,7 @@
 #include "platform/graphics/Picture.h"
 #include "platform/print/PageContext.h"
 #include "platform/print/PrinterSetup.h"
+#include "platform/text/StyledText.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CheckBox.h"
@@ -25,6 +28,7 @@
 #include "platform/ui/Separator.h"
 #include "platform/ui/StaticText.h"
 #include "platform/ui/TimeSlicedJob.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/dialogs/MsgBox.h"
 
 #include <QCoreApplication>

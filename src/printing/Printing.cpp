@@ -9,7 +9,8 @@
 #include "src/printing/LineBreaker.h"
 #include "src/printing/PrintDialog.h"
 #include "src/sections/Sections.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/DialogHandOver.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/shared/progressWindow.h"
 
 #include "platform/graphics/FontTable.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "src/document/DocumentParts.h"
 class DocumentCommands;
 class docWindow;
 
@@ -30,8 +31,18 @@ int threadsSetUpAhead();
 // document's texts are empty.
 void chooseHeadFoot(const docWindow &doc);
 
-// Registers the menu handlers, enabling steps and hooks of this subsystem with the document
-// window; once per run.
+// This subsystem's part of every document window: the toolbar's Print item, which prints the
+// section shown, or every section on an Option click.
+class WindowEvents final : public PrintingEvents {
+public:
+    void printButton_Action(docWindow &doc) override;
+};
+
+// The one part, handed to the document window at launch.
+WindowEvents &windowEvents();
+
+// Registers the menu handlers and enabling steps of this subsystem with the document window;
+// once per run.
 void registerCommands(DocumentCommands &commands);
 
 } // namespace Printing

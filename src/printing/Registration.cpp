@@ -5,7 +5,7 @@
 
 #include "src/document/DocumentCommands.h"
 #include "src/document/docWindow.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/DialogHandOver.h"
 
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/ListBox.h"
@@ -37,12 +37,20 @@ void registerCommands(DocumentCommands &commands)
         pass.enable("FilePrint", doc.topicsList->ListIndex() >= 0);
         pass.enable("FilePrintAll", doc.topicsList->ListCount() >= 2);
     });
-    commands.hooks.printButton_Action = [](docWindow &doc) {
-        if (Keyboard::AsyncOptionClick())
-            menuPrintAllSections(doc);
-        else
-            menuPrintSection(doc);
-    };
+}
+
+void WindowEvents::printButton_Action(docWindow &doc)
+{
+    if (Keyboard::AsyncOptionClick())
+        menuPrintAllSections(doc);
+    else
+        menuPrintSection(doc);
+}
+
+WindowEvents &windowEvents()
+{
+    static WindowEvents events;
+    return events;
 }
 
 } // namespace Printing

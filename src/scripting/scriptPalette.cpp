@@ -6,7 +6,7 @@
 #include "src/document/docWindow.h"
 #include "src/shared/ApplicationServices.h"
 #include "src/shared/FileUtils.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/spelling_core/EFSpellingClass.h"
 
 #include "platform/core/Strings.h"
@@ -16,6 +16,8 @@
 #include "platform/ui/BevelButton.h"
 #include "platform/ui/KeyMapping.h"
 #include "platform/ui/ListBox.h"
+#include "platform/ui/SingleWindow.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/dialogs/MsgBox.h"
 #include "platform/ui/menus/MenuItem.h"
 
@@ -24,12 +26,6 @@
 using namespace GlobalsModule;
 
 namespace {
-
-WindowRef<scriptPalette> &instance()
-{
-    static WindowRef<scriptPalette> palette;
-    return palette;
-}
 
 const QString kFilter = QStringLiteral(".ovs #folder#");
 // What a palette's frame adds above its content.
@@ -46,17 +42,9 @@ bool isFile(const FolderItem &item) { return !item.isNull() && item.Exists() && 
 
 } // namespace
 
-scriptPalette &scriptPalette::get()
-{
-    if (!instance().isOpen())
-        instance() = WindowRef<scriptPalette>(newWindow<scriptPalette>());
-    return *instance().get();
-}
+scriptPalette &scriptPalette::get() { return singleWindow<scriptPalette>(); }
 
-scriptPalette *scriptPalette::existing()
-{
-    return instance().isOpen() ? instance().get() : nullptr;
-}
+scriptPalette *scriptPalette::existing() { return openSingleWindow<scriptPalette>(); }
 
 scriptPalette::scriptPalette()
 {

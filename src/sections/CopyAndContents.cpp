@@ -7,7 +7,8 @@
 #include "src/document/myEditClass.h"
 #include "src/interchange/OutputCodes.h"
 #include "src/interchange/SectionOutput.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/AppState.h"
+#include "src/shared/DialogHandOver.h"
 #include "src/shared/styledTextModule.h"
 #include "src/spelling_core/EFSpellingClass.h"
 

@@ -3,10 +3,12 @@
 #include "src/document/docWindow.h"
 #include "src/findmarks/FindDialog.h"
 #include "src/findmarks/Findmarks.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/FindState.h"
+#include "src/shared/InterfacePictures.h"
 #include "src/shared/RecentAndWindows.h"
 #include "src/shared/styledTextModule.h"
 
+#include "platform/core/Color.h"
 #include "platform/ui/BevelButton.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EditField.h"

@@ -1,7 +1,7 @@
 #include "src/sections/MoveSectionsDialog.h"
 
 #include "src/shared/DialogHelp.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/DialogHandOver.h"
 #include "src/shared/HoverHelp.h"
 
 #include "platform/graphics/Graphics.h"
@@ -13,7 +13,9 @@
 #include "platform/ui/ListBox.h"
 #include "platform/ui/PushButton.h"
 #include "platform/ui/Separator.h"
+#include "platform/ui/SingleWindow.h"
 #include "platform/ui/StaticText.h"
+#include "platform/ui/Window.h"
 
 #include <algorithm>
 
@@ -25,13 +27,7 @@ const QChar kTab(9);
 
 } // namespace
 
-MoveSectionsDialog &MoveSectionsDialog::get()
-{
-    static WindowRef<MoveSectionsDialog> instance;
-    if (!instance.isOpen())
-        instance = WindowRef<MoveSectionsDialog>(newWindow<MoveSectionsDialog>());
-    return *instance.get();
-}
+MoveSectionsDialog &MoveSectionsDialog::get() { return singleWindow<MoveSectionsDialog>(); }
 
 MoveSectionsDialog::MoveSectionsDialog()
 {

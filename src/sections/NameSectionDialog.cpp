@@ -1,20 +1,16 @@
 #include "src/sections/NameSectionDialog.h"
 
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/DialogHandOver.h"
 
 #include "platform/ui/EditField.h"
 #include "platform/ui/PushButton.h"
+#include "platform/ui/SingleWindow.h"
 #include "platform/ui/StaticText.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/menus/MenuItem.h"
 #include "platform/ui/menus/Menus.h"
 
-NameSectionDialog &NameSectionDialog::get()
-{
-    static WindowRef<NameSectionDialog> instance;
-    if (!instance.isOpen())
-        instance = WindowRef<NameSectionDialog>(newWindow<NameSectionDialog>());
-    return *instance.get();
-}
+NameSectionDialog &NameSectionDialog::get() { return singleWindow<NameSectionDialog>(); }
 
 NameSectionDialog::NameSectionDialog()
 {

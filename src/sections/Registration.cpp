@@ -16,7 +16,24 @@ namespace {
 
 bool optionKey() { return Keyboard::AsyncOptionKey(); }
 
-bool viewWindowOpen(docWindow &doc, const QString &name)
+} // namespace
+
+void WindowEvents::storeShownSection(docWindow &doc) { Sections::storeShownSection(doc); }
+
+void WindowEvents::addDroppedSection(docWindow &doc, const QString &name, const QString &text,
+                                     const std::optional<StyledText> &styled)
+{
+    Sections::addDroppedSection(doc, name, text, styled);
+}
+
+void WindowEvents::adjustColumns(docWindow &doc, int oldColumn) { Sections::adjustColumns(doc, oldColumn); }
+
+bool WindowEvents::closeViewWindows(docWindow &doc, const QString &prefix)
+{
+    return Sections::closeViewWindows(doc, prefix);
+}
+
+bool WindowEvents::viewWindowOpen(docWindow &doc, const QString &name)
 {
     for (const WindowRef<EditWindow> &view : doc.viewWindows) {
         if (view.isOpen() && view->sectionName.compare(name, Qt::CaseInsensitive) == 0)
@@ -24,6 +41,14 @@ bool viewWindowOpen(docWindow &doc, const QString &name)
     }
     return false;
 }
+
+WindowEvents &windowEvents()
+{
+    static WindowEvents events;
+    return events;
+}
+
+namespace {
 
 void enableSectionItems(docWindow &doc, const MenuPass &pass)
 {
@@ -56,44 +81,6 @@ void registerCommands(DocumentCommands &commands)
     commands.addMenuHandler(QStringLiteral("InsertTableofContents"),
                             C::does([](docWindow &d) { insertTableOfContents(d); }));
     commands.addEnablingStep(enableSectionItems);
-
-    DocumentHooks &h = commands.hooks;
-    h.topicsList_MouseUp = topicsList_MouseUp;
-    h.topicsList_Open = topicsList_Open;
-    h.topicsList_MouseExit = topicsList_MouseExit;
-    h.topicsList_MouseEnter = topicsList_MouseEnter;
-    h.topicsList_Change = topicsList_Change;
-    h.topicsList_MouseDown = topicsList_MouseDown;
-    h.topicsList_CellTextPaint = topicsList_CellTextPaint;
-    h.topicsList_DoubleClick = topicsList_DoubleClick;
-    h.topicsList_MouseMove = topicsList_MouseMove;
-    h.topicsList_ConstructContextualMenu = topicsList_ConstructContextualMenu;
-    h.topicsList_ContextualMenuAction = topicsList_ContextualMenuAction;
-    h.topicsList_DragReorderRows = topicsList_DragReorderRows;
-    h.topicsList_DragRow = topicsList_DragRow;
-    h.topicsList_DropObject = topicsList_DropObject;
-    h.sectionCanvas_MouseExit = sectionCanvas_MouseExit;
-    h.sectionCanvas_MouseEnter = sectionCanvas_MouseEnter;
-    h.sectionCanvas_MouseDown = sectionCanvas_MouseDown;
-    h.sectionCanvas_Open = sectionCanvas_Open;
-    h.sectionCanvas_Paint = sectionCanvas_Paint;
-    h.sectionCanvas_MouseDrag = sectionCanvas_MouseDrag;
-    h.sectionCanvas_MouseUp = sectionCanvas_MouseUp;
-    h.sectionCanvas_DropObject = sectionCanvas_DropObject;
-    h.moveBar_MouseEnter = moveBar_MouseEnter;
-    h.moveBar_MouseExit = moveBar_MouseExit;
-    h.moveBar_MouseMove = moveBar_MouseMove;
-    h.moveBar_MouseDown = moveBar_MouseDown;
-    h.moveBar_Open = moveBar_Open;
-    h.moveBar_Paint = moveBar_Paint;
-    h.moveBar_MouseDrag = moveBar_MouseDrag;
-    h.moveBar_MouseUp = moveBar_MouseUp;
-
-    h.storeShownSection = storeShownSection;
-    h.addDroppedSection = addDroppedSection;
-    h.adjustColumns = adjustColumns;
-    h.closeViewWindows = closeViewWindows;
-    h.viewWindowOpen = viewWindowOpen;
 }
 
 } // namespace Sections

@@ -4,8 +4,10 @@
 
 #include "src/document/canvasIconClass.h"
 #include "src/document/docWindow.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/AppState.h"
+#include "src/shared/InterfacePictures.h"
 
+#include "platform/core/Color.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/ui/KeyNames.h"
 #include "platform/ui/Keyboard.h"
@@ -160,7 +162,7 @@ void dropOnSectionButton(docWindow &doc, int index, DragItem &item)
 
 namespace Sections {
 
-void sectionCanvas_Open(docWindow &doc, int index)
+void WindowEvents::sectionCanvas_Open(docWindow &doc, int index)
 {
     canvasIconClass *button = doc.sectionCanvas[index];
     if (!button)
@@ -172,7 +174,7 @@ void sectionCanvas_Open(docWindow &doc, int index)
 }
 
 
-void sectionCanvas_Paint(docWindow &doc, int index, Graphics &g)
+void WindowEvents::sectionCanvas_Paint(docWindow &doc, int index, Graphics &g)
 {
     canvasIconClass *button = doc.sectionCanvas[index];
     if (!button || !validButton(index))
@@ -192,19 +194,19 @@ void sectionCanvas_Paint(docWindow &doc, int index, Graphics &g)
 }
 
 
-void sectionCanvas_MouseEnter(docWindow &doc, int index)
+void WindowEvents::sectionCanvas_MouseEnter(docWindow &doc, int index)
 {
     doc.drawInfo(Sections::sectionButtonHelp(doc, index));
 }
 
 
-void sectionCanvas_MouseExit(docWindow &doc, int /*index*/)
+void WindowEvents::sectionCanvas_MouseExit(docWindow &doc, int /*index*/)
 {
     doc.drawInfo(QString());
 }
 
 
-bool sectionCanvas_MouseDown(docWindow &doc, int index, int /*x*/, int /*y*/)
+bool WindowEvents::sectionCanvas_MouseDown(docWindow &doc, int index, int /*x*/, int /*y*/)
 {
     canvasIconClass *button = doc.sectionCanvas[index];
     if (!button || button->disabled)
@@ -215,7 +217,7 @@ bool sectionCanvas_MouseDown(docWindow &doc, int index, int /*x*/, int /*y*/)
 }
 
 
-void sectionCanvas_MouseDrag(docWindow &doc, int index, int x, int y)
+void WindowEvents::sectionCanvas_MouseDrag(docWindow &doc, int index, int x, int y)
 {
     canvasIconClass *button = doc.sectionCanvas[index];
     if (!button)
@@ -225,7 +227,7 @@ void sectionCanvas_MouseDrag(docWindow &doc, int index, int x, int y)
 }
 
 
-void sectionCanvas_MouseUp(docWindow &doc, int index, int /*x*/, int /*y*/)
+void WindowEvents::sectionCanvas_MouseUp(docWindow &doc, int index, int /*x*/, int /*y*/)
 {
     WindowRef<docWindow> self(&doc);
     if (doc.pressed)
@@ -239,7 +241,7 @@ void sectionCanvas_MouseUp(docWindow &doc, int index, int /*x*/, int /*y*/)
 }
 
 
-void sectionCanvas_DropObject(docWindow &doc, int index, DragItem &item, int /*action*/)
+void WindowEvents::sectionCanvas_DropObject(docWindow &doc, int index, DragItem &item, int /*action*/)
 {
     Sections::dropOnSectionButton(doc, index, item);
 }

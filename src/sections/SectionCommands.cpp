@@ -6,10 +6,12 @@
 #include "src/document/myEditClass.h"
 #include "src/findmarks/Findmarks.h"
 #include "src/interchange/SectionOutput.h"
+#include "src/shared/AppState.h"
 #include "src/shared/ConfirmDialog.h"
 #include "src/sections/EditWindow.h"
 #include "src/sections/NameSectionDialog.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/DialogHandOver.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/shared/RecentAndWindows.h"
 #include "src/spelling_core/EFSpellingClass.h"
 

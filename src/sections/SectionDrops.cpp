@@ -5,7 +5,8 @@
 #include "src/interchange/Interchange.h"
 #include "src/document/RtfEditField.h"
 #include "src/interchange/rtf/RtfImport.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/AppState.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/shared/styledTextModule.h"
 #include "src/spelling_core/EFSpellingClass.h"
 #include "src/statistics/Statistics.h"
@@ -83,7 +84,7 @@ void dropText(docWindow &doc, DragItem &obj)
 
 namespace Sections {
 
-bool topicsList_DragReorderRows(docWindow &doc, int newPosition, int /*parentRow*/)
+bool WindowEvents::topicsList_DragReorderRows(docWindow &doc, int newPosition, int /*parentRow*/)
 {
     // The dragged row is the selected one. The row and its record move together here, so a
     // drop that cannot move a record leaves the row where it was too.
@@ -105,7 +106,7 @@ bool topicsList_DragReorderRows(docWindow &doc, int newPosition, int /*parentRow
 }
 
 
-bool topicsList_DragRow(docWindow &doc, DragItem &drag, int row)
+bool WindowEvents::topicsList_DragRow(docWindow &doc, DragItem &drag, int row)
 {
     gDragClassItem.theDoc = WindowRef<docWindow>(&doc);
     gDragClassItem.theItem = doc.topicsList->ListIndex() + 1;
@@ -122,7 +123,7 @@ bool topicsList_DragRow(docWindow &doc, DragItem &drag, int row)
 }
 
 
-void topicsList_DropObject(docWindow &doc, DragItem &obj, int /*action*/)
+void WindowEvents::topicsList_DropObject(docWindow &doc, DragItem &obj, int /*action*/)
 {
     obj.rewind();
     do {

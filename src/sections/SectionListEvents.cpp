@@ -5,7 +5,7 @@
 #include "src/document/canvasIconClass.h"
 #include "src/document/docWindow.h"
 #include "src/shared/ColorList.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/PreferenceValues.h"
 
 #include "platform/graphics/Graphics.h"
 #include "platform/ui/Keyboard.h"
@@ -135,7 +135,7 @@ void doContextualMenuItem(docWindow &doc, const MenuItem &item)
 
 namespace Sections {
 
-void topicsList_Open(docWindow &doc)
+void WindowEvents::topicsList_Open(docWindow &doc)
 {
     doc.topicsList->setEnableDrag(true);
     doc.topicsList->AcceptRawDataDrop(QStringLiteral("SCTN"));
@@ -149,7 +149,7 @@ void topicsList_Open(docWindow &doc)
 }
 
 
-bool topicsList_CellTextPaint(docWindow &doc, Graphics &g, int row, int /*column*/, int /*x*/, int /*y*/)
+bool WindowEvents::topicsList_CellTextPaint(docWindow &doc, Graphics &g, int row, int /*column*/, int /*x*/, int /*y*/)
 {
     const int w = g.Width();
     const int h = g.Height();
@@ -167,7 +167,7 @@ bool topicsList_CellTextPaint(docWindow &doc, Graphics &g, int row, int /*column
 }
 
 
-void topicsList_DoubleClick(docWindow &doc)
+void WindowEvents::topicsList_DoubleClick(docWindow &doc)
 {
     const int row = doc.topicsList->ListIndex();
     if (row < 0)
@@ -179,7 +179,7 @@ void topicsList_DoubleClick(docWindow &doc)
 }
 
 
-void topicsList_MouseMove(docWindow &doc, int /*x*/, int /*y*/)
+void WindowEvents::topicsList_MouseMove(docWindow &doc, int /*x*/, int /*y*/)
 {
     if (!doc.dragging) {
         doc.theOriginalDragSection = doc.topicsList->ListIndex();
@@ -194,40 +194,40 @@ void topicsList_MouseMove(docWindow &doc, int /*x*/, int /*y*/)
 }
 
 
-bool topicsList_ConstructContextualMenu(docWindow &doc, MenuItem &base, int x, int y)
+bool WindowEvents::topicsList_ConstructContextualMenu(docWindow &doc, MenuItem &base, int x, int y)
 {
     Sections::buildContextualMenu(doc, base, x, y);
     return true;
 }
 
 
-bool topicsList_ContextualMenuAction(docWindow &doc, MenuItem &hitItem)
+bool WindowEvents::topicsList_ContextualMenuAction(docWindow &doc, MenuItem &hitItem)
 {
     Sections::doContextualMenuItem(doc, hitItem);
     return true;
 }
 
 
-void topicsList_MouseUp(docWindow &doc, int /*x*/, int /*y*/)
+void WindowEvents::topicsList_MouseUp(docWindow &doc, int /*x*/, int /*y*/)
 {
     doc.clipDragging = false;
 }
 
 
-bool topicsList_MouseDown(docWindow &doc, int /*x*/, int /*y*/)
+bool WindowEvents::topicsList_MouseDown(docWindow &doc, int /*x*/, int /*y*/)
 {
     return false;
 }
 
 
-void topicsList_MouseExit(docWindow &doc)
+void WindowEvents::topicsList_MouseExit(docWindow &doc)
 {
     doc.drawInfo(QString());
     doc.topicsList->setMouseCursor(MouseCursor::Arrow());
 }
 
 
-void topicsList_MouseEnter(docWindow &doc)
+void WindowEvents::topicsList_MouseEnter(docWindow &doc)
 {
     doc.drawInfo(QStringLiteral("Section List. Double-click a name to rename it. Shift+double-click to open a View Window. "
                             "Drag a name into the document to insert a hyperlink."));

@@ -5,7 +5,9 @@
 #include "src/document/docWindow.h"
 #include "src/findmarks/Findmarks.h"
 #include "src/sections/NameSectionDialog.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/AppState.h"
+#include "src/shared/DialogHandOver.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/shared/styledTextModule.h"
 #include "src/spelling_core/EFSpellingClass.h"
 

@@ -4,7 +4,8 @@
 
 #include "src/document/docWindow.h"
 #include "src/sections/MoveSectionsDialog.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/DialogHandOver.h"
+#include "src/shared/PreferenceValues.h"
 
 #include "platform/ui/ListBox.h"
 

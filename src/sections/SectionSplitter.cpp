@@ -5,7 +5,8 @@
 
 #include "src/document/canvasIconClass.h"
 #include "src/document/docWindow.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/InterfacePictures.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/spelling_core/EFSpellingClass.h"
 
 #include "platform/carbon/SystemColors.h"
@@ -117,21 +118,21 @@ void changeCollapsedState(docWindow &doc)
 }
 
 
-void moveBar_Open(docWindow &doc)
+void WindowEvents::moveBar_Open(docWindow &doc)
 {
     doc.oldColumn = doc.moveBar->Left();
     doc.oldX = doc.oldColumn;
 }
 
 
-void moveBar_Paint(docWindow &doc, Graphics &g)
+void WindowEvents::moveBar_Paint(docWindow &doc, Graphics &g)
 {
     if (iDragButton)
         g.DrawPicture(iDragButton, -2, (doc.moveBar->Height() - iDragButton->Height()) / 2);
 }
 
 
-void moveBar_MouseEnter(docWindow &doc)
+void WindowEvents::moveBar_MouseEnter(docWindow &doc)
 {
     if (doc.listCollapsed) {
         doc.moveBar->setMouseCursor(cursorNamed("fingerCursor", MouseCursor::Shape::PointingHand));
@@ -143,23 +144,23 @@ void moveBar_MouseEnter(docWindow &doc)
 }
 
 
-void moveBar_MouseExit(docWindow &doc)
+void WindowEvents::moveBar_MouseExit(docWindow &doc)
 {
     doc.moveBar->setMouseCursor(MouseCursor::Arrow());
     doc.drawInfo(QString());
 }
 
 
-void moveBar_MouseMove(docWindow &doc, int /*x*/, int /*y*/) {}
+void WindowEvents::moveBar_MouseMove(docWindow &doc, int /*x*/, int /*y*/) {}
 
-bool moveBar_MouseDown(docWindow &doc, int /*x*/, int /*y*/)
+bool WindowEvents::moveBar_MouseDown(docWindow &doc, int /*x*/, int /*y*/)
 {
     doc.clickTime = int(Ticks());
     return true;
 }
 
 
-void moveBar_MouseDrag(docWindow &doc, int x, int /*y*/)
+void WindowEvents::moveBar_MouseDrag(docWindow &doc, int x, int /*y*/)
 {
     if (doc.listCollapsed || x + doc.moveBar->Left() == doc.oldX)
         return;
@@ -179,7 +180,7 @@ void moveBar_MouseDrag(docWindow &doc, int x, int /*y*/)
 }
 
 
-void moveBar_MouseUp(docWindow &doc, int /*x*/, int /*y*/)
+void WindowEvents::moveBar_MouseUp(docWindow &doc, int /*x*/, int /*y*/)
 {
     if (int(Ticks()) - doc.clickTime < kLongestClick) {
         // Guides drawn by a short drag would otherwise stay on screen.

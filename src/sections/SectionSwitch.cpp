@@ -44,18 +44,9 @@ StyledText runsToLoad(const docWindow &doc, const TextClass &record)
     StyledText plain;
     if (record.text.isEmpty())
         return plain;
-    StyleRun run;
-    run.Text = record.text;
     const int style = Editing::returnDefaultStyle(doc);
-    if (style >= 1) {
-        const styleClass &s = doc.theStylesheet[style];
-        run.Font = s.textFont;
-        run.Size = s.textSize;
-        run.TextColor = s.textColor;
-        run.Bold = s.bold;
-        run.Italic = s.italic;
-        run.Underline = s.underline;
-    }
+    StyleRun run = style >= 1 ? Editing::styleRunOf(doc.theStylesheet[style]) : StyleRun();
+    run.Text = record.text;
     plain.AppendStyleRun(run);
     return plain;
 }
@@ -156,7 +147,7 @@ void showPreviousSection(docWindow &doc)
 
 
 
-void topicsList_Change(docWindow &doc)
+void WindowEvents::topicsList_Change(docWindow &doc)
 {
     Sections::switchToSelectedRow(doc);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "src/document/DocumentParts.h"
 #include "src/document/SectionLookups.h"
 
 #include "platform/text/StyledText.h"
@@ -152,40 +153,55 @@ void doOpenViewWindow(docWindow &doc, int index);
 void renameWindow(docWindow &doc, int index, const QString &name);
 
 
-// The document window's control events that this subsystem answers (registerCommands sets them
-// as the window's hooks).
-bool moveBar_MouseDown(docWindow &doc, int /*x*/, int /*y*/);
-bool sectionCanvas_MouseDown(docWindow &doc, int index, int /*x*/, int /*y*/);
-bool topicsList_CellTextPaint(docWindow &doc, Graphics &g, int row, int /*column*/, int /*x*/, int /*y*/);
-bool topicsList_ConstructContextualMenu(docWindow &doc, MenuItem &base, int x, int y);
-bool topicsList_ContextualMenuAction(docWindow &doc, MenuItem &hitItem);
-bool topicsList_DragReorderRows(docWindow &doc, int newPosition, int /*parentRow*/);
-bool topicsList_DragRow(docWindow &doc, DragItem &drag, int row);
-bool topicsList_MouseDown(docWindow &doc, int /*x*/, int /*y*/);
-void moveBar_MouseDrag(docWindow &doc, int x, int /*y*/);
-void moveBar_MouseEnter(docWindow &doc);
-void moveBar_MouseExit(docWindow &doc);
-void moveBar_MouseMove(docWindow &doc, int /*x*/, int /*y*/);
-void moveBar_MouseUp(docWindow &doc, int /*x*/, int /*y*/);
-void moveBar_Open(docWindow &doc);
-void moveBar_Paint(docWindow &doc, Graphics &g);
-void sectionCanvas_DropObject(docWindow &doc, int index, DragItem &item, int /*action*/);
-void sectionCanvas_MouseDrag(docWindow &doc, int index, int x, int y);
-void sectionCanvas_MouseEnter(docWindow &doc, int index);
-void sectionCanvas_MouseExit(docWindow &doc, int /*index*/);
-void sectionCanvas_MouseUp(docWindow &doc, int index, int /*x*/, int /*y*/);
-void sectionCanvas_Open(docWindow &doc, int index);
-void sectionCanvas_Paint(docWindow &doc, int index, Graphics &g);
-void topicsList_Change(docWindow &doc);
-void topicsList_DoubleClick(docWindow &doc);
-void topicsList_DropObject(docWindow &doc, DragItem &obj, int /*action*/);
-void topicsList_MouseEnter(docWindow &doc);
-void topicsList_MouseExit(docWindow &doc);
-void topicsList_MouseMove(docWindow &doc, int /*x*/, int /*y*/);
-void topicsList_MouseUp(docWindow &doc, int /*x*/, int /*y*/);
-void topicsList_Open(docWindow &doc);
+// This subsystem's part of every document window: the events of the section list, the section
+// buttons and the divider, and the roads through the sections (DocumentParts.h).
+class WindowEvents final : public SectionEvents {
+public:
+    void topicsList_Open(docWindow &doc) override;
+    void topicsList_Change(docWindow &doc) override;
+    void topicsList_DoubleClick(docWindow &doc) override;
+    void topicsList_MouseEnter(docWindow &doc) override;
+    void topicsList_MouseExit(docWindow &doc) override;
+    void topicsList_MouseMove(docWindow &doc, int x, int y) override;
+    bool topicsList_MouseDown(docWindow &doc, int x, int y) override;
+    void topicsList_MouseUp(docWindow &doc, int x, int y) override;
+    bool topicsList_CellTextPaint(docWindow &doc, Graphics &g, int row, int column, int x, int y) override;
+    bool topicsList_ConstructContextualMenu(docWindow &doc, MenuItem &base, int x, int y) override;
+    bool topicsList_ContextualMenuAction(docWindow &doc, MenuItem &hitItem) override;
+    bool topicsList_DragReorderRows(docWindow &doc, int newPosition, int parentRow) override;
+    bool topicsList_DragRow(docWindow &doc, DragItem &drag, int row) override;
+    void topicsList_DropObject(docWindow &doc, DragItem &obj, int action) override;
 
-// Registers the menu handlers, enabling steps and hooks of this subsystem with the document
+    void sectionCanvas_Open(docWindow &doc, int index) override;
+    void sectionCanvas_Paint(docWindow &doc, int index, Graphics &g) override;
+    void sectionCanvas_MouseEnter(docWindow &doc, int index) override;
+    void sectionCanvas_MouseExit(docWindow &doc, int index) override;
+    bool sectionCanvas_MouseDown(docWindow &doc, int index, int x, int y) override;
+    void sectionCanvas_MouseDrag(docWindow &doc, int index, int x, int y) override;
+    void sectionCanvas_MouseUp(docWindow &doc, int index, int x, int y) override;
+    void sectionCanvas_DropObject(docWindow &doc, int index, DragItem &item, int action) override;
+
+    void moveBar_Open(docWindow &doc) override;
+    void moveBar_Paint(docWindow &doc, Graphics &g) override;
+    void moveBar_MouseEnter(docWindow &doc) override;
+    void moveBar_MouseExit(docWindow &doc) override;
+    void moveBar_MouseMove(docWindow &doc, int x, int y) override;
+    bool moveBar_MouseDown(docWindow &doc, int x, int y) override;
+    void moveBar_MouseDrag(docWindow &doc, int x, int y) override;
+    void moveBar_MouseUp(docWindow &doc, int x, int y) override;
+
+    void storeShownSection(docWindow &doc) override;
+    void addDroppedSection(docWindow &doc, const QString &name, const QString &text,
+                           const std::optional<StyledText> &styled) override;
+    void adjustColumns(docWindow &doc, int oldColumn) override;
+    bool closeViewWindows(docWindow &doc, const QString &prefix) override;
+    bool viewWindowOpen(docWindow &doc, const QString &name) override;
+};
+
+// The one part, handed to the document window at launch.
+WindowEvents &windowEvents();
+
+// Registers the menu handlers and enabling steps of this subsystem with the document
 // window; once per run.
 void registerCommands(DocumentCommands &commands);
 

@@ -1,8 +1,9 @@
 #include "src/shared/AppPrefs.h"
 
 #include "src/shared/ColorList.h"
+#include "src/shared/DialogHandOver.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/shared/FullScreenColumns.h"
-#include "src/shared/GlobalsModule.h"
 #include "src/shared/RunningVersion.h"
 #include "src/shared/prefsModule.h"
 

@@ -1,6 +1,6 @@
 #include "src/shared/BackupFiles.h"
 
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/PreferenceValues.h"
 
 #include "platform/core/Date.h"
 #include "platform/core/Strings.h"

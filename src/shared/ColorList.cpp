@@ -1,6 +1,7 @@
 #include "src/shared/ColorList.h"
 
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/DialogHandOver.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/shared/ResourceText.h"
 
 #include "platform/core/Strings.h"

@@ -1,19 +1,15 @@
 #include "src/shared/ConfirmDialog.h"
 
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/DialogHandOver.h"
 
 #include "platform/graphics/Graphics.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/PushButton.h"
+#include "platform/ui/SingleWindow.h"
 #include "platform/ui/StaticText.h"
+#include "platform/ui/Window.h"
 
-ConfirmDialog &ConfirmDialog::get()
-{
-    static WindowRef<ConfirmDialog> instance;
-    if (!instance.isOpen())
-        instance = WindowRef<ConfirmDialog>(newWindow<ConfirmDialog>());
-    return *instance.get();
-}
+ConfirmDialog &ConfirmDialog::get() { return singleWindow<ConfirmDialog>(); }
 
 ConfirmDialog::ConfirmDialog()
 {

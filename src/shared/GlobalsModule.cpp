@@ -1,4 +1,11 @@
+#include "src/shared/AppState.h"
+#include "src/shared/DialogHandOver.h"
+#include "src/shared/FindState.h"
 #include "src/shared/GlobalsModule.h"
+#include "src/shared/InterfacePictures.h"
+#include "src/shared/PreferenceValues.h"
+#include "src/shared/RuntimeMenus.h"
+#include "src/shared/SharedTables.h"
 
 #include "src/shared/ColorList.h"
 #include "src/shared/FullScreenColumns.h"

@@ -1,7 +1,10 @@
 #include "src/shared/RecentAndWindows.h"
 
 #include "src/shared/AppPrefs.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/AppState.h"
+#include "src/shared/PreferenceValues.h"
+#include "src/shared/RuntimeMenus.h"
+#include "src/shared/SharedTables.h"
 
 #include "platform/ui/menus/MenuItem.h"
 

@@ -1,7 +1,7 @@
 #include "src/shared/SupportFolder.h"
 
 #include "src/shared/FileUtils.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/shared/RunningVersion.h"
 
 #include "platform/core/Strings.h"

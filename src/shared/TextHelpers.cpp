@@ -1,6 +1,6 @@
 #include "src/shared/TextHelpers.h"
 
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/shared/ResourceText.h"
 
 #include "platform/core/Date.h"

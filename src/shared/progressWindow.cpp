@@ -4,35 +4,24 @@
 #include "platform/ui/ListBox.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/PushButton.h"
+#include "platform/ui/SingleWindow.h"
 #include "platform/ui/StaticText.h"
 
 #include <QCoreApplication>
 
 namespace {
 
-WindowRef<progressWindow> &openWindow()
-{
-    static WindowRef<progressWindow> ref;
-    return ref;
-}
-
 constexpr int plainHeight = 130;
 constexpr int fullHeight = 304;
 
 } // namespace
 
-progressWindow &progressWindow::get()
-{
-    WindowRef<progressWindow> &ref = openWindow();
-    if (!ref.isOpen())
-        ref = newWindow<progressWindow>();
-    return *ref.get();
-}
+progressWindow &progressWindow::get() { return singleWindow<progressWindow>(); }
 
 bool progressWindow::running()
 {
-    WindowRef<progressWindow> &ref = openWindow();
-    return ref.isOpen() && ref.get()->inited;
+    const progressWindow *open = openSingleWindow<progressWindow>();
+    return open && open->inited;
 }
 
 void progressWindow::keepResponsive() { pumpEvents(); }

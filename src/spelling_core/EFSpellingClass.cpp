@@ -1,7 +1,7 @@
 #include "src/spelling_core/EFSpellingClass.h"
 
-#include "src/shared/GlobalsModule.h"
 #include "src/shared/styledTextModule.h"
+#include "src/shared/AppState.h"
 #include "src/spelling_core/SpellingMenu.h"
 
 #include "platform/ui/menus/MenuItem.h"

@@ -14,6 +14,7 @@
 #include "platform/ui/KeyMapping.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/PushButton.h"
+#include "platform/ui/SingleWindow.h"
 #include "platform/ui/StaticText.h"
 #include "platform/ui/dialogs/MsgBox.h"
 #include "platform/ui/menus/MenuItem.h"
@@ -27,24 +28,6 @@ namespace {
 
 // The width the splitter leaves the page, from the splitter to the window's right edge.
 constexpr int kLeastPageRoom = 300;
-
-template <class T> WindowRef<T> &instanceOf()
-{
-    static WindowRef<T> window;
-    return window;
-}
-
-template <class T> T &getOrMake()
-{
-    if (!instanceOf<T>().isOpen())
-        instanceOf<T>() = WindowRef<T>(newWindow<T>());
-    return *instanceOf<T>().get();
-}
-
-template <class T> T *existingOf()
-{
-    return instanceOf<T>().isOpen() ? instanceOf<T>().get() : nullptr;
-}
 
 std::shared_ptr<MenuItem> row(std::shared_ptr<MenuItem> item, QChar mnemonic)
 {
@@ -476,10 +459,10 @@ bool helpWindowWeb::Event_CancelClose(bool appQuitting)
     return true;
 }
 
-helpWindowWebOVHelp &helpWindowWebOVHelp::get() { return getOrMake<helpWindowWebOVHelp>(); }
-helpWindowWebOVHelp *helpWindowWebOVHelp::existing() { return existingOf<helpWindowWebOVHelp>(); }
+helpWindowWebOVHelp &helpWindowWebOVHelp::get() { return singleWindow<helpWindowWebOVHelp>(); }
+helpWindowWebOVHelp *helpWindowWebOVHelp::existing() { return openSingleWindow<helpWindowWebOVHelp>(); }
 
 helpWindowWebScriptHelp::helpWindowWebScriptHelp() { setTitle(QStringLiteral("Orvella Scripting Help")); }
 
-helpWindowWebScriptHelp &helpWindowWebScriptHelp::get() { return getOrMake<helpWindowWebScriptHelp>(); }
-helpWindowWebScriptHelp *helpWindowWebScriptHelp::existing() { return existingOf<helpWindowWebScriptHelp>(); }
+helpWindowWebScriptHelp &helpWindowWebScriptHelp::get() { return singleWindow<helpWindowWebScriptHelp>(); }
+helpWindowWebScriptHelp *helpWindowWebScriptHelp::existing() { return openSingleWindow<helpWindowWebScriptHelp>(); }

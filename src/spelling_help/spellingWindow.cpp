@@ -1,7 +1,8 @@
 #include "src/spelling_help/spellingWindow.h"
 
-#include "src/shared/GlobalsModule.h"
 #include "src/shared/RecentAndWindows.h"
+#include "src/shared/AppState.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/spelling_core/spellingModule.h"
 
 #include "platform/ui/Application.h"
@@ -13,18 +14,13 @@
 #include "platform/ui/ListBox.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/PushButton.h"
+#include "platform/ui/SingleWindow.h"
 #include "platform/ui/StaticText.h"
 #include "platform/ui/dialogs/MsgBox.h"
 
 #include <QWidget>
 
 namespace {
-
-WindowRef<spellingWindow> &instance()
-{
-    static WindowRef<spellingWindow> window;
-    return window;
-}
 
 constexpr int progressThreshold = 3000; // characters; longer texts show the bar
 constexpr int progressStep = 500;       // characters per step of the bar
@@ -65,17 +61,9 @@ void spellingWindow::registerPaletteServices()
     GlobalsModule::paletteServices.spellingInitialized = [] { return spellingModule::initialized; };
 }
 
-spellingWindow &spellingWindow::get()
-{
-    if (!instance().isOpen())
-        instance() = WindowRef<spellingWindow>(newWindow<spellingWindow>());
-    return *instance().get();
-}
+spellingWindow &spellingWindow::get() { return singleWindow<spellingWindow>(); }
 
-spellingWindow *spellingWindow::existing()
-{
-    return instance().isOpen() ? instance().get() : nullptr;
-}
+spellingWindow *spellingWindow::existing() { return openSingleWindow<spellingWindow>(); }
 
 spellingWindow::spellingWindow()
 {

@@ -13,7 +13,7 @@
 
 #include "src/statistics/Statistics.h"
 
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/PreferenceValues.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 #include "src/shared/ApplicationServices.h"
 #include "src/document/docWindow.h"
 #include "src/shared/ColorList.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/spelling_core/EFSpellingClass.h"
 
 #include "platform/core/NumberFormat.h"
@@ -107,7 +107,7 @@ void updateStats(docWindow &doc)
 }
 
 
-void statsTimer_Action(docWindow &doc)
+void WindowEvents::statsTimer_Action(docWindow &doc)
 {
     if (Ticks() - qint64(doc.typingTime) > Statistics::kTypingPause && doc.wpText->changed) {
         doc.OkayToDrawInfo = true;
@@ -116,7 +116,7 @@ void statsTimer_Action(docWindow &doc)
 }
 
 
-bool infoDisplay_MouseDown(docWindow &doc, int /*x*/, int /*y*/)
+bool WindowEvents::infoDisplay_MouseDown(docWindow &doc, int /*x*/, int /*y*/)
 {
     if (Keyboard::AsyncOptionClick()) {
         if (ApplicationServices *application = ApplicationServices::current())

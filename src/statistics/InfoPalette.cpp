@@ -3,16 +3,11 @@
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Picture.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/SingleWindow.h"
 
 #include <cmath>
 
 namespace {
-
-WindowRef<InfoPalette> &instance()
-{
-    static WindowRef<InfoPalette> palette;
-    return palette;
-}
 
 constexpr int kWidth = 220;
 constexpr int kLabelRight = 85; // labels end here
@@ -20,17 +15,9 @@ constexpr int kValueLeft = 90;
 
 } // namespace
 
-InfoPalette &InfoPalette::get()
-{
-    if (!instance().isOpen())
-        instance() = WindowRef<InfoPalette>(newWindow<InfoPalette>());
-    return *instance().get();
-}
+InfoPalette &InfoPalette::get() { return singleWindow<InfoPalette>(); }
 
-InfoPalette *InfoPalette::existing()
-{
-    return instance().isOpen() ? instance().get() : nullptr;
-}
+InfoPalette *InfoPalette::existing() { return openSingleWindow<InfoPalette>(); }
 
 InfoPalette::InfoPalette()
 {

@@ -7,6 +7,14 @@
 
 namespace Statistics {
 
+void WindowEvents::updateStats(docWindow &doc) { Statistics::updateStats(doc); }
+
+WindowEvents &windowEvents()
+{
+    static WindowEvents events;
+    return events;
+}
+
 void registerCommands(DocumentCommands &commands)
 {
     if (!commands.firstRegistration(QStringLiteral("statistics")))
@@ -14,12 +22,6 @@ void registerCommands(DocumentCommands &commands)
     commands.addMenuHandler(QStringLiteral("UtilitiesInfo"),
                             DocumentCommands::does([](docWindow &d) { toggleStatistics(d, false); }));
     commands.addEnablingStep([](docWindow &, const MenuPass &pass) { pass.enable("UtilitiesInfo"); });
-
-    DocumentHooks &h = commands.hooks;
-    h.infoDisplay_MouseDown = infoDisplay_MouseDown;
-    h.statsTimer_Action = statsTimer_Action;
-    h.infoButton_Action = infoButton_Action;
-    h.updateStats = updateStats;
 }
 
 } // namespace Statistics

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "src/document/DocumentParts.h"
 #include "src/shared/StatsClass.h"
 
 #include "platform/core/Color.h"
@@ -157,13 +158,20 @@ void toggleStatistics(docWindow &doc, bool allSections);
 void installPaletteServices();
 
 
-// The document window's control events that this subsystem answers (registerCommands sets them
-// as the window's hooks).
-bool infoDisplay_MouseDown(docWindow &doc, int /*x*/, int /*y*/);
-void infoButton_Action(docWindow &doc);
-void statsTimer_Action(docWindow &doc);
+// This subsystem's part of every document window: the info line's counts, its click, its timer
+// and the toolbar's Statistics item (DocumentParts.h).
+class WindowEvents final : public StatisticsEvents {
+public:
+    void updateStats(docWindow &doc) override;
+    bool infoDisplay_MouseDown(docWindow &doc, int x, int y) override;
+    void statsTimer_Action(docWindow &doc) override;
+    void infoButton_Action(docWindow &doc) override;
+};
 
-// Registers the menu handlers, enabling steps and hooks of this subsystem with the document
+// The one part, handed to the document window at launch.
+WindowEvents &windowEvents();
+
+// Registers the menu handlers and enabling steps of this subsystem with the document
 // window; once per run.
 void registerCommands(DocumentCommands &commands);
 

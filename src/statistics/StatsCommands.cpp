@@ -10,7 +10,7 @@
 // command never does.
 namespace Statistics {
 
-void infoButton_Action(docWindow &doc)
+void WindowEvents::infoButton_Action(docWindow &doc)
 {
     Statistics::toggleStatistics(doc, Keyboard::AsyncOptionClick());
 }

@@ -2,7 +2,9 @@
 
 #include "src/shared/ApplicationServices.h"
 #include "src/document/docWindow.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/AppState.h"
+#include "src/shared/PreferenceValues.h"
+#include "src/shared/SharedTables.h"
 #include "src/statistics/Statistics.h"
 
 #include "platform/core/NumberFormat.h"
@@ -10,18 +12,13 @@
 #include "platform/ui/BevelButton.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/ListBox.h"
+#include "platform/ui/SingleWindow.h"
 
 #include <utility>
 
 using namespace GlobalsModule;
 
 namespace {
-
-WindowRef<StatsDialog> &instance()
-{
-    static WindowRef<StatsDialog> window;
-    return window;
-}
 
 int valueOf(const StatsClass &row, int column)
 {
@@ -59,17 +56,12 @@ int firstNamed(const QString &name)
 
 StatsDialog &StatsDialog::get()
 {
-    if (!instance().isOpen()) {
+    if (!openSingleWindow<StatsDialog>())
         Statistics::installPaletteServices();
-        instance() = WindowRef<StatsDialog>(newWindow<StatsDialog>());
-    }
-    return *instance().get();
+    return singleWindow<StatsDialog>();
 }
 
-StatsDialog *StatsDialog::existing()
-{
-    return instance().isOpen() ? instance().get() : nullptr;
-}
+StatsDialog *StatsDialog::existing() { return openSingleWindow<StatsDialog>(); }
 
 StatsDialog::StatsDialog()
 {

@@ -3,9 +3,12 @@
 #include "src/statistics/Statistics.h"
 #include "src/statistics/StatsDialog.h"
 
+#include "src/document/DocumentCommands.h"
 #include "src/document/docWindow.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/AppState.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/shared/RecentAndWindows.h"
+#include "src/shared/SharedTables.h"
 #include "src/spelling_core/EFSpellingClass.h"
 
 #include "platform/ui/ListBox.h"
@@ -64,7 +67,7 @@ void gatherStats(docWindow &doc, bool allSections)
 {
     // Always, not only while the text area reports a change: after the info line was redrawn the
     // flag is clear although the section's record may still hold older text.
-    doc.storeShownSection();
+    documentCommands().sections().storeShownSection(doc);
 
     const int n = int(doc.theText.size()) - 1;
     StatsClass total;

@@ -7,7 +7,7 @@
 
 #include "src/document/docWindow.h"
 #include "src/document/records/PrintGlobals.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/DialogHandOver.h"
 
 using namespace FormatValues;
 

@@ -6,8 +6,8 @@
 #include "src/storage/ovFileFormatXMLSuper.h"
 
 #include "src/document/docWindow.h"
-#include "src/shared/GlobalsModule.h"
 #include "src/document/StyleOrder.h"
+#include "src/shared/PreferenceValues.h"
 
 using namespace FormatValues;
 

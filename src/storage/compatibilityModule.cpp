@@ -1,8 +1,8 @@
 #include "src/storage/compatibilityModule.h"
 
 #include "src/document/docWindow.h"
-#include "src/shared/GlobalsModule.h"
 #include "src/document/StyleOrder.h"
+#include "src/shared/AppState.h"
 
 namespace compatibilityModule {
 

@@ -1,9 +1,8 @@
 #include "src/storage/fileModule.h"
 
-#include "src/document/DocumentCommands.h"
 
 #include "src/document/docWindow.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/shared/progressWindow.h"
 #include "src/storage/ovFileFormatXML_1p3.h"
 
@@ -665,16 +664,20 @@ void registerFormat(ExtraFormat format)
     formats.append(std::move(format));
 }
 
-void registerCommands(DocumentCommands &commands)
+QString DocumentSaving::busyMessage() { return isBusy() ? fileModule::busyMessage() : QString(); }
+
+bool DocumentSaving::changedOnDisk(docWindow &, const FolderItem &file) { return fileModule::changedOnDisk(file); }
+
+QString DocumentSaving::saveDocument(docWindow &doc, const FolderItem &file, bool autosaving)
 {
-    if (!commands.firstRegistration(QStringLiteral("storage")))
-        return;
-    commands.hooks.storageBusy = [] { return isBusy() ? busyMessage() : QString(); };
-    commands.hooks.changedOnDisk = [](docWindow &, const FolderItem &file) { return changedOnDisk(file); };
-    commands.hooks.saveDocument = [](docWindow &doc, const FolderItem &file, bool autosaving) {
-        autoSave = autosaving;
-        return saveTheDocumentXML(&doc, file, QString());
-    };
+    autoSave = autosaving;
+    return saveTheDocumentXML(&doc, file, QString());
+}
+
+DocumentSaving &documentSaving()
+{
+    static DocumentSaving saving;
+    return saving;
 }
 
 } // namespace fileModule

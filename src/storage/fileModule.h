@@ -1,5 +1,6 @@
 #pragma once
 
+#include "src/document/DocumentParts.h"
 #include "src/storage/ovFileFormatInterface.h"
 
 #include "platform/files/FolderItem.h"
@@ -14,7 +15,6 @@
 #include <functional>
 #include <memory>
 
-class DocumentCommands;
 class docWindow;
 
 // Opening and saving documents of the current XML document format, and the state that the format
@@ -180,7 +180,15 @@ struct ExtraFormat {
 // A later format of the same product replaces the earlier one.
 void registerFormat(ExtraFormat format);
 
-// Registers the save road with the document window.
-void registerCommands(DocumentCommands &commands);
+// This subsystem's part of every document window: the save road.
+class DocumentSaving final : public DocumentStorage {
+public:
+    QString busyMessage() override;
+    bool changedOnDisk(docWindow &doc, const FolderItem &file) override;
+    QString saveDocument(docWindow &doc, const FolderItem &file, bool autosaving) override;
+};
+
+// The one part, handed to the document window at launch.
+DocumentSaving &documentSaving();
 
 } // namespace fileModule

@@ -3,9 +3,11 @@
 #include "src/stylesheets/Stylesheets.h"
 
 #include "src/document/docWindow.h"
+#include "src/shared/AppState.h"
 #include "src/shared/ColorList.h"
+#include "src/shared/DialogHandOver.h"
 #include "src/shared/FontMenus.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/PreferenceValues.h"
 
 #include "platform/core/Strings.h"
 #include "platform/graphics/Graphics.h"
@@ -16,6 +18,7 @@
 #include "platform/ui/PopupMenu.h"
 #include "platform/ui/PushButton.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/SingleWindow.h"
 #include "platform/ui/StaticText.h"
 
 using namespace GlobalsModule;
@@ -28,13 +31,7 @@ constexpr int kHeight = 305;
 
 } // namespace
 
-editStyleDialog &editStyleDialog::get()
-{
-    static WindowRef<editStyleDialog> instance;
-    if (!instance.isOpen())
-        instance = WindowRef<editStyleDialog>(newWindow<editStyleDialog>());
-    return *instance.get();
-}
+editStyleDialog &editStyleDialog::get() { return singleWindow<editStyleDialog>(); }
 
 editStyleDialog::editStyleDialog()
 {

@@ -1,6 +1,6 @@
 #include "src/stylesheets/FontSizeDialog.h"
 
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/DialogHandOver.h"
 #include "src/stylesheets/Stylesheets.h"
 
 #include "platform/ui/Application.h"
@@ -8,6 +8,8 @@
 #include "platform/ui/GroupBox.h"
 #include "platform/ui/KeyMapping.h"
 #include "platform/ui/PushButton.h"
+#include "platform/ui/SingleWindow.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/menus/MenuItem.h"
 #include "platform/ui/menus/Menus.h"
 
@@ -33,13 +35,7 @@ std::optional<int> enteredSize(const QString &entry)
 
 } // namespace
 
-FontSizeDialog &FontSizeDialog::get()
-{
-    static WindowRef<FontSizeDialog> instance;
-    if (!instance.isOpen())
-        instance = WindowRef<FontSizeDialog>(newWindow<FontSizeDialog>());
-    return *instance.get();
-}
+FontSizeDialog &FontSizeDialog::get() { return singleWindow<FontSizeDialog>(); }
 
 FontSizeDialog::FontSizeDialog()
 {

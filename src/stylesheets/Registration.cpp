@@ -6,7 +6,9 @@
 #include "src/document/DocumentCommands.h"
 #include "src/editing/Editing.h"
 #include "src/document/docWindow.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/DialogHandOver.h"
+#include "src/shared/PreferenceValues.h"
+#include "src/shared/RuntimeMenus.h"
 #include "src/spelling_core/EFSpellingClass.h"
 
 #include "platform/ui/ListBox.h"

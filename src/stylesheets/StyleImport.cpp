@@ -4,7 +4,7 @@
 
 #include "src/document/docWindow.h"
 #include "src/legacy_import/VVStylesheets.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/AppState.h"
 #include "src/storage/FileTypes.h"
 #include "src/storage/fileModule.h"
 

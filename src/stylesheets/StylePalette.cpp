@@ -7,8 +7,11 @@
 #include "src/document/docWindow.h"
 #include "platform/core/Strings.h"
 #include "src/editing/Editing.h"
+#include "src/shared/AppState.h"
 #include "src/shared/ConfirmDialog.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/DialogHandOver.h"
+#include "src/shared/InterfacePictures.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/shared/RecentAndWindows.h"
 #include "src/spelling_core/EFSpellingClass.h"
 
@@ -22,18 +25,13 @@
 #include "platform/ui/ListBox.h"
 #include "platform/ui/PopupMenu.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/SingleWindow.h"
 #include "platform/ui/StaticText.h"
 #include "platform/ui/menus/MenuItem.h"
 
 using namespace GlobalsModule;
 
 namespace {
-
-WindowRef<styleDialog> &instanceRef()
-{
-    static WindowRef<styleDialog> instance;
-    return instance;
-}
 
 const QString kNewStyle = QStringLiteral("New Style...");
 const QString kEditStyle = QStringLiteral("Edit Style...");
@@ -54,19 +52,9 @@ QString keyText(int fkey)
 
 } // namespace
 
-styleDialog &styleDialog::get()
-{
-    WindowRef<styleDialog> &instance = instanceRef();
-    if (!instance.isOpen())
-        instance = WindowRef<styleDialog>(newWindow<styleDialog>());
-    return *instance.get();
-}
+styleDialog &styleDialog::get() { return singleWindow<styleDialog>(); }
 
-styleDialog *styleDialog::openInstance()
-{
-    WindowRef<styleDialog> &instance = instanceRef();
-    return instance.isOpen() ? instance.get() : nullptr;
-}
+styleDialog *styleDialog::openInstance() { return openSingleWindow<styleDialog>(); }
 
 styleDialog::styleDialog()
 {

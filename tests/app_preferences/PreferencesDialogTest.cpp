@@ -2,7 +2,9 @@
 #include "tests/support/TabKeys.h"
 
 #include "src/document/docWindow.h"
+#include "src/shared/DialogHandOver.h"
 #include "src/shared/HoverHelp.h"
+#include "src/shared/PreferenceValues.h"
 
 #include "platform/testing/RecordingGraphics.h"
 #include "platform/ui/BevelButton.h"

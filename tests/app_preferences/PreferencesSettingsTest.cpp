@@ -2,6 +2,9 @@
 
 #include "src/document/docWindow.h"
 #include "src/shared/AppPrefs.h"
+#include "src/shared/AppState.h"
+#include "src/shared/DialogHandOver.h"
+#include "src/shared/PreferenceValues.h"
 
 #include "platform/files/SpecialFolder.h"
 

@@ -12,7 +12,10 @@
 #include "platform/system/Desktop.h"
 #include "platform/testing/TestResponder.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/WindowList.h"
+
+#include "tests/support/CloseWindows.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -48,11 +51,7 @@ protected:
 
     void TearDown() override
     {
-        for (Window *w : WindowList::all()) {
-            if (!w->isClosed())
-                w->Close();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        closeEveryWindowUnsaved();
         InstalledFonts::setTestFonts(std::nullopt);
         DateClock::instance().resume();
         Desktop::resetOpener();

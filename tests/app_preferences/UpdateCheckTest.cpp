@@ -2,6 +2,7 @@
 #include "tests/platform_net/LocalHttpServer.h"
 
 #include "src/app_preferences/AppPreferences.h"
+#include "src/shared/PreferenceValues.h"
 
 #include "platform/files/SpecialFolder.h"
 #include "platform/ui/CheckBox.h"
@@ -146,8 +147,9 @@ TEST_F(UpdateCheckTest, ACurrentVersionIsSilentOnlyInTheAutomaticCheck)
             if (!automatic)
                 expected << "You are using the current version. No update is available.";
             EXPECT_EQ(responder.messages(), expected);
-            if (!automatic)
+            if (!automatic) {
                 EXPECT_EQ(statusLines.last(), "This version is current.");
+            }
             EXPECT_EQ(beepCount(), 0);
             statusLines.clear();
         }
@@ -244,8 +246,9 @@ TEST_F(UpdateCheckTest, ADownloadShowsItsProgressAndLandsUnderAFreeName)
         EXPECT_EQ(barMaximum, 300);
         EXPECT_EQ(barValue, 300);
         EXPECT_EQ(readFile(desktop + "/" + c.savedAs), file);
-        if (c.existing)
+        if (c.existing) {
             EXPECT_EQ(readFile(desktop + "/Orvella-2.2.dmg"), "keep me");
+        }
         ASSERT_EQ(opened.size(), 1);
         EXPECT_EQ(opened[0].toLocalFile(), desktop + "/" + c.savedAs);
         EXPECT_EQ(desktopFiles().size(), c.existing ? 2 : 1) << "no temporary file is left";
@@ -256,7 +259,7 @@ TEST_F(UpdateCheckTest, ADownloadShowsItsProgressAndLandsUnderAFreeName)
 TEST_F(UpdateCheckTest, AnUnverifiedDownloadIsShownInItsFolderNotOpened)
 {
     const QByteArray file = payload(5000);
-    for (const QString sha : {QString(64, 'a'), QString()}) {
+    for (const QString &sha : {QString(64, 'a'), QString()}) {
         SCOPED_TRACE(sha.isEmpty() ? "no checksum published" : "checksum mismatch");
         QDir(desktop).removeRecursively();
         QDir().mkpath(desktop);
@@ -311,8 +314,9 @@ TEST_F(UpdateCheckTest, FailedChecksReportTheirCode)
             AppPreferences::checkForUpdates(automatic);
             EXPECT_EQ(responder.messages().last(), errorMessage(c.code));
             EXPECT_EQ(beepCount(), 1);
-            if (!c.resolvedPath.isEmpty())
+            if (!c.resolvedPath.isEmpty()) {
                 EXPECT_EQ(server.requestsFor(c.resolvedPath) - before, c.requests);
+            }
             EXPECT_TRUE(desktopFiles().isEmpty()) << desktopFiles().join(", ").toStdString();
         }
     }
@@ -372,10 +376,11 @@ TEST_F(UpdateCheckTest, ADownloadThatFallsSilentEndsAfterItsSilence)
         EXPECT_LT(clock.elapsed(), 5000);
         EXPECT_EQ(pressed, cancel);
         EXPECT_TRUE(statusLines.contains("Downloading: 4KB downloaded...")) << statusLines.join(" | ").toStdString();
-        if (cancel)
+        if (cancel) {
             EXPECT_EQ(responder.shown().size(), 2) << "no message after Cancel";
-        else
+        } else {
             EXPECT_EQ(responder.messages().last(), errorMessage(HTTPSocket::TimeoutError));
+        }
         EXPECT_TRUE(desktopFiles().isEmpty()) << desktopFiles().join(", ").toStdString();
         statusLines.clear();
     }
@@ -473,8 +478,9 @@ TEST_F(UpdateCheckTest, HostileServersEndInTheErrorWithinTheBounds)
         ASSERT_FALSE(responder.messages().isEmpty());
         EXPECT_EQ(responder.messages().last(), errorMessage(c.code));
         EXPECT_TRUE(desktopFiles().isEmpty()) << desktopFiles().join(", ").toStdString();
-        if (memory.growth() >= 0)
+        if (memory.growth() >= 0) {
             EXPECT_LT(memory.growth(), 64 * 1024 * 1024);
+        }
     }
     UpdateCheck::pageDeadline = savedPageDeadline;
     UpdateCheck::downloadDeadline = savedDownloadDeadline;

@@ -19,6 +19,8 @@
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowList.h"
 
+#include "tests/support/CloseWindows.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
@@ -60,7 +62,7 @@ protected:
 
     void TearDown() override
     {
-        closeEverything();
+        closeEveryWindowUnsaved();
         application.reset();
         Keyboard::setTestModifiers(std::nullopt);
     }
@@ -68,7 +70,7 @@ protected:
     // A new application object, installed and launched (its Open event run).
     App &launch()
     {
-        closeEverything();
+        closeEveryWindowUnsaved();
         application.reset();
         // A new process holds no preferences yet: those of the last launch would be read twice.
         prefsModule::clear();
@@ -77,19 +79,6 @@ protected:
         // As the program's event loop raises it: inside the exception barrier.
         runGuarded([this] { application->Event_Open(); });
         return *application;
-    }
-
-    static void closeEverything()
-    {
-        for (Window *w : WindowList::all()) {
-            if (auto *doc = dynamic_cast<docWindow *>(w))
-                doc->dontSave = true;
-        }
-        for (Window *w : WindowList::all()) {
-            if (!w->isClosed())
-                w->Close();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     static QString supportPath()

@@ -4,6 +4,8 @@
 #include <QDir>
 
 #include "src/scripting/scriptPalette.h"
+#include "src/shared/AppState.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/shared/RecentAndWindows.h"
 #include "src/spelling_help/HelpWindows.h"
 
@@ -78,7 +80,7 @@ void writeFile(const QString &path, const QByteArray &content = "x")
 TEST_F(AppShellTest, TheApplicationEnablesItsItemsWithAndWithoutADocument)
 {
     launch();
-    closeEverything();
+    closeEveryWindowUnsaved();
     Menus::EnableMenuItems();
     for (const char *name : {"AppleAbout", "HelpShowSupportFolder", "HelpInstructions", "HelpOVScriptingManual",
                              "HelpCheckWebsiteforUpdates", "HelpEmailBugReport", "HelpGotoCVWWebsite",
@@ -115,7 +117,7 @@ TEST_F(AppShellTest, TheApplicationEnablesItsItemsWithAndWithoutADocument)
 TEST_F(AppShellTest, WithMoreThan32WindowsNothingNewCanBeOpened)
 {
     launch();
-    closeEverything();
+    closeEveryWindowUnsaved();
     QList<WindowRef<PlainWindow>> windows;
     while (application->WindowCount() < 33)
         windows.append(WindowRef<PlainWindow>(newWindow<PlainWindow>()));
@@ -132,7 +134,7 @@ TEST_F(AppShellTest, WithMoreThan32WindowsNothingNewCanBeOpened)
 TEST_F(AppShellTest, QuitAsksForEachChangedDocumentAndACancelStopsIt)
 {
     launch();
-    closeEverything();
+    closeEveryWindowUnsaved();
     application->newDoc();
     application->newDoc();
     const QList<docWindow *> docs = documents();
@@ -154,7 +156,7 @@ TEST_F(AppShellTest, QuitAsksForEachChangedDocumentAndACancelStopsIt)
 TEST_F(AppShellTest, TheWindowMenuListsTheDocumentsAndCyclingBringsEachToTheFront)
 {
     launch();
-    closeEverything();
+    closeEveryWindowUnsaved();
     for (int i = 0; i < 3; ++i)
         application->newDoc();
     Menus::EnableMenuItems();
@@ -182,7 +184,7 @@ TEST_F(AppShellTest, TheWindowMenuListsTheDocumentsAndCyclingBringsEachToTheFron
 TEST_F(AppShellTest, AnExceptionInAMenuHandlerIsReportedAndTheApplicationGoesOn)
 {
     launch();
-    closeEverything();
+    closeEveryWindowUnsaved();
     Menus::addMenuHandler(QStringLiteral("TestThrowingItem"), []() -> bool {
         throw OutOfBoundsException(QStringLiteral("Index 7 is outside 0 to 3"));
     });
@@ -220,7 +222,7 @@ TEST_F(AppShellTest, AnExceptionInAMenuHandlerIsReportedAndTheApplicationGoesOn)
 TEST_F(AppShellTest, TheErrorReportNamesTheKindAndItsButtonsAnswer)
 {
     launch();
-    closeEverything();
+    closeEveryWindowUnsaved();
     struct Case {
         std::function<void()> raise;
         QString kind;
@@ -265,7 +267,7 @@ TEST_F(AppShellTest, TheErrorReportNamesTheKindAndItsButtonsAnswer)
 TEST_F(AppShellTest, PreferencesWithoutADocumentSaveEvenAfterCancel)
 {
     launch();
-    closeEverything();
+    closeEveryWindowUnsaved();
     QFile::remove(prefsPath());
     TestResponder responder;
     responder.press("Don't Save");
@@ -277,7 +279,7 @@ TEST_F(AppShellTest, PreferencesWithoutADocumentSaveEvenAfterCancel)
 TEST_F(AppShellTest, TheScriptsPaletteCommandTogglesThePaletteAndItsTitle)
 {
     launch();
-    closeEverything();
+    closeEveryWindowUnsaved();
     writeFile(supportPath() + "/Scripts/Hello.ovs", "// OVScript API=\"1.0\"\nPrint \"hi\"");
     writeFile(supportPath() + "/Scripts/notes.txt");
     gScriptPaletteLocation.clear();
@@ -321,7 +323,7 @@ TEST_F(AppShellTest, TheScriptsPaletteCommandTogglesThePaletteAndItsTitle)
 TEST_F(AppShellTest, TheManualsOpenAsPdfWithOptionElseInTheHelpBrowser)
 {
     launch();
-    closeEverything();
+    closeEveryWindowUnsaved();
     const QString documentation = supportPath() + "/Documentation";
     // The installed manuals give way to a two-page one, and the scripting manual is taken away.
     for (const char *folder : {"/ovmanual_html", "/ovscripting_html"})
@@ -358,7 +360,7 @@ TEST_F(AppShellTest, TheManualsOpenAsPdfWithOptionElseInTheHelpBrowser)
 TEST_F(AppShellTest, ImportFolderMakesADocumentOnlyWhenAFolderIsChosen)
 {
     launch();
-    closeEverything();
+    closeEveryWindowUnsaved();
     {
         TestResponder responder;
         responder.cancel();
@@ -378,7 +380,7 @@ TEST_F(AppShellTest, ImportFolderMakesADocumentOnlyWhenAFolderIsChosen)
 TEST_F(AppShellTest, RecentDocumentsShowTheirFileNames)
 {
     launch();
-    closeEverything();
+    closeEveryWindowUnsaved();
     const QString file = path("Notes: first draft.ovx");
     writeFile(file);
     gRecentDocs = {"", file};
@@ -389,7 +391,7 @@ TEST_F(AppShellTest, RecentDocumentsShowTheirFileNames)
 TEST_F(AppShellTest, ClosingStoresTheOpenPalettesRectanglesInThePreferences)
 {
     launch();
-    closeEverything();
+    closeEveryWindowUnsaved();
     int stored = 0;
     paletteServices.styles.savePosition = [&stored] {
         ++stored;
@@ -458,7 +460,7 @@ TEST_F(AppShellTest, MenusCarryAltLettersUniquePerMenuAndF1OpensTheManual)
     EXPECT_TRUE(MenuView::qtTitle(*menuItem("HelpInstructions")).contains("&Manual"));
 
     // F1, pressed on a document window, goes through the key filter to the manual.
-    closeEverything();
+    closeEveryWindowUnsaved();
     const QString documentation = supportPath() + "/Documentation";
     QDir(documentation + "/ovmanual_html").removeRecursively();
     writeFile(documentation + "/ovmanual_html/a-start.html", "<html><body>Start</body></html>");

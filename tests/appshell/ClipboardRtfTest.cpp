@@ -5,10 +5,12 @@
 
 #include "src/interchange/rtf/RtfParser.h"
 #include "src/interchange/rtf/RtfStyledTarget.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/AppState.h"
 
 #include "src/spelling_core/EFSpellingClass.h"
+#include "src/toolbar/OVToolbarButton.h"
 
+#include "platform/core/Color.h"
 #include "platform/graphics/InstalledFonts.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/clipboard/Clipboard.h"
@@ -85,7 +87,7 @@ docWindow *newDocumentShown(App &application)
 TEST_F(AppShellTest, DeactivationPutsTheStyledCopyOnTheClipboardAsRTF)
 {
     launch();
-    closeEverything();
+    closeEveryWindowUnsaved();
     InstalledFonts::setTestFonts(QStringList{QStringLiteral("Times"), QStringLiteral("Helvetica")});
     StyledText copy;
     copy.AppendStyleRun(styledRun(QStringLiteral("Plain \u201Cquoted\u201D "), "Times", 12, false, false, false, Color(0, 0, 0)));
@@ -136,11 +138,11 @@ TEST_F(AppShellTest, DeactivationPutsTheStyledCopyOnTheClipboardAsRTF)
 TEST_F(AppShellTest, EditCopyInTheTextAreaSurvivesASwitchAwayWithItsRtf)
 {
     launch();
-    closeEverything();
+    closeEveryWindowUnsaved();
     docWindow *doc = newDocumentShown(*application);
     ASSERT_TRUE(doc);
     type(*doc->wpText, "Call me ");
-    doc->Button_Action(1); // bold on for what is typed next
+    doc->Button[1]->onAction(); // bold on for what is typed next
     type(*doc->wpText, "Alma");
     ASSERT_EQ(doc->wpText->Text(), "Call me Alma");
 
@@ -184,7 +186,7 @@ TEST_F(AppShellTest, EditCopyInTheTextAreaSurvivesASwitchAwayWithItsRtf)
 TEST_F(AppShellTest, ASwitchAwayLeavesAClipboardWithoutOurCopyAlone)
 {
     launch();
-    closeEverything();
+    closeEveryWindowUnsaved();
     docWindow *doc = newDocumentShown(*application);
     ASSERT_TRUE(doc);
     type(*doc->wpText, "Ours");

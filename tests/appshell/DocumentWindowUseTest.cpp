@@ -5,7 +5,13 @@
 
 #include "src/document/records/styleClass.h"
 #include "src/sections/Sections.h"
+#include "src/shared/AppState.h"
+#include "src/shared/FindState.h"
+#include "src/shared/PreferenceValues.h"
+#include "src/shared/RuntimeMenus.h"
+#include "src/shared/SharedTables.h"
 #include "src/spelling_help/HelpWindows.h"
+#include "src/toolbar/OVToolbarButton.h"
 #include "src/toolbar/OVToolbarMenuButton.h"
 #include "src/shared/RecentAndWindows.h"
 #include "src/spelling_core/EFSpellingClass.h"
@@ -47,7 +53,7 @@ protected:
     docWindow *openDocument()
     {
         launch();
-        closeEverything(); // the first run's sample document
+        closeEveryWindowUnsaved(); // the first run's sample document
         Menus::choose("FileNew");
         docWindow *doc = application->returnFrontDoc();
         doc->topicsList->setListIndex(0);
@@ -195,7 +201,7 @@ TEST_F(AppShellTest, APreferencesFileOfJunkLaunchesAsAMissingOneOnce)
     const QString missingFont = gDefaultFont;
     const int missingSize = gDefaultSize;
     const bool missingToolbar = gDefaultToolbar;
-    closeEverything();
+    closeEveryWindowUnsaved();
 
     {
         QFile f(prefsPath());
@@ -242,7 +248,7 @@ TEST_F(DocumentWindowUseTest, ShiftClickReachesTheCommandsOfAnOptionClick)
         {[doc] { doc->printButton_MouseEnter(); }, "Shift+click to print multiple sections."},
         {[doc] { doc->infoButton_MouseEnter(); }, "Shift+click for stats for All Sections."},
         {[doc] { doc->findButton_MouseEnter(); }, "Shift+click for Find/Replace again."},
-        {[doc] { doc->topicsList_MouseEnter(); }, "Shift+double-click to open a View Window."},
+        {[doc] { doc->topicsList->onMouseEnter(); }, "Shift+double-click to open a View Window."},
         {[doc] { doc->dateDisplay_MouseEnter(); }, "Shift+click to insert the date in your secondary format."},
     };
     for (const Hover &h : hovers) {
@@ -252,7 +258,7 @@ TEST_F(DocumentWindowUseTest, ShiftClickReachesTheCommandsOfAnOptionClick)
 
     Keyboard::setTestModifiers(Keyboard::Shift);
     // Statistics: every section.
-    doc->infoButton_Action();
+    doc->infoButton->onAction();
     EXPECT_EQ(gStats.size(), doc->theText.size() + 1);
     // Find: the last search again, without the dialog.
     {
@@ -260,7 +266,7 @@ TEST_F(DocumentWindowUseTest, ShiftClickReachesTheCommandsOfAnOptionClick)
         gFind = QStringLiteral("Alma");
         gReplace.clear();
         doc->wpText->setSelStart(0);
-        doc->findButton_Action();
+        doc->findButton->onAction();
         EXPECT_EQ(doc->wpText->SelText(), "Alma");
         EXPECT_TRUE(responder.shown().isEmpty());
     }
@@ -268,16 +274,16 @@ TEST_F(DocumentWindowUseTest, ShiftClickReachesTheCommandsOfAnOptionClick)
     {
         TestResponder responder;
         responder.cancel();
-        doc->printButton_Action();
+        doc->printButton->onAction();
         ASSERT_EQ(responder.shown().size(), 1);
         EXPECT_TRUE(responder.shown().at(0).isWindow);
     }
     // The section list: a view window.
     doc->topicsList->setListIndex(0);
-    doc->topicsList_DoubleClick();
+    doc->topicsList->onDoubleClick();
     EXPECT_TRUE(doc->topicsList->CellItalic(0, 0));
     // The info line: the manual.
-    doc->infoDisplay_MouseDown(1, 1);
+    doc->infoDisplay->onMouseDown(1, 1);
     ASSERT_NE(helpWindowWebOVHelp::existing(), nullptr);
     EXPECT_TRUE(helpWindowWebOVHelp::existing()->Visible());
     // The window's background: the game.
@@ -333,7 +339,7 @@ TEST_F(DocumentWindowUseTest, GlossaryKeysAreCtrlTabAndCtrlAltNumber)
 TEST_F(DocumentWindowUseTest, ANewDocumentNamesTheFamiliesItDraws)
 {
     launch();
-    closeEverything();
+    closeEveryWindowUnsaved();
     Menus::choose("FileNew");
     docWindow *doc = application->returnFrontDoc();
     ASSERT_NE(doc, nullptr);

@@ -49,7 +49,7 @@ std::optional<TestResponder::Shown> dialogOf(const Road &road)
 TEST_F(AppShellTest, FileDialogsStartInTheFrontDocumentsFolderOrAtHome)
 {
     launch();
-    closeEverything();
+    closeEveryWindowUnsaved();
     Menus::choose("FileNew");
     docWindow *doc = application->returnFrontDoc();
     ASSERT_TRUE(doc);
@@ -80,7 +80,7 @@ TEST_F(AppShellTest, FileDialogsStartInTheFrontDocumentsFolderOrAtHome)
 TEST_F(AppShellTest, OpenAsTemplateStartsInTheTemplatesFolder)
 {
     launch();
-    closeEverything();
+    closeEveryWindowUnsaved();
     const FolderItem templates = returnSupportFileLocation(QStringLiteral("templates"));
     ASSERT_TRUE(templates.Exists()) << "the first run installs the support folder";
     Menus::choose("FileNew");
@@ -95,7 +95,7 @@ TEST_F(AppShellTest, OpenAsTemplateStartsInTheTemplatesFolder)
 TEST_F(AppShellTest, FileDialogFiltersNameTheDocumentsAlike)
 {
     launch();
-    closeEverything();
+    closeEveryWindowUnsaved();
     Menus::choose("FileNew");
     const QString documents = QStringLiteral("Orvella documents (*.ovx)");
     struct Case {
@@ -118,7 +118,8 @@ TEST_F(AppShellTest, FileDialogFiltersNameTheDocumentsAlike)
         for (const QString &f : filters)
             EXPECT_FALSE(f.startsWith(QLatin1String("ovx ")) || f.startsWith(QLatin1String("ovx(")))
                 << f.toStdString();
-        if (*c.proposedEnding)
+        if (*c.proposedEnding) {
             EXPECT_TRUE(shown->proposedName.endsWith(QLatin1String(c.proposedEnding))) << shown->proposedName.toStdString();
+        }
     }
 }

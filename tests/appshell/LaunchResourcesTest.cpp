@@ -2,6 +2,9 @@
 
 #include "src/appshell/AboutBox.h"
 #include "src/appshell/ScrollingCanvasClass2.h"
+#include "src/shared/AppState.h"
+#include "src/shared/InterfacePictures.h"
+#include "src/shared/SharedTables.h"
 
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Picture.h"
@@ -237,8 +240,9 @@ TEST_F(AppShellTest, EveryInterfacePictureIsFoundAndComposed)
         EXPECT_EQ(iSectionIconPushed[k]->image(), normal[k]->image()) << k;
         EXPECT_NE(iSectionIconPushed[k]->Mask()->image(), normal[k]->Mask()->image()) << k;
         EXPECT_EQ(disabled[k]->Width(), 16);
-        if (k > 0)
+        if (k > 0) {
             EXPECT_NE(normal[k]->image(), normal[k - 1]->image()) << k;
+        }
     }
     // Outside the tile the mask lets nothing through; inside it covers.
     EXPECT_EQ(iSectionNew->Mask()->Pixel(0, 0), Color(255, 255, 255));

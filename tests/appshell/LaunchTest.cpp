@@ -2,6 +2,9 @@
 
 #include "src/app_preferences/HTMLOpener.h"
 #include "src/document/records/styleClass.h"
+#include "src/shared/AppState.h"
+#include "src/shared/PreferenceValues.h"
+#include "src/shared/SharedTables.h"
 #include "src/shared/SupportFolder.h"
 #include "src/shared/prefsModule.h"
 
@@ -153,7 +156,7 @@ protected:
     void quitWithThreeDocuments(const QString &choice)
     {
         launch();
-        closeEverything();
+        closeEveryWindowUnsaved();
         for (const char *name : {"A.ovx", "B.ovx", "C.ovx"}) {
             QFile::copy(supportPath() + "/templates/Default Template.ovx", path(name));
             application->openFile(GetFolderItem(path(name)));
@@ -200,7 +203,7 @@ TEST_F(OpenAtLaunchTest, EachChoiceOpensWhatItSays)
 TEST_F(OpenAtLaunchTest, LastWithNothingRememberedOpensNothing)
 {
     launch();
-    closeEverything();
+    closeEveryWindowUnsaved();
     gDefaultOpen = "Last";
     application->_FileQuit_Action();
     launch();
@@ -211,7 +214,7 @@ TEST_F(OpenAtLaunchTest, FilesAskedForDuringTheSplashOpenInOrderAndSkipTheChoice
 {
     quitWithThreeDocuments("Blank");
     QFile::copy(path("A.ovx"), path("B.ovx"));
-    closeEverything();
+    closeEveryWindowUnsaved();
     application.reset();
     application = std::make_unique<App>();
     application->install();
@@ -227,7 +230,7 @@ TEST_F(OpenAtLaunchTest, FilesAskedForDuringTheSplashOpenInOrderAndSkipTheChoice
     // After the splash, a file opens at once; after Quit, none does.
     application->Event_OpenDocument(GetFolderItem(path("A.ovx")));
     EXPECT_EQ(documents().size(), 3);
-    closeEverything();
+    closeEveryWindowUnsaved();
     gQuitting = true;
     application->Event_OpenDocument(GetFolderItem(path("A.ovx")));
     EXPECT_TRUE(documents().isEmpty());

@@ -1,7 +1,9 @@
 #include "AppShellTestSupport.h"
 
 #include "src/sections/Sections.h"
+#include "src/shared/AppState.h"
 #include "src/spelling_core/EFSpellingClass.h"
+#include "src/toolbar/OVToolbarButton.h"
 
 #include "platform/ui/ListBox.h"
 #include "platform/ui/menus/Menus.h"
@@ -43,7 +45,7 @@ QList<std::tuple<QString, bool, bool>> runsOf(const TextClass &section)
 TEST_F(AppShellTest, TheMainRoadFromLaunchToReopening)
 {
     launch();
-    closeEverything(); // the first run's sample document
+    closeEveryWindowUnsaved(); // the first run's sample document
     Menus::choose("FileNew");
     docWindow *doc = application->returnFrontDoc();
     ASSERT_TRUE(doc);
@@ -51,7 +53,7 @@ TEST_F(AppShellTest, TheMainRoadFromLaunchToReopening)
     doc->topicsList->setListIndex(0);
 
     type(*doc->wpText, "Call me ");
-    doc->Button_Action(1); // bold on for what is typed next
+    doc->Button[1]->onAction(); // bold on for what is typed next
     type(*doc->wpText, "Alma");
     EXPECT_EQ(doc->wpText->Text(), "Call me Alma");
     EXPECT_TRUE(doc->textHasChanged());
@@ -60,7 +62,7 @@ TEST_F(AppShellTest, TheMainRoadFromLaunchToReopening)
     ASSERT_EQ(doc->topicsList->ListCount(), 2);
     EXPECT_EQ(doc->topicsList->ListIndex(), 1);
     type(*doc->wpText, "It came ");
-    doc->Button_Action(2); // italic
+    doc->Button[2]->onAction(); // italic
     type(*doc->wpText, "late");
 
     const QString file = path("Novel.ovx");
@@ -80,7 +82,7 @@ TEST_F(AppShellTest, TheMainRoadFromLaunchToReopening)
     EXPECT_TRUE(gQuitting);
 
     launch();
-    closeEverything();
+    closeEveryWindowUnsaved();
     application->openFile(GetFolderItem(file));
     ASSERT_EQ(documents().size(), 1);
     docWindow *reopened = documents().first();

@@ -3,6 +3,8 @@
 #include "src/appshell/AboutBox.h"
 
 #include "platform/ui/StaticText.h"
+#include "src/shared/AppState.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/shared/RecentAndWindows.h"
 
 #include "platform/system/Desktop.h"
@@ -63,7 +65,7 @@ TEST_F(AppShellTest, TheBarHoldsSevenMenusAndEveryShortcutOnce)
 TEST_F(AppShellTest, EnablingRebuildsTheWindowAndRecentListsFromTheirEntries)
 {
     launch();
-    closeEverything();
+    closeEveryWindowUnsaved();
     Menus::EnableMenuItems();
     EXPECT_TRUE(menuItem("FileNew")->Enabled());
     EXPECT_TRUE(menuItem("FileOpen")->Enabled());
@@ -98,7 +100,7 @@ TEST_F(AppShellTest, EnablingRebuildsTheWindowAndRecentListsFromTheirEntries)
 TEST_F(AppShellTest, HelpItemsOpenTheirAddressesAndNamesDifferingInCaseReachTheirHandlers)
 {
     launch();
-    closeEverything();
+    closeEveryWindowUnsaved();
     QStringList opened;
     Desktop::installLaunchHook();
     Desktop::setOpener([&opened](const QUrl &url) {
@@ -118,7 +120,7 @@ TEST_F(AppShellTest, HelpItemsOpenTheirAddressesAndNamesDifferingInCaseReachThei
 TEST_F(AppShellTest, ApplicationEvents)
 {
     launch();
-    closeEverything();
+    closeEveryWindowUnsaved();
     application->Event_Deactivate();
     EXPECT_FALSE(isActive);
     application->Event_Activate();

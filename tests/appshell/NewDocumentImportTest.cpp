@@ -2,6 +2,8 @@
 
 #include "src/interchange/DOCModule.h"
 #include "src/interchange/rtf/rtfProgressWindow.h"
+#include "src/shared/AppState.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/shared/progressWindow.h"
 #include "src/spelling_core/EFSpellingClass.h"
 
@@ -21,7 +23,7 @@ protected:
         keepSupportFolder = true;
         AppShellTest::SetUp();
         launch();
-        closeEverything();
+        closeEveryWindowUnsaved();
         gTemplate.clear(); // a blank new document, no template
         gTabWidth = QStringLiteral("    ");
         resetBeepCount();
@@ -65,7 +67,7 @@ TEST_F(NewDocumentImportTest, FileOpenOfAnImportedFileShowsItsSectionAtOnce)
     };
     for (const Case &c : {Case{"Bold.rtf", "Plain bold after.", 6}, Case{"Book.pdb", "Line one\rLine two", -1}}) {
         SCOPED_TRACE(c.file);
-        closeEverything();
+        closeEveryWindowUnsaved();
         {
             TestResponder responder;
             responder.choosePath(path(c.file));

@@ -4,6 +4,9 @@
 #include "src/document/canvasIconClass.h"
 #include "src/printing/LineBreaker.h"
 #include "src/printing/Printing.h"
+#include "src/shared/AppState.h"
+#include "src/shared/PreferenceValues.h"
+#include "src/shared/RuntimeMenus.h"
 #include "src/storage/FileTypes.h"
 #include "src/storage/fileModule.h"
 #include "src/toolbar/OVToolbarController.h"
@@ -36,7 +39,7 @@ protected:
         keepSupportFolder = true;
         AppShellTest::SetUp();
         launch();
-        closeEverything();
+        closeEveryWindowUnsaved();
         gRecentDocs = {QString()};
         resetBeepCount();
         templatePath = supportPath() + "/templates/Default Template.ovx";
@@ -391,8 +394,9 @@ TEST_F(OpeningTest, NewWindowsCascadeShowTheWholeToolbarAndEverySectionButtonAnd
         EXPECT_GT(w->Width(), 630);
         const auto &items = w->ToolbarCanvas->ButtonArray;
         for (size_t i = 1; i + 1 < items.size(); ++i)
-            if (items[i] && items[i]->IsVisible)
+            if (items[i] && items[i]->IsVisible) {
                 EXPECT_TRUE(items[i]->Visible()) << items[i]->caption.toStdString();
+            }
         // The divider stands clear of the sixth section button.
         const canvasIconClass *last = w->sectionCanvas[5];
         ASSERT_NE(last, nullptr);
@@ -402,7 +406,7 @@ TEST_F(OpeningTest, NewWindowsCascadeShowTheWholeToolbarAndEverySectionButtonAnd
     // On a screen too small for all that (1280 x 1024 at scale 2), the window fits inside it.
     Screen::setTestScreens(QList<Screen::Geometry>{
         {.Left = 0, .Top = 0, .Width = 640, .Height = 512, .AvailableWidth = 640, .AvailableHeight = 512}});
-    closeEverything();
+    closeEveryWindowUnsaved();
     application->newDoc();
     ASSERT_EQ(documents().size(), 1);
     docWindow *small = documents().first();
@@ -423,7 +427,7 @@ TEST_F(OpeningTest, AReopenedNarrowWindowWidensToShowTheWholeToolbar)
     application->newDoc();
     ASSERT_EQ(documents().size(), 1);
     const int newWidth = documents().first()->Width();
-    closeEverything();
+    closeEveryWindowUnsaved();
     {
         TestResponder responder;
         responder.choosePath(file);
@@ -434,8 +438,9 @@ TEST_F(OpeningTest, AReopenedNarrowWindowWidensToShowTheWholeToolbar)
     EXPECT_EQ(doc->Width(), newWidth);
     const auto &items = doc->ToolbarCanvas->ButtonArray;
     for (size_t i = 1; i + 1 < items.size(); ++i)
-        if (items[i] && items[i]->IsVisible)
+        if (items[i] && items[i]->IsVisible) {
             EXPECT_TRUE(items[i]->Visible()) << items[i]->caption.toStdString();
+        }
     EXPECT_FALSE(doc->textHasChanged());
     Screen::setTestScreens(std::nullopt);
 }
@@ -459,7 +464,7 @@ TEST_F(OpeningTest, AnOpenedDocumentHasThePrintFontsSetUpAhead)
     doc->theText[1].sText = text;
     const QString saved = path("Fonts of its own.ovx");
     ASSERT_TRUE(fileModule::saveTheDocumentXML(doc, GetFolderItem(saved), QString()).isEmpty());
-    closeEverything();
+    closeEveryWindowUnsaved();
 
     application->openFile(GetFolderItem(saved));
     ASSERT_EQ(documents().size(), 1);

@@ -1,6 +1,7 @@
 #include "tests/appshell/AppShellTestSupport.h"
 
 #include "src/shared/RecentAndWindows.h"
+#include "src/shared/PreferenceValues.h"
 
 #include "platform/ui/Screen.h"
 #include "platform/ui/menus/Menus.h"
@@ -24,7 +25,7 @@ Window *stylePalette()
 TEST_F(AppShellTest, APaletteAloneIsNoDocumentWindow)
 {
     App &app = launch();
-    closeEverything();
+    closeEveryWindowUnsaved();
     ASSERT_FALSE(app.documentWindowShown());
     gStylePaletteOpen = true;
     ASSERT_TRUE(paletteServices.styles.show);

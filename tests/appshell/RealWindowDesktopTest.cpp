@@ -56,7 +56,7 @@ xcb_atom_t atom(const char *name)
     const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> reply(
         xcb_intern_atom_reply(connection(), xcb_intern_atom(connection(), 0, uint16_t(strlen(name)), name), nullptr),
         &free);
-    return reply ? reply->atom : XCB_ATOM_NONE;
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
 // A property of 32-bit items, whatever its type; empty when the window has none.
@@ -175,10 +175,12 @@ void expectNoMinimiseOrMaximise(const QWidget &w, const QString &name)
     constexpr quint32 kFunctions = 1, kDecorations = 2, kFuncAll = 1, kFuncMinimise = 8, kFuncMaximise = 16;
     constexpr quint32 kDecorAll = 1, kDecorMinimise = 32, kDecorMaximise = 64;
     EXPECT_TRUE(motif[0] & (kFunctions | kDecorations)) << name.toStdString();
-    if (motif[0] & kFunctions)
+    if (motif[0] & kFunctions) {
         EXPECT_EQ(motif[1] & (kFuncAll | kFuncMinimise | kFuncMaximise), 0u) << name.toStdString();
-    if (motif[0] & kDecorations)
+    }
+    if (motif[0] & kDecorations) {
         EXPECT_EQ(motif[2] & (kDecorAll | kDecorMinimise | kDecorMaximise), 0u) << name.toStdString();
+    }
     if (w.minimumSize() != w.maximumSize())
         return;
     const QList<quint32> normal = property(xWindow(w), "WM_NORMAL_HINTS");
@@ -294,7 +296,7 @@ protected:
             lookAtModal([&] { Menus::choose(d.command); }, QString::fromLatin1(d.name), *doc);
         // A message box, as any command's word to the user shows.
         lookAtModal([] { MsgBox(QStringLiteral("A backup copy was saved.")); }, QStringLiteral("A message box"), *doc);
-        closeEverything();
+        closeEveryWindowUnsaved();
     }
 
     void palettesChild()
@@ -373,7 +375,7 @@ protected:
         EXPECT_GT(order.indexOf(otherId), order.indexOf(xWindow(*scripts))) << "a palette stays above another application";
         other.terminate();
         other.waitForFinished(3000);
-        closeEverything();
+        closeEveryWindowUnsaved();
     }
 
     // Whether the window manager holds the window full screen, as its state property says.

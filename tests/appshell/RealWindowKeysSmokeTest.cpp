@@ -41,7 +41,7 @@ protected:
     void childRun()
     {
         launch();
-        closeEverything(); // the first run's sample document
+        closeEveryWindowUnsaved(); // the first run's sample document
         Menus::choose("FileNew");
         docWindow *doc = application->returnFrontDoc();
         ASSERT_NE(doc, nullptr);
@@ -111,7 +111,7 @@ protected:
         key("alt+Left");
         EXPECT_EQ(doc->topicsList->ListIndex(), 0);
         EXPECT_EQ(text.Text(), QStringLiteral("alpha beta gamma"));
-        closeEverything();
+        closeEveryWindowUnsaved();
     }
 };
 

@@ -98,8 +98,9 @@ TEST_F(AppShellTest, AFifoOrAHugeSupportFileIsNamedAndTheLaunchGoesOn)
                 std::printf("[ figures ] %s%s: %lld ms, peak memory +%lld MB\n", t.what,
                             fifo ? " as a FIFO" : " as a 2 GB sparse file", elapsed, growth / (1024 * 1024));
                 EXPECT_LT(elapsed, 2000 * kSlowdown);
-                if (growth >= 0)
+                if (growth >= 0) {
                     EXPECT_LT(growth, 200 * 1024 * 1024);
+                }
                 EXPECT_TRUE(application->launchStatus.contains("Loading spelling dictionaries..."));
                 EXPECT_FALSE(application->splash) << "the launch ran to its end";
                 // The quit writes the preferences, but not over a file that stands in their place.
@@ -122,10 +123,11 @@ TEST_F(AppShellTest, AFifoOrAHugeSupportFileIsNamedAndTheLaunchGoesOn)
                 EXPECT_TRUE(messages[1].startsWith("Your preferences could not be saved (" + sentence.chopped(1) + ")."))
                     << messages[1].toStdString();
             }
-            if (fifo)
+            if (fifo) {
                 EXPECT_TRUE(isFifo(t.path));
-            else
+            } else {
                 EXPECT_EQ(QFileInfo(t.path).size(), kSparseSize);
+            }
 
             QFile::remove(t.path);
             QFile::rename(kept, t.path);

@@ -3,10 +3,14 @@
 
 #include "AppShellTestSupport.h"
 
+#include "src/document/DocumentCommands.h"
 #include "src/document/records/styleClass.h"
 #include "src/findmarks/Findmarks.h"
 #include "src/interchange/RangeDialog.h"
+#include "src/shared/AppState.h"
 #include "src/shared/ConfirmDialog.h"
+#include "src/shared/DialogHandOver.h"
+#include "src/shared/FindState.h"
 #include "src/shared/MenuLists.h"
 #include "src/spelling_core/EFSpellingClass.h"
 
@@ -61,7 +65,7 @@ protected:
     docWindow *openDocument()
     {
         launch();
-        closeEverything(); // the first run's sample document
+        closeEveryWindowUnsaved(); // the first run's sample document
         Menus::choose("FileNew");
         docWindow *doc = application->returnFrontDoc();
         TextClass second;
@@ -150,7 +154,7 @@ TEST_F(WritingKeysTest, OneUndoAfterEachEditGivesBackTheTextAndRunsBeforeIt)
         press(text, Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(text.Text(), textBefore);
         EXPECT_EQ(text.StyledText(), runsBefore);
-        closeEverything();
+        closeEveryWindowUnsaved();
     }
 }
 
@@ -204,7 +208,7 @@ TEST_F(WritingKeysTest, UndoIsEnabledOnlyWhenItChangesSomething)
         Findmarks::FindAndReplaceIt(*doc, true);
     }
     EXPECT_EQ(text.Text(), QStringLiteral("Second section")) << "Return answered Cancel";
-    doc->storeShownSection();
+    documentCommands().sections().storeShownSection(*doc);
     EXPECT_EQ(doc->theText[2].text, QStringLiteral("Second section"));
     {
         TestResponder responder;
@@ -370,13 +374,13 @@ TEST_F(WritingKeysTest, ClearingBookmarksFromTheMenuKeepsTheWordTheyStoodOn)
 
         Menus::choose(QString::fromLatin1(clear));
         EXPECT_EQ(text.Text(), prose);
-        doc->storeShownSection();
+        documentCommands().sections().storeShownSection(*doc);
         EXPECT_EQ(doc->theText[1].text, prose);
         EXPECT_EQ(doc->namedBookmarks, QStringList{QString()});
         if (QLatin1String(clear) == QLatin1String("ClearSectionBookmarks")) {
             press(text, Qt::Key_Z, Qt::ControlModifier);
             EXPECT_EQ(text.Text(), "This sample <bookmark keeps> a short novel");
         }
-        closeEverything();
+        closeEveryWindowUnsaved();
     }
 }

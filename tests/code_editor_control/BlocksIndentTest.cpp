@@ -85,10 +85,11 @@ TEST(FieldBlocks, PartnersAgreeWithAStackPairingOnRandomTexts)
         const std::vector<int> expected = stackPartners(text);
         for (int i = 0; i < n; ++i) {
             const char32_t c = text[size_t(i)];
-            if (std::u32string_view(U")]}").find(c) != std::u32string_view::npos)
+            if (std::u32string_view(U")]}").find(c) != std::u32string_view::npos) {
                 EXPECT_EQ(f.PreviousBlockChar(c, i), expected[size_t(i)]) << CodePoints::toQString(text).toStdString() << " at " << i;
-            else if (std::u32string_view(U"([{").find(c) != std::u32string_view::npos)
+            } else if (std::u32string_view(U"([{").find(c) != std::u32string_view::npos) {
                 EXPECT_EQ(f.NextBlockChar(c, i), expected[size_t(i)]) << CodePoints::toQString(text).toStdString() << " at " << i;
+            }
         }
     }
 }

@@ -137,8 +137,9 @@ TEST(FieldLongLine, KeysRightAfterALongLineIsSetLandWhereTheyShould)
         f.setText(text);
         f.paintedStrings();
         ASSERT_TRUE(f.isMeasuringLongestLine()) << c.name;
-        if (!c.held.isEmpty())
+        if (!c.held.isEmpty()) {
             EXPECT_TRUE(press(f, QString(QChar(1)), c.held)) << c.name;
+        }
         EXPECT_EQ(f.CaretPos(), c.selLength > 0 ? 0 : c.caret) << c.name;
         EXPECT_EQ(f.SelStart(), c.selLength > 0 ? 0 : c.caret) << c.name;
         EXPECT_EQ(f.SelLength(), c.selLength) << c.name;

@@ -110,12 +110,14 @@ TEST(FieldPainting, GutterNumbersCaretCellDirtyMarkAndFoldMarks)
     EXPECT_TRUE(named(f.gutter, "DrawLine").contains("DrawLine 16 0 16 130 #AAAAAA"));
     bool boldTwo = false;
     for (const auto &c : f.gutter.callsNamed("DrawString")) {
-        if (c.text == "1")
+        if (c.text == "1") {
             EXPECT_EQ(c.args.mid(0, 2), (QList<double>{8, 10}));
+        }
         if (c.text == "2")
             boldTwo = c.bold && c.args.mid(0, 2) == QList<double>{8, 23};
-        if (c.text == "3")
+        if (c.text == "3") {
             EXPECT_FALSE(c.bold);
+        }
     }
     EXPECT_TRUE(boldTwo);
     // The gutter lies over the back buffer at the left edge.

@@ -235,8 +235,9 @@ TEST(FieldSetText, AKeyRightAfterALongPasteLandsAtTheCaretAndLeavesTheRestToTheE
         if (highlighted) {
             EXPECT_TRUE(complete);
             for (int i = 0; i < f.LineCount(); ++i)
-                if (f.Lines().getLine(i)->length() > 0)
+                if (f.Lines().getLine(i)->length() > 0) {
                     ASSERT_TRUE(f.Lines().getLine(i)->highlighted) << "line " << i;
+                }
         }
         const std::u32string after = f.text32();
         f.Undo();

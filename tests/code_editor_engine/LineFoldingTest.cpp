@@ -194,8 +194,9 @@ TEST(LineFolding, EditsKeepRowsAndHiddenLinesRight)
         for (int i = 0; i < f.lines.Count(); ++i)
             anyFolded = anyFolded || f.lines.getLine(i)->folded;
         EXPECT_EQ(anyFolded, c.staysFolded) << c.name;
-        if (!c.staysFolded)
+        if (!c.staysFolded) {
             EXPECT_EQ(f.lines.invisibleLines(), 0) << c.name;
+        }
         expectRowsMatchFlags(f.lines);
     }
 }

@@ -349,8 +349,9 @@ TEST(ChangedLinesRuns, AgreeWithAPlainSetUnderRandomOperations)
         }
         ASSERT_EQ(runs.count(), int(plain.size())) << step;
         ASSERT_EQ(runs.isEmpty(), plain.empty()) << step;
-        if (step % 97 == 0)
+        if (step % 97 == 0) {
             ASSERT_EQ(runs.all(), plain) << step;
+        }
         if (pick(500) == 0) {
             runs.clear();
             plain.clear();

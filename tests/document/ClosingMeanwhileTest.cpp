@@ -5,6 +5,8 @@
 
 #include "src/sections/EditWindow.h"
 #include "src/sections/Sections.h"
+#include "src/shared/AppState.h"
+#include "src/shared/PreferenceValues.h"
 
 #include "platform/core/Ticks.h"
 #include "platform/ui/Timer.h"

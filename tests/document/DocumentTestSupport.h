@@ -10,6 +10,8 @@
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowList.h"
 
+#include "tests/support/CloseWindows.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QTemporaryDir>
@@ -28,15 +30,7 @@ protected:
 
     void TearDown() override
     {
-        for (Window *w : WindowList::all()) {
-            if (auto *doc = dynamic_cast<docWindow *>(w))
-                doc->dontSave = true;
-        }
-        for (Window *w : WindowList::all()) {
-            if (!w->isClosed())
-                w->Close();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        closeEveryWindowUnsaved();
     }
 
     // A new document window as the application makes one, with one section per name.

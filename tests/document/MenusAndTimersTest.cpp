@@ -5,6 +5,11 @@
 #include "src/appshell/Menu.h"
 #include "src/document/myEditClass.h"
 #include "src/findmarks/Findmarks.h"
+#include "src/shared/AppState.h"
+#include "src/shared/DialogHandOver.h"
+#include "src/shared/FindState.h"
+#include "src/shared/PreferenceValues.h"
+#include "src/shared/RuntimeMenus.h"
 #include "src/storage/FileTypes.h"
 #include "src/spelling_core/EFSpellingClass.h"
 #include "src/toolbar/OVToolbarButton.h"
@@ -259,8 +264,9 @@ TEST_F(DocumentMenuTest, PreferencesConfirmedApplyToTheWindowAndCancelledChangeN
     {
         TestResponder responder;
         responder.onWindow([](Window &dialog) {
-            if (!TestResponder::pressWindowButton(dialog, QStringLiteral("Cancel")).isEmpty())
+            if (!TestResponder::pressWindowButton(dialog, QStringLiteral("Cancel")).isEmpty()) {
                 EXPECT_EQ(TestResponder::pressWindowButton(dialog, QStringLiteral("Don't Save")), QString());
+            }
         });
         EXPECT_TRUE(runRegisteredCommand(*w, "filePreferences"));
         EXPECT_FALSE(w->textHasChanged());
@@ -270,8 +276,9 @@ TEST_F(DocumentMenuTest, PreferencesConfirmedApplyToTheWindowAndCancelledChangeN
     TestResponder responder;
     responder.onWindow([](Window &dialog) {
         // The confirming button, whatever its caption.
-        if (!TestResponder::pressWindowButton(dialog, QStringLiteral("OK")).isEmpty())
+        if (!TestResponder::pressWindowButton(dialog, QStringLiteral("OK")).isEmpty()) {
             EXPECT_EQ(TestResponder::pressWindowButton(dialog, QStringLiteral("Save")), QString());
+        }
     });
     EXPECT_TRUE(runRegisteredCommand(*w, "filePreferences"));
     ASSERT_TRUE(GlobalsModule::gDialogReturn);
@@ -520,8 +527,9 @@ TEST_F(DocumentTest, TheToolbarItemsCaptionsHelpTagsAndSentences)
         {w->separatorButton3, nullptr, "", [] {}, nullptr},
     };
     for (const Case &c : cases) {
-        if (c.caption)
+        if (c.caption) {
             EXPECT_EQ(c.item->caption, QString::fromLatin1(c.caption));
+        }
         EXPECT_EQ(c.item->HelpTag(), QString::fromLatin1(c.helpTag)) << c.caption;
         w->drawInfo(QStringLiteral("before"));
         c.enter();

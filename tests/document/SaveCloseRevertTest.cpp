@@ -1,7 +1,10 @@
 #include "DocumentTestSupport.h"
 
 #include "src/document/ConfirmSaveDialog.h"
+#include "src/shared/AppState.h"
 #include "src/shared/ConfirmDialog.h"
+#include "src/shared/DialogHandOver.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/spelling_core/EFSpellingClass.h"
 #include "src/storage/fileModule.h"
 

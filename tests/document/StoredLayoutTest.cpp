@@ -1,6 +1,7 @@
 #include "tests/document/DocumentTestSupport.h"
 
 #include "src/sections/Sections.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/spelling_core/EFSpellingClass.h"
 #include "src/toolbar/OVToolbarButton.h"
 #include "src/toolbar/OVToolbarController.h"
@@ -46,22 +47,25 @@ void expectToolbar(docWindow &w, bool shown, int view)
 
     Menus::EnableMenuItems();
     if (auto bar = Menus::menuBarOf(&w)) {
-        if (auto item = bar->Lookup(QStringLiteral("EditShowButtonbar")))
+        if (auto item = bar->Lookup(QStringLiteral("EditShowButtonbar"))) {
             EXPECT_EQ(item->Text().startsWith(QStringLiteral("Hide")), shown) << item->Text().toStdString();
+        }
         static const char *const views[] = {"ToolbarIconText", "ToolbarIconOnly", "ToolbarTextOnly"};
         for (int v = 0; v < 3; ++v)
-            if (auto item = bar->Lookup(QString::fromLatin1(views[v])))
+            if (auto item = bar->Lookup(QString::fromLatin1(views[v]))) {
                 EXPECT_EQ(item->Checked(), shown && v == view) << views[v];
+            }
     }
 
     // Just under the top edge, over the text area: the text area's own background when the bar
     // is hidden, the bar's when it is shown.
     const QColor background = drawnAt(w, w.wpText->Left() + w.wpText->Width() / 2, w.wpText->Top() + w.wpText->Height() - 4);
     const QColor underTop = drawnAt(w, w.wpText->Left() + w.wpText->Width() / 2, 5);
-    if (shown)
+    if (shown) {
         EXPECT_NE(underTop, background);
-    else
+    } else {
         EXPECT_EQ(underTop, background);
+    }
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 #include "src/document/myEditClass.h"
 #include "src/findmarks/Findmarks.h"
 #include "src/document/RtfEditField.h"
+#include "src/shared/AppState.h"
 #include "src/shared/ColorList.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/spelling_core/EFSpellingClass.h"
 #include "src/toolbar/OVToolbarButton.h"
 #include "src/toolbar/OVToolbarController.h"
@@ -225,10 +227,10 @@ TEST_F(DocumentTest, StyleButtonsChangeTheSelectionAndMarkTheDocument)
     w->textHasChanged(false);
     w->wpText->setSelStart(0);
     w->wpText->setSelLength(4);
-    w->Button_Action(1);
+    w->Button[1]->onAction();
     EXPECT_TRUE(w->wpText->SelBold());
     EXPECT_TRUE(w->textHasChanged());
-    w->Button_Action(0);
+    w->Button[0]->onAction();
     EXPECT_FALSE(w->wpText->SelBold());
     EXPECT_EQ(w->wpText->SelTextColor(), Color(0, 0, 0));
 }
@@ -330,7 +332,7 @@ TEST_F(DocumentTest, AGlossaryRowInsertsItsItemAtTheSelection)
 
     w->topicsList->setListIndex(0);
     w->wpText->setSelStart(0);
-    w->glossaryButton_Change(QStringLiteral("SIG"), 0);
+    w->glossaryButton->onChange(QStringLiteral("SIG"), 0);
     EXPECT_TRUE(w->wpText->Text().startsWith(QStringLiteral("Yours") + QChar(13) + QStringLiteral("Ann")));
     EXPECT_TRUE(w->textHasChanged());
     EXPECT_EQ(Findmarks::returnGlossaryItem(*w, QStringLiteral("nothing")), 0);
@@ -342,13 +344,13 @@ TEST_F(DocumentTest, ABookmarkRowJumpsToItsCode)
     w->theText[2].text = QStringLiteral("Start <bookmark Here> end");
     Findmarks::buildNamedBookmarks(*w);
     w->topicsList->setListIndex(0);
-    w->bookmarkButton_Change(QStringLiteral("Here"), 0);
+    w->bookmarkButton->onChange(QStringLiteral("Here"), 0);
     EXPECT_EQ(w->topicsList->ListIndex(), 1);
     EXPECT_EQ(w->wpText->SelText(), "<bookmark Here>");
 
     // A bookmark that is gone beeps and drops out of the menu.
     w->wpText->setText(QStringLiteral("no codes left"));
-    w->bookmarkButton_Change(QStringLiteral("Here"), 0);
+    w->bookmarkButton->onChange(QStringLiteral("Here"), 0);
     EXPECT_EQ(beepCount(), 1);
     EXPECT_EQ(w->namedBookmarks, QStringList{QString()});
     EXPECT_FALSE(w->bookmarkButton->Enabled());
@@ -426,8 +428,9 @@ TEST_F(DocumentTest, ToolbarItemsThatDoNotFitAreInTheEndcapsMenu)
     EXPECT_TRUE(entries.contains("Underline")) << entries.join(", ").toStdString();
     EXPECT_TRUE(entries.contains("Color")) << entries.join(", ").toStdString();
     for (OVToolbarItem *item : w->ToolbarCanvas->ButtonArray)
-        if (item && item != w->endCap && item->Visible())
+        if (item && item != w->endCap && item->Visible()) {
             EXPECT_LE(item->Left() + item->Width(), w->endCap->Left()) << item->caption.toStdString();
+        }
 
     w->setWidth(1000);
     EXPECT_TRUE(w->colorButton->Visible());

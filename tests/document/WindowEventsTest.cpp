@@ -4,10 +4,14 @@
 #include "src/game/C4Window.h"
 #include "src/sections/EditWindow.h"
 #include "src/sections/Sections.h"
+#include "src/shared/AppState.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/shared/RecentAndWindows.h"
+#include "src/shared/RuntimeMenus.h"
 #include "src/spelling_core/EFSpellingClass.h"
 
 #include "platform/system/Sound.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Keyboard.h"
 
 TEST_F(DocumentTest, CurrentDocumentFollowsOpenActivateAndClose)
@@ -119,27 +123,27 @@ TEST_F(DocumentTest, SectionButtonsAndTheSplitterExplainThemselves)
     GlobalsModule::isActive = true;
     docWindow *w = newDocument();
     w->infoDisplay->setWidth(2000);
-    w->sectionCanvas_MouseEnter(0);
+    w->sectionCanvas[0]->onMouseEnter();
     EXPECT_EQ(w->infoText(), "Add a new Section.");
     w->sectionCanvas[5]->disabled = true;
-    w->sectionCanvas_MouseEnter(5);
+    w->sectionCanvas[5]->onMouseEnter();
     EXPECT_EQ(w->infoText(), "Deletes the selected Section. Disabled because no Section is currently selected.");
     w->topicsList->setListIndex(0);
-    w->sectionCanvas_MouseEnter(5);
+    w->sectionCanvas[5]->onMouseEnter();
     EXPECT_EQ(w->infoText(), "Deletes the selected Section. Disabled because there's only one Section in your document.");
-    w->sectionCanvas_MouseExit(5);
+    w->sectionCanvas[5]->onMouseExit();
     EXPECT_EQ(w->infoText(), QString());
 
     // A disabled button declines the press; an enabled one takes it and shows it pressed.
-    EXPECT_FALSE(w->sectionCanvas_MouseDown(5, 1, 1));
+    EXPECT_FALSE(w->sectionCanvas[5]->onMouseDown(1, 1));
     EXPECT_FALSE(w->pressed);
-    EXPECT_TRUE(w->sectionCanvas_MouseDown(0, 1, 1));
+    EXPECT_TRUE(w->sectionCanvas[0]->onMouseDown(1, 1));
     EXPECT_TRUE(w->pressed);
 
-    w->moveBar_MouseEnter();
+    w->moveBar->onMouseEnter();
     EXPECT_EQ(w->infoText(), "Drag to change width of section list. Click to hide the Section List.");
     w->listCollapsed = true;
-    w->moveBar_MouseEnter();
+    w->moveBar->onMouseEnter();
     EXPECT_EQ(w->infoText(), "Click to show the Section List.");
 }
 

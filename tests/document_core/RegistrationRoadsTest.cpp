@@ -12,6 +12,8 @@
 #include "platform/ui/menus/MenuItem.h"
 #include "platform/ui/menus/Menus.h"
 
+#include "tests/support/CloseWindows.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 
@@ -38,14 +40,8 @@ protected:
     }
     void TearDown() override
     {
-        for (Window *w : WindowList::all()) {
-            if (auto *doc = dynamic_cast<docWindow *>(w))
-                doc->dontSave = true;
-            if (!w->isClosed())
-                w->Close();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        documentCommands().hooks = DocumentHooks();
+        closeEveryWindowUnsaved();
+        documentCommands().setParts({});
         Menus::setApplicationMenuBar(nullptr);
     }
 
@@ -61,9 +57,9 @@ TEST_F(DocumentAlone, WithNothingRegisteredTheWindowOpensAndClosesCleanly)
     ASSERT_TRUE(w);
     EXPECT_EQ(docWindow::menuHandlerNames(), own);
     // Events whose subsystems are not there do nothing and answer "not handled".
-    w->topicsList_Change();
-    w->storeShownSection();
-    EXPECT_FALSE(w->wpText_KeyDown(QStringLiteral("a")));
+    w->topicsList->onChange();
+    documentCommands().sections().storeShownSection(*w);
+    EXPECT_FALSE(w->wpText->onKeyDown(QStringLiteral("a")));
     EXPECT_FALSE(w->Event_MouseDown(1, 1));
     w->updateDisplay();
     Menus::EnableMenuItems();
@@ -74,7 +70,7 @@ TEST_F(DocumentAlone, WithNothingRegisteredTheWindowOpensAndClosesCleanly)
     EXPECT_FALSE(ref.isOpen());
 }
 
-TEST_F(DocumentAlone, RegisteredHandlerStepAndHookReachTheWindow)
+TEST_F(DocumentAlone, RegisteredHandlerStepAndPartsReachTheWindow)
 {
     DocumentCommands &commands = documentCommands();
     ASSERT_TRUE(commands.firstRegistration(QStringLiteral("a test subsystem")));
@@ -90,9 +86,15 @@ TEST_F(DocumentAlone, RegisteredHandlerStepAndHookReachTheWindow)
         ++steps;
         pass.enable("AddSection", doc.topicsList->ListCount() > 0);
     });
-    QStringList changes;
-    commands.hooks.topicsList_Change = [&changes](docWindow &doc) { changes.append(doc.Title()); };
-    commands.hooks.wpText_KeyDown = [](docWindow &, const QString &key) { return key == QLatin1String("x"); };
+    struct ListChanges final : SectionEvents {
+        QStringList titles;
+        void topicsList_Change(docWindow &doc) override { titles.append(doc.Title()); }
+    } sections;
+    struct KeyX final : EditingEvents {
+        bool wpText_KeyDown(docWindow &, const QString &key) override { return key == QLatin1String("x"); }
+    } editing;
+    commands.setParts({.sections = &sections, .editing = &editing});
+    QStringList &changes = sections.titles;
 
     auto *w = newWindow<docWindow>();
     ASSERT_EQ(Menus::frontWindow(), w);
@@ -111,12 +113,12 @@ TEST_F(DocumentAlone, RegisteredHandlerStepAndHookReachTheWindow)
     Menus::EnableMenuItems();
     EXPECT_TRUE(item->Enabled());
 
-    // The hooks: the section list's change as the control raises it, and a key the text area gets.
+    // The parts: the section list's change as the control raises it, and a key the text area gets.
     changes.clear();
     w->topicsList->setListIndex(0);
     EXPECT_EQ(changes, QStringList{w->Title()});
-    EXPECT_TRUE(w->wpText_KeyDown(QStringLiteral("x")));
-    EXPECT_FALSE(w->wpText_KeyDown(QStringLiteral("y")));
+    EXPECT_TRUE(w->wpText->onKeyDown(QStringLiteral("x")));
+    EXPECT_FALSE(w->wpText->onKeyDown(QStringLiteral("y")));
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 #include "tests/support/TabKeys.h"
 
 #include "src/shared/HoverHelp.h"
+#include "src/shared/DialogHandOver.h"
+#include "src/shared/PreferenceValues.h"
 
 #include "platform/testing/RecordingGraphics.h"
 #include "platform/ui/Canvas.h"

@@ -3,6 +3,8 @@
 #include "src/document/docWindow.h"
 #include "src/appshell/Menu.h"
 #include "src/document_settings/DocumentSettings.h"
+#include "src/shared/AppState.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/spelling_core/EFSpellingClass.h"
 
 #include "platform/ui/EditField.h"

@@ -7,6 +7,7 @@
 #include "src/shared/GlobalsModule.h"
 #include "src/shared/HoverHelp.h"
 
+#include "platform/core/Color.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/InstalledFonts.h"
 #include "platform/graphics/Picture.h"
@@ -14,6 +15,8 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowList.h"
+
+#include "tests/support/CloseWindows.h"
 
 #include <QCoreApplication>
 #include <QApplication>
@@ -44,11 +47,7 @@ protected:
 
     void TearDown() override
     {
-        for (Window *w : WindowList::all()) {
-            if (!w->isClosed())
-                w->Close();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        closeEveryWindowUnsaved();
         InstalledFonts::setTestFonts(std::nullopt);
     }
 

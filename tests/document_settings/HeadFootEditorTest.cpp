@@ -1,6 +1,9 @@
 #include "DocumentSettingsTestSupport.h"
 
 #include "src/shared/TextHelpers.h"
+#include "src/shared/AppState.h"
+#include "src/shared/DialogHandOver.h"
+#include "src/shared/PreferenceValues.h"
 
 #include "platform/graphics/Picture.h"
 #include "platform/testing/RecordingGraphics.h"

@@ -1,5 +1,7 @@
 #include "EditingTestSupport.h"
 
+#include "src/shared/PreferenceValues.h"
+
 #include "platform/ui/Application.h"
 #include "platform/ui/clipboard/Clipboard.h"
 #include "platform/ui/menus/MenuItem.h"

@@ -3,6 +3,7 @@
 #include "tests/document/DocumentTestSupport.h"
 
 #include "src/editing/Editing.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/spelling_core/EFSpellingClass.h"
 
 #include "platform/core/Date.h"

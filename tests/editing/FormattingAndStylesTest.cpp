@@ -2,9 +2,14 @@
 
 #include "src/appshell/Menu.h"
 #include "src/shared/ConfirmDialog.h"
+#include "src/shared/DialogHandOver.h"
+#include "src/shared/PreferenceValues.h"
+#include "src/shared/RuntimeMenus.h"
 #include "src/shared/progressWindow.h"
 #include "src/stylesheets/FontSizeDialog.h"
 #include "src/stylesheets/Stylesheets.h"
+#include "src/toolbar/OVToolbarButton.h"
+#include "src/toolbar/OVToolbarMenuButton.h"
 
 #include "platform/ui/Application.h"
 #include "platform/ui/EditField.h"
@@ -93,7 +98,7 @@ TEST_F(EditingTest, PlainBoldItalicAndUnderlineChangeOnlyAttributesAndTakeNoSnap
         SCOPED_TRACE(t.item);
         Menus::choose(QLatin1String(t.item));
         EXPECT_TRUE((text.*t.read)());
-        w->Button_Action(t.button);
+        w->Button[t.button]->onAction();
         EXPECT_FALSE((text.*t.read)());
     }
     EXPECT_EQ(text.Text(), QStringLiteral("abcdef"));
@@ -119,7 +124,7 @@ TEST_F(EditingTest, FontSizeAndColourTakeTheSnapshotAndMarkTheDocumentChanged)
         {"font", [w] { Editing::setSelectionFont(*w, QStringLiteral("Courier")); },
          [w] { return w->wpText->SelTextFont() == QLatin1String("Courier"); }},
         {"size", [w] { Editing::setSelectionSize(*w, 24); }, [w] { return w->wpText->SelTextSize() == 24; }},
-        {"toolbar colour", [w] { w->colorButton_Change(QStringLiteral("Red"), 1); },
+        {"toolbar colour", [w] { w->colorButton->onChange(QStringLiteral("Red"), 1); },
          [w] { return w->wpText->SelTextColor() == Color(255, 0, 0); }},
         {"colour menu", [w] { Editing::setSelectionColor(*w, QStringLiteral("Red")); },
          [w] { return w->wpText->SelTextColor() == Color(255, 0, 0); }},
@@ -141,12 +146,12 @@ TEST_F(EditingTest, FontSizeAndColourTakeTheSnapshotAndMarkTheDocumentChanged)
     TestResponder responder;
     responder.cancel();
     w->textHasChanged(false);
-    w->colorButton_Change(QStringLiteral("Custom Color"), 0);
+    w->colorButton->onChange(QStringLiteral("Custom Color"), 0);
     EXPECT_EQ(w->wpText->SelTextColor(), kBlack);
     EXPECT_TRUE(w->textHasChanged());
     // An empty name does nothing.
     w->textHasChanged(false);
-    w->colorButton_Change(QString(), 0);
+    w->colorButton->onChange(QString(), 0);
     EXPECT_FALSE(w->textHasChanged());
 }
 

@@ -1,8 +1,10 @@
 #include "EditingTestSupport.h"
 
 #include "src/shared/prefsModule.h"
+#include "src/shared/PreferenceValues.h"
 
 #include "platform/ui/menus/Menus.h"
+#include "platform/ui/Canvas.h"
 
 namespace {
 
@@ -63,11 +65,11 @@ TEST_F(EditingTest, DateFormatFieldsAndTheirTriggers)
     Menus::choose(QStringLiteral("InsertTime"));
     EXPECT_EQ(w->wpText->Text(), QStringLiteral("6:10:05 PM"));
     w->wpText->setText(QString());
-    EXPECT_FALSE(w->dateDisplay_MouseDown(0, 0));
+    EXPECT_FALSE(w->dateDisplay->onMouseDown(0, 0));
     EXPECT_EQ(w->wpText->Text(), QStringLiteral("12/21/26"));
     modifiers(0);
     w->wpText->setText(QString());
-    EXPECT_FALSE(w->timeDisplay_MouseDown(0, 0));
+    EXPECT_FALSE(w->timeDisplay->onMouseDown(0, 0));
     EXPECT_EQ(w->wpText->Text(), QStringLiteral("6:10 PM"));
 }
 

@@ -1,5 +1,8 @@
 #include "EditingTestSupport.h"
 
+#include "src/spelling_core/EFSpellingClass.h"
+#include "src/shared/PreferenceValues.h"
+
 #include "platform/ui/KeyMapping.h"
 
 namespace {
@@ -103,7 +106,7 @@ TEST_F(KeyHandlingTest, EveryKeyOfTheTable)
         docWindow *w = shownDocument(row.text, row.selStart, row.selLength);
         w->previousSection = -1; // as right after the window opened
         modifiers(row.modifiers);
-        const bool consumed = w->wpText_KeyDown(row.key);
+        const bool consumed = w->wpText->onKeyDown(row.key);
         modifiers(0);
         EXPECT_EQ(consumed, row.consumed);
         const QString expected = row.textAfter == QLatin1String("<laugh>") ? Editing::laughText() : row.textAfter;
@@ -120,7 +123,7 @@ TEST_F(KeyHandlingTest, EveryKeyOfTheTable)
 TEST_F(KeyHandlingTest, TheHiddenStoryIsStyledWithinItsText)
 {
     docWindow *w = shownDocument(QStringLiteral("Plum fable"), 10);
-    ASSERT_TRUE(w->wpText_KeyDown(key(13)));
+    ASSERT_TRUE(w->wpText->onKeyDown(key(13)));
     const QString story = w->wpText->Text();
     ASSERT_GE(story.size(), 88);
     const StyledText styled = w->wpText->StyledText();
@@ -142,10 +145,10 @@ TEST_F(KeyHandlingTest, SmartQuotesOffTypesStraightQuotesAndLeavesCurlyOnes)
 {
     GlobalsModule::gSmartQuotes = false;
     docWindow *w = shownDocument(u"a\u201D"_qs, 2);
-    EXPECT_FALSE(w->wpText_KeyDown(QStringLiteral("\"")));
-    EXPECT_FALSE(w->wpText_KeyDown(QStringLiteral("'")));
+    EXPECT_FALSE(w->wpText->onKeyDown(QStringLiteral("\"")));
+    EXPECT_FALSE(w->wpText->onKeyDown(QStringLiteral("'")));
     modifiers(Keyboard::Control);
-    EXPECT_FALSE(w->wpText_KeyDown(QStringLiteral("a")));
+    EXPECT_FALSE(w->wpText->onKeyDown(QStringLiteral("a")));
     EXPECT_EQ(w->wpText->Text(), u"a\u201D"_qs);
 }
 
@@ -154,23 +157,23 @@ TEST_F(KeyHandlingTest, SectionKeysMoveThroughTheListAndWrap)
     docWindow *w = shownDocument(QString(), 0, 0,
                                  {QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three")});
     modifiers(Option);
-    ASSERT_TRUE(w->wpText_KeyDown(key(KeyCode::Up)));
+    ASSERT_TRUE(w->wpText->onKeyDown(key(KeyCode::Up)));
     EXPECT_EQ(w->topicsList->ListIndex(), 2);
-    ASSERT_TRUE(w->wpText_KeyDown(key(KeyCode::Down)));
+    ASSERT_TRUE(w->wpText->onKeyDown(key(KeyCode::Down)));
     EXPECT_EQ(w->topicsList->ListIndex(), 0);
-    ASSERT_TRUE(w->wpText_KeyDown(key(KeyCode::Down)));
+    ASSERT_TRUE(w->wpText->onKeyDown(key(KeyCode::Down)));
     EXPECT_EQ(w->topicsList->ListIndex(), 1);
     EXPECT_EQ(w->wpText->Text(), QStringLiteral("Text of Two"));
 
     // Escape is passed on and shows no other section; Option-Left goes back to the section shown
     // before, and again forth.
     modifiers(0);
-    EXPECT_FALSE(w->wpText_KeyDown(key(KeyCode::Escape)));
+    EXPECT_FALSE(w->wpText->onKeyDown(key(KeyCode::Escape)));
     EXPECT_EQ(w->topicsList->ListIndex(), 1);
     modifiers(Option);
-    ASSERT_TRUE(w->wpText_KeyDown(key(KeyCode::Left)));
+    ASSERT_TRUE(w->wpText->onKeyDown(key(KeyCode::Left)));
     EXPECT_EQ(w->topicsList->ListIndex(), 0);
-    ASSERT_TRUE(w->wpText_KeyDown(key(KeyCode::Left)));
+    ASSERT_TRUE(w->wpText->onKeyDown(key(KeyCode::Left)));
     EXPECT_EQ(w->topicsList->ListIndex(), 1);
 }
 
@@ -178,8 +181,8 @@ TEST_F(KeyHandlingTest, CommandDeleteDeletesAWordEvenInAnEmptySection)
 {
     docWindow *w = shownDocument(QString(), 0, 0, {QStringLiteral("One"), QStringLiteral("Two")});
     modifiers(Command);
-    EXPECT_TRUE(w->wpText_KeyDown(key(KeyCode::Backspace)));
-    EXPECT_TRUE(w->wpText_KeyDown(key(KeyCode::ForwardDelete)));
+    EXPECT_TRUE(w->wpText->onKeyDown(key(KeyCode::Backspace)));
+    EXPECT_TRUE(w->wpText->onKeyDown(key(KeyCode::ForwardDelete)));
     EXPECT_EQ(w->topicsList->ListCount(), 2);
 }
 
@@ -188,7 +191,7 @@ TEST_F(KeyHandlingTest, HelpIsConsumed)
     docWindow *w = shownDocument(QStringLiteral("abc"), 1);
     TestResponder responder;
     responder.press(QStringLiteral("OK")); // the test support folder holds no manual
-    EXPECT_TRUE(w->wpText_KeyDown(key(KeyCode::Help)));
+    EXPECT_TRUE(w->wpText->onKeyDown(key(KeyCode::Help)));
     EXPECT_EQ(w->wpText->Text(), QStringLiteral("abc"));
 }
 
@@ -196,12 +199,12 @@ TEST_F(KeyHandlingTest, TheChangedFlagIsSetForKeysPassedOnOnly)
 {
     docWindow *w = shownDocument(QStringLiteral("abc"), 1);
     w->wpText->changed = false;
-    w->wpText_KeyDown(QStringLiteral("x"));
+    w->wpText->onKeyDown(QStringLiteral("x"));
     EXPECT_TRUE(w->wpText->changed);
     modifiers(Keyboard::Control);
-    EXPECT_TRUE(w->wpText_KeyDown(key(KeyCode::Up)));
+    EXPECT_TRUE(w->wpText->onKeyDown(key(KeyCode::Up)));
     EXPECT_FALSE(w->wpText->changed);
     modifiers(0);
-    EXPECT_FALSE(w->wpText_KeyDown(key(KeyCode::Left)));
+    EXPECT_FALSE(w->wpText->onKeyDown(key(KeyCode::Left)));
     EXPECT_TRUE(w->wpText->changed);
 }

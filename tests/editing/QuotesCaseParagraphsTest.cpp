@@ -2,6 +2,8 @@
 #include "MarkedText.h"
 
 #include "src/editing/TextTransforms.h"
+#include "src/shared/PreferenceValues.h"
+#include "src/toolbar/OVToolbarMenuButton.h"
 
 #include "platform/ui/menus/Menus.h"
 
@@ -169,11 +171,11 @@ TEST_F(EditingTest, CaseFromTheMenuAndTheToolbarIsOneUndoStep)
     };
     const QList<Route> routes = {
         {"submenu 3", [](docWindow &) { Menus::choose(QStringLiteral("CaseItem"), 3); }, sentence},
-        {"toolbar Sentencecase", [](docWindow &d) { d.CaseButton_Change(QStringLiteral("Sentencecase"), 3); }, sentence},
-        {"toolbar lowercase", [](docWindow &d) { d.CaseButton_Change(QStringLiteral("lowercase"), 1); },
+        {"toolbar Sentencecase", [](docWindow &d) { d.CaseButton->onChange(QStringLiteral("Sentencecase"), 3); }, sentence},
+        {"toolbar lowercase", [](docWindow &d) { d.CaseButton->onChange(QStringLiteral("lowercase"), 1); },
          "x hello world. this is it y"},
         // A text that names no command counts as the first.
-        {"toolbar Help", [](docWindow &d) { d.CaseButton_Change(QStringLiteral("Help"), -1); }, source},
+        {"toolbar Help", [](docWindow &d) { d.CaseButton->onChange(QStringLiteral("Help"), -1); }, source},
     };
     for (const Route &r : routes) {
         SCOPED_TRACE(r.name.toStdString());
@@ -237,16 +239,16 @@ TEST_F(EditingTest, ParagraphCommandsTakeTheRangeFromTheFirstParagraphsStart)
     };
     const QList<Case> cases = {
         // Starts inside "two", ends inside "four": the rest of "four" follows the result.
-        {"bullets", "one⏎t«wo⏎three⏎fo»ur", [](docWindow &d) { d.bulletButton_Change("Bullet Paragraphs", 0); },
+        {"bullets", "one⏎t«wo⏎three⏎fo»ur", [](docWindow &d) { d.bulletButton->onChange("Bullet Paragraphs", 0); },
          "one⏎«•-two⏎•-three⏎•-fo»ur"},
         // Inside the first paragraph, not at its start: the range starts with the text.
         {"numbers", "ab«c»d⏎e", [](docWindow &) { Menus::choose(QStringLiteral("ParagraphItem"), 1); },
          "«1-abc»d⏎e"},
         {"sort", "x⏎«pear⏎apple⏎fig»", [](docWindow &) { Menus::choose(QStringLiteral("ParagraphItem"), 2); },
          "x⏎«apple⏎fig⏎pear⏎»"},
-        {"reverse sort", "«pear⏎apple⏎fig»", [](docWindow &d) { d.bulletButton_Change("reverse sort paragraphs", 3); },
+        {"reverse sort", "«pear⏎apple⏎fig»", [](docWindow &d) { d.bulletButton->onChange("reverse sort paragraphs", 3); },
          "«pear⏎fig⏎apple⏎»"},
-        {"unknown name bullets", "«a»", [](docWindow &d) { d.bulletButton_Change("Help", -1); }, "«•-a»"},
+        {"unknown name bullets", "«a»", [](docWindow &d) { d.bulletButton->onChange("Help", -1); }, "«•-a»"},
     };
     GlobalsModule::gTabWidth = QStringLiteral("-");
     for (const Case &c : cases) {

@@ -4,6 +4,7 @@
 
 #include "src/editing/TextTransforms.h"
 #include "src/document/myEditClass.h"
+#include "src/shared/PreferenceValues.h"
 
 #include "platform/testing/Growth.h"
 

@@ -1,6 +1,8 @@
 #include "EditingTestSupport.h"
 
 #include "src/sections/Sections.h"
+#include "src/shared/AppState.h"
+#include "src/spelling_core/EFSpellingClass.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -149,7 +151,7 @@ TEST_F(EditingTest, MouseEnterOnADisabledTextAreaExplains)
     docWindow *w = shownDocument(QStringLiteral("abc"));
     GlobalsModule::isActive = true; // the information line is drawn only in the foreground
     w->wpText->setEnabled(false);
-    w->wpText_MouseEnter();
+    w->wpText->onMouseEnter();
     EXPECT_EQ(w->infoText(), QStringLiteral("Click on a Section name to edit its text."));
     GlobalsModule::isActive = false;
 }

@@ -4,6 +4,8 @@
 #include "src/document/myEditClass.h"
 #include "src/editing/Editing.h"
 #include "src/findmarks/NameBookmarkDialog.h"
+#include "src/shared/DialogHandOver.h"
+#include "src/spelling_core/EFSpellingClass.h"
 #include "src/toolbar/OVToolbarMenuButton.h"
 
 #include "platform/ui/EditField.h"
@@ -113,13 +115,13 @@ TEST_F(Bookmarks, ChoosingABookmark)
     docWindow *w = marked();
     Findmarks::buildNamedBookmarks(*w);
     w->topicsList->setListIndex(2);
-    w->bookmarkButton_Change(QStringLiteral("Two Words"), 1);
+    w->bookmarkButton->onChange(QStringLiteral("Two Words"), 1);
     EXPECT_EQ(w->topicsList->ListIndex(), 0);
     EXPECT_EQ(w->wpText->SelText(), "<BOOKMARK Two Words>");
 
     // With Option: a link to it replaces the selection.
     Keyboard::setTestModifiers(Keyboard::Option);
-    w->bookmarkButton_Change(QStringLiteral("start"), 0);
+    w->bookmarkButton->onChange(QStringLiteral("start"), 0);
     EXPECT_TRUE(w->wpText->Text().contains(QStringLiteral("text <link start> end")));
     Keyboard::setTestModifiers(0);
 
@@ -303,8 +305,9 @@ TEST_F(Bookmarks, ASelectionWithAClosingBracketIsNoNameAndInsertsNeedASection)
         Findmarks::insertBookmark(*w);
         EXPECT_EQ(w->wpText->Text().startsWith(QStringLiteral("<bookmark ")), row.written);
         EXPECT_EQ(beepCount(), row.written ? 0 : 1);
-        if (!row.written)
+        if (!row.written) {
             EXPECT_EQ(w->wpText->Text(), QString::fromLatin1(row.text));
+        }
     }
 
     docWindow *w = marked();
@@ -316,8 +319,9 @@ TEST_F(Bookmarks, ASelectionWithAClosingBracketIsNoNameAndInsertsNeedASection)
     ASSERT_NE(bar, nullptr);
     for (const char *name : {"InsertBookmark", "InsertTime", "InsertDate", "InsertPageBreak", "InsertCenterTag",
                              "InsertTableofContents"})
-        if (auto item = bar->Lookup(QString::fromLatin1(name)))
+        if (auto item = bar->Lookup(QString::fromLatin1(name))) {
             EXPECT_FALSE(item->Enabled()) << name;
+        }
     w->topicsList->setListIndex(0);
     Menus::EnableMenuItems();
     EXPECT_TRUE(bar->Lookup(QStringLiteral("InsertBookmark"))->Enabled());
@@ -347,7 +351,7 @@ TEST_F(Bookmarks, TheCodesContextualMenuRemovesThatBookmarkAlone)
     std::shared_ptr<MenuItem> item = menuAt(inSecond);
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->Text(), "Remove Bookmark \"Two Words\"");
-    w->wpText_ContextualMenuAction(*item);
+    w->wpText->onContextualMenuAction(*item);
     EXPECT_EQ(text.Text(), "Intro <bookmark start> text Two Words end");
     EXPECT_EQ(text.SelText(), "Two Words");
     EXPECT_TRUE(text.SelBold()); // the name keeps its runs

@@ -1,6 +1,8 @@
 #include "FindTestSupport.h"
 
 #include "src/findmarks/FindDialog.h"
+#include "src/shared/FindState.h"
+#include "src/toolbar/OVToolbarButton.h"
 
 #include "platform/ui/BevelButton.h"
 #include "platform/ui/CheckBox.h"
@@ -235,7 +237,7 @@ TEST_F(FindCommands, TheFindCommandAndTheToolbarButton)
         // Cancel leaves the texts as they were and does nothing more.
         TestResponder responder;
         responder.setFieldAndPress(QStringLiteral("FindEdit"), QStringLiteral("other"), QStringLiteral("Cancel"));
-        w->findButton_Action();
+        w->findButton->onAction();
         EXPECT_EQ(gFind, "CAT");
         EXPECT_EQ(w->wpText->SelStart(), 2);
     }
@@ -243,13 +245,13 @@ TEST_F(FindCommands, TheFindCommandAndTheToolbarButton)
     Keyboard::setTestModifiers(Keyboard::Option);
     gFindPressed = QStringLiteral("Find");
     gReplace.clear();
-    w->findButton_Action();
+    w->findButton->onAction();
     EXPECT_EQ(w->wpText->SelStart(), 12);
     gReplace = QStringLiteral("dog");
     w->wpText->setSelStart(0);
-    w->findButton_Action();
+    w->findButton->onAction();
     EXPECT_EQ(w->wpText->Text(), "a dog and a cat");
     gFind.clear();
-    w->findButton_Action();
+    w->findButton->onAction();
     EXPECT_EQ(w->wpText->Text(), "a dog and a cat");
 }

@@ -1,12 +1,15 @@
 #include "src/findmarks/FindReplaceModule.h"
 
 #include "src/shared/GlobalsModule.h"
+#include "src/shared/FindState.h"
 #include "src/shared/progressWindow.h"
 
+#include "platform/core/Color.h"
 #include "platform/text/StyledText.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/StaticText.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/WindowList.h"
 
 #include "tests/shared/QtPrinters.h"

@@ -3,6 +3,7 @@
 #include "../sections/SectionsTestSupport.h"
 
 #include "src/findmarks/Findmarks.h"
+#include "src/shared/FindState.h"
 
 #include <vector>
 

@@ -2,6 +2,7 @@
 
 #include "src/findmarks/editGlossaryWindow.h"
 #include "src/findmarks/undoEditFieldClass.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/toolbar/OVToolbarMenuButton.h"
 
 #include "platform/ui/BevelButton.h"
@@ -220,9 +221,9 @@ TEST_F(GlossaryEditor, CancelKeepsTheGlossaryAndTheMenusFollowSave)
         menu.append(item->Text());
     EXPECT_EQ(menu, (QStringList{"one", "Untitled"}));
     // Choosing from the menu inserts the item; a name no longer there inserts nothing.
-    doc->glossaryButton_Change(QStringLiteral("Untitled"), 1);
+    doc->glossaryButton->onChange(QStringLiteral("Untitled"), 1);
     EXPECT_EQ(doc->wpText->Text(), "xPut your expanded glossary text here.");
-    doc->glossaryButton_Change(QStringLiteral("missing"), 0);
+    doc->glossaryButton->onChange(QStringLiteral("missing"), 0);
     EXPECT_EQ(doc->wpText->Text(), "xPut your expanded glossary text here.");
 
     gGlossaryItems = {glossaryClass()};

@@ -1,6 +1,8 @@
 #include "GlossaryTestSupport.h"
 
 #include "src/findmarks/InsertLinkDialog.h"
+#include "src/shared/DialogHandOver.h"
+#include "src/spelling_core/EFSpellingClass.h"
 
 #include "platform/system/Desktop.h"
 #include "platform/ui/Keyboard.h"
@@ -47,7 +49,7 @@ protected:
     static bool commandClick(docWindow *w)
     {
         Keyboard::setTestModifiers(Keyboard::Command);
-        const bool consumed = w->wpText_MouseDown(2, 4);
+        const bool consumed = w->wpText->onMouseDown(2, 4);
         Keyboard::setTestModifiers(0);
         return consumed;
     }
@@ -122,7 +124,7 @@ TEST_F(Links, TheAddressRule)
 TEST_F(Links, CommandClickFollowsOpensOrBeeps)
 {
     docWindow *w = linked(QStringLiteral("<link Notes> and more"));
-    EXPECT_FALSE(w->wpText_MouseDown(2, 4)); // no Command: an ordinary click
+    EXPECT_FALSE(w->wpText->onMouseDown(2, 4)); // no Command: an ordinary click
     EXPECT_TRUE(commandClick(w));
     EXPECT_EQ(w->topicsList->ListIndex(), 2);
     EXPECT_TRUE(opened.isEmpty());

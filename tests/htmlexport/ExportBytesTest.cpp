@@ -11,6 +11,8 @@
 #include "src/htmlexport/HtmlText.h"
 #include "src/interchange/Interchange.h"
 #include "src/sections/Sections.h"
+#include "src/shared/AppState.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/shared/ResourceText.h"
 #include "src/shared/SupportFolder.h"
 

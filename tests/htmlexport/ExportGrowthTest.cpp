@@ -7,6 +7,7 @@
 #include "src/htmlexport/HTMLExportWindow.h"
 #include "src/htmlexport/HtmlExport.h"
 #include "src/interchange/Interchange.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/shared/ResourceText.h"
 
 #include "platform/testing/Growth.h"

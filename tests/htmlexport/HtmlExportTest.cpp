@@ -7,6 +7,8 @@
 #include "src/htmlexport/HtmlExport.h"
 #include "src/htmlexport/HtmlText.h"
 #include "src/app_preferences/HTMLOpener.h"
+#include "src/shared/DialogHandOver.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/shared/ResourceText.h"
 #include "src/shared/SupportFolder.h"
 

@@ -4,6 +4,7 @@
 
 #include "src/htmlexport/HTMLExportWindow.h"
 #include "src/htmlexport/HtmlExport.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/shared/ResourceText.h"
 #include "src/shared/SupportFolder.h"
 

@@ -4,10 +4,12 @@
 #include "src/appshell/App.h"
 #include "src/htmlexport/HtmlPages.h"
 #include "src/htmlexport/HtmlText.h"
-#include "src/shared/GlobalsModule.h"
 #include "src/shared/ResourceText.h"
+#include "src/shared/SharedTables.h"
 
+#include "platform/core/Color.h"
 #include "platform/testing/Growth.h"
+#include "platform/text/StyledText.h"
 
 #include <QDir>
 #include <QSet>

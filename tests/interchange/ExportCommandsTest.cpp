@@ -6,6 +6,8 @@
 #include "src/editing/Editing.h"
 #include "src/interchange/Interchange.h"
 #include "src/sections/Sections.h"
+#include "src/shared/AppState.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/shared/progressWindow.h"
 #include "src/spelling_core/EFSpellingClass.h"
 
@@ -182,8 +184,9 @@ TEST_F(ExportCommandsTest, ATypedExtensionOfTheKindIsKept)
         responder.choosePath(path(c.typed));
         c.command(*w);
         EXPECT_TRUE(QFile::exists(path(c.written))) << c.typed;
-        if (QString::fromLatin1(c.typed) != QString::fromLatin1(c.written))
+        if (QString::fromLatin1(c.typed) != QString::fromLatin1(c.written)) {
             EXPECT_FALSE(QFile::exists(path(c.typed))) << c.typed;
+        }
     }
 }
 

@@ -1,7 +1,11 @@
 #include "InterchangeTestSupport.h"
 
 #include "src/interchange/SectionOutput.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/DialogHandOver.h"
+#include "src/shared/PreferenceValues.h"
+
+#include "platform/text/StyledText.h"
+#include "platform/ui/Window.h"
 
 using namespace GlobalsModule;
 

@@ -3,6 +3,7 @@
 #include "src/interchange/RTFexporter.h"
 #include "src/interchange/rtf/RtfParser.h"
 #include "src/interchange/rtf/RtfStyledTarget.h"
+#include "src/shared/PreferenceValues.h"
 
 #include "platform/graphics/InstalledFonts.h"
 

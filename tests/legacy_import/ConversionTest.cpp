@@ -2,6 +2,10 @@
 
 #include "src/legacy_import/classic/ClassicConversion.h"
 
+#include "src/shared/AppState.h"
+#include "src/shared/DialogHandOver.h"
+#include "src/shared/PreferenceValues.h"
+#include "src/shared/RuntimeMenus.h"
 #include "src/shared/progressWindow.h"
 #include "src/spelling_core/EFSpellingClass.h"
 

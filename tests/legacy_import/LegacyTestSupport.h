@@ -4,6 +4,7 @@
 #include "tests/platform_files/ForkWriter.h"
 
 #include "src/document/docWindow.h"
+#include "src/shared/PreferenceValues.h"
 
 #include "platform/files/ResourceFork.h"
 #include "platform/ui/ListBox.h"
@@ -15,7 +16,7 @@ protected:
     {
         AppShellTest::SetUp();
         launch();
-        closeEverything();
+        closeEveryWindowUnsaved();
         GlobalsModule::gRecentDocs = {QString()};
     }
 

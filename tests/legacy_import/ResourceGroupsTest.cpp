@@ -2,6 +2,9 @@
 
 #include "src/legacy_import/classic/ClassicResources.h"
 
+#include "src/shared/AppState.h"
+#include "src/shared/DialogHandOver.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/spelling_core/EFSpellingClass.h"
 #include "src/stylesheets/StylePalette.h"
 

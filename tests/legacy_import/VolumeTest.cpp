@@ -6,10 +6,13 @@
 
 #include "src/document/records/PrintGlobals.h"
 #include "src/document/records/styleClass.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/DialogHandOver.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/spelling_core/EFSpellingClass.h"
 
 #include "platform/files/VirtualVolume.h"
+#include "platform/text/StyledText.h"
+#include "platform/ui/Window.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -631,7 +634,7 @@ TEST_F(VolumeTest, ToolbarStateIsReadIgnoringLetterCase)
         writeFile(members + "/buttonbarstate.bin", VVRecords::writeString(QString::fromLatin1(c.stored)));
         const QString file = path(QStringLiteral("bar%1.ov").arg(++n));
         ASSERT_EQ(QProcess::execute("tar", {"--format=pax", "-cf", file, "-C", members, "."}), 0);
-        closeEverything();
+        closeEveryWindowUnsaved();
         application->openFile(GetFolderItem(file));
         ASSERT_EQ(documents().size(), 1);
         EXPECT_EQ(documents().first()->gToolbar, c.shown);

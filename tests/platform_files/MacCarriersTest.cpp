@@ -54,8 +54,9 @@ TEST(MacCarriers, EachCarrierGivesTheForkTypeAndCreator)
         EXPECT_EQ(parsed->resourceFork, kFork);
         EXPECT_EQ(parsed->macType, "Oart");
         EXPECT_EQ(parsed->macCreator, "OVRT");
-        if (c.keepsData)
+        if (c.keepsData) {
             EXPECT_EQ(parsed->dataFork, kData);
+        }
 
         const QString path = tmp.path() + "/" + c.name;
         write(path, c.file);
@@ -80,8 +81,9 @@ TEST(MacCarriers, MalformedCarriersReadAsNoFork)
         const QByteArray whole = c.sidecar.isEmpty() ? c.file : c.sidecar;
         for (qsizetype cut = 0; cut < whole.size(); ++cut) {
             const auto parsed = c.parse(whole.left(cut));
-            if (parsed)
+            if (parsed) {
                 EXPECT_LE(parsed->resourceFork.size() + parsed->dataFork.size(), cut) << cut;
+            }
         }
     }
     // Lengths pointing past the end.
@@ -154,8 +156,9 @@ bool run(const QString &program, const QStringList &args, const QString &folder,
 TEST(MacCarriersOracle, MacunpackSplitsOurMacBinary)
 {
     const QString macunpack = QStandardPaths::findExecutable("macunpack");
-    if (macunpack.isEmpty())
+    if (macunpack.isEmpty()) {
         GTEST_SKIP() << "macunpack (Debian package macutils) is not installed";
+    }
     QTemporaryDir tmp;
     const QByteArray bin = buildMacBinary("Novel", "Oart", "OVRT", kData, kFork);
     write(tmp.path() + "/Novel.bin", bin);
@@ -174,8 +177,9 @@ TEST(MacCarriersOracle, UnarSplitsOurMacBinaryAndAppleDoublePair)
 {
     const QString lsar = QStandardPaths::findExecutable("lsar");
     const QString unar = QStandardPaths::findExecutable("unar");
-    if (lsar.isEmpty() || unar.isEmpty())
+    if (lsar.isEmpty() || unar.isEmpty()) {
         GTEST_SKIP() << "lsar and unar (Debian package unar) are not installed";
+    }
     QTemporaryDir tmp;
     write(tmp.path() + "/Novel.bin", buildMacBinary("Novel", "Oart", "OVRT", kData, kFork));
     QByteArray listing;
@@ -202,8 +206,9 @@ TEST(MacCarriersOracle, UnarSplitsOurMacBinaryAndAppleDoublePair)
     write(tmp.path() + "/pair/Novel", kData);
     write(tmp.path() + "/pair/._Novel", buildAppleDouble(kFork, kInfo));
     QByteArray pairListing;
-    if (!run(lsar, {"-json", "pair/._Novel"}, tmp.path(), &pairListing))
+    if (!run(lsar, {"-json", "pair/._Novel"}, tmp.path(), &pairListing)) {
         GTEST_SKIP() << "this lsar does not read a bare AppleDouble sidecar";
+    }
     EXPECT_TRUE(pairListing.contains(QByteArray::number(kFork.size()))) << pairListing.toStdString();
 }
 

@@ -92,10 +92,12 @@ TEST(HTTPSocket, AnyCompleteAnswerIsAPageWithItsStatusAndNoRedirectIsFollowed)
         EXPECT_EQ(r.totals.last(), c.body.size());
         EXPECT_FALSE(socket.IsConnected());
         EXPECT_EQ(server.requests().size(), before + 1) << "one request, no redirection followed";
-        if (c.path == "/moved")
+        if (c.path == "/moved") {
             EXPECT_EQ(r.headers.Value("location"), "/a");
-        if (c.path == "/a")
+        }
+        if (c.path == "/a") {
             EXPECT_EQ(r.headers.Value("x-extra"), "yes");
+        }
     }
 }
 
@@ -239,8 +241,9 @@ private:
 
 TEST(HTTPSocket, AnUnverifiedCertificateIsAnError)
 {
-    if (!QSslSocket::supportsSsl())
+    if (!QSslSocket::supportsSsl()) {
         GTEST_SKIP() << "no TLS backend";
+    }
     SelfSignedServer server;
     ASSERT_TRUE(server.valid());
     HTTPSocket socket;
@@ -306,12 +309,15 @@ TEST(HTTPSocket, CapsAndTheDeadlineEndHostileAnswers)
         EXPECT_EQ(r.events, 1);
         const qint64 received = r.progress.isEmpty() ? 0 : r.progress.last();
         EXPECT_LE(received, c.mostReceived);
-        if (c.code == HTTPSocket::TimeoutError)
+        if (c.code == HTTPSocket::TimeoutError) {
             EXPECT_GT(received, 0) << "the drip kept the idle time-out from firing";
-        if (c.download)
+        }
+        if (c.download) {
             EXPECT_LE(QFileInfo(path).size(), c.mostReceived);
-        if (memory.growth() >= 0)
+        }
+        if (memory.growth() >= 0) {
             EXPECT_LT(memory.growth(), 64 * 1024 * 1024);
+        }
         QFile::remove(path);
     }
 }

@@ -284,8 +284,9 @@ TEST(StyledText, EditsOfALongTextAgreeWithAPlainListOfRuns)
     text.setBold(100, 3000, true);
     for (int i = 0; i < text.StyleRunCount(); ++i) {
         const StyledText::Range r = text.StyleRunRange(i);
-        if (r.Length > 0 && r.StartPos >= 100 && r.EndPos() <= 3100)
+        if (r.Length > 0 && r.StartPos >= 100 && r.EndPos() <= 3100) {
             ASSERT_TRUE(text.StyleRun(i).Bold) << "run " << i;
+        }
     }
     EXPECT_EQ(text.Text(), copy.Text());
     EXPECT_FALSE(text == copy);

@@ -652,10 +652,11 @@ TEST(EditFieldText, TextStaysInStepWithTheDocumentThroughEveryKindOfEdit)
         const int changes = w.textChanges - changesBefore;
         ASSERT_EQ(after, documentText(w.field)) << "step " << step << ", " << edit.name;
         ASSERT_EQ(w.field->StyledText().Text(), after) << "step " << step << ", " << edit.name;
-        if (edit.oneChange)
+        if (edit.oneChange) {
             ASSERT_EQ(changes, after != before ? 1 : 0) << "step " << step << ", " << edit.name;
-        else if (after != before)
+        } else if (after != before) {
             ASSERT_GE(changes, 1) << "step " << step << ", " << edit.name;
+        }
     }
     EditField copy;
     copy.SetTextAndStyle(w.field->Text(), w.field->TextStyleData());

@@ -153,8 +153,9 @@ TEST(ListBoxSelection, InsertAndRemoveKeepTheSelectionSensible)
         c.act(*w.list);
         EXPECT_EQ(w.list->ListIndex(), c.listIndex);
         EXPECT_EQ(w.changes, c.changes);
-        if (c.listIndex >= 0)
+        if (c.listIndex >= 0) {
             EXPECT_EQ(w.list->List(c.listIndex), "Gamma");
+        }
     }
 }
 
@@ -573,8 +574,9 @@ TEST(ListBoxEditing, EndingTheEditBeforeARowChangeMayChangeTheRows)
         c.act(*w.list);
         EXPECT_EQ(rowsOf(*w.list), c.rows);
         EXPECT_EQ(w.list->EditedRow(), c.editedRow);
-        if (c.editedRow >= 0)
+        if (c.editedRow >= 0) {
             EXPECT_EQ(w.list->Cell(c.editedRow, 0), "z");
+        }
     }
 }
 

@@ -1,6 +1,8 @@
 #include "PrintTestSupport.h"
 
 #include "src/shared/TextHelpers.h"
+#include "src/shared/DialogHandOver.h"
+#include "src/shared/PreferenceValues.h"
 
 #include "platform/print/PageContext.h"
 #include "platform/testing/Growth.h"

@@ -1,5 +1,7 @@
 #include "PrintTestSupport.h"
 
+#include "src/shared/DialogHandOver.h"
+
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Picture.h"
 #include "platform/print/PageContext.h"

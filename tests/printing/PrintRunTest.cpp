@@ -2,6 +2,8 @@
 
 #include "src/document/myEditClass.h"
 #include "src/printing/Printing.h"
+#include "src/shared/DialogHandOver.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/shared/progressWindow.h"
 
 #include "platform/files/ReplacingFile.h"
@@ -324,8 +326,9 @@ TEST_F(PrintRunTest, FivePagesPrintedToPdfWithARangeAndTwoCopies)
 
 TEST_F(PrintRunTest, WordsAfterTabsArePrinted)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
         GTEST_SKIP() << "poppler-utils not installed";
+    }
     docWindow *doc = printableDocument({{"Tabs", "Name\tAge\tTown|Ann\t42\tLeeds|\tindented line|"
                                                  "a\t\tb\tc|last\tword"}});
     gPrintPreview = false;
@@ -353,8 +356,9 @@ TEST_F(PrintRunTest, WordsAfterTabsArePrinted)
 
 TEST_F(PrintRunTest, PrintFromThePreviewPrintsEachCopyInPageOrder)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
         GTEST_SKIP() << "poppler-utils not installed";
+    }
     docWindow *doc = printableDocument({{"One", "alpha|<N>beta|<N>gamma"}});
     gPrintPreview = true;
     const QString pdf = folder.filePath(QStringLiteral("preview.pdf"));
@@ -444,7 +448,7 @@ TEST_F(PrintRunTest, CancelWhileThePagesAreDrawnLeavesTheFileAsItWas)
     QString text;
     for (int i = 0; i < 24000; ++i)
         text += QStringLiteral("Line %1 of a text long enough to take a while to draw.|").arg(i);
-    for (const QString footer : {QStringLiteral("Page #p of ##"), QStringLiteral("Page #p")}) {
+    for (const QString &footer : {QStringLiteral("Page #p of ##"), QStringLiteral("Page #p")}) {
         docWindow *doc = printableDocument({{"Long", text}});
         doc->docHeadFoot[1] = headFoot(footer, 10, 0);
         QTemporaryDir here;
@@ -680,8 +684,9 @@ TEST_F(PrintRunTest, PagingAndEscapeWorkWhileThePreviewIsLaidOut)
             WindowRef<PrintDialog> open(&w);
             press(Qt::Key_Escape);
             EXPECT_TRUE(!open.isOpen() || w.isClosed());
-            if (open.isOpen())
+            if (open.isOpen()) {
                 EXPECT_FALSE(w.layingOut());
+            }
             atClose = page->image().copy();
         });
         Printing::menuPrintAllSections(*doc);

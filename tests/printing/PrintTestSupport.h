@@ -4,6 +4,8 @@
 
 #include "src/document/records/PrintGlobals.h"
 #include "src/printing/PrintDialog.h"
+#include "src/shared/DialogHandOver.h"
+#include "src/shared/PreferenceValues.h"
 
 #include "platform/core/Date.h"
 #include "platform/testing/RecordingGraphics.h"

@@ -173,8 +173,9 @@ TEST_F(EditorMenusTest, TheFontSubmenuListsTheInstalledFontsOnce)
 {
     scriptModule::NewDocument();
     const int fonts = InstalledFonts::FontCount();
-    if (fonts == 0)
+    if (fonts == 0) {
         GTEST_SKIP() << "no fonts installed";
+    }
     const auto submenu = item("SettingsFont");
     ASSERT_EQ(submenu->Count(), fonts);
     for (int i = 0; i < fonts; ++i) {
@@ -191,8 +192,9 @@ TEST_F(EditorMenusTest, TheFontSubmenuListsTheInstalledFontsOnce)
     scriptModule::fontName = InstalledFonts::Font(last).toUpper();
     enable(second);
     EXPECT_TRUE(submenu->Item(last)->Checked()) << "the check ignores letter case";
-    if (fonts > 1)
+    if (fonts > 1) {
         EXPECT_FALSE(submenu->Item(0)->Checked());
+    }
 
     // A member made outside a window joins the application bar's family, when it has one.
     auto member = ScriptFontMenuItem::make(ScriptMenuBar::shared());
@@ -204,8 +206,9 @@ TEST_F(EditorMenusTest, TheFontSubmenuListsTheInstalledFontsOnce)
 
 TEST_F(EditorMenusTest, PickAvailableFontTakesTheFirstInstalledAsWritten)
 {
-    if (InstalledFonts::FontCount() == 0)
+    if (InstalledFonts::FontCount() == 0) {
         GTEST_SKIP() << "no fonts installed";
+    }
     const QString installed = InstalledFonts::Font(0);
     EXPECT_EQ(ScriptWindow::pickAvailableFont("No Such Font Here;" + installed + ";Another"), installed);
     EXPECT_EQ(ScriptWindow::pickAvailableFont("No Such Font Here; " + installed), " " + installed)

@@ -93,8 +93,9 @@ TEST(ScriptEncoding, FixturesFromIconvDecodeToTheSameText)
         const QByteArray bytes = fixture(c.file);
         bool swap = false;
         EXPECT_EQ(GuessEncoding(bytes, swap), c.guess) << c.file;
-        if (c.guess != Guess::SystemDefault || QLatin1String(c.file) == QLatin1String("windows-1252.ovs"))
+        if (c.guess != Guess::SystemDefault || QLatin1String(c.file) == QLatin1String("windows-1252.ovs")) {
             EXPECT_EQ(decodeScript(bytes), c.text) << c.file;
+        }
     }
     EXPECT_FALSE(decodeScript(fixture("utf-16.ovs")).startsWith(QChar(0xFEFF))) << "the mark is dropped";
     EXPECT_EQ(decodeScript(bytesOf({0, 0, 0xFE, 0xFF, 0, 0, 0, 0x41, 0, 1, 0xF6, 0})), QString::fromUcs4(U"A\U0001F600"));
@@ -104,8 +105,9 @@ TEST(ScriptEncoding, FixturesFromIconvDecodeToTheSameText)
 TEST(ScriptEncoding, AgreesWithUchardetOnMarkedAndUtf8Texts)
 {
     const QString uchardet = QStandardPaths::findExecutable("uchardet");
-    if (uchardet.isEmpty())
+    if (uchardet.isEmpty()) {
         GTEST_SKIP() << "uchardet is not installed";
+    }
     const struct { const char *file; const char *answer; } cases[] = {
         {"utf8.ovs", "UTF-8"}, {"utf-16.ovs", "UTF-16"}, {"utf-32.ovs", "UTF-32"},
     };
@@ -136,8 +138,9 @@ TEST(ScriptEncoding, TheStartOfAScriptDecodesAsTheWholeDoes)
             const QString start = decodeScriptStart(e.bytes.left(cut));
             EXPECT_TRUE(decodeScript(e.bytes).startsWith(start)) << start.toStdString();
             EXPECT_TRUE(start.isEmpty() || start.endsWith('\n') || !start.contains('\n'));
-            if (cut >= e.bytes.size() - 2 * unit)
+            if (cut >= e.bytes.size() - 2 * unit) {
                 EXPECT_EQ(start, text.section('\n', 0, 1) + "\n");
+            }
         }
     }
 }

@@ -1,6 +1,8 @@
 #include "ScriptingTestSupport.h"
 
 #include "src/shared/FileUtils.h"
+#include "src/shared/DialogHandOver.h"
+#include "src/shared/FindState.h"
 
 #include "platform/core/Strings.h"
 #include "platform/ui/clipboard/Clipboard.h"

@@ -4,6 +4,7 @@
 #include "src/scripting/ScriptFiles.h"
 #include "src/scripting/ScriptWindow.h"
 #include "src/scripting/scriptPalette.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/shared/SupportFolder.h"
 #include "src/shared/progressWindow.h"
 

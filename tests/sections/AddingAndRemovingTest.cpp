@@ -1,6 +1,8 @@
 #include "SectionsTestSupport.h"
 
 #include "src/shared/ConfirmDialog.h"
+#include "src/shared/DialogHandOver.h"
+#include "src/shared/PreferenceValues.h"
 
 #include "platform/ui/StaticText.h"
 

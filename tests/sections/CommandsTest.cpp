@@ -3,6 +3,7 @@
 #include "src/sections/EditWindow.h"
 #include "src/sections/NameSectionDialog.h"
 #include "src/interchange/RangeDialog.h"
+#include "src/shared/PreferenceValues.h"
 
 #include "platform/testing/Growth.h"
 #include "platform/ui/EditField.h"

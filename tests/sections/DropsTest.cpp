@@ -2,8 +2,10 @@
 
 #include "src/interchange/DOCModule.h"
 #include "src/interchange/rtf/rtfProgressWindow.h"
+#include "src/shared/AppState.h"
 
 #include "platform/files/FolderItem.h"
+#include "platform/ui/ListBox.h"
 #include "platform/ui/drag/DragItem.h"
 
 #include <QFile>
@@ -18,11 +20,11 @@ TEST_F(DropsTest, ARowDroppedOnAnotherWindowsListCopiesTheSection)
     docWindow *b = documentOf({"Beta"});
     a->topicsList->setListIndex(1);
     DragItem drag;
-    ASSERT_TRUE(a->topicsList_DragRow(drag, 1));
+    ASSERT_TRUE(a->topicsList->onDragRow(drag, 1));
     EXPECT_EQ(drag.Text(), u"<link Beta>");
     EXPECT_TRUE(a->dragging);
 
-    b->topicsList_DropObject(drag, 0);
+    b->topicsList->onDropObject(drag, 0);
     EXPECT_EQ(recordNames(b), (QStringList{"Beta", "Beta 1"}));
     EXPECT_EQ(b->theText[2].text, a->theText[2].text);
     ASSERT_TRUE(b->theText[2].sText.has_value());
@@ -34,8 +36,8 @@ TEST_F(DropsTest, ARowDroppedOnAnotherWindowsListCopiesTheSection)
     // Dropped on its own list, a row only moves.
     a->topicsList->setListIndex(0);
     DragItem own;
-    a->topicsList_DragRow(own, 0);
-    a->topicsList_DropObject(own, 0);
+    a->topicsList->onDragRow(own, 0);
+    a->topicsList->onDropObject(own, 0);
     EXPECT_EQ(recordNames(a), (QStringList{"Alpha", "Beta"}));
 }
 
@@ -58,7 +60,7 @@ TEST_F(DropsTest, ReorderMovesTheRecordWithItsRowAndKeepsItSelectedAndShown)
         const QStringList texts = {w->theText[1].text, w->theText[2].text, w->theText[3].text};
         w->topicsList->setListIndex(c.row);
         DragItem drag;
-        ASSERT_TRUE(w->topicsList_DragRow(drag, c.row));
+        ASSERT_TRUE(w->topicsList->onDragRow(drag, c.row));
         w->topicsList->dropRowInGap(c.row, c.gap);
         EXPECT_EQ(recordNames(w), c.order);
         EXPECT_EQ(rowNames(w), c.order);
@@ -66,7 +68,7 @@ TEST_F(DropsTest, ReorderMovesTheRecordWithItsRowAndKeepsItSelectedAndShown)
         EXPECT_TRUE(w->wpText->Enabled());
         EXPECT_EQ(w->wpText->Text(), texts[c.row]) << "the dragged section's text is shown";
         EXPECT_FALSE(w->dragging);
-        w->topicsList_MouseMove(5, 5);
+        w->topicsList->onMouseMove(5, 5);
         EXPECT_EQ(w->topicsList->ListIndex(), c.selected);
         w->wpText->setSelText(QStringLiteral("typed "));
         w->topicsList->setListIndex(-1);
@@ -85,7 +87,7 @@ TEST_F(DropsTest, DroppedTextMakesItsSectionFromTheDropsOwnText)
     gDragClassItem.theDoc = WindowRef<docWindow>(a);
     DragItem clipping;
     clipping.setText(QStringLiteral("From another program"));
-    b->topicsList_DropObject(clipping, 0);
+    b->topicsList->onDropObject(clipping, 0);
     ASSERT_EQ(recordNames(b), (QStringList{"Target", "Untitled"}));
     EXPECT_EQ(b->theText[2].text, u"From another program");
 
@@ -93,7 +95,7 @@ TEST_F(DropsTest, DroppedTextMakesItsSectionFromTheDropsOwnText)
     gDragClassItem.theDoc = WindowRef<docWindow>(a);
     DragItem fromText(a->wpText, 0, 0, 10, 10);
     fromText.setText(a->wpText->SelText());
-    b->topicsList_DropObject(fromText, 0);
+    b->topicsList->onDropObject(fromText, 0);
     ASSERT_EQ(recordNames(b), (QStringList{"Target", "Untitled", "Untitled 1"}));
     EXPECT_EQ(b->theText[3].text, a->wpText->SelText());
 }
@@ -120,7 +122,7 @@ TEST_F(DropsTest, DroppedFilesBecomeSectionsInOrderAndAnUnreadableRtfStopsTheRes
         drop.AddItem(0, 0, 1, 1);
         drop.setFolderItem(GetFolderItem(path));
     }
-    w->topicsList_DropObject(drop, 0);
+    w->topicsList->onDropObject(drop, 0);
     EXPECT_EQ(recordNames(w), (QStringList{"Start", "notes.rtf", "book.pdb", "plain.txt"}));
     EXPECT_EQ(w->theText[2].text, u"Plain bold after.");
     ASSERT_TRUE(w->theText[2].sText.has_value());

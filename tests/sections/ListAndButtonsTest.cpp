@@ -1,11 +1,14 @@
 #include "SectionsTestSupport.h"
 
 #include "src/document/canvasIconClass.h"
+#include "src/shared/AppState.h"
+#include "src/shared/PreferenceValues.h"
 
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Picture.h"
 
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/ListBox.h"
 #include "platform/ui/drag/DragItem.h"
 #include "platform/ui/menus/MenuItem.h"
 #include "platform/ui/menus/Menus.h"
@@ -96,8 +99,9 @@ TEST_F(SectionsTest, TheColourItemCheckedFollowsTheSectionsRowColour)
         Sections::buildContextualMenu(*w, menu, 5, rowY(w, row));
         EXPECT_EQ(checkedOf(menu), QStringList{expected[row]}) << "row " << row;
         for (int i = 0; i < menu.Count(); ++i) {
-            if (menu.Item(i)->Text().startsWith(QStringLiteral("Section Color")))
+            if (menu.Item(i)->Text().startsWith(QStringLiteral("Section Color"))) {
                 EXPECT_EQ(menu.Item(i)->Tag().toInt(), row);
+            }
         }
     }
 }
@@ -156,9 +160,9 @@ TEST_F(SectionsTest, SectionButtonsFollowTheSelectionAndRowCountWithTheirSentenc
             EXPECT_EQ(w->sectionCanvas[i]->disabled, c.disabled[i]) << i;
         EXPECT_EQ(Sections::sectionButtonHelp(*w, 5), c.deleteSentence);
         // The info line shows it, shortened to its width.
-        w->sectionCanvas_MouseEnter(5);
+        w->sectionCanvas[5]->onMouseEnter();
         EXPECT_TRUE(w->infoText().startsWith(c.deleteSentence.left(40)));
-        w->sectionCanvas_MouseExit(5);
+        w->sectionCanvas[5]->onMouseExit();
         EXPECT_TRUE(w->infoText().isEmpty());
         w->dontSave = true;
         w->Close();
@@ -182,19 +186,19 @@ TEST_F(SectionsTest, SectionButtonsFollowTheSelectionAndRowCountWithTheirSentenc
 TEST_F(SectionsTest, ADisabledButtonIgnoresAPressAndAPressReleasedOutsideRunsNothing)
 {
     docWindow *w = documentOf({QStringLiteral("A")});
-    EXPECT_FALSE(w->sectionCanvas_MouseDown(5, 3, 3));
+    EXPECT_FALSE(w->sectionCanvas[5]->onMouseDown(3, 3));
     EXPECT_FALSE(w->pressed);
 
-    ASSERT_TRUE(w->sectionCanvas_MouseDown(0, 3, 3));
-    w->sectionCanvas_MouseDrag(0, 40, 3);
-    w->sectionCanvas_MouseUp(0, 40, 3);
+    ASSERT_TRUE(w->sectionCanvas[0]->onMouseDown(3, 3));
+    w->sectionCanvas[0]->onMouseDrag(40, 3);
+    w->sectionCanvas[0]->onMouseUp(40, 3);
     EXPECT_EQ(w->topicsList->ListCount(), 1);
     EXPECT_FALSE(w->pressed);
 
-    ASSERT_TRUE(w->sectionCanvas_MouseDown(0, 3, 3));
-    w->sectionCanvas_MouseDrag(0, 40, 3);
-    w->sectionCanvas_MouseDrag(0, 4, 4);
-    w->sectionCanvas_MouseUp(0, 4, 4);
+    ASSERT_TRUE(w->sectionCanvas[0]->onMouseDown(3, 3));
+    w->sectionCanvas[0]->onMouseDrag(40, 3);
+    w->sectionCanvas[0]->onMouseDrag(4, 4);
+    w->sectionCanvas[0]->onMouseUp(4, 4);
     EXPECT_EQ(rowNames(w), (QStringList{"A", "Untitled"}));
 }
 
@@ -212,7 +216,7 @@ TEST_F(SectionsTest, ADropOnDeleteCountsOnlyForARowOfThisWindowAndActsOnThatRow)
     GlobalsModule::gDragClassItem.theDoc = WindowRef<docWindow>(other);
     GlobalsModule::gDragClassItem.theItem = 2;
     w->dragging = true;
-    w->sectionCanvas_DropObject(5, drag, DragItem::DragActionMove);
+    w->sectionCanvas[5]->onDropObject(drag, DragItem::DragActionMove);
     EXPECT_EQ(w->topicsList->ListCount(), 3);
     EXPECT_EQ(other->topicsList->ListCount(), 2);
     EXPECT_FALSE(w->dragging);
@@ -221,7 +225,7 @@ TEST_F(SectionsTest, ADropOnDeleteCountsOnlyForARowOfThisWindowAndActsOnThatRow)
     w->dragging = true;
     GlobalsModule::gDragClassItem.theDoc = WindowRef<docWindow>(w);
     GlobalsModule::gDragClassItem.theItem = 3;
-    w->sectionCanvas_DropObject(5, drag, DragItem::DragActionMove);
+    w->sectionCanvas[5]->onDropObject(drag, DragItem::DragActionMove);
     Keyboard::setTestModifiers(std::nullopt);
     EXPECT_EQ(rowNames(w), (QStringList{"A", "B"}));
     EXPECT_FALSE(w->dragging);
@@ -230,7 +234,7 @@ TEST_F(SectionsTest, ADropOnDeleteCountsOnlyForARowOfThisWindowAndActsOnThatRow)
     w->dragging = true;
     GlobalsModule::gDragClassItem.theDoc = WindowRef<docWindow>(w);
     GlobalsModule::gDragClassItem.theItem = 1;
-    w->sectionCanvas_DropObject(2, drag, DragItem::DragActionCopy);
+    w->sectionCanvas[2]->onDropObject(drag, DragItem::DragActionCopy);
     EXPECT_EQ(rowNames(w), (QStringList{"A", "A copy", "B"}));
 }
 
@@ -246,7 +250,7 @@ TEST_F(SectionsTest, TheSelectedRowIsDrawnWithLinesAndAColouredRowWithASwatch)
         Graphics *g = picture->Graphics();
         g->setForeColor(Color(255, 255, 255));
         g->FillRect(0, 0, width, height);
-        EXPECT_FALSE(w->topicsList_CellTextPaint(*g, row, 0, 2, 12));
+        EXPECT_FALSE(w->topicsList->onCellTextPaint(*g, row, 0, 2, 12));
         return picture;
     };
     const auto selected = paint(0);
@@ -279,12 +283,12 @@ TEST_F(SectionsTest, APointerMoveOverTheListAfterADragElsewhereBringsTheSelectio
 {
     docWindow *w = documentOf({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
     w->topicsList->setListIndex(0);
-    w->topicsList_MouseMove(5, 5);
+    w->topicsList->onMouseMove(5, 5);
     EXPECT_EQ(w->theOriginalDragSection, 0);
     w->dragging = true;
     w->topicsList->setListIndex(2);
     w->dragging = true; // the switch's button update cleared it; the drag is still under way
-    w->topicsList_MouseMove(5, 5);
+    w->topicsList->onMouseMove(5, 5);
     EXPECT_FALSE(w->dragging);
     EXPECT_EQ(w->topicsList->ListIndex(), 0);
     EXPECT_EQ(w->wpText->Text(), w->theText[1].text);
@@ -297,24 +301,24 @@ TEST_F(SectionsTest, DoubleClickRenamesOrWithOptionOrCommandOpensAViewWindow)
     {
         TestResponder responder;
         responder.setFieldAndPress(QStringLiteral("NameEdit"), QStringLiteral("Renamed"), QStringLiteral("OK"));
-        w->topicsList_DoubleClick();
+        w->topicsList->onDoubleClick();
     }
     EXPECT_EQ(w->topicsList->List(1), QStringLiteral("Renamed"));
 
     Keyboard::setTestModifiers(Keyboard::Option);
-    w->topicsList_DoubleClick();
+    w->topicsList->onDoubleClick();
     EXPECT_EQ(w->viewWindows.size(), 1);
     EXPECT_TRUE(w->topicsList->CellItalic(1, 0));
     {
         // Option on a row whose view window is open renames instead.
         TestResponder responder;
         responder.cancel();
-        w->topicsList_DoubleClick();
+        w->topicsList->onDoubleClick();
         EXPECT_EQ(w->viewWindows.size(), 1);
         EXPECT_EQ(responder.messages(), QStringList{QStringLiteral("Rename Section")});
     }
     Keyboard::setTestModifiers(Keyboard::Command);
-    w->topicsList_DoubleClick();
+    w->topicsList->onDoubleClick();
     Keyboard::setTestModifiers(std::nullopt);
     EXPECT_EQ(w->viewWindows.size(), 2);
 }

@@ -2,6 +2,7 @@
 
 #include "src/interchange/SectionOutput.h"
 #include "src/interchange/RangeDialog.h"
+#include "src/shared/DialogHandOver.h"
 
 #include "platform/ui/Canvas.h"
 #include "platform/ui/PushButton.h"

@@ -1,6 +1,7 @@
 #include "SectionsTestSupport.h"
 
 #include "src/sections/MoveSectionsDialog.h"
+#include "src/shared/DialogHandOver.h"
 
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Picture.h"

@@ -4,7 +4,9 @@
 #include "../shared/QtPrinters.h"
 
 #include "src/sections/Sections.h"
+#include "src/shared/AppState.h"
 #include "src/shared/ColorList.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/spelling_core/EFSpellingClass.h"
 
 #include "platform/text/StyledText.h"

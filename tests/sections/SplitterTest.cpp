@@ -1,6 +1,8 @@
 #include "SectionsTestSupport.h"
 
 #include "src/document/canvasIconClass.h"
+#include "src/shared/AppState.h"
+#include "src/shared/PreferenceValues.h"
 
 #include "platform/core/Ticks.h"
 #include "platform/system/Sound.h"
@@ -40,11 +42,11 @@ protected:
     // release after held ticks.
     void press(int held, std::initializer_list<int> drags = {})
     {
-        ASSERT_TRUE(w->moveBar_MouseDown(5, 5));
+        ASSERT_TRUE(w->moveBar->onMouseDown(5, 5));
         for (int x : drags)
-            w->moveBar_MouseDrag(x, 5);
+            w->moveBar->onMouseDrag(x, 5);
         TickClock::instance().advance(held);
-        w->moveBar_MouseUp(5, 5);
+        w->moveBar->onMouseUp(5, 5);
     }
 
     docWindow *w = nullptr;
@@ -65,14 +67,14 @@ TEST_F(SplitterTest, ANewWindowOpensWithTheColumnAt139)
 TEST_F(SplitterTest, ADragMovesOnlyTheGuidesAndTheReleaseLaysOutAtTheirPlace)
 {
     const Columns before = columnsOf(w);
-    ASSERT_TRUE(w->moveBar_MouseDown(5, 5));
-    w->moveBar_MouseDrag(-300, 5);
+    ASSERT_TRUE(w->moveBar->onMouseDown(5, 5));
+    w->moveBar->onMouseDrag(-300, 5);
     // Far left the guides stop where the six section buttons stay whole (the last ends at 134).
     EXPECT_EQ(w->oldColumn, 136);
     EXPECT_EQ(w->oldX, 136);
     EXPECT_EQ(columnsOf(w), before);
     TickClock::instance().advance(30);
-    w->moveBar_MouseUp(5, 5);
+    w->moveBar->onMouseUp(5, 5);
     EXPECT_EQ(w->moveBar->Left(), 136);
     EXPECT_EQ(w->topicsList->Width(), 135);
     EXPECT_EQ(w->wpText->Left(), 151);
@@ -139,16 +141,16 @@ TEST_F(SplitterTest, TheClickSoundFollowsThePreferenceAndTheHelpTheState)
     press(1);
     EXPECT_TRUE(played.isEmpty());
 
-    w->moveBar_MouseEnter();
+    w->moveBar->onMouseEnter();
     EXPECT_EQ(w->infoText(), "Drag to change width of section list. Click to hide the Section List.");
-    w->moveBar_MouseExit();
+    w->moveBar->onMouseExit();
     EXPECT_EQ(w->infoText(), "");
     press(1);
-    w->moveBar_MouseEnter();
+    w->moveBar->onMouseEnter();
     EXPECT_EQ(w->infoText(), "Click to show the Section List.");
     // The finger cursor (its resource, or the pointing hand standing in for it), not the arrow.
     EXPECT_NE(w->moveBar->MouseCursor().shape(), MouseCursor::Shape::Arrow);
-    w->moveBar_MouseExit();
+    w->moveBar->onMouseExit();
     EXPECT_EQ(w->moveBar->MouseCursor().shape(), MouseCursor::Shape::Arrow);
 }
 

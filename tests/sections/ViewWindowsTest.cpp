@@ -2,6 +2,7 @@
 
 #include "src/findmarks/FindDialog.h"
 #include "src/sections/EditWindow.h"
+#include "src/shared/FindState.h"
 
 #include "platform/ui/EditField.h"
 #include "platform/ui/PushButton.h"

@@ -1,5 +1,5 @@
 #include "src/shared/BackupFiles.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/PreferenceValues.h"
 
 #include "platform/files/ReplacingFile.h"
 

@@ -1,5 +1,6 @@
 #include "src/shared/FileUtils.h"
 #include "src/shared/GlobalsModule.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/shared/StringUtils.h"
 #include "src/shared/TextHelpers.h"
 

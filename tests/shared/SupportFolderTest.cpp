@@ -1,5 +1,6 @@
 #include "src/shared/FileUtils.h"
 #include "src/shared/GlobalsModule.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/shared/RunningVersion.h"
 #include "src/shared/SupportFolder.h"
 #include "src/shared/installModule.h"

@@ -1,6 +1,6 @@
 #include "src/spelling_help/spellingWindow.h"
 
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/PreferenceValues.h"
 
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/EditField.h"
@@ -142,8 +142,9 @@ TEST_F(SpellingWindow, ProgressBarForTextsOverThreeThousandCharacters)
         EXPECT_EQ(window->lastScan.barShown, row.shown) << row.length;
         EXPECT_EQ(window->lastScan.barMaximum, row.maximum) << row.length;
         // Both passes run from the top: one step per 500 characters examined.
-        if (row.shown)
+        if (row.shown) {
             EXPECT_EQ(window->lastScan.barSteps, 2 * row.length / 500) << row.length;
+        }
         EXPECT_FALSE(window->pBar->Visible());
         EXPECT_FALSE(window->stProgressLabel->Visible());
     }

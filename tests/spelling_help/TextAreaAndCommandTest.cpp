@@ -1,6 +1,7 @@
 #include "tests/document/DocumentTestSupport.h"
 
 #include "src/spelling_core/EFSpellingClass.h"
+#include "src/shared/AppState.h"
 #include "src/spelling_core/PhoneticKey.h"
 #include "src/spelling_help/SpellingHelp.h"
 #include "src/spelling_help/spellingWindow.h"

@@ -1,4 +1,4 @@
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/statistics/Statistics.h"
 
 #include "platform/core/Strings.h"

@@ -1,10 +1,12 @@
 #include "StatisticsTestSupport.h"
 
 #include "src/sections/Sections.h"
+#include "src/shared/PreferenceValues.h"
 
 #include "platform/graphics/FontTable.h"
 #include "platform/testing/Growth.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Timer.h"
 
 #include <QHash>
 
@@ -165,17 +167,17 @@ TEST_F(StatisticsTest, TheTimerRedrawsOnceTypingHasPausedMoreThan120Ticks)
     w->OkayToDrawInfo = false;
 
     clock.advance(120);
-    w->statsTimer_Action();
+    w->statsTimer->onAction();
     EXPECT_EQ(w->infoText(), QStringLiteral("typing")) << "120 ticks are not a pause yet";
 
     clock.advance(1);
-    w->statsTimer_Action();
+    w->statsTimer->onAction();
     EXPECT_EQ(w->infoText(), QStringLiteral("     Chars: 11  Words: 2"));
     EXPECT_FALSE(w->wpText->changed);
 
     w->drawInfo(QStringLiteral("message"));
     clock.advance(500);
-    w->statsTimer_Action();
+    w->statsTimer->onAction();
     EXPECT_EQ(w->infoText(), QStringLiteral("message")) << "nothing changed since the last draw";
 }
 
@@ -192,13 +194,13 @@ TEST_F(StatisticsTest, AClickOnTheInfoLineRedrawsAtOnceAndOptionClickLeavesIt)
         TestResponder responder;
         responder.press(QStringLiteral("OK"));
         Keyboard::setTestModifiers(Keyboard::Option);
-        w->infoDisplay_MouseDown(1, 1);
+        w->infoDisplay->onMouseDown(1, 1);
         EXPECT_EQ(responder.messages(), QStringList{QStringLiteral("Sorry, I couldn't find the help files.")});
         EXPECT_EQ(w->infoText(), QStringLiteral("other"));
     }
 
     Keyboard::setTestModifiers(0);
-    w->infoDisplay_MouseDown(1, 1);
+    w->infoDisplay->onMouseDown(1, 1);
     EXPECT_EQ(w->infoText(), QStringLiteral("     Chars: 3  Words: 1"));
 }
 
@@ -208,7 +210,7 @@ TEST_F(StatisticsTest, TheInfoLineCountsWordsAsTheStatisticsWindowDoes)
     docWindow *w = documentWith({QStringLiteral("One")}, {QStringLiteral("The cat sat on the mat.")});
     w->topicsList->setListIndex(0);
     select(w, 4, 3);
-    w->infoDisplay_MouseDown(1, 1);
+    w->infoDisplay->onMouseDown(1, 1);
     EXPECT_EQ(w->infoText(), QStringLiteral("     Chars: 23 (3)  Words: 6 (1)"));
 
     Statistics::gatherStats(*w, false);

@@ -1,5 +1,8 @@
 #include "StatisticsTestSupport.h"
 
+#include "src/shared/PreferenceValues.h"
+#include "src/shared/SharedTables.h"
+
 using Statistics::loadInfo;
 
 TEST_F(StatisticsTest, LoadInfoMakesTheRecordAndCountsTheStoredText)

@@ -3,6 +3,9 @@
 #include "../sections/SectionsTestSupport.h"
 
 #include "src/statistics/Statistics.h"
+#include "src/shared/AppState.h"
+#include "src/shared/PreferenceValues.h"
+#include "src/shared/SharedTables.h"
 #include "src/statistics/StatsDialog.h"
 
 #include "platform/core/Ticks.h"

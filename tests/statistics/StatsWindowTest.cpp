@@ -1,6 +1,10 @@
 #include "StatisticsTestSupport.h"
 
 #include "src/shared/RecentAndWindows.h"
+#include "src/shared/AppState.h"
+#include "src/shared/PreferenceValues.h"
+#include "src/shared/SharedTables.h"
+#include "src/toolbar/OVToolbarButton.h"
 
 #include "platform/graphics/FontTable.h"
 #include "platform/testing/KeyPress.h"
@@ -220,14 +224,14 @@ TEST_F(StatisticsTest, WithoutStayOpenTheCommandsOpenAndCloseTheWindowInTurn)
     GlobalsModule::gInfoWindowToggle = false;
     Statistics::toggleStatistics(*w, false);
     EXPECT_TRUE(StatsDialog::existing());
-    w->infoButton_Action();
+    w->infoButton->onAction();
     EXPECT_FALSE(StatsDialog::existing());
-    w->infoButton_Action();
+    w->infoButton->onAction();
     EXPECT_TRUE(StatsDialog::existing());
 
     GlobalsModule::gInfoWindowToggle = true;
     Keyboard::setTestModifiers(Keyboard::Option);
-    w->infoButton_Action();
+    w->infoButton->onAction();
     EXPECT_EQ(gStats.size(), 5) << "Option with the toolbar button gathers all sections";
     Statistics::toggleStatistics(*w, false);
     EXPECT_EQ(gStats.size(), 3);

@@ -4,6 +4,7 @@
 #include "tests/storage/StorageTestSupport.h"
 
 #include "src/spelling_core/EFSpellingClass.h"
+#include "src/shared/DialogHandOver.h"
 #include "src/toolbar/OVToolbarController.h"
 
 #include "platform/core/Base64.h"

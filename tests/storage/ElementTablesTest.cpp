@@ -5,7 +5,10 @@
 #include "tests/storage/StorageTestSupport.h"
 
 #include "src/legacy_import/light/ovFileFormatOVLight_1p0.h"
+#include "src/shared/AppState.h"
 #include "src/shared/ColorList.h"
+#include "src/shared/DialogHandOver.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/spelling_core/EFSpellingClass.h"
 #include "src/storage/ovFileFormatXML_1p3.h"
 #include "src/toolbar/OVToolbarController.h"

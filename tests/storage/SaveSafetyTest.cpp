@@ -6,6 +6,8 @@
 #include "tests/support/FifoRelease.h"
 
 #include "src/shared/progressWindow.h"
+#include "src/shared/AppState.h"
+#include "src/shared/PreferenceValues.h"
 
 #include "platform/core/Random.h"
 #include "platform/files/AtomicSave.h"
@@ -359,8 +361,9 @@ TEST_F(StorageTest, OnlyALargeSaveOrLoadShowsTheProgressWindow)
         ASSERT_EQ(save(w, file), QString());
         QCoreApplication::processEvents();
         EXPECT_EQ(firedDuringSave, c.shown);
-        if (c.shown)
+        if (c.shown) {
             EXPECT_EQ(title, QStringLiteral("Saving file \u201cProgress.ovx\u201d"));
+        }
         EXPECT_FALSE(progressWindow::get().inited);
 
         QTimer::singleShot(0, [&] {
@@ -372,8 +375,9 @@ TEST_F(StorageTest, OnlyALargeSaveOrLoadShowsTheProgressWindow)
         QCoreApplication::processEvents();
         const bool longFile = QFile(file).size() > 300000;
         EXPECT_EQ(firedDuringSave, longFile);
-        if (longFile)
+        if (longFile) {
             EXPECT_EQ(title, QStringLiteral("Opening file \u201cProgress.ovx\u201d"));
+        }
         w->Close();
     }
     TickClock::instance().resume();

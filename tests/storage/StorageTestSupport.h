@@ -3,10 +3,12 @@
 #include "src/appshell/App.h"
 #include "src/document/docWindow.h"
 #include "src/document/records/PrintGlobals.h"
+#include "src/shared/DialogHandOver.h"
 #include "src/shared/GlobalsModule.h"
 #include "src/storage/fileModule.h"
 
 #include "tests/support/StyleRuns.h"
+#include "tests/support/CloseWindows.h"
 
 #include "platform/testing/TestResponder.h"
 #include "platform/ui/Application.h"
@@ -94,15 +96,7 @@ protected:
 
     void TearDown() override
     {
-        for (Window *w : WindowList::all()) {
-            if (auto *doc = dynamic_cast<docWindow *>(w))
-                doc->dontSave = true;
-        }
-        for (Window *w : WindowList::all()) {
-            if (!w->isClosed())
-                w->Close();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        closeEveryWindowUnsaved();
     }
 
     // A hidden window as the opener makes one.

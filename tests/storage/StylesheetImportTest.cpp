@@ -4,6 +4,8 @@
 #include "tests/storage/StorageTestSupport.h"
 
 #include "src/storage/compatibilityModule.h"
+#include "src/shared/AppState.h"
+#include "src/shared/PreferenceValues.h"
 
 namespace {
 

@@ -1,5 +1,9 @@
 #include "tests/stylesheets/StyleTestSupport.h"
 
+#include "src/shared/AppState.h"
+#include "src/shared/DialogHandOver.h"
+#include "src/shared/PreferenceValues.h"
+
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/EditField.h"
 #include "platform/ui/PopupMenu.h"

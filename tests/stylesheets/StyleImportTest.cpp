@@ -1,6 +1,7 @@
 #include "tests/stylesheets/StyleTestSupport.h"
 
 #include "src/legacy_import/VVStylesheets.h"
+#include "src/shared/AppState.h"
 
 #include "platform/files/BinaryStream.h"
 #include "platform/files/FolderItem.h"

@@ -1,6 +1,7 @@
 #include "tests/stylesheets/StyleTestSupport.h"
 
 #include "src/shared/ConfirmDialog.h"
+#include "src/shared/AppState.h"
 
 #include "platform/ui/StaticText.h"
 

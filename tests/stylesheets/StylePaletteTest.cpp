@@ -2,6 +2,8 @@
 
 #include "src/shared/AppPrefs.h"
 
+#include "src/shared/AppState.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/spelling_core/EFSpellingClass.h"
 #include "src/statistics/Statistics.h"
 

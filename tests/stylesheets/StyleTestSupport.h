@@ -3,6 +3,7 @@
 #include "tests/document/DocumentTestSupport.h"
 
 #include "src/document/records/styleClass.h"
+#include "src/shared/AppState.h"
 #include "src/shared/ColorList.h"
 #include "src/stylesheets/EditStyleDialog.h"
 #include "src/stylesheets/StylePalette.h"

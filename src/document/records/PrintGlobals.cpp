@@ -2,6 +2,7 @@
 
 #include "src/shared/AppPrefs.h"
 #include "src/shared/GlobalsModule.h"
+#include "src/shared/PreferenceValues.h"
 
 #include <cmath>
 #include <limits>

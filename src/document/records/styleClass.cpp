@@ -1,6 +1,6 @@
 #include "src/document/records/styleClass.h"
 
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/PreferenceValues.h"
 
 styleClass newNormalStyle()
 {

@@ -3,27 +3,12 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/KeyNames.h"
 #include "platform/ui/ProgressBar.h"
+#include "platform/ui/SingleWindow.h"
 #include "platform/ui/StaticText.h"
 
-namespace {
+rtfProgressWindow &rtfProgressWindow::get() { return singleWindow<rtfProgressWindow>(); }
 
-WindowRef<rtfProgressWindow> &openWindow()
-{
-    static WindowRef<rtfProgressWindow> ref;
-    return ref;
-}
-
-} // namespace
-
-rtfProgressWindow &rtfProgressWindow::get()
-{
-    WindowRef<rtfProgressWindow> &ref = openWindow();
-    if (!ref.isOpen())
-        ref = newWindow<rtfProgressWindow>();
-    return *ref.get();
-}
-
-bool rtfProgressWindow::isOpen() { return openWindow().isOpen(); }
+bool rtfProgressWindow::isOpen() { return openSingleWindow<rtfProgressWindow>() != nullptr; }
 
 rtfProgressWindow::rtfProgressWindow()
 {

@@ -7,7 +7,7 @@
 #include "src/document/docWindow.h"
 #include "src/document/myEditClass.h"
 #include "src/findmarks/Findmarks.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/AppState.h"
 #include "src/shared/RecentAndWindows.h"
 #include "src/shared/progressWindow.h"
 #include "src/shared/styledTextModule.h"

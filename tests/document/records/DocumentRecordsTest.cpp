@@ -7,7 +7,9 @@
 #include "src/document/records/pSnippetClass.h"
 #include "src/document/records/styleClass.h"
 
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/PreferenceValues.h"
+
+#include "platform/text/StyledText.h"
 
 #include <gtest/gtest.h>
 

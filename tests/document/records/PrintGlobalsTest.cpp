@@ -2,9 +2,11 @@
 
 #include "src/shared/AppPrefs.h"
 #include "src/shared/GlobalsModule.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/shared/prefsModule.h"
 
 #include "platform/files/SpecialFolder.h"
+#include "platform/text/StyledText.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,8 @@
 
 #include "src/interchange/Interchange.h"
 #include "src/interchange/rtf/rtfProgressWindow.h"
-#include "src/shared/GlobalsModule.h"
+#include "src/shared/AppState.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/shared/progressWindow.h"
 
 #include "platform/files/FolderItem.h"
