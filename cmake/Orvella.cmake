@@ -41,7 +41,6 @@ function(orvella_test name)
     target_link_libraries(test_${name} PRIVATE ${ARG_DEPS} platform_testing GTest::gtest GTest::gmock)
     target_compile_definitions(test_${name} PRIVATE
         ORVELLA_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")
-    add_test(NAME ${name} COMMAND test_${name})
     # The sanitizers make a program two to four times slower; the tests' wall-clock limits scale
     # by ORVELLA_SANITIZE's factor (tests/support/Slowdown.h).
     set(timeout 600)

@@ -3,6 +3,7 @@
 #include "src/appshell/App.h"
 #include "src/document/docWindow.h"
 #include "src/scripting/scriptPalette.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/shared/GlobalsModule.h"
 #include "src/shared/MenuLists.h"
 #include "src/spelling_core/EFSpellingClass.h"

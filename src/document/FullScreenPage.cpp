@@ -2,6 +2,7 @@
 
 #include "src/document/docWindow.h"
 #include "src/shared/FullScreenColumns.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/shared/GlobalsModule.h"
 #include "src/spelling_core/EFSpellingClass.h"
 

@@ -21,7 +21,7 @@ namespace Editing {
 
 DocumentState documentState(docWindow &doc)
 {
-    doc.storeShownSection();
+    documentCommands().sections().storeShownSection(doc);
     return {doc.theText, doc.theStylesheet, doc.defaultStyle};
 }
 

@@ -3,6 +3,7 @@
 #include "src/interchange/Interchange.h"
 
 #include "src/document/DocumentEditing.h"
+#include "src/document/DocumentCommands.h"
 #include "src/document/docWindow.h"
 #include "src/document/myEditClass.h"
 #include "src/interchange/DocxWriter.h"
@@ -13,6 +14,7 @@
 #include "src/interchange/OdtWriter.h"
 #include "src/interchange/OutputCodes.h"
 #include "src/interchange/SectionOutput.h"
+#include "src/shared/DialogHandOver.h"
 #include "src/shared/GlobalsModule.h"
 #include "src/shared/progressWindow.h"
 
@@ -115,7 +117,7 @@ bool mayReplace(const FolderItem &file)
 void exportAs(docWindow &doc, const Format &format)
 {
     WindowRef<docWindow> alive(&doc);
-    doc.storeShownSection();
+    documentCommands().sections().storeShownSection(doc);
     Interchange::loadSelectionRange(doc, true);
     if (gSectionRange.isEmpty() || !alive.isOpen())
         return;

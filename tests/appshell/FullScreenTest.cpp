@@ -7,6 +7,7 @@
 #include "src/shared/MenuLists.h"
 #include "src/spelling_core/EFSpellingClass.h"
 #include "src/toolbar/OVToolbarController.h"
+#include "src/shared/PreferenceValues.h"
 
 #include "platform/core/Ticks.h"
 #include "platform/ui/Canvas.h"

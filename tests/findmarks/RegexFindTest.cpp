@@ -3,6 +3,7 @@
 #include "src/editing/Editing.h"
 #include "src/findmarks/FindDialog.h"
 #include "src/shared/ConfirmDialog.h"
+#include "src/shared/FindState.h"
 
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/EditField.h"

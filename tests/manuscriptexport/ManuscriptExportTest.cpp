@@ -2,6 +2,7 @@
 
 #include "src/interchange/rtf/RtfParser.h"
 #include "src/interchange/rtf/RtfStyledTarget.h"
+#include "src/shared/PreferenceValues.h"
 
 #include "platform/graphics/InstalledFonts.h"
 

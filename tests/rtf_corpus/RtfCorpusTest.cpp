@@ -3,6 +3,7 @@
 // text of the same file. The references are made once into the build folder by
 // tools/rtf_corpus_text.sh, which the test runs itself; the corpus stays where it is, beside the
 // project, and is never copied.
+#include "src/shared/PreferenceValues.h"
 #include "../appshell/AppShellTestSupport.h"
 
 #include "platform/ui/menus/Menus.h"

@@ -3,6 +3,7 @@
 #include "src/editing/Editing.h"
 #include "src/sections/Sections.h"
 #include "src/spelling_core/EFSpellingClass.h"
+#include "src/shared/AppState.h"
 
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/PopupMenu.h"
