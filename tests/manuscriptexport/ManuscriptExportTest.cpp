@@ -3,6 +3,7 @@
 #include "src/interchange/rtf/RtfParser.h"
 #include "src/interchange/rtf/RtfStyledTarget.h"
 
+#include "platform/files/ReplacingFile.h"
 #include "platform/graphics/InstalledFonts.h"
 
 #include <QDir>
@@ -225,7 +226,8 @@ TEST_F(ManuscriptExportTest, SectionsOnNewPagesAndTheHeaderAndFooterOnEach)
     }
 }
 
-// The proposed names; an existing file is replaced only after the question.
+// The proposed names; an existing file is replaced only after the question, and never by half a
+// file.
 TEST_F(ManuscriptExportTest, ProposedNamesAndTheReplaceQuestion)
 {
     docWindow *w = kindsDocument();
@@ -253,5 +255,19 @@ TEST_F(ManuscriptExportTest, ProposedNamesAndTheReplaceQuestion)
                                                              + QStringLiteral("\u201D already exists")));
             EXPECT_EQ(read(file) == first, QByteArray(answer) == "Cancel") << answer;
         }
+        // A disk that fills while the file is written leaves the file as it was, and no temporary file.
+        const QByteArray before = read(file);
+        const QStringList filesBefore = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        ReplacingFile::failNextAfter(100);
+        TestResponder responder;
+        chooseSections(responder, {"Second"});
+        answerDetails(responder);
+        responder.choosePath(file);
+        responder.press("Replace").press("OK");
+        format.command(*w);
+        ReplacingFile::failNextAfter(-1);
+        EXPECT_TRUE(responder.messages().last().contains("could not be written")) << responder.messages().join("|").toStdString();
+        EXPECT_EQ(read(file), before);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), filesBefore);
     }
 }
