@@ -133,7 +133,9 @@ void XmlNode::SetAttribute(const QString &name, const QString &value)
         throw XmlException(QStringLiteral("Only elements have attributes"));
     if (!isXmlName(name))
         throw XmlException(QStringLiteral("Invalid attribute name \"%1\"").arg(name));
-    refuseNul(value, QStringLiteral("The attribute \"%1\"").arg(name), Name());
+    // The message is made only for a value that needs it: attributes are set by the hundred thousand.
+    if (value.contains(QChar(0)))
+        refuseNul(value, QStringLiteral("The attribute \"%1\"").arg(name), Name());
     QByteArray key = name.toUtf8();
     pugi::xml_attribute attribute = n.attribute(key.constData());
     if (!attribute)

@@ -48,30 +48,37 @@ struct CharacterStyles {
 };
 
 // A run's properties in the order the schema asks: style, fonts, bold, italic, colour, size,
-// underline. Bold, italic and underline are written off as well as on, so that no style under
-// the run can add them.
-void runProperties(XmlBuilder &x, XmlNode parent, const Look &look, const QString &styleId)
+// underline; each only where the run differs from the body, which the document's defaults carry.
+// A run in a character style has that style's look, so the style adds nothing the run lacks.
+void runProperties(XmlBuilder &x, XmlNode parent, const Look &look, const Look &body, const QString &styleId)
 {
+    if (styleId.isEmpty() && look == body)
+        return;
     XmlNode rPr = x.element(parent, "w:rPr");
     if (!styleId.isEmpty())
         x.element(rPr, "w:rStyle", {{"w:val", styleId}});
-    if (!look.font.isEmpty())
+    if (look.font != body.font && !look.font.isEmpty())
         x.element(rPr, "w:rFonts", {{"w:ascii", look.font}, {"w:hAnsi", look.font}, {"w:eastAsia", look.font}, {"w:cs", look.font}});
-    x.element(rPr, "w:b", {{"w:val", look.bold ? QStringLiteral("1") : QStringLiteral("0")}});
-    x.element(rPr, "w:i", {{"w:val", look.italic ? QStringLiteral("1") : QStringLiteral("0")}});
-    x.element(rPr, "w:color", {{"w:val", colourValue(look.colour)}});
-    if (look.size > 0) {
+    if (look.bold)
+        x.element(rPr, "w:b");
+    if (look.italic)
+        x.element(rPr, "w:i");
+    if (look.colour != body.colour)
+        x.element(rPr, "w:color", {{"w:val", colourValue(look.colour)}});
+    if (look.size != body.size && look.size > 0) {
         const QString halfPoints = QString::number(look.size * 2);
         x.element(rPr, "w:sz", {{"w:val", halfPoints}});
         x.element(rPr, "w:szCs", {{"w:val", halfPoints}});
     }
-    x.element(rPr, "w:u", {{"w:val", look.underline ? QStringLiteral("single") : QStringLiteral("none")}});
+    if (look.underline)
+        x.element(rPr, "w:u", {{"w:val", QStringLiteral("single")}});
 }
 
-void textRun(XmlBuilder &x, XmlNode paragraph, const Look &look, const QString &styleId, const QString &text)
+void textRun(XmlBuilder &x, XmlNode paragraph, const Look &look, const Look &body, const QString &styleId,
+             const QString &text)
 {
     XmlNode r = x.element(paragraph, "w:r");
-    runProperties(x, r, look, styleId);
+    runProperties(x, r, look, body, styleId);
     x.textElement(r, "w:t", text, {{"xml:space", QStringLiteral("preserve")}});
 }
 
@@ -106,13 +113,13 @@ QByteArray documentPart(const Book &book, const CharacterStyles &styles)
                 switch (piece.kind) {
                 case Piece::Kind::Text: {
                     const int style = book.styleOfLook(piece.look);
-                    textRun(x, p, look, style >= 0 ? styles.ids[style] : QString(), piece.text);
+                    textRun(x, p, look, book.body, style >= 0 ? styles.ids[style] : QString(), piece.text);
                     break;
                 }
                 case Piece::Kind::Tab:
                 case Piece::Kind::LineBreak: {
                     XmlNode run = x.element(p, "w:r");
-                    runProperties(x, run, look, QString());
+                    runProperties(x, run, look, book.body, QString());
                     x.element(run, piece.kind == Piece::Kind::Tab ? "w:tab" : "w:br");
                     break;
                 }
@@ -137,7 +144,7 @@ QByteArray documentPart(const Book &book, const CharacterStyles &styles)
 }
 
 // The header or footer: its left, centre and right parts at the page's tab stops.
-QByteArray pagePart(const char *root, const char *style, const PageText &page)
+QByteArray pagePart(const char *root, const char *style, const PageText &page, const Look &body)
 {
     XmlBuilder x(root, {{"xmlns:w", kMain}, {"xmlns:r", kRelationships}});
     XmlNode p = paragraph(x, x.root(), style, false, false);
@@ -148,7 +155,7 @@ QByteArray pagePart(const char *root, const char *style, const PageText &page)
             x.element(r, "w:tab");
         }
         if (!parts[i].isEmpty())
-            textRun(x, p, page.look, QString(), parts[i]);
+            textRun(x, p, page.look, body, QString(), parts[i]);
     }
     return x.bytes();
 }
@@ -180,6 +187,7 @@ QByteArray stylesPart(const Book &book, const CharacterStyles &styles)
     if (!book.body.font.isEmpty())
         x.element(rPr, "w:rFonts", {{"w:ascii", book.body.font}, {"w:hAnsi", book.body.font},
                                     {"w:eastAsia", book.body.font}, {"w:cs", book.body.font}});
+    x.element(rPr, "w:color", {{"w:val", colourValue(book.body.colour)}});
     if (book.body.size > 0) {
         x.element(rPr, "w:sz", {{"w:val", QString::number(book.body.size * 2)}});
         x.element(rPr, "w:szCs", {{"w:val", QString::number(book.body.size * 2)}});
@@ -299,9 +307,9 @@ QByteArray write(const Book &book, QString &error)
     zip.add(QStringLiteral("word/styles.xml"), stylesPart(book, styles));
     zip.add(QStringLiteral("word/_rels/document.xml.rels"), documentRelationships(book));
     if (!book.header.text.isEmpty())
-        zip.add(QStringLiteral("word/header1.xml"), pagePart("w:hdr", "Header", book.header));
+        zip.add(QStringLiteral("word/header1.xml"), pagePart("w:hdr", "Header", book.header, book.body));
     if (!book.footer.text.isEmpty())
-        zip.add(QStringLiteral("word/footer1.xml"), pagePart("w:ftr", "Footer", book.footer));
+        zip.add(QStringLiteral("word/footer1.xml"), pagePart("w:ftr", "Footer", book.footer, book.body));
     zip.add(QStringLiteral("docProps/core.xml"), corePart(book));
     QByteArray bytes = zip.bytes();
     error = zip.error();

@@ -92,17 +92,20 @@ void spacedText(XmlBuilder &x, XmlNode parent, const QString &text, bool &afterC
             ++i;
             continue;
         }
-        qsizetype end = i;
+        qsizetype end = i + 1;
         while (end < size && text[end] == u' ')
             ++end;
         const qsizetype kept = afterCharacter ? 1 : 0;
-        x.text(parent, text.mid(from, i - from + kept));
-        if (const qsizetype counted = end - i - kept; counted > 0) {
-            XmlNode blanks = x.element(parent, "text:s");
-            if (counted > 1)
-                blanks.SetAttribute(QStringLiteral("text:c"), QString::number(counted));
-        }
+        const qsizetype counted = end - i - kept;
         afterCharacter = false;
+        if (counted == 0) {
+            i = end; // a lone blank after a character stays in the text
+            continue;
+        }
+        x.text(parent, text.mid(from, i - from + kept));
+        XmlNode blanks = x.element(parent, "text:s");
+        if (counted > 1)
+            blanks.SetAttribute(QStringLiteral("text:c"), QString::number(counted));
         from = i = end;
     }
     x.text(parent, text.mid(from));

@@ -4,6 +4,7 @@
 #include "src/interchange/rtf/RtfStyledTarget.h"
 #include "src/shared/PreferenceValues.h"
 
+#include "platform/files/ReplacingFile.h"
 #include "platform/graphics/InstalledFonts.h"
 
 #include <QDir>
@@ -226,7 +227,8 @@ TEST_F(ManuscriptExportTest, SectionsOnNewPagesAndTheHeaderAndFooterOnEach)
     }
 }
 
-// The proposed names; an existing file is replaced only after the question.
+// The proposed names; an existing file is replaced only after the question, and never by half a
+// file.
 TEST_F(ManuscriptExportTest, ProposedNamesAndTheReplaceQuestion)
 {
     docWindow *w = kindsDocument();
@@ -254,5 +256,19 @@ TEST_F(ManuscriptExportTest, ProposedNamesAndTheReplaceQuestion)
                                                              + QStringLiteral("\u201D already exists")));
             EXPECT_EQ(read(file) == first, QByteArray(answer) == "Cancel") << answer;
         }
+        // A disk that fills while the file is written leaves the file as it was, and no temporary file.
+        const QByteArray before = read(file);
+        const QStringList filesBefore = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        ReplacingFile::failNextAfter(100);
+        TestResponder responder;
+        chooseSections(responder, {"Second"});
+        answerDetails(responder);
+        responder.choosePath(file);
+        responder.press("Replace").press("OK");
+        format.command(*w);
+        ReplacingFile::failNextAfter(-1);
+        EXPECT_TRUE(responder.messages().last().contains("could not be written")) << responder.messages().join("|").toStdString();
+        EXPECT_EQ(read(file), before);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), filesBefore);
     }
 }
