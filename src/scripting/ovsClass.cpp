@@ -53,9 +53,10 @@ QString compileErrorMessage(int line, int errorNumber, const QString &message)
         + QStringLiteral(" :") + errorText + EndOfLine + message;
 }
 
-QString runtimeErrorMessage(int line)
+QString runtimeErrorMessage(int line, const RuntimeException &error)
 {
-    return QStringLiteral("Script runtime error: line ") + QString::number(line + 1);
+    const QString reason = error.Message().isEmpty() ? error.typeName() : error.Message();
+    return QStringLiteral("Script runtime error: line ") + QString::number(line + 1) + EndOfLine + reason;
 }
 
 } // namespace scriptBinding
@@ -119,10 +120,10 @@ void ovsClass::Event_CompilerError(int line, int errorNumber, const QString &mes
     MsgBox(scriptBinding::compileErrorMessage(line, errorNumber, message));
 }
 
-void ovsClass::Event_RuntimeError(int line, const RuntimeException &)
+void ovsClass::Event_RuntimeError(int line, const RuntimeException &error)
 {
     endProgress();
-    MsgBox(scriptBinding::runtimeErrorMessage(line));
+    MsgBox(scriptBinding::runtimeErrorMessage(line, error));
 }
 
 void ovsClass::Event_Print(const QString &message) { MsgBox(message); }

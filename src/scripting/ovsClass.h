@@ -93,6 +93,7 @@ private:
 namespace scriptBinding {
 // The message a compile error shows: line counts from 0 here and from 1 in the message.
 QString compileErrorMessage(int line, int errorNumber, const QString &message);
-// The message a run-time error shows.
-QString runtimeErrorMessage(int line);
+// The message a run-time error shows: its line (from 0 here, from 1 in the message) and what went
+// wrong, the exception's message or, when it has none, its class.
+QString runtimeErrorMessage(int line, const RuntimeException &error);
 } // namespace scriptBinding

@@ -38,7 +38,6 @@ TEST_F(BindingTest, CompileErrorMessageCountsLinesFromOneAndNamesTheTableText)
     EXPECT_EQ(scriptBinding::compileErrorMessage(1, 5, "M"),
               "Script error in library.ovs in line 2" + CR + " Error # 5 :Type mismatch" + CR + "M");
     EXPECT_EQ(scriptBinding::compileErrorMessage(6, 5, "M").section(CR, 0, 0), "Script error in line 3");
-    EXPECT_EQ(scriptBinding::runtimeErrorMessage(4), "Script runtime error: line 5");
 }
 
 TEST_F(BindingTest, ACompileErrorFromTheEditorMarksEveryEditorFrontToBack)
@@ -75,10 +74,26 @@ TEST_F(BindingTest, ACompileErrorFromThePaletteMarksNoEditor)
     EXPECT_EQ(w->TestField->LineIcon(1), nullptr);
 }
 
+// A run-time error's message gives its line, counted from 1, and what went wrong.
 TEST_F(BindingTest, RuntimeErrorsAndEscapingExceptionsHaveTheirMessages)
 {
     threeSections();
-    EXPECT_EQ(run("Dim a As Integer\nDim b() As String\n\n\nb(3) = \"x\"", 1), QStringList{"Script runtime error: line 5"});
+    const struct {
+        const char *source;
+        QString message;
+    } cases[] = {
+        {"Dim a As Integer\nDim b(2) As String\n\n\nb(7) = \"x\"",
+         "Script runtime error: line 5" + CR + "Index 7 is out of range (0 to 2)"},
+        {"Dim b() As String\nb(3) = \"x\"", "Script runtime error: line 2" + CR + "Index 3 is out of range (the array is empty)"},
+        {"Dim names() As String = getSectionList()\nPrint names(-1)",
+         "Script runtime error: line 2" + CR + "Index -1 is out of range (0 to 2)"},
+        {"Dim z As Integer\nDim n As Integer = 7 \\ z", "Script runtime error: line 2" + CR + "Division by zero"},
+        {"Dim p As Box\np.V = 1\nClass Box\nV As Integer\nEnd Class", "Script runtime error: line 2" + CR + "A field of a Nil object"},
+        {"\nRaise New RuntimeException(\"The index is missing\")", "Script runtime error: line 2" + CR + "The index is missing"},
+        {"Raise New KeyNotFoundException", "Script runtime error: line 1" + CR + "KeyNotFoundException"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(run(c.source, 1), QStringList{c.message}) << c.source;
     EXPECT_EQ(run("Print \"only this\"", 1), QStringList{"only this"});
     EXPECT_EQ(run("", 0), QStringList{});
 }
