@@ -68,8 +68,13 @@ void ovsClass::executeScript(const QString &source, const QString &title, bool e
     if (!scriptModule::ovsErrors)
         scriptModule::loadOVSErrors();
     withinEditor = editorRun;
-    if (WindowRef<docWindow> doc = frontDocument())
+    const WindowRef<docWindow> doc = frontDocument();
+    QList<TextClass> before;
+    if (doc) {
         doc->topicsList->setListIndex(doc->topicsList->ListIndex());
+        doc->storeShownSection();
+        before = doc->theText; // shares the records' data until the run changes them
+    }
     progressWindow::get().startProgress(title, QStringLiteral("Running the script..."), 0);
     progressShown = true;
     ovsClass context;
@@ -96,7 +101,7 @@ void ovsClass::executeScript(const QString &source, const QString &title, bool e
     endProgress();
     if (!failure.isEmpty())
         MsgBox(failure);
-    markAsDirty();
+    markIfChanged(doc, before);
 }
 
 void ovsClass::endProgress()
@@ -128,9 +133,12 @@ void ovsClass::Event_RuntimeError(int line, const RuntimeException &error)
 
 void ovsClass::Event_Print(const QString &message) { MsgBox(message); }
 
-void ovsClass::markAsDirty()
+void ovsClass::markIfChanged(const WindowRef<docWindow> &doc, const QList<TextClass> &before)
 {
-    if (WindowRef<docWindow> doc = frontDocument())
+    if (!doc.isOpen())
+        return;
+    doc->storeShownSection();
+    if (!sameContent(doc->theText, before))
         doc->textHasChanged(true);
 }
 

@@ -88,6 +88,7 @@ void menuMergeSections(docWindow &doc)
     TextClass &first = doc.theText[kept];
     first.text = doc.hiddenEdit4->Text();
     first.sText = doc.hiddenEdit4->StyledText();
+    doc.textHasChanged(true);
 
     removeSectionsByName(doc, kept, names.mid(1));
     list->setListIndex(returnSectionNumber(doc, names[0]) - 1);
@@ -126,6 +127,7 @@ void removeSectionsByName(docWindow &doc, int kept, const QStringList &names)
     }
     if (goneSoFar.empty())
         return;
+    doc.textHasChanged(true);
     doc.oldCategory = 0;
     ListBox *list = doc.topicsList;
     for (auto index = goneSoFar.rbegin(); index != goneSoFar.rend(); ++index)

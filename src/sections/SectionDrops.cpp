@@ -92,6 +92,8 @@ bool topicsList_DragReorderRows(docWindow &doc, int newPosition, int /*parentRow
     const TextClass moved = doc.theText[old + 1].duplicate();
     doc.theText.removeAt(old + 1);
     doc.theText.insert(newPosition + 1, moved);
+    if (newPosition != old)
+        doc.textHasChanged(true);
     Statistics::loadInfo(doc, newPosition + 1);
     return false;
 }

@@ -60,7 +60,7 @@ TEST_F(BindingTest, ACompileErrorFromTheEditorMarksEveryEditorFrontToBack)
     ASSERT_TRUE(front->errorList.has_value()) << "an editor that never ran is marked too";
     EXPECT_EQ(front->errorList->Lookup(1, 0), number);
     EXPECT_EQ(front->TestField->LineIcon(1), nullptr) << "a line outside its text is not marked";
-    EXPECT_TRUE(doc->textHasChanged()) << "a failed compile marks the document too";
+    EXPECT_FALSE(doc->textHasChanged()) << "a failed compile changes nothing";
 }
 
 TEST_F(BindingTest, ACompileErrorFromThePaletteMarksNoEditor)
@@ -98,17 +98,31 @@ TEST_F(BindingTest, RuntimeErrorsAndEscapingExceptionsHaveTheirMessages)
     EXPECT_EQ(run("", 0), QStringList{});
 }
 
-TEST_F(BindingTest, EveryRunMarksTheFrontDocumentChanged)
+// A run marks the front document changed when it changed the document, and only then: reading,
+// moving the caret, showing another section or failing changes nothing.
+TEST_F(BindingTest, ARunMarksTheFrontDocumentChangedOnlyWhenItChangedIt)
 {
     docWindow *doc = threeSections();
-    run("");
-    EXPECT_TRUE(doc->textHasChanged());
-    doc->textHasChanged(false);
-    run("Raise New RuntimeException(\"x\")", 1);
-    EXPECT_TRUE(doc->textHasChanged());
-    doc->textHasChanged(false);
-    run("Dim s As String = getSectionName()");
-    EXPECT_TRUE(doc->textHasChanged());
+    const struct {
+        const char *source;
+        int boxes;
+        bool changes;
+    } cases[] = {
+        {"", 0, false},
+        {"Raise New RuntimeException(\"x\")", 1, false},
+        {"Dim s As String = getSectionName()\nDim t As String = getSectionText(s)", 0, false},
+        {"Call switchToSection(\"Middle\")\nselStart(2)\nselLength(1)", 0, false},
+        {"setSectionText(\"Intro\", getSectionText(\"Intro\"))", 0, false},
+        {"setSectionText(\"Intro\", \"new words\")", 0, true},
+        {"renameSection(\"Middle\", \"Midway\")", 0, true},
+        {"Call newSection(\"Extra\", \"more\")", 0, true},
+        {"typeText(\"typed\")", 0, true},
+    };
+    for (const auto &c : cases) {
+        doc->textHasChanged(false);
+        run(c.source, c.boxes);
+        EXPECT_EQ(doc->textHasChanged(), c.changes) << c.source;
+    }
 }
 
 TEST_F(BindingTest, NestedRunFinishesFirstAndTheRunTextReachesTheRecord)
