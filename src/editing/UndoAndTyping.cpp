@@ -20,6 +20,8 @@ namespace Editing {
 
 void doUndo(docWindow &doc)
 {
+    if (Sections::undoSections(doc))
+        return;
     EditField &text = *doc.wpText;
     doc.doingUndo = true;
     const QString presentText = text.Text();
