@@ -299,7 +299,7 @@ void checkIndex(const ArrayObject *a, qint32 index, bool end)
 {
     const qint64 limit = qint64(a->items.size()) + (end ? 1 : 0);
     if (index < 0 || index >= limit)
-        raiseError("OutOfBoundsException", QStringLiteral("Index %1 is outside 0 to %2").arg(index).arg(limit - 1));
+        outOfRange(index, limit - 1);
 }
 
 } // namespace

@@ -109,7 +109,7 @@ inline bool compareInts(Op op, qint32 a, qint32 b)
 
 [[noreturn]] void outOfBounds(qint64 index, size_t size)
 {
-    raiseError("OutOfBoundsException", QStringLiteral("Index %1 is outside 0 to %2").arg(index).arg(qint64(size) - 1));
+    outOfRange(index, qint64(size) - 1);
 }
 
 } // namespace

@@ -14,6 +14,12 @@ void raiseError(const char *className, const QString &message)
     throw ScriptError{QString::fromLatin1(className), message, Value(), nullptr};
 }
 
+void outOfRange(qint64 index, qint64 last)
+{
+    raiseError("OutOfBoundsException", last < 0 ? QStringLiteral("Index %1 is out of range (the array is empty)").arg(index)
+                                                : QStringLiteral("Index %1 is out of range (0 to %2)").arg(index).arg(last));
+}
+
 QString typeName(const TypeRef &t)
 {
     QString n;

@@ -21,6 +21,8 @@ struct ScriptError {
 
 [[noreturn]] void raiseError(const char *className, const QString &message);
 [[noreturn]] inline void typeMismatch(const QString &message) { raiseError("TypeMismatchException", message); }
+// An index outside 0 to last (last -1: nothing to index).
+[[noreturn]] void outOfRange(qint64 index, qint64 last);
 
 QString typeName(const TypeRef &t);
 QString kindName(const Value &v);

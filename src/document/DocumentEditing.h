@@ -16,8 +16,9 @@ namespace Editing {
 // The ticks within which a typing key continues the run of typing before it.
 constexpr int kTypingWait = 60;
 
-// The one-level undo snapshot: the text area's text, selection and styled text. Does nothing
-// while doingUndo is set (a section is being loaded). It ends the run of typing.
+// The one-level undo snapshot: the text area's text, selection and styled text, taken before an
+// edit: the undo of a command that removed sections goes. Does nothing while doingUndo is set (a
+// section is being loaded). It ends the run of typing.
 void saveUndo(docWindow &doc);
 // The same when the caller holds the text area's styled text already (it has just filled the
 // text area with it), which spares reading it back out of a long text.

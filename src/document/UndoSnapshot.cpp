@@ -11,6 +11,8 @@ void saveUndo(docWindow &doc)
 {
     if (doc.doingUndo)
         return;
+    // An edit comes after the sections' change: Undo is now the edit's.
+    doc.sectionsUndo.reset();
     saveUndo(doc, doc.wpText->StyledText());
 }
 

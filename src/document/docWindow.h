@@ -74,6 +74,15 @@ public:
     QList<TextClass> theText{TextClass()}; // 1-based: list row r shows element r + 1
     int oldCategory = 0;                  // the section live in wpText; 0 for none and during a switch
     StyledText undoStyle;
+    // The sections before a command that removed some (Merge, Delete Section) and as it left them,
+    // with the row shown before it: Undo brings the former back while the document still holds
+    // the latter. The next undo snapshot of an edit drops it.
+    struct SectionsUndo {
+        QList<TextClass> before;
+        QList<TextClass> after;
+        int shownRow = -1;
+    };
+    std::optional<SectionsUndo> sectionsUndo;
     bool notFound = false;
     int replaceCount = 0;
     AttributesClass theAttributes;

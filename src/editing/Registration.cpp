@@ -45,7 +45,7 @@ void enableEditingItems(docWindow &doc, const MenuPass &pass)
                     "TypeSizeOther", "TypeSizeSize", "TypeStyle", "StylePlain", "StyleBold", "StyleItalic",
                     "StyleUnderline", "TypeColor", "ColorItem"},
                    true);
-    pass.enable("EditUndo", undoChangesText(doc));
+    pass.enable("EditUndo", doc.sectionsUndo.has_value() || undoChangesText(doc));
     pass.enable("UtilitiesSpeakText", hasText);
     pass.enableAll({"ConvertFormParagraphs", "ConvertReturnstoDoubleReturns", "ConvertDoubleReturnstoReturn"},
                    rowSelected && hasText);

@@ -64,6 +64,8 @@ void doUndo(docWindow &doc)
         }
         // The document changed since without a snapshot: the step cannot be taken back whole.
     }
+    if (Sections::undoSections(doc))
+        return;
     EditField &text = *doc.wpText;
     doc.doingUndo = true;
     const QString presentText = text.Text();

@@ -7,7 +7,9 @@
 #include "src/document/docWindow.h"
 #include "src/document/myEditClass.h"
 #include "src/document/DocumentEditing.h"
+#include "src/findmarks/FindSupport.h"
 #include "src/findmarks/NameBookmarkDialog.h"
+#include "src/shared/ConfirmDialog.h"
 #include "src/shared/DialogHandOver.h"
 #include "src/shared/styledTextModule.h"
 #include "src/spelling_core/EFSpellingClass.h"
@@ -37,45 +39,66 @@ void showFound(docWindow &doc, int row, int start, int length)
     doc.wpText->setScrollPosition(doc.wpText->LineNumAtCharPos(start));
 }
 
-// Takes the code markup of the bookmark [at, end] out of the field: "<bookmark " and ">" go, the
-// name stays as the text it marked, with its style runs. Returns where the name now ends.
-qsizetype unwrapBookmarkCode(EditField &field, qsizetype at, qsizetype end)
+using Cuts = std::vector<std::pair<qsizetype, qsizetype>>; // [from, to), in order
+
+bool isWordCharacter(QChar c) { return c.isLetterOrNumber() || c.isMark(); }
+
+// Whether the code [at, end] stands as a word of its own: no letter or digit touches it on either
+// side. Such a code replaced the word it marks, as older documents hold them; any other is glued
+// to the word it marks, which stands in the text beside it.
+bool standsAlone(const QString &text, qsizetype at, qsizetype end)
 {
-    field.setSelStart(int(end));
-    field.setSelLength(1);
-    field.setSelText(QString());
-    field.setSelStart(int(at));
-    field.setSelLength(int(kBookmark.size()));
-    field.setSelText(QString());
-    return end - kBookmark.size();
+    return (at == 0 || !isWordCharacter(text.at(at - 1))) && (end + 1 >= text.size() || !isWordCharacter(text.at(end + 1)));
 }
 
-// Unwraps every bookmark code of the field. Returns whether there was any.
-bool removeBookmarkCodes(EditField &field)
+// What clearing the code [at, end] cuts: the whole code when it is glued to a word, otherwise its
+// markup alone, so that its name comes back as the word.
+void addCuts(const QString &text, qsizetype at, qsizetype end, Cuts &cuts)
 {
-    bool removed = false;
-    qsizetype end = 0;
-    for (qsizetype at = Findmarks::findBookmarkCode(field.Text(), 0, end); at >= 0;
-         at = Findmarks::findBookmarkCode(field.Text(), at, end)) {
-        at = unwrapBookmarkCode(field, at, end);
-        removed = true;
-    }
-    return removed;
-}
-
-// What removeBookmarkCodes does to a field holding styled, on the value: the markup of each code,
-// looked for after the one before it, cut out, and runs that come to touch with the same attributes
-// joined as the text area joins them. False, and out untouched, when there is no code.
-bool cutBookmarkCodes(const StyledText &styled, StyledText &out)
-{
-    const QString text = styled.Text();
-    std::vector<std::pair<qsizetype, qsizetype>> cuts; // [from, to)
-    qsizetype end = 0;
-    for (qsizetype at = Findmarks::findBookmarkCode(text, 0, end); at >= 0;
-         at = Findmarks::findBookmarkCode(text, end + 1, end)) {
+    if (standsAlone(text, at, end)) {
         cuts.emplace_back(at, at + kBookmark.size());
         cuts.emplace_back(end, end + 1);
+    } else {
+        cuts.emplace_back(at, end + 1);
     }
+}
+
+// The cuts of every bookmark code of text, each looked for after the one before it.
+Cuts bookmarkCuts(const QString &text)
+{
+    Cuts cuts;
+    qsizetype end = 0;
+    for (qsizetype at = Findmarks::findBookmarkCode(text, 0, end); at >= 0;
+         at = Findmarks::findBookmarkCode(text, end + 1, end))
+        addCuts(text, at, end, cuts);
+    return cuts;
+}
+
+// Makes the cuts in the field, last first, so that the earlier places still hold; the text around
+// keeps its style runs.
+void cutInField(EditField &field, const Cuts &cuts)
+{
+    for (auto cut = cuts.rbegin(); cut != cuts.rend(); ++cut) {
+        field.setSelStart(int(cut->first));
+        field.setSelLength(int(cut->second - cut->first));
+        field.setSelText(QString());
+    }
+}
+
+// Clears every bookmark code of the field. Returns whether there was any.
+bool removeBookmarkCodes(EditField &field)
+{
+    const Cuts cuts = bookmarkCuts(field.Text());
+    cutInField(field, cuts);
+    return !cuts.empty();
+}
+
+// What removeBookmarkCodes does to a field holding styled, on the value: the same cuts, and runs
+// that come to touch with the same attributes joined as the text area joins them. False, and out
+// untouched, when there is no code.
+bool cutBookmarkCodes(const StyledText &styled, StyledText &out)
+{
+    const Cuts cuts = bookmarkCuts(styled.Text());
     if (cuts.empty())
         return false;
     std::vector<StyleRun> runs;
@@ -215,7 +238,14 @@ void insertBookmark(docWindow &doc)
     }
     Editing::saveUndo(doc);
     if (text.SelLength() > 0) {
-        text.setSelText(kBookmark + text.SelText() + QStringLiteral(">"));
+        // The code goes before the selected words, which stay in the text as they were.
+        const int start = text.SelStart();
+        const int length = text.SelLength();
+        const QString code = kBookmark + text.SelText() + QStringLiteral(">");
+        text.setSelLength(0);
+        text.setSelText(code);
+        text.setSelStart(start + int(code.size()));
+        text.setSelLength(length);
     } else {
         QString names;
         for (int i = 1; i < doc.namedBookmarks.size(); ++i)
@@ -262,9 +292,12 @@ bool removeBookmarkAt(docWindow &doc, int position)
     Editing::saveUndo(doc);
     const bool wasDoingUndo = doc.doingUndo;
     doc.doingUndo = true;
-    const qsizetype nameEnd = unwrapBookmarkCode(text, at, end);
+    Cuts cuts;
+    addCuts(text.Text(), at, end, cuts);
+    cutInField(text, cuts);
+    // A name given back as a word is selected.
     text.setSelStart(int(at));
-    text.setSelLength(int(nameEnd - at));
+    text.setSelLength(cuts.size() == 2 ? int(end - at - kBookmark.size()) : 0);
     doc.doingUndo = wasDoingUndo;
     buildNamedBookmarks(doc);
     return true;
@@ -273,6 +306,24 @@ bool removeBookmarkAt(docWindow &doc, int position)
 void clearAllBookmarks(docWindow &doc)
 {
     documentCommands().sections().storeShownSection(doc);
+    int codes = 0;
+    int sections = 0;
+    for (int i = 1; i < doc.theText.size(); ++i) {
+        const QString &text = doc.theText[i].text;
+        int inSection = 0;
+        qsizetype end = 0;
+        for (qsizetype at = findBookmarkCode(text, 0, end); at >= 0; at = findBookmarkCode(text, end + 1, end))
+            ++inSection;
+        codes += inSection;
+        sections += inSection > 0 ? 1 : 0;
+    }
+    // Over several sections the change cannot be taken back: it asks first, Cancel the default.
+    if (sections > 1) {
+        WindowRef<docWindow> self(&doc);
+        const bool go = ConfirmDialog::askCancelFirst(doc, clearAllBookmarksQuestion(codes, sections), QStringLiteral("Remove"));
+        if (!go || !self.isOpen())
+            return;
+    }
     const int row = doc.topicsList->ListIndex();
     doc.topicsList->setListIndex(-1);
     EditField &buffer = *doc.hiddenEdit4;
@@ -301,6 +352,12 @@ void clearAllBookmarks(docWindow &doc)
     buildNamedBookmarks(doc);
 }
 
+
+QString clearAllBookmarksQuestion(int bookmarks, int sections)
+{
+    return support::acrossSectionsQuestion(QStringLiteral("Remove"), bookmarks, QStringLiteral("bookmark"),
+                                           QStringLiteral("bookmarks"), QStringLiteral("from"), sections);
+}
 
 void WindowEvents::bookmarkButton_Change(docWindow &doc, const QString &text, int /*index*/)
 {

@@ -300,14 +300,10 @@ bool confirmReplaceInAllSections(docWindow &doc)
     const Occurrences found = occurrencesInRecords(doc);
     if (found.count == 0)
         return true; // nothing changes: the run only reports it
-    ConfirmDialog &dialog = ConfirmDialog::get();
-    dialog.question->setText(Findmarks::replaceAllQuestion(found.count, found.sections));
-    dialog.okButton->setCaption(QStringLiteral("Replace"));
-    dialog.okButton->setDefault(false);
-    dialog.cancelButton->setDefault(true);
     WindowRef<docWindow> self(&doc);
-    dialog.ShowModalWithin(doc);
-    return self.isOpen() && gTheResult == QLatin1String("OK");
+    const bool go = ConfirmDialog::askCancelFirst(doc, Findmarks::replaceAllQuestion(found.count, found.sections),
+                                                  QStringLiteral("Replace"));
+    return go && self.isOpen();
 }
 
 } // namespace
@@ -316,11 +312,8 @@ namespace Findmarks {
 
 QString replaceAllQuestion(int occurrences, int sections)
 {
-    const QLocale english(QLocale::English, QLocale::UnitedStates);
-    return QStringLiteral("Replace ") + english.toString(occurrences)
-           + (occurrences == 1 ? QStringLiteral(" occurrence in ") : QStringLiteral(" occurrences in "))
-           + english.toString(sections) + (sections == 1 ? QStringLiteral(" section?") : QStringLiteral(" sections?"))
-           + QStringLiteral(" This cannot be undone.");
+    return support::acrossSectionsQuestion(QStringLiteral("Replace"), occurrences, QStringLiteral("occurrence"),
+                                           QStringLiteral("occurrences"), QStringLiteral("in"), sections);
 }
 
 void FindAndReplaceIt(docWindow &doc, bool showResults)

@@ -128,21 +128,27 @@ QString replaceAllQuestion(int occurrences, int sections);
 
 // --- Bookmark and link commands
 
-// Replaces the selection by a bookmark code of it; with nothing selected asks for a name.
+// Puts a bookmark code named as the selection before it, the selected words staying as they were
+// ("<bookmark harbour>harbour"); with nothing selected asks for a name.
 void insertBookmark(docWindow &doc);
 // Selects the next bookmark code after the selection, in this section or the following ones
 // (round to the first); false when the document holds none.
 bool findNextBookmark(docWindow &doc);
 void menuJumpToBookmark(docWindow &doc);
-// Removes every bookmark code from the shown section (one undo step), or from every section; the
-// name of each stays as the text it marked.
+// Removes every bookmark code from the shown section (one undo step), or from every section
+// (asking first when more than one section holds codes: that cannot be undone). A code glued to
+// the word it marks goes whole ("<bookmark opening>It was" gives "It was"); a code standing as a
+// word of its own gives its name back as the word ("the <bookmark harbour> was" gives "the harbour
+// was"). The text around keeps its styles.
 void clearSectionBookmarks(docWindow &doc);
 void clearAllBookmarks(docWindow &doc);
+// The question Clear All asks before it removes codes from several sections.
+QString clearAllBookmarksQuestion(int bookmarks, int sections);
 // The start of the bookmark code of text that holds position (from its "<" to its ">"), its ">" in
 // end; -1 when position lies in none.
 qsizetype bookmarkCodeAround(const QString &text, int position, qsizetype &end);
-// Removes the bookmark code of the shown text that holds position, keeping its name as text, which
-// is selected; one undo step. False when position lies in no code.
+// Removes the bookmark code of the shown text that holds position as clearing does (a name given
+// back as a word is selected); one undo step. False when position lies in no code.
 bool removeBookmarkAt(docWindow &doc, int position);
 // The insert link dialog (its "Insert tag" chosen with asInsert), then the chosen code inserted
 // at the start of the selection.

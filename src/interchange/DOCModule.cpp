@@ -47,6 +47,16 @@ QString tooLong()
         + QStringLiteral(" MB. Export fewer sections.");
 }
 
+// Palm DOC readers end lines with LF; the text ends them with CR. One byte for one, so the
+// layout computed for the text's length holds.
+void toLineFeeds(QByteArray &bytes, qsizetype from)
+{
+    char *b = bytes.data();
+    for (qsizetype i = from; i < bytes.size(); ++i)
+        if (b[i] == '\r')
+            b[i] = '\n';
+}
+
 quint32 nowSince1904()
 {
     const QDateTime epoch(QDate(1904, 1, 1), QTime(0, 0), Qt::UTC);
@@ -131,7 +141,9 @@ QByteArray makePalmDOC(const QByteArray &text, const QString &name, quint32 seco
 
 QString savePalmDOCFile(const FolderItem &file, const QString &text)
 {
-    return saveBytes(file, Encodings::WindowsLatin1.encode(text));
+    QByteArray bytes = Encodings::WindowsLatin1.encode(text);
+    toLineFeeds(bytes, 0);
+    return saveBytes(file, bytes);
 }
 
 QString savePalmDOCFile(const FolderItem &file, const StyledText &text)
@@ -146,6 +158,7 @@ QString savePalmDOCFile(const FolderItem &file, const StyledText &text)
     contents.resize(room);
     for (int r = 0; r < text.StyleRunCount(); ++r)
         Encodings::WindowsLatin1.appendEncoded(text.StyleRun(r).Text, contents);
+    toLineFeeds(contents, room);
     const qint64 length = contents.size() - room;
     if (recordsFor(length) > kMostTextRecords)
         return tooLong();

@@ -11,7 +11,7 @@ class StyledText;
 // Palm DOC e-books: Palm databases of type "TEXt" and creator "REAd" whose records hold plain
 // text. All numbers big-endian. Written uncompressed in records of 4096 bytes; read compressed
 // (scheme 2) or not (1). Text goes to and from bytes as Windows-1252, the Palm's own character
-// set; the writer changes no line end, the reader turns LF into CR.
+// set; the writer turns CR into LF, as Palm readers end lines, and the reader turns LF into CR.
 namespace DOCModule {
 
 // The most text records a file can count (its record count is 16 bits, record 0 included).

@@ -96,12 +96,22 @@ void RangeDialog::addSection(const QString &name, bool checked)
 {
     originalList.append({name, checked});
     ListBox1->AddRow(QStringList{checked ? kOn : kOff, name});
+    updateOK();
 }
 
 void RangeDialog::addSections(const QList<QPair<QString, bool>> &sections)
 {
     originalList.append(sections);
     ListBox1->AddRows(rowsOf(sections));
+    updateOK();
+}
+
+void RangeDialog::updateOK()
+{
+    int ticked = 0;
+    for (int r = 0; r < ListBox1->ListCount() && ticked < fewestChosen; ++r)
+        ticked += isChecked(r) ? 1 : 0;
+    OKButton->setEnabled(ticked >= fewestChosen);
 }
 
 bool RangeDialog::isChecked(int row) const
@@ -112,22 +122,26 @@ bool RangeDialog::isChecked(int row) const
 void RangeDialog::checkAll()
 {
     ListBox1->setColumnCells(0, [](int, const QString &) { return kOn; });
+    updateOK();
 }
 
 void RangeDialog::unCheckAll()
 {
     ListBox1->setColumnCells(0, [](int, const QString &) { return kOff; });
+    updateOK();
 }
 
 void RangeDialog::invertAll()
 {
     ListBox1->setColumnCells(0, [this](int r, const QString &) { return isChecked(r) ? kOff : kOn; });
+    updateOK();
 }
 
 void RangeDialog::revert()
 {
     ListBox1->DeleteAllRows();
     ListBox1->AddRows(rowsOf(originalList));
+    updateOK();
 }
 
 bool RangeDialog::Event_KeyDown(const QString &key)
@@ -157,6 +171,7 @@ void RangeDialog::toggleSelected()
     const int row = ListBox1->ListIndex();
     if (row >= 0)
         ListBox1->setCell(row, 0, ListBox1->Cell(row, 0) == kOff ? kOn : kOff);
+    updateOK();
 }
 
 void RangeDialog::ListBox1_Change() { toggleSelected(); }
@@ -165,6 +180,8 @@ void RangeDialog::ListBox1_DoubleClick() { toggleSelected(); }
 
 void RangeDialog::OKButton_Action()
 {
+    if (!OKButton->Enabled())
+        return;
     QStringList chosen;
     for (int r = 0; r < ListBox1->ListCount(); ++r) {
         if (isChecked(r))

@@ -28,6 +28,8 @@ public:
     // clash.
     QList<QPair<QString, bool>> originalList;
     QString helpText;
+    // OK is enabled while at least this many rows are ticked.
+    int fewestChosen = 0;
 
     ListBox *ListBox1 = nullptr;
     PushButton *CheckAllButton = nullptr;
@@ -69,5 +71,7 @@ public:
 
 private:
     void toggleSelected();
+    // OK enabled or not by the ticks and fewestChosen.
+    void updateOK();
     bool answered_ = false;
 };

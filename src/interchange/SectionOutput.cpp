@@ -118,6 +118,22 @@ void loadSelectionRange(docWindow &doc, bool tickShownSection)
         doc.theSectionRange = gSectionRange;
 }
 
+void chooseSectionsToMerge(docWindow &doc)
+{
+    RangeDialog &dialog = RangeDialog::get();
+    dialog.originalList.clear();
+    dialog.fewestChosen = 2;
+    QList<QPair<QString, bool>> sections;
+    sections.reserve(doc.theText.size() - 1);
+    for (int i = 1; i < doc.theText.size(); ++i)
+        sections.append({doc.theText[i].name, false});
+    dialog.addSections(sections);
+    gDialogReturn = false;
+    dialog.ShowModal();
+    if (gDialogReturn)
+        gSectionRange.clear();
+}
+
 StyleRun createSectionDividerStyleRun(const docWindow &doc, const QString &text)
 {
     StyleRun run;

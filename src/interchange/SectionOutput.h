@@ -23,6 +23,10 @@ namespace Interchange {
 // With tickShownSection (the exports) and no last choice among the sections, the section shown
 // in the list starts ticked.
 void loadSelectionRange(docWindow &doc, bool tickShownSection = false);
+// The same dialog for Merge Sections: no section ticked at first, OK enabled from two ticked.
+// After OK gSectionRange holds the chosen names, after Cancel nothing; the last choice of the
+// outputs (theSectionRange) stays as it was.
+void chooseSectionsToMerge(docWindow &doc);
 
 // The section records as one output finds them at its start: each section's styled text (its
 // plain text as one unstyled run for a section stored before it had runs) and the first section

@@ -63,9 +63,10 @@ QString compileErrorMessage(int line, int errorNumber, const QString &message)
         + QStringLiteral(" :") + errorText + EndOfLine + message;
 }
 
-QString runtimeErrorMessage(int line)
+QString runtimeErrorMessage(int line, const RuntimeException &error)
 {
-    return QStringLiteral("Script runtime error: line ") + QString::number(line + 1);
+    const QString reason = error.Message().isEmpty() ? error.typeName() : error.Message();
+    return QStringLiteral("Script runtime error: line ") + QString::number(line + 1) + EndOfLine + reason;
 }
 
 } // namespace scriptBinding
@@ -77,8 +78,13 @@ void ovsClass::executeScript(const QString &source, const QString &title, bool e
     if (!scriptModule::ovsErrors)
         scriptModule::loadOVSErrors();
     withinEditor = editorRun;
-    if (WindowRef<docWindow> doc = frontDocument())
+    const WindowRef<docWindow> doc = frontDocument();
+    QList<TextClass> before;
+    if (doc) {
         doc->topicsList->setListIndex(doc->topicsList->ListIndex());
+        doc->storeShownSection();
+        before = doc->theText; // shares the records' data until the run changes them
+    }
     progressWindow::get().startProgress(title, QStringLiteral("Running the script..."), 0);
     progressShown = true;
     ovsClass context;
@@ -105,7 +111,7 @@ void ovsClass::executeScript(const QString &source, const QString &title, bool e
     endProgress();
     if (!failure.isEmpty())
         MsgBox(failure);
-    markAsDirty();
+    markIfChanged(doc, before);
 }
 
 void ovsClass::endProgress()
@@ -129,17 +135,20 @@ void ovsClass::Event_CompilerError(int line, int errorNumber, const QString &mes
     MsgBox(scriptBinding::compileErrorMessage(line, errorNumber, message));
 }
 
-void ovsClass::Event_RuntimeError(int line, const RuntimeException &)
+void ovsClass::Event_RuntimeError(int line, const RuntimeException &error)
 {
     endProgress();
-    MsgBox(scriptBinding::runtimeErrorMessage(line));
+    MsgBox(scriptBinding::runtimeErrorMessage(line, error));
 }
 
 void ovsClass::Event_Print(const QString &message) { MsgBox(message); }
 
-void ovsClass::markAsDirty()
+void ovsClass::markIfChanged(const WindowRef<docWindow> &doc, const QList<TextClass> &before)
 {
-    if (WindowRef<docWindow> doc = frontDocument())
+    if (!doc.isOpen())
+        return;
+    doc->storeShownSection();
+    if (!sameContent(doc->theText, before))
         doc->textHasChanged(true);
 }
 

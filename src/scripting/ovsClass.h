@@ -1,6 +1,9 @@
 #pragma once
 
+#include "src/document/records/TextClass.h"
+
 #include "platform/script/ScriptEngine.h"
+#include "platform/ui/Window.h"
 
 #include <QObject>
 #include <QString>
@@ -81,7 +84,9 @@ protected:
     void Event_Print(const QString &message) override;
 
 private:
-    void markAsDirty();
+    // Marks doc changed when its sections' content is no longer that of before (a script that
+    // only reads, or moves the caret or the shown section, changes nothing).
+    static void markIfChanged(const WindowRef<docWindow> &doc, const QList<TextClass> &before);
     // Stops the progress window of this run once; an error that ends the run closes it before
     // its message, as the run's end does.
     void endProgress();
@@ -93,6 +98,7 @@ private:
 namespace scriptBinding {
 // The message a compile error shows: line counts from 0 here and from 1 in the message.
 QString compileErrorMessage(int line, int errorNumber, const QString &message);
-// The message a run-time error shows.
-QString runtimeErrorMessage(int line);
+// The message a run-time error shows: its line (from 0 here, from 1 in the message) and what went
+// wrong, the exception's message or, when it has none, its class.
+QString runtimeErrorMessage(int line, const RuntimeException &error);
 } // namespace scriptBinding

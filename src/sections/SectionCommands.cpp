@@ -76,12 +76,13 @@ void menuDuplicateSection(docWindow &doc)
 
 void menuMergeSections(docWindow &doc)
 {
-    Interchange::loadSelectionRange(doc);
+    Interchange::chooseSectionsToMerge(doc);
     const QStringList names = gSectionRange.split(kTab, Qt::SkipEmptyParts);
     if (names.size() < 2)
         return;
     ListBox *list = doc.topicsList;
-    list->setListIndex(list->ListIndex());
+    const int shown = list->ListIndex();
+    QList<TextClass> before = sectionsBefore(doc);
     list->setListIndex(-1);
 
     doc.exportKind = QStringLiteral("COMBINE");
@@ -90,9 +91,48 @@ void menuMergeSections(docWindow &doc)
     TextClass &first = doc.theText[kept];
     first.text = doc.hiddenEdit4->Text();
     first.sText = doc.hiddenEdit4->StyledText();
+    doc.textHasChanged(true);
 
     removeSectionsByName(doc, kept, names.mid(1));
     list->setListIndex(returnSectionNumber(doc, names[0]) - 1);
+    rememberSectionsUndo(doc, std::move(before), shown);
+}
+
+QList<TextClass> sectionsBefore(docWindow &doc)
+{
+    storeShownSection(doc);
+    return doc.theText; // shares the records' data until the command changes them
+}
+
+void rememberSectionsUndo(docWindow &doc, QList<TextClass> before, int shownRow)
+{
+    storeShownSection(doc);
+    doc.sectionsUndo = docWindow::SectionsUndo{std::move(before), doc.theText, shownRow};
+}
+
+bool undoSections(docWindow &doc)
+{
+    if (!doc.sectionsUndo)
+        return false;
+    storeShownSection(doc);
+    docWindow::SectionsUndo undo = std::move(*doc.sectionsUndo);
+    doc.sectionsUndo.reset();
+    if (!sameContent(doc.theText, undo.after))
+        return false;
+    ListBox *list = doc.topicsList;
+    const int shownNow = list->ListIndex();
+    list->setListIndex(-1);
+    QList<TextClass> now = doc.theText;
+    doc.theText = std::move(undo.before);
+    doc.oldCategory = 0;
+    list->DeleteAllRows();
+    for (int i = 1; i < doc.theText.size(); ++i)
+        list->AddRow(doc.theText[i].name);
+    doc.textHasChanged(true);
+    list->setListIndex(undo.shownRow < list->ListCount() ? undo.shownRow : -1);
+    Findmarks::buildNamedBookmarks(doc);
+    rememberSectionsUndo(doc, std::move(now), shownNow);
+    return true;
 }
 
 void removeSectionsByName(docWindow &doc, int kept, const QStringList &names)
@@ -128,6 +168,7 @@ void removeSectionsByName(docWindow &doc, int kept, const QStringList &names)
     }
     if (goneSoFar.empty())
         return;
+    doc.textHasChanged(true);
     doc.oldCategory = 0;
     ListBox *list = doc.topicsList;
     for (auto index = goneSoFar.rbegin(); index != goneSoFar.rend(); ++index)
@@ -154,8 +195,13 @@ void menuDeleteSection(docWindow &doc, bool withoutAsking)
     const int r = doc.topicsList->ListIndex();
     if (r < 0)
         return;
-    if (doc.wpText->Text().isEmpty() || withoutAsking) {
+    const auto deleteShown = [&doc, r] {
+        QList<TextClass> before = sectionsBefore(doc);
         delTopic(doc);
+        rememberSectionsUndo(doc, std::move(before), r);
+    };
+    if (doc.wpText->Text().isEmpty() || withoutAsking) {
+        deleteShown();
         return;
     }
     hidePalettes();
@@ -168,7 +214,7 @@ void menuDeleteSection(docWindow &doc, bool withoutAsking)
     WindowRef<docWindow> self(&doc);
     dialog.ShowModalWithin(doc);
     if (self.isOpen() && gTheResult == QLatin1String("OK") && doc.topicsList->ListIndex() == r)
-        delTopic(doc);
+        deleteShown();
     showPalettes();
 }
 

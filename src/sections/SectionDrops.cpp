@@ -98,6 +98,8 @@ bool WindowEvents::topicsList_DragReorderRows(docWindow &doc, int newPosition, i
     doc.theText.removeAt(old + 1);
     doc.theText.insert(newPosition + 1, moved);
     list->moveRow(old, newPosition);
+    if (newPosition != old)
+        doc.textHasChanged(true);
     Statistics::loadInfo(doc, newPosition + 1);
     endRowDrag(doc);
     // The dragged section stays the current one, shown in the text area.

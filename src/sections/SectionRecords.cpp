@@ -31,6 +31,7 @@ int addTopic(docWindow &doc, const QString &name)
     record.name = name;
     // Empty; the switch gives an empty section the default style as its typing style.
     record.sText = StyledText();
+    doc.textHasChanged(true);
 
     if (atEnd) {
         doc.theText.append(record);
@@ -56,6 +57,7 @@ void delTopic(docWindow &doc)
     const bool hadBookmark = doc.theText[r + 1].text.contains(QStringLiteral("<bookmark "), Qt::CaseInsensitive);
     doc.theText.removeAt(r + 1);
     list->RemoveRow(r);
+    doc.textHasChanged(true);
     list->setListIndex(r - 1);
     if (hadBookmark)
         Findmarks::buildNamedBookmarks(doc);

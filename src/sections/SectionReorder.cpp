@@ -79,6 +79,8 @@ void menuRearrangeSections2(docWindow &doc, const QString &name)
         swap(doc, i + 1, j + 1);
         list->setList(i, doc.theText[i + 1].name);
         list->setList(j, doc.theText[j + 1].name);
+        // The order of the sections is stored in the document.
+        doc.textHasChanged(true);
     }
     list->setListIndex(rowNamed(*list, name));
 }

@@ -30,6 +30,24 @@ void storeInto(docWindow &doc, TextClass &record, StyledText styled)
     Statistics::loadInfo(doc, doc.oldCategory);
 }
 
+// Showing a section, or none, changes no content: the text area's change events while it is
+// filled leave the changed mark as it was. (They can only set it, so a set mark stays.)
+class KeepChangedMark {
+public:
+    explicit KeepChangedMark(docWindow &doc) : doc_(doc), was_(doc.textHasChanged()) {}
+    ~KeepChangedMark()
+    {
+        if (!was_)
+            doc_.textHasChanged(false);
+    }
+    KeepChangedMark(const KeepChangedMark &) = delete;
+    KeepChangedMark &operator=(const KeepChangedMark &) = delete;
+
+private:
+    docWindow &doc_;
+    const bool was_;
+};
+
 bool showsRecord(const docWindow &doc, int index)
 {
     return index >= 1 && index < doc.theText.size();
@@ -53,6 +71,7 @@ StyledText runsToLoad(const docWindow &doc, const TextClass &record)
 
 void showNoSection(docWindow &doc)
 {
+    const KeepChangedMark unchanged(doc);
     Sections::storeShownSection(doc);
     doc.oldCategory = 0;
     EFSpellingClass *text = doc.wpText;
@@ -66,6 +85,7 @@ void showNoSection(docWindow &doc)
 void loadSection(docWindow &doc, int n)
 {
     EFSpellingClass *text = doc.wpText;
+    const KeepChangedMark unchanged(doc);
     doc.doingUndo = true;
     Sections::storeShownSection(doc);
     // From here until the load is complete the text area shows no record.
@@ -83,7 +103,6 @@ void loadSection(docWindow &doc, int n)
     if (runs.Length() == 0) {
         // An empty section is typed in the document's default style.
         Editing::applyTypingStyle(doc, Editing::returnDefaultStyle(doc));
-        doc.textHasChanged(true);
     }
     text->setSelStart(selStart);
     text->setSelLength(selLength);

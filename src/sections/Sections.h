@@ -2,9 +2,11 @@
 
 #include "src/document/DocumentParts.h"
 #include "src/document/SectionLookups.h"
+#include "src/document/records/TextClass.h"
 
 #include "platform/text/StyledText.h"
 
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -67,16 +69,31 @@ void addDroppedText(docWindow &doc);
 void menuAddSection(docWindow &doc);
 // A copy of the selected section, named "<name> copy" made unique; the source stays selected.
 void menuDuplicateSection(docWindow &doc);
-// Joins the sections chosen in the section range dialog into the first chosen one, one line end
-// between texts (none before an empty text), and removes the others.
+// Joins the sections chosen in the section range dialog (none ticked at first, two at least) into
+// the first chosen one, one line end between texts (none before an empty text), and removes the
+// others; Undo brings every one back.
 void menuMergeSections(docWindow &doc);
 // Removes, in one pass over records and rows, the sections that deleting each of names in turn
 // would remove (the first of that name, letter case ignored; never the section kept, the record
 // at index kept). No section is shown meanwhile; the rows the list would have passed through are
 // noted for the Escape key, and the bookmark list is rebuilt once when a removed text held one.
 void removeSectionsByName(docWindow &doc, int kept, const QStringList &names);
-// Removes the selected section, asking first unless withoutAsking or the text area is empty.
+// Removes the selected section, asking first unless withoutAsking or the text area is empty;
+// Undo brings it back.
 void menuDeleteSection(docWindow &doc, bool withoutAsking);
+
+// --- Undo of the commands that remove sections
+
+// The sections as they are, the shown one stored first: what such a command keeps before it
+// changes anything.
+QList<TextClass> sectionsBefore(docWindow &doc);
+// Once the command is done: Undo can bring before back, and the row shown then (shownRow).
+void rememberSectionsUndo(docWindow &doc, QList<TextClass> before, int shownRow);
+// Puts back every section as it was before the command (names, texts, styles, order), when the
+// document still holds what the command left, and shows the row shown before it; the document is
+// marked changed, and Undo again does the command's change again. False, the undo dropped, when
+// there is none to put back.
+bool undoSections(docWindow &doc);
 // The question menuDeleteSection asks about a section of that name.
 QString deleteQuestion(const QString &name);
 void doRenameSection(docWindow &doc);

@@ -11,6 +11,17 @@
 
 ConfirmDialog &ConfirmDialog::get() { return singleWindow<ConfirmDialog>(); }
 
+bool ConfirmDialog::askCancelFirst(Window &within, const QString &question, const QString &okCaption)
+{
+    ConfirmDialog &dialog = get();
+    dialog.question->setText(question);
+    dialog.okButton->setCaption(okCaption);
+    dialog.okButton->setDefault(false);
+    dialog.cancelButton->setDefault(true);
+    dialog.ShowModalWithin(within);
+    return GlobalsModule::gTheResult == QLatin1String("OK");
+}
+
 ConfirmDialog::ConfirmDialog()
 {
     applyLayout({.Title = QStringLiteral("Confirm"), .Width = 360, .Height = 150, .Kind = WindowKind::Sheet,

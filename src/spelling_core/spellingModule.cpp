@@ -9,8 +9,10 @@
 #include "platform/files/ReplacingFile.h"
 #include "platform/ui/dialogs/MsgBox.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 namespace spellingModule {
 
@@ -97,6 +99,22 @@ bool hasLower(const QString &word)
             return true;
     }
     return false;
+}
+
+// Capitalised (Well-known), or every hyphenated part is (Saint-Malo); at a sentence's start only
+// the latter.
+bool isCapitalizedName(const QString &word, bool sentenceStart)
+{
+    if (!sentenceStart && isCapitalized(word))
+        return true;
+    const QStringList parts = word.split(QLatin1Char('-'));
+    return parts.size() > 1 && std::all_of(parts.cbegin(), parts.cend(), [](const QString &p) { return isCapitalized(p); });
+}
+
+// The key under which two suggestions are the same word: letter case and apostrophe ignored.
+QString sameWordKey(const QString &word)
+{
+    return QString(word).replace(QChar(0x2019), QLatin1Char('\'')).toCaseFolded();
 }
 
 bool hasUpper(const QString &word)
@@ -271,11 +289,11 @@ bool caseMatches(const QString &word)
     return capitalsCover(word, dictCase.value(folded(word), word));
 }
 
-bool checkWord(const QString &word, bool skipAllCaps, bool skipCapitalized)
+bool checkWord(const QString &word, bool skipAllCaps, bool skipCapitalized, bool sentenceStart)
 {
     if (skipAllCaps && isUppercase(word))
         return true;
-    if (skipCapitalized && isCapitalized(word))
+    if (skipCapitalized && isCapitalizedName(word, sentenceStart))
         return true;
     const QString f = folded(word);
     QString form;
@@ -298,9 +316,68 @@ QStringList returnSuggestions(const QString &word)
         const QString start = word.left(2);
         list.removeIf([&start](const QString &s) { return s.left(2).compare(start, Qt::CaseInsensitive) != 0; });
     }
-    if (list.isEmpty())
+    if (list.isEmpty()) {
         list.append(noSuggestions);
+        return list;
+    }
+    const QChar apostrophe = word.contains(QChar(0x2019)) ? QChar(0x2019) : QLatin1Char('\'');
+    struct Candidate {
+        QString text;
+        int distance;
+    };
+    std::vector<Candidate> candidates;
+    QHash<QString, size_t> seen;
+    const QString typed = sameWordKey(word);
+    for (const QString &s : std::as_const(list)) {
+        const QString key = sameWordKey(s);
+        const auto it = seen.constFind(key);
+        if (it == seen.cend()) {
+            seen.insert(key, candidates.size());
+            candidates.push_back({s, editDistance(typed, key)});
+        } else if (s.contains(apostrophe) && !candidates[it.value()].text.contains(apostrophe)) {
+            candidates[it.value()].text = s;
+        }
+    }
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Candidate &a, const Candidate &b) { return a.distance < b.distance; });
+    list.clear();
+    for (const Candidate &c : candidates)
+        list.append(c.text);
     return list;
+}
+
+int editDistance(QStringView a, QStringView b)
+{
+    // Three rows of the optimal-string-alignment table: row i - 2, i - 1 and i.
+    const qsizetype m = b.size();
+    std::vector<int> before(size_t(m + 1)), previous(size_t(m + 1)), current(size_t(m + 1));
+    for (qsizetype j = 0; j <= m; ++j)
+        previous[size_t(j)] = int(j);
+    for (qsizetype i = 1; i <= a.size(); ++i) {
+        current[0] = int(i);
+        for (qsizetype j = 1; j <= m; ++j) {
+            const int cost = a[i - 1] == b[j - 1] ? 0 : 1;
+            int d = std::min({previous[size_t(j)] + 1, current[size_t(j - 1)] + 1, previous[size_t(j - 1)] + cost});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                d = std::min(d, before[size_t(j - 2)] + 1);
+            current[size_t(j)] = d;
+        }
+        std::swap(before, previous);
+        std::swap(previous, current);
+    }
+    return previous[size_t(m)];
+}
+
+bool startsSentence(const QString &text, int at)
+{
+    static const QString between = QStringLiteral(" \t\"'(\[{\u201C\u2018");
+    for (int i = std::min<int>(at, int(text.size())) - 1; i >= 0; --i) {
+        const QChar c = text.at(i);
+        if (between.contains(c))
+            continue;
+        return c == u'\r' || c == u'.' || c == u'!' || c == u'?' || c == QChar(0x2026);
+    }
+    return true;
 }
 
 int findBackward(int p, const QString &text, const QString &delimiters)

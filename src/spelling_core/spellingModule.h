@@ -66,11 +66,22 @@ bool addWord(const QString &word, bool save);
 
 // Whether the word counts as correctly spelled: skipped all-capital or capitalised words pass,
 // then the word must be known (or numeric) and its capitals must cover those of its dictionary
-// form.
-bool checkWord(const QString &word, bool skipAllCaps, bool skipCapitalized);
+// form. A word whose every hyphenated part is capitalised counts as capitalised (Saint-Malo). At
+// a sentence's start the first capital is the sentence's, not a name's: there only such a word
+// is skipped as capitalised ("Saint-Malo" is, "Teh" and "Well-known" are checked).
+bool checkWord(const QString &word, bool skipAllCaps, bool skipCapitalized, bool sentenceStart = false);
+// Whether the word at offset at of text starts a sentence: only blanks, tabs, opening quotes and
+// brackets stand between it and the text's start, a paragraph's start or a sentence's end
+// (. ! ? or an ellipsis).
+bool startsSentence(const QString &text, int at);
 // The replacement candidates of the word's phonetic key, never empty: more than 21 are narrowed
-// to those sharing the word's first two letters (ignoring case); none gives noSuggestions.
+// to those sharing the word's first two letters (ignoring case); none gives noSuggestions. The
+// closest come first (fewest letters inserted, removed, changed or swapped, ignoring case), equal
+// ones in the index's order; a word listed again, or with the other apostrophe, appears once, in
+// the apostrophe the word has (the straight one when it has none).
 QStringList returnSuggestions(const QString &word);
+// The edits that make a into b: letters inserted, removed, changed or two neighbours swapped.
+int editDistance(QStringView a, QStringView b);
 
 // The word around a caret offset (0 = before the first character), delimited by stopCharset;
 // position becomes the offset of the word's first character.

@@ -192,14 +192,15 @@ void spellingWindow::findNext()
         if (atEnd || delimiters.contains(text.at(i))) {
             if (i > wordStart) {
                 const QString word = text.mid(wordStart, i - wordStart);
-                if (!spellingModule::checkWord(word, skipCaps, skipCapitalized)) {
+                const bool sentenceStart = spellingModule::startsSentence(text, wordStart);
+                if (!spellingModule::checkWord(word, skipCaps, skipCapitalized, sentenceStart)) {
                     stBadWord->setText(word);
                     field->setSelStart(wordStart);
                     field->setSelLength(int(word.size()));
                     field->SetFocus();
                     field->setScrollPosition(field->LineNumAtCharPos(wordStart));
                     field->Refresh();
-                    displaySuggestions(word);
+                    displaySuggestions(word, sentenceStart);
                     endScan();
                     return;
                 }
@@ -235,10 +236,11 @@ void spellingWindow::endScan()
     setCursor(MouseCursor());
 }
 
-void spellingWindow::displaySuggestions(const QString &word)
+void spellingWindow::displaySuggestions(const QString &word, bool sentenceStart)
 {
     lbSuggestions->DeleteAllRows();
-    if (!word.isEmpty() && !spellingModule::checkWord(word, ckSkipCaps->Value(), ckSkipCapitalized->Value())) {
+    if (!word.isEmpty()
+        && !spellingModule::checkWord(word, ckSkipCaps->Value(), ckSkipCapitalized->Value(), sentenceStart)) {
         for (const QString &s : spellingModule::returnSuggestions(word))
             lbSuggestions->AddRow(s);
     }

@@ -55,7 +55,8 @@ public:
     EditField *linkedEF() const;
 
     void findNext();
-    void displaySuggestions(const QString &word);
+    // The suggestions for the word found, which starts a sentence or not.
+    void displaySuggestions(const QString &word, bool sentenceStart);
     void updateButtons();
 
     void pbIgnore_Action();

@@ -89,17 +89,10 @@ void gatherStats(docWindow &doc, bool allSections)
         } else {
             gStats[1] = sectionRow(doc, r + 1);
         }
-        // Sections without a record add their characters only; none is made here.
-        for (int i = 1; i <= n; ++i) {
-            const TextClass &section = doc.theText[i];
-            total.chars += characterCount(section.text);
-            if (section.info) {
-                total.words += section.info->wordQuantity;
-                total.lines += section.info->paragraphQuantity;
-                total.sentences += section.info->sentenceQuantity;
-                total.pages += section.info->pageQuantity;
-            }
-        }
+        // Every column of the total counts every section, as the rows of an all-sections
+        // gathering do: a section without a record is counted and keeps the record made.
+        for (int i = 1; i <= n; ++i)
+            addTo(total, sectionRow(doc, i));
         gStats[2] = total;
     }
 

@@ -356,6 +356,28 @@ TEST_F(WritingKeysTest, TheSampleDocumentHasOneOpeningBookmark)
     EXPECT_EQ(sample->namedBookmarks, (QStringList{QString(), QStringLiteral("opening")}));
 }
 
+// Clear All Bookmarks on the sample takes its code out whole: no word is added to the prose it
+// stands before.
+TEST_F(WritingKeysTest, ClearingTheSamplesBookmarkAddsNoWord)
+{
+    launch();
+    docWindow *sample = application->returnFrontDoc();
+    ASSERT_NE(sample, nullptr);
+    sample->storeShownSection();
+    const QString code = QStringLiteral("<bookmark opening>");
+    int section = 0;
+    for (int i = 1; i < sample->theText.size() && section == 0; ++i)
+        section = sample->theText[i].text.contains(code) ? i : 0;
+    ASSERT_GT(section, 0);
+    const QString text = sample->theText[section].text;
+    const QString expected = QString(text).remove(code);
+    Menus::choose(QStringLiteral("ClearAllBookmarks"));
+    sample->storeShownSection();
+    EXPECT_EQ(sample->theText[section].text, expected);
+    EXPECT_FALSE(sample->theText[section].text.contains(QStringLiteral("opening") + text.mid(text.indexOf(code) + code.size(), 6)));
+    closeEverything();
+}
+
 // A bookmark put on a selected word through the menu, then Clear Section Bookmarks or Clear All
 // Bookmarks: the word stays where it was, and Ctrl+Z takes a section's clearing back.
 TEST_F(WritingKeysTest, ClearingBookmarksFromTheMenuKeepsTheWordTheyStoodOn)
@@ -369,7 +391,7 @@ TEST_F(WritingKeysTest, ClearingBookmarksFromTheMenuKeepsTheWordTheyStoodOn)
         text.setSelStart(12);
         text.setSelLength(5);
         press(text, Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
-        ASSERT_EQ(text.Text(), "This sample <bookmark keeps> a short novel");
+        ASSERT_EQ(text.Text(), "This sample <bookmark keeps>keeps a short novel");
         ASSERT_EQ(doc->namedBookmarks, (QStringList{QString(), "keeps"}));
 
         Menus::choose(QString::fromLatin1(clear));
@@ -379,7 +401,7 @@ TEST_F(WritingKeysTest, ClearingBookmarksFromTheMenuKeepsTheWordTheyStoodOn)
         EXPECT_EQ(doc->namedBookmarks, QStringList{QString()});
         if (QLatin1String(clear) == QLatin1String("ClearSectionBookmarks")) {
             press(text, Qt::Key_Z, Qt::ControlModifier);
-            EXPECT_EQ(text.Text(), "This sample <bookmark keeps> a short novel");
+            EXPECT_EQ(text.Text(), "This sample <bookmark keeps>keeps a short novel");
         }
         closeEveryWindowUnsaved();
     }

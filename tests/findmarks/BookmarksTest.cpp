@@ -6,6 +6,7 @@
 #include "src/findmarks/NameBookmarkDialog.h"
 #include "src/shared/DialogHandOver.h"
 #include "src/spelling_core/EFSpellingClass.h"
+#include "src/shared/ConfirmDialog.h"
 #include "src/toolbar/OVToolbarMenuButton.h"
 
 #include "platform/ui/EditField.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/StaticText.h"
 #include "platform/ui/menus/MenuItem.h"
 #include "platform/ui/menus/Menus.h"
+#include "platform/testing/TestResponder.h"
 
 using namespace GlobalsModule;
 
@@ -161,12 +163,13 @@ TEST_F(Bookmarks, ClearingKeepsABoldRunBesideTheCode)
     Findmarks::clearAllBookmarks(*w);
     const StyledText &runs = *w->theText[2].sText;
     ASSERT_EQ(runs.StyleRunCount(), 3);
-    EXPECT_EQ(runs.StyleRun(1).Text, "boldxbold");
+    EXPECT_EQ(runs.StyleRun(1).Text, "boldbold");
     EXPECT_TRUE(runs.StyleRun(1).Bold);
 }
 
-// Clearing works on the stored runs; the result is what the text area gives when the markup of
-// each code is selected and deleted, the name staying, as they were before.
+// Clearing adds no words: a code glued to the word it marks goes whole, a code standing as a word
+// of its own gives its name back as the word. Clear All works on the stored runs of a section not
+// shown; the result, text and runs, is what Clear Section gives in the text area.
 TEST_F(Bookmarks, ClearingAllOnTheRecordsGivesWhatDeletingInTheFieldGave)
 {
     struct Case {
@@ -174,13 +177,17 @@ TEST_F(Bookmarks, ClearingAllOnTheRecordsGivesWhatDeletingInTheFieldGave)
         const char *text;
     };
     const std::vector<Case> cases = {
-        {{{"a <bookm"}, {"ark x> b", true}, {"<bookmark y>"}, {" c"}}, "a x by c"},
-        {{{"x <bookmark one>", true}, {"<bookmark two>"}, {"y", true}}, "x onetwoy"},
+        {{{"<bookmark opening>It was the summer"}}, "It was the summer"},
+        {{{"the <bookmark harbour> was"}}, "the harbour was"},
+        {{{"the "}, {"<bookmark harbour>harbour", true}, {" was"}}, "the harbour was"},
+        {{{"end of it.\r<bookmark two>Then"}}, "end of it.\rThen"},
+        {{{"(<bookmark aside>)"}}, "(aside)"},
+        {{{"a <bookm"}, {"ark x> b", true}, {"<bookmark y>"}, {" c"}}, "a x b c"},
         {{{"<bookmark only>"}}, "only"},
-        {{{"<book"}, {"<bookmark a>"}, {"mark b> tail"}}, "<bookamark b> tail"},
+        {{{"<book"}, {"<bookmark a>"}, {"mark b> tail"}}, "<bookmark b> tail"},
         {{{"<bookmark <bookmark inner>> and <BookMark up> <bookmark open"}}, "<bookmark inner> and up <bookmark open"},
         {{{"k\u212A <bookmar\u212A kelvin> end"}}, "k\u212A kelvin end"},
-        {{{"same "}, {"<bookmark z>", true}, {"style"}}, "same zstyle"},
+        {{{"same "}, {"<bookmark z>", true}, {"style"}}, "same style"},
     };
     for (const Case &c : cases) {
         docWindow *w = threeSections();
@@ -189,28 +196,51 @@ TEST_F(Bookmarks, ClearingAllOnTheRecordsGivesWhatDeletingInTheFieldGave)
         Findmarks::clearAllBookmarks(*w);
         const QString expectedText = QString::fromUtf8(c.text);
         EXPECT_EQ(w->theText[2].text, expectedText) << c.text;
-
-        // The reference: the markup of the codes deleted in a field, each code found after the
-        // name of the one before.
-        EditField &field = *w->hiddenEdit4;
-        field.setStyledText(before);
-        qsizetype end = 0;
-        for (qsizetype at = Findmarks::findBookmarkCode(field.Text(), 0, end); at >= 0;
-             at = Findmarks::findBookmarkCode(field.Text(), at, end)) {
-            field.setSelStart(int(end));
-            field.setSelLength(1);
-            field.setSelText(QString());
-            field.setSelStart(int(at));
-            field.setSelLength(10);
-            field.setSelText(QString());
-            at = end - 10;
-        }
         ASSERT_TRUE(w->theText[2].sText) << c.text;
-        EXPECT_EQ(field.Text(), expectedText) << c.text;
-        EXPECT_EQ(*w->theText[2].sText, field.StyledText()) << c.text;
+        const StyledText cleared = *w->theText[2].sText;
+
+        // The reference: the same section shown and cleared in the text area.
+        setSection(w, 2, before);
+        w->topicsList->setListIndex(1);
+        Findmarks::clearSectionBookmarks(*w);
+        EXPECT_EQ(w->wpText->Text(), expectedText) << c.text;
+        EXPECT_EQ(cleared, w->wpText->StyledText()) << c.text;
+        Editing::doUndo(*w);
+        EXPECT_EQ(w->wpText->Text(), before.Text()) << "Clear Section is undone: " << c.text;
         w->dontSave = true;
         w->Close();
     }
+}
+
+// Clear All over several sections cannot be undone: it asks first, Cancel the answer Return gives;
+// Cancel changes nothing.
+TEST_F(Bookmarks, ClearingAllOverSeveralSectionsAsksFirst)
+{
+    docWindow *w = marked();
+    const QString first = w->theText[1].text;
+    const QString second = w->theText[2].text;
+    {
+        TestResponder responder;
+        responder.onWindow([](Window &window) {
+            auto &dialog = dynamic_cast<ConfirmDialog &>(window);
+            EXPECT_EQ(dialog.question->Text(), "Remove 3 bookmarks from 2 sections? This cannot be undone.");
+            EXPECT_TRUE(dialog.cancelButton->Default());
+            EXPECT_FALSE(dialog.okButton->Default());
+            TestResponder::pressWindowButton(window, QStringLiteral("Cancel"));
+        });
+        Findmarks::clearAllBookmarks(*w);
+        EXPECT_EQ(responder.shown().size(), 1);
+    }
+    EXPECT_EQ(w->theText[1].text, first);
+    EXPECT_EQ(w->theText[2].text, second);
+    {
+        TestResponder responder;
+        responder.press(QStringLiteral("Remove"));
+        Findmarks::clearAllBookmarks(*w);
+    }
+    EXPECT_EQ(w->theText[1].text, "Intro start text Two Words end");
+    EXPECT_EQ(w->theText[2].text, "plain <bookmark> bare, then start again");
+    EXPECT_EQ(Findmarks::clearAllBookmarksQuestion(1, 1), "Remove 1 bookmark from 1 section? This cannot be undone.");
 }
 
 TEST_F(Bookmarks, InsertingFromTheSelectionOrThroughTheDialog)
@@ -221,7 +251,8 @@ TEST_F(Bookmarks, InsertingFromTheSelectionOrThroughTheDialog)
     w->wpText->setSelStart(0);
     w->wpText->setSelLength(2);
     Findmarks::insertBookmark(*w);
-    EXPECT_TRUE(w->wpText->Text().startsWith(QStringLiteral("<bookmark no> close")));
+    EXPECT_TRUE(w->wpText->Text().startsWith(QStringLiteral("<bookmark no>no close")));
+    EXPECT_EQ(w->wpText->SelText(), "no") << "the marked words stay selected";
     EXPECT_EQ(w->namedBookmarks.last(), "no");
 
     {
@@ -236,7 +267,7 @@ TEST_F(Bookmarks, InsertingFromTheSelectionOrThroughTheDialog)
         w->wpText->setSelStart(0);
         Findmarks::insertBookmark(*w);
     }
-    EXPECT_TRUE(w->wpText->Text().startsWith(QStringLiteral("<bookmark New mark><bookmark no>")));
+    EXPECT_TRUE(w->wpText->Text().startsWith(QStringLiteral("<bookmark New mark><bookmark no>no")));
     EXPECT_EQ(w->namedBookmarks.last(), "no");
     EXPECT_TRUE(w->namedBookmarks.contains(QStringLiteral("New mark")));
 

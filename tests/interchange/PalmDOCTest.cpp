@@ -150,8 +150,8 @@ TEST_F(PalmDOCTest, TheExportWritesEachCharacterAsOneByteInTheRecordsOfItsBytes)
     };
     const QList<Piece> pieces = {
         {"words and ", "words and "}, {"caf\u00E9 ", "caf\xE9 "}, {"\u20AC5", "\x80" "5"},
-        {"\u201Cso\u201D", "\x93so\x94"}, {"\u65E5", "?"}, {"\U0001F600", "?"}, {"\u2029", "\r"},
-        {"\u2028", "\n"}, {"\uFDD0", "\r"}, {"a<b ", "a<b "}, {"\u0152uvre ", "\x8Cuvre "},
+        {"\u201Cso\u201D", "\x93so\x94"}, {"\u65E5", "?"}, {"\U0001F600", "?"}, {"\u2029", "\n"},
+        {"\u2028", "\n"}, {"\uFDD0", "\n"}, {"a<b ", "a<b "}, {"\u0152uvre ", "\x8Cuvre "},
         {"\u0080", "?"}, // a control of the same number as the byte of the euro sign
     };
     const Piece smiley = pieces[5];
@@ -188,7 +188,7 @@ TEST_F(PalmDOCTest, TheExportWritesEachCharacterAsOneByteInTheRecordsOfItsBytes)
         for (int k = 0; k < c.smileys; ++k)
             add(smiley);
         if (c.insert)
-            add({"<insert Other>", "inserted\rline\nend"});
+            add({"<insert Other>", "inserted\nline\nend"});
         setSection(w, 1, runs);
 
         TestResponder responder;
@@ -314,6 +314,24 @@ TEST_F(PalmDOCTest, Txt2pdbdocReadsOurFilesAndWeReadItsFiles)
         ASSERT_EQ(encode.exitCode(), 0);
         EXPECT_EQ(readDocFile(GetFolderItem(path("theirs.pdb"))), QString::fromLatin1(expected)) << options.join(" ").toStdString();
     }
+}
+
+// File > Export as Palm DOC gives txt2pdbdoc the section's lines ended by LF, none by CR.
+TEST_F(PalmDOCTest, TheExportedLinesEndAsPalmReadersEndThem)
+{
+    const QString tool = QStandardPaths::findExecutable("txt2pdbdoc");
+    ASSERT_FALSE(tool.isEmpty()) << "txt2pdbdoc is installed by the test command";
+    docWindow *w = documentWith({{"Book", "First line\rSecond line\r\rAfter a blank line"}});
+    TestResponder responder;
+    chooseSections(responder, {"Book"});
+    responder.choosePath(path("book.pdb"));
+    Interchange::menuExportPalmDOC(*w);
+    EXPECT_EQ(responder.pendingAnswers(), 0);
+    QProcess decode;
+    decode.start(tool, {"-d", path("book.pdb"), path("book.txt")});
+    ASSERT_TRUE(decode.waitForFinished(30000));
+    EXPECT_EQ(decode.exitCode(), 0) << decode.readAllStandardError().toStdString();
+    EXPECT_EQ(fileBytes(path("book.txt")), "First line\nSecond line\n\nAfter a blank line");
 }
 
 // File > Import of a Palm database that does not read as Palm DOC: refused with a message naming

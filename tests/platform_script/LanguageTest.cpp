@@ -100,7 +100,7 @@ const Case cases[] = {
     {"extends", "Dim n As Integer = 21\nPrint Str(n.Doubled)\nPrint \"abc\".Shout\nModule Ext\nFunction Doubled(Extends v As Integer) As Integer\nReturn v * 2\nEnd Function\nFunction Shout(Extends s As String) As String\nReturn Uppercase(s) + \"!\"\nEnd Function\nEnd Module", "42|ABC!"},
     {"library functions as methods", "Dim s As String = \"  hello  \"\nPrint s.Trim.Uppercase\nPrint \"abcdef\".Left(2) + \"abcdef\".Mid(3, 2)", "HELLO|abcd"},
     // Exceptions.
-    {"try catch by class", "Try\nDim a() As Integer\nPrint Str(a(3))\nCatch e As NilObjectException\nPrint \"nil\"\nCatch e As OutOfBoundsException\nPrint \"bounds: \" + e.Message\nEnd Try", "bounds: Index 3 is outside 0 to -1"},
+    {"try catch by class", "Try\nDim a() As Integer\nPrint Str(a(3))\nCatch e As NilObjectException\nPrint \"nil\"\nCatch e As OutOfBoundsException\nPrint \"bounds: \" + e.Message\nEnd Try", "bounds: Index 3 is out of range (the array is empty)"},
     {"finally runs", "Try\nRaise New RuntimeException(\"boom\", 7)\nCatch e\nPrint e.Message + Str(e.ErrorNumber)\nFinally\nPrint \"finally\"\nEnd Try", "boom7|finally"},
     {"finally on return", "Print F()\nFunction F() As String\nTry\nReturn \"r\"\nFinally\nPrint \"f\"\nEnd Try\nEnd Function", "f|r"},
     {"exception from a called function", "Try\nThrower\nCatch e As TypeMismatchException\nPrint \"caught \" + e.Message\nEnd Try\nSub Thrower()\nRaise New TypeMismatchException(\"bad\")\nEnd Sub", "caught bad"},

@@ -18,13 +18,13 @@ struct Case {
 };
 
 const Case cases[] = {
-    {"Print \"before\"\nDim a(2) As Integer\nPrint Str(a(3))\nPrint \"after\"", "before!runtime 2 OutOfBoundsException: Index 3 is outside 0 to 2"},
+    {"Print \"before\"\nDim a(2) As Integer\nPrint Str(a(3))\nPrint \"after\"", "before!runtime 2 OutOfBoundsException: Index 3 is out of range (0 to 2)"},
     {"Dim p As Box\n\np.V = 1\nClass Box\nV As Integer\nEnd Class", "!runtime 2 NilObjectException: A field of a Nil object"},
     {"Dim o As Object = New Tag\nDim i As Integer\ni = o.Name\nClass Tag\nName As String\nEnd Class", "!runtime 2 TypeMismatchException: String where Integer is expected"},
     {"Dim z As Integer\nPrint Str(5 Mod z)", "!runtime 1 DivideByZeroException: Division by zero"},
     {"Deep\nSub Deep()\nRaise New KeyNotFoundException(\"no key\")\nEnd Sub", "!runtime 2 KeyNotFoundException: no key"},
     {"Try\nRaise New RuntimeException(\"first\")\nCatch e\nRaise e\nEnd Try", "!runtime 1 RuntimeException: first"},
-    {"Try\nDim a() As Integer\na.Remove 0\nFinally\nPrint \"cleanup\"\nEnd Try", "cleanup!runtime 2 OutOfBoundsException: Index 0 is outside 0 to -1"},
+    {"Try\nDim a() As Integer\na.Remove 0\nFinally\nPrint \"cleanup\"\nEnd Try", "cleanup!runtime 2 OutOfBoundsException: Index 0 is out of range (the array is empty)"},
     {"Forever 1\nSub Forever(n As Integer)\nForever n + 1\nEnd Sub", "!runtime 2 StackOverflowException: Too many nested calls"},
     {"Dim s As String = \"xxxxxxxxxxxxxxxx\"\nWhile True\ns = s + s\nWend", "!runtime 2 RuntimeException: Text too long"},
     {"Dim a() As Integer\nReDim a(100000000)", "!runtime 1 RuntimeException: Array too large"},

@@ -38,7 +38,6 @@ TEST_F(BindingTest, CompileErrorMessageCountsLinesFromOneAndNamesTheTableText)
     EXPECT_EQ(scriptBinding::compileErrorMessage(1, 5, "M"),
               "Script error in library.ovs in line 2" + CR + " Error # 5 :Type mismatch" + CR + "M");
     EXPECT_EQ(scriptBinding::compileErrorMessage(6, 5, "M").section(CR, 0, 0), "Script error in line 3");
-    EXPECT_EQ(scriptBinding::runtimeErrorMessage(4), "Script runtime error: line 5");
 }
 
 TEST_F(BindingTest, ACompileErrorFromTheEditorMarksEveryEditorFrontToBack)
@@ -61,7 +60,7 @@ TEST_F(BindingTest, ACompileErrorFromTheEditorMarksEveryEditorFrontToBack)
     ASSERT_TRUE(front->errorList.has_value()) << "an editor that never ran is marked too";
     EXPECT_EQ(front->errorList->Lookup(1, 0), number);
     EXPECT_EQ(front->TestField->LineIcon(1), nullptr) << "a line outside its text is not marked";
-    EXPECT_TRUE(doc->textHasChanged()) << "a failed compile marks the document too";
+    EXPECT_FALSE(doc->textHasChanged()) << "a failed compile changes nothing";
 }
 
 TEST_F(BindingTest, ACompileErrorFromThePaletteMarksNoEditor)
@@ -75,25 +74,55 @@ TEST_F(BindingTest, ACompileErrorFromThePaletteMarksNoEditor)
     EXPECT_EQ(w->TestField->LineIcon(1), nullptr);
 }
 
+// A run-time error's message gives its line, counted from 1, and what went wrong.
 TEST_F(BindingTest, RuntimeErrorsAndEscapingExceptionsHaveTheirMessages)
 {
     threeSections();
-    EXPECT_EQ(run("Dim a As Integer\nDim b() As String\n\n\nb(3) = \"x\"", 1), QStringList{"Script runtime error: line 5"});
+    const struct {
+        const char *source;
+        QString message;
+    } cases[] = {
+        {"Dim a As Integer\nDim b(2) As String\n\n\nb(7) = \"x\"",
+         "Script runtime error: line 5" + CR + "Index 7 is out of range (0 to 2)"},
+        {"Dim b() As String\nb(3) = \"x\"", "Script runtime error: line 2" + CR + "Index 3 is out of range (the array is empty)"},
+        {"Dim names() As String = getSectionList()\nPrint names(-1)",
+         "Script runtime error: line 2" + CR + "Index -1 is out of range (0 to 2)"},
+        {"Dim z As Integer\nDim n As Integer = 7 \\ z", "Script runtime error: line 2" + CR + "Division by zero"},
+        {"Dim p As Box\np.V = 1\nClass Box\nV As Integer\nEnd Class", "Script runtime error: line 2" + CR + "A field of a Nil object"},
+        {"\nRaise New RuntimeException(\"The index is missing\")", "Script runtime error: line 2" + CR + "The index is missing"},
+        {"Raise New KeyNotFoundException", "Script runtime error: line 1" + CR + "KeyNotFoundException"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(run(c.source, 1), QStringList{c.message}) << c.source;
     EXPECT_EQ(run("Print \"only this\"", 1), QStringList{"only this"});
     EXPECT_EQ(run("", 0), QStringList{});
 }
 
-TEST_F(BindingTest, EveryRunMarksTheFrontDocumentChanged)
+// A run marks the front document changed when it changed the document, and only then: reading,
+// moving the caret, showing another section or failing changes nothing.
+TEST_F(BindingTest, ARunMarksTheFrontDocumentChangedOnlyWhenItChangedIt)
 {
     docWindow *doc = threeSections();
-    run("");
-    EXPECT_TRUE(doc->textHasChanged());
-    doc->textHasChanged(false);
-    run("Raise New RuntimeException(\"x\")", 1);
-    EXPECT_TRUE(doc->textHasChanged());
-    doc->textHasChanged(false);
-    run("Dim s As String = getSectionName()");
-    EXPECT_TRUE(doc->textHasChanged());
+    const struct {
+        const char *source;
+        int boxes;
+        bool changes;
+    } cases[] = {
+        {"", 0, false},
+        {"Raise New RuntimeException(\"x\")", 1, false},
+        {"Dim s As String = getSectionName()\nDim t As String = getSectionText(s)", 0, false},
+        {"Call switchToSection(\"Middle\")\nselStart(2)\nselLength(1)", 0, false},
+        {"setSectionText(\"Intro\", getSectionText(\"Intro\"))", 0, false},
+        {"setSectionText(\"Intro\", \"new words\")", 0, true},
+        {"renameSection(\"Middle\", \"Midway\")", 0, true},
+        {"Call newSection(\"Extra\", \"more\")", 0, true},
+        {"typeText(\"typed\")", 0, true},
+    };
+    for (const auto &c : cases) {
+        doc->textHasChanged(false);
+        run(c.source, c.boxes);
+        EXPECT_EQ(doc->textHasChanged(), c.changes) << c.source;
+    }
 }
 
 TEST_F(BindingTest, NestedRunFinishesFirstAndTheRunTextReachesTheRecord)

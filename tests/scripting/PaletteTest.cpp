@@ -277,7 +277,7 @@ TEST_F(PaletteTest, ExhaustingTheScriptHeapLeavesThePaletteAndTheApplicationUsab
         ASSERT_EQ(responder.messages().size(), 1);
         EXPECT_TRUE(responder.messages()[0].startsWith("Script runtime error: line ")) << responder.messages()[0].toStdString();
         EXPECT_FALSE(progressWindow::running()) << "the progress window is closed";
-        EXPECT_TRUE(doc->textHasChanged()) << "the document is marked as after every run";
+        EXPECT_FALSE(doc->textHasChanged()) << "a run that changed nothing leaves the document unmarked";
     }
     p.updateList();
     EXPECT_EQ(rows(p), QStringList({"Arrays.ovs", "Objects.ovs", "Split.ovs", "Typed.ovs"}));

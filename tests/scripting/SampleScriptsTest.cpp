@@ -24,7 +24,8 @@ TEST_F(ScriptingTest, EveryShippedScriptRunsWithoutAMessage)
         EXPECT_FALSE(ScriptFiles::returnFirstCommentLines(text).isEmpty());
         docWindow *doc = threeSections();
         EXPECT_EQ(run(text), QStringList());
-        EXPECT_TRUE(doc->textHasChanged());
+        // Only Tidy Spaces finds nothing to change in these sections.
+        EXPECT_EQ(doc->textHasChanged(), name != "Tidy Spaces.ovs");
         doc->dontSave = true;
         doc->Close();
         EXPECT_EQ(run(text), QStringList()) << "and without a document";

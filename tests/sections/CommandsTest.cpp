@@ -4,25 +4,48 @@
 #include "src/sections/NameSectionDialog.h"
 #include "src/interchange/RangeDialog.h"
 #include "src/shared/PreferenceValues.h"
+#include "src/appshell/Menu.h"
+#include "src/document/DocumentEditing.h"
+#include "src/storage/FileTypes.h"
 
 #include "platform/testing/Growth.h"
 #include "platform/ui/EditField.h"
 #include "platform/ui/StaticText.h"
 #include "platform/ui/PushButton.h"
+#include "platform/ui/menus/MenuItem.h"
+#include "platform/ui/menus/Menus.h"
 
 namespace {
 
-// Answers the section range dialog by ticking the rows of these names, then OK.
+// Answers the section range dialog by ticking the rows of these names, then OK; Merge's dialog
+// opens with no row ticked.
 void tickAndConfirm(TestResponder &responder, const QStringList &names)
 {
     responder.onWindow([names](Window &window) {
         auto &dialog = dynamic_cast<RangeDialog &>(window);
         for (int r = 0; r < dialog.ListBox1->ListCount(); ++r) {
+            EXPECT_FALSE(dialog.isChecked(r)) << "row " << r << " ticked at first";
             if (names.contains(dialog.ListBox1->Cell(r, 1)))
                 dialog.ListBox1->setListIndex(r); // a click toggles the row's mark
         }
         dialog.OKButton_Action();
     });
+}
+
+// Each section's name, text and runs, in order.
+QStringList sectionContents(const docWindow *w)
+{
+    QStringList all;
+    for (int i = 1; i < w->theText.size(); ++i) {
+        const TextClass &s = w->theText[i];
+        QString runs;
+        if (s.sText) {
+            for (int r = 0; r < s.sText->StyleRunCount(); ++r)
+                runs += (s.sText->StyleRun(r).Bold ? QStringLiteral("[b]") : QStringLiteral("[ ]")) + s.sText->StyleRun(r).Text;
+        }
+        all.append(s.name + QStringLiteral(": ") + s.text + QStringLiteral(" | ") + runs);
+    }
+    return all;
 }
 
 } // namespace
@@ -51,7 +74,7 @@ TEST_F(SectionsTest, MergingACAndDJoinsTheirTextsIntoAWithLineEnds)
     // The runs come along: C's second run is bold as it was.
     const int cAt = int(merged.indexOf(c));
     EXPECT_TRUE(w->wpText->StyledText().StyleAt(cAt + int(w->theText[2].sText->StyleRun(0).Text.size()) + 1).Bold);
-    EXPECT_EQ(w->theSectionRange, QStringLiteral("A\tC\tD"));
+    EXPECT_EQ(w->theSectionRange, QString()) << "the outputs' last choice is not Merge's";
     // The Escape key goes back where it went after deleting C and D one by one: to row 1.
     EXPECT_EQ(w->previousSection, 1);
     EXPECT_EQ(w->lastSection, 0);
@@ -110,8 +133,19 @@ TEST_F(SectionsTest, MergingSkipsTheLineEndOfAnEmptySectionAndNeedsTwoSections)
     const QString a = w->theText[1].text;
     const QString d = w->theText[4].text;
     {
+        // One section ticked: OK stays disabled.
         TestResponder responder;
-        tickAndConfirm(responder, {"B"});
+        responder.onWindow([](Window &window) {
+            auto &dialog = dynamic_cast<RangeDialog &>(window);
+            EXPECT_FALSE(dialog.OKButton->Enabled());
+            dialog.ListBox1->setListIndex(1);
+            EXPECT_FALSE(dialog.OKButton->Enabled());
+            dialog.OKButton_Action();
+            EXPECT_FALSE(window.isClosed());
+            dialog.ListBox1->setListIndex(2);
+            EXPECT_TRUE(dialog.OKButton->Enabled());
+            dialog.cancelButton_Action();
+        });
         Sections::menuMergeSections(*w);
         EXPECT_EQ(w->topicsList->ListCount(), 4);
     }
@@ -123,12 +157,76 @@ TEST_F(SectionsTest, MergingSkipsTheLineEndOfAnEmptySectionAndNeedsTwoSections)
     }
     {
         TestResponder responder;
-        // B stays ticked from the choice before.
-        tickAndConfirm(responder, {"A", "B", "C", "D"});
+        tickAndConfirm(responder, {"A", "C", "D"});
         Sections::menuMergeSections(*w);
     }
     EXPECT_EQ(rowNames(w), (QStringList{"A", "B"}));
     EXPECT_EQ(w->theText[1].text, a + QChar(13) + d);
+}
+
+// Merge, even after an export of every section, starts from no section ticked, and one Undo brings
+// every merged section back whole: names, texts, runs, colours, order and the row shown; Undo
+// again merges again. An edit after the merge makes Undo the edit's.
+TEST_F(SectionsTest, UndoAfterAMergeBringsEverySectionBackWhole)
+{
+    FileTypes::_Initialize();
+    Menu::install();
+    docWindow *w = documentOf({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")});
+    w->Show();
+    // Edit > Undo as the menu offers it.
+    auto undo = [] {
+        Menus::EnableMenuItems();
+        const std::shared_ptr<MenuItem> item = Menus::applicationMenuBar()->Lookup(QStringLiteral("EditUndo"));
+        ASSERT_TRUE(item && item->Enabled());
+        Menus::choose(QStringLiteral("EditUndo"));
+    };
+    w->theText[3].bgColor = Color(0, 0, 200);
+    w->theSectionRange = QStringLiteral("A\tB\tC\tD"); // an export of the whole book
+    w->topicsList->setListIndex(2);
+    w->wpText->setSelStart(0);
+    w->wpText->setSelText(QStringLiteral("fresh "));
+    w->textHasChanged(false);
+    Sections::storeShownSection(*w);
+    const QStringList before = sectionContents(w);
+    {
+        TestResponder responder;
+        tickAndConfirm(responder, {"B", "C", "D"});
+        Sections::menuMergeSections(*w);
+    }
+    ASSERT_EQ(rowNames(w), (QStringList{"A", "B"}));
+    EXPECT_TRUE(w->textHasChanged());
+    const QStringList merged = sectionContents(w);
+
+    w->textHasChanged(false);
+    undo();
+    EXPECT_EQ(rowNames(w), (QStringList{"A", "B", "C", "D"}));
+    EXPECT_EQ(sectionContents(w), before);
+    EXPECT_EQ(w->theText[3].bgColor, Color(0, 0, 200));
+    EXPECT_EQ(w->topicsList->ListIndex(), 2);
+    EXPECT_EQ(w->wpText->Text(), w->theText[3].text);
+    EXPECT_TRUE(w->textHasChanged());
+
+    undo();
+    EXPECT_EQ(sectionContents(w), merged);
+    undo();
+    EXPECT_EQ(sectionContents(w), before);
+
+    // Delete Section the same way.
+    w->topicsList->setListIndex(1);
+    Sections::menuDeleteSection(*w, true);
+    EXPECT_EQ(rowNames(w), (QStringList{"A", "C", "D"}));
+    undo();
+    EXPECT_EQ(sectionContents(w), before);
+    EXPECT_EQ(w->topicsList->ListIndex(), 1);
+
+    // Typed after the delete, Undo takes back the typing and leaves the sections.
+    Sections::menuDeleteSection(*w, true);
+    w->topicsList->setListIndex(0);
+    Editing::saveUndo(*w);
+    w->wpText->setSelText(QStringLiteral("typed "));
+    undo();
+    EXPECT_EQ(rowNames(w), (QStringList{"A", "C", "D"}));
+    EXPECT_FALSE(w->wpText->Text().contains(QStringLiteral("typed")));
 }
 
 TEST_F(SectionsTest, DuplicatingNotesGivesNotesCopyThenNotesCopyOne)

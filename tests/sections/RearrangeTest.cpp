@@ -335,3 +335,31 @@ TEST_F(RearrangeTest, EscapeActsAsDoneAndKeepsTheOrderShown)
     EXPECT_EQ(GlobalsModule::gMoveSectionList, "three\tone\ttwo\t");
     EXPECT_FALSE(ref.isOpen());
 }
+
+// Rearrange Sections opened and closed with Done and no move changes nothing; a move marks the
+// document changed.
+TEST_F(RearrangeTest, OnlyAMoveMarksTheDocumentChanged)
+{
+    docWindow *w = documentOf({"A", "B", "C"});
+    w->topicsList->setListIndex(1);
+    w->textHasChanged(false);
+    {
+        TestResponder responder;
+        responder.onWindow([](Window &window) { dynamic_cast<MoveSectionsDialog &>(window).OKButton_Action(); });
+        Sections::menuRearrangeSections(*w);
+    }
+    EXPECT_FALSE(w->textHasChanged());
+    EXPECT_EQ(w->topicsList->ListIndex(), 1);
+    {
+        TestResponder responder;
+        responder.onWindow([](Window &window) {
+            auto &dialog = dynamic_cast<MoveSectionsDialog &>(window);
+            dialog.ListBox1->setSelected(2, true);
+            dialog.doTop();
+            dialog.OKButton_Action();
+        });
+        Sections::menuRearrangeSections(*w);
+    }
+    EXPECT_EQ(recordNames(w), (QStringList{"C", "A", "B"}));
+    EXPECT_TRUE(w->textHasChanged());
+}

@@ -274,3 +274,45 @@ TEST_F(SectionsTest, AnAutosaveDuringASwitchStoresNothingIntoTheWrongRecord)
     EXPECT_EQ(w->theText[2].sText, other.sText);
     EXPECT_EQ(w->oldCategory, 2);
 }
+
+// Looking through a saved document changes nothing in it: showing other sections (an empty one,
+// none), moving the caret and selecting leave the changed mark off, and the autosave that comes
+// due writes nothing. An edit still marks it.
+TEST_F(SectionsTest, ShowingOtherSectionsLeavesASavedDocumentUnchanged)
+{
+    docWindow *w = documentOf({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("Empty")});
+    w->theText[3].text.clear();
+    w->theText[3].sText = StyledText();
+    const QString file = path(QStringLiteral("Novel.ovx"));
+    {
+        TestResponder responder;
+        responder.choosePath(file);
+        w->doSaveAs();
+    }
+    ASSERT_TRUE(w->document);
+    ASSERT_FALSE(w->textHasChanged());
+    auto contents = [&file] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray saved = contents();
+    ASSERT_FALSE(saved.isEmpty());
+
+    for (const int row : {0, 1, 2, -1, 1, 0}) {
+        w->topicsList->setListIndex(row);
+        EXPECT_FALSE(w->textHasChanged()) << "row " << row;
+        if (row >= 0) {
+            w->wpText->setSelStart(2);
+            w->wpText->setSelLength(3);
+        }
+    }
+    pressBack(w);
+    EXPECT_FALSE(w->textHasChanged());
+    TickClock::instance().set(200000);
+    w->typingTime = 0;
+    w->autosaveTimer_Action();
+    EXPECT_EQ(contents(), saved);
+
+    w->wpText->setSelText(QStringLiteral("typed "));
+    EXPECT_TRUE(w->textHasChanged());
+}

@@ -362,4 +362,14 @@ TEST_F(Support, ThePackagedSupportFolderInstalls)
     EXPECT_TRUE(QFileInfo(path("Extras")).isDir());
     EXPECT_FALSE(QFileInfo(path("#Documentation")).exists());
     EXPECT_FALSE(QFile::exists(path("Glossaries/.keep")));
+    // The sample scripts end their lines with LF, as other programs on the system read them.
+    const QStringList scripts = QDir(path("Scripts")).entryList({"*.ovs"}, QDir::Files);
+    EXPECT_GE(scripts.size(), 5);
+    for (const QString &name : scripts) {
+        QFile script(path("Scripts/" + name));
+        ASSERT_TRUE(script.open(QIODevice::ReadOnly)) << name.toStdString();
+        const QByteArray bytes = script.readAll();
+        EXPECT_FALSE(bytes.contains('\r')) << name.toStdString();
+        EXPECT_GE(bytes.count('\n'), 5) << name.toStdString();
+    }
 }

@@ -207,7 +207,8 @@ class Suggestions : public SpellingFixture {};
 
 TEST_F(Suggestions, ThresholdTwoLetterFilterAndIgnoredWords)
 {
-    // 21 words with the key B6: all come back, in index order.
+    // 21 words with the key B6: all come back, the closest to the word first, equal ones in index
+    // order.
     const QStringList words = {"bat",  "bad",  "bet",  "bed",  "bit",  "bid",  "bot",
                                "bod",  "but",  "bud",  "bait", "beat", "bead", "boat",
                                "bout", "boot", "bite", "byte", "bawd", "bode", "bowed"};
@@ -215,7 +216,13 @@ TEST_F(Suggestions, ThresholdTwoLetterFilterAndIgnoredWords)
         ASSERT_EQ(soundexRedefined(w), "B6") << w.toStdString();
     load(words);
     EXPECT_EQ(returnSuggestions("bate").size(), 21);
-    EXPECT_EQ(returnSuggestions("bate"), words);
+    EXPECT_EQ(returnSuggestions("bate"), QStringList({// one edit
+                                                      "bat", "bite", "byte",
+                                                      // two
+                                                      "bad", "bet", "bit", "bot", "but", "bait", "beat", "boat",
+                                                      "bawd", "bode",
+                                                      // three
+                                                      "bed", "bid", "bod", "bud", "bead", "bout", "boot", "bowed"}));
     // The 22nd entry (an ignored word joins the end of its key's entry) turns the filter on.
     addWord("beady", false);
     const QStringList filtered = returnSuggestions("bate");
@@ -223,10 +230,12 @@ TEST_F(Suggestions, ThresholdTwoLetterFilterAndIgnoredWords)
     EXPECT_EQ(returnSuggestions("BAte"), filtered); // the first two letters compare ignoring case
     EXPECT_EQ(returnSuggestions("bhat"), QStringList({noSuggestions})); // 22 entries, none starting "bh"
     EXPECT_EQ(returnSuggestions("qqq"), QStringList({noSuggestions})); // no entry at all
-    // The word itself stays, duplicates stay.
+    // The word itself stays; a word listed twice, or in other capitals, appears once.
     EXPECT_TRUE(returnSuggestions("beady").contains("beady"));
     addWord("bat", false);
-    EXPECT_EQ(returnSuggestions("bat").count("bat"), 2);
+    addWord("Bat", false);
+    EXPECT_EQ(returnSuggestions("bat").count("bat"), 1);
+    EXPECT_FALSE(returnSuggestions("bat").contains("Bat"));
 }
 
 class GrabWord : public SpellingFixture {

@@ -113,7 +113,7 @@ TEST_F(SpellingWindow, ReportsATextWithoutErrorsOnce)
 
 TEST_F(SpellingWindow, SkipOptionsDecideAboutCapitals)
 {
-    place("Teh cat TEH", 0);
+    place("The cat Teh TEH", 0);
     expectNoErrors();
     // A click on an option searches again, from the end of the selection.
     field.setSelStart(0);
@@ -125,6 +125,78 @@ TEST_F(SpellingWindow, SkipOptionsDecideAboutCapitals)
     place("paris", 0);
     window->findNext();
     EXPECT_EQ(window->stBadWord->Text(), "paris");
+}
+
+// With capitalised words skipped, a capital that only starts a sentence does not make a name: the
+// word is checked there. Elsewhere a capitalised word, each part of a hyphenated one, is skipped.
+TEST_F(SpellingWindow, ACapitalThatStartsASentenceIsCheckedAndANameElsewhereIsNot)
+{
+    const struct {
+        const char *text;
+        const char *found; // "" when the search reports no errors
+    } cases[] = {
+        {"Teh cat sat on the mat", "Teh"},
+        {"the cat sat. Teh mat", "Teh"},
+        {"the cat sat? \u201CTeh mat\u201D", "Teh"},
+        {"the cat sat... Teh mat", "Teh"},
+        {"the cat sat on the mat\rTeh cat", "Teh"},
+        {"the cat Teh sat", ""},
+        {"the cat sat on the Saint-Malo mat", ""},
+        {"Saint-Malo sat on the mat", ""},
+        {"Paris sat on the mat. The cat sat", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        place(QString::fromUtf8(c.text), 0);
+        window->stBadWord->setText(QString());
+        TestResponder responder;
+        if (!*c.found)
+            responder.press("OK");
+        window->findNext();
+        if (*c.found) {
+            EXPECT_EQ(responder.messages(), QStringList());
+            EXPECT_EQ(window->stBadWord->Text(), c.found);
+            EXPECT_EQ(field.SelText(), c.found);
+            EXPECT_NE(suggestions(), QStringList()) << "the found word gets its suggestions";
+        } else {
+            EXPECT_EQ(responder.messages(), QStringList({"There are no mispelled words."}));
+        }
+    }
+}
+
+// With the shipped dictionaries, the closest suggestion comes first and none twice (a possessive
+// is listed with both apostrophes).
+TEST_F(SpellingWindow, TheClosestSuggestionComesFirstAndNoneTwice)
+{
+    const QString dictionaries = QStringLiteral(ORVELLA_GENERATED_SUPPORT "/Dictionaries");
+    spellingModule::reset();
+    spellingModule::initSpellingSystem(GetFolderItem(dictionaries + "/EnglishUS.txt"),
+                                       GetFolderItem(dictionaries + "/EnglishUSdx.txt"), item("userdictionary.txt"));
+    ASSERT_TRUE(spellingModule::initialized);
+    const struct {
+        const char16_t *word;
+        const char *first;
+    } cases[] = {
+        {u"promissed", "promised"},
+        {u"na\u00EFve", "naive"},
+        {u"lighthuose", "lighthouse"},
+        {u"recieve", "receive"},
+        {u"harbur", "harbor"},
+    };
+    for (const auto &c : cases) {
+        const QString word = QString::fromUtf16(c.word);
+        SCOPED_TRACE(word.toStdString());
+        place("the " + word + " was", 0);
+        window->findNext();
+        ASSERT_EQ(window->stBadWord->Text(), word);
+        const QStringList shown = suggestions();
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_EQ(shown.first(), c.first) << shown.join(", ").toStdString();
+        QStringList same;
+        for (const QString &s : shown)
+            same << QString(s).replace(QChar(0x2019), u'\'').toLower();
+        EXPECT_EQ(same.removeDuplicates(), 0) << shown.join(", ").toStdString();
+    }
 }
 
 TEST_F(SpellingWindow, ProgressBarForTextsOverThreeThousandCharacters)

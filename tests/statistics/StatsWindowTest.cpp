@@ -48,17 +48,19 @@ TEST_F(StatisticsTest, ACurrentSectionGatheringShowsSelectionTotalAndTheSection)
     EXPECT_EQ(gStats[0].pages, 0) << "a current-section gathering drops the fraction";
     EXPECT_EQ(gStats[1].chars, 15) << "the section's characters are not";
     EXPECT_EQ(gStats[1].words, 3);
-    // Only Alpha has a record yet ("beta" and "Gamma" add their characters alone).
+    // Only Alpha had a record: the total counts every column of "beta" and "Gamma" too.
     EXPECT_EQ(gStats[2].chars, 15 + 4 + 9);
-    EXPECT_EQ(gStats[2].words, 3);
-    EXPECT_FALSE(w->theText[2].info);
+    EXPECT_EQ(gStats[2].words, 3 + 1 + 5);
+    EXPECT_EQ(gStats[2].lines, 2 + 1 + 1);
+    EXPECT_EQ(gStats[2].sentences, 2 + 1 + 1);
+    EXPECT_EQ(gStats[2].pages, 3);
 
     EXPECT_EQ(GlobalsModule::gCurrentDoc.get(), w);
     StatsDialog *window = StatsDialog::existing();
     ASSERT_TRUE(window);
     EXPECT_TRUE(window->Visible());
     EXPECT_EQ(window->Title(), QLatin1Char('"') + w->Title() + QStringLiteral("\" Statistics"));
-    EXPECT_EQ(tableRows(), (QStringList{"Selection|8|2|1|2|-", "All Sections|28|3|2|2|1", "Alpha|15|3|2|2|1"}));
+    EXPECT_EQ(tableRows(), (QStringList{"Selection|8|2|1|2|-", "All Sections|28|9|4|4|3", "Alpha|15|3|2|2|1"}));
     EXPECT_EQ(boldRows(), (QList<int>{0, 1, 2}));
 }
 
@@ -108,7 +110,7 @@ TEST_F(StatisticsTest, WithNoSectionSelectedTheSectionRowIsADash)
 {
     docWindow *w = documentWith(names(), texts());
     Statistics::gatherStats(*w, false);
-    EXPECT_EQ(tableRows(), (QStringList{"Selection|-|-|-|-|-", "All Sections|28|-|-|-|-", "-|-|-|-|-|-"}));
+    EXPECT_EQ(tableRows(), (QStringList{"Selection|-|-|-|-|-", "All Sections|28|9|4|4|3", "-|-|-|-|-|-"}));
     EXPECT_EQ(boldRows(), (QList<int>{0, 1}));
 }
 
@@ -153,6 +155,19 @@ TEST_F(StatisticsTest, AGatheringCountsEditsEvenAfterTheInfoLineWasRedrawn)
     Statistics::gatherStats(*w, false);
     EXPECT_EQ(gStats[1].words, 3);
     EXPECT_EQ(gStats[1].chars, 13);
+}
+
+// The "All Sections" row is the same whether the window opens on the shown section or on every
+// section.
+TEST_F(StatisticsTest, TheTotalRowIsTheSumOfEverySectionHoweverItIsGathered)
+{
+    docWindow *w = documentWith(names(), texts());
+    w->topicsList->setListIndex(2);
+    Statistics::toggleStatistics(*w, false);
+    const QString shownFirst = tableRows().value(1);
+    Statistics::gatherStats(*w, true);
+    EXPECT_EQ(tableRows().value(1), shownFirst);
+    EXPECT_EQ(shownFirst, QStringLiteral("All Sections|28|9|4|4|3"));
 }
 
 TEST_F(StatisticsTest, SortingByAColumnKeepsSelectionAndTotalOnTop)

@@ -1,11 +1,13 @@
 // Makes the spelling checker's two shipped dictionaries from a word list of one word per line
 // (Debian's wamerican list at build time), with the checker's own phonetic key:
 //   <out>/EnglishUS.txt     word TAB key, one per line, in the list's order
-//   <out>/EnglishUSdx.txt   key TAB the words of that key joined by "|", keys in order of first use
+//   <out>/EnglishUSdx.txt   key TAB the words of that key joined by "|", keys in order of first use;
+//                           the words of a key that the list of common words holds come first
 // Words with a straight apostrophe are listed a second time with the typographic one (don’t), so
-// text typed with smart quotes checks the same. Blank lines and repeats are dropped.
+// text typed with smart quotes checks the same. Blank lines and repeats are dropped. The list of
+// common words (Debian's wamerican-small) orders the suggestions of equal closeness.
 //
-//   makedictionaries <word list> <output folder>
+//   makedictionaries <word list> <output folder> [<list of common words>]
 #include "src/spelling_core/PhoneticKey.h"
 
 #include <QCoreApplication>
@@ -16,6 +18,7 @@
 #include <QSet>
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -40,12 +43,24 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 3)
-        return fail(QStringLiteral("usage: makedictionaries <word list> <output folder>"));
+    if (args.size() != 3 && args.size() != 4)
+        return fail(QStringLiteral("usage: makedictionaries <word list> <output folder> [<list of common words>]"));
     QFile in(args.at(1));
     if (!in.open(QIODevice::ReadOnly))
         return fail(args.at(1) + QStringLiteral(": cannot read"));
     const QStringList lines = QString::fromUtf8(in.readAll()).split(QLatin1Char('\n'));
+    QSet<QString> common;
+    if (args.size() == 4) {
+        QFile commonList(args.at(3));
+        if (!commonList.open(QIODevice::ReadOnly))
+            return fail(args.at(3) + QStringLiteral(": cannot read"));
+        for (QString line : QString::fromUtf8(commonList.readAll()).split(QLatin1Char('\n'))) {
+            line = line.trimmed();
+            common.insert(line);
+            if (line.contains(QLatin1Char('\'')))
+                common.insert(QString(line).replace(QLatin1Char('\''), QChar(0x2019)));
+        }
+    }
 
     QStringList words;
     QSet<QString> seen;
@@ -66,21 +81,23 @@ int main(int argc, char **argv)
 
     QByteArray list;
     QList<QString> keyOrder;
-    QHash<QString, QString> byKey;
+    // A key's common words and its other words, each in the list's order.
+    QHash<QString, std::pair<QStringList, QStringList>> byKey;
     for (const QString &w : words) {
         const QString key = spellingModule::soundexRedefined(w);
         list += w.toUtf8() + '\t' + key.toUtf8() + '\n';
         auto it = byKey.find(key);
         if (it == byKey.end()) {
             keyOrder.append(key);
-            byKey.insert(key, w);
-        } else {
-            *it += QLatin1Char('|') + w;
+            it = byKey.insert(key, {});
         }
+        (common.contains(w) ? it->first : it->second).append(w);
     }
     QByteArray index;
-    for (const QString &key : keyOrder)
-        index += key.toUtf8() + '\t' + byKey.value(key).toUtf8() + '\n';
+    for (const QString &key : keyOrder) {
+        const auto &[first, rest] = byKey[key];
+        index += key.toUtf8() + '\t' + (first + rest).join(QLatin1Char('|')).toUtf8() + '\n';
+    }
     list.chop(1); // no final line end: it would add the empty word
     index.chop(1);
 

@@ -5,6 +5,7 @@
 #include "platform/core/Color.h"
 #include "platform/text/StyledText.h"
 
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -33,8 +34,29 @@ public:
     // the style runs (a new, empty styled text when there is none). The copy never has none.
     TextClass duplicate() const;
 
+    // The same content as other: name, text, styled text and colour; the caret, the scroll place
+    // and the counts are no content, and a record without styled text has the runs its text is
+    // shown in.
+    bool sameContent(const TextClass &other) const
+    {
+        return name == other.name && text == other.text && bgColor == other.bgColor
+               && (!sText || !other.sText || *sText == *other.sText);
+    }
+
     // The list row shows no colour mark.
     bool hasNoRowColor() const { return bgColor == Color(); }
 
     friend bool operator==(const TextClass &, const TextClass &) = default;
 };
+
+// The same sections, in the same order, of the same content (TextClass::sameContent).
+inline bool sameContent(const QList<TextClass> &a, const QList<TextClass> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (!a[i].sameContent(b[i]))
+            return false;
+    }
+    return true;
+}
