@@ -21,7 +21,7 @@ namespace Editing {
 
 DocumentState documentState(docWindow &doc)
 {
-    documentCommands().sections().storeShownSection(doc);
+    Sections::storeShownSection(doc);
     return {doc.theText, doc.theStylesheet, doc.defaultStyle};
 }
 

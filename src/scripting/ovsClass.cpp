@@ -82,7 +82,7 @@ void ovsClass::executeScript(const QString &source, const QString &title, bool e
     QList<TextClass> before;
     if (doc) {
         doc->topicsList->setListIndex(doc->topicsList->ListIndex());
-        doc->storeShownSection();
+        Sections::storeShownSection(*doc.get());
         before = doc->theText; // shares the records' data until the run changes them
     }
     progressWindow::get().startProgress(title, QStringLiteral("Running the script..."), 0);
@@ -147,7 +147,7 @@ void ovsClass::markIfChanged(const WindowRef<docWindow> &doc, const QList<TextCl
 {
     if (!doc.isOpen())
         return;
-    doc->storeShownSection();
+    Sections::storeShownSection(*doc.get());
     if (!sameContent(doc->theText, before))
         doc->textHasChanged(true);
 }

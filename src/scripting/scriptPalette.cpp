@@ -192,7 +192,7 @@ bool scriptPalette::scriptLB_KeyDown(const QString &key)
         else if (row >= 0)
             doCommand(QStringLiteral("Run Script"));
         // The run's progress window took the keyboard; it comes back here for the next key.
-        if (instance().get() == this && !isClosed()) {
+        if (existing() == this && !isClosed()) {
             Activate();
             scriptLB->SetFocus();
         }

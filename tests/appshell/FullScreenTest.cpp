@@ -88,7 +88,7 @@ protected:
     docWindow *openDocument()
     {
         launch();
-        closeEverything();
+        closeEveryWindowUnsaved();
         Menus::choose("FileNew");
         docWindow *doc = application->returnFrontDoc();
         doc->setBounds(60, 80, 640, 420);
@@ -209,7 +209,7 @@ TEST_F(FullScreenTest, TheColumnHoldsThePreferredNumberOfCharacters)
         EXPECT_LE(perLine, columns + 2) << lines << " lines";
         Menus::choose("WindowFullScreen");
         settle();
-        closeEverything();
+        closeEveryWindowUnsaved();
     }
 }
 

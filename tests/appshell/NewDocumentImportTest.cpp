@@ -150,7 +150,7 @@ TEST_F(NewDocumentImportTest, AFileNamedRtfThatIsNotRtfIsRefusedByName)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(c.bytes);
         f.close();
-        closeEverything();
+        closeEveryWindowUnsaved();
         {
             TestResponder responder;
             responder.choosePath(path(c.name));
@@ -173,7 +173,7 @@ TEST_F(NewDocumentImportTest, AFileNamedRtfThatIsNotRtfIsRefusedByName)
     }
 
     // Import File into an open document adds nothing and names the file.
-    closeEverything();
+    closeEveryWindowUnsaved();
     application->newDoc();
     ASSERT_EQ(documents().size(), 1);
     docWindow *doc = documents().first();

@@ -433,7 +433,7 @@ protected:
         EXPECT_EQ(contentOnScreen(*doc).size(), before.size());
         EXPECT_LE((contentOnScreen(*doc).topLeft() - before.topLeft()).manhattanLength(), 2);
         EXPECT_TRUE(doc->topicsList->Visible());
-        closeEverything();
+        closeEveryWindowUnsaved();
     }
 
     // Both palettes opened from the Window menu, and again as the next launch restores them: each
@@ -448,7 +448,7 @@ protected:
             SCOPED_TRACE(when);
             if (QLatin1String(when) == QLatin1String("after a relaunch")) {
                 ASSERT_TRUE(application->_FileQuit_Action());
-                closeEverything();
+                closeEveryWindowUnsaved();
                 pump(300);
                 // The palettes open again; the writer's document comes up after them.
                 launchWithTheSample();
@@ -484,7 +484,7 @@ protected:
                                                              << place(styleFrame) << place(scriptFrame)
                                                              << " menu bar" << place(menuBar) << " screen" << place(screen);
         }
-        closeEverything();
+        closeEveryWindowUnsaved();
     }
 
     // Started by tools/screenshot.sh in place of the application: the sample document and its

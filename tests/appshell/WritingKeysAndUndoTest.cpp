@@ -7,6 +7,7 @@
 #include "src/document/records/styleClass.h"
 #include "src/findmarks/Findmarks.h"
 #include "src/interchange/RangeDialog.h"
+#include "src/sections/Sections.h"
 #include "src/shared/AppState.h"
 #include "src/shared/ConfirmDialog.h"
 #include "src/shared/DialogHandOver.h"
@@ -363,7 +364,7 @@ TEST_F(WritingKeysTest, ClearingTheSamplesBookmarkAddsNoWord)
     launch();
     docWindow *sample = application->returnFrontDoc();
     ASSERT_NE(sample, nullptr);
-    sample->storeShownSection();
+    Sections::storeShownSection(*sample);
     const QString code = QStringLiteral("<bookmark opening>");
     int section = 0;
     for (int i = 1; i < sample->theText.size() && section == 0; ++i)
@@ -372,10 +373,10 @@ TEST_F(WritingKeysTest, ClearingTheSamplesBookmarkAddsNoWord)
     const QString text = sample->theText[section].text;
     const QString expected = QString(text).remove(code);
     Menus::choose(QStringLiteral("ClearAllBookmarks"));
-    sample->storeShownSection();
+    Sections::storeShownSection(*sample);
     EXPECT_EQ(sample->theText[section].text, expected);
     EXPECT_FALSE(sample->theText[section].text.contains(QStringLiteral("opening") + text.mid(text.indexOf(code) + code.size(), 6)));
-    closeEverything();
+    closeEveryWindowUnsaved();
 }
 
 // A bookmark put on a selected word through the menu, then Clear Section Bookmarks or Clear All

@@ -132,7 +132,7 @@ protected:
         keepSupportFolder = true;
         AppShellTest::SetUp();
         launch();
-        closeEverything();
+        closeEveryWindowUnsaved();
         gTemplate.clear();
     }
 
@@ -161,7 +161,7 @@ TEST_F(RtfCorpusTest, EveryFileOpensWithLibreOfficesWordsAndNoControlCharacter)
         const bool isRtf = in.read(64).trimmed().startsWith("{\\rtf");
         in.close();
 
-        closeEverything();
+        closeEveryWindowUnsaved();
         {
             Watchdog watchdog(relative, std::chrono::seconds(60));
             TestResponder responder;

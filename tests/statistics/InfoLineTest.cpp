@@ -305,7 +305,7 @@ TEST_F(StatisticsTest, HelpTooLongForTheInfoLineIsWholeInItsTooltip)
 {
     docWindow *w = documentWith({QStringLiteral("One")}, {QStringLiteral("hello world")});
     w->setWidth(420);
-    w->topicsList_MouseEnter();
+    w->topicsList->onMouseEnter();
     const QString help = QStringLiteral("Section List. Double-click a name to rename it. Shift+double-click to open a "
                                         "View Window. Drag a name into the document to insert a hyperlink.");
     ASSERT_TRUE(w->infoText().endsWith(QStringLiteral("..."))) << w->infoText().toStdString();
