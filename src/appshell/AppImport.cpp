@@ -21,32 +21,29 @@ using namespace GlobalsModule;
 
 namespace {
 
-// The RTF reading of both imports: the file through the reader as styled text, then into the
-// buffer, the one field it fills (a long file was copied through a second one before). False,
-// nothing read and no window left open, when the file cannot be opened as one byte stream (an
-// ".rtfd" folder, say) or is refused as too large.
-bool readRtfIntoBuffer(docWindow &window, const FolderItem &file)
+// The RTF reading of both imports: the file through the reader as styled text, runs the file
+// leaves without a font or size given the reading field's, tabs replaced by the Tab-key setting.
+// The runs go to the section as they are: putting them through an edit field first would lay out
+// a long file run by run for nothing. Nothing, no window left open, when the file cannot be opened
+// as one byte stream (an ".rtfd" folder, say) or is refused as too large.
+std::optional<StyledText> readRtfSection(docWindow &window, const FolderItem &file)
 {
     std::optional<QByteArray> bytes = Interchange::readFileBytes(file);
     if (!bytes)
-        return false;
+        return std::nullopt;
     RtfStyledTarget target;
     RtfImport::readRtf(*bytes, target);
     bytes.reset();
-    // Runs the file leaves without a font or size take the reading field's, as when they were
-    // read back out of it.
-    const StyledText &read = target.styledText();
-    std::vector<StyleRun> runs;
-    runs.reserve(size_t(read.StyleRunCount()));
-    for (int i = 0; i < read.StyleRunCount(); ++i) {
-        runs.push_back(read.StyleRun(i));
-        if (runs.back().Font.isEmpty())
-            runs.back().Font = window.hiddenEdit->TextFont();
-        if (runs.back().Size <= 0)
-            runs.back().Size = window.hiddenEdit->TextSize();
+    std::vector<StyleRun> runs = target.takeRuns();
+    const QString font = window.hiddenEdit->TextFont();
+    const int size = window.hiddenEdit->TextSize();
+    for (StyleRun &run : runs) {
+        if (run.Font.isEmpty())
+            run.Font = font;
+        if (run.Size <= 0)
+            run.Size = size;
     }
-    window.hiddenEdit4->setStyledText(StyledText(std::move(runs)));
-    return true;
+    return Interchange::withTabsReplaced(StyledText(std::move(runs)));
 }
 
 // The platform's styled reading of a file: the runs of its style resource where it has one,
@@ -74,20 +71,28 @@ void App::importSingleFile(docWindow &window)
     buffer.setText(QString());
     const FolderItem file = openAsText;
     bool read = true;
-    if (RtfImport::isRtfName(file.Name()))
-        read = readRtfIntoBuffer(window, file);
-    else if (!palmText.isEmpty())
+    std::optional<StyledText> rtf;
+    if (RtfImport::isRtfName(file.Name())) {
+        rtf = readRtfSection(window, file);
+        read = rtf.has_value();
+    } else if (!palmText.isEmpty()) {
         buffer.setText(palmText);
-    else
+    } else {
         readStyledOrPlain(file, buffer);
+    }
     progress.updateProgress(QString(), 8);
     if (read) {
-        replaceTabs(window);
         TextClass &section = window.theText[1];
         section.name = checkNameMatch(window, file.Name());
         window.topicsList->setCell(0, 0, section.name);
-        section.text = buffer.Text();
-        section.sText = styledTextModule::copyStyledText(buffer.StyledText());
+        if (rtf) {
+            section.text = rtf->Text();
+            section.sText = std::move(rtf);
+        } else {
+            replaceTabs(window);
+            section.text = buffer.Text();
+            section.sText = styledTextModule::copyStyledText(buffer.StyledText());
+        }
     } else {
         Beep();
         MsgBox(QStringLiteral("Can't read the file \"%1\".").arg(file.Name()));
@@ -121,13 +126,14 @@ void App::importFolder(docWindow &window)
                 && (type.isEmpty() || isType(type, "TEXT") || isType(type, "PRC ")
                     || isType(type, "BINA"));
             if (RtfImport::isRtfName(item.Name())) {
-                buffer.setText(QString());
                 if (Interchange::refusedAsNotRtf(item))
                     continue;
-                if (!readRtfIntoBuffer(window, item)) {
+                std::optional<StyledText> rtf = readRtfSection(window, item);
+                if (!rtf) {
                     Beep();
                     continue;
                 }
+                buffer.setStyledText(*rtf);
             } else if (!usable) {
                 Beep();
                 continue;

@@ -149,15 +149,27 @@ void replaceTabs(EditField &buffer)
 {
     if (gTabWidth == QLatin1String("<tab>") || !buffer.Text().contains(u'\t'))
         return;
+    buffer.setStyledText(withTabsReplaced(buffer.StyledText()));
+}
+
+StyledText withTabsReplaced(StyledText styled)
+{
+    if (gTabWidth == QLatin1String("<tab>"))
+        return styled;
+    int first = 0;
+    while (first < styled.StyleRunCount() && !styled.StyleRun(first).Text.contains(u'\t'))
+        ++first;
+    if (first == styled.StyleRunCount())
+        return styled;
     // Run by run, so the replacement takes the style of the tab it replaces.
-    const StyledText styled = buffer.StyledText();
-    StyledText replaced;
+    std::vector<StyleRun> runs;
+    runs.reserve(size_t(styled.StyleRunCount()));
     for (int i = 0; i < styled.StyleRunCount(); ++i) {
-        StyleRun run = styled.StyleRun(i);
-        run.Text.replace(u'\t', gTabWidth);
-        replaced.AppendStyleRun(run);
+        runs.push_back(styled.StyleRun(i));
+        if (i >= first)
+            runs.back().Text.replace(u'\t', gTabWidth);
     }
-    buffer.setStyledText(replaced);
+    return StyledText(std::move(runs));
 }
 
 QString decodePlainText(const QByteArray &bytes)

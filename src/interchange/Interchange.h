@@ -53,6 +53,8 @@ bool readRtfFile(const FolderItem &file, EditField &field);
 // Replaces the buffer's tabs by the Tab-key setting's text (kept when it is "<tab>"); the runs
 // stay, the replacement taking the style of its tab.
 void replaceTabs(EditField &buffer);
+// The same on styled text: the text with its tabs replaced, each run keeping its style.
+StyledText withTabsReplaced(StyledText styled);
 // A plain text file's bytes: UTF-8 when they are valid UTF-8, else Windows Latin 1; line ends
 // become CR.
 QString decodePlainText(const QByteArray &bytes);

@@ -7,6 +7,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/ProgressBar.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 
 namespace RtfImport {
@@ -37,7 +38,15 @@ void readRtf(const QByteArray &bytes, RtfStyledTarget &target)
     } closer{window};
     ProgressBar *bar = window.Progress;
     bar->setMaximum(100);
-    parser.setProgressCallback([bar](int percent) { bar->setValue(percent); });
+    // The bar redraws at once: a few times a second is enough to show the reading move.
+    QElapsedTimer sinceShown;
+    sinceShown.start();
+    parser.setProgressCallback([bar, &sinceShown](int percent) {
+        if (percent < 100 && sinceShown.elapsed() < 50)
+            return;
+        sinceShown.restart();
+        bar->setValue(percent);
+    });
     window.Show();
     window.setTitle(QStringLiteral("Importing RTF"));
     window.Refresh(true);

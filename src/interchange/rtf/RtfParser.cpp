@@ -463,7 +463,11 @@ void RtfParser::handOver()
     if (!currenttarget)
         return;
     flushBytes();
-    currenttarget->SetState(current().shown());
+    const RtfState &st = current();
+    if (st.doublebyte)
+        currenttarget->SetState(st.shown());
+    else
+        currenttarget->SetState(st);
 }
 
 void RtfParser::skipDestination()
@@ -549,194 +553,195 @@ void RtfParser::DoCommand(const QString &word, int parameter)
 {
     RtfState &st = current();
     const Entry *entry = lookup(word);
-    if (entry) {
-        switch (entry->cmd) {
-        case Cmd::Plain:
-            // As every RTF reader does: the document's default font, 12 pt, the automatic
-            // colour, no character attributes.
-            st.SetPlain();
-            st.textsize = 12;
-            st.foregroundcolor = Color(0, 0, 0);
-            st.backgroundcolor = Color();
-            st.font = QStringLiteral("System");
-            // The document's encoding, then the default font's where it has one of its own.
-            st.encoding = documentEncoding_;
-            st.symbolfont = false;
-            if (fonttable)
-                selectFont(st, defaultfontid);
-            break;
-        case Cmd::Bold: st.bold = parameter == 1; break;
-        case Cmd::Italic: st.italic = parameter == 1; break;
-        case Cmd::Underline: st.underline = parameter == 1; break;
-        case Cmd::UnderlineOn: st.underline = true; break;
-        case Cmd::UnderlineOff: st.underline = false; break;
-        case Cmd::Outline: st.outline = parameter == 1; break;
-        case Cmd::Shadow: st.shadow = parameter == 1; break;
-        case Cmd::Caps: st.capitals = parameter == 1; break;
-        case Cmd::SmallCaps: st.smallcapitals = parameter == 1; break;
-        case Cmd::FontSize: st.textsize = std::clamp(parameter / 2.0, kMinTextSize, kMaxTextSize); break;
-        case Cmd::Expand: st.expanded = parameter / 4.0; break;
-        case Cmd::Font:
-            if (fonttable)
-                selectFont(st, parameter);
-            break;
-        case Cmd::DoubleByte: st.doublebyte = true; break;
-        case Cmd::SingleByte: st.doublebyte = false; break;
-        case Cmd::AssocBold: st.assocbold = parameter == 1; break;
-        case Cmd::AssocItalic: st.associtalic = parameter == 1; break;
-        case Cmd::AssocFontSize: st.assocsize = std::clamp(parameter / 2.0, kMinTextSize, kMaxTextSize); break;
-        case Cmd::AssocFont:
-            if (fonttable)
-                st.assocfont = fonttable->getfont(parameter);
-            break;
-        // Without a colour table the colour stays as it was.
-        case Cmd::ForeColor:
-            if (colortable)
-                st.foregroundcolor = colortable->getcolor(parameter);
-            break;
-        case Cmd::BackColor:
-            if (colortable)
-                st.backgroundcolor = colortable->getcolor(parameter);
-            break;
-        case Cmd::ParagraphDefault:
-            st.alignment = 1;
-            st.intable = false;
-            st.list = st.listlevel = 0;
-            labelPending_ = !listText_.text.isEmpty();
-            break;
-        case Cmd::ListTable:
-            lists_.parseTable(*input, fonttable.get(), documentEncoding_);
-            pop();
-            break;
-        case Cmd::ListOverrides:
-            lists_.parseOverrides(*input);
-            pop();
-            break;
-        case Cmd::ListOverride:
-            st.list = parameter;
-            labelPending_ = labelPending_ || parameter > 0;
-            break;
-        case Cmd::ListLevel: st.listlevel = std::clamp(parameter, 0, 8); break;
-        case Cmd::ListText:
-            // The writer's own text of the paragraph's number: kept aside for a list the tables
-            // do not describe.
-            if (listTextDepth_ == 0 && currenttarget) {
-                labelPending_ = false;
-                writeTableMarks();
-                flushBytes();
-                listText_.text.clear();
-                listTextOwner_ = currenttarget;
-                currenttarget = &listText_;
-                listTextDepth_ = int(state.size());
-            }
-            break;
-        case Cmd::InTable: st.intable = true; break;
-        case Cmd::AlignLeft: st.alignment = 1; break;
-        case Cmd::AlignCenter: st.alignment = 2; break;
-        case Cmd::AlignRight: st.alignment = 3; break;
-        case Cmd::AlignJustify: st.alignment = 4; break;
-        case Cmd::Rtf: rtfversion = parameter; break;
-        case Cmd::DefaultFont: defaultfontid = parameter; break;
-        case Cmd::Charset:
-        case Cmd::CodePage:
-            // The words of the document's header: its encoding, also for \plain later on.
-            st.SetEncoding(word, entry->cmd == Cmd::Charset ? 0 : parameter);
-            if (word.compare(u"deflang", Qt::CaseInsensitive) != 0)
-                documentEncoding_ = st.encoding;
-            break;
-        case Cmd::UnicodeSkip: st.unicodeskip = std::max(0, parameter); break;
-        case Cmd::FontTable: {
-            fonttable = std::make_unique<RtfFont>();
-            const bool complete = fonttable->parse(*input, current().encoding);
-            pop();
-            if (!complete) {
-                fonttable.reset();
-            } else {
-                // The default font belongs to the group that holds the table, the document's.
-                const QString name = fonttable->getfont(defaultfontid);
-                if (!name.isEmpty())
-                    current().font = name;
-            }
-            break;
-        }
-        case Cmd::ColorTable:
-            colortable = std::make_unique<RtfColor>();
-            if (!colortable->parse(*input))
-                colortable.reset();
-            pop();
-            break;
-        case Cmd::Stylesheet:
-            ParseStylesheet();
-            pop();
-            break;
-        case Cmd::Info:
-            ParseInfo();
-            pop();
-            break;
-        case Cmd::Style: ApplyStyle(parameter); break;
-        case Cmd::Skip: skipDestination(); break;
-        case Cmd::Destination:
-            // Only right after "{" does "\*" mark the group as one to skip when the word after it
-            // is not known; elsewhere it drops just the word after it.
-            if (groupStart_) {
-                groupStart_ = false;
-                const int next = input->read();
-                if (next == '\\') {
-                    QString marked;
-                    RtfParseCommand(*input, marked, parameter);
-                    if (readsMarkedDestination(marked)) {
-                        DoCommand(marked, parameter);
-                        return;
-                    }
-                } else if (next >= 0) {
-                    input->back();
-                }
-                skipDestination();
-            } else {
-                skipNextControlWord();
-            }
-            break;
-        case Cmd::Paragraph:
-            // Inside a table the mark waits: a cell's last paragraph mark is part of its end.
-            if (st.intable && word == u"par") {
-                writeTableMarks();
-                pendingTableParagraph_ = true;
-            } else {
-                Write(QStringLiteral("\r"));
-            }
-            // The paragraph's list goes on into the next one until a \pard.
-            listText_.text.clear();
-            labelPending_ = st.list > 0;
-            break;
-        case Cmd::Row:
-            // A row is one line; its cells are joined by tabs, none after the last.
-            pendingTableParagraph_ = false;
-            pendingCell_ = false;
-            Write(QStringLiteral("\r"));
-            break;
-        case Cmd::Cell:
-            pendingTableParagraph_ = false;
+    // A word this reader does not know changes nothing: no state to hand over.
+    if (!entry)
+        return;
+    switch (entry->cmd) {
+    case Cmd::Plain:
+        // As every RTF reader does: the document's default font, 12 pt, the automatic
+        // colour, no character attributes.
+        st.SetPlain();
+        st.textsize = 12;
+        st.foregroundcolor = Color(0, 0, 0);
+        st.backgroundcolor = Color();
+        st.font = QStringLiteral("System");
+        // The document's encoding, then the default font's where it has one of its own.
+        st.encoding = documentEncoding_;
+        st.symbolfont = false;
+        if (fonttable)
+            selectFont(st, defaultfontid);
+        break;
+    case Cmd::Bold: st.bold = parameter == 1; break;
+    case Cmd::Italic: st.italic = parameter == 1; break;
+    case Cmd::Underline: st.underline = parameter == 1; break;
+    case Cmd::UnderlineOn: st.underline = true; break;
+    case Cmd::UnderlineOff: st.underline = false; break;
+    case Cmd::Outline: st.outline = parameter == 1; break;
+    case Cmd::Shadow: st.shadow = parameter == 1; break;
+    case Cmd::Caps: st.capitals = parameter == 1; break;
+    case Cmd::SmallCaps: st.smallcapitals = parameter == 1; break;
+    case Cmd::FontSize: st.textsize = std::clamp(parameter / 2.0, kMinTextSize, kMaxTextSize); break;
+    case Cmd::Expand: st.expanded = parameter / 4.0; break;
+    case Cmd::Font:
+        if (fonttable)
+            selectFont(st, parameter);
+        break;
+    case Cmd::DoubleByte: st.doublebyte = true; break;
+    case Cmd::SingleByte: st.doublebyte = false; break;
+    case Cmd::AssocBold: st.assocbold = parameter == 1; break;
+    case Cmd::AssocItalic: st.associtalic = parameter == 1; break;
+    case Cmd::AssocFontSize: st.assocsize = std::clamp(parameter / 2.0, kMinTextSize, kMaxTextSize); break;
+    case Cmd::AssocFont:
+        if (fonttable)
+            st.assocfont = fonttable->getfont(parameter);
+        break;
+    // Without a colour table the colour stays as it was.
+    case Cmd::ForeColor:
+        if (colortable)
+            st.foregroundcolor = colortable->getcolor(parameter);
+        break;
+    case Cmd::BackColor:
+        if (colortable)
+            st.backgroundcolor = colortable->getcolor(parameter);
+        break;
+    case Cmd::ParagraphDefault:
+        st.alignment = 1;
+        st.intable = false;
+        st.list = st.listlevel = 0;
+        labelPending_ = !listText_.text.isEmpty();
+        break;
+    case Cmd::ListTable:
+        lists_.parseTable(*input, fonttable.get(), documentEncoding_);
+        pop();
+        break;
+    case Cmd::ListOverrides:
+        lists_.parseOverrides(*input);
+        pop();
+        break;
+    case Cmd::ListOverride:
+        st.list = parameter;
+        labelPending_ = labelPending_ || parameter > 0;
+        break;
+    case Cmd::ListLevel: st.listlevel = std::clamp(parameter, 0, 8); break;
+    case Cmd::ListText:
+        // The writer's own text of the paragraph's number: kept aside for a list the tables
+        // do not describe.
+        if (listTextDepth_ == 0 && currenttarget) {
+            labelPending_ = false;
             writeTableMarks();
-            pendingCell_ = true;
-            break;
-        case Cmd::Tab: Write(QStringLiteral("\t")); break;
-        case Cmd::Text: Write(QString::fromUtf16(entry->text)); break;
-        case Cmd::Hex:
-            writeByte(static_cast<char>(parameter & 0xFF));
-            takeRawTrailByte();
-            break;
-        case Cmd::Unicode:
-            writeUnicode(parameter);
-            skipFallback();
-            break;
-        case Cmd::NoBreakSpace: Write(QString(QChar(0x00A0))); break;
-        case Cmd::NoBreakHyphen: Write(QStringLiteral("-")); break;
-        case Cmd::LongDate: Write(QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat)); break;
-        case Cmd::ShortDate: Write(QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat)); break;
-        case Cmd::ShortTime: Write(QLocale::system().toString(QTime::currentTime(), QLocale::ShortFormat)); break;
-        // The number of a footnote where its reference stands (the note itself is not read).
-        case Cmd::FootnoteMark: Write(QString::number(++footnotes_)); break;
+            flushBytes();
+            listText_.text.clear();
+            listTextOwner_ = currenttarget;
+            currenttarget = &listText_;
+            listTextDepth_ = int(state.size());
         }
+        break;
+    case Cmd::InTable: st.intable = true; break;
+    case Cmd::AlignLeft: st.alignment = 1; break;
+    case Cmd::AlignCenter: st.alignment = 2; break;
+    case Cmd::AlignRight: st.alignment = 3; break;
+    case Cmd::AlignJustify: st.alignment = 4; break;
+    case Cmd::Rtf: rtfversion = parameter; break;
+    case Cmd::DefaultFont: defaultfontid = parameter; break;
+    case Cmd::Charset:
+    case Cmd::CodePage:
+        // The words of the document's header: its encoding, also for \plain later on.
+        st.SetEncoding(word, entry->cmd == Cmd::Charset ? 0 : parameter);
+        if (word.compare(u"deflang", Qt::CaseInsensitive) != 0)
+            documentEncoding_ = st.encoding;
+        break;
+    case Cmd::UnicodeSkip: st.unicodeskip = std::max(0, parameter); break;
+    case Cmd::FontTable: {
+        fonttable = std::make_unique<RtfFont>();
+        const bool complete = fonttable->parse(*input, current().encoding);
+        pop();
+        if (!complete) {
+            fonttable.reset();
+        } else {
+            // The default font belongs to the group that holds the table, the document's.
+            const QString name = fonttable->getfont(defaultfontid);
+            if (!name.isEmpty())
+                current().font = name;
+        }
+        break;
+    }
+    case Cmd::ColorTable:
+        colortable = std::make_unique<RtfColor>();
+        if (!colortable->parse(*input))
+            colortable.reset();
+        pop();
+        break;
+    case Cmd::Stylesheet:
+        ParseStylesheet();
+        pop();
+        break;
+    case Cmd::Info:
+        ParseInfo();
+        pop();
+        break;
+    case Cmd::Style: ApplyStyle(parameter); break;
+    case Cmd::Skip: skipDestination(); break;
+    case Cmd::Destination:
+        // Only right after "{" does "\*" mark the group as one to skip when the word after it
+        // is not known; elsewhere it drops just the word after it.
+        if (groupStart_) {
+            groupStart_ = false;
+            const int next = input->read();
+            if (next == '\\') {
+                QString marked;
+                RtfParseCommand(*input, marked, parameter);
+                if (readsMarkedDestination(marked)) {
+                    DoCommand(marked, parameter);
+                    return;
+                }
+            } else if (next >= 0) {
+                input->back();
+            }
+            skipDestination();
+        } else {
+            skipNextControlWord();
+        }
+        break;
+    case Cmd::Paragraph:
+        // Inside a table the mark waits: a cell's last paragraph mark is part of its end.
+        if (st.intable && word == u"par") {
+            writeTableMarks();
+            pendingTableParagraph_ = true;
+        } else {
+            Write(QStringLiteral("\r"));
+        }
+        // The paragraph's list goes on into the next one until a \pard.
+        listText_.text.clear();
+        labelPending_ = st.list > 0;
+        break;
+    case Cmd::Row:
+        // A row is one line; its cells are joined by tabs, none after the last.
+        pendingTableParagraph_ = false;
+        pendingCell_ = false;
+        Write(QStringLiteral("\r"));
+        break;
+    case Cmd::Cell:
+        pendingTableParagraph_ = false;
+        writeTableMarks();
+        pendingCell_ = true;
+        break;
+    case Cmd::Tab: Write(QStringLiteral("\t")); break;
+    case Cmd::Text: Write(QString::fromUtf16(entry->text)); break;
+    case Cmd::Hex:
+        writeByte(static_cast<char>(parameter & 0xFF));
+        takeRawTrailByte();
+        break;
+    case Cmd::Unicode:
+        writeUnicode(parameter);
+        skipFallback();
+        break;
+    case Cmd::NoBreakSpace: Write(QString(QChar(0x00A0))); break;
+    case Cmd::NoBreakHyphen: Write(QStringLiteral("-")); break;
+    case Cmd::LongDate: Write(QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat)); break;
+    case Cmd::ShortDate: Write(QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat)); break;
+    case Cmd::ShortTime: Write(QLocale::system().toString(QTime::currentTime(), QLocale::ShortFormat)); break;
+    // The number of a footnote where its reference stands (the note itself is not read).
+    case Cmd::FootnoteMark: Write(QString::number(++footnotes_)); break;
     }
     handOver();
 }

@@ -160,9 +160,10 @@ QString RtfState::DecodeUnicode(int code)
 
 bool RtfState::sameFormat(const RtfState &other) const
 {
-    const RtfState s = shown();
-    const RtfState o = other.shown();
-    return s.sameShownFormat(o);
+    // Most text is not double-byte text: its states compare as they are, without copies.
+    if (!doublebyte && !other.doublebyte)
+        return sameShownFormat(other);
+    return shown().sameShownFormat(other.shown());
 }
 
 bool RtfState::sameShownFormat(const RtfState &o) const

@@ -33,10 +33,14 @@ bool RtfStyledTarget::Preprocess()
 bool RtfStyledTarget::Postprocess()
 {
     WriteBuffer();
-    styled_ = StyledText();
-    for (const auto &run : runs_)
-        styled_.AppendStyleRun(run);
+    styled_ = StyledText(runs_);
     return true;
+}
+
+std::vector<StyleRun> RtfStyledTarget::takeRuns()
+{
+    styled_ = StyledText();
+    return std::move(runs_);
 }
 
 void RtfStyledTarget::SetState(const RtfState &state)

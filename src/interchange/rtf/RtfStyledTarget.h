@@ -23,6 +23,8 @@ public:
     void Export(RtfTarget &target) override;
 
     const StyledText &styledText() const { return styled_; }
+    // The runs read, taken out of the target (whose styled text is then empty).
+    std::vector<StyleRun> takeRuns();
     QString text() const { return styled_.Text(); }
     // The alignment of each paragraph (1 left, 2 centred, 3 right; justified shows as left).
     const std::vector<int> &paragraphAlignments() const { return alignments_; }

@@ -363,9 +363,13 @@ void RtfStylesheet::Apply(RtfParser &parser) const
 
 namespace {
 
+// Bytes of a level's text wait as U+F000 + byte until the level's font is known (its \f may come
+// after the text); a symbol font's bytes arrive as those code points through \u as well.
+constexpr char16_t kLevelByte = 0xF000;
+
 // One {\leveltext ...} group after its opening brace, through its closing brace: its first unit
 // is the length, the rest the text, ended by ";".
-QString readLevelText(RtfInput &input, const TextEncoding &encoding, bool symbols)
+QString readLevelText(RtfInput &input)
 {
     QString text;
     QByteArray bytes;
@@ -379,14 +383,7 @@ QString readLevelText(RtfInput &input, const TextEncoding &encoding, bool symbol
             return;
         for (char b : std::as_const(bytes)) {
             const unsigned char u = static_cast<unsigned char>(b);
-            if (u < 9) {
-                text += QChar(char16_t(u));
-            } else if (symbols) {
-                // The bullets of the symbol fonts as the characters they draw.
-                text += u == 0xB7 ? QChar(0x2022) : u == 0xA7 ? QChar(0x25AA) : QChar(0x2022);
-            } else {
-                text += encoding.decode(QByteArray(1, b));
-            }
+            text += QChar(char16_t(u < 9 ? u : kLevelByte + u));
         }
         bytes.clear();
     };
@@ -419,8 +416,7 @@ QString readLevelText(RtfInput &input, const TextEncoding &encoding, bool symbol
                     bytes += char(parameter);
             } else if (word == u"u" && hasNumber) {
                 flush();
-                const char16_t code = char16_t(parameter < 0 ? parameter + 65536 : parameter);
-                unit(code == 0xF0B7 || code == 0xF06C ? QChar(0x2022) : code == 0xF0A7 ? QChar(0x25AA) : QChar(code));
+                unit(QChar(char16_t(parameter < 0 ? parameter + 65536 : parameter)));
                 for (int n = 0; n < unicodeSkip && !input.atEnd(); ++n) {
                     const int f = input.read();
                     if (f == ';' || f == '{' || f == '}') {
@@ -444,6 +440,27 @@ QString readLevelText(RtfInput &input, const TextEncoding &encoding, bool symbol
     }
     flush();
     return text;
+}
+
+// The level's text with its waiting bytes decoded: a symbol font's bullets as the characters
+// they draw, other bytes in the font's encoding.
+QString decodedLevelText(const QString &text, const RtfFont *fonts, int font, int documentEncoding)
+{
+    const bool symbols = fonts && font >= 0 && fonts->isSymbolFont(font);
+    const int code = fonts && font >= 0 ? fonts->encodingFor(font, documentEncoding) : documentEncoding;
+    const TextEncoding encoding =
+        RtfState::textEncodingFor(code >= 0 ? code : documentEncoding).value_or(Encodings::WindowsLatin1);
+    QString out;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < kLevelByte || u > kLevelByte + 0xFF)
+            out += c;
+        else if (symbols)
+            out += u == kLevelByte + 0xA7 ? QChar(0x25AA) : QChar(0x2022);
+        else
+            out += encoding.decode(QByteArray(1, char(u - kLevelByte)));
+    }
+    return out;
 }
 
 QString roman(int n, bool upper)
@@ -491,6 +508,7 @@ void RtfLists::parseTable(RtfInput &input, const RtfFont *fonts, int documentEnc
     int depth = 1;
     std::vector<Level> levels;
     Level level;
+    int levelFont = -1;
     int listId = 0;
     QString word;
     int parameter = 0;
@@ -513,19 +531,15 @@ void RtfLists::parseTable(RtfInput &input, const RtfFont *fonts, int documentEnc
             } else if (depth == 2 && word == u"listlevel") {
                 depth = 3;
                 level = Level();
-                level.text.clear();
-                fontOfLevel_ = -1;
+                levelFont = -1;
             } else if (depth == 3 && word == u"leveltext") {
-                const bool symbols = fonts && fontOfLevel_ >= 0 && fonts->isSymbolFont(fontOfLevel_);
-                const int code = fonts && fontOfLevel_ >= 0 ? fonts->encodingFor(fontOfLevel_, documentEncoding)
-                                                           : documentEncoding;
-                const auto encoding = RtfState::textEncodingFor(code >= 0 ? code : documentEncoding);
-                level.text = readLevelText(input, encoding.value_or(Encodings::WindowsLatin1), symbols);
+                level.text = readLevelText(input);
             } else {
                 RtfIgnoreGroup(input);
             }
         } else if (c == '}') {
             if (depth == 3) {
+                level.text = decodedLevelText(level.text, fonts, levelFont, documentEncoding);
                 levels.push_back(level);
             } else if (depth == 2) {
                 lists_[listId] = levels;
@@ -545,7 +559,7 @@ void RtfLists::parseTable(RtfInput &input, const RtfFont *fonts, int documentEnc
             else if (depth == 3 && word == u"levelfollow")
                 level.follow = parameter;
             else if (depth == 3 && word == u"f")
-                fontOfLevel_ = parameter;
+                levelFont = parameter;
         }
     }
 }

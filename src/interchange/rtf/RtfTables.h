@@ -114,5 +114,4 @@ private:
     std::map<int, std::vector<Level>> lists_; // by \listid
     std::map<int, int> overrides_;            // \ls -> \listid
     std::map<int, std::array<int, 9>> counts_; // by \ls; 0: not counted yet
-    int fontOfLevel_ = -1;                      // while a level is read: its \f
 };

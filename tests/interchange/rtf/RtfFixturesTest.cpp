@@ -3,6 +3,8 @@
 #include "src/interchange/rtf/RtfImport.h"
 #include "src/interchange/rtf/rtfProgressWindow.h"
 
+#include <algorithm>
+
 using namespace rtftest;
 
 TEST(RtfFixtures, TextOfEachFile)
@@ -112,6 +114,27 @@ TEST(RtfImport, ReadsAFileThroughTheProgressWindowAndClosesIt)
     EXPECT_TRUE(RtfImport::isRtfName(QStringLiteral("A.RTF")));
     EXPECT_TRUE(RtfImport::isRtfName(QStringLiteral("b.rtfd")));
     EXPECT_FALSE(RtfImport::isRtfName(QStringLiteral("c.rtf.txt")));
+}
+
+// How far the reading has got goes to whoever asks for it, from 0 to 100 percent of the bytes, in
+// order, and the text read in pieces between the reports stays whole.
+TEST(RtfImport, TheReaderReportsItsProgressInOrder)
+{
+    QByteArray rtf = "{\\rtf1\\ansi ";
+    for (int i = 0; i < 2000; ++i)
+        rtf += "word {\\b bold} ";
+    rtf += "}";
+    std::vector<int> reports;
+    RtfParser parser;
+    parser.setProgressCallback([&reports](int percent) { reports.push_back(percent); });
+    RtfStyledTarget target;
+    RtfInput input(rtf);
+    parser.Parse(input, target);
+    ASSERT_GE(reports.size(), 90u);
+    EXPECT_EQ(reports.front(), 0);
+    EXPECT_GE(reports.back(), 99);
+    EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
+    EXPECT_EQ(target.text().count(QStringLiteral("word bold ")), 2000);
 }
 
 TEST(RtfTables, ColourFontAndStylesheetEntries)

@@ -167,7 +167,9 @@ TEST(RtfOtherWriters, ListNumbersComeFromTheListTable)
         "{\\listlevel\\levelnfc4\\levelfollow1\\levelstartat1{\\leveltext\\'04\\'00.\\'01);}{\\levelnumbers\\'01\\'03;}}"
         "{\\listlevel\\levelnfc2\\levelfollow2\\levelstartat3{\\leveltext\\'01\\'02;}}"
         "\\listid7}"
-        "{\\list{\\listlevel\\levelnfc23{\\leveltext\\'01\\u-3913 ?;}\\f1}\\listid8}"
+        "{\\list{\\listlevel\\levelnfc23{\\leveltext\\'01\\u-3913 ?;}\\f1}"
+        "{\\listlevel\\levelnfc23{\\leveltext\\'01\\'b7;}{\\levelnumbers;}\\f1\\fi-360}"
+        "{\\listlevel\\levelnfc23{\\leveltext\\'01\\'b7;}\\f0}\\listid8}"
         "{\\list{\\listlevel\\levelnfc22\\levelstartat1{\\leveltext\\'02\\'00.;}}\\listid9}}"
         "{\\*\\listoverridetable{\\listoverride\\listid7\\listoverridecount0\\ls1}{\\listoverride\\listid8\\ls2}"
         "{\\listoverride\\listid9\\ls3}}";
@@ -178,7 +180,10 @@ TEST(RtfOtherWriters, ListNumbersComeFromTheListTable)
          QStringLiteral("1.\tOne\r2.\tTwo\r2.a) Sub\r2.b) Sub\riiiDeep\r3.\tThree\rPlain\r")},
         {"a bullet", numbered + "\\pard\\ls2 Dot\\par}", QStringLiteral("•\tDot\r")},
         {"two digits", numbered + "\\pard\\ls3 A\\par}", QStringLiteral("01.\tA\r")},
-        {"a level the list lacks", numbered + "\\pard\\ls2\\ilvl1 Sub\\par}", QStringLiteral("◦\tSub\r")},
+        {"a Symbol byte, its font after it", numbered + "\\pard\\ls2\\ilvl1 Sub\\par}", QStringLiteral("•\tSub\r")},
+        {"a text font's byte", numbered + "\\pard\\ls2\\ilvl2 Sub\\par}", QStringLiteral("·\tSub\r")},
+        {"a level the list lacks", numbered + "\\pard\\ls2\\ilvl3 Sub\\par}", QStringLiteral("•\tSub\r")},
+        {"a second level the list lacks", numbered + "\\pard\\ls3\\ilvl1 Sub\\par}", QStringLiteral("◦\tSub\r")},
         {"the list text gives way to the table's number",
          numbered + "{\\listtext\\tab \\u8226 \\tab}\\pard\\ls2 Item\\par}", QStringLiteral("•\tItem\r")},
         {"the list text where the table has no such list",
