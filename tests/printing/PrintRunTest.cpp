@@ -296,6 +296,48 @@ TEST_F(PrintRunTest, RunsThatCannotBeLaidOutStopWithAMessage)
     }
 }
 
+// A printed line never begins with a closing mark or stop, nor ends with an opening mark: the
+// break goes before the word the mark belongs to.
+TEST_F(PrintRunTest, PrintedLinesKeepTheirMarksWithTheirWords)
+{
+    // Dialogue of every length, so that the right edge of some lines falls on each kind of mark.
+    QString text;
+    const QStringList words = {"said", "quietly", "the", "morning", "window", "a", "light", "Anna", "over", "it"};
+    for (int i = 0; i < 600; ++i) {
+        text += QStringLiteral("\u201C");
+        for (int k = 0; k <= i % 7; ++k)
+            text += (k ? QStringLiteral(" ") : QString()) + words[(i * 7 + k * 3) % words.size()];
+        text += QStringLiteral(".,!?").at(i % 4) + QStringLiteral("\u201D ") + words[i % words.size()];
+        text += QStringLiteral(" (") + words[(i + 4) % words.size()] + QString::fromLatin1(i % 3 ? "). " : "), ");
+    }
+    QStringList wrong;
+    int lineCount = 0;
+    for (const int margin : {72, 80, 91, 103}) {
+        docWindow *doc = printableDocument({{"One", text}});
+        doc->docPrint->leftMargin = doc->docPrint->rightMargin = margin;
+        gPrintPreview = false;
+        const QString pdf = folder.filePath(QStringLiteral("marks.pdf"));
+        TestResponder responder;
+        chooseSections(responder, {"One"});
+        responder.choosePrinter(1, 9999, 1, pdf);
+        Printing::menuPrintAllSections(*doc);
+        const QStringList lines = ::run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")})
+                                      .split(u'\n', Qt::SkipEmptyParts);
+        lineCount += int(lines.size());
+        const QString closing = QStringLiteral("\u201D.,!?)");
+        const QString opening = QStringLiteral("\u201C(");
+        for (const QString &raw : lines) {
+            const QString line = raw.trimmed();
+            if (!line.isEmpty() && (closing.contains(line.front()) || opening.contains(line.back())))
+                wrong.append(line);
+        }
+        doc->dontSave = true;
+        doc->Close();
+    }
+    ASSERT_GT(lineCount, 400);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.size() << " lines, such as: " << wrong.mid(0, 5).join(" | ").toStdString();
+}
+
 TEST_F(PrintRunTest, FivePagesPrintedToPdfWithARangeAndTwoCopies)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty()
