@@ -177,6 +177,7 @@ PrintDialog::PrintDialog()
     // The page takes the keys, so that Space never unticks the header by chance.
     Preview->setAcceptFocus(true);
     ON_EVENT(Preview, KeyDown);
+    ON_EVENT(Preview, MouseWheel);
     vertScrollBar = add<ScrollBar>({.Name = QStringLiteral("vertScrollBar"), .Left = 616, .Top = 2, .Width = 16,
                                     .Height = 648, .LockTop = true, .LockRight = true, .LockBottom = true});
     ON_EVENT(vertScrollBar, ValueChanged);
@@ -1002,13 +1003,57 @@ void PrintDialog::Preview_Paint(Graphics &g)
 {
     if (!p)
         return;
+    const int w = shownWidth();
+    const int h = shownHeight();
     int px = -horzScrollBar->Value();
     int py = -vertScrollBar->Value();
-    if (Preview->Width() - p->Width() > 1)
-        px = (Preview->Width() - p->Width()) / 2;
-    if (Preview->Height() - p->Height() > 1)
-        py = (Preview->Height() - p->Height()) / 2;
-    g.DrawPicture(p.get(), px, py);
+    if (Preview->Width() - w > 1)
+        px = (Preview->Width() - w) / 2;
+    if (Preview->Height() - h > 1)
+        py = (Preview->Height() - h) / 2;
+    if (w == p->Width() && h == p->Height())
+        g.DrawPicture(p.get(), px, py);
+    else
+        g.DrawPicture(p.get(), px, py, w, h, 0, 0, p->Width(), p->Height());
+}
+
+int PrintDialog::shownWidth() const { return p ? std::max(1, int(std::lround(p->Width() * zoom_))) : 0; }
+
+int PrintDialog::shownHeight() const { return p ? std::max(1, int(std::lround(p->Height() * zoom_))) : 0; }
+
+namespace {
+constexpr double kZoomStep = 1.25;
+constexpr double kSmallestZoom = 0.1;
+constexpr double kLargestZoom = 8.0;
+} // namespace
+
+void PrintDialog::setZoom(double zoom)
+{
+    zoom_ = std::clamp(zoom, kSmallestZoom, kLargestZoom);
+    Event_Resized();
+    Preview->Refresh(true);
+}
+
+void PrintDialog::zoomIn() { setZoom(zoom_ * kZoomStep); }
+
+void PrintDialog::zoomOut() { setZoom(zoom_ / kZoomStep); }
+
+void PrintDialog::zoomToFit()
+{
+    if (!p || p->Width() < 1 || p->Height() < 1)
+        return;
+    setZoom(std::min(double(Preview->Width()) / p->Width(), double(Preview->Height()) / p->Height()));
+}
+
+bool PrintDialog::Preview_MouseWheel(int, int, int, int deltaY)
+{
+    if (!Keyboard::AsyncCommandKey() || deltaY == 0)
+        return false;
+    if (deltaY < 0)
+        zoomIn();
+    else
+        zoomOut();
+    return true;
 }
 
 void PrintDialog::vertScrollBar_ValueChanged()
@@ -1087,6 +1132,22 @@ bool PrintDialog::Event_KeyDown(const QString &key)
 {
     if (key.size() != 1)
         return false;
+    if (Keyboard::AsyncCommandKey()) {
+        switch (key[0].unicode()) {
+        case u'+':
+        case u'=':
+            zoomIn();
+            return true;
+        case u'-':
+            zoomOut();
+            return true;
+        case u'0':
+            zoomToFit();
+            return true;
+        default:
+            break;
+        }
+    }
     switch (key[0].unicode()) {
     case ::KeyCode::Left:
     case ::KeyCode::PageUp:
@@ -1154,8 +1215,8 @@ void PrintDialog::closeButtonK_Action()
 
 void PrintDialog::Event_Resized()
 {
-    const int pw = p ? p->Width() : 0;
-    const int ph = p ? p->Height() : 0;
+    const int pw = shownWidth();
+    const int ph = shownHeight();
     // A canvas larger than the page leaves nothing to scroll.
     horzScrollBar->setMaximum(std::max(0, pw - Preview->Width()));
     vertScrollBar->setMaximum(std::max(0, ph - Preview->Height()));

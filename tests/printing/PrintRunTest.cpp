@@ -19,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QKeyEvent>
+#include <QWheelEvent>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -218,6 +219,70 @@ TEST_F(PrintRunTest, ThePreviewsKeysTurnPagesAndEscapeCloses)
     Printing::menuPrintAllSections(*doc);
     EXPECT_TRUE(closed);
     EXPECT_EQ(PrintDialog::openInstance(), nullptr);
+}
+
+// Ctrl+plus and Ctrl+minus (and Ctrl with the wheel) zoom the page; Ctrl+0 fits the whole page.
+TEST_F(PrintRunTest, ThePreviewZoomsByKeysAndTheWheelWithCtrl)
+{
+    docWindow *doc = printableDocument({{"One", "first|<N>second"}});
+    gPrintPreview = true;
+    TestResponder responder;
+    chooseSections(responder, {QStringLiteral("One")});
+    bool shown = false;
+    responder.onWindow([&](Window &window) {
+        shown = true;
+        auto &w = dynamic_cast<PrintDialog &>(window);
+        QWidget *focus = w.qtWidget()->focusWidget();
+        ASSERT_EQ(focus, w.Preview->qtWidget());
+        auto press = [focus](Qt::Key k, const QString &text) {
+            QKeyEvent down(QEvent::KeyPress, k, Qt::ControlModifier, text);
+            QApplication::sendEvent(focus, &down);
+            QKeyEvent up(QEvent::KeyRelease, k, Qt::ControlModifier, text);
+            QApplication::sendEvent(focus, &up);
+        };
+        auto wheel = [focus](int notches) {
+            const QPointF at(20, 20);
+            QWheelEvent event(at, focus->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                              Qt::ControlModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(focus, &event);
+        };
+        // The sheet's overhang beyond the page area, at the size the preview shows it.
+        auto overhang = [&w] {
+            return QPoint(w.horzScrollBar->Maximum(), w.vertScrollBar->Maximum());
+        };
+        const int sheetWidth = w.p->Width(), sheetHeight = w.p->Height();
+        const QPoint atFullSize = overhang();
+        EXPECT_EQ(atFullSize, QPoint(std::max(0, sheetWidth - w.Preview->Width()),
+                                     std::max(0, sheetHeight - w.Preview->Height())));
+        press(Qt::Key_Plus, QStringLiteral("+"));
+        EXPECT_GT(w.zoom(), 1.0);
+        EXPECT_EQ(overhang().x(), int(std::lround(sheetWidth * w.zoom())) - w.Preview->Width());
+        press(Qt::Key_Equal, QStringLiteral("="));
+        const double twiceIn = w.zoom();
+        EXPECT_GT(twiceIn, 1.3);
+        press(Qt::Key_Minus, QStringLiteral("-"));
+        press(Qt::Key_Minus, QStringLiteral("-"));
+        EXPECT_DOUBLE_EQ(w.zoom(), 1.0);
+        EXPECT_EQ(overhang(), atFullSize);
+        // Fit: the whole sheet in the page area, nothing left to scroll.
+        press(Qt::Key_0, QStringLiteral("0"));
+        EXPECT_LT(w.zoom(), 1.0);
+        EXPECT_EQ(overhang(), QPoint(0, 0));
+        EXPECT_LE(std::lround(sheetHeight * w.zoom()), w.Preview->Height());
+        EXPECT_LE(std::lround(sheetWidth * w.zoom()), w.Preview->Width());
+        const double fitted = w.zoom();
+        wheel(1); // away from the user: in
+        EXPECT_GT(w.zoom(), fitted);
+        wheel(-1);
+        EXPECT_DOUBLE_EQ(w.zoom(), fitted);
+        // The keys without Ctrl do not zoom.
+        QKeyEvent plain(QEvent::KeyPress, Qt::Key_Minus, Qt::NoModifier, QStringLiteral("-"));
+        QApplication::sendEvent(focus, &plain);
+        EXPECT_DOUBLE_EQ(w.zoom(), fitted);
+        w.closeButtonK_Action();
+    });
+    Printing::menuPrintAllSections(*doc);
+    EXPECT_TRUE(shown);
 }
 
 TEST_F(PrintRunTest, PreviewShowsTheDocumentsOwnHeadFootAndSettings)
