@@ -12,6 +12,7 @@
 
 #include "platform/system/Desktop.h"
 #include "platform/ui/dialogs/FileDialogs.h"
+#include "platform/ui/dialogs/MsgBox.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/menus/Menus.h"
 
@@ -205,13 +206,18 @@ bool App::_RecentMenuItem_Action(int index)
 
 bool App::_helpEmailBugReport_Action()
 {
-    ShowURL(QStringLiteral("mailto:") + kSupportAddress);
+    if (!ShowURL(QStringLiteral("mailto:") + kSupportAddress))
+        MsgBox(QStringLiteral("No mail program could be opened to write the report. Please write to ") + kSupportAddress
+               + QStringLiteral(" from your mail program."));
     return false;
 }
 
 bool App::_helpGotoCVWWebsite_Action()
 {
-    ShowURL(kWebSite + QStringLiteral("/support.html"));
+    const QString address = kWebSite + QStringLiteral("/support.html");
+    if (!ShowURL(address))
+        MsgBox(QStringLiteral("No web browser could be opened to show the home page. Its address is ") + address
+               + QStringLiteral("."));
     return false;
 }
 
