@@ -192,7 +192,7 @@ bool App::_ImportFile_Action()
 {
     const QString types = FileTypes::join(FileTypes::join(FileTypes::Simpletext(), FileTypes::Binary()),
                                           FileTypes::join(FileTypes::Prc(), FileTypes::ExportRTF()));
-    openFile(GetOpenFolderItem(types));
+    openFile(GetOpenFolderItem(types, QString(), FolderItem(), QStringLiteral("Import File")));
     return false;
 }
 
@@ -251,7 +251,7 @@ bool App::_filePreferences_Action()
 
 bool App::_ImportFolder_Action()
 {
-    gImportFolder = SelectFolder();
+    gImportFolder = SelectFolder(QStringLiteral("Import Folder"));
     if (gImportFolder)
         newDoc();
     return false;

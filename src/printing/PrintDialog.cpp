@@ -801,16 +801,39 @@ void PrintDialog::drawHeadFootAt(Graphics &g, int page, int which, DrawPlace &at
     text.replace(QStringLiteral("#s"), at.section, Qt::CaseInsensitive);
     text.replace(QStringLiteral("#S"), at.section, Qt::CaseInsensitive);
 
-    const QStringList parts = text.split(QLatin1Char('\t'));
-    for (int i = 0; i < std::min<qsizetype>(3, parts.size()); ++i) {
+    QStringList parts = text.split(QLatin1Char('\t'));
+    parts.resize(std::min<qsizetype>(3, parts.size()));
+    // The centre part stays clear of the parts beside it: moved aside where it would reach one,
+    // cut short with an ellipsis where the room between them is too small.
+    const int leftEnd = parts.isEmpty() || parts[0].isEmpty() ? leftMargin : leftMargin + myStringWidth(g, parts[0]);
+    const int rightStart = parts.size() < 3 || parts[2].isEmpty()
+                               ? clampToInt(double(leftMargin) + pageWidth)
+                               : clampToInt(double(leftMargin) + pageWidth - myStringWidth(g, parts[2]));
+    int centreX = clampToInt(leftMargin + double(qint64(pageWidth) / 2));
+    if (parts.size() >= 2 && !parts[1].isEmpty()) {
+        constexpr int kGap = 12; // points between neighbouring parts
+        const int from = parts[0].isEmpty() ? leftMargin : leftEnd + kGap;
+        const int to = parts.size() < 3 || parts[2].isEmpty() ? rightStart : rightStart - kGap;
+        QString &centre = parts[1];
+        int w = myStringWidth(g, centre);
+        if (w > to - from) {
+            const QString ellipsis(QChar(0x2026));
+            while (!centre.isEmpty() && myStringWidth(g, centre + ellipsis) > to - from)
+                centre.chop(1);
+            centre += ellipsis;
+            w = myStringWidth(g, centre);
+        }
+        centreX = clampToInt(leftMargin + double((qint64(pageWidth) - w) / 2));
+        centreX = std::max(from, std::min(centreX, to - w));
+    }
+    for (int i = 0; i < parts.size(); ++i) {
         const QString &part = parts[i];
-        const int w = myStringWidth(g, part);
         if (i == 0)
             at.x = leftMargin;
         else if (i == 1)
-            at.x = clampToInt(leftMargin + double((qint64(pageWidth) - w) / 2));
+            at.x = centreX;
         else
-            at.x = clampToInt(double(leftMargin) + pageWidth - w);
+            at.x = rightStart;
         if (!part.isEmpty())
             g.DrawString(part, at.x, at.y);
     }

@@ -21,6 +21,7 @@
 #include <QKeyEvent>
 #include <QWheelEvent>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -401,6 +402,73 @@ TEST_F(PrintRunTest, PrintedLinesKeepTheirMarksWithTheirWords)
     }
     ASSERT_GT(lineCount, 400);
     EXPECT_TRUE(wrong.isEmpty()) << wrong.size() << " lines, such as: " << wrong.mid(0, 5).join(" | ").toStdString();
+}
+
+// The PDF file is titled with the document's name, its ending left out, on either road: drawn in
+// parts or by the job itself.
+TEST_F(PrintRunTest, ThePdfIsTitledWithTheDocumentsName)
+{
+    for (const bool footerCounts : {false, true}) {
+        SCOPED_TRACE(footerCounts);
+        docWindow *doc = printableDocument({{"One", "first|<N>second"}});
+        doc->setTitle(QStringLiteral("River Year.ovx"));
+        if (!footerCounts)
+            doc->docHeadFoot[1] = headFoot(QStringLiteral("Page #p"), 10, 0);
+        gPrintPreview = false;
+        const QString pdf = folder.filePath(QStringLiteral("titled.pdf"));
+        TestResponder responder;
+        chooseSections(responder, {"One"});
+        responder.choosePrinter(1, 9999, 1, pdf);
+        Printing::menuPrintAllSections(*doc);
+        QString title;
+        const QString info = ::run(QStringLiteral("pdfinfo"), {pdf});
+        for (const QString &line : info.split(u'\n'))
+            if (line.startsWith(QLatin1String("Title:")))
+                title = line.mid(6).trimmed();
+        EXPECT_EQ(title, "River Year") << info.toStdString();
+        doc->dontSave = true;
+        doc->Close();
+    }
+}
+
+// The header's centre part never runs into its left or right part, however long the section's
+// name: the words of the printed header line stand apart.
+TEST_F(PrintRunTest, TheHeadersCentrePartKeepsClearOfItsNeighbours)
+{
+    for (const QString &name : {QStringLiteral("A Rather Long Chapter Name That Goes On"),
+                                QStringLiteral("An Extraordinarily Long Chapter Name That Would Fill The Whole "
+                                               "Header Line Twice Over If It Were Let")}) {
+        SCOPED_TRACE(name.toStdString());
+        docWindow *doc = printableDocument({{name, "Some text."}});
+        doc->docPrint->useHeader = true;
+        doc->docHeadFoot[0] = headFoot(QStringLiteral("An Orvella Document\tSection: #s\tWednesday 30 December 2026"), 12, 0);
+        gPrintPreview = false;
+        const QString pdf = folder.filePath(QStringLiteral("header.pdf"));
+        TestResponder responder;
+        chooseSections(responder, {name});
+        responder.choosePrinter(1, 1, 1, pdf);
+        Printing::menuPrintAllSections(*doc);
+        // Each word of the header line (above the top margin of 72) as its left and right edge.
+        const QString boxes = ::run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+        static const QRegularExpression word(
+            QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"[\\d.]+\">([^<]*)</word>"));
+        QList<std::pair<double, double>> header;
+        QStringList words;
+        for (auto m = word.globalMatch(boxes); m.hasNext();) {
+            const auto w = m.next();
+            if (w.captured(2).toDouble() < 72) {
+                header.append({w.captured(1).toDouble(), w.captured(3).toDouble()});
+                words << w.captured(4);
+            }
+        }
+        ASSERT_GE(header.size(), 6) << words.join(" ").toStdString();
+        std::sort(header.begin(), header.end());
+        for (qsizetype i = 1; i < header.size(); ++i)
+            EXPECT_LE(header[i - 1].second, header[i].first) << words.join(" ").toStdString();
+        EXPECT_TRUE(words.join(" ").contains("Wednesday 30 December 2026")) << words.join(" ").toStdString();
+        doc->dontSave = true;
+        doc->Close();
+    }
 }
 
 TEST_F(PrintRunTest, FivePagesPrintedToPdfWithARangeAndTwoCopies)
