@@ -135,6 +135,7 @@ std::unique_ptr<QPdfWriter> pdfWriter(QIODevice *device, const PrinterSetup &set
 {
     auto writer = std::make_unique<QPdfWriter>(device);
     writer->setPageLayout(setup.pageLayout());
+    writer->setTitle(setup.DocumentName());
     return writer;
 }
 
@@ -368,6 +369,7 @@ std::unique_ptr<PageContext> OpenPrinterDialog(PrinterSetup &setup)
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer->setFullPage(true);
     printer->setPageLayout(setup.pageLayout());
+    printer->setDocName(setup.DocumentName());
     QPrintDialog dialog(printer.get(), nullptr);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     const MarginsHider marginsHider(dialog);

@@ -70,7 +70,9 @@ QString PrinterSetup::SetupString() const
 
 void PrinterSetup::setSetupString(const QString &setup)
 {
+    const QString name = documentName_;
     *this = PrinterSetup();
+    documentName_ = name;
     const QStringList parts = setup.split(QLatin1Char(';'));
     if (parts.isEmpty() || parts.first() != kMagic)
         return;

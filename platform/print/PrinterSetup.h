@@ -39,6 +39,11 @@ public:
     void setCustomPaper(int widthPoints, int heightPoints);
     QString PaperName() const { return paper_; }
 
+    // The name of what is printed: the title of a PDF file written, the job's name for a printer.
+    // Not part of the set-up string.
+    QString DocumentName() const { return documentName_; }
+    void setDocumentName(const QString &name) { documentName_ = name; }
+
     // Platform-internal: the set-up as a Qt page layout (no margins) and back.
     QPageLayout pageLayout() const;
     void setPageLayout(const QPageLayout &layout);
@@ -48,4 +53,5 @@ private:
     int portraitWidth_ = 612;
     int portraitHeight_ = 792;
     bool landscape_ = false;
+    QString documentName_;
 };

@@ -83,7 +83,8 @@ Read readEntry(const QString &id, const QString &path)
 {
     Read r;
     const QHash<QString, QString> keys = readGroup(path, QStringLiteral("Desktop Entry"));
-    r.entry = {id, keys.value(QStringLiteral("Name")), keys.value(QStringLiteral("Exec")), path};
+    r.entry = {id, keys.value(QStringLiteral("Name")), keys.value(QStringLiteral("Exec")), path,
+               truthy(keys.value(QStringLiteral("Terminal")))};
     r.mimeTypes = keys.value(QStringLiteral("MimeType")).split(QLatin1Char(';'), Qt::SkipEmptyParts);
     const QString tryExec = keys.value(QStringLiteral("TryExec"));
     const bool runnable = tryExec.isEmpty()

@@ -17,6 +17,7 @@ struct Entry {
     QString name; // the entry's Name
     QString exec; // its Exec line
     QString path; // the file it was read from
+    bool terminal = false; // runs in a terminal (Terminal=true): no graphical window of its own
 };
 
 // The shown, runnable applications whose entries list the MIME type, in name order; the first of

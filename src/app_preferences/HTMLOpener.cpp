@@ -8,6 +8,7 @@
 namespace HTMLOpener {
 
 const QString kDefaultBrowser = QStringLiteral("Default Web Browser");
+const QString kDoNotOpen = QStringLiteral("Do not open");
 
 namespace {
 
@@ -35,7 +36,7 @@ bool isProgram(const QString &path)
 
 QStringList choices(const QStringList &stored)
 {
-    QStringList list{QString(), kDefaultBrowser};
+    QStringList list{QString(), kDefaultBrowser, kDoNotOpen};
     for (const DesktopApplications::Entry &e : DesktopApplications::forMimeType(QStringLiteral("text/html")))
         list << entryChoice(e);
     for (int i = 1; i < stored.size(); ++i)
@@ -46,7 +47,13 @@ QStringList choices(const QStringList &stored)
 
 QString validChoice(const QString &choice, const QStringList &offered)
 {
-    return choice != kDefaultBrowser && offered.indexOf(choice) >= 1 ? choice : kDefaultBrowser;
+    return choice == kDefaultBrowser || offered.indexOf(choice) >= 1 ? choice : defaultChoice();
+}
+
+QString defaultChoice()
+{
+    const std::optional<DesktopApplications::Entry> e = DesktopApplications::defaultFor(QStringLiteral("text/html"));
+    return e && !e->terminal ? kDefaultBrowser : kDoNotOpen;
 }
 
 QString programChoice(const QString &programPath)
@@ -56,6 +63,8 @@ QString programChoice(const QString &programPath)
 
 bool openPage(const QString &choice, const QString &pagePath)
 {
+    if (choice == kDoNotOpen)
+        return true;
     const QString what = target(choice);
     if (what.endsWith(QLatin1String(".desktop"))) {
         if (std::optional<DesktopApplications::Entry> e = DesktopApplications::entry(what))

@@ -44,7 +44,7 @@ void setHeadFootDefaults()
     header.fontName[0] = QStringLiteral("Geneva");
     header.fontSize[0] = 9;
     header.fontUnderline[0] = false;
-    header.s[0] = QStringLiteral("A Orvella Document") + kTab + QStringLiteral("Section: #s") + kTab
+    header.s[0] = QStringLiteral("An Orvella Document") + kTab + QStringLiteral("Section: #s") + kTab
                   + QStringLiteral("#d at #t");
     header.line = true;
     header.lineWeight = 1;

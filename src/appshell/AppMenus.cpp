@@ -15,6 +15,7 @@
 
 #include "platform/system/Desktop.h"
 #include "platform/ui/dialogs/FileDialogs.h"
+#include "platform/ui/dialogs/MsgBox.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/menus/Menus.h"
 
@@ -205,7 +206,7 @@ bool App::_ImportFile_Action()
 {
     const QString types = FileTypes::join(FileTypes::join(FileTypes::Simpletext(), FileTypes::Binary()),
                                           FileTypes::join(FileTypes::Prc(), FileTypes::ExportRTF()));
-    openFile(GetOpenFolderItem(types));
+    openFile(GetOpenFolderItem(types, QString(), FolderItem(), QStringLiteral("Import File")));
     return false;
 }
 
@@ -219,13 +220,18 @@ bool App::_RecentMenuItem_Action(int index)
 
 bool App::_helpEmailBugReport_Action()
 {
-    ShowURL(QStringLiteral("mailto:") + kSupportAddress);
+    if (!ShowURL(QStringLiteral("mailto:") + kSupportAddress))
+        MsgBox(QStringLiteral("No mail program could be opened to write the report. Please write to ") + kSupportAddress
+               + QStringLiteral(" from your mail program."));
     return false;
 }
 
 bool App::_helpGotoCVWWebsite_Action()
 {
-    ShowURL(kWebSite + QStringLiteral("/support.html"));
+    const QString address = kWebSite + QStringLiteral("/support.html");
+    if (!ShowURL(address))
+        MsgBox(QStringLiteral("No web browser could be opened to show the home page. Its address is ") + address
+               + QStringLiteral("."));
     return false;
 }
 
@@ -273,7 +279,7 @@ bool App::_filePreferences_Action()
 
 bool App::_ImportFolder_Action()
 {
-    gImportFolder = SelectFolder();
+    gImportFolder = SelectFolder(QStringLiteral("Import Folder"));
     if (gImportFolder)
         newDoc();
     return false;

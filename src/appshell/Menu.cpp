@@ -161,7 +161,7 @@ const Row typeRows[] = {
 };
 
 const Row sectionToolsRows[] = {
-    {"AddSection", "Add Section...", "Cmd+T", false, "", -1, K::Plain, Role::Command},
+    {"AddSection", "Add Section", "Cmd+T", false, "", -1, K::Plain, Role::Command},
     {"RenameSection", "Rename Section...", "Cmd+R", false, "", -1, K::Plain, Role::Command},
     {"DuplicateSection", "Duplicate Section...", "Cmd+D", false, "", -1, K::Plain, Role::Command},
     {"UtilitiesMergeSections", "Merge Sections...", "Cmd+Shift+M", false, "", -1, K::Plain, Role::Command},

@@ -32,6 +32,9 @@ void enableFindmarksItems(docWindow &doc, const MenuPass &pass)
     pass.enableAll({"EditGlossary", "JumptoBookmark", "UtilitiesRescan"}, true);
     // An insert writes into the section shown; with none shown the text area belongs to none.
     pass.enable("InsertBookmark", rowSelected);
+    // With a selection the selection is the bookmark's name: nothing is asked.
+    pass.title("InsertBookmark", doc.wpText->SelLength() > 0 ? QStringLiteral("Insert Bookmark")
+                                                             : QStringLiteral("Insert Bookmark..."));
     pass.enableAll({"UtilitiesClear", "ClearSectionBookmarks", "ClearAllBookmarks"}, hasBookmarks);
     pass.enable("InsertLink", rowSelected && hasText);
     pass.enable("UtilitiesFind", hasText);

@@ -114,6 +114,8 @@ HTMLExportWindow::HTMLExportWindow()
 
 void HTMLExportWindow::Event_Open()
 {
+    // The box shows the stored template as it opens, before its list is ever opened.
+    templatePopup_Open();
     if (!gHTMLExport.isEmpty()) {
         const HtmlExport::HtmlOptions o = HtmlExport::parseOptions(gHTMLExport);
         onefileRadio->setValue(o.oneFile);

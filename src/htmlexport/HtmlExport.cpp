@@ -15,6 +15,7 @@
 #include "src/shared/progressWindow.h"
 
 #include "platform/files/AtomicSave.h"
+#include "platform/files/FileType.h"
 #include "platform/files/FolderItem.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Keyboard.h"
@@ -54,6 +55,15 @@ std::optional<StyledText> expanded(docWindow &doc, const Interchange::SectionSna
 }
 
 // True when file lies directly in folder (both resolved).
+// The save dialog's type of the exported pages, registered for the dialog's filter.
+QString pagesFileType()
+{
+    FileType type(QStringLiteral("HTML pages"), QStringLiteral("html;htm"), QStringLiteral("TEXT"), QString());
+    type.setDisplayName(QStringLiteral("HTML pages"));
+    FileTypeRegistry::add(type);
+    return type.Name();
+}
+
 bool isInside(const FolderItem &file, const FolderItem &folder)
 {
     const QString resolvedFolder = QFileInfo(folder.NativePath()).canonicalFilePath();
@@ -141,10 +151,19 @@ void exportHTMLRoutine(docWindow &doc)
     context.table = EntityTable::current();
     context.templates = HTMLreturnTemplates(options.templateName);
     context.windowTitle = ExportNames::documentBaseName(doc.Title());
-    const bool withTOC = context.templates.document.contains(QLatin1String("{TOCfilename}"), Qt::CaseInsensitive);
+    // The contents page is written when the option asks for it or the template links to it.
+    const bool withTOC = options.generateTOC
+                      || context.templates.document.contains(QLatin1String("{TOCfilename}"), Qt::CaseInsensitive);
     const bool onePerSection = count > 1 && !options.oneFile;
     if (!onePerSection)
         context.templates = HTMLreturnTemplates(QStringLiteral("default"));
+    if (!context.templates.unreadable.isEmpty()) {
+        Beep();
+        MsgBox(QStringLiteral("The HTML export could not read the template file \u201C")
+               + context.templates.unreadable.join(QStringLiteral("\u201D, \u201C"))
+               + QStringLiteral("\u201D in the HTML Templates folder. Nothing was written."));
+        return;
+    }
     QStringList failures;
     context.failures = &failures;
 
@@ -155,8 +174,8 @@ void exportHTMLRoutine(docWindow &doc)
         indexes.append(snapshot.number(name));
         total += doc.theText[indexes.last()].text.size();
     }
-    const QString proposed = htmlFileName(count == 1 ? doc.theText[indexes[0]].name : context.windowTitle);
-    const FolderItem file = GetSaveFolderItem(QString(), proposed);
+    const QString proposed = htmlFileName(count == 1 ? doc.theText[indexes[0]].name : context.windowTitle, true);
+    const FolderItem file = GetSaveFolderItem(pagesFileType(), proposed);
     if (!file || !alive.isOpen())
         return;
 
@@ -254,7 +273,8 @@ void exportHTMLRoutine(docWindow &doc)
         Beep();
         MsgBox(QStringLiteral("The HTML export could not write everything:\n") + failures.join(u'\n'));
     }
-    if (firstWritten && !HTMLOpener::openPage(gHTMLCreator, firstWritten.NativePath()))
+    if (firstWritten && gHTMLCreator != HTMLOpener::kDoNotOpen
+        && !HTMLOpener::openPage(gHTMLCreator, firstWritten.NativePath()))
         MsgBox(QStringLiteral("The export is written, but no web browser could be opened to show it. The page is "
                               "\u201C")
                + firstWritten.NativePath() + QStringLiteral("\u201D."));

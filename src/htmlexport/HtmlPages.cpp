@@ -22,10 +22,15 @@ QString cased(const char *s, bool lcase)
     return lcase ? t.toLower() : t.toUpper();
 }
 
+QString anchorToHref(const QString &href, const QString &displayName, bool lcase)
+{
+    return u'<' + cased("a href=", lcase) + u'"' + href + QStringLiteral("\">") + displayName
+         + QStringLiteral("</") + cased("a", lcase) + u'>';
+}
+
 QString anchorTo(const QString &fileName, const QString &displayName, bool lcase)
 {
-    return u'<' + cased("a href=", lcase) + u'"' + hrefOf(fileName) + QStringLiteral("\">") + displayName
-         + QStringLiteral("</") + cased("a", lcase) + u'>';
+    return anchorToHref(hrefOf(fileName), displayName, lcase);
 }
 
 struct Line {
@@ -118,24 +123,37 @@ QString fileText(const QString &html)
 
 QString singleSectionPage(const ExportSection &section, const PageContext &c)
 {
+    ExportSection withWords = section;
+    withWords.text = linkCodesToTokens(section.text, LinkTargets());
     return fillPlaceholders(withoutLinkMarks(c.templates.document),
                             {{QStringLiteral("{title}"), c.table.encode(section.name)},
-                             {QStringLiteral("{sectiontext}"), encoded(section, c)}});
+                             {QStringLiteral("{sectiontext}"), encoded(withWords, c)}});
 }
 
 QString oneFilePage(const QList<ExportSection> &sections, const PageContext &c)
 {
     const bool lc = c.encode.lcase;
-    auto heading = [&](const ExportSection &s) {
-        return u'<' + cased("h2", lc) + u'>' + c.table.encode(s.name) + QStringLiteral("</") + cased("h2", lc) + u'>';
+    // Each heading carries an id, so a link code naming a section of the page leads to its heading.
+    auto id = [](int i) { return QStringLiteral("section-%1").arg(i + 1); };
+    auto heading = [&](int i) {
+        return u'<' + cased("h2 id=", lc) + u'"' + id(i) + QStringLiteral("\">") + c.table.encode(sections[i].name)
+             + QStringLiteral("</") + cased("h2", lc) + u'>';
     };
+    QStringList names, anchors;
+    for (int i = 0; i < sections.size(); ++i) {
+        names.append(sections[i].name);
+        anchors.append(anchorToHref(u'#' + id(i), c.table.encode(sections[i].name), lc));
+    }
+    const LinkTargets targets = linkTargets(names);
     QString body;
     for (int i = 0; i < sections.size(); ++i) {
         if (i == 0)
-            body += CR + heading(sections[i]) + CR;
-        body += encoded(sections[i], c) + CR;
+            body += CR + heading(i) + CR;
+        ExportSection section = sections[i];
+        section.text = linkCodesToTokens(section.text, targets);
+        body += encoded(section, c, anchors) + CR;
         if (i + 1 < sections.size())
-            body += u'<' + cased("hr", lc) + u'>' + CR + heading(sections[i + 1]) + CR;
+            body += u'<' + cased("hr", lc) + u'>' + CR + heading(i + 1) + CR;
     }
     const QString page = fillPlaceholders(withoutLinkMarks(c.templates.document),
                                           {{QStringLiteral("{title}"), c.table.encode(c.windowTitle)},
@@ -143,7 +161,22 @@ QString oneFilePage(const QList<ExportSection> &sections, const PageContext &c)
     return HTMLstripBlankHREF(page);
 }
 
+LinkTargets linkTargets(const QStringList &names)
+{
+    LinkTargets targets;
+    targets.reserve(names.size());
+    // From the last, so that the first of names differing in case only is the one kept.
+    for (int j = int(names.size()) - 1; j >= 0; --j)
+        targets.insert(names[j].toLower(), j);
+    return targets;
+}
+
 StyledText linkCodesToTokens(const StyledText &text, const QStringList &names)
+{
+    return linkCodesToTokens(text, linkTargets(names));
+}
+
+StyledText linkCodesToTokens(const StyledText &text, const LinkTargets &targets)
 {
     struct Span {
         int start;
@@ -158,13 +191,9 @@ StyledText linkCodesToTokens(const StyledText &text, const QStringList &names)
         if (q < 0)
             break; // no later code can close either; the encoder removes what it can
         const QString name = GlobalsModule::extractSectionName(plain.mid(p, q - p + 1));
-        QString token;
-        for (int j = 0; j < names.size(); ++j) {
-            if (names[j].compare(name, CI) == 0) {
-                token = linkToken(j);
-                break;
-            }
-        }
+        // A code naming no section of the export keeps its words as plain text.
+        const auto target = targets.constFind(name.toLower());
+        const QString token = target == targets.constEnd() ? name : linkToken(*target);
         spans.push_back({int(p), int(q + 1), token});
         p = findCI(plain, QStringLiteral("<link "), q + 1);
     }
@@ -217,6 +246,7 @@ QList<Page> perSectionPages(const QList<ExportSection> &sections, const QString 
     for (int j = 0; j < n; ++j)
         anchors.append(anchorTo(files[j], display[j], lc));
 
+    const LinkTargets targets = linkTargets(names);
     const QString docTemplate = expandSectionLines(withoutLinkMarks(c.templates.document), n);
     const bool listsSections = docTemplate.contains(kEntryOpen);
     const QString tocTemplate = withoutLinkMarks(c.templates.toc);
@@ -225,10 +255,8 @@ QList<Page> perSectionPages(const QList<ExportSection> &sections, const QString 
     for (int i = 0; i < n; ++i) {
         QHash<QString, QString> values{{QStringLiteral("{title}"), display[i]}};
         ExportSection section = sections[i];
-        QStringList pageAnchors;
+        section.text = linkCodesToTokens(section.text, targets);
         if (withTOC) {
-            section.text = linkCodesToTokens(section.text, names);
-            pageAnchors = anchors;
             values.insert(QStringLiteral("{previousfile}"), i > 0 ? hrefOf(files[i - 1]) : QString());
             values.insert(QStringLiteral("{previousname}"), i > 0 ? display[i - 1] : QString());
             values.insert(QStringLiteral("{nextfile}"), i + 1 < n ? hrefOf(files[i + 1]) : QString());
@@ -238,7 +266,7 @@ QList<Page> perSectionPages(const QList<ExportSection> &sections, const QString 
             for (const char *key : {"{previousfile}", "{previousname}", "{nextfile}", "{nextname}"})
                 values.insert(QString::fromLatin1(key), QString());
         }
-        values.insert(QStringLiteral("{sectiontext}"), encoded(section, c, pageAnchors));
+        values.insert(QStringLiteral("{sectiontext}"), encoded(section, c, anchors));
         QString html = fillPlaceholders(docTemplate, values);
         if (listsSections) {
             // The page's own entry in bold, the others linked.

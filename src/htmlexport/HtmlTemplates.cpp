@@ -47,6 +47,21 @@ std::optional<QString> readTemplate(const QString &folder, const QString &fileNa
     return QString::fromUtf8(f.readAll());
 }
 
+// As readTemplate above; a file that is there but gives no text is added to unreadable.
+std::optional<QString> readTemplate(const QString &folder, const QString &fileName, QStringList &unreadable)
+{
+    if (folder.isEmpty())
+        return std::nullopt;
+    const QFileInfo info(QDir(folder), fileName);
+    if (info.exists() || info.isSymLink()) {
+        auto text = readTemplate(folder, fileName);
+        if (!text)
+            unreadable.append(fileName);
+        return text;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 QString HTMLokayFilename(const QString &name)
@@ -59,11 +74,11 @@ QString HTMLokayFilename(const QString &name)
     return out;
 }
 
-QString htmlFileName(const QString &name)
+QString htmlFileName(const QString &name, bool keepCase)
 {
     // A blank name still gives a visible file with the ending.
     const QString stem = name.trimmed().isEmpty() ? QStringLiteral("untitled") : name.left(kLongestNamePart);
-    QString out = (stem + kEnding).toLower();
+    QString out = keepCase ? stem + kEnding : (stem + kEnding).toLower();
     for (QChar &c : out) {
         if (c == u' ' || isHostileNameCharacter(c))
             c = u'_';
@@ -144,11 +159,11 @@ TemplatePair HTMLreturnTemplates(const QString &templateName, const QString &fol
     if (name.isEmpty())
         return pair;
     const QString folder = templatesFolder(folderPath);
-    auto pick = [&folder, &name](const char *kind, QString &into) {
+    auto pick = [&folder, &name, &pair](const char *kind, QString &into) {
         const QString suffix = QString::fromLatin1(kind) + kEnding;
-        if (auto own = readTemplate(folder, name + suffix))
+        if (auto own = readTemplate(folder, name + suffix, pair.unreadable))
             into = *own;
-        else if (auto fallback = readTemplate(folder, QStringLiteral("default") + suffix))
+        else if (auto fallback = readTemplate(folder, QStringLiteral("default") + suffix, pair.unreadable))
             into = *fallback;
     };
     pick("-doc", pair.document);

@@ -117,9 +117,10 @@ QString encodeAsHTML(const StyledText &text);
 // File names, options, templates
 
 // The HTML file name of a section's name or a window's title: at most 26 characters of it,
-// ".html", blanks and characters outside printable ASCII as "_", lower case; "/", "\", ":" and
-// NUL as "_" and a leading "." as "_", so the name always stays inside its folder.
-QString htmlFileName(const QString &name);
+// ".html", blanks and characters outside printable ASCII as "_", lower case (unless keepCase, as
+// the save dialog proposes it); "/", "\", ":" and NUL as "_" and a leading "." as "_", so the name
+// always stays inside its folder.
+QString htmlFileName(const QString &name, bool keepCase = false);
 // Every character outside printable ASCII (codes 32..126) as "_".
 QString HTMLokayFilename(const QString &name);
 // names made unique, letter case ignored, by "-2", "-3" ... before ".html"; none equals reserved.
@@ -153,6 +154,7 @@ QString safeTemplateName(const QString &name);
 struct TemplatePair {
     QString document;
     QString toc;
+    QStringList unreadable; // the template files that are there but could not be read
 };
 TemplatePair HTMLreturnTemplates(const QString &templateName, const QString &folderPath = {});
 // The template names the folder offers: each visible ".html" file's name without ".html", "-toc"

@@ -184,14 +184,15 @@ QString decodePlainText(const QByteArray &bytes)
 
 void menuImportFolder(docWindow &doc)
 {
-    gImportFolder = SelectFolder();
+    gImportFolder = SelectFolder(QStringLiteral("Import Folder"));
     if (gImportFolder)
         importDoc(doc);
 }
 
 void menuImportFile(docWindow &doc)
 {
-    const FolderItem file = GetOpenFolderItem(QStringLiteral("exporttext;exportRTF;exportPalmDOC;binary"));
+    const FolderItem file = GetOpenFolderItem(QStringLiteral("exporttext;exportRTF;exportPalmDOC;binary"), QString(),
+                                              FolderItem(), QStringLiteral("Import File"));
     if (file)
         importFile(doc, file);
 }

@@ -21,6 +21,44 @@ const QChar kCR(13);
 const QChar kSectionMark(0);
 const QString kClosingPunctuation = QStringLiteral(".,?!\u201A')]} \u201C\u201D\u2018\u2019\"");
 const QString kBreakCharacters = QStringLiteral(".,!?_- \r");
+// Marks that belong to the word after them, and marks and stops that belong to the word before.
+const QString kOpeningMarks = QStringLiteral("\u201C\u2018\u201E\u00AB\u2039([{");
+const QString kClosingMarks = QStringLiteral("\u201D\u2019\u00BB\u203A)]}.,;:!?");
+
+bool isStraightQuote(QChar c) { return c == u'"' || c == u'\''; }
+
+// s[i] belongs to what stands before it, so no line may begin with it. A straight quote does
+// after a letter or a stop, not after a space.
+bool closesWhatPrecedes(QStringView s, qsizetype i)
+{
+    const QChar c = s[i];
+    if (kClosingMarks.contains(c))
+        return true;
+    return isStraightQuote(c) && i > 0 && !s[i - 1].isSpace();
+}
+
+// s[i] belongs to what follows it, so no line may end with it (spaces after it aside).
+bool opensWhatFollows(QStringView s, qsizetype i)
+{
+    const QChar c = s[i];
+    if (kOpeningMarks.contains(c))
+        return true;
+    return isStraightQuote(c) && (i == 0 || s[i - 1].isSpace()) && i + 1 < s.size() && !s[i + 1].isSpace();
+}
+
+// A line may end after s[k]: what follows does not close what precedes, and the line does not end
+// in a mark that opens what follows.
+bool breakAllowedAfter(QStringView s, qsizetype k)
+{
+    if (s[k] == kCR)
+        return true;
+    if (k + 1 < s.size() && s[k + 1] != kCR && closesWhatPrecedes(s, k + 1))
+        return false;
+    qsizetype last = k;
+    while (last > 0 && s[last] == u' ')
+        --last;
+    return !opensWhatFollows(s, last);
+}
 
 // This thread's measuring contexts, by style key: the framework keeps its fonts per thread, and
 // setting one up takes about a millisecond under a lock every thread shares.
@@ -414,19 +452,24 @@ QString LineBreaker::wrap(Graphics &g, QStringView s, qint64 room, bool emptyLin
     // Widths grow with the prefix, so the shortest prefix reaching the room is the one a scan
     // from the first character would stop at.
     const qsizetype n = s.isEmpty() ? 0 : std::clamp<qsizetype>(shortestReaching(g, s, room), 1, s.size());
+    return lineFrom(s, n, emptyLine);
+}
+
+QString LineBreaker::lineFrom(QStringView s, qsizetype n, bool emptyLine)
+{
     qsizetype end = n;
     if (n < s.size() && kClosingPunctuation.contains(s[n])) {
         ++end;
         while (end < s.size()) {
             const QChar c = s[end];
-            if (c != QLatin1Char('.') && c != QLatin1Char(' ') && c != QLatin1Char('-'))
+            if (c != QLatin1Char('.') && c != QLatin1Char(' ') && c != QLatin1Char('-') && !closesWhatPrecedes(s, end))
                 break;
             ++end;
         }
     }
     const QStringView prefix = s.left(end);
     for (qsizetype k = prefix.size() - 1; k >= 0; --k) {
-        if (kBreakCharacters.contains(prefix[k]))
+        if (kBreakCharacters.contains(prefix[k]) && breakAllowedAfter(s, k))
             return prefix[k] == kCR ? prefix.left(k + 1).toString() : prefix.left(k + 1).toString() + kCR;
     }
     if (prefix.size() < 10 && !emptyLine)

@@ -30,6 +30,11 @@ public:
     // The line cut from the front of s with room points left on the line (emptyLine: nothing is
     // on it yet): the text up to its break, ending in a carriage return.
     QString wrap(Graphics &g, QStringView s, qint64 room, bool emptyLine);
+    // The line wrap cuts from s when its first n characters are the shortest prefix reaching the
+    // room: up to the last break character at or before the edge (closing marks and stops that
+    // follow the edge go with it) where no closing mark begins the next line and no opening mark
+    // ends this one; with none, a word cut at the edge.
+    static QString lineFrom(QStringView s, qsizetype n, bool emptyLine);
     // width(s) >= limit, measuring no more of s than about the part that reaches it.
     bool reaches(Graphics &g, QStringView s, qint64 limit);
 

@@ -181,6 +181,7 @@ PrintDialog::PrintDialog()
     // The page takes the keys, so that Space never unticks the header by chance.
     Preview->setAcceptFocus(true);
     ON_EVENT(Preview, KeyDown);
+    ON_EVENT(Preview, MouseWheel);
     vertScrollBar = add<ScrollBar>({.Name = QStringLiteral("vertScrollBar"), .Left = 616, .Top = 2, .Width = 16,
                                     .Height = 648, .LockTop = true, .LockRight = true, .LockBottom = true});
     ON_EVENT(vertScrollBar, ValueChanged);
@@ -804,16 +805,39 @@ void PrintDialog::drawHeadFootAt(Graphics &g, int page, int which, DrawPlace &at
     text.replace(QStringLiteral("#s"), at.section, Qt::CaseInsensitive);
     text.replace(QStringLiteral("#S"), at.section, Qt::CaseInsensitive);
 
-    const QStringList parts = text.split(QLatin1Char('\t'));
-    for (int i = 0; i < std::min<qsizetype>(3, parts.size()); ++i) {
+    QStringList parts = text.split(QLatin1Char('\t'));
+    parts.resize(std::min<qsizetype>(3, parts.size()));
+    // The centre part stays clear of the parts beside it: moved aside where it would reach one,
+    // cut short with an ellipsis where the room between them is too small.
+    const int leftEnd = parts.isEmpty() || parts[0].isEmpty() ? leftMargin : leftMargin + myStringWidth(g, parts[0]);
+    const int rightStart = parts.size() < 3 || parts[2].isEmpty()
+                               ? clampToInt(double(leftMargin) + pageWidth)
+                               : clampToInt(double(leftMargin) + pageWidth - myStringWidth(g, parts[2]));
+    int centreX = clampToInt(leftMargin + double(qint64(pageWidth) / 2));
+    if (parts.size() >= 2 && !parts[1].isEmpty()) {
+        constexpr int kGap = 12; // points between neighbouring parts
+        const int from = parts[0].isEmpty() ? leftMargin : leftEnd + kGap;
+        const int to = parts.size() < 3 || parts[2].isEmpty() ? rightStart : rightStart - kGap;
+        QString &centre = parts[1];
+        int w = myStringWidth(g, centre);
+        if (w > to - from) {
+            const QString ellipsis(QChar(0x2026));
+            while (!centre.isEmpty() && myStringWidth(g, centre + ellipsis) > to - from)
+                centre.chop(1);
+            centre += ellipsis;
+            w = myStringWidth(g, centre);
+        }
+        centreX = clampToInt(leftMargin + double((qint64(pageWidth) - w) / 2));
+        centreX = std::max(from, std::min(centreX, to - w));
+    }
+    for (int i = 0; i < parts.size(); ++i) {
         const QString &part = parts[i];
-        const int w = myStringWidth(g, part);
         if (i == 0)
             at.x = leftMargin;
         else if (i == 1)
-            at.x = clampToInt(leftMargin + double((qint64(pageWidth) - w) / 2));
+            at.x = centreX;
         else
-            at.x = clampToInt(double(leftMargin) + pageWidth - w);
+            at.x = rightStart;
         if (!part.isEmpty())
             g.DrawString(part, at.x, at.y);
     }
@@ -1006,13 +1030,57 @@ void PrintDialog::Preview_Paint(Graphics &g)
 {
     if (!p)
         return;
+    const int w = shownWidth();
+    const int h = shownHeight();
     int px = -horzScrollBar->Value();
     int py = -vertScrollBar->Value();
-    if (Preview->Width() - p->Width() > 1)
-        px = (Preview->Width() - p->Width()) / 2;
-    if (Preview->Height() - p->Height() > 1)
-        py = (Preview->Height() - p->Height()) / 2;
-    g.DrawPicture(p.get(), px, py);
+    if (Preview->Width() - w > 1)
+        px = (Preview->Width() - w) / 2;
+    if (Preview->Height() - h > 1)
+        py = (Preview->Height() - h) / 2;
+    if (w == p->Width() && h == p->Height())
+        g.DrawPicture(p.get(), px, py);
+    else
+        g.DrawPicture(p.get(), px, py, w, h, 0, 0, p->Width(), p->Height());
+}
+
+int PrintDialog::shownWidth() const { return p ? std::max(1, int(std::lround(p->Width() * zoom_))) : 0; }
+
+int PrintDialog::shownHeight() const { return p ? std::max(1, int(std::lround(p->Height() * zoom_))) : 0; }
+
+namespace {
+constexpr double kZoomStep = 1.25;
+constexpr double kSmallestZoom = 0.1;
+constexpr double kLargestZoom = 8.0;
+} // namespace
+
+void PrintDialog::setZoom(double zoom)
+{
+    zoom_ = std::clamp(zoom, kSmallestZoom, kLargestZoom);
+    Event_Resized();
+    Preview->Refresh(true);
+}
+
+void PrintDialog::zoomIn() { setZoom(zoom_ * kZoomStep); }
+
+void PrintDialog::zoomOut() { setZoom(zoom_ / kZoomStep); }
+
+void PrintDialog::zoomToFit()
+{
+    if (!p || p->Width() < 1 || p->Height() < 1)
+        return;
+    setZoom(std::min(double(Preview->Width()) / p->Width(), double(Preview->Height()) / p->Height()));
+}
+
+bool PrintDialog::Preview_MouseWheel(int, int, int, int deltaY)
+{
+    if (!Keyboard::AsyncCommandKey() || deltaY == 0)
+        return false;
+    if (deltaY < 0)
+        zoomIn();
+    else
+        zoomOut();
+    return true;
 }
 
 void PrintDialog::vertScrollBar_ValueChanged()
@@ -1091,6 +1159,22 @@ bool PrintDialog::Event_KeyDown(const QString &key)
 {
     if (key.size() != 1)
         return false;
+    if (Keyboard::AsyncCommandKey()) {
+        switch (key[0].unicode()) {
+        case u'+':
+        case u'=':
+            zoomIn();
+            return true;
+        case u'-':
+            zoomOut();
+            return true;
+        case u'0':
+            zoomToFit();
+            return true;
+        default:
+            break;
+        }
+    }
     switch (key[0].unicode()) {
     case ::KeyCode::Left:
     case ::KeyCode::PageUp:
@@ -1158,8 +1242,8 @@ void PrintDialog::closeButtonK_Action()
 
 void PrintDialog::Event_Resized()
 {
-    const int pw = p ? p->Width() : 0;
-    const int ph = p ? p->Height() : 0;
+    const int pw = shownWidth();
+    const int ph = shownHeight();
     // A canvas larger than the page leaves nothing to scroll.
     horzScrollBar->setMaximum(std::max(0, pw - Preview->Width()));
     vertScrollBar->setMaximum(std::max(0, ph - Preview->Height()));

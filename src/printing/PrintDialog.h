@@ -99,9 +99,18 @@ public:
     void Event_Close() override;
     void Event_Resized() override;
     // The page's keys: Left and Right, Page Up and Page Down turn a page, Home and End go to the
-    // first and last; Up and Down scroll. Escape closes (the Close button's).
+    // first and last; Up and Down scroll. Escape closes (the Close button's). With Ctrl, plus (or
+    // equals) and minus zoom in and out, 0 fits the whole page in the window.
     bool Event_KeyDown(const QString &key) override;
     bool Preview_KeyDown(const QString &key);
+    // The wheel with Ctrl zooms: away from the user in, towards the user out.
+    bool Preview_MouseWheel(int x, int y, int deltaX, int deltaY);
+
+    // The preview's scale: 1 shows the sheet at its size in points.
+    double zoom() const { return zoom_; }
+    void zoomIn();
+    void zoomOut();
+    void zoomToFit();
 
     // Control handlers.
     void Preview_Paint(Graphics &g);
@@ -168,6 +177,12 @@ public:
     ::Separator *Separator2 = nullptr;
 
 private:
+    void setZoom(double zoom);
+    // The sheet's size as the preview shows it, in the canvas's units.
+    int shownWidth() const;
+    int shownHeight() const;
+    double zoom_ = 1.0;
+
     struct PrintPass;
     // Where drawing stands: the x and y that drawing a line, header or footer moves, and the
     // section a header or footer names (defaultSection for the window's own drawing).

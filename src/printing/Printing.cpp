@@ -4,6 +4,7 @@
 #include "src/document/myEditClass.h"
 #include "src/document/records/PrintGlobals.h"
 #include "src/document_settings/DocumentSettings.h"
+#include "src/interchange/ExportNames.h"
 #include "src/interchange/OutputCodes.h"
 #include "src/interchange/SectionOutput.h"
 #include "src/printing/LineBreaker.h"
@@ -84,10 +85,12 @@ void closePrintWindow()
         w->Close();
 }
 
-// The last step of both commands: the printer set-up, then the print window.
-void openPrintWindow()
+// The last step of both commands: the printer set-up, then the print window. What is printed is
+// named for the document.
+void openPrintWindow(const docWindow &doc)
 {
     printer = std::make_shared<PrinterSetup>();
+    printer->setDocumentName(ExportNames::documentBaseName(doc.Title()));
     if (!gPrinterSettings.isEmpty()) {
         printer->setSetupString(gPrinterSettings);
     } else {
@@ -187,7 +190,7 @@ void printOneSection(docWindow &doc, int index)
         return;
     takePrintText(text);
     gSectionRange = section.name;
-    openPrintWindow();
+    openPrintWindow(doc);
 }
 
 void menuPrintSection(docWindow &doc)
@@ -227,7 +230,7 @@ void menuPrintAllSections(docWindow &doc)
         progressWindow::get().stopProgress();
     if (!ready)
         return;
-    openPrintWindow();
+    openPrintWindow(doc);
     if (!gPrintPreview)
         closePrintWindow();
 }

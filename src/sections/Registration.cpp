@@ -6,6 +6,7 @@
 #include "src/document/DocumentCommands.h"
 #include "src/document/docWindow.h"
 #include "src/sections/EditWindow.h"
+#include "src/shared/GlobalsModule.h"
 
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/ListBox.h"
@@ -54,6 +55,8 @@ void enableSectionItems(docWindow &doc, const MenuPass &pass)
 {
     pass.enable("InsertTableofContents", doc.topicsList->ListIndex() >= 0 && doc.theText.size() - 1 >= 2);
     pass.enable("EditCopySections", doc.topicsList->ListCount() >= 2);
+    // The ellipsis only where the command asks something: a name, unless names are automatic.
+    pass.title("AddSection", GlobalsModule::gAutoName ? QStringLiteral("Add Section") : QStringLiteral("Add Section..."));
     enableMenuItems(doc);
 }
 

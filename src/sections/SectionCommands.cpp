@@ -208,6 +208,7 @@ void menuDeleteSection(docWindow &doc, bool withoutAsking)
     ConfirmDialog &dialog = ConfirmDialog::get();
     dialog.question->setText(deleteQuestion(doc.topicsList->List(r)));
     // The safe answer of a question that deletes is the one Return gives.
+    dialog.okButton->setCaption(QStringLiteral("Remove"));
     dialog.okButton->setDefault(false);
     dialog.cancelButton->setDefault(true);
     // Other windows' events run while the sheet is up, and one of them may close this window.

@@ -224,7 +224,7 @@ void spellingWindow::findNext()
     }
     field->setSelStart(n);
     endScan();
-    MsgBox(QStringLiteral("There are no mispelled words."));
+    MsgBox(QStringLiteral("There are no misspelled words."));
 }
 
 void spellingWindow::endScan()

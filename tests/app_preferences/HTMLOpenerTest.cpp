@@ -35,11 +35,13 @@ TEST(HTMLOpener, OffersTheDesktopsApplicationsAndOpensPagesWithTheChosenOne)
 
     const QStringList offered = HTMLOpener::choices(
         {QString(), "Safari.app (MACS)", "my viewer (" + program + ")", "gone (/no/such/program)"});
-    EXPECT_EQ(offered, (QStringList{"", "Default Web Browser", "Browser (browser.desktop)", "Editor (editor.desktop)",
-                                    "my viewer (" + program + ")"}));
+    EXPECT_EQ(offered, (QStringList{"", "Default Web Browser", "Do not open", "Browser (browser.desktop)",
+                                    "Editor (editor.desktop)", "my viewer (" + program + ")"}));
     EXPECT_EQ(HTMLOpener::validChoice("Editor (editor.desktop)", offered), "Editor (editor.desktop)");
-    EXPECT_EQ(HTMLOpener::validChoice("Safari.app (MACS)", offered), "Default Web Browser");
-    EXPECT_EQ(HTMLOpener::validChoice("", offered), "Default Web Browser");
+    // No default application for HTML pages is chosen: nothing opens them unless the user says so.
+    EXPECT_EQ(HTMLOpener::validChoice("Safari.app (MACS)", offered), "Do not open");
+    EXPECT_EQ(HTMLOpener::validChoice("", offered), "Do not open");
+    EXPECT_EQ(HTMLOpener::validChoice("Default Web Browser", offered), "Default Web Browser");
 
     QStringList started;
     DesktopApplications::setStarter([&](const QString &p, const QStringList &a) {

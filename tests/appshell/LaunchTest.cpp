@@ -75,7 +75,10 @@ TEST_F(AppShellTest, FirstRunInstallsTheSupportFolderOpensTheSampleAndWritesPref
     // The pages' opener is this desktop's: the default browser first, no other platform's names.
     EXPECT_EQ(gHTMLCreatorList, HTMLOpener::choices({""}));
     EXPECT_EQ(gHTMLCreatorList.value(1), "Default Web Browser");
-    EXPECT_EQ(gHTMLCreator, "Default Web Browser");
+    // Pages open in the default browser only where the desktop's default for them is graphical.
+    EXPECT_EQ(gHTMLCreator, HTMLOpener::defaultChoice());
+    ASSERT_TRUE(PrintGlobals::gHeadFoot[0]);
+    EXPECT_EQ(PrintGlobals::gHeadFoot[0]->s[0], "An Orvella Document\tSection: #s\t#d at #t");
     ASSERT_TRUE(PrintGlobals::gHeadFoot[1]);
     EXPECT_EQ(PrintGlobals::gHeadFoot[1]->s[0], "\t\tPage #p of ##");
     EXPECT_EQ(PrintGlobals::gHeadFoot[1]->fontName[0], FontTable::family("Geneva"));

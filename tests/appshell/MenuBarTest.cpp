@@ -117,6 +117,30 @@ TEST_F(AppShellTest, HelpItemsOpenTheirAddressesAndNamesDifferingInCaseReachThei
     EXPECT_EQ(opened[2], QUrl::fromLocalFile(supportPath()).toString());
 }
 
+// Where the desktop has no mail program or browser, the Help items say so and give the address.
+TEST_F(AppShellTest, HelpItemsGiveTheirAddressWhenNothingOpensIt)
+{
+    launch();
+    closeEverything();
+    Desktop::setOpener([](const QUrl &) { return false; });
+    const struct {
+        const char *item;
+        const char *says;
+    } cases[] = {
+        {"HelpEmailBugReport", "No mail program could be opened to write the report. Please write to "
+                               "support@corvaneworks.example from your mail program."},
+        {"HelpGotoCVWWebsite", "No web browser could be opened to show the home page. Its address is "
+                               "https://www.corvaneworks.example/support.html."},
+    };
+    for (const auto &c : cases) {
+        TestResponder responder;
+        responder.press("OK");
+        Menus::choose(*menuItem(c.item));
+        EXPECT_EQ(responder.messages().value(0), QString::fromUtf8(c.says)) << c.item;
+    }
+    Desktop::resetOpener();
+}
+
 TEST_F(AppShellTest, ApplicationEvents)
 {
     launch();

@@ -9,6 +9,9 @@
 #include "src/app_preferences/HTMLOpener.h"
 #include "src/shared/DialogHandOver.h"
 #include "src/shared/PreferenceValues.h"
+#include "platform/system/Desktop.h"
+#include "platform/system/DesktopApplications.h"
+#include "platform/ui/dialogs/FileDialogs.h"
 #include "src/shared/ResourceText.h"
 #include "src/shared/SupportFolder.h"
 
@@ -84,6 +87,7 @@ protected:
         EXPECT_EQ(responder.pendingAnswers(), 0);
         messages = responder.messages();
         proposed = responder.shown().value(2).proposedName;
+        filters = fileDialogNameFilters(responder.shown().value(2).filter);
     }
 
     static void separateWith(HTMLExportWindow &d, const QString &templ)
@@ -125,6 +129,7 @@ protected:
     }
 
     QString proposed;
+    QStringList filters;
     QStringList messages;
 };
 
@@ -182,7 +187,9 @@ TEST_F(HtmlExportTest, OneSectionIsOnePageOfTheDefaultTemplate)
         EXPECT_FALSE(d.templatePopup->Enabled());
         EXPECT_TRUE(d.caseCheck->Enabled());
     }, path("out/lab.html"));
-    EXPECT_EQ(proposed, "r&d_<lab>.html");
+    // The proposed name keeps the section's letter case; the dialog offers HTML pages.
+    EXPECT_EQ(proposed, "R&D_<Lab>.html");
+    EXPECT_EQ(filters, QStringList{"HTML pages (*.html *.htm)"});
     EXPECT_EQ(written(), QStringList{"lab.html"});
     const QString html = page("lab.html");
     EXPECT_TRUE(html.contains("<title>R&amp;D &lt;Lab&gt;</title>"));
@@ -206,19 +213,21 @@ TEST_F(HtmlExportTest, SeveralSectionsInOneFile)
         EXPECT_FALSE(d.GenerateCheck->Enabled());
     }, path("out/all.html"));
     // The document's name without its own ending names and titles the page.
-    EXPECT_EQ(proposed, "river_year.html");
+    EXPECT_EQ(proposed, "River_Year.html");
     EXPECT_EQ(written(), QStringList{"all.html"});
     const QString html = page("all.html");
     EXPECT_TRUE(html.contains("<title>River Year</title>"));
-    EXPECT_TRUE(html.contains("\n<H2>Intro</H2>\n<FONT SIZE=3>Welcome.</FONT><P>"));
+    EXPECT_TRUE(html.contains("\n<H2 ID=\"section-1\">Intro</H2>\n<FONT SIZE=3>Welcome.</FONT><P>"));
     EXPECT_TRUE(html.contains("<FONT COLOR=#0000FF SIZE=7><B>Last </B></FONT>words\n"));
-    EXPECT_TRUE(html.contains("<HR>\n<H2>R&amp;D &lt;Lab&gt;</H2>\n"));
+    EXPECT_TRUE(html.contains("<HR>\n<H2 ID=\"section-2\">R&amp;D &lt;Lab&gt;</H2>\n"));
     EXPECT_TRUE(html.contains("<CENTER><FONT SIZE=3>Centred line</FONT></CENTER><P>"));
     EXPECT_TRUE(html.contains("<A HREF=\"MAILTO:jo@example.com.\">jo@example.com.</A>"));
-    // Link codes have no page to go to here; typed placeholders stay text.
+    // Link codes lead to the heading of the section they name; typed placeholders stay text.
+    EXPECT_TRUE(html.contains("See <A HREF=\"#section-3\">Chapter Two</A> and mail"));
+    EXPECT_TRUE(html.contains("After the rule <A HREF=\"#section-1\">Intro</A>."));
     EXPECT_FALSE(html.contains("link", Qt::CaseInsensitive));
     EXPECT_TRUE(html.contains("Typed {title} and {nextfile} stay."));
-    EXPECT_TRUE(html.indexOf("<H2>Intro") < html.indexOf("<H2>chapter_two"));
+    EXPECT_TRUE(html.indexOf("\">Intro</H2>") < html.indexOf("\">chapter_two</H2>"));
 }
 
 TEST_F(HtmlExportTest, StyledRunsAcrossParagraphsAndCentresNestAsTidyWants)
@@ -261,7 +270,8 @@ TEST_F(HtmlExportTest, OneFilePerSectionWithoutContents)
     EXPECT_EQ(written(), (QStringList{"chapter_two-2.html", "chapter_two.html", "intro.html", "r&d_<lab>.html"}));
     const QString intro = page("intro.html");
     EXPECT_TRUE(intro.contains("<title>Intro</title>"));
-    EXPECT_TRUE(intro.contains("See  and mail")); // the link code is removed
+    // Link codes still lead to the pages of the sections they name.
+    EXPECT_TRUE(intro.contains("See <a href=\"chapter_two.html\">Chapter Two</a> and mail"));
     EXPECT_TRUE(page("chapter_two-2.html").contains("<title>chapter_two</title>"));
     EXPECT_TRUE(page("chapter_two.html").contains("Typed {title} and {nextfile} stay."));
     page("r&d_<lab>.html");
@@ -305,6 +315,75 @@ TEST_F(HtmlExportTest, OneFilePerSectionWithContentsAndNavigation)
                              "<li><a href=\"chapter_two-2.html\">chapter_two</a></li>\n</ul>"));
 }
 
+// Every shipped template writes its contents page when Generate Linked TOC is on, and keeps the links.
+TEST_F(HtmlExportTest, EveryShippedTemplateWritesItsContentsPage)
+{
+    for (const char *templ : {"default", "book"}) {
+        SCOPED_TRACE(templ);
+        QDir(path("out")).removeRecursively();
+        QDir().mkpath(path("out"));
+        docWindow *w = fourSections();
+        exportAs(*w, {"Intro", "Chapter Two"},
+                 [templ](HTMLExportWindow &d) {
+                     separateWith(d, QString::fromLatin1(templ));
+                     d.GenerateCheck->setValue(true);
+                 },
+                 path("out/index.html"));
+        EXPECT_EQ(written(), (QStringList{"chapter_two.html", "index.html", "intro.html"}));
+        EXPECT_TRUE(page("index.html").contains("<li><a href=\"intro.html\">Intro</a></li>\n"
+                                                "<li><a href=\"chapter_two.html\">Chapter Two</a></li>\n"));
+        EXPECT_TRUE(page("intro.html").contains("See <a href=\"chapter_two.html\">Chapter Two</a> and mail"));
+        EXPECT_TRUE(page("chapter_two.html").contains("After the rule <a href=\"intro.html\">Intro</a>."));
+        w->Close();
+    }
+}
+
+// The options window opens with the document's template shown in the Template box.
+TEST_F(HtmlExportTest, TheTemplateBoxOpensWithTheStoredTemplate)
+{
+    HTMLExportWindow::templatesFolderForTests.clear();
+    for (const char *templ : {"default", "book"}) {
+        SCOPED_TRACE(templ);
+        docWindow *w = fourSections();
+        w->HTMLPrefs->oneFile = false;
+        w->HTMLPrefs->templateName = QString::fromLatin1(templ);
+        QString shown;
+        TestResponder responder;
+        chooseSections(responder, {"Intro", "Chapter Two"});
+        responder.onWindow([&shown](Window &window) {
+            auto &d = dynamic_cast<HTMLExportWindow &>(window);
+            shown = d.templatePopup->ListIndex() >= 0 ? d.templatePopup->Text() : QString();
+            d.cancelButton_Action();
+        });
+        HtmlExport::menuExportHTML(*w);
+        EXPECT_EQ(shown, QString::fromLatin1(templ));
+        w->Close();
+    }
+}
+
+// A template that is there but cannot be read stops the export with a message naming it.
+TEST_F(HtmlExportTest, AnUnreadableTemplateIsNamed)
+{
+    const QString templates = returnSupportFileLocation(QStringLiteral("HTML Templates")).NativePath();
+    ASSERT_TRUE(QFile::link(path("gone/moved-doc.html"), templates + "/moved-doc.html"));
+    docWindow *w = fourSections();
+    TestResponder responder;
+    chooseSections(responder, {"Intro", "Chapter Two"});
+    responder.onWindow([](Window &window) {
+        auto &options = dynamic_cast<HTMLExportWindow &>(window);
+        separateWith(options, "moved");
+        options.okButton_Action();
+    });
+    responder.press("OK");
+    HtmlExport::menuExportHTML(*w);
+    EXPECT_EQ(responder.pendingAnswers(), 0);
+    // Asked before the file is: nothing to choose a name for.
+    EXPECT_EQ(responder.messages().filter(QStringLiteral("\u201Cmoved-doc.html\u201D")).size(), 1)
+        << responder.messages().join("|").toStdString();
+    EXPECT_TRUE(written().isEmpty());
+    QFile::remove(templates + "/moved-doc.html");
+}
+
 TEST_F(HtmlExportTest, CancelAndHostileTemplateNames)
 {
     docWindow *w = fourSections();
@@ -335,7 +414,8 @@ TEST_F(HtmlExportTest, CancelAndHostileTemplateNames)
     responder.choosePath(path("out/x.html"));
     HtmlExport::exportHTMLRoutine(*w);
     EXPECT_EQ(w->HTMLPrefs->templateName, "../../../../etc/passwd"); // stored as read
-    EXPECT_EQ(written(), (QStringList{"chapter_two.html", "intro.html"}));
+    // Generate Linked TOC is on: the built-in pair writes its contents page.
+    EXPECT_EQ(written(), (QStringList{"chapter_two.html", "intro.html", "x.html"}));
     EXPECT_FALSE(page("intro.html").contains("root:"));
 }
 
@@ -467,6 +547,78 @@ TEST_F(HtmlExportTest, TheChosenApplicationOpensTheExportedPage)
     // One section: its page.
     exportAs(*w, {"Chapter Two"}, [](HTMLExportWindow &) {}, path("out/two.html"));
     EXPECT_EQ(started, (QStringList{program, path("out/two.html")}));
+}
+
+// "Do not open" writes the pages and starts nothing; it is the choice made at launch when the
+// desktop's default for HTML pages runs in a terminal, or when there is none.
+TEST_F(HtmlExportTest, DoNotOpenLeavesThePagesWrittenAndStartsNothing)
+{
+    QStringList started;
+    DesktopApplications::setStarter([&](const QString &p, const QStringList &a) {
+        started << QStringList{p} + a;
+        return true;
+    });
+    Desktop::setOpener([&](const QUrl &url) {
+        started << url.toString();
+        return true;
+    });
+    gHTMLCreator = HTMLOpener::kDoNotOpen;
+    docWindow *w = fourSections();
+    exportAs(*w, {"Intro"}, [](HTMLExportWindow &) {}, path("out/intro.html"));
+    EXPECT_EQ(written(), QStringList{"intro.html"});
+    EXPECT_TRUE(started.isEmpty()) << started.join(" ").toStdString();
+    EXPECT_TRUE(messages.filter("browser").isEmpty()) << messages.join("|").toStdString();
+    DesktopApplications::setStarter({});
+    Desktop::resetOpener();
+
+    // The desktop's applications and defaults: folders of the test's own.
+    struct Saved {
+        const char *name;
+        bool set;
+        QByteArray value;
+    };
+    QList<Saved> saved;
+    for (const char *name : {"XDG_DATA_DIRS", "XDG_DATA_HOME", "XDG_CONFIG_DIRS", "XDG_CONFIG_HOME"}) {
+        saved.append({name, qEnvironmentVariableIsSet(name), qgetenv(name)});
+        qputenv(name, path(QString::fromLatin1(name).contains("DATA") ? "share" : "etc").toUtf8());
+    }
+    QDir().mkpath(path("share/applications"));
+    QDir().mkpath(path("etc"));
+    auto write = [&](const QString &name, const QString &text) {
+        QFile f(path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text.toUtf8());
+    };
+    write("share/applications/vim.desktop", "[Desktop Entry]\nType=Application\nName=Vim\nExec=vim %F\n"
+                                            "Terminal=true\nMimeType=text/html;text/plain;\n");
+    write("share/applications/browser.desktop",
+          "[Desktop Entry]\nType=Application\nName=Browser\nExec=browser %u\nMimeType=text/html;\n");
+    const struct {
+        const char *defaultApp; // mimeapps.list's text/html, "" none
+        QString choice;
+    } cases[] = {
+        {"", HTMLOpener::kDoNotOpen},
+        {"vim.desktop", HTMLOpener::kDoNotOpen},
+        {"browser.desktop", HTMLOpener::kDefaultBrowser},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.defaultApp);
+        write("etc/mimeapps.list", QStringLiteral("[Default Applications]\n") +
+                                       (*c.defaultApp ? QStringLiteral("text/html=") + c.defaultApp + "\n" : QString()));
+        const QStringList offered = HTMLOpener::choices({QString()});
+        EXPECT_TRUE(offered.contains(HTMLOpener::kDoNotOpen));
+        // A first launch's stored choice is another platform's.
+        EXPECT_EQ(HTMLOpener::validChoice(QStringLiteral("Safari.app (MACS)"), offered), c.choice);
+        // A choice the user made stays.
+        EXPECT_EQ(HTMLOpener::validChoice(HTMLOpener::kDefaultBrowser, offered), HTMLOpener::kDefaultBrowser);
+        EXPECT_EQ(HTMLOpener::validChoice(HTMLOpener::kDoNotOpen, offered), HTMLOpener::kDoNotOpen);
+    }
+    for (const Saved &s : saved) {
+        if (s.set)
+            qputenv(s.name, s.value);
+        else
+            qunsetenv(s.name);
+    }
 }
 
 TEST_F(HtmlExportTest, OptionsWindowReadsTheOptionsString)

@@ -250,9 +250,9 @@ TEST(HtmlEncoder, MarkupCodesBecomeHtmlOrGo)
     const QString tokens = linkToken(0) + QStringLiteral(" ") + linkToken(5) + kLinkOpen;
     EXPECT_EQ(exportHTMLnew(styled({run(tokens, 11)}), o, t, {"<a href=\"b.html\">B</a>"}),
               cr("<a href=\"b.html\">B</a> |"));
-    // Link codes name raw section names, letter case ignored; the others are removed.
+    // Link codes name raw section names, letter case ignored; the others keep their words.
     const StyledText linked = linkCodesToTokens(styled({run("see <LINK r&d> and <link nobody>.", 11)}), {"A", "R&D"});
-    EXPECT_EQ(linked.Text(), QStringLiteral("see ") + linkToken(1) + QStringLiteral(" and ."));
+    EXPECT_EQ(linked.Text(), QStringLiteral("see ") + linkToken(1) + QStringLiteral(" and nobody."));
 }
 
 TEST(HtmlNames, FileNamesStayInTheirFolder)

@@ -303,7 +303,11 @@ TEST_F(LightTest, OpensConvertedThenPrintsExportsAndOpensItsSettings)
         Menus::choose(QStringLiteral("ExportasHTML"));
         EXPECT_EQ(responder.pendingAnswers(), 0) << responder.messages().join(" / ").toStdString();
     }
-    EXPECT_EQ(QDir(path(QStringLiteral("out"))).entryList(QDir::Files).size(), 2);
+    // Generate Linked TOC is stored on: the chosen file is the contents page, beside the two pages.
+    EXPECT_EQ(QDir(path(QStringLiteral("out"))).entryList(QDir::Files).size(), 3);
+    QFile contents(html);
+    ASSERT_TRUE(contents.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(contents.readAll().contains("href=\"plain.html\""));
     QFile exported(path(QStringLiteral("out/plain.html")));
     ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
     EXPECT_TRUE(exported.readAll().contains("third"));

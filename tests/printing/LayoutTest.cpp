@@ -215,7 +215,9 @@ TEST_F(PrintTest, HeaderAndFooterReplacePrintVariablesAndStandInTheMargins)
     const QString firstPart = date + QStringLiteral(" at ") + time;
     const QStringList expected = {
         QStringLiteral("DrawString 72 42 0 0 \"%1\" #000000").arg(firstPart),
-        QStringLiteral("DrawString 271 42 0 0 \"3 of 12\" #000000"),   // 72 + (468 - 70) / 2
+        // Kept clear of the long left part (it ends at 422) and of the right one (from 490), 12
+        // points each side: moved right of its centred place and cut short.
+        QStringLiteral("DrawString 434 42 0 0 \"3 o\u2026\" #000000"),
         QStringLiteral("DrawString 490 42 0 0 \"Intro\" #000000"),     // ends at 540
         QStringLiteral("DrawLine 72 45 540 45 #000000"),
         QStringLiteral("DrawString 72 761 0 0 \"left\" #000000"),

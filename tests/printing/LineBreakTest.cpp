@@ -106,37 +106,19 @@ QStringList layoutDump(const PrintDialog &w)
     return out;
 }
 
-// The break as found by measuring every prefix of the text from one character on: the rule the
-// faster search has to reproduce exactly.
+// The line cut where measuring every prefix of the text from one character on first reaches the
+// room: the prefix the faster search has to find exactly.
 QString prefixScanWrap(Graphics &g, const PrintDialog &w, const QString &s)
 {
     const qint64 room = qint64(w.pageWidth) - w.x + w.leftMargin;
     const bool emptyLine = w.x <= w.leftMargin;
-    const QString closing = QStringLiteral(".,?!\u201A')]} \u201C\u201D\u2018\u2019\"");
-    const QString breaks = QStringLiteral(".,!?_- \r");
     int n = 0;
     while (n < s.size()) {
         ++n;
         if (PrintDialog::myStringWidth(g, s.left(n)) >= room)
             break;
     }
-    QString prefix = s.left(n);
-    if (n < s.size() && closing.contains(s[n])) {
-        prefix += s[n];
-        for (int k = n + 1; k < s.size(); ++k) {
-            const QChar c = s[k];
-            if (c != u'.' && c != u' ' && c != u'-')
-                break;
-            prefix += c;
-        }
-    }
-    for (int k = prefix.size() - 1; k >= 0; --k) {
-        if (breaks.contains(prefix[k]))
-            return prefix[k] == QChar(13) ? prefix.left(k + 1) : prefix.left(k + 1) + QChar(13);
-    }
-    if (prefix.size() < 10 && !emptyLine)
-        return QString(QChar(13));
-    return prefix.left(std::max<qsizetype>(1, prefix.size() - 1)) + QChar(13);
+    return LineBreaker::lineFrom(s, n, emptyLine);
 }
 
 } // namespace

@@ -21,7 +21,9 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QKeyEvent>
+#include <QWheelEvent>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -222,6 +224,70 @@ TEST_F(PrintRunTest, ThePreviewsKeysTurnPagesAndEscapeCloses)
     EXPECT_EQ(PrintDialog::openInstance(), nullptr);
 }
 
+// Ctrl+plus and Ctrl+minus (and Ctrl with the wheel) zoom the page; Ctrl+0 fits the whole page.
+TEST_F(PrintRunTest, ThePreviewZoomsByKeysAndTheWheelWithCtrl)
+{
+    docWindow *doc = printableDocument({{"One", "first|<N>second"}});
+    gPrintPreview = true;
+    TestResponder responder;
+    chooseSections(responder, {QStringLiteral("One")});
+    bool shown = false;
+    responder.onWindow([&](Window &window) {
+        shown = true;
+        auto &w = dynamic_cast<PrintDialog &>(window);
+        QWidget *focus = w.qtWidget()->focusWidget();
+        ASSERT_EQ(focus, w.Preview->qtWidget());
+        auto press = [focus](Qt::Key k, const QString &text) {
+            QKeyEvent down(QEvent::KeyPress, k, Qt::ControlModifier, text);
+            QApplication::sendEvent(focus, &down);
+            QKeyEvent up(QEvent::KeyRelease, k, Qt::ControlModifier, text);
+            QApplication::sendEvent(focus, &up);
+        };
+        auto wheel = [focus](int notches) {
+            const QPointF at(20, 20);
+            QWheelEvent event(at, focus->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                              Qt::ControlModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(focus, &event);
+        };
+        // The sheet's overhang beyond the page area, at the size the preview shows it.
+        auto overhang = [&w] {
+            return QPoint(w.horzScrollBar->Maximum(), w.vertScrollBar->Maximum());
+        };
+        const int sheetWidth = w.p->Width(), sheetHeight = w.p->Height();
+        const QPoint atFullSize = overhang();
+        EXPECT_EQ(atFullSize, QPoint(std::max(0, sheetWidth - w.Preview->Width()),
+                                     std::max(0, sheetHeight - w.Preview->Height())));
+        press(Qt::Key_Plus, QStringLiteral("+"));
+        EXPECT_GT(w.zoom(), 1.0);
+        EXPECT_EQ(overhang().x(), int(std::lround(sheetWidth * w.zoom())) - w.Preview->Width());
+        press(Qt::Key_Equal, QStringLiteral("="));
+        const double twiceIn = w.zoom();
+        EXPECT_GT(twiceIn, 1.3);
+        press(Qt::Key_Minus, QStringLiteral("-"));
+        press(Qt::Key_Minus, QStringLiteral("-"));
+        EXPECT_DOUBLE_EQ(w.zoom(), 1.0);
+        EXPECT_EQ(overhang(), atFullSize);
+        // Fit: the whole sheet in the page area, nothing left to scroll.
+        press(Qt::Key_0, QStringLiteral("0"));
+        EXPECT_LT(w.zoom(), 1.0);
+        EXPECT_EQ(overhang(), QPoint(0, 0));
+        EXPECT_LE(std::lround(sheetHeight * w.zoom()), w.Preview->Height());
+        EXPECT_LE(std::lround(sheetWidth * w.zoom()), w.Preview->Width());
+        const double fitted = w.zoom();
+        wheel(1); // away from the user: in
+        EXPECT_GT(w.zoom(), fitted);
+        wheel(-1);
+        EXPECT_DOUBLE_EQ(w.zoom(), fitted);
+        // The keys without Ctrl do not zoom.
+        QKeyEvent plain(QEvent::KeyPress, Qt::Key_Minus, Qt::NoModifier, QStringLiteral("-"));
+        QApplication::sendEvent(focus, &plain);
+        EXPECT_DOUBLE_EQ(w.zoom(), fitted);
+        w.closeButtonK_Action();
+    });
+    Printing::menuPrintAllSections(*doc);
+    EXPECT_TRUE(shown);
+}
+
 TEST_F(PrintRunTest, PreviewShowsTheDocumentsOwnHeadFootAndSettings)
 {
     docWindow *doc = printableDocument({{"One", "text"}});
@@ -295,6 +361,115 @@ TEST_F(PrintRunTest, RunsThatCannotBeLaidOutStopWithAMessage)
         Printing::menuPrintAllSections(*doc);
         EXPECT_EQ(responder.messages().last(), QStringLiteral("The margins leave no room to print."));
         EXPECT_EQ(PrintDialog::openInstance(), nullptr);
+    }
+}
+
+// A printed line never begins with a closing mark or stop, nor ends with an opening mark: the
+// break goes before the word the mark belongs to.
+TEST_F(PrintRunTest, PrintedLinesKeepTheirMarksWithTheirWords)
+{
+    // Dialogue of every length, so that the right edge of some lines falls on each kind of mark.
+    QString text;
+    const QStringList words = {"said", "quietly", "the", "morning", "window", "a", "light", "Anna", "over", "it"};
+    for (int i = 0; i < 600; ++i) {
+        text += QStringLiteral("\u201C");
+        for (int k = 0; k <= i % 7; ++k)
+            text += (k ? QStringLiteral(" ") : QString()) + words[(i * 7 + k * 3) % words.size()];
+        text += QStringLiteral(".,!?").at(i % 4) + QStringLiteral("\u201D ") + words[i % words.size()];
+        text += QStringLiteral(" (") + words[(i + 4) % words.size()] + QString::fromLatin1(i % 3 ? "). " : "), ");
+    }
+    QStringList wrong;
+    int lineCount = 0;
+    for (const int margin : {72, 80, 91, 103}) {
+        docWindow *doc = printableDocument({{"One", text}});
+        doc->docPrint->leftMargin = doc->docPrint->rightMargin = margin;
+        gPrintPreview = false;
+        const QString pdf = folder.filePath(QStringLiteral("marks.pdf"));
+        TestResponder responder;
+        chooseSections(responder, {"One"});
+        responder.choosePrinter(1, 9999, 1, pdf);
+        Printing::menuPrintAllSections(*doc);
+        const QStringList lines = ::run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")})
+                                      .split(u'\n', Qt::SkipEmptyParts);
+        lineCount += int(lines.size());
+        const QString closing = QStringLiteral("\u201D.,!?)");
+        const QString opening = QStringLiteral("\u201C(");
+        for (const QString &raw : lines) {
+            const QString line = raw.trimmed();
+            if (!line.isEmpty() && (closing.contains(line.front()) || opening.contains(line.back())))
+                wrong.append(line);
+        }
+        doc->dontSave = true;
+        doc->Close();
+    }
+    ASSERT_GT(lineCount, 400);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.size() << " lines, such as: " << wrong.mid(0, 5).join(" | ").toStdString();
+}
+
+// The PDF file is titled with the document's name, its ending left out, on either road: drawn in
+// parts or by the job itself.
+TEST_F(PrintRunTest, ThePdfIsTitledWithTheDocumentsName)
+{
+    for (const bool footerCounts : {false, true}) {
+        SCOPED_TRACE(footerCounts);
+        docWindow *doc = printableDocument({{"One", "first|<N>second"}});
+        doc->setTitle(QStringLiteral("River Year.ovx"));
+        if (!footerCounts)
+            doc->docHeadFoot[1] = headFoot(QStringLiteral("Page #p"), 10, 0);
+        gPrintPreview = false;
+        const QString pdf = folder.filePath(QStringLiteral("titled.pdf"));
+        TestResponder responder;
+        chooseSections(responder, {"One"});
+        responder.choosePrinter(1, 9999, 1, pdf);
+        Printing::menuPrintAllSections(*doc);
+        QString title;
+        const QString info = ::run(QStringLiteral("pdfinfo"), {pdf});
+        for (const QString &line : info.split(u'\n'))
+            if (line.startsWith(QLatin1String("Title:")))
+                title = line.mid(6).trimmed();
+        EXPECT_EQ(title, "River Year") << info.toStdString();
+        doc->dontSave = true;
+        doc->Close();
+    }
+}
+
+// The header's centre part never runs into its left or right part, however long the section's
+// name: the words of the printed header line stand apart.
+TEST_F(PrintRunTest, TheHeadersCentrePartKeepsClearOfItsNeighbours)
+{
+    for (const QString &name : {QStringLiteral("A Rather Long Chapter Name That Goes On"),
+                                QStringLiteral("An Extraordinarily Long Chapter Name That Would Fill The Whole "
+                                               "Header Line Twice Over If It Were Let")}) {
+        SCOPED_TRACE(name.toStdString());
+        docWindow *doc = printableDocument({{name, "Some text."}});
+        doc->docPrint->useHeader = true;
+        doc->docHeadFoot[0] = headFoot(QStringLiteral("An Orvella Document\tSection: #s\tWednesday 30 December 2026"), 12, 0);
+        gPrintPreview = false;
+        const QString pdf = folder.filePath(QStringLiteral("header.pdf"));
+        TestResponder responder;
+        chooseSections(responder, {name});
+        responder.choosePrinter(1, 1, 1, pdf);
+        Printing::menuPrintAllSections(*doc);
+        // Each word of the header line (above the top margin of 72) as its left and right edge.
+        const QString boxes = ::run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+        static const QRegularExpression word(
+            QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"[\\d.]+\">([^<]*)</word>"));
+        QList<std::pair<double, double>> header;
+        QStringList words;
+        for (auto m = word.globalMatch(boxes); m.hasNext();) {
+            const auto w = m.next();
+            if (w.captured(2).toDouble() < 72) {
+                header.append({w.captured(1).toDouble(), w.captured(3).toDouble()});
+                words << w.captured(4);
+            }
+        }
+        ASSERT_GE(header.size(), 6) << words.join(" ").toStdString();
+        std::sort(header.begin(), header.end());
+        for (qsizetype i = 1; i < header.size(); ++i)
+            EXPECT_LE(header[i - 1].second, header[i].first) << words.join(" ").toStdString();
+        EXPECT_TRUE(words.join(" ").contains("Wednesday 30 December 2026")) << words.join(" ").toStdString();
+        doc->dontSave = true;
+        doc->Close();
     }
 }
 

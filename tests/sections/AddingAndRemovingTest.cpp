@@ -4,6 +4,7 @@
 #include "src/shared/DialogHandOver.h"
 #include "src/shared/PreferenceValues.h"
 
+#include "platform/ui/PushButton.h"
 #include "platform/ui/StaticText.h"
 
 #include <functional>
@@ -105,17 +106,22 @@ TEST_F(SectionsTest, DeleteAsksTheExactQuestionAndActsOnlyOnOK)
     {
         TestResponder responder;
         QString asked;
+        QStringList answers;
         responder.onWindow([&](Window &dialog) {
-            asked = static_cast<ConfirmDialog &>(dialog).question->Text();
-            static_cast<ConfirmDialog &>(dialog).cancelButton_Action();
+            auto &confirm = static_cast<ConfirmDialog &>(dialog);
+            asked = confirm.question->Text();
+            answers = {confirm.okButton->Caption(), confirm.cancelButton->Caption()};
+            confirm.cancelButton_Action();
         });
         Sections::menuDeleteSection(*w, false);
         EXPECT_EQ(asked, question);
+        // The question answers with the command's verb.
+        EXPECT_EQ(answers, (QStringList{"Remove", "Cancel"}));
         EXPECT_EQ(w->topicsList->ListCount(), 3);
     }
     {
         TestResponder responder;
-        responder.press(QStringLiteral("OK"));
+        responder.press(QStringLiteral("Remove"));
         Sections::menuDeleteSection(*w, false);
         EXPECT_EQ(rowNames(w), (QStringList{"A", "C"}));
     }

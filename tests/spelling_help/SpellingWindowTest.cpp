@@ -50,7 +50,7 @@ protected:
         TestResponder responder;
         responder.press("OK");
         window->findNext();
-        EXPECT_EQ(responder.messages(), QStringList({"There are no mispelled words."}));
+        EXPECT_EQ(responder.messages(), QStringList({"There are no misspelled words."}));
     }
 
     EditField field;
@@ -267,7 +267,7 @@ TEST_F(SpellingWindow, IgnoreAllLearnAndChange)
     responder.press("OK");
     window->pbLearn_Action();
     EXPECT_EQ(read("userdictionary.txt"), "zzb");
-    EXPECT_EQ(responder.messages(), QStringList({"There are no mispelled words."}));
+    EXPECT_EQ(responder.messages(), QStringList({"There are no misspelled words."}));
 }
 
 TEST_F(SpellingWindow, ChangeIsEnabledOnlyWhileTheSelectionIsTheWordIgnoringCase)

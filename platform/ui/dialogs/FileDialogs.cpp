@@ -106,14 +106,16 @@ QString fileDialogStartFolder(const FolderItem &startFolder)
     return QDir::homePath();
 }
 
-FolderItem GetOpenFolderItem(const QString &filter, const QString &allKindsLabel, const FolderItem &startFolder)
+FolderItem GetOpenFolderItem(const QString &filter, const QString &allKindsLabel, const FolderItem &startFolder,
+                             const QString &title)
 {
     ModalRequest request(ModalRequest::Kind::OpenFile);
+    request.title = title;
     request.filter = filter;
     request.allKindsLabel = allKindsLabel;
     request.folder = fileDialogStartFolder(startFolder);
     const QString path = askPath(request, [&] {
-        return QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(), request.folder,
+        return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, request.folder,
                                             fileDialogNameFilters(filter, allKindsLabel).join(QStringLiteral(";;")));
     });
     return path.isEmpty() ? FolderItem() : GetFolderItem(path);

@@ -17,15 +17,16 @@
 
 // The open-file dialog limited to the file types named in filter, ";"-joined
 // ("simpletext;binary;prc;exportrtf"); an empty filter offers every file. With allKindsLabel the
-// first filter covers every listed type under that name, and "All files" comes last.
+// first filter covers every listed type under that name, and "All files" comes last. title, when
+// given, is the dialog's title.
 FolderItem GetOpenFolderItem(const QString &filter, const QString &allKindsLabel = {},
-                             const FolderItem &startFolder = {});
+                             const FolderItem &startFolder = {}, const QString &title = {});
 // The save dialog for a file of fileType (empty: any), proposing defaultName. A chosen name that
 // does not end in one of that type's extensions gets its first one ("Draft" saves as "Draft.ovx").
 // With askToReplace false the dialog does not ask about a file that exists: the caller asks.
 FolderItem GetSaveFolderItem(const QString &fileType, const QString &defaultName,
                              const FolderItem &startFolder = {}, bool askToReplace = true);
-// The folder chooser, with an optional prompt.
+// The folder chooser, with an optional prompt (its title).
 FolderItem SelectFolder(const QString &prompt = {}, const FolderItem &startFolder = {});
 
 // The source of the folder a dialog starts in when its caller names none; it may give none.

@@ -58,6 +58,8 @@ MessageDialogButton *MessageDialog::show(Window *parent)
     box.setWindowTitle(title_.isEmpty() ? QApplication::applicationName() : title_);
     box.setTextFormat(Qt::PlainText);
     box.setText(message_);
+    // An address or path the message gives can be copied.
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     box.setInformativeText(explanation_);
     QPushButton *action = nullptr, *alternate = nullptr, *cancel = nullptr;
     if (action_.Visible())
