@@ -6,6 +6,7 @@
 #include "src/document/DocumentCommands.h"
 #include "src/document/docWindow.h"
 #include "src/sections/EditWindow.h"
+#include "src/shared/PreferenceValues.h"
 #include "src/shared/GlobalsModule.h"
 
 #include "platform/ui/Keyboard.h"

@@ -5,6 +5,7 @@
 
 #include "src/document/records/PrintGlobals.h"
 #include "src/spelling_core/EFSpellingClass.h"
+#include "src/shared/PreferenceValues.h"
 
 #include "platform/ui/EditField.h"
 #include "platform/ui/ListBox.h"
@@ -27,7 +28,7 @@ QString shownText(const char *item)
 TEST_F(AppShellTest, AnEllipsisOnlyWhereTheCommandAsks)
 {
     launch();
-    closeEverything();
+    closeEveryWindowUnsaved();
     Menus::choose("FileNew");
     docWindow *doc = application->returnFrontDoc();
     ASSERT_NE(doc, nullptr);
@@ -58,7 +59,7 @@ TEST_F(AppShellTest, AnEllipsisOnlyWhereTheCommandAsks)
 TEST_F(AppShellTest, TheImportChoosersAreTitledForWhatTheyImport)
 {
     launch();
-    closeEverything();
+    closeEveryWindowUnsaved();
     Menus::choose("FileNew");
     const struct {
         const char *item;
@@ -83,7 +84,7 @@ TEST_F(AppShellTest, TheImportChoosersAreTitledForWhatTheyImport)
 TEST_F(AppShellTest, TheDefaultHeaderReadsAnOrvellaDocument)
 {
     launch();
-    closeEverything();
+    closeEveryWindowUnsaved();
     Menus::choose("FileNew");
     docWindow *doc = application->returnFrontDoc();
     ASSERT_NE(doc, nullptr);

@@ -121,7 +121,7 @@ TEST_F(AppShellTest, HelpItemsOpenTheirAddressesAndNamesDifferingInCaseReachThei
 TEST_F(AppShellTest, HelpItemsGiveTheirAddressWhenNothingOpensIt)
 {
     launch();
-    closeEverything();
+    closeEveryWindowUnsaved();
     Desktop::setOpener([](const QUrl &) { return false; });
     const struct {
         const char *item;

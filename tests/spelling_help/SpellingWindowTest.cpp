@@ -159,7 +159,7 @@ TEST_F(SpellingWindow, ACapitalThatStartsASentenceIsCheckedAndANameElsewhereIsNo
             EXPECT_EQ(field.SelText(), c.found);
             EXPECT_NE(suggestions(), QStringList()) << "the found word gets its suggestions";
         } else {
-            EXPECT_EQ(responder.messages(), QStringList({"There are no mispelled words."}));
+            EXPECT_EQ(responder.messages(), QStringList({"There are no misspelled words."}));
         }
     }
 }

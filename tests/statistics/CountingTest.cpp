@@ -178,8 +178,9 @@ TEST(TextCounter, KeptCountsAreAFreshCountAfterEveryEdit)
     auto check = [&](const char *what, int step) {
         const Statistics::TextCounts fresh = Statistics::countCharactersAndWords(text.String());
         const Statistics::TextCounts kept = counter.counts(text.Pieces());
-        if (most)
+        if (most) {
             ASSERT_LE(counter.countedLast(), most) << what << " " << step;
+        }
         ASSERT_EQ(kept.chars, fresh.chars) << what << " " << step;
         ASSERT_EQ(kept.words, fresh.words) << what << " " << step;
         ASSERT_EQ(kept.paragraphs, fresh.paragraphs) << what << " " << step;
