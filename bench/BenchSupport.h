@@ -47,6 +47,21 @@ inline QString toolOrSkip(benchmark::State &state, const QString &tool)
     return exe;
 }
 
+// The benchmark's loop timing the tool on `arguments`, each run waited for; skipped when the tool
+// is not installed, marked failed when a run fails.
+inline void peer(benchmark::State &state, const QString &tool, const QStringList &arguments)
+{
+    const QString exe = toolOrSkip(state, tool);
+    if (exe.isEmpty())
+        return;
+    for (auto _ : state) {
+        QProcess process;
+        process.start(exe, arguments);
+        if (!process.waitForFinished(-1) || process.exitCode() != 0)
+            state.SkipWithError("the peer failed");
+    }
+}
+
 // Runs the tool at `exe` on `arguments` with its standard output going to the file `output`, and
 // waits for it to end.
 inline void runToolInto(const QString &exe, const QStringList &arguments, const QString &output)

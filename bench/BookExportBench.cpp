@@ -116,19 +116,6 @@ QString ourExport(void (*command)(docWindow &), const QString &name)
     return path;
 }
 
-void peer(benchmark::State &state, const QString &tool, const QStringList &arguments)
-{
-    const QString exe = toolOrSkip(state, tool);
-    if (exe.isEmpty())
-        return;
-    for (auto _ : state) {
-        QProcess process;
-        process.start(exe, arguments);
-        if (!process.waitForFinished(-1) || process.exitCode() != 0)
-            state.SkipWithError("the peer failed");
-    }
-}
-
 void PandocEPUB(benchmark::State &state)
 {
     const QString html = ourExport(HtmlExport::menuExportHTML, QStringLiteral("novel.html"));

@@ -218,19 +218,6 @@ QString plainNovel()
     return input;
 }
 
-void peer(benchmark::State &state, const QString &tool, const QStringList &arguments)
-{
-    const QString exe = toolOrSkip(state, tool);
-    if (exe.isEmpty())
-        return;
-    for (auto _ : state) {
-        QProcess process;
-        process.start(exe, arguments);
-        if (!process.waitForFinished(-1) || process.exitCode() != 0)
-            state.SkipWithError("the peer failed");
-    }
-}
-
 void PandocRTF(benchmark::State &state)
 {
     peer(state, QStringLiteral("pandoc"),
