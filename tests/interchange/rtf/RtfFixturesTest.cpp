@@ -14,7 +14,7 @@ TEST(RtfFixtures, TextOfEachFile)
         const char *file;
         QString text;
     } cases[] = {
-        {"hello.rtf", QStringLiteral("Hello, world.\r")},
+        {"hello-world.rtf", QStringLiteral("Hello, world.\r")},
         {"bold-group.rtf", QStringLiteral("Plain bold after.")},
         {"destinations.rtf", QStringLiteral("Body one two three four.")},
         {"unicode-uc.rtf", QStringLiteral("A€B €C éD éE 😀F\uF020?GéH")},
@@ -102,7 +102,7 @@ TEST(RtfFixtures, RunsOfEachFile)
 TEST(RtfImport, ReadsAFileThroughTheProgressWindowAndClosesIt)
 {
     RtfStyledTarget target;
-    EXPECT_EQ(RtfImport::readRtfFile(QStringLiteral(ORVELLA_FIXTURES "/rtf/hello.rtf"), target), u"");
+    EXPECT_EQ(RtfImport::readRtfFile(QStringLiteral(ORVELLA_FIXTURES "/rtf/hello-world.rtf"), target), u"");
     EXPECT_EQ(target.text(), u"Hello, world.\r");
     EXPECT_FALSE(rtfProgressWindow::isOpen());
 
