@@ -78,18 +78,8 @@ void exportCommand(benchmark::State &state, void (*command)(docWindow &), const 
     docWindow *w = exportNovelOf(int(state.range(0)));
     const QString path = inBenchFolder(file);
     answerDialogs(path);
-    for (auto _ : state) {
-        state.PauseTiming();
-        QFile::remove(path);
-        w->theSectionRange.clear();
-        state.ResumeTiming();
-        command(*w);
-    }
+    timeExport(state, *w, command, path);
     noAnswers();
-    if (!QFileInfo::exists(path))
-        state.SkipWithError("nothing was written");
-    else
-        state.counters["bytes"] = double(QFileInfo(path).size());
     closeBenchDocument(w);
 }
 

@@ -114,21 +114,8 @@ void exportCommand(benchmark::State &state, void (*command)(docWindow &), const 
     docWindow *w = novelOf(sections);
     const QString path = inBenchFolder(file);
     answerDialogs(path);
-    if (overEarlier)
-        command(*w);
-    for (auto _ : state) {
-        state.PauseTiming();
-        if (!overEarlier)
-            QFile::remove(path);
-        w->theSectionRange.clear();
-        state.ResumeTiming();
-        command(*w);
-    }
+    timeExport(state, *w, command, path, overEarlier);
     noAnswers();
-    if (!QFileInfo::exists(path))
-        state.SkipWithError("nothing was written");
-    else
-        state.counters["bytes"] = double(QFileInfo(path).size());
     closeDocument(w);
 }
 

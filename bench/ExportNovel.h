@@ -5,6 +5,10 @@
 #include "src/document/records/HTMLPrefsClass.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+
+#include <benchmark/benchmark.h>
 
 // The novel the export benchmarks write: 500 sections of the export vocabulary (entities and
 // text beyond ASCII among its words), in the benchmark novel's runs.
@@ -36,4 +40,26 @@ inline void closeBenchDocument(docWindow *w)
     w->dontSave = true;
     w->Close();
     QApplication::processEvents();
+}
+
+// The command in the benchmark's loop on w, its dialogs answered by the caller so that it writes
+// path: into a new file each run or, with overEarlier, over the file the run before wrote. Fails
+// the benchmark when no file is written, and reports the file's bytes.
+inline void timeExport(benchmark::State &state, docWindow &w, void (*command)(docWindow &), const QString &path,
+                       bool overEarlier = false)
+{
+    if (overEarlier)
+        command(w);
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!overEarlier)
+            QFile::remove(path);
+        w.theSectionRange.clear();
+        state.ResumeTiming();
+        command(w);
+    }
+    if (!QFileInfo::exists(path))
+        state.SkipWithError("nothing was written");
+    else
+        state.counters["bytes"] = double(QFileInfo(path).size());
 }
