@@ -166,6 +166,12 @@ int wordsPerPageFrom(const QString &text)
     return number >= double(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max() : int(number);
 }
 
+// The launch choice as the launch reads it: any case.
+bool opensAtLaunch(const QString &stored, const char *word)
+{
+    return stored.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+}
+
 } // namespace
 
 applicationPrefs &applicationPrefs::get()
@@ -582,16 +588,20 @@ void applicationPrefs::Event_Open()
     saveCopyCheck->setValue(gSaveCopyFirst);
 
     displayLinesCheck->setValue(gDisplayLines != 1);
-    thinDotRadio->setValue(gDisplayLines == 1 || gDisplayLines == 2);
+    // Off (1) keeps the first style ready for when the lines come back on; a value no version
+    // wrote reads as that style too, so one of the three is always set.
     thinSolidRadio->setValue(gDisplayLines == 3);
     thickSolidRadio->setValue(gDisplayLines == 4);
+    thinDotRadio->setValue(gDisplayLines != 3 && gDisplayLines != 4);
 
     chooseNumber(savePopup, gAutosave);
 
-    doNothingRadio->setValue(gDefaultOpen == QLatin1String("Nothing"));
-    doBlankRadio->setValue(gDefaultOpen == QLatin1String("Blank"));
-    doLastFileRadio->setValue(gDefaultOpen == QLatin1String("Last"));
-    doAllRadio->setValue(gDefaultOpen == QLatin1String("All"));
+    // Read as the launch reads it: any case, and what it does not know opens nothing.
+    auto opens = [](const char *word) { return opensAtLaunch(gDefaultOpen, word); };
+    doBlankRadio->setValue(opens("Blank"));
+    doLastFileRadio->setValue(opens("Last"));
+    doAllRadio->setValue(opens("All"));
+    doNothingRadio->setValue(!opens("Blank") && !opens("Last") && !opens("All"));
 
     sectionDividerEdit->setText(gSectionDividerText);
     sectionDividerEdit->setSelStart(int(gSectionDividerText.size()));
@@ -692,14 +702,18 @@ void applicationPrefs::ButtonOK_Action()
     gWordsPerPage = wordsPerPageFrom(pageEdit->Text());
     gFullScreenColumns = columnsFrom(columnsEdit->Text());
 
-    if (doNothingRadio->Value())
-        gDefaultOpen = QStringLiteral("Nothing");
-    else if (doBlankRadio->Value())
-        gDefaultOpen = QStringLiteral("Blank");
-    else if (doLastFileRadio->Value())
-        gDefaultOpen = QStringLiteral("Last");
-    else if (doAllRadio->Value())
-        gDefaultOpen = QStringLiteral("All");
+    // A stored value that already opens nothing stays as it was written.
+    if (doNothingRadio->Value()) {
+        if (opensAtLaunch(gDefaultOpen, "Blank") || opensAtLaunch(gDefaultOpen, "Last") ||
+            opensAtLaunch(gDefaultOpen, "All"))
+            gDefaultOpen = QStringLiteral("Nothing");
+    } else {
+        // The chosen one, kept as it was written when it already says so.
+        for (const auto &[radio, word] : {std::pair{doBlankRadio, "Blank"}, std::pair{doLastFileRadio, "Last"},
+                                          std::pair{doAllRadio, "All"}})
+            if (radio->Value() && !opensAtLaunch(gDefaultOpen, word))
+                gDefaultOpen = QLatin1String(word);
+    }
 
     // The date and time codes. A menu with no chosen row keeps its field's code; a glossary item
     // replaces only its own name field (1 for dates, 2 for times).
@@ -728,8 +742,11 @@ void applicationPrefs::ButtonOK_Action()
 
     if (!displayLinesCheck->Value())
         gDisplayLines = 1;
-    else if (thinDotRadio->Value())
-        gDisplayLines = 2;
+    else if (thinDotRadio->Value()) {
+        // The first style stands also for a value no version wrote, which stays as it was.
+        if (gDisplayLines == 1 || gDisplayLines == 3 || gDisplayLines == 4)
+            gDisplayLines = 2;
+    }
     else if (thinSolidRadio->Value())
         gDisplayLines = 3;
     else if (thickSolidRadio->Value())

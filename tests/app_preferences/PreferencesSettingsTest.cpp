@@ -96,7 +96,12 @@ TEST_F(PrefsTest, EverySettingMakesTheRoundTripThroughTheDialog)
         {"displaylines 4", [] { gDisplayLines = 4; }, {}, [] { EXPECT_EQ(gDisplayLines, 4); }},
         {"displaylines 1 then ticked", [] { gDisplayLines = 1; },
          [](applicationPrefs &d) { d.displayLinesCheck->setValue(true); }, [] { EXPECT_EQ(gDisplayLines, 2); }},
-        {"displaylines 9: none set", [] { gDisplayLines = 9; }, {}, [] { EXPECT_EQ(gDisplayLines, 9); }},
+        {"displaylines 9: shown as the first style, kept", [] { gDisplayLines = 9; }, {},
+         [] { EXPECT_EQ(gDisplayLines, 9); }},
+        {"displaylines 9 then thick", [] { gDisplayLines = 9; },
+         [](applicationPrefs &d) { d.thickSolidRadio->setValue(true); }, [] { EXPECT_EQ(gDisplayLines, 4); }},
+        {"displaylines 3 then dotted", [] { gDisplayLines = 3; },
+         [](applicationPrefs &d) { d.thinDotRadio->setValue(true); }, [] { EXPECT_EQ(gDisplayLines, 2); }},
         {"sectionlistfont", [] { gSectionListFont = "Times"; gSectionListFontSize = 14; }, {},
          [] { EXPECT_EQ(gSectionListFont, "Times"); EXPECT_EQ(gSectionListFontSize, 14); }},
         {"sectionlistfont not installed: kept", [] { gSectionListFont = "Nope"; gSectionListFontSize = 99; }, {},
@@ -113,6 +118,12 @@ TEST_F(PrefsTest, EverySettingMakesTheRoundTripThroughTheDialog)
         {"openprefs Last", [] { gDefaultOpen = "Last"; }, {}, [] { EXPECT_EQ(gDefaultOpen, "Last"); }},
         {"openprefs All", [] { gDefaultOpen = "All"; }, {}, [] { EXPECT_EQ(gDefaultOpen, "All"); }},
         {"openprefs unknown", [] { gDefaultOpen = "Maybe"; }, {}, [] { EXPECT_EQ(gDefaultOpen, "Maybe"); }},
+        {"openprefs in another case", [] { gDefaultOpen = "blank"; }, {}, [] { EXPECT_EQ(gDefaultOpen, "blank"); }},
+        {"openprefs unknown then nothing chosen", [] { gDefaultOpen = "Maybe"; },
+         [](applicationPrefs &d) { d.doBlankRadio->setValue(true); d.doNothingRadio->setValue(true); },
+         [] { EXPECT_EQ(gDefaultOpen, "Maybe"); }},
+        {"openprefs Last then nothing", [] { gDefaultOpen = "Last"; },
+         [](applicationPrefs &d) { d.doNothingRadio->setValue(true); }, [] { EXPECT_EQ(gDefaultOpen, "Nothing"); }},
         {"openprefs changed", [] { gDefaultOpen = "Nothing"; }, [](applicationPrefs &d) { d.doBlankRadio->setValue(true); },
          [] { EXPECT_EQ(gDefaultOpen, "Blank"); }},
         {"automaticupdatechecking", [] { gAutomaticUpdate = true; }, {}, [] { EXPECT_TRUE(gAutomaticUpdate); }},
@@ -142,6 +153,44 @@ TEST_F(PrefsTest, EverySettingMakesTheRoundTripThroughTheDialog)
         row.set();
         EXPECT_TRUE(openEditAndSave(row.edit));
         row.check();
+    }
+}
+
+// Whatever the preferences file holds, each group of choices shows one of them chosen.
+TEST_F(PrefsTest, EachGroupOfChoicesOpensWithOneChosen)
+{
+    struct Row {
+        QString open;
+        int lines;
+        const char *launchChoice;
+        const char *lineStyle;
+    };
+    const Row rows[] = {
+        {"", 0, "doNothingRadio", "thinDotRadio"},
+        {"Nothing", 1, "doNothingRadio", "thinDotRadio"},
+        {"blank", 2, "doBlankRadio", "thinDotRadio"},
+        {"LAST", 3, "doLastFileRadio", "thinSolidRadio"},
+        {"All", 4, "doAllRadio", "thickSolidRadio"},
+        {"Sometimes", 9, "doNothingRadio", "thinDotRadio"},
+        {"Blank", -3, "doBlankRadio", "thinDotRadio"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE((row.open + " " + QString::number(row.lines)).toStdString());
+        GlobalsModule::setLaunchValues();
+        gDefaultOpen = row.open;
+        gDisplayLines = row.lines;
+        applicationPrefs &dlg = applicationPrefs::get();
+        QStringList launchSet;
+        for (RadioButton *r : {dlg.doNothingRadio, dlg.doBlankRadio, dlg.doLastFileRadio, dlg.doAllRadio})
+            if (r->Value())
+                launchSet << r->Name();
+        QStringList styleSet;
+        for (RadioButton *r : {dlg.thinDotRadio, dlg.thinSolidRadio, dlg.thickSolidRadio})
+            if (r->Value())
+                styleSet << r->Name();
+        EXPECT_EQ(launchSet, QStringList{row.launchChoice});
+        EXPECT_EQ(styleSet, QStringList{row.lineStyle});
+        dlg.ButtonCancel->Push();
     }
 }
 

@@ -155,6 +155,14 @@ TEST(CheckAndRadio, ActionRunsForCodeAsForClicksAndRadiosExcludeEachOtherPerCont
     EXPECT_TRUE(w.c->Value()); // another container
     w.b->setValue(false);
     EXPECT_FALSE(w.b->Value());
+    // A button of the outer container leaves those of a group box inside it alone, and the other
+    // way round.
+    w.a->setValue(true);
+    EXPECT_TRUE(w.c->Value());
+    EXPECT_TRUE(w.a->Value());
+    w.c->setValue(false);
+    w.c->setValue(true);
+    EXPECT_TRUE(w.a->Value());
 }
 
 TEST(RangeControls, MaximumBelowMinimumIsClampedAndValueChangedRunsForCode)
