@@ -346,6 +346,13 @@ void Window::qtActivated(bool active)
         return;
     if (active) {
         WindowList::bringToFront(this);
+        // The palettes move over to the document the user turned to.
+        if (CarriesPalettes())
+            for (Window *w : WindowList::all())
+                if (w->kind_ == WindowKind::FloatingPalette && w->Visible() && !w->isClosed() && w->widget()) {
+                    WindowManagerHints::keepAbove(*w->widget(), widget());
+                    w->widget()->raise();
+                }
         runGuarded([&] { Event_Activate(); });
     } else {
         runGuarded([&] { Event_Deactivate(); });
@@ -614,9 +621,9 @@ void Window::showWindow(bool activate)
     if (palette)
         widget()->setAttribute(Qt::WA_ShowWithoutActivating, !activate);
     widget()->show();
-    // Above every document window of the application, and only above those.
+    // Above the document window in front, and only above the windows that carry palettes.
     if (palette)
-        WindowManagerHints::keepAboveOwnWindows(*widget());
+        WindowManagerHints::keepAbove(*widget(), paletteOwner());
     // The frame the window system gave may differ from the one expected; it still lies inside.
     if (appearing) {
         const QPoint centre = WindowPlacement::frameRect(*this).center();
@@ -627,6 +634,14 @@ void Window::showWindow(bool activate)
     WindowList::bringToFront(this);
     if (!palette || activate)
         widget()->activateWindow();
+}
+
+QWidget *Window::paletteOwner()
+{
+    for (Window *w : WindowList::all())
+        if (w->CarriesPalettes() && w->Visible() && !w->isClosed() && w->widget())
+            return w->widget();
+    return nullptr;
 }
 
 void Window::Show()

@@ -157,6 +157,11 @@ public:
     void setMaxWidth(int w);
     void setMaxHeight(int h);
     WindowKind Kind() const { return kind_; }
+    // Whether the floating palettes stand above this window when it is in front: document windows
+    // carry them, a window to read beside the work (the help) sets this off and comes to the front
+    // over them like any other window.
+    bool CarriesPalettes() const { return kind_ == WindowKind::Document && carriesPalettes_; }
+    void setCarriesPalettes(bool on) { carriesPalettes_ = on; }
     bool Resizeable() const { return resizeable_; }
     // The desktop's full-screen state: the window fills the screen it stands on, without its
     // frame (the menu bar stays, above the content area). Leaving it puts the window back where and
@@ -303,6 +308,8 @@ private:
     void placeDefault();
     // activate: give the window the keyboard (a palette otherwise leaves it where it was).
     void showWindow(bool activate = false);
+    // The frontmost shown window that carries the palettes; nullptr when none shows.
+    static QWidget *paletteOwner();
     void runModal(Window *parent);
     int menuBarHeight() const;
     void qtResized(const QSize &size);
@@ -330,6 +337,7 @@ private:
     bool minimizeButton_ = true;
     bool placed_ = false;
     bool fullScreen_ = false;
+    bool carriesPalettes_ = true;
     QRect normalBounds_; // the content area's place and size before the full-screen state
     int minWidth_ = 64;
     int minHeight_ = 64;

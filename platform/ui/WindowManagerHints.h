@@ -11,10 +11,11 @@ namespace WindowManagerHints {
 // This one works on every platform.
 void standOver(QWidget &dialog, QWidget *owner);
 
-// Marks a shown window as transient for the application's whole window group (WM_TRANSIENT_FOR
-// naming the root window, which window managers read as "above every window of this group"): a
-// palette then stays above each document window of the application, and only above those.
-// Call after every show: the framework writes its own transient window when it maps the window.
-void keepAboveOwnWindows(QWidget &topLevel);
+// Marks a shown window as transient for the owner (WM_TRANSIENT_FOR): the window manager keeps it
+// above that window, and any other window may come in front of both. Without an owner, transient
+// for the application's whole window group (WM_TRANSIENT_FOR naming the root window, which window
+// managers read as "above every window of this group"). Call after every show and whenever the
+// owner changes: the framework writes its own transient window when it maps the window.
+void keepAbove(QWidget &topLevel, const QWidget *owner);
 
 } // namespace WindowManagerHints

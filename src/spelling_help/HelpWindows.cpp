@@ -69,6 +69,8 @@ helpWindowWeb::helpWindowWeb()
 {
     applyLayout({.Title = QStringLiteral("Orvella Help"), .Width = 600, .Height = 400, .MinWidth = 400,
                  .MinHeight = 300, .Kind = WindowKind::Document, .Visible = false});
+    // Read beside the work: brought to the front, it stands over the palettes too.
+    setCarriesPalettes(false);
     BevelButton *topics = add<BevelButton>(Label, {.Name = QStringLiteral("Label"), .Index = 0, .Left = 13, .Top = 4,
                                                    .Width = 140, .Height = 22, .LockLeft = true, .LockTop = true});
     topics->setCaption(QStringLiteral("Topics"));

@@ -509,6 +509,61 @@ protected:
         pump(60000);
     }
 
+    // The help window comes to the front over the palettes; the palettes follow the document the
+    // user turns to, a second one included.
+    void helpOverPalettesChild()
+    {
+        docWindow *first = launchWithTheSample();
+        ASSERT_NE(first, nullptr);
+        Menus::choose("WindowStylesheet");
+        Menus::choose("WindowShowScriptsPalette");
+        const auto [styles, scripts] = bothPalettesShown();
+        ASSERT_NE(styles, nullptr);
+        ASSERT_NE(scripts, nullptr);
+        auto activate = [](const Window &w) {
+            xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(xWindow(w))});
+            for (int i = 0; i < 40 && !w.qtWidget()->isActiveWindow(); ++i)
+                pump(50);
+            pump(500);
+        };
+        auto palettesAbove = [&](const Window &w) {
+            const QList<quint32> order = stacking();
+            return order.contains(xWindow(w)) && order.indexOf(xWindow(*styles)) > order.indexOf(xWindow(w)) &&
+                   order.indexOf(xWindow(*scripts)) > order.indexOf(xWindow(w));
+        };
+
+        Menus::choose("HelpInstructions");
+        Window *help = nullptr;
+        for (int i = 0; i < 60 && !help; ++i) {
+            help = shownWindow(QStringLiteral("Orvella Help"));
+            if (!help)
+                pump(50);
+        }
+        ASSERT_NE(help, nullptr);
+        ASSERT_TRUE(waitUntilShown(*help));
+        activate(*help);
+        {
+            const QList<quint32> order = stacking();
+            EXPECT_GT(order.indexOf(xWindow(*help)), order.indexOf(xWindow(*styles)))
+                << "the stylesheet palette stays above the help" << scaleNote().toStdString();
+            EXPECT_GT(order.indexOf(xWindow(*help)), order.indexOf(xWindow(*scripts)))
+                << "the Scripts palette stays above the help" << scaleNote().toStdString();
+        }
+        activate(*first);
+        EXPECT_TRUE(palettesAbove(*first)) << "back at the document, the palettes went behind it" << scaleNote().toStdString();
+
+        Menus::choose("FileNew");
+        docWindow *second = application->returnFrontDoc();
+        ASSERT_NE(second, nullptr);
+        ASSERT_NE(second, first);
+        ASSERT_TRUE(waitUntilShown(*second));
+        activate(*second);
+        EXPECT_TRUE(palettesAbove(*second)) << "the palettes stay behind a new document" << scaleNote().toStdString();
+        activate(*first);
+        EXPECT_TRUE(palettesAbove(*first)) << "the palettes stay behind the document turned to" << scaleNote().toStdString();
+        closeEveryWindowUnsaved();
+    }
+
     void inChildAtScales(const char *testName)
     {
         for (const char *scale : {"1", "2"}) {
@@ -554,6 +609,15 @@ TEST_F(RealWindowDesktopTest, PalettesStayAboveTheDocumentWindowsOnly)
         return;
     }
     inChildAtScales("PalettesStayAboveTheDocumentWindowsOnly");
+}
+
+TEST_F(RealWindowDesktopTest, TheHelpComesToTheFrontOverThePalettesAndThePalettesFollowTheDocument)
+{
+    if (std::getenv(kChildVariable)) {
+        helpOverPalettesChild();
+        return;
+    }
+    inChildAtScales("TheHelpComesToTheFrontOverThePalettesAndThePalettesFollowTheDocument");
 }
 
 // F11 and Escape through the window manager, the panels brought by the pointer at the edge.
