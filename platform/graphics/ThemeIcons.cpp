@@ -44,7 +44,20 @@ std::optional<Icon> find(const QString &name, int width, int height, double rati
     }
     onWhite.setDevicePixelRatio(ratio);
     mask.setDevicePixelRatio(ratio);
-    return Icon{std::make_shared<Picture>(onWhite), std::make_shared<Picture>(mask)};
+    icon.setDevicePixelRatio(ratio);
+    return Icon{std::make_shared<Picture>(onWhite), std::make_shared<Picture>(mask), std::make_shared<Picture>(icon)};
+}
+
+std::optional<std::vector<Icon>> findAll(const QStringList &names, int width, int height, double ratio)
+{
+    std::vector<Icon> icons;
+    for (const QString &name : names) {
+        std::optional<Icon> icon = find(name, width, height, ratio);
+        if (!icon)
+            return std::nullopt;
+        icons.push_back(*icon);
+    }
+    return icons;
 }
 
 } // namespace ThemeIcons

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class Picture;
 
@@ -14,10 +16,15 @@ namespace ThemeIcons {
 struct Icon {
     std::shared_ptr<Picture> picture; // the icon on white
     std::shared_ptr<Picture> mask;    // black where the icon shows, white where it is transparent
+    std::shared_ptr<Picture> masked;  // the icon as one picture, its transparency as its mask
 };
 
 // The icon of that name drawn width by height (device-independent pixels) at the ratio given,
 // with the mask its transparency makes; none when the theme has no icon of the name.
 std::optional<Icon> find(const QString &name, int width, int height, double ratio);
+
+// The icons of a row of buttons that stand side by side: all of them from the theme, or none when
+// it lacks one, so that one row never mixes the theme's look with the application's own.
+std::optional<std::vector<Icon>> findAll(const QStringList &names, int width, int height, double ratio);
 
 } // namespace ThemeIcons

@@ -7,6 +7,8 @@
 
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Picture.h"
+#include "platform/graphics/ThemeIcons.h"
+#include "platform/core/Color.h"
 #include "platform/ui/dialogs/MsgBox.h"
 
 #include <QFileInfo>
@@ -45,6 +47,36 @@ std::shared_ptr<Picture> composed(const std::shared_ptr<Picture> &icon, const st
     return picture;
 }
 
+// A theme icon on a section button: white where the icon is transparent, which the mask then
+// hides (or, with a tile given, lets the tile's shade through).
+constexpr int kThemeIconSize = 16;
+
+std::shared_ptr<Picture> themed(const ThemeIcons::Icon &icon, const std::shared_ptr<Picture> &tile)
+{
+    auto picture = NewPicture(kButtonWidth, kButtonHeight, 32);
+    if (!picture)
+        return picture;
+    const int left = (kButtonWidth - kThemeIconSize) / 2;
+    const int top = (kButtonHeight - kThemeIconSize) / 2;
+    Graphics *g = picture->Graphics();
+    g->setForeColor(Color(255, 255, 255));
+    g->FillRect(0, 0, kButtonWidth, kButtonHeight);
+    g->DrawPicture(icon.picture.get(), left, top);
+    Graphics *mask = picture->Mask()->Graphics();
+    if (!tile) {
+        mask->setForeColor(Color(255, 255, 255));
+        mask->FillRect(0, 0, kButtonWidth, kButtonHeight);
+        mask->DrawPicture(icon.mask.get(), left, top);
+        return picture;
+    }
+    // Over the tile only the icon's own pixels cover: its white leaves the tile's shade alone.
+    mask->DrawPicture(tile.get(), 0, 0);
+    Picture shape(icon.mask->image());
+    shape.setTransparent(true);
+    mask->DrawPicture(&shape, left, top);
+    return picture;
+}
+
 } // namespace
 
 void App::refuseToRunWithoutResources()
@@ -76,11 +108,22 @@ bool App::initPictureButtons()
                                            &iSectionMerge, &iSectionMove, &iSectionTrash};
     std::shared_ptr<Picture> *disabled[6] = {&iSectionNewDisabled, &iSectionNameDisabled, &iSectionDupDisabled,
                                              &iSectionMergeDisabled, &iSectionMoveDisabled, &iSectionTrashDisabled};
-    for (int k = 0; k < 6; ++k)
-        *normal[k] = composed(icons[k], mask);
     iSectionIconPushed = QList<std::shared_ptr<Picture>>(6);
-    for (int k = 0; k < 6; ++k)
-        iSectionIconPushed[k] = composed(icons[k], pressedMask);
+    if (const std::optional<std::vector<ThemeIcons::Icon>> theme = ThemeIcons::findAll(
+            {QStringLiteral("list-add"), QStringLiteral("edit-rename"), QStringLiteral("edit-copy"),
+             QStringLiteral("merge"), QStringLiteral("view-sort-ascending"), QStringLiteral("user-trash")},
+            kThemeIconSize, kThemeIconSize, Picture::screenRatio())) {
+        // The desktop theme's icons, centred on the button; pressed, the button's tile shows behind.
+        for (int k = 0; k < 6; ++k) {
+            *normal[k] = themed(theme->at(k), nullptr);
+            iSectionIconPushed[k] = themed(theme->at(k), pressedMask);
+        }
+    } else {
+        for (int k = 0; k < 6; ++k) {
+            *normal[k] = composed(icons[k], mask);
+            iSectionIconPushed[k] = composed(icons[k], pressedMask);
+        }
+    }
     for (int k = 0; k < 6; ++k)
         *disabled[k] = MakeGrayIcon(*normal[k]);
 

@@ -12,6 +12,8 @@
 #include "platform/core/Strings.h"
 #include "platform/files/FileCheck.h"
 #include "platform/files/FolderWatcher.h"
+#include "platform/graphics/Picture.h"
+#include "platform/graphics/ThemeIcons.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BevelButton.h"
 #include "platform/ui/KeyMapping.h"
@@ -30,6 +32,7 @@ namespace {
 const QString kFilter = QStringLiteral(".ovs #folder#");
 // What a palette's frame adds above its content.
 constexpr int kTitleBarHeight = 25;
+constexpr int kThemeIconSize = 14;
 const char *const kButtonCommands[] = {"New Script", "Edit Script", "Duplicate Script", "Hide Script", "Run Script"};
 
 bool hasDocument()
@@ -63,6 +66,7 @@ scriptPalette::scriptPalette()
         const int index = b.index;
         button->onAction = [this, index] { tinyButton_Action(index); };
     }
+    showThemeIcons();
     ON_EVENT(scriptLB, ExpandRow);
     ON_EVENT(scriptLB, Change);
     ON_EVENT(scriptLB, DoubleClick);
@@ -73,6 +77,27 @@ scriptPalette::scriptPalette()
 }
 
 scriptPalette::~scriptPalette() = default;
+
+void scriptPalette::showThemeIcons()
+{
+    static const char *const kCaptions[] = {"New", "Edit", "Dup", "Hide", "Run"};
+    const std::optional<std::vector<ThemeIcons::Icon>> theme = ThemeIcons::findAll(
+        {QStringLiteral("document-new"), QStringLiteral("accessories-text-editor"), QStringLiteral("edit-copy"),
+         QStringLiteral("list-remove"), QStringLiteral("media-playback-start")},
+        kThemeIconSize, kThemeIconSize, Picture::screenRatio());
+    for (int index = 0; index < 5; ++index) {
+        BevelButton *button = tinyButton[index];
+        if (theme) {
+            button->setCaption(QString());
+            button->setIcon(theme->at(size_t(index)).masked);
+            button->setHelpTag(QString::fromLatin1(kButtonCommands[index]));
+        } else {
+            button->setIcon(nullptr);
+            button->setCaption(QString::fromLatin1(kCaptions[index]));
+            button->setHelpTag(QString());
+        }
+    }
+}
 
 void scriptPalette::init(const FolderItem &folder)
 {

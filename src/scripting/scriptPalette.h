@@ -33,6 +33,9 @@ public:
     ListBox *scriptLB = nullptr;
     // 0 New, 1 Edit, 2 Dup, 3 Hide, 4 Run.
     ControlArray<BevelButton> tinyButton;
+    // The desktop theme's icons on the buttons where the theme has the whole row of them; the
+    // buttons' words where it does not.
+    void showThemeIcons();
 
     // The folder listed, and the list filled from it (the palette shows its scripts as it opens);
     // a missing item or a file is ignored and the earlier folder listed again.

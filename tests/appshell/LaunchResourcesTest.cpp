@@ -12,6 +12,7 @@
 #include "platform/ui/Timer.h"
 
 #include <QFileInfo>
+#include <QIcon>
 #include <QWidget>
 
 #include <QSet>
@@ -255,6 +256,34 @@ TEST_F(AppShellTest, EveryInterfacePictureIsFoundAndComposed)
     EXPECT_EQ(backdrop->Height(), 350);
     EXPECT_TRUE(QFileInfo::exists(":/cursors/168.png"));
     EXPECT_NE(MouseCursor::fromResource(168), MouseCursor::Arrow());
+}
+
+// Where the desktop theme has an icon for each of them, the section buttons show the theme's
+// icons centred on the button: pressed, the button's tile shades the space around the icon.
+TEST_F(AppShellTest, TheSectionButtonsTakeTheThemesIconsWhenItHasAllSix)
+{
+    const QStringList paths = QIcon::themeSearchPaths();
+    const QString theme = QIcon::themeName();
+    QIcon::setThemeSearchPaths({QStringLiteral(ORVELLA_FIXTURES "/icons")});
+    QIcon::setThemeName(QStringLiteral("plain-test-theme"));
+    launch();
+    QIcon::setThemeName(theme);
+    QIcon::setThemeSearchPaths(paths);
+
+    ASSERT_TRUE(iSectionNew && iSectionTrash && iSectionIconPushed.size() == 6);
+    for (const std::shared_ptr<Picture> &button : {iSectionNew, iSectionTrash}) {
+        EXPECT_EQ(button->Width(), 21);
+        EXPECT_EQ(button->Height(), 22);
+        const QImage shown = button->toImage();
+        const QRgb centre = shown.pixel(shown.width() / 2, shown.height() / 2);
+        EXPECT_EQ(qRed(centre), 220);
+        EXPECT_EQ(qAlpha(centre), 255);
+        EXPECT_EQ(qAlpha(shown.pixel(shown.width() / 2, 0)), 0) << "nothing drawn outside the icon";
+    }
+    const QImage pressed = iSectionIconPushed[0]->toImage();
+    EXPECT_EQ(qRed(pressed.pixel(pressed.width() / 2, pressed.height() / 2)), 220);
+    EXPECT_GT(qAlpha(pressed.pixel(pressed.width() / 2, 1)), 0) << "the tile shades the button pressed";
+    EXPECT_EQ(iSectionIconPushed[0]->image(), iSectionNew->image());
 }
 
 TEST_F(AppShellTest, WithoutItsOwnResourcesTheApplicationSaysSoAndEnds)

@@ -1,8 +1,10 @@
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Picture.h"
+#include "platform/graphics/ThemeIcons.h"
 
 #include <QBuffer>
 #include <QDir>
+#include <QIcon>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -213,4 +215,28 @@ TEST(Picture, ResourcesAndNewPicturesFollowTheScreensRatio)
     Picture::setScreenRatio(0);
     EXPECT_EQ(Picture::screenRatio(), 1); // the offscreen test screen
     Picture::setResourceRoot(QString());
+}
+
+// A row of buttons takes the theme's icons only when the theme has every one of them.
+TEST(ThemeIconsTest, ARowOfIconsComesWhollyFromTheThemeOrNotAtAll)
+{
+    const QStringList paths = QIcon::themeSearchPaths();
+    const QString theme = QIcon::themeName();
+    QIcon::setThemeSearchPaths({QStringLiteral(ORVELLA_FIXTURES "/icons")});
+    QIcon::setThemeName(QStringLiteral("plain-test-theme"));
+    const auto whole = ThemeIcons::findAll({QStringLiteral("document-open"), QStringLiteral("list-add")}, 16, 16, 2);
+    const auto missing = ThemeIcons::findAll({QStringLiteral("document-open"), QStringLiteral("no-such-icon")}, 16, 16, 1);
+    QIcon::setThemeName(theme);
+    QIcon::setThemeSearchPaths(paths);
+
+    ASSERT_TRUE(whole.has_value());
+    ASSERT_EQ(whole->size(), 2u);
+    const ThemeIcons::Icon &icon = whole->front();
+    EXPECT_EQ(icon.masked->Width(), 16);
+    EXPECT_EQ(icon.masked->DevicePixelRatio(), 2);
+    const QImage shown = icon.masked->toImage();
+    EXPECT_EQ(qRed(shown.pixel(shown.width() / 2, shown.height() / 2)), 220);
+    EXPECT_EQ(qAlpha(shown.pixel(shown.width() / 2, shown.height() / 2)), 255);
+    EXPECT_EQ(qAlpha(shown.pixel(0, 0)), 0) << "the transparent margin stays transparent";
+    EXPECT_FALSE(missing.has_value());
 }

@@ -8,6 +8,7 @@
 #include "src/shared/SupportFolder.h"
 #include "src/shared/progressWindow.h"
 
+#include "platform/graphics/Picture.h"
 #include "platform/ui/BevelButton.h"
 #include "platform/ui/PushButton.h"
 
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QIcon>
 
 #include <iostream>
 
@@ -503,4 +505,33 @@ TEST_F(PaletteTest, TheStoredPlaceOpensOnTheScreen)
     EXPECT_LE(p.Top() + p.Height(), main.AvailableTop() + main.AvailableHeight());
     EXPECT_EQ(gScriptPaletteLocation, QStringLiteral("%1 %2 %3 %4").arg(p.Top()).arg(p.Left()).arg(p.Width()).arg(p.Height()));
     p.Hide();
+}
+
+// With a desktop theme that has the whole row, the buttons show its icons and say their command
+// when pointed at; the words stand in when it lacks one of them.
+TEST_F(PaletteTest, TheButtonsTakeTheThemesIconsWhenItHasTheWholeRow)
+{
+    const QStringList paths = QIcon::themeSearchPaths();
+    const QString theme = QIcon::themeName();
+    scriptPalette &p = palette();
+    QIcon::setThemeSearchPaths({QStringLiteral(ORVELLA_FIXTURES "/icons")});
+    QIcon::setThemeName(QStringLiteral("plain-test-theme"));
+    p.showThemeIcons();
+    const char *const commands[] = {"New Script", "Edit Script", "Duplicate Script", "Hide Script", "Run Script"};
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(p.tinyButton[i]->Icon());
+        const QImage icon = p.tinyButton[i]->Icon()->toImage();
+        EXPECT_EQ(qRed(icon.pixel(icon.width() / 2, icon.height() / 2)), 220);
+        EXPECT_EQ(p.tinyButton[i]->Caption(), "");
+        EXPECT_EQ(p.tinyButton[i]->HelpTag(), commands[i]);
+    }
+    QIcon::setThemeName(QStringLiteral("partial-test-theme"));
+    p.showThemeIcons();
+    QIcon::setThemeName(theme);
+    QIcon::setThemeSearchPaths(paths);
+    EXPECT_FALSE(p.tinyButton[0]->Icon()) << "one row, one look";
+    EXPECT_EQ(p.tinyButton[0]->Caption(), "New");
+    EXPECT_EQ(p.tinyButton[4]->Caption(), "Run");
+    p.showThemeIcons();
 }
