@@ -338,7 +338,9 @@ void Machine::dynamicCall(int nameId, int argc, bool hasArgs, Value *&sp)
     sp = recv + 1;
 }
 
-void Machine::execute()
+// Aligned to a cache line: the speed of the dispatch loop otherwise depends on where the linker
+// happens to place it, by a tenth and more with a shift of 16 bytes from code linked before it.
+[[gnu::aligned(64)]] void Machine::execute()
 {
     Value *sp = sp_;
     const Instr *ip = frames.back().ip;

@@ -2,6 +2,9 @@
 
 #include <QSet>
 
+#include <initializer_list>
+#include <iterator>
+
 namespace Script {
 
 namespace {
@@ -17,6 +20,50 @@ const QSet<QString> &reservedWords()
         "super", "then", "to", "true", "try", "until", "wend", "while", "xor", "property"};
     return words;
 }
+
+// How a precedence level joins its operands.
+enum class Shape {
+    Left,   // a op b op c is (a op b) op c
+    Right,  // a op b op c is a op (b op c); the right side is read from the prefix level above, so
+            // that a sign may follow the operator: 2 ^ -1
+    Prefix, // op op a is op (op a)
+};
+
+struct Operator {
+    const char *spelling; // in lower case
+    bool word;            // a keyword ("mod"); otherwise punctuation ("\\")
+    Expr::Kind makes;     // Binary, Unary or IsA; Nil: no node, the operand stands as it is (unary plus)
+};
+
+struct Level {
+    Shape shape;
+    std::initializer_list<Operator> ops;
+};
+
+// The operators from the loosest binding to the tightest; postfix binds tighter than them all.
+constexpr Level precedence[] = {
+    {Shape::Left, {{"or", true, Expr::Binary}, {"xor", true, Expr::Binary}}},
+    {Shape::Left, {{"and", true, Expr::Binary}}},
+    {Shape::Prefix, {{"not", true, Expr::Unary}}},
+    {Shape::Left,
+     {{"=", false, Expr::Binary}, {"<>", false, Expr::Binary}, {"<", false, Expr::Binary}, {">", false, Expr::Binary},
+      {"<=", false, Expr::Binary}, {">=", false, Expr::Binary}, {"isa", true, Expr::IsA}}},
+    {Shape::Left, {{"+", false, Expr::Binary}, {"-", false, Expr::Binary}}},
+    {Shape::Left, {{"mod", true, Expr::Binary}}},
+    {Shape::Left, {{"\\", false, Expr::Binary}}},
+    {Shape::Left, {{"*", false, Expr::Binary}, {"/", false, Expr::Binary}}},
+    {Shape::Prefix, {{"-", false, Expr::Unary}, {"+", false, Expr::Nil}}},
+    {Shape::Right, {{"^", false, Expr::Binary}}},
+};
+
+constexpr bool rightLevelsFollowAPrefix()
+{
+    for (size_t i = 0; i < std::size(precedence); ++i)
+        if (precedence[i].shape == Shape::Right && (i == 0 || precedence[i - 1].shape != Shape::Prefix))
+            return false;
+    return true;
+}
+static_assert(rightLevelsFollowAPrefix(), "the right side of a Right level is read from the prefix level above it");
 
 struct DepthGuard {
     DepthGuard(int &d, int limit, int line, const char *what) : depth(d)
@@ -34,6 +81,10 @@ class Parser {
 public:
     explicit Parser(const std::vector<Token> &t) : toks(t) {}
 
+    // Grammar rules are written above the functions that parse them; EOS is the end of a statement
+    // (a line end, ":" or the end of the text), [x] is optional, {x} repeats, "x" is a keyword.
+    //
+    // program = { [access] (function | classDecl | moduleDecl) | statement }
     ProgramAst program()
     {
         ProgramAst p;
@@ -185,6 +236,7 @@ private:
         fail(EndWithoutBlock, QStringLiteral("\"%1\" without a block to end").arg(cur().text));
     }
 
+    // block = { statement }, up to the word that ends or divides it
     Block block(int openLine, const char *opener)
     {
         DepthGuard guard(blockDepth, MaxBlockDepth, openLine, "blocks");
@@ -198,7 +250,7 @@ private:
             b.push_back(statement());
         }
     }
-    // "End <word>" closing a block opened at openLine.
+    // closeBlock = "End" [word] EOS, closing a block opened at openLine
     void closeBlock(const char *word, int openLine, const char *opener)
     {
         if (cur().is("end") && ahead(1).is(word)) {
@@ -215,6 +267,7 @@ private:
         fail(BlockNotClosed, QStringLiteral("%1 is not closed by \"End %2\"").arg(QLatin1String(opener), QLatin1String(word)), openLine);
     }
 
+    // typeSpec = name [ "(" ")" ]
     TypeSpec typeSpec()
     {
         TypeSpec t;
@@ -241,6 +294,8 @@ private:
         return s;
     }
 
+    // statement = ifStatement | selectStatement | forStatement | whileStatement | doStatement
+    //           | tryStatement | declaration EOS | simple EOS
     StmtP statement()
     {
         const Token &t = cur();
@@ -270,6 +325,7 @@ private:
         return s;
     }
 
+    // declaration = ("Dim" | "Static") varList | "Const" name [ "As" typeSpec ] "=" expression
     StmtP declaration()
     {
         const int l = line();
@@ -291,8 +347,9 @@ private:
         return s;
     }
 
-    // name [()|(n)] [As [New] Type [(args)]] [= init] {, ...}; names without a type take the
-    // next one given.
+    // varList = var { "," var }
+    // var = name [ "(" [expression] ")" ] [ "As" ( "New" name [ "(" argumentList ")" ] | typeSpec ) ]
+    //       [ "=" expression ]; names without a type take the next one given
     void varList(std::vector<VarDecl> &out)
     {
         size_t untyped = out.size();
@@ -339,7 +396,9 @@ private:
         }
     }
 
-    // A statement that fits on one line: assignment, call, Exit, Return, Raise, ReDim.
+    // simple = "Exit" [ "For" | "While" | "Do" | "Sub" | "Function" ] | "Return" [expression]
+    //        | "Raise" expression | "ReDim" name "(" expression ")" | declaration
+    //        | ["Call"] postfix [ "=" expression | argumentList ]    (a statement on one line)
     StmtP simple()
     {
         const int l = line();
@@ -400,6 +459,8 @@ private:
         return s;
     }
 
+    // ifStatement = "If" expression "Then" ( simple [ "Else" simple ] EOS
+    //   | EOS block { ("ElseIf" | "Else" "If") expression "Then" EOS block } [ "Else" EOS block ] closeBlock )
     StmtP ifStatement()
     {
         const int l = line();
@@ -443,6 +504,8 @@ private:
         return s;
     }
 
+    // selectStatement = "Select" "Case" expression EOS { "Case" ( "Else" | item { "," item } ) EOS block }
+    //                   closeBlock;  item = "Is" comparison expression | expression [ "To" expression ]
     StmtP selectStatement()
     {
         const int l = line();
@@ -497,6 +560,8 @@ private:
         return s;
     }
 
+    // forStatement = "For" "Each" name [ "As" typeSpec ] "In" expression EOS block closeNext
+    //   | "For" name [ "As" typeSpec ] "=" expression ("To" | "DownTo") expression [ "Step" expression ] EOS block closeNext
     StmtP forStatement()
     {
         const int l = line();
@@ -531,6 +596,7 @@ private:
         closeNext(l, s->var);
         return s;
     }
+    // closeNext = "Next" [name] EOS, the name being the loop's
     void closeNext(int openLine, const QString &var)
     {
         if (!accept("next"))
@@ -543,6 +609,7 @@ private:
         endStatement();
     }
 
+    // whileStatement = "While" expression EOS block ( "Wend" EOS | closeBlock )
     StmtP whileStatement()
     {
         const int l = line();
@@ -559,6 +626,8 @@ private:
         return s;
     }
 
+    // doStatement = "Do" [ ("While" | "Until") expression ] EOS block "Loop" [ ("While" | "Until") expression ] EOS,
+    //               with one condition at most
     StmtP doStatement()
     {
         const int l = line();
@@ -586,6 +655,7 @@ private:
         return s;
     }
 
+    // tryStatement = "Try" EOS block { "Catch" [ name [ "As" typeSpec ] ] EOS block } [ "Finally" EOS block ] closeBlock
     StmtP tryStatement()
     {
         const int l = line();
@@ -617,6 +687,9 @@ private:
 
     // ---- declarations ----
 
+    // params = [ "(" [ param { "," param } ] ")" ]
+    // param = { "ByRef" | "ByVal" | "Optional" | "ParamArray" | "Extends" | "Assigns" } name [ "(" ")" ]
+    //         "As" typeSpec [ "=" expression ]
     std::vector<Param> params()
     {
         std::vector<Param> list;
@@ -658,6 +731,8 @@ private:
         return list;
     }
 
+    // function = ( "Sub" name params | "Function" name params "As" typeSpec ) EOS
+    //            [ block { "Exception" [ name [ "As" typeSpec ] ] EOS block } closeBlock ]   (no body in an interface)
     FuncDecl function(Access a, bool bodyless = false)
     {
         FuncDecl f;
@@ -702,7 +777,7 @@ private:
         return f;
     }
 
-    // A field: [Dim|Property] name As Type [= init], after the access word.
+    // fields = declaration EOS (a Const) | [ "Dim" | "Property" ] varList EOS, after the access word
     void fields(std::vector<FieldDecl> &out, Access a)
     {
         if (cur().is("const")) {
@@ -730,6 +805,8 @@ private:
         endStatement();
     }
 
+    // classDecl = ("Class" | "Interface") name [ "Inherits" name ] [ "Implements" name { "," name } ] EOS
+    //             { [access] (function | fields) } closeBlock
     ClassDecl classDecl()
     {
         ClassDecl c;
@@ -768,6 +845,7 @@ private:
         }
     }
 
+    // moduleDecl = "Module" name EOS { [access] (function | classDecl | fields) } closeBlock
     ModuleDecl moduleDecl()
     {
         ModuleDecl m;
@@ -828,139 +906,72 @@ private:
         return finish(std::move(e));
     }
 
+    // expression = operand(0)
     ExprP expression()
     {
         DepthGuard guard(exprDepth, MaxExpressionDepth, line(), "expression");
-        return orExpr();
+        return operand(0);
     }
-    ExprP orExpr()
+
+    // The operator of the level at the current token, if any.
+    const Operator *operatorAt(const Level &level) const
     {
-        ExprP l = andExpr();
-        while (cur().is("or") || cur().is("xor")) {
-            const QString op = cur().lower;
-            const int ln = line();
-            next();
-            l = binary(op, std::move(l), andExpr(), ln);
-        }
-        return l;
+        for (const Operator &o : level.ops)
+            if (o.word ? cur().is(o.spelling) : cur().isPunct(o.spelling))
+                return &o;
+        return nullptr;
     }
-    ExprP andExpr()
+
+    // operand(i), at level i of the precedence table, past its end: postfix
+    //   Left:   operand(i+1) { op operand(i+1) | "IsA" name }
+    //   Right:  operand(i+1) [ op operand(i-1) ]
+    //   Prefix: op operand(i) | operand(i+1)
+    ExprP operand(size_t i)
     {
-        ExprP l = notExpr();
-        while (cur().is("and")) {
-            const int ln = line();
-            next();
-            l = binary(QStringLiteral("and"), std::move(l), notExpr(), ln);
-        }
-        return l;
-    }
-    ExprP notExpr()
-    {
-        if (cur().is("not")) {
+        if (i == std::size(precedence))
+            return postfix();
+        const Level &level = precedence[i];
+        if (level.shape == Shape::Prefix) {
+            const Operator *op = operatorAt(level);
+            if (!op)
+                return operand(i + 1);
             DepthGuard guard(exprDepth, MaxExpressionDepth, line(), "expression");
-            ExprP e = node(Expr::Unary, line());
+            const int ln = line();
             next();
-            e->name = QStringLiteral("not");
-            e->a = notExpr();
+            ExprP a = operand(i);
+            if (op->makes == Expr::Nil)
+                return a;
+            ExprP e = node(op->makes, ln);
+            e->name = QString::fromLatin1(op->spelling);
+            e->a = std::move(a);
             return finish(std::move(e));
         }
-        return compare();
-    }
-    ExprP compare()
-    {
-        ExprP l = additive();
-        for (;;) {
-            static const char *const ops[] = {"=", "<>", "<", ">", "<=", ">="};
-            const char *found = nullptr;
-            for (const char *o : ops)
-                if (cur().isPunct(o))
-                    found = o;
+        ExprP l = operand(i + 1);
+        if (level.shape == Shape::Right) {
+            const Operator *op = operatorAt(level);
+            if (!op)
+                return l;
+            DepthGuard guard(exprDepth, MaxExpressionDepth, line(), "expression");
             const int ln = line();
-            if (found) {
-                next();
-                l = binary(QString::fromLatin1(found), std::move(l), additive(), ln);
-            } else if (cur().is("isa")) {
-                next();
+            next();
+            return binary(QString::fromLatin1(op->spelling), std::move(l), operand(i - 1), ln);
+        }
+        while (const Operator *op = operatorAt(level)) {
+            const int ln = line();
+            next();
+            if (op->makes == Expr::IsA) {
                 ExprP e = node(Expr::IsA, ln);
                 e->a = std::move(l);
                 e->name = identifier("a class name");
                 l = finish(std::move(e));
             } else {
-                return l;
+                l = binary(QString::fromLatin1(op->spelling), std::move(l), operand(i + 1), ln);
             }
-        }
-    }
-    ExprP additive()
-    {
-        ExprP l = modulo();
-        while (cur().isPunct("+") || cur().isPunct("-")) {
-            const QString op = cur().text;
-            const int ln = line();
-            next();
-            l = binary(op, std::move(l), modulo(), ln);
-        }
-        return l;
-    }
-    ExprP modulo()
-    {
-        ExprP l = intDivide();
-        while (cur().is("mod")) {
-            const int ln = line();
-            next();
-            l = binary(QStringLiteral("mod"), std::move(l), intDivide(), ln);
-        }
-        return l;
-    }
-    ExprP intDivide()
-    {
-        ExprP l = multiplicative();
-        while (cur().isPunct("\\")) {
-            const int ln = line();
-            next();
-            l = binary(QStringLiteral("\\"), std::move(l), multiplicative(), ln);
-        }
-        return l;
-    }
-    ExprP multiplicative()
-    {
-        ExprP l = unary();
-        while (cur().isPunct("*") || cur().isPunct("/")) {
-            const QString op = cur().text;
-            const int ln = line();
-            next();
-            l = binary(op, std::move(l), unary(), ln);
-        }
-        return l;
-    }
-    ExprP unary()
-    {
-        if (cur().isPunct("-") || cur().isPunct("+")) {
-            DepthGuard guard(exprDepth, MaxExpressionDepth, line(), "expression");
-            const bool minus = cur().isPunct("-");
-            const int ln = line();
-            next();
-            ExprP operand = unary();
-            if (!minus)
-                return operand;
-            ExprP e = node(Expr::Unary, ln);
-            e->name = QStringLiteral("-");
-            e->a = std::move(operand);
-            return finish(std::move(e));
-        }
-        return power();
-    }
-    ExprP power()
-    {
-        ExprP l = postfix();
-        if (cur().isPunct("^")) {
-            DepthGuard guard(exprDepth, MaxExpressionDepth, line(), "expression");
-            const int ln = line();
-            next();
-            return binary(QStringLiteral("^"), std::move(l), unary(), ln);
         }
         return l;
     }
 
+    // argumentList = [ expression { "," expression } ], empty before the closer
     std::vector<ExprP> argumentList(const char *closer)
     {
         std::vector<ExprP> args;
@@ -974,6 +985,7 @@ private:
         return args;
     }
 
+    // postfix = primary { "." name | "(" argumentList ")" }
     ExprP postfix()
     {
         ExprP e = primary();
@@ -1000,6 +1012,8 @@ private:
         }
     }
 
+    // primary = integer | double | string | color | "True" | "False" | "Nil" | "Self" | "Super"
+    //         | "New" name [ "(" argumentList ")" ] | name | "(" expression ")"
     ExprP primary()
     {
         const Token &t = cur();
