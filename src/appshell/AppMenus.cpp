@@ -1,5 +1,6 @@
 #include "src/appshell/AboutBox.h"
 #include "src/appshell/App.h"
+#include "src/appshell/AppGlobals.h"
 #include "src/appshell/FocusCommands.h"
 #include "src/appshell/Menu.h"
 #include "src/app_preferences/AppPreferences.h"

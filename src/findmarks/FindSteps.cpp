@@ -1,5 +1,6 @@
 // The single find and replace steps of a document window's text area, and Find over sections.
 
+#include "src/findmarks/FindGlobals.h"
 #include "src/findmarks/Findmarks.h"
 
 #include "src/findmarks/FindReplaceModule.h"

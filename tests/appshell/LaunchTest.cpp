@@ -1,7 +1,9 @@
 #include "AppShellTestSupport.h"
 
 #include "src/app_preferences/HTMLOpener.h"
+#include "src/appshell/AppGlobals.h"
 #include "src/document/records/styleClass.h"
+#include "src/findmarks/FindGlobals.h"
 #include "src/shared/AppState.h"
 #include "src/shared/PreferenceValues.h"
 #include "src/shared/SharedTables.h"

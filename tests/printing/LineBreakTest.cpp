@@ -1,4 +1,5 @@
 #include "PrintTestSupport.h"
+#include "src/printing/PrintingGlobals.h"
 
 #include "src/shared/DialogHandOver.h"
 
