@@ -18,6 +18,8 @@
 #include "platform/graphics/InstalledFonts.h"
 #include "platform/ui/Keyboard.h"
 
+#include <QTimer>
+
 using namespace GlobalsModule;
 
 namespace {
@@ -163,6 +165,11 @@ void App::Event_Open()
         openAtLaunch();
     }
     launched = true;
+    // After what is queued by now: the files handed over at start-up open first.
+    QTimer::singleShot(0, eventContext_.get(), [this] {
+        if (onLaunched)
+            onLaunched();
+    });
 }
 
 void App::openAtLaunch()
