@@ -16,6 +16,7 @@
 #include "bench/BenchSupport.h"
 #include "bench/PeerTiming.h"
 
+#include "src/findmarks/FindGlobals.h"
 #include "src/findmarks/FindReplaceModule.h"
 #include "src/findmarks/Findmarks.h"
 #include "src/shared/FindState.h"

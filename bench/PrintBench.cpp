@@ -25,6 +25,7 @@
 
 #include "src/appshell/Subsystems.h"
 #include "src/document/docWindow.h"
+#include "src/printing/PrintingGlobals.h"
 #include "src/shared/DialogHandOver.h"
 #include "src/spelling_core/EFSpellingClass.h"
 #include "src/document/records/PrintGlobals.h"

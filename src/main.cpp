@@ -11,33 +11,39 @@
 #include "platform/ui/Window.h"
 
 #include <QApplication>
-#include <QTimer>
+#include <QWindow>
+
+#include <memory>
 
 namespace {
 
-// This platform shows the menu bar in the document windows, so an application without a visible
-// document window could not be reached (a palette has no menu bar): a launch that opens nothing
-// shows a new document, and once the last document window has gone (no modal dialog up, no quit
-// under way) the application quits.
-void keepAWindow(App &application)
+// Once the last document window has gone (no modal dialog up, no quit under way) the application
+// quits; with a modal dialog up, it asks again when the dialog has gone.
+void quitWithoutDocuments(App &application)
 {
-    if (!application.launched) {
-        QTimer::singleShot(50, qApp, [&application] { keepAWindow(application); });
+    if (application.splash || GlobalsModule::gQuitting || application.documentWindowShown())
+        return;
+    if (QApplication::activeModalWidget()) {
+        auto once = std::make_shared<QMetaObject::Connection>();
+        *once = QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, [&application, once] {
+            QObject::disconnect(*once);
+            quitWithoutDocuments(application);
+        });
         return;
     }
-    if (!application.documentWindowShown())
-        application.newDoc();
-    auto *watch = new QTimer(qApp);
-    QObject::connect(watch, &QTimer::timeout, qApp, [&application, watch] {
-        if (application.splash || GlobalsModule::gQuitting || QApplication::activeModalWidget()
-            || application.documentWindowShown())
-            return;
-        watch->stop();
-        application._FileQuit_Action();
-        if (!GlobalsModule::gQuitting)
-            watch->start();
-    });
-    watch->start(250);
+    application._FileQuit_Action();
+}
+
+// This platform shows the menu bar in the document windows, so an application without a visible
+// document window could not be reached (a palette has no menu bar): a launch that opens nothing
+// shows a new document, and once the last document window has gone the application quits.
+void keepAWindow(App &application)
+{
+    application.onLaunched = [&application] {
+        if (!application.documentWindowShown())
+            application.newDoc();
+    };
+    application.onLastDocumentWindowClosed = [&application] { quitWithoutDocuments(application); };
 }
 
 } // namespace
@@ -61,6 +67,6 @@ int main(int argc, char **argv)
 
     App application;
     application.install();
-    QTimer::singleShot(0, qApp, [&application] { keepAWindow(application); });
+    keepAWindow(application);
     return application.Run();
 }

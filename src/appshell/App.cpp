@@ -1,5 +1,6 @@
 #include "src/appshell/App.h"
 
+#include "src/appshell/AppGlobals.h"
 #include "src/appshell/FocusCommands.h"
 #include "src/appshell/Subsystems.h"
 #include "src/stylesheets/Stylesheets.h"

@@ -7,8 +7,12 @@
 #include "platform/ui/Application.h"
 
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
+#include <memory>
 
 class docWindow;
 
@@ -129,6 +133,11 @@ public:
     QList<docWindow *> returnDocWindows() const;
     // Whether a document window (one that shows the menu bar) is shown; palettes do not count.
     bool documentWindowShown() const;
+    // Raised from the event loop once the launch has run to its end, and once a document window's
+    // close has left no document window shown.
+    std::function<void()> onLaunched;
+    std::function<void()> onLastDocumentWindowClosed;
+    void documentWindowClosed() override;
     // A Scripts palette is among the open windows (none is made).
     bool scriptsWindowIsOpen() const;
     // Places the Scripts palette at its remembered rectangle (or the default one, also while
@@ -180,4 +189,7 @@ private:
     void refuseToRunWithoutResources();
     void fillFontMenu();
     void openAtLaunch();
+
+    // The context of the events raised from the event loop: none is raised after the application.
+    std::unique_ptr<QObject> eventContext_ = std::make_unique<QObject>();
 };

@@ -29,6 +29,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTimer>
 
 using namespace GlobalsModule;
 
@@ -488,6 +489,15 @@ bool App::documentWindowShown() const
             return true;
     }
     return false;
+}
+
+void App::documentWindowClosed()
+{
+    // The window is still listed and shown while its Close events run.
+    QTimer::singleShot(0, eventContext_.get(), [this] {
+        if (onLastDocumentWindowClosed && !documentWindowShown())
+            onLastDocumentWindowClosed();
+    });
 }
 
 docWindow *App::returnFrontDoc() const

@@ -1,12 +1,12 @@
 #include "src/appshell/AboutBox.h"
 #include "src/appshell/App.h"
+#include "src/appshell/AppGlobals.h"
 #include "src/appshell/Menu.h"
 #include "src/app_preferences/AppPreferences.h"
 #include "src/app_preferences/HTMLOpener.h"
 #include "src/document/docWindow.h"
 #include "src/document/records/PrintGlobals.h"
 #include "src/findmarks/Findmarks.h"
-#include "src/shared/AppState.h"
 #include "src/shared/GlobalsModule.h"
 #include "src/shared/PreferenceValues.h"
 #include "src/shared/RecentAndWindows.h"
@@ -17,6 +17,8 @@
 #include "platform/graphics/FontTable.h"
 #include "platform/graphics/InstalledFonts.h"
 #include "platform/ui/Keyboard.h"
+
+#include <QTimer>
 
 using namespace GlobalsModule;
 
@@ -163,6 +165,11 @@ void App::Event_Open()
         openAtLaunch();
     }
     launched = true;
+    // After what is queued by now: the files handed over at start-up open first.
+    QTimer::singleShot(0, eventContext_.get(), [this] {
+        if (onLaunched)
+            onLaunched();
+    });
 }
 
 void App::openAtLaunch()

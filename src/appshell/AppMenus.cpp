@@ -1,5 +1,6 @@
 #include "src/appshell/AboutBox.h"
 #include "src/appshell/App.h"
+#include "src/appshell/AppGlobals.h"
 #include "src/appshell/FocusCommands.h"
 #include "src/appshell/Menu.h"
 #include "src/app_preferences/AppPreferences.h"
@@ -173,12 +174,15 @@ bool App::_FileQuit_Action()
             gRememberPath.append((*it)->document.AbsolutePath());
     }
     prefsModule::pRemoveAll(QStringLiteral("rememberpath"));
-    savePrefs();
     gQuitting = true;
     // The framework's quit: every window is asked to close; one that refuses (its document's
-    // save question answered Cancel) stops the quit, and files handed over open again.
-    if (!Quit())
+    // save question answered Cancel) stops the quit, and files handed over open again. The
+    // preferences file is written once: by the application's close after the windows' closes,
+    // or here when the quit stops.
+    if (!Quit()) {
         gQuitting = false;
+        savePrefs();
+    }
     return true;
 }
 

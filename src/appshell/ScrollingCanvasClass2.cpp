@@ -1,6 +1,6 @@
+#include "src/appshell/AppGlobals.h"
 #include "src/appshell/ScrollingCanvasClass2.h"
 
-#include "src/shared/AppState.h"
 
 #include "platform/core/Color.h"
 #include "platform/graphics/Graphics.h"

@@ -7,6 +7,7 @@
 #include "src/document/canvasIconClass.h"
 #include "src/document/myEditClass.h"
 #include "src/shared/AppState.h"
+#include "src/shared/ApplicationServices.h"
 #include "src/shared/PreferenceValues.h"
 #include "src/shared/RecentAndWindows.h"
 #include "src/shared/SharedTables.h"
@@ -314,6 +315,8 @@ void docWindow::Event_Close()
         if (paletteServices.updateStatsWindow)
             paletteServices.updateStatsWindow();
     }
+    if (ApplicationServices *services = ApplicationServices::current())
+        services->documentWindowClosed();
 }
 
 bool docWindow::Event_MouseDown(int x, int y)

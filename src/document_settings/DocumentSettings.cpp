@@ -1,11 +1,11 @@
 #include "src/document_settings/DocumentSettings.h"
 
+#include "src/document_settings/DocumentSettingsGlobals.h"
 #include "src/shared/ApplicationServices.h"
 #include "src/document/docWindow.h"
 #include "src/document/records/PrintGlobals.h"
 #include "src/document_settings/HeadFootDialog.h"
 #include "src/document_settings/documentPrefs.h"
-#include "src/shared/AppState.h"
 #include "src/shared/DialogHandOver.h"
 #include "src/shared/PreferenceValues.h"
 #include "src/spelling_core/EFSpellingClass.h"

@@ -1,9 +1,9 @@
 // The header and footer editor's handlers, its loading of the pair and its preview.
+#include "src/document_settings/DocumentSettingsGlobals.h"
 #include "src/document_settings/HeadFootDialog.h"
 
 #include "src/document/records/PrintGlobals.h"
 #include "src/document_settings/documentPrefs.h"
-#include "src/shared/AppState.h"
 #include "src/shared/DialogHandOver.h"
 #include "src/shared/FontMenus.h"
 #include "src/shared/PreferenceValues.h"

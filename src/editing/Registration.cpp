@@ -6,10 +6,10 @@
 
 #include "src/document/DocumentCommands.h"
 #include "src/document/docWindow.h"
+#include "src/editing/EditingGlobals.h"
 #include "src/shared/ColorList.h"
 #include "src/shared/MenuLists.h"
 #include "src/shared/PreferenceValues.h"
-#include "src/shared/RuntimeMenus.h"
 #include "src/spelling_core/EFSpellingClass.h"
 
 #include "platform/ui/Keyboard.h"

@@ -1,6 +1,7 @@
 // Replacing in the shown section or in all sections: one replacement, or every occurrence, in one
 // pass per section over its stored styled text or occurrence by occurrence in the text area.
 
+#include "src/findmarks/FindGlobals.h"
 #include "src/findmarks/Findmarks.h"
 
 #include "src/document/DocumentCommands.h"
@@ -8,7 +9,6 @@
 #include "src/findmarks/FindReplaceModule.h"
 #include "src/findmarks/FindSupport.h"
 #include "src/shared/ConfirmDialog.h"
-#include "src/shared/DialogHandOver.h"
 #include "src/shared/FindState.h"
 #include "src/shared/progressWindow.h"
 #include "src/spelling_core/EFSpellingClass.h"

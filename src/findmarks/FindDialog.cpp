@@ -1,5 +1,6 @@
 #include "src/findmarks/FindDialog.h"
 
+#include "src/findmarks/FindGlobals.h"
 #include "src/findmarks/FindReplaceModule.h"
 #include "src/shared/FindState.h"
 

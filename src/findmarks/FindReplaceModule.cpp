@@ -153,6 +153,14 @@ QString patternError(const QString &pattern)
            + QString::number(regex.PatternErrorOffset() + 1) + QStringLiteral(").");
 }
 
+Occurrence fromHereThenFromStart(const std::function<Occurrence(int from)> &search, int from)
+{
+    Occurrence found = search(from);
+    if (!found.found())
+        found = search(0);
+    return found;
+}
+
 Occurrence nextOccurrence(const QString &text, int from)
 {
     if (!GlobalsModule::gFindRegex) {

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class StyledText;
@@ -23,6 +24,10 @@ struct Occurrence {
 
     bool found() const { return start >= 0; }
 };
+
+// Find with wrap: the occurrence search gives from the 0-based offset from on, or, when it gives
+// none there, the first one it gives from the start of the text.
+Occurrence fromHereThenFromStart(const std::function<Occurrence(int from)> &search, int from);
 
 // --- The search the find properties describe: gFind under the case rule with gReplace for it,
 // or, while gFindRegex, gFind as a regular expression and gReplace as its replacement ("$0" to

@@ -1,5 +1,6 @@
 // The single find and replace steps of a document window's text area, and Find over sections.
 
+#include "src/findmarks/FindGlobals.h"
 #include "src/findmarks/Findmarks.h"
 
 #include "src/findmarks/FindReplaceModule.h"
@@ -17,6 +18,7 @@
 #include <utility>
 
 using namespace GlobalsModule;
+using FindReplaceModule::fromHereThenFromStart;
 using FindReplaceModule::nextOccurrence;
 using FindReplaceModule::Occurrence;
 
@@ -31,21 +33,24 @@ void convert(const QString &from, const QString &to)
     gReplace.replace(from, to, Qt::CaseInsensitive);
 }
 
-// The find step from a 1-based start position; wraps to the first character only in the
-// shown-section scope.
+// The next occurrence in the text area's text from the 0-based offset from: in the shown-section
+// scope round from the start when none follows; over all sections none, with notFound set.
+Occurrence nextInShownSection(docWindow &doc, const QString &text, int from)
+{
+    if (gFindLimit)
+        return fromHereThenFromStart([&text](int at) { return nextOccurrence(text, at); }, from);
+    const Occurrence found = nextOccurrence(text, from);
+    if (!found.found())
+        doc.notFound = true;
+    return found;
+}
+
+// The find step from a 1-based start position.
 void findFrom(docWindow &doc, int start)
 {
     Findmarks::support::WaitCursor wait;
     EditField &area = *doc.wpText;
-    const QString text = area.Text();
-    Occurrence found = nextOccurrence(text, std::max(start, 1) - 1);
-    if (!found.found()) {
-        found = nextOccurrence(text, 0);
-        if (!gFindLimit) {
-            doc.notFound = true;
-            found = Occurrence();
-        }
-    }
+    const Occurrence found = nextInShownSection(doc, area.Text(), std::max(start, 1) - 1);
     if (found.found()) {
         area.setSelStart(found.start);
         area.setSelLength(found.length);
@@ -91,15 +96,7 @@ void ReplaceCurrent(docWindow &doc)
 {
     support::WaitCursor wait;
     EditField &area = *doc.wpText;
-    const QString text = area.Text();
-    Occurrence found = nextOccurrence(text, area.SelStart());
-    if (!found.found()) {
-        found = nextOccurrence(text, 0);
-        if (!gFindLimit) {
-            doc.notFound = true;
-            found = Occurrence();
-        }
-    }
+    const Occurrence found = nextInShownSection(doc, area.Text(), area.SelStart());
     if (found.found()) {
         area.setSelStart(found.start);
         area.setSelLength(found.length);

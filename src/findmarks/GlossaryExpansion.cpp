@@ -1,12 +1,12 @@
 // Expanding glossary abbreviations in the text area: the user's glossary first, then the global
 // glossary of the support folder's files, with the date and time placeholders filled in.
 
+#include "src/findmarks/FindGlobals.h"
 #include "src/findmarks/Findmarks.h"
 
 #include "src/document/docWindow.h"
 #include "src/document/DocumentEditing.h"
 #include "src/shared/PreferenceValues.h"
-#include "src/shared/SharedTables.h"
 #include "src/shared/TextHelpers.h"
 #include "src/spelling_core/EFSpellingClass.h"
 

@@ -1,12 +1,12 @@
 // The global glossary read from the support folder's glossary files, and the glossary menus of a
 // document window.
 
+#include "src/findmarks/FindGlobals.h"
 #include "src/findmarks/Findmarks.h"
 
 #include "src/document/docWindow.h"
 #include "src/findmarks/editGlossaryWindow.h"
 #include "src/shared/PreferenceValues.h"
-#include "src/shared/SharedTables.h"
 #include "src/toolbar/OVToolbarMenuButton.h"
 
 #include "platform/core/TextEncoding.h"

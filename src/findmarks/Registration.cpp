@@ -2,13 +2,13 @@
 // Utilities commands, their enabling and the lists of glossary items and bookmarks in the menus,
 // the click on a link in the text area, and its toolbar items.
 
+#include "src/findmarks/FindGlobals.h"
 #include "src/findmarks/Findmarks.h"
 
 #include "src/document/DocumentCommands.h"
 #include "src/document/docWindow.h"
 #include "src/shared/FindState.h"
 #include "src/shared/PreferenceValues.h"
-#include "src/shared/RuntimeMenus.h"
 #include "src/spelling_core/EFSpellingClass.h"
 
 #include "platform/ui/Keyboard.h"

@@ -1,5 +1,6 @@
 #include "src/htmlexport/HTMLExportWindow.h"
 
+#include "src/htmlexport/HtmlExportGlobals.h"
 #include "src/htmlexport/HtmlText.h"
 #include "src/shared/DialogHandOver.h"
 #include "src/shared/HoverHelp.h"

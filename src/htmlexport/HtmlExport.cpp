@@ -1,5 +1,6 @@
 #include "src/htmlexport/HtmlExport.h"
 
+#include "src/htmlexport/HtmlExportGlobals.h"
 #include "src/interchange/ExportNames.h"
 
 #include "src/document/docWindow.h"

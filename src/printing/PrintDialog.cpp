@@ -4,6 +4,7 @@
 #include "src/printing/PagesShapedAhead.h"
 
 #include "src/document/records/PrintGlobals.h"
+#include "src/printing/PrintingGlobals.h"
 #include "src/shared/DialogHandOver.h"
 #include "src/shared/InterfacePictures.h"
 #include "src/shared/PreferenceValues.h"

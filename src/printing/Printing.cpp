@@ -9,6 +9,7 @@
 #include "src/interchange/SectionOutput.h"
 #include "src/printing/LineBreaker.h"
 #include "src/printing/PrintDialog.h"
+#include "src/printing/PrintingGlobals.h"
 #include "src/sections/Sections.h"
 #include "src/shared/DialogHandOver.h"
 #include "src/shared/PreferenceValues.h"

@@ -5,7 +5,7 @@
 
 #include "src/document/DocumentCommands.h"
 #include "src/document/docWindow.h"
-#include "src/shared/DialogHandOver.h"
+#include "src/printing/PrintingGlobals.h"
 
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/ListBox.h"

@@ -2,6 +2,7 @@
 
 #include "src/document/docWindow.h"
 #include "src/findmarks/FindDialog.h"
+#include "src/findmarks/FindReplaceModule.h"
 #include "src/findmarks/Findmarks.h"
 #include "src/shared/FindState.h"
 #include "src/shared/InterfacePictures.h"
@@ -195,14 +196,16 @@ bool EditWindow::_UtilitiesFindAgain_Action()
 
 void EditWindow::find()
 {
+    using FindReplaceModule::Occurrence;
     const QString text = wpText->Text();
-    qsizetype at = gFind.isEmpty() ? -1 : text.indexOf(gFind, wpText->SelStart() + 1, Qt::CaseInsensitive);
-    if (at < 0 && !gFind.isEmpty())
-        at = text.indexOf(gFind, 0, Qt::CaseInsensitive);
-    if (at < 0) {
+    const Occurrence found = FindReplaceModule::fromHereThenFromStart([&text](int from) {
+        const qsizetype at = gFind.isEmpty() ? -1 : text.indexOf(gFind, from, Qt::CaseInsensitive);
+        return at < 0 ? Occurrence() : Occurrence{int(at), int(gFind.size()), QString()};
+    }, wpText->SelStart() + 1);
+    if (!found.found()) {
         MsgBox(QStringLiteral("Sorry, the text was not found."));
         return;
     }
-    wpText->setSelStart(int(at));
-    wpText->setSelLength(int(gFind.size()));
+    wpText->setSelStart(found.start);
+    wpText->setSelLength(found.length);
 }

@@ -7,7 +7,6 @@
 #include "platform/text/StyledText.h"
 #include "platform/ui/Window.h"
 
-#include <QList>
 #include <QString>
 
 #include <memory>
@@ -25,19 +24,14 @@ inline bool isActive = false;
 inline bool gQuitting = false;
 inline bool gIsOpening = false;
 inline bool gIsClosing = false;
-inline QList<FolderItem> gOpenLater{FolderItem()}; // 1-based
 inline FolderItem gImportFolder;
 inline dragClass gDragClassItem;
 inline QString gLastCopyText;
 inline std::optional<StyledText> gLastCopyStyle;
-inline bool gRTFClipboard = false;
 inline bool gStatsWindowOpen = false;
 inline bool gDontHideStyle = false;
 // Which palettes hidePalettes found open, by "styles", "stats", "scripts", "spelling"; none until
 // the first hidePalettes.
 inline std::shared_ptr<CaseInsensitiveDictionary<bool>> gOpenPaletteList;
-inline QString creditsLine;
-inline int gNumWindowsOpen = 0;
-inline bool editingDefaultHeader = false;
 
 } // namespace GlobalsModule

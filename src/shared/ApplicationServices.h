@@ -34,4 +34,7 @@ public:
     virtual docWindow *returnFrontDoc() const = 0;
     virtual void runScript(const QString &title, const QString &source) = 0;
     virtual void showHelp(bool scripting) = 0;
+    // A document window has run its Close events; it leaves the window list and hides right
+    // after.
+    virtual void documentWindowClosed() {}
 };

@@ -4,11 +4,6 @@
 
 #include <QString>
 
-#include <memory>
-
-class PrinterSetup;
-class styleClass;
-
 // What a dialog hands back to the code that showed it, and the values handed to it. Read and
 // written directly on the user-interface thread; GlobalsModule::setLaunchValues() gives their
 // launch values.
@@ -21,11 +16,7 @@ inline QString gSectionName;
 inline QString gSectionRange;     // section names separated by tabs
 inline QString gMoveSectionList;  // section names separated by tabs
 inline int gFontSize = 0;
-inline std::shared_ptr<styleClass> gStyle;
 inline Color gReturnColor;
-inline QString gHTMLExport;
-inline bool gPrintPreview = false;
-inline std::shared_ptr<PrinterSetup> printer;
 inline QString gPrinterSettings;
 
 } // namespace GlobalsModule

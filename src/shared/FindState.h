@@ -11,8 +11,6 @@ inline QString gReplace;
 inline QString gFindPressed;
 inline bool gFindLimit = false;
 inline bool gCaseSensitive = false;
-inline bool gReplaceAll = false;
-inline bool gFindFast = false;
 inline bool gFindRegex = false; // the find text is a regular expression
 
 } // namespace GlobalsModule

@@ -26,7 +26,19 @@ QString centredSpellingWindow()
     return QString::number(x) + QLatin1Char(',') + QString::number(y);
 }
 
+QList<void (*)()> &launchSteps()
+{
+    static QList<void (*)()> steps;
+    return steps;
+}
+
 } // namespace
+
+bool addLaunchStep(void (*step)())
+{
+    launchSteps().append(step);
+    return true;
+}
 
 void setLaunchValues()
 {
@@ -35,18 +47,13 @@ void setLaunchValues()
     gQuitting = false;
     gIsOpening = false;
     gIsClosing = false;
-    gOpenLater = {FolderItem()};
     gImportFolder = FolderItem();
     gDragClassItem = dragClass();
     gLastCopyText.clear();
     gLastCopyStyle.reset();
-    gRTFClipboard = true;
     gStatsWindowOpen = false;
     gDontHideStyle = false;
     gOpenPaletteList.reset();
-    creditsLine.clear();
-    gNumWindowsOpen = -1;
-    editingDefaultHeader = false;
 
     gDialogReturn = false;
     gTheResult.clear();
@@ -55,11 +62,7 @@ void setLaunchValues()
     gSectionRange.clear();
     gMoveSectionList.clear();
     gFontSize = 0;
-    gStyle.reset();
     gReturnColor = Color();
-    gHTMLExport.clear();
-    gPrintPreview = false;
-    printer.reset();
     gPrinterSettings.clear();
 
     gFind.clear();
@@ -67,8 +70,6 @@ void setLaunchValues()
     gFindPressed.clear();
     gFindLimit = true;
     gCaseSensitive = false;
-    gReplaceAll = false;
-    gFindFast = false;
     gFindRegex = false;
 
     gTabWidth = QStringLiteral("     ");
@@ -129,15 +130,12 @@ void setLaunchValues()
     buildColorList(QString());
 
     gWindowMenuItems = {windowItemClass()};
-    gRecentDocsMenuItem = {nullptr};
-    gGlossaryMenuItems = {nullptr};
-    gBookmarkMenuItems = {nullptr};
-    gStylesheetMenuItems = {nullptr};
-    gColorMenuItem.clear();
 
     gStats = QList<StatsClass>(4);
     gHTMLSpecialCharTable = {HTMLSpecialCharClass()};
-    gGlobalGlossaryDictionary.Clear();
+
+    for (void (*step)() : launchSteps())
+        step();
 }
 
 } // namespace GlobalsModule

@@ -21,7 +21,9 @@ void addRecentFile(const QString &path)
     }
     if (gRecentDocs.size() - 1 > 10)
         gRecentDocs = gRecentDocs.mid(0, 11);
-    AppPrefs::savePrefs();
+    // A quit writes the file once, when its windows have closed.
+    if (!gQuitting)
+        AppPrefs::savePrefs();
 }
 
 void trimRecentFiles()

@@ -14,7 +14,8 @@ class docWindow;
 namespace GlobalsModule {
 
 // Puts the path first in gRecentDocs, removes one older equal entry (paths compare exactly),
-// keeps at most 10 entries and saves the preferences.
+// keeps at most 10 entries and saves the preferences (not during a quit, which saves them once
+// its windows have closed).
 void addRecentFile(const QString &path);
 // Removes every entry whose file does not exist.
 void trimRecentFiles();

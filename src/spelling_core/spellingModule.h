@@ -17,12 +17,16 @@
 // Every map compares its keys ignoring letter case. Used on the user-interface thread only.
 namespace spellingModule {
 
+// The three maps hold a few hundred thousand entries between them and live as long as the
+// process: they are never destroyed, since freeing them entry by entry held the end of the
+// process up by a tenth to a third of a second after its windows had gone (the system takes the
+// memory back at once).
 // Folded word -> the word's phonetic key as stored. Only the presence of a word is consulted.
-inline QHash<QString, QString> mainDict;
+inline QHash<QString, QString> &mainDict = *new QHash<QString, QString>();
 // Folded word -> the word as the list that supplied it writes it (its dictionary form).
-inline QHash<QString, QString> dictCase;
+inline QHash<QString, QString> &dictCase = *new QHash<QString, QString>();
 // Phonetic key, in capitals -> its words joined by "|".
-inline QHash<QString, QString> soundxDict;
+inline QHash<QString, QString> &soundxDict = *new QHash<QString, QString>();
 // The user dictionary's words in file order, then the words learned since launch.
 inline QStringList userDict;
 inline FolderItem userDictionaryFile;

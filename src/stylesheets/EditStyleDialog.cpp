@@ -1,5 +1,6 @@
 #include "src/stylesheets/EditStyleDialog.h"
 
+#include "src/stylesheets/StyleGlobals.h"
 #include "src/stylesheets/Stylesheets.h"
 
 #include "src/document/docWindow.h"

@@ -1,6 +1,7 @@
 // What the stylesheet subsystem registers with the document window: the styles of the Type menu,
 // the font-size dialog, the palette's command and their enabling.
 
+#include "src/stylesheets/StyleGlobals.h"
 #include "src/stylesheets/Stylesheets.h"
 
 #include "src/document/DocumentCommands.h"
@@ -8,7 +9,6 @@
 #include "src/document/docWindow.h"
 #include "src/shared/DialogHandOver.h"
 #include "src/shared/PreferenceValues.h"
-#include "src/shared/RuntimeMenus.h"
 #include "src/spelling_core/EFSpellingClass.h"
 
 #include "platform/ui/ListBox.h"

@@ -1,3 +1,4 @@
+#include "src/stylesheets/StyleGlobals.h"
 #include "src/stylesheets/StylePalette.h"
 
 #include "src/stylesheets/EditStyleDialog.h"

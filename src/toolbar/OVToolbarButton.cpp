@@ -1,19 +1,10 @@
 #include "src/toolbar/OVToolbarButton.h"
 
-#include "src/toolbar/AppearanceModule.h"
 #include "src/toolbar/OVToolbarController.h"
 #include "src/toolbar/ToolbarSupport.h"
 
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Picture.h"
-
-double OVToolbarButton::captionWidth()
-{
-    Graphics &cg = ControlGraphics();
-    cg.setTextFont(textFont);
-    cg.setTextSize(textSize);
-    return cg.StringWidth(caption);
-}
 
 bool OVToolbarButton::inside(int x, int y) const
 {
@@ -35,24 +26,7 @@ int OVToolbarButton::ItemEvent_GetSubWidth()
     }
 }
 
-int OVToolbarButton::getX() { return int((Width() - captionWidth()) / 2); }
-
-int OVToolbarButton::getY() { return 50; }
-
 int OVToolbarButton::getPictX() { return (Width() - (icon ? icon->Width() : 0)) / 2; }
-
-int OVToolbarButton::getPictY()
-{
-    switch (view) {
-    case 0:
-    case 2:
-        return 6;
-    case 1:
-        return 4;
-    default:
-        return 0;
-    }
-}
 
 void OVToolbarButton::ItemEvent_Open()
 {
@@ -93,7 +67,7 @@ std::shared_ptr<Picture> OVToolbarButton::drawIcon()
 
 void OVToolbarButton::drawLook(const std::function<void()> &drawText, bool withSelection)
 {
-    drawButtonLook(rect, [&] {
+    drawButtonLook([&] {
         drawText();
         if (withSelection && PSSelected)
             drawSelected(*g);
@@ -105,37 +79,12 @@ void OVToolbarButton::drawLook(const std::function<void()> &drawText, bool withS
 
 void OVToolbarButton::normal()
 {
-    if (!Enabled()) {
-        enable(false);
-        return;
-    }
-    setVisible(IsVisible);
-    drawLook([this] { drawCaption(*g, AppearanceModule::ThemeTextColorActive, getX()); }, true);
-}
-
-void OVToolbarButton::up() { normal(); }
-
-void OVToolbarButton::down()
-{
-    if (!Enabled()) {
-        enable(false);
-        return;
-    }
-    drawLook([this] { drawPressedCaption(*g, getX()); }, true);
-}
-
-void OVToolbarButton::enable(bool enabled)
-{
-    switchEnabled(enabled, [this] { normal(); }, [this] {
-        drawLook([this] { drawCaption(*g, AppearanceModule::ThemeTextColorInactive, getX()); }, false);
-    });
+    if (Enabled())
+        setVisible(IsVisible);
+    OVToolbarItem::normal();
 }
 
 void OVToolbarButton::drawSelected(Graphics &target) { drawSelectionWithCaption(target, getX()); }
-
-void OVToolbarButton::drawPattern() { drawPatternOn(rect); }
-
-void OVToolbarButton::paintMac(Graphics &) { paintMacOn(rect); }
 
 void OVToolbarButton::SendAction() { Event_Action(); }
 
@@ -193,23 +142,4 @@ void OVToolbarButton::Event_MouseUp(int x, int y)
         onMouseUp(x, y);
 }
 
-void OVToolbarButton::Event_Paint(Graphics &paintContext)
-{
-    paintThroughSurface(paintContext, [this] {
-        if (!Visible())
-            return;
-        switch (state) {
-        case 0:
-            normal();
-            break;
-        case 1:
-            up();
-            break;
-        case 2:
-            down();
-            break;
-        default:
-            break;
-        }
-    });
-}
+void OVToolbarButton::Event_Paint(Graphics &paintContext) { paintState(paintContext); }

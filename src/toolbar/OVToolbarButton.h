@@ -7,22 +7,13 @@
 // inside.
 class OVToolbarButton : public OVToolbarItem {
 public:
-    Carbon::Rect rect;
-
-    void down();
-    void enable(bool enabled);
-    void normal();
-    void up();
-    int getPictY();
-    int getY();
-    int getX();
+    // The normal look shows the button as its owner wants it shown (IsVisible).
+    void normal() override;
     // The icon picture for the current state, with its mask laid on.
     std::shared_ptr<Picture> drawIcon();
-    void drawPattern();
     int getPictX();
     // Raises Action without drawing or changing the press state.
     void SendAction();
-    void paintMac(Graphics &g);
     void visibility(bool shown);
     // The selection background of the preferences style, with the caption.
     void drawSelected(Graphics &target);
@@ -42,9 +33,9 @@ public:
     virtual void Event_Action();
     std::function<void()> onAction;
 
+protected:
+    void drawLook(const std::function<void()> &drawText, bool withSelection) override;
+
 private:
-    double captionWidth();
     bool inside(int x, int y) const;
-    // The frame every look is drawn in; drawText draws the look's caption into g.
-    void drawLook(const std::function<void()> &drawText, bool withSelection);
 };

@@ -132,16 +132,10 @@ void OVToolbarEndcap::normal()
 
 void OVToolbarEndcap::down() { normal(); }
 
-void OVToolbarEndcap::up() { normal(); }
-
 void OVToolbarEndcap::enable(bool enabled)
 {
     switchEnabled(enabled, [this] { normal(); }, [this] { drawFrame(); });
 }
-
-void OVToolbarEndcap::drawPattern() { drawPatternOn(rect); }
-
-void OVToolbarEndcap::paintMac(Graphics &) { paintMacOn(rect); }
 
 bool OVToolbarEndcap::onArrow(int x, int y) const
 {

@@ -12,17 +12,14 @@ public:
     // The overflow menu, made anew by every rebuild that runs. A push button's (or other item's)
     // entry carries the item itself in its tag; a menu button is represented by its own menu.
     std::shared_ptr<MenuItem> menu;
-    Carbon::Rect rect;
 
-    void up();
-    void down();
-    void normal();
+    // Every state has the one look: the arrow, or the disabled arrow.
+    void down() override;
+    void normal() override;
     void drawArrow(Graphics &target);
-    void drawPattern();
     // Dispatches a chosen overflow entry to the item it stands for.
     void SelectedItem(const MenuItem &item);
-    void enable(bool enabled);
-    void paintMac(Graphics &g);
+    void enable(bool enabled) override;
     // Depth first, the menu itself before its entries: the first entry whose text (ignoring
     // case) and tag equal the target's; nullptr when none does.
     static std::shared_ptr<MenuItem> MenuRecurse(const std::shared_ptr<MenuItem> &menu,

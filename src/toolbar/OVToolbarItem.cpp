@@ -180,7 +180,7 @@ void OVToolbarItem::MakeRect(Carbon::Rect &rect, int left, int top, int width, i
     rect.right = qint16(left + width);
 }
 
-void OVToolbarItem::paintMacOn(Carbon::Rect &rect)
+void OVToolbarItem::paintMac(Graphics &)
 {
     if (!parentController || parentController->ComplexWIndow || !AppearanceModule::HasAqua())
         return;
@@ -194,7 +194,7 @@ void OVToolbarItem::paintMacOn(Carbon::Rect &rect)
     Carbon::EraseRect(ControlGraphics(), local);
 }
 
-void OVToolbarItem::drawPatternOn(Carbon::Rect &rect)
+void OVToolbarItem::drawPattern()
 {
     Graphics &cg = ControlGraphics();
     if (patternID != 0) {
@@ -208,7 +208,7 @@ void OVToolbarItem::drawPatternOn(Carbon::Rect &rect)
         return;
     }
     cg.ClearRect(0, 0, Width(), Height());
-    paintMacOn(rect);
+    paintMac(cg);
 }
 
 void OVToolbarItem::paintThroughSurface(Graphics &paintContext, const std::function<void()> &draw)
@@ -302,19 +302,95 @@ void OVToolbarItem::deselectOtherButtons()
     }
 }
 
-void OVToolbarItem::drawButtonLook(Carbon::Rect &rect, const std::function<void()> &drawIntoBuffer,
+void OVToolbarItem::drawButtonLook(const std::function<void()> &drawIntoBuffer,
                                    const std::function<void(Graphics &)> &drawIconOn)
 {
     newBuffer();
     g->setTextFont(textFont);
     g->setTextSize(textSize);
     drawIntoBuffer();
-    drawPatternOn(rect);
+    drawPattern();
     Graphics &cg = ControlGraphics();
     cg.DrawPicture(buffer.get(), 0, 0);
     if (view == 0 || view == 1)
         drawIconOn(cg);
     present();
+}
+
+void OVToolbarItem::drawLook(const std::function<void()> &, bool) {}
+
+void OVToolbarItem::normal()
+{
+    if (!Enabled()) {
+        enable(false);
+        return;
+    }
+    drawLook([this] { drawCaption(*g, AppearanceModule::ThemeTextColorActive, getX()); }, true);
+}
+
+void OVToolbarItem::up() { normal(); }
+
+void OVToolbarItem::down()
+{
+    if (!Enabled()) {
+        enable(false);
+        return;
+    }
+    drawLook([this] { drawPressedCaption(*g, getX()); }, true);
+}
+
+void OVToolbarItem::enable(bool enabled)
+{
+    switchEnabled(enabled, [this] { normal(); }, [this] {
+        drawLook([this] { drawCaption(*g, AppearanceModule::ThemeTextColorInactive, getX()); }, false);
+    });
+}
+
+int OVToolbarItem::getX() { return int((Width() - captionWidth()) / 2); }
+
+int OVToolbarItem::getY() { return 50; }
+
+int OVToolbarItem::getPictY()
+{
+    switch (view) {
+    case 0:
+    case 2:
+        return 6;
+    case 1:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+double OVToolbarItem::captionWidthOn(Graphics &target)
+{
+    target.setTextFont(textFont);
+    target.setTextSize(textSize);
+    return target.StringWidth(caption);
+}
+
+double OVToolbarItem::captionWidth() { return captionWidthOn(ControlGraphics()); }
+
+void OVToolbarItem::paintState(Graphics &paintContext)
+{
+    paintThroughSurface(paintContext, [this] {
+        if (!Visible())
+            return;
+        switch (state) {
+        case 0:
+            normal();
+            break;
+        case 1:
+            up();
+            break;
+        case 2:
+            down();
+            break;
+        default:
+            break;
+        }
+    });
 }
 
 void OVToolbarItem::drawCaption(Graphics &target, const Color &colour, int x)

@@ -67,6 +67,8 @@ public:
     bool IsVisible = true;
     // The selected item of a bar in preferences style.
     bool PSSelected = false;
+    // The rectangle record of the item's background (MakeRect's), in window coordinates.
+    Carbon::Rect rect;
 
     // The item's width in the current view (0 when the item class does not answer).
     virtual int GetSWidth();
@@ -81,6 +83,24 @@ public:
     virtual void RevertState();
     virtual void EnableMouseDown(std::shared_ptr<Picture> pressedIcon,
                                  std::shared_ptr<Picture> pressedMask);
+
+    // The looks of the states: normal (idle, and up after a release), down (pressed), and enable,
+    // which shows the normal look or the disabled one. These are the push and menu buttons'
+    // looks, each drawn through the class's drawLook at its getX; the separator and the endcap
+    // answer them with their own.
+    virtual void normal();
+    void up();
+    virtual void down();
+    virtual void enable(bool enabled);
+    // The background: the pattern of patternID, or paintMac's.
+    void drawPattern();
+    // Fills the control's frame with the theme's toolbar background (only with a bar that is not
+    // a compositing window, and with Aqua).
+    void paintMac(Graphics &g);
+    // The buttons' caption origin (x by the class, y the icon view's baseline) and icon top.
+    virtual int getX();
+    int getY();
+    int getPictY();
 
     // The control's drawing context (the surface, sized to the control).
     Graphics &ControlGraphics();
@@ -108,13 +128,6 @@ public:
     static void MakeRect(Carbon::Rect &rect, int left, int top, int width, int height);
 
 protected:
-    // The common drawing, each item class on its own rectangle record. paintMac fills the
-    // control's frame with the theme's toolbar background (only with a bar that is not a
-    // compositing window, and with Aqua); drawPattern clears the control and paints its
-    // background (the pattern of patternID, or paintMac).
-    void paintMacOn(Carbon::Rect &rect);
-    void drawPatternOn(Carbon::Rect &rect);
-
     // Runs draw with the surface as the paint's target, then shows the surface in g.
     void paintThroughSurface(Graphics &paintContext, const std::function<void()> &draw);
     // After drawing into the surface outside a paint: schedules the repaint.
@@ -146,10 +159,19 @@ protected:
     void deselectOtherButtons();
 
     // The push and menu buttons' common drawing. A look: a new buffer with the caption's font,
-    // drawIntoBuffer, the background (rect's), the buffer over it and, in the views with an icon,
+    // drawIntoBuffer, the background, the buffer over it and, in the views with an icon,
     // drawIconOn on the control's context.
-    void drawButtonLook(Carbon::Rect &rect, const std::function<void()> &drawIntoBuffer,
+    void drawButtonLook(const std::function<void()> &drawIntoBuffer,
                         const std::function<void(Graphics &)> &drawIconOn);
+    // A button class's look: its frame with the caption drawText draws (and, withSelection, the
+    // preferences style's selection); nothing for an item that is no button.
+    virtual void drawLook(const std::function<void()> &drawText, bool withSelection);
+    // The width of the caption in its font, measured on target or on the control's context.
+    double captionWidthOn(Graphics &target);
+    double captionWidth();
+    // The paint of the push and menu buttons and the separator: the look of the state (normal,
+    // up or down) through the surface, nothing while hidden.
+    void paintState(Graphics &paintContext);
     // The caption in colour at x where the view shows one: below the icon or alone.
     void drawCaption(Graphics &target, const Color &colour, int x);
     // The pressed caption: with Aqua over a grey shadow a pixel lower; without Aqua, alone, over

@@ -14,15 +14,6 @@ constexpr int kArrowWidth = 7;
 constexpr int kArrowHeight = 5;
 } // namespace
 
-double OVToolbarMenuButton::captionWidthOn(Graphics &target)
-{
-    target.setTextFont(textFont);
-    target.setTextSize(textSize);
-    return target.StringWidth(caption);
-}
-
-double OVToolbarMenuButton::captionWidth() { return captionWidthOn(ControlGraphics()); }
-
 int OVToolbarMenuButton::ItemEvent_GetSubWidth()
 {
     const int w = int(captionWidth() + 20);
@@ -46,22 +37,7 @@ int OVToolbarMenuButton::getX()
     return int(centred - 4);
 }
 
-int OVToolbarMenuButton::getY() { return 50; }
-
 int OVToolbarMenuButton::getPictX() { return int((Width() - (icon ? icon->Width() : 0)) / 2.0 - 4); }
-
-int OVToolbarMenuButton::getPictY()
-{
-    switch (view) {
-    case 0:
-    case 2:
-        return 6;
-    case 1:
-        return 4;
-    default:
-        return 0;
-    }
-}
 
 void OVToolbarMenuButton::ItemEvent_Open()
 {
@@ -129,7 +105,7 @@ void OVToolbarMenuButton::drawArrow(Graphics &target)
 
 void OVToolbarMenuButton::drawLook(const std::function<void()> &drawText, bool withSelection)
 {
-    drawButtonLook(rect, [&] {
+    drawButtonLook([&] {
         drawText();
         if (withSelection && PSSelected)
             drawSelected(*g);
@@ -140,42 +116,11 @@ void OVToolbarMenuButton::drawLook(const std::function<void()> &drawText, bool w
     });
 }
 
-void OVToolbarMenuButton::normal()
-{
-    if (!Enabled()) {
-        enable(false);
-        return;
-    }
-    drawLook([this] { drawCaption(*g, AppearanceModule::ThemeTextColorActive, getX()); }, true);
-}
-
-void OVToolbarMenuButton::up() { normal(); }
-
-void OVToolbarMenuButton::down()
-{
-    if (!Enabled()) {
-        enable(false);
-        return;
-    }
-    drawLook([this] { drawPressedCaption(*g, getX()); }, true);
-}
-
-void OVToolbarMenuButton::enable(bool enabled)
-{
-    switchEnabled(enabled, [this] { normal(); }, [this] {
-        drawLook([this] { drawCaption(*g, AppearanceModule::ThemeTextColorInactive, getX()); }, false);
-    });
-}
-
 void OVToolbarMenuButton::drawSelected(Graphics &target)
 {
     drawSelectionWithCaption(target, getX());
     drawArrow(target);
 }
-
-void OVToolbarMenuButton::drawPattern() { drawPatternOn(rect); }
-
-void OVToolbarMenuButton::paintMac(Graphics &) { paintMacOn(rect); }
 
 void OVToolbarMenuButton::SendChange(const QString &text, int index) { Event_Change(text, index); }
 
@@ -240,23 +185,4 @@ void OVToolbarMenuButton::Event_MouseUp(int x, int y)
     releaseToNormal(x, y, [this] { normal(); });
 }
 
-void OVToolbarMenuButton::Event_Paint(Graphics &paintContext)
-{
-    paintThroughSurface(paintContext, [this] {
-        if (!Visible())
-            return;
-        switch (state) {
-        case 0:
-            normal();
-            break;
-        case 1:
-            up();
-            break;
-        case 2:
-            down();
-            break;
-        default:
-            break;
-        }
-    });
-}
+void OVToolbarMenuButton::Event_Paint(Graphics &paintContext) { paintState(paintContext); }

@@ -17,22 +17,14 @@ public:
     std::shared_ptr<Picture> arrowNormal;   // 7 by 5
     std::shared_ptr<Picture> arrowDown;     // darkened, for the pressed look
     std::shared_ptr<Picture> arrowDisabled; // lightened, for the disabled look
-    Carbon::Rect rect;
 
-    void up();
-    int getY();
-    int getX();
-    int getPictY();
-    void enable(bool enabled);
-    void down();
-    void normal();
+    // The caption sits a little left of the centre in the text-only view, for the arrow.
+    int getX() override;
     std::shared_ptr<Picture> drawIcon();
     void drawArrow(Graphics &target);
-    void drawPattern();
     int getPictX();
     // Raises Change and nothing else.
     void SendChange(const QString &text, int index);
-    void paintMac(Graphics &g);
     void drawSelected(Graphics &target);
 
     // Item events.
@@ -52,8 +44,6 @@ public:
     std::function<void(const QString &, int)> onChange;
     std::function<void()> onEnableMenuItems;
 
-private:
-    double captionWidth();
-    double captionWidthOn(Graphics &target);
-    void drawLook(const std::function<void()> &drawText, bool withSelection);
+protected:
+    void drawLook(const std::function<void()> &drawText, bool withSelection) override;
 };

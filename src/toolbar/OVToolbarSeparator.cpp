@@ -56,8 +56,6 @@ void OVToolbarSeparator::normal()
     drawFrame();
 }
 
-void OVToolbarSeparator::up() { normal(); }
-
 void OVToolbarSeparator::down() { normal(); }
 
 void OVToolbarSeparator::enable(bool enabled)
@@ -101,20 +99,4 @@ void OVToolbarSeparator::separatorWindows(Graphics &target)
     target.DrawPicture(groove.get(), lineColumn(), 0);
 }
 
-void OVToolbarSeparator::drawPattern() { drawPatternOn(rect); }
-
-void OVToolbarSeparator::paintMac(Graphics &) { paintMacOn(rect); }
-
-void OVToolbarSeparator::Event_Paint(Graphics &paintContext)
-{
-    paintThroughSurface(paintContext, [this] {
-        if (!Visible())
-            return;
-        if (state == 0)
-            normal();
-        else if (state == 1)
-            up();
-        else if (state == 2)
-            down();
-    });
-}
+void OVToolbarSeparator::Event_Paint(Graphics &paintContext) { paintState(paintContext); }

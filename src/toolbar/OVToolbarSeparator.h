@@ -7,22 +7,18 @@
 // overflow menu.
 class OVToolbarSeparator : public OVToolbarItem {
 public:
-    Carbon::Rect rect;
-
     int GetSWidth() override { return getSWidth(); }
     int getSWidth();
-    void enable(bool enabled);
-    void normal();
-    void up();
-    void drawPattern();
+    // Every state has the one look: the line, or the disabled line.
+    void enable(bool enabled) override;
+    void normal() override;
     void drawSeparator(Graphics &target);
-    void down();
+    void down() override;
     // The system's look: with Aqua a dotted line (one pixel in three) in the line's column, else
     // the theme separator, active or inactive.
     void separatorMac(Graphics &target);
     // The flat groove: a dark and a light line.
     void separatorWindows(Graphics &target);
-    void paintMac(Graphics &g);
 
     // The column of the line, in the control's coordinates.
     int lineColumn() const { return view == 1 ? 6 : 7; }

@@ -3,6 +3,7 @@
 
 #include "AppShellTestSupport.h"
 
+#include "src/appshell/AppGlobals.h"
 #include "src/interchange/rtf/RtfParser.h"
 #include "src/interchange/rtf/RtfStyledTarget.h"
 #include "src/shared/AppState.h"

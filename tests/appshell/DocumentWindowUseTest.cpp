@@ -4,11 +4,11 @@
 #include "AppShellTestSupport.h"
 
 #include "src/document/records/styleClass.h"
+#include "src/findmarks/FindGlobals.h"
 #include "src/sections/Sections.h"
 #include "src/shared/AppState.h"
 #include "src/shared/FindState.h"
 #include "src/shared/PreferenceValues.h"
-#include "src/shared/RuntimeMenus.h"
 #include "src/shared/SharedTables.h"
 #include "src/spelling_help/HelpWindows.h"
 #include "src/toolbar/OVToolbarButton.h"

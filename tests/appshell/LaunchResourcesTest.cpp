@@ -1,8 +1,9 @@
 #include "AppShellTestSupport.h"
 
 #include "src/appshell/AboutBox.h"
+#include "src/appshell/AppGlobals.h"
 #include "src/appshell/ScrollingCanvasClass2.h"
-#include "src/shared/AppState.h"
+#include "src/findmarks/FindGlobals.h"
 #include "src/shared/InterfacePictures.h"
 #include "src/shared/SharedTables.h"
 

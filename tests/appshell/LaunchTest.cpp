@@ -1,10 +1,11 @@
 #include "AppShellTestSupport.h"
 
 #include "src/app_preferences/HTMLOpener.h"
+#include "src/appshell/AppGlobals.h"
 #include "src/document/records/styleClass.h"
+#include "src/findmarks/FindGlobals.h"
 #include "src/shared/AppState.h"
 #include "src/shared/PreferenceValues.h"
-#include "src/shared/SharedTables.h"
 #include "src/shared/SupportFolder.h"
 #include "src/shared/prefsModule.h"
 
@@ -16,6 +17,9 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QTimer>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 using namespace GlobalsModule;
 
@@ -89,6 +93,40 @@ TEST_F(AppShellTest, FirstRunInstallsTheSupportFolderOpensTheSampleAndWritesPref
     EXPECT_TRUE(prefs.contains("#rememberpath " + supportPath() + "/Extras/" + kSample)) << prefs.toStdString();
     EXPECT_TRUE(prefs.contains("#defaulttemplate " + gTemplate));
     EXPECT_TRUE(documents().isEmpty());
+}
+
+// A quit writes the preferences file once, after its windows have closed, with what their closes
+// added (the recent documents): every write is a whole file made safe on the disk, which on a busy
+// disk is what the quit waits for.
+TEST_F(AppShellTest, AQuitWritesThePreferencesOnceWithWhatTheWindowsAdded)
+{
+    launch();
+    ASSERT_EQ(documents().size(), 1) << "the first run's sample document";
+    const QString sample = documents().front()->document.AbsolutePath();
+    gRecentDocs = {QString()};
+    application->savePrefs();
+
+    // The writes as the folder sees them: each ends with the new file moved over the old.
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, QFile::encodeName(QFileInfo(prefsPath()).path()).constData(), IN_MOVED_TO), 0);
+    application->_FileQuit_Action();
+    int writes = 0;
+    alignas(inotify_event) char events[64 * 1024];
+    for (ssize_t n; (n = ::read(watch, events, sizeof events)) > 0;) {
+        for (char *p = events; p < events + n;) {
+            const auto *event = reinterpret_cast<const inotify_event *>(p);
+            if (event->len > 0 && QString::fromUtf8(event->name) == QFileInfo(prefsPath()).fileName())
+                ++writes;
+            p += sizeof(inotify_event) + event->len;
+        }
+    }
+    ::close(watch);
+    EXPECT_EQ(writes, 1);
+    EXPECT_TRUE(documents().isEmpty());
+    const QString prefs = readFile(prefsPath());
+    EXPECT_TRUE(prefs.contains("#recentdoc " + sample)) << prefs.toStdString();
+    EXPECT_TRUE(prefs.contains("#rememberpath " + sample)) << prefs.toStdString();
 }
 
 TEST_F(AppShellTest, LaterLaunchesInstallOnlyWhatIsMissing)

@@ -5,6 +5,7 @@
 
 #include "src/document/DocumentCommands.h"
 #include "src/document/records/styleClass.h"
+#include "src/findmarks/FindGlobals.h"
 #include "src/findmarks/Findmarks.h"
 #include "src/interchange/RangeDialog.h"
 #include "src/sections/Sections.h"

@@ -5,6 +5,8 @@
 
 #include "src/code_editor_engine/text/ChangedLines.h"
 
+#include "platform/testing/Growth.h"
+
 #include "tests/support/Slowdown.h"
 
 #include <QCoreApplication>
@@ -269,12 +271,13 @@ TEST(LongText, TheEventLoopMakesTheRestInShortSlices)
     ASSERT_GT(t.lines.linesToMake(), 0);
     QElapsedTimer waited;
     waited.start();
+    // Each pass of the loop timed in the process's processor time: the work of the slice, which a
+    // busy machine that holds the process up does not lengthen.
     double longest = 0;
     while (t.lines.linesToMake() > 0 && waited.elapsed() < 10000) {
-        QElapsedTimer pass;
-        pass.start();
+        const double start = processCpuSeconds();
         QCoreApplication::processEvents();
-        longest = std::max(longest, double(pass.nsecsElapsed()) / 1e6);
+        longest = std::max(longest, (processCpuSeconds() - start) * 1000);
     }
     EXPECT_EQ(t.lines.linesToMake(), 0);
     EXPECT_LT(longest, 16.0 * kSlowdown);

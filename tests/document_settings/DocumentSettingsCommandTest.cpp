@@ -3,7 +3,7 @@
 #include "src/document/docWindow.h"
 #include "src/appshell/Menu.h"
 #include "src/document_settings/DocumentSettings.h"
-#include "src/shared/AppState.h"
+#include "src/document_settings/DocumentSettingsGlobals.h"
 #include "src/shared/PreferenceValues.h"
 #include "src/spelling_core/EFSpellingClass.h"
 

@@ -1,7 +1,7 @@
 #include "DocumentSettingsTestSupport.h"
 
+#include "src/document_settings/DocumentSettingsGlobals.h"
 #include "src/shared/TextHelpers.h"
-#include "src/shared/AppState.h"
 #include "src/shared/DialogHandOver.h"
 #include "src/shared/PreferenceValues.h"
 

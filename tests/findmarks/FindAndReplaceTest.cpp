@@ -1,6 +1,7 @@
 #include "FindTestSupport.h"
 
 #include "src/editing/Editing.h"
+#include "src/findmarks/FindGlobals.h"
 #include "src/shared/FindState.h"
 #include "src/shared/progressWindow.h"
 #include "src/statistics/Statistics.h"

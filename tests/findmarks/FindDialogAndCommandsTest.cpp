@@ -1,6 +1,7 @@
 #include "FindTestSupport.h"
 
 #include "src/findmarks/FindDialog.h"
+#include "src/findmarks/FindGlobals.h"
 #include "src/shared/FindState.h"
 #include "src/toolbar/OVToolbarButton.h"
 

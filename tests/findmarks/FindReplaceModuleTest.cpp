@@ -278,3 +278,33 @@ TEST_F(FastFindReplace, InsideARunAlreadyShownItLeavesThatRunAsItIs)
     EXPECT_EQ(text, before);
     EXPECT_EQ(progressWindow::get().depth(), 1) << "the outer run is left for its loop to close";
 }
+
+// Find with wrap: from the offset to the end first, and only then round from the start.
+TEST(FindWithWrap, FromHereThenRoundFromTheStart)
+{
+    const QString text = QStringLiteral("cat dog cat");
+    struct Case {
+        const char *name;
+        QString find;
+        int from;
+        int expectedStart; // -1: none
+        QList<int> searchesFrom;
+    };
+    const QList<Case> cases = {
+        {"found ahead", "cat", 1, 8, {1}},
+        {"found at the offset itself", "dog", 4, 4, {4}},
+        {"none ahead: the first from the start", "dog", 5, 4, {5, 0}},
+        {"past the end: from the start", "cat", 40, 0, {40, 0}},
+        {"nowhere", "cow", 3, -1, {3, 0}},
+    };
+    for (const Case &c : cases) {
+        QList<int> searched;
+        const FindReplaceModule::Occurrence found = FindReplaceModule::fromHereThenFromStart([&](int from) {
+            searched.append(from);
+            const qsizetype at = text.indexOf(c.find, from);
+            return at < 0 ? FindReplaceModule::Occurrence() : FindReplaceModule::Occurrence{int(at), 3, QString()};
+        }, c.from);
+        EXPECT_EQ(found.start, c.expectedStart) << c.name;
+        EXPECT_EQ(searched, c.searchesFrom) << c.name;
+    }
+}

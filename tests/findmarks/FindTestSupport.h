@@ -2,6 +2,7 @@
 
 #include "../sections/SectionsTestSupport.h"
 
+#include "src/findmarks/FindGlobals.h"
 #include "src/findmarks/Findmarks.h"
 #include "src/shared/FindState.h"
 

@@ -1,8 +1,8 @@
 #include "GlossaryTestSupport.h"
 
 #include "src/editing/Editing.h"
+#include "src/findmarks/FindGlobals.h"
 #include "src/shared/PreferenceValues.h"
-#include "src/shared/SharedTables.h"
 #include "src/shared/SupportFolder.h"
 #include "src/shared/TextHelpers.h"
 

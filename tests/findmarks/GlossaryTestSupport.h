@@ -2,8 +2,8 @@
 
 #include "FindTestSupport.h"
 
+#include "src/findmarks/FindGlobals.h"
 #include "src/shared/PreferenceValues.h"
-#include "src/shared/SharedTables.h"
 #include "src/storage/FileTypes.h"
 
 #include "platform/core/Date.h"

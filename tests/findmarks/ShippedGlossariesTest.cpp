@@ -1,7 +1,7 @@
 #include "GlossaryTestSupport.h"
 
+#include "src/findmarks/FindGlobals.h"
 #include "src/findmarks/Findmarks.h"
-#include "src/shared/SharedTables.h"
 #include "src/spelling_core/EFSpellingClass.h"
 
 #include "platform/files/FolderItem.h"

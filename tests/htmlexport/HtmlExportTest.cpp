@@ -5,6 +5,7 @@
 
 #include "src/htmlexport/HTMLExportWindow.h"
 #include "src/htmlexport/HtmlExport.h"
+#include "src/htmlexport/HtmlExportGlobals.h"
 #include "src/htmlexport/HtmlText.h"
 #include "src/app_preferences/HTMLOpener.h"
 #include "src/shared/DialogHandOver.h"

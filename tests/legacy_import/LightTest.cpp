@@ -8,7 +8,7 @@
 #include "src/document_settings/documentPrefs.h"
 #include "src/htmlexport/HTMLExportWindow.h"
 #include "src/interchange/RangeDialog.h"
-#include "src/shared/DialogHandOver.h"
+#include "src/printing/PrintingGlobals.h"
 #include "src/shared/PreferenceValues.h"
 #include "src/spelling_core/EFSpellingClass.h"
 #include "src/storage/fileModule.h"

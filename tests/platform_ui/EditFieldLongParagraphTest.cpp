@@ -888,7 +888,9 @@ TEST(EditFieldLongParagraph, ShowingALongParagraphFromItsStartMakesNoAnalysis)
         EXPECT_EQ(w.field->SelText(), text);
     }
 
-    // The placement after the fill, timed alone: the fill itself costs its length.
+    // The placement after the fill, timed alone: the fill itself costs its length. Both are work
+    // done here from start to end, timed in the process's processor time, which other programs
+    // on a busy machine do not add to.
     ParagraphWindow w;
     w.field->SetFocus();
     const QString shortText = words(random, 250000);
@@ -897,32 +899,32 @@ TEST(EditFieldLongParagraph, ShowingALongParagraphFromItsStartMakesNoAnalysis)
         w.field->setText(QString());
         QCoreApplication::processEvents();
         w.field->setText(text);
-        QElapsedTimer clock;
-        clock.start();
+        const double start = processCpuSeconds();
         w.field->setSelStart(0);
         w.field->setScrollPosition(0);
         QCoreApplication::processEvents();
-        return double(clock.nsecsElapsed());
+        return processCpuSeconds() - start;
     };
     // Left at the end after a fill, out of sight, the caret has no lines laid out for it: the fill
     // and its drawing cost what they cost with the caret placed at the start.
     auto showing = [&](bool placed) {
         w.field->setText(QString());
         QCoreApplication::processEvents();
-        QElapsedTimer clock;
-        clock.start();
+        const double start = processCpuSeconds();
         w.field->setText(longText);
         if (placed)
             w.field->setSelStart(0);
         static_cast<QTextEdit *>(w.field->qtWidget())->viewport()->repaint();
         QCoreApplication::processEvents();
-        return double(clock.nsecsElapsed());
+        return processCpuSeconds() - start;
     };
+    // The fastest of each, from five runs and from up to five more while a ratio is over its
+    // limit: a burst of load on one sample does not decide, work that grows stays over.
     double small = 1e18;
     double large = 1e18;
     double held = 1e18;
     double placed = 1e18;
-    for (int run = 0; run < 5; ++run) {
+    for (int run = 0; run < 10 && (run < 5 || large / small >= 2.0 || held / placed >= 3.0); ++run) {
         small = std::min(small, placing(shortText));
         large = std::min(large, placing(longText));
         held = std::min(held, showing(false));

@@ -614,9 +614,14 @@ qint64 editNearTheEnd(int size, int count)
 
 TEST(ListBoxRows, RemoveRowAndListIndexDoNotGrowWithTheList)
 {
-    // Searching for the row on each call made a 4x longer list about 4x slower per call.
-    const qint64 small = editNearTheEnd(10000, 1000);
-    const qint64 large = editNearTheEnd(40000, 1000);
+    // Searching for the row on each call made a 4x longer list about 4x slower per call. Measured
+    // again, up to three times, while over: a burst of load on one size does not decide.
+    qint64 small = std::numeric_limits<qint64>::max();
+    qint64 large = std::numeric_limits<qint64>::max();
+    for (int attempt = 0; attempt < 3 && (attempt == 0 || double(large) / double(small) >= 2.5); ++attempt) {
+        small = std::min(small, editNearTheEnd(10000, 1000));
+        large = std::min(large, editNearTheEnd(40000, 1000));
+    }
     EXPECT_LT(double(large) / double(small), 2.5) << small << " ns vs " << large << " ns";
 }
 

@@ -107,10 +107,12 @@ TEST(TimeSlicedJob, TheEventLoopRunsSlicesAndOtherEventsBetweenThem)
 {
     TestApplication app;
     CountDown job;
-    job.setClock(nullptr); // the real clock
-    job.stepMs = 0;
+    // The slices are timed on the job's own clock, about 8 microseconds a step (an exact binary
+    // fraction), while each step also takes about 10 in real time: the loop's timers come due
+    // between slices as they would with the real clock, and a busy machine cannot stretch a slice.
+    job.stepMs = 1.0 / 128;
     job.left = 20000;
-    job.duringStep = [] { // about 10 microseconds of work
+    job.duringStep = [] {
         QElapsedTimer t;
         t.start();
         while (t.nsecsElapsed() < 10000) {
@@ -128,7 +130,7 @@ TEST(TimeSlicedJob, TheEventLoopRunsSlicesAndOtherEventsBetweenThem)
     EXPECT_FALSE(job.isRunning());
     EXPECT_EQ(job.done, 1);
     EXPECT_EQ(job.steps, 20000);
-    EXPECT_GT(job.slicesRun(), 5);
-    EXPECT_LT(job.longestSliceMs(), 60);
+    EXPECT_GE(job.slicesRun(), 20000 * job.stepMs / TimeSlicedJob::DefaultSliceBudgetMs);
+    EXPECT_LE(job.longestSliceMs(), TimeSlicedJob::DefaultSliceBudgetMs + job.stepMs);
     EXPECT_GT(timerTicks, 0); // the other timer ran between slices
 }

@@ -1,5 +1,6 @@
 #include "PrintTestSupport.h"
 
+#include "src/printing/PrintingGlobals.h"
 #include "src/shared/TextHelpers.h"
 #include "src/shared/DialogHandOver.h"
 #include "src/shared/PreferenceValues.h"

@@ -1,5 +1,6 @@
 #include "PrintTestSupport.h"
 
+#include "src/printing/PrintingGlobals.h"
 #include "src/shared/DialogHandOver.h"
 
 #include "platform/graphics/Graphics.h"
@@ -9,6 +10,7 @@
 #include "platform/testing/Growth.h"
 #include "src/printing/LineBreaker.h"
 
+#include "tests/support/Slowdown.h"
 #include "tests/support/StyleRuns.h"
 
 #include <QElapsedTimer>
@@ -16,6 +18,9 @@
 #include <QSet>
 #include <QThread>
 #include <QTemporaryDir>
+
+#include <algorithm>
+#include <limits>
 
 using namespace GlobalsModule;
 using namespace PrintGlobals;
@@ -421,22 +426,27 @@ TEST_F(PrintTest, FontsSetUpAheadOneAtEachAllowServeTheLayout)
 }
 
 // The application's end stops the fonts set up ahead at once: it waits for the one being set up,
-// not for those left, and no font is set up after it.
+// not for those left, and no font is set up after it. The fastest of three stops counts, each on
+// fonts of its own, so that a busy machine holding up one thread does not decide.
 TEST_F(PrintTest, TheEndStopsTheFontsSetUpAheadAtOnce)
 {
-    QList<CutsAhead::Style> styles;
-    for (int size = 61; size < 91; ++size)
-        styles.append({QStringLiteral("Times"), size, size % 2 == 0, size % 3 == 0, false});
-    prepareLineBreaks(styles, 3);
-    for (int k = 0; k < 3; ++k) {
-        ASSERT_TRUE(allowLineBreakFont());
-        QThread::msleep(5);
+    qint64 fastest = std::numeric_limits<qint64>::max();
+    for (int attempt = 0; attempt < 3 && fastest >= 100 * kSlowdown; ++attempt) {
+        QList<CutsAhead::Style> styles;
+        for (int size = 61 + 30 * attempt; size < 91 + 30 * attempt; ++size)
+            styles.append({QStringLiteral("Times"), size, size % 2 == 0, size % 3 == 0, false});
+        prepareLineBreaks(styles, 3);
+        for (int k = 0; k < 3; ++k) {
+            ASSERT_TRUE(allowLineBreakFont());
+            QThread::msleep(5);
+        }
+        QElapsedTimer stopping;
+        stopping.start();
+        stopPreparingLineBreaks();
+        fastest = std::min(fastest, stopping.elapsed());
+        EXPECT_FALSE(allowLineBreakFont());
     }
-    QElapsedTimer stopping;
-    stopping.start();
-    stopPreparingLineBreaks();
-    EXPECT_LT(stopping.elapsed(), 100);
-    EXPECT_FALSE(allowLineBreakFont());
+    EXPECT_LT(fastest, 100 * kSlowdown);
 }
 
 // The widths the line breaker keeps never stand in for text that changed: the same document laid

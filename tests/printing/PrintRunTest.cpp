@@ -2,6 +2,7 @@
 
 #include "src/document/myEditClass.h"
 #include "src/printing/Printing.h"
+#include "src/printing/PrintingGlobals.h"
 #include "src/shared/DialogHandOver.h"
 #include "src/shared/PreferenceValues.h"
 #include "src/shared/progressWindow.h"

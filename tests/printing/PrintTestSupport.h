@@ -4,6 +4,7 @@
 
 #include "src/document/records/PrintGlobals.h"
 #include "src/printing/PrintDialog.h"
+#include "src/printing/PrintingGlobals.h"
 #include "src/shared/DialogHandOver.h"
 #include "src/shared/PreferenceValues.h"
 

@@ -6,6 +6,7 @@
 #include "src/document/myEditClass.h"
 #include "src/interchange/OutputCodes.h"
 #include "src/interchange/SectionOutput.h"
+#include "src/printing/PrintingGlobals.h"
 #include "src/shared/DialogHandOver.h"
 #include "src/shared/styledTextModule.h"
 

@@ -31,7 +31,6 @@ struct LaunchValue {
 // Scribbles over the properties so a launch value that is never set shows up as wrong.
 void scribble()
 {
-    gRTFClipboard = false;
     gFindLimit = false;
     gSectionName = "x";
     gTabWidth = "x";
@@ -51,7 +50,6 @@ void scribble()
     gAutoName = gClickSound = gInfoWindowToggle = false;
     gRTFCreator = gSectionDividerText = gFontMenuFont = gSectionListFont = gHelpFont = "x";
     gSectionListFontSize = 99;
-    gNumWindowsOpen = 99;
     gRecentDocs = {QString(), "a", "b"};
     gGlossaryItems.append(glossaryClass{"a", "b"});
     gStats.clear();
@@ -70,7 +68,6 @@ TEST(LaunchValues, EveryPropertyTakesItsLaunchValue)
         {"gQuitting", [] { return gQuitting; }, false},
         {"gIsOpening", [] { return gIsOpening; }, false},
         {"gIsClosing", [] { return gIsClosing; }, false},
-        {"gRTFClipboard", [] { return gRTFClipboard; }, true},
         {"gFindLimit", [] { return gFindLimit; }, true},
         {"gCaseSensitive", [] { return gCaseSensitive; }, false},
         {"gSectionName", [] { return gSectionName; }, "Untitled"},
@@ -118,20 +115,17 @@ TEST(LaunchValues, EveryPropertyTakesItsLaunchValue)
         {"gClickSound", [] { return gClickSound; }, true},
         {"gInfoWindowToggle", [] { return gInfoWindowToggle; }, true},
         {"gAlwaysAddAtEnd", [] { return gAlwaysAddAtEnd; }, false},
-        {"gNumWindowsOpen", [] { return gNumWindowsOpen; }, -1},
         // No copy of ours is pending at launch: deactivation leaves another program's clipboard alone.
         {"gLastCopyStyle holds no pending copy", [] { return gLastCopyStyle.has_value(); }, false},
         {"gCurrentDoc", [] { return bool(gCurrentDoc); }, false},
         {"gOpenPaletteList", [] { return bool(gOpenPaletteList); }, false},
         {"gRecentDocs upper bound", [] { return int(gRecentDocs.size()) - 1; }, 0},
         {"gRememberPath upper bound", [] { return int(gRememberPath.size()) - 1; }, 0},
-        {"gOpenLater upper bound", [] { return int(gOpenLater.size()) - 1; }, 0},
         {"gGlossaryItems upper bound", [] { return int(gGlossaryItems.size()) - 1; }, 0},
         {"gWindowMenuItems upper bound", [] { return int(gWindowMenuItems.size()) - 1; }, 0},
         {"gHTMLCreatorList upper bound", [] { return int(gHTMLCreatorList.size()) - 1; }, 0},
         {"gHTMLSpecialCharTable upper bound", [] { return int(gHTMLSpecialCharTable.size()) - 1; }, 0},
         {"gStats elements", [] { return int(gStats.size()); }, 4},
-        {"gColorMenuItem elements", [] { return int(gColorMenuItem.size()); }, 0},
         {"iSectionIconPushed elements", [] { return int(iSectionIconPushed.size()); }, 6},
         {"first named colour", [] { return gColorByName.Key(0); }, "Black"},
     };
@@ -150,4 +144,24 @@ TEST(LaunchValues, SpellingWindowIsCentredOnTheMainScreen)
     setLaunchValues();
     Screen::setTestScreens(std::nullopt);
     EXPECT_EQ(gSpellingWindowPosition, "390,308"); // (1280-500)/2, (777-160)/2 whole
+}
+
+namespace {
+int stepsRun = 0;
+QString sectionNameSeenByStep;
+} // namespace
+
+TEST(LaunchValues, AStepAddedRunsOnEveryLaunchAfterTheSharedValues)
+{
+    static const bool added = addLaunchStep([] {
+        ++stepsRun;
+        sectionNameSeenByStep = gSectionName;
+    });
+    EXPECT_TRUE(added);
+    stepsRun = 0;
+    gSectionName = "x";
+    setLaunchValues();
+    setLaunchValues();
+    EXPECT_EQ(stepsRun, 2);
+    EXPECT_EQ(sectionNameSeenByStep, "Untitled");
 }

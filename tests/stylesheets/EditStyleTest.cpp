@@ -3,6 +3,7 @@
 #include "src/shared/AppState.h"
 #include "src/shared/DialogHandOver.h"
 #include "src/shared/PreferenceValues.h"
+#include "src/stylesheets/StyleGlobals.h"
 
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/EditField.h"

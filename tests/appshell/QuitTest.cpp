@@ -1,0 +1,169 @@
+// The application as the user ends it: the real program on a real X server (an Xvfb of the test's
+// own, with and without a window manager), quit with Ctrl+Q or by closing its last document
+// window, timed until its process has ended.
+
+#include "tests/support/Slowdown.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+
+namespace {
+
+// Runs a tool to its end and gives what it printed; empty when it failed.
+QString run(const QString &program, const QStringList &arguments, const QProcessEnvironment &env,
+            int limitMs = 30000)
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(program, arguments);
+    if (!p.waitForFinished(limitMs) || p.exitCode() != 0)
+        return QString();
+    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+}
+
+class Display {
+public:
+    explicit Display(const QString &windowManager)
+    {
+        server_.start(QStandardPaths::findExecutable(QStringLiteral("Xvfb")),
+                      {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                       QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        if (!server_.waitForStarted())
+            return;
+        QString number;
+        for (int i = 0; i < 100 && !number.contains(QLatin1Char('\n')); ++i) {
+            server_.waitForReadyRead(100);
+            number += QString::fromLatin1(server_.readAllStandardOutput());
+        }
+        number = number.trimmed();
+        if (number.isEmpty())
+            return;
+        env_ = QProcessEnvironment::systemEnvironment();
+        env_.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + number);
+        if (!windowManager.isEmpty()) {
+            manager_.setProcessEnvironment(env_);
+            manager_.start(windowManager, {});
+            if (!manager_.waitForStarted())
+                return;
+            manager_.waitForFinished(700); // settles; it keeps running
+        }
+        ready_ = true;
+    }
+    ~Display()
+    {
+        for (QProcess *p : {&manager_, &server_}) {
+            if (p->state() == QProcess::NotRunning)
+                continue;
+            p->terminate();
+            if (!p->waitForFinished(5000))
+                p->kill();
+        }
+    }
+    bool ready() const { return ready_; }
+    const QProcessEnvironment &environment() const { return env_; }
+
+private:
+    QProcess server_;
+    QProcess manager_;
+    QProcessEnvironment env_;
+    bool ready_ = false;
+};
+
+// One launch of the program in a home folder of its own, its document window waited for and
+// focused, then the keys: the milliseconds from their delivery to the process's end, or -1 when
+// the launch or the quit failed (with why in *failure).
+qint64 quitTime(const Display &display, const QString &keys, QString *failure)
+{
+    QTemporaryDir home;
+    QProcessEnvironment env = display.environment();
+    for (const char *name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME",
+                             "XDG_RUNTIME_DIR", "TMPDIR"}) {
+        const QString folder = home.filePath(QString::fromLatin1(name));
+        QDir().mkpath(folder);
+        env.insert(QString::fromLatin1(name), folder);
+    }
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.remove(QStringLiteral("QT_SCALE_FACTOR"));
+
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start(QStringLiteral(ORVELLA_BUILD_DIR "/src/orvella"), {});
+    if (!program.waitForStarted()) {
+        *failure = QStringLiteral("the program did not start");
+        return -1;
+    }
+    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    // The first run's sample document, shown once the launch has ended.
+    const QString window = run(xdotool, {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                                         QStringLiteral("--name"), QStringLiteral("Sample Document")},
+                               env, 60000)
+                               .section(QLatin1Char('\n'), 0, 0);
+    if (window.isEmpty()) {
+        program.kill();
+        program.waitForFinished(5000);
+        *failure = QStringLiteral("no document window: ") + QString::fromLocal8Bit(program.readAll());
+        return -1;
+    }
+    run(xdotool, {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window}, env);
+    run(xdotool, {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}, env);
+    // Lets the window take the focus and the launch's last events run.
+    program.waitForFinished(1500);
+    if (program.state() == QProcess::NotRunning) {
+        *failure = QStringLiteral("the program ended before the quit");
+        return -1;
+    }
+    run(xdotool, {QStringLiteral("key"), keys}, env);
+    QElapsedTimer clock;
+    clock.start();
+    if (!program.waitForFinished(20000)) {
+        program.kill();
+        program.waitForFinished(5000);
+        *failure = keys + QStringLiteral(" did not end the program");
+        return -1;
+    }
+    const qint64 took = clock.elapsed();
+    if (program.exitStatus() != QProcess::NormalExit || program.exitCode() != 0) {
+        *failure = QStringLiteral("the program ended with a failure: ") + QString::fromLocal8Bit(program.readAll());
+        return -1;
+    }
+    return took;
+}
+
+} // namespace
+
+// Ctrl+Q ends the process within 0.2 s, and so does closing the last document window (Ctrl+W):
+// nothing lingers once the windows have gone (no timer, thread or teardown waited for), with a
+// window manager and on a bare X server alike. The fastest of three quits counts, so that a busy
+// machine holding the program up once does not decide.
+TEST(QuitTest, TheProcessEndsAtOnceAfterCtrlQOrTheLastWindowsClose)
+{
+    for (const QString &manager : {QStringLiteral("openbox"), QString()}) {
+        SCOPED_TRACE(manager.isEmpty() ? "no window manager" : manager.toStdString());
+        const Display display(manager.isEmpty() ? QString() : QStandardPaths::findExecutable(manager));
+        ASSERT_TRUE(display.ready()) << "Xvfb or the window manager did not start";
+        for (const QString &keys : {QStringLiteral("ctrl+q"), QStringLiteral("ctrl+w")}) {
+            SCOPED_TRACE(keys.toStdString());
+            qint64 fastest = std::numeric_limits<qint64>::max();
+            for (int attempt = 0; attempt < 3 && fastest >= 200 * kSlowdown; ++attempt) {
+                QString failure;
+                const qint64 took = quitTime(display, keys, &failure);
+                ASSERT_GE(took, 0) << failure.toStdString();
+                fastest = std::min(fastest, took);
+            }
+            std::printf("[ figures ] %s to the end of the process%s: %lld ms (fastest of up to three)\n",
+                        qPrintable(keys), manager.isEmpty() ? " without a window manager" : " with openbox",
+                        (long long)fastest);
+            EXPECT_LT(fastest, 200 * kSlowdown);
+        }
+    }
+}
