@@ -106,6 +106,9 @@ void PageModel::layOut(Graphics &g, PrintPass *pass)
 
 LayoutSteps PageModel::layOutSteps(Graphics &g, PrintPass *pass)
 {
+    // Until the layout ends (or is dropped), also between the preview's slices, no font is set up
+    // ahead of a print.
+    const PrintUnderWay underWay;
     const bool drawing = pass && pass->drawing;
     buildingModel_ = !pass;
     breaker_.forgetMeasuredPrefixes();

@@ -131,6 +131,7 @@ void PageModel::printRun()
     std::unique_ptr<PageContext> context = OpenPrinterDialog(*printer);
     if (!context)
         return;
+    const PrintUnderWay underWay;
     // A PDF file's pages can be drawn on threads of their own once the text is laid out: the
     // pages and their drawing are those of the direct road.
     if (needTwoLoops() || (context->drawsInParts() && drawingThreads != 0)) {
