@@ -15,6 +15,16 @@
 // LibreOffice turns the same text, written as RTF, into a PDF when installed; the ratio ours /
 // LibreOffice is printed.
 //
+// After those, the user's road, each round in a fresh process of this program started as the
+// program entry starts the application: the novel, saved as a document file, opened through the
+// application's own road (as File > Open does, which has the fonts set up in the background), then
+// after a pause File > Print Preview chosen from the menu (its range dialog answered by Check All
+// and OK; the preview shown, its first page, then its last page laid out) and chosen again, or
+// File > Print All chosen to a PDF file right after the open and 1 s after it. Beside them
+// LibreOffice turns the novel's RTF into a PDF, each run timed; every row gives the median and the
+// worst of its rounds (BENCH_ROUNDS, 5 unless set; 0 leaves the road out) and the ratio to LibreOffice's median, with the
+// machine's load before and after.
+//
 //   bench_print
 
 #include "bench/BenchDocument.h"
@@ -23,6 +33,7 @@
 #include "bench/PeerTiming.h"
 #include "bench/StyledProse.h"
 
+#include "src/appshell/App.h"
 #include "src/appshell/Subsystems.h"
 #include "src/document/docWindow.h"
 #include "src/printing/PrintingGlobals.h"
@@ -34,6 +45,8 @@
 #include "src/printing/LineBreaker.h"
 #include "src/printing/PrintDialog.h"
 #include "src/printing/Printing.h"
+#include "src/storage/FileTypes.h"
+#include "src/storage/fileModule.h"
 
 #include "platform/files/AtomicSave.h"
 #include "platform/files/FolderItem.h"
@@ -41,14 +54,23 @@
 #include "platform/print/PrinterSetup.h"
 #include "platform/testing/KeyPress.h"
 #include "platform/ui/dialogs/ModalHook.h"
+#include "platform/ui/menus/Menus.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <thread>
+#include <vector>
 
 using namespace GlobalsModule;
 using namespace PrintGlobals;
@@ -193,6 +215,14 @@ void PrintPreview(benchmark::State &state)
 }
 BENCHMARK(PrintPreview)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The CPU time of every thread of this process so far (ms).
+double processCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
 // The preview's page building alone, on the print text the command prepared.
 void PreviewLayout(benchmark::State &state)
 {
@@ -204,18 +234,28 @@ void PreviewLayout(benchmark::State &state)
     ModalHook::setWindowHandler({});
     const QString text = gTheText;
     auto picture = NewPicture(612, 792, 16);
+    double cpuMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         PrintDialog layout;
         layout.leftMargin = layout.topMargin = layout.rightMargin = layout.bottomMargin = 72;
         layout.pageWidth = 612 - 144;
         layout.pageHeight = 792 - 144;
+        if (qEnvironmentVariableIsSet("BENCH_LAYOUT_THREADS"))
+            layout.layoutThreads = qEnvironmentVariableIntValue("BENCH_LAYOUT_THREADS");
         gTheText = text;
+        const double cpuBefore = processCpuMs();
         state.ResumeTiming();
         layout.buildDoc(*picture->Graphics());
+        state.PauseTiming();
+        cpuMs += processCpuMs() - cpuBefore;
+        state.ResumeTiming();
         pages = layout.totalPages;
     }
     state.counters["pages"] = pages;
+    // The work of every thread of the process, which a busy machine does not inflate as it
+    // inflates the time.
+    state.counters["cpu_all_threads_ms"] = cpuMs / double(state.iterations());
     closeDocument(w);
 }
 BENCHMARK(PreviewLayout)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -265,13 +305,196 @@ void PrintToPdfNoPageCount(benchmark::State &state)
 }
 BENCHMARK(PrintToPdfNoPageCount)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// ---- The user's road ----
+
+// Lets events run for ms milliseconds, as they run while the user reads.
+void letEventsRun(int ms)
+{
+    QElapsedTimer since;
+    since.start();
+    while (since.elapsed() < ms)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// One round in this fresh process: the application set up as the program entry sets it up, the
+// document at path opened through its own road, pauseMs of events, then the command from the
+// menu. Prints the round's figures on one line and ends the process: for "preview" the first
+// page shown, the whole laid out, the whole of the second preview (ms) and the page count; for
+// "print" the print's time (ms) and the file's bytes.
+int userRound(const QString &kind, const QString &path, int pauseMs)
+{
+    GlobalsModule::setLaunchValues();
+    PrintGlobals::setLaunchValues();
+    PrintGlobals::installPrefsBindings();
+    FileTypes::_Initialize();
+    App application;
+    application.install();
+    gPrinterSettings = PrinterSetup().SetupString();
+    application.openFile(GetFolderItem(path));
+    docWindow *doc = application.returnFrontDoc();
+    if (!doc)
+        std::_Exit(1);
+    letEventsRun(pauseMs);
+    int pages = 0;
+    answerDialogs(pages);
+    if (kind == QLatin1String("preview")) {
+        gSinceCommand.start();
+        Menus::choose(QStringLiteral("FilePrintPreview"));
+        const double firstPage = gFirstPageShownMs;
+        const double firstWhole = gLaidOutMs;
+        letEventsRun(200);
+        gSinceCommand.start();
+        Menus::choose(QStringLiteral("FilePrintPreview"));
+        std::printf("%.1f %.1f %.1f %d\n", firstPage, firstWhole, gLaidOutMs, pages);
+    } else {
+        const QString pdf = inBenchFolder(QStringLiteral("road.pdf"));
+        ModalHook::setRequestHandler([pdf](ModalRequest &request) {
+            if (request.kind != ModalRequest::Kind::Printer)
+                return false;
+            request.confirmed = true;
+            request.path = pdf;
+            return true;
+        });
+        QElapsedTimer printing;
+        printing.start();
+        Menus::choose(QStringLiteral("FilePrintAll"));
+        const double ms = double(printing.nsecsElapsed()) / 1e6;
+        std::printf("%.1f %lld\n", ms, qint64(QFileInfo(pdf).size()));
+    }
+    std::fflush(stdout);
+    std::_Exit(0); // the figures are out; tearing the application down adds nothing to them
+}
+
+// The machine's load over the last minute, as uptime gives it.
+QString loadNow()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).section(u' ', 0, 0) : QStringLiteral("?");
+}
+
+// The figures of a round of this program in a fresh process (--user-round kind path pause); empty
+// when it failed.
+QList<double> roundFigures(const QString &kind, const QString &path, int pauseMs)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), inBenchFolder(QStringLiteral("home")));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), inBenchFolder(QStringLiteral("home/.config")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), inBenchFolder(QStringLiteral("home/.local/share")));
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.start(QStringLiteral("/proc/self/exe"),
+                {QStringLiteral("--user-round"), kind, path, QString::number(pauseMs)});
+    QList<double> figures;
+    if (!child.waitForFinished(600000) || child.exitCode() != 0)
+        return figures;
+    for (const QByteArray &field : child.readAllStandardOutput().trimmed().split(' '))
+        figures.append(field.toDouble());
+    return figures;
+}
+
+struct Row {
+    const char *name;
+    std::vector<double> ms;
+};
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+double worst(const std::vector<double> &v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
+
+// The user's road, rounds times over, beside LibreOffice's conversion of the novel's RTF.
+void userRoad(const QString &rtfFile)
+{
+    bool set = false;
+    const int rounds = qEnvironmentVariableIntValue("BENCH_ROUNDS", &set);
+    const int count = set ? rounds : 5;
+    if (count < 1)
+        return;
+    const QString document = inBenchFolder(QStringLiteral("Novel.ovx"));
+    {
+        docWindow *w = printableNovel();
+        const QString error = fileModule::saveTheDocumentXML(w, GetFolderItem(document), QString());
+        closeDocument(w);
+        if (!error.isEmpty()) {
+            std::printf("\nuser's road: the novel could not be saved (%s)\n", qPrintable(error));
+            return;
+        }
+    }
+    const QString loadBefore = loadNow();
+    Row firstPage{"Print Preview, first page shown (first after the open, 1 s after it)", {}};
+    Row firstWhole{"Print Preview, whole laid out (first after the open, 1 s after it)", {}};
+    Row laterWhole{"Print Preview, whole laid out (the second)", {}};
+    Row printAtOnce{"Print All to PDF, right after the open", {}};
+    Row printLater{"Print All to PDF, 1 s after the open", {}};
+    int pages = 0;
+    bool failed = false;
+    for (int r = 0; r < count; ++r) {
+        const QList<double> preview = roundFigures(QStringLiteral("preview"), document, 1000);
+        const QList<double> atOnce = roundFigures(QStringLiteral("print"), document, 0);
+        const QList<double> later = roundFigures(QStringLiteral("print"), document, 1000);
+        if (preview.size() != 4 || atOnce.size() != 2 || later.size() != 2 || atOnce[1] < 100000) {
+            failed = true;
+            break;
+        }
+        firstPage.ms.push_back(preview[0]);
+        firstWhole.ms.push_back(preview[1]);
+        laterWhole.ms.push_back(preview[2]);
+        pages = int(preview[3]);
+        printAtOnce.ms.push_back(atOnce[0]);
+        printLater.ms.push_back(later[0]);
+    }
+    if (failed) {
+        std::printf("\nuser's road: a round failed\n");
+        return;
+    }
+    // LibreOffice in a profile of its own, so that another instance on the machine is not joined.
+    Row peer{"LibreOffice rtf to pdf (soffice --headless --convert-to pdf)", {}};
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    const QString profile = QStringLiteral("-env:UserInstallation=file://") + inBenchFolder(QStringLiteral("lo"));
+    for (int r = 0; r < count && !soffice.isEmpty(); ++r) {
+        QProcess p;
+        QElapsedTimer t;
+        t.start();
+        p.start(soffice, {profile, QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+                          QStringLiteral("--outdir"), inBenchFolder(QStringLiteral("soffice")), rtfFile});
+        if (!p.waitForFinished(600000) || p.exitCode() != 0) {
+            peer.ms.clear();
+            break;
+        }
+        peer.ms.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    std::printf("\nThe user's road, %d rounds (%d pages), load %s before and %s after on %d cores:\n", count, pages,
+                qPrintable(loadBefore), qPrintable(loadNow()), int(std::thread::hardware_concurrency()));
+    const double peerMedian = median(peer.ms);
+    for (const Row *row : {&firstPage, &firstWhole, &laterWhole, &printAtOnce, &printLater, &peer}) {
+        if (row->ms.empty()) {
+            std::printf("  %-72s skipped, not installed (or failed)\n", row->name);
+            continue;
+        }
+        std::printf("  %-72s median %8.1f ms, worst %8.1f ms", row->name, median(row->ms), worst(row->ms));
+        if (row != &peer && peerMedian > 0)
+            std::printf(", ratio ours / LibreOffice %.3f", median(row->ms) / peerMedian);
+        std::printf("\n");
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    registerSubsystems();
     offscreenUnlessSet();
     QApplication app(argc, argv);
+    if (argc == 5 && qstrcmp(argv[1], "--user-round") == 0) {
+        QApplication::setQuitOnLastWindowClosed(false);
+        return userRound(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), std::atoi(argv[4]));
+    }
+    registerSubsystems();
     benchmark::Initialize(&argc, argv);
 
     QString text;
@@ -289,10 +512,12 @@ int main(int argc, char **argv)
     KeepTimes keeper;
     benchmark::RunSpecifiedBenchmarks(&keeper);
 
-    const QString peerFolder = inBenchFolder(QStringLiteral("soffice"));
-    const double soffice = timeTool("soffice", {"--headless", "--convert-to", "pdf", "--outdir", peerFolder, rtfFile});
     const double ours = keeper.timeStartingWith("PrintToPdf/");
     const double onePass = keeper.timeStartingWith("PrintToPdfNoPageCount");
+    const QString peerFolder = inBenchFolder(QStringLiteral("soffice"));
+    const double soffice = ours > 0 || onePass > 0
+                               ? timeTool("soffice", {"--headless", "--convert-to", "pdf", "--outdir", peerFolder, rtfFile})
+                               : 0;
     if (soffice < 0)
         std::printf("\nLibreOffice (soffice --headless --convert-to pdf): skipped, not installed (or failed)\n");
     else if (ours > 0)
@@ -301,6 +526,7 @@ int main(int argc, char **argv)
     if (soffice > 0 && onePass > 0)
         std::printf("LibreOffice rtf to pdf %.1f ms; PrintToPdfNoPageCount %.1f ms; ratio ours / LibreOffice %.2f\n",
                     soffice, onePass, onePass / soffice);
+    userRoad(rtfFile);
     benchmark::Shutdown();
     return 0;
 }

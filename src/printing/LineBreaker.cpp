@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <chrono>
 #include <map>
+#include <unordered_map>
 
 namespace {
 
@@ -132,6 +133,8 @@ public:
     }
 
     // Lets a thread set up the next font; false once every thread has them all (or stopped).
+    // While a print is under way none is let through: the print's threads set up the fonts they
+    // need under the lock the fonts share, and a font set up ahead would hold it.
     bool allowOneFont()
     {
         {
@@ -139,6 +142,8 @@ public:
             if (stopPreparing_.load() || preparedThreads_ >= preparingThreads_)
                 return false;
         }
+        if (printsUnderWay_.load() > 0)
+            return true;
         {
             std::lock_guard lock(allowMutex_);
             allowed_ = true;
@@ -167,6 +172,10 @@ public:
         std::lock_guard lock(mutex_);
         return started_;
     }
+
+    void printStarts() { printsUnderWay_.fetch_add(1); }
+    void printEnds() { printsUnderWay_.fetch_sub(1); }
+    int fontsSetUpAhead() const { return fontsSetUpAhead_.load(); }
 
 private:
     void startThread()
@@ -231,6 +240,7 @@ private:
             if (stopPreparing_.load())
                 return false;
             measuringContext(style);
+            fontsSetUpAhead_.fetch_add(1);
         }
         return true;
     }
@@ -258,6 +268,8 @@ private:
     bool allowed_ = false;
     // Held while a thread sets up a font ahead: one at a time.
     std::mutex settingUp_;
+    std::atomic<int> printsUnderWay_{0};
+    std::atomic<int> fontsSetUpAhead_{0};
 };
 
 } // namespace
@@ -303,6 +315,21 @@ void stopPreparingLineBreaks()
 int lineBreakThreadsPrepared()
 {
     return BreakThreads::get().prepared();
+}
+
+int lineBreakFontsSetUpAhead()
+{
+    return BreakThreads::get().fontsSetUpAhead();
+}
+
+PrintUnderWay::PrintUnderWay()
+{
+    BreakThreads::get().printStarts();
+}
+
+PrintUnderWay::~PrintUnderWay()
+{
+    BreakThreads::get().printEnds();
 }
 
 int clampToInt(double v)
@@ -517,6 +544,39 @@ PieceCuts cutPiece(LineBreaker &breaker, Graphics &g, QStringView piece, int pag
     return cuts;
 }
 
+namespace {
+
+struct DigestHash {
+    std::size_t operator()(const std::pair<quint64, quint64> &d) const { return std::size_t(d.first ^ (d.second * 31)); }
+};
+
+// The cuts of paragraphs earlier layouts worked out, by digest, with the layout that last used
+// each. Read and written as a layout starts and ends.
+struct KeptCutsStore {
+    struct Entry {
+        std::vector<PieceCuts> cuts;
+        quint64 usedBy = 0;
+    };
+    std::mutex mutex;
+    std::unordered_map<std::pair<quint64, quint64>, Entry, DigestHash> entries;
+    quint64 layouts = 0;
+    qsizetype lastKept = 0;
+};
+
+KeptCutsStore &keptCuts()
+{
+    static KeptCutsStore *store = new KeptCutsStore;
+    return *store;
+}
+
+} // namespace
+
+qsizetype lastLayoutKeptParagraphs()
+{
+    std::lock_guard lock(keptCuts().mutex);
+    return keptCuts().lastKept;
+}
+
 CutsAhead::CutsAhead(const QString &text, QList<Piece> pieces, QList<Style> styles, int pageWidth, int leftMargin,
                      int threads, qsizetype threadsFrom)
     : text_(text), pieces_(std::move(pieces)), styles_(std::move(styles)), pageWidth_(pageWidth),
@@ -542,6 +602,7 @@ CutsAhead::CutsAhead(const QString &text, QList<Piece> pieces, QList<Style> styl
         sameStyleAs_[s] = firstOfStyle.value(key, int(s));
         firstOfStyle.insert(key, sameStyleAs_[s]);
     }
+    takeKeptCuts();
     qsizetype first = 0;
     while (first < count && pieces_[paragraphs_[first]].start < threadsFrom)
         ++first;
@@ -563,6 +624,67 @@ CutsAhead::~CutsAhead()
     stop_.store(true);
     for (int left = working_->load(); left > 0; left = working_->load())
         working_->wait(left);
+    keepCuts();
+}
+
+void CutsAhead::takeKeptCuts()
+{
+    // Two digests of the paragraph's pieces (their text, length and measuring style) and the
+    // line's measure, each 64 bits with a seed of its own: a paragraph whose cuts differ never
+    // passes for another in practice.
+    const qsizetype count = paragraphs_.size() - 1;
+    std::vector<std::size_t> styleHashes(std::size_t(styles_.size()));
+    for (qsizetype s = 0; s < styles_.size(); ++s)
+        styleHashes[std::size_t(s)] = qHash(styles_[s].key());
+    digests_.resize(std::size_t(count));
+    for (qsizetype p = 0; p < count; ++p) {
+        quint64 a = qHashMulti(0x9e3779b97f4a7c15ULL, pageWidth_, leftMargin_);
+        quint64 b = qHashMulti(0xc2b2ae3d27d4eb4fULL, leftMargin_, pageWidth_);
+        for (qsizetype i = paragraphs_[p]; i < paragraphs_[p + 1]; ++i) {
+            const Piece &piece = pieces_[i];
+            const QStringView text = QStringView(text_).mid(piece.start, piece.length);
+            const std::size_t style = styleHashes[std::size_t(piece.style)];
+            a = qHashMulti(a, text, style, piece.length);
+            b = qHashMulti(b, piece.length, style, qHash(text, std::size_t(b)));
+        }
+        digests_[std::size_t(p)] = {a, b};
+    }
+    KeptCutsStore &store = keptCuts();
+    std::lock_guard lock(store.mutex);
+    const quint64 layout = layout_ = ++store.layouts;
+    for (qsizetype p = 0; p < count; ++p) {
+        const auto found = store.entries.find(digests_[std::size_t(p)]);
+        if (found == store.entries.end()
+            || found->second.cuts.size() != std::size_t(paragraphs_[p + 1] - paragraphs_[p]))
+            continue;
+        found->second.usedBy = layout;
+        std::copy(found->second.cuts.cbegin(), found->second.cuts.cend(),
+                  cuts_.begin() + std::ptrdiff_t(paragraphs_[p]));
+        state_[p].store(2, std::memory_order_relaxed);
+        ++kept_;
+    }
+    store.lastKept = kept_;
+}
+
+void CutsAhead::keepCuts()
+{
+    KeptCutsStore &store = keptCuts();
+    std::lock_guard lock(store.mutex);
+    const quint64 layout = layout_;
+    const qsizetype count = paragraphs_.size() - 1;
+    for (qsizetype p = 0; p < count; ++p) {
+        if (state_[p].load(std::memory_order_acquire) != 2)
+            continue;
+        KeptCutsStore::Entry &entry = store.entries[digests_[std::size_t(p)]];
+        if (entry.usedBy != layout) {
+            entry.cuts.assign(cuts_.cbegin() + std::ptrdiff_t(paragraphs_[p]),
+                              cuts_.cbegin() + std::ptrdiff_t(paragraphs_[p + 1]));
+            entry.usedBy = layout;
+        }
+    }
+    // The paragraphs of the last two layouts stay, so that memory holds about two texts' cuts.
+    for (auto it = store.entries.begin(); it != store.entries.end();)
+        it = it->second.usedBy + 1 < store.layouts ? store.entries.erase(it) : std::next(it);
 }
 
 QString CutsAhead::Style::key() const

@@ -133,6 +133,11 @@ public:
     CutsAhead(const CutsAhead &) = delete;
     CutsAhead &operator=(const CutsAhead &) = delete;
 
+    // The paragraphs whose cuts an earlier layout worked out (the same pieces in the same
+    // styles, on a line of the same measure): they are ready from the start, for the layout as
+    // for the threads, which measure only the others.
+    qsizetype keptParagraphs() const { return kept_; }
+
     qsizetype size() const { return pieces_.size(); }
     const Piece &piece(qsizetype i) const { return pieces_[i]; }
     // The cuts of piece i once a thread has worked out its paragraph, reckoned from the left
@@ -147,6 +152,10 @@ public:
 
 private:
     void work();
+    // The cuts of the paragraphs earlier layouts worked out, taken in; those of this text's
+    // paragraphs worked out now, kept for the next (only the last two layouts' are kept).
+    void takeKeptCuts();
+    void keepCuts();
 
     const QString text_;
     const QList<Piece> pieces_;
@@ -167,7 +176,15 @@ private:
     bool takenReady_ = false;
     // The threads still on this text's work.
     std::shared_ptr<std::atomic<int>> working_ = std::make_shared<std::atomic<int>>(0);
+    // Per paragraph, a digest of its pieces and the line's measure, by which its cuts are kept.
+    std::vector<std::pair<quint64, quint64>> digests_;
+    qsizetype kept_ = 0;
+    // This layout's number among the layouts that took kept cuts.
+    quint64 layout_ = 0;
 };
+
+// The paragraphs the last layout's CutsAhead took from those earlier layouts worked out.
+qsizetype lastLayoutKeptParagraphs();
 
 // job run once on each of count threads kept from one print to the next (the line-break threads,
 // more started when too few are free), each followed by done on its thread: they keep the fonts
@@ -192,3 +209,16 @@ bool allowLineBreakFont();
 void stopPreparingLineBreaks();
 // The threads that have set up every context of the last prepareLineBreaks (or stopped on it).
 int lineBreakThreadsPrepared();
+// The fonts set up ahead so far in this process.
+int lineBreakFontsSetUpAhead();
+
+// A print (or a preview's layout) under way: while one stands, allowLineBreakFont lets no font
+// be set up ahead (and still answers true while fonts are left), so that the fonts' lock is the
+// print's.
+class PrintUnderWay {
+public:
+    PrintUnderWay();
+    ~PrintUnderWay();
+    PrintUnderWay(const PrintUnderWay &) = delete;
+    PrintUnderWay &operator=(const PrintUnderWay &) = delete;
+};

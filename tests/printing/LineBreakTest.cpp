@@ -425,6 +425,34 @@ TEST_F(PrintTest, FontsSetUpAheadOneAtEachAllowServeTheLayout)
     EXPECT_EQ(layout(threads), alone);
 }
 
+// The fonts set up ahead yield to a print: while one is under way no allow lets a font through
+// (the allows still say fonts are left), and once it has ended they go on.
+TEST_F(PrintTest, FontsSetUpAheadWaitWhileAPrintIsUnderWay)
+{
+    QList<CutsAhead::Style> styles;
+    for (int size = 93; size < 103; ++size)
+        styles.append({QStringLiteral("Geneva"), size, size % 2 == 0, false, false});
+    prepareLineBreaks(styles, 2);
+    const int before = lineBreakFontsSetUpAhead();
+    {
+        const PrintUnderWay printing;
+        for (int k = 0; k < 10; ++k) {
+            EXPECT_TRUE(allowLineBreakFont());
+            QThread::msleep(5);
+        }
+        QThread::msleep(60);
+        EXPECT_EQ(lineBreakFontsSetUpAhead(), before) << "a font was set up during the print";
+    }
+    QElapsedTimer waited;
+    waited.start();
+    while (lineBreakFontsSetUpAhead() < before + 3 && waited.elapsed() < 10000) {
+        allowLineBreakFont();
+        QThread::msleep(5);
+    }
+    EXPECT_GE(lineBreakFontsSetUpAhead(), before + 3);
+    stopPreparingLineBreaks();
+}
+
 // The application's end stops the fonts set up ahead at once: it waits for the one being set up,
 // not for those left, and no font is set up after it. The fastest of three stops counts, each on
 // fonts of its own, so that a busy machine holding up one thread does not decide.
@@ -479,6 +507,41 @@ TEST_F(PrintTest, KeptWidthsGiveTheSameLayoutTwiceAndSeeAnEdit)
         fresh->buildDoc(real);
         EXPECT_EQ(edited, layoutDump(*fresh)) << threads;
     }
+}
+
+// A later layout of the same text takes the line breaks an earlier one worked out, paragraph by
+// paragraph, and gives the same pages; an edited paragraph, and a line of another measure, are
+// worked out again, and the pages are those a fresh layout finds.
+TEST_F(PrintTest, ALaterLayoutTakesTheLineBreaksOfUnchangedParagraphsAndSeesAnEdit)
+{
+    Picture picture(612, 792);
+    Graphics &real = *picture.Graphics();
+    QList<StyleRun> runs = longFixtureRuns(30);
+    // A measure no other test lays out, so that nothing is kept for it yet.
+    constexpr int kWidth = 157;
+    auto layout = [&](int width, int threads) {
+        setPrintText(runs);
+        auto w = engine(width, 200);
+        w->layoutThreads = threads;
+        w->buildDoc(real);
+        return layoutDump(*w).join(u'\n').toStdString();
+    };
+    const std::string first = layout(kWidth, 3);
+    EXPECT_EQ(lastLayoutKeptParagraphs(), 0);
+    EXPECT_EQ(layout(kWidth, 3), first);
+    const qsizetype kept = lastLayoutKeptParagraphs();
+    EXPECT_GT(kept, 40) << "every paragraph of the text is kept";
+
+    // A word made wider: its paragraph is worked out again, the others are taken.
+    runs[1].Text.replace(QStringLiteral("quiet morning"), QStringLiteral("QUIET MORNING"));
+    const std::string edited = layout(kWidth, 3);
+    EXPECT_LT(lastLayoutKeptParagraphs(), kept);
+    EXPECT_GE(lastLayoutKeptParagraphs(), kept - 2);
+    EXPECT_NE(edited, first);
+    EXPECT_EQ(edited, layout(kWidth, 0));
+
+    EXPECT_EQ(layout(kWidth + 40, 3), layout(kWidth + 40, 0));
+    EXPECT_EQ(lastLayoutKeptParagraphs(), 0) << "nothing of another measure is taken";
 }
 
 // A PDF job draws the runs that threads shaped ahead of the drawing as it draws runs shaped on the

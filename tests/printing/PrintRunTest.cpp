@@ -10,6 +10,7 @@
 #include "platform/files/ReplacingFile.h"
 #include "platform/graphics/Picture.h"
 #include "platform/print/PrinterSetup.h"
+#include "platform/testing/Growth.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/Keyboard.h"
@@ -903,4 +904,45 @@ TEST_F(PrintRunTest, PrintDuringThePreviewsLayoutPrintsEveryPage)
     ASSERT_GT(pages, 40);
     EXPECT_EQ(pdfPages(pdf), pages);
     EXPECT_TRUE(pdfPageText(pdf, pages).contains(QStringLiteral("Page %1 of %1").arg(pages)));
+}
+
+// The preview of a text four times as long, from the command to its last page laid out, costs
+// about four times as much: no step of it grows faster than the text. Each run's text is new, so
+// that no line break is taken from an earlier run.
+TEST_F(PrintRunTest, ThePreviewOfAFourTimesLongerTextCostsAboutFourTimesAsMuch)
+{
+    gPrintPreview = true;
+    int round = 0;
+    int pages = 0;
+    const double ratio = cpuGrowthRatioBelow(
+        5.0,
+        [&](int n) {
+            ++round;
+            QList<QPair<QString, QString>> sections;
+            QStringList names;
+            const QString sentence = QStringLiteral("Each page of the preview is laid out from the same print text "
+                                                    "the printer gets, in the same lines and pages. ");
+            for (int s = 1; s <= n; ++s) {
+                QString text;
+                for (int p = 0; p < 20; ++p)
+                    text += sentence.repeated(10) + QStringLiteral("Paragraph %1 of part %2, run %3.|").arg(p).arg(s).arg(round);
+                sections.append({QStringLiteral("Part %1").arg(s), text});
+                names.append(QStringLiteral("Part %1").arg(s));
+            }
+            docWindow *doc = printableDocument(sections);
+            TestResponder responder;
+            chooseSections(responder, names);
+            responder.onWindow([&](Window &window) {
+                auto &w = dynamic_cast<PrintDialog &>(window);
+                waitForLayout(w);
+                pages = w.totalPages;
+                w.closeButtonK_Action();
+            });
+            Printing::menuPrintAllSections(*doc);
+            doc->dontSave = true;
+            doc->Close();
+        },
+        4, 3);
+    EXPECT_LT(ratio, 5.0);
+    EXPECT_GT(pages, 40) << "the longer text's preview was laid out";
 }

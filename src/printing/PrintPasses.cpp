@@ -1,0 +1,196 @@
+#include "src/printing/PageModel.h"
+
+#include "src/printing/PagesInParts.h"
+
+#include "src/document/records/PrintGlobals.h"
+#include "src/shared/DialogHandOver.h"
+#include "src/shared/PreferenceValues.h"
+#include "src/shared/progressWindow.h"
+
+#include "platform/graphics/FirstGlyphs.h"
+#include "platform/graphics/FontTable.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/print/PageContext.h"
+#include "platform/print/PrinterSetup.h"
+#include "platform/ui/dialogs/MsgBox.h"
+
+#include <algorithm>
+#include <climits>
+#include <thread>
+#include <typeinfo>
+
+using namespace GlobalsModule;
+using namespace PrintGlobals;
+
+namespace {
+
+// A context that draws nothing, but notes the glyphs that drawing text would use first.
+class GlyphNotingGraphics : public MeasuringGraphics {
+public:
+    void noteInto(FirstGlyphs *uses) { uses_ = uses; }
+
+    void DrawString(const QString &text, double, double, double, bool) override
+    {
+        if (uses_)
+            uses_->noteString(*this, text);
+    }
+    void DrawShaped(const ShapedText &shaped, const QString &text, double, double) override
+    {
+        if (uses_)
+            uses_->noteShaped(*this, shaped, text);
+    }
+
+private:
+    FirstGlyphs *uses_ = nullptr;
+};
+
+} // namespace
+
+bool PageModel::needTwoLoops() const
+{
+    const QString header = (*gPrintHeadFoot[0]).s[0];
+    const QString footer = (*gPrintHeadFoot[1]).s[0];
+    return (header.contains(QStringLiteral("##")) && gUseHeader)
+        || (footer.contains(QStringLiteral("##")) && gUseFooter);
+}
+
+bool PageModel::withinPageRange(int page, const PageContext &g)
+{
+    return g.FirstPage() <= page && page <= g.LastPage();
+}
+
+void PageModel::printDoc(PageContext &g, bool drawing)
+{
+    PrintPass pass{g, drawing};
+    layOut(g.graphics(), &pass);
+}
+
+bool PageModel::printInParts(PageContext &context, int first, int last)
+{
+    const int threads = drawingThreads < 0 ? std::max(1, int(std::thread::hardware_concurrency())) : drawingThreads;
+    if (threads <= 0 || !context.drawsInParts())
+        return false;
+    // What the threads read stays as it is while they draw: the model, the header and footer
+    // records, the fonts they name (asked for here, so that the desktop's fonts are asked for
+    // on this thread only).
+    for (int n = first; n <= last; ++n) {
+        if (n < pages.size() && pages[n]) {
+            for (int i = 1; i <= pages[n]->lineCount(); ++i)
+                keepCentreCode(n, i);
+        }
+    }
+    for (const std::optional<pSnippetClass> &record : std::as_const(gPrintHeadFoot)) {
+        if (record && !record->fontName.isEmpty())
+            FontTable::family(record->fontName[0]);
+    }
+    const int copies = context.Copies();
+    int reported = 0;
+    std::vector<PagesShapedAhead::ShapedPage> shaped(size_t(std::max(0, last - first + 1)));
+    PagesInParts::Drawing drawing;
+    drawing.prepare = [&](int n, FirstGlyphs &uses) {
+        // One context a thread, so that its fonts are made once.
+        static thread_local GlyphNotingGraphics g;
+        g.noteInto(&uses);
+        PagesShapedAhead::ShapedPage &page = shaped[size_t(n - first)];
+        if (n < pages.size() && pages[n])
+            page = PagesShapedAhead::shapePage(g, *pages[n]);
+        DrawPlace at{leftMargin, topMargin, QString()};
+        drawPageAt(g, n, gUseHeader, gUseFooter, true, &page, at);
+    };
+    drawing.draw = [&](Graphics &g, int n) {
+        DrawPlace at{leftMargin, topMargin, QString()};
+        drawPageAt(g, n, gUseHeader, gUseFooter, true, &shaped[size_t(n - first)], at);
+    };
+    const PagesInParts::Result result = PagesInParts::print(context, first, last, threads, drawing, [&](int drawn) {
+        if (doProgress && drawn > reported)
+            progressWindow::get().updateProgress(QString(), (drawn - reported) * copies);
+        reported = drawn;
+        yieldToEvents();
+        return !stopped();
+    });
+    // The shaped pages (a few lists for every run) are freed on another thread: the file is
+    // written.
+    auto doomed = std::make_shared<std::vector<PagesShapedAhead::ShapedPage>>(std::move(shaped));
+    runOnKeptThreads(1, [doomed]() mutable { doomed.reset(); }, [] {});
+    doomed.reset();
+    switch (result.outcome) {
+    case PagesInParts::Outcome::NotDrawn:
+        return false;
+    case PagesInParts::Outcome::Failed:
+        MsgBox(QStringLiteral("The PDF file could not be written. ") + result.error);
+        break;
+    case PagesInParts::Outcome::Stopped:
+    case PagesInParts::Outcome::Written:
+        break;
+    }
+    return true;
+}
+
+void PageModel::printRun()
+{
+    std::unique_ptr<PageContext> context = OpenPrinterDialog(*printer);
+    if (!context)
+        return;
+    const PrintUnderWay underWay;
+    // A PDF file's pages can be drawn on threads of their own once the text is laid out: the
+    // pages and their drawing are those of the direct road.
+    if (needTwoLoops() || (context->drawsInParts() && drawingThreads != 0)) {
+        printFromPages(*context);
+    } else {
+        for (int copy = 1; copy <= context->Copies() && !closed(); ++copy)
+            printDoc(*context, true);
+    }
+    // A stopped job leaves no file behind.
+    if (closed())
+        context->discard();
+}
+
+void PageModel::printFromPages(PageContext &context)
+{
+    // The page count a header or footer shows is known only once the whole text is laid out:
+    // the pages are laid out once and kept, and every copy is drawn from them.
+    Graphics &g = context.graphics();
+    layOut(g, nullptr);
+    if (closed())
+        return;
+    const int first = std::max(1, context.FirstPage());
+    const int last = std::min(context.LastPage(), totalPages);
+    if (last < first)
+        return;
+    // A text long enough to show the layout's progress shows the drawing's as well.
+    const qint64 sheets = qint64(last - first + 1) * std::max(1, context.Copies());
+    if (doProgress)
+        progressWindow::get().startProgress(QStringLiteral("Building pages..."), QString(),
+                                            int(std::min<qint64>(sheets, INT_MAX)));
+    if (printInParts(context, first, last)) {
+        const bool cancelled = !closed() && stopped();
+        if (doProgress)
+            progressWindow::get().stopProgress();
+        doProgress = false;
+        if (cancelled)
+            closeRun();
+        return;
+    }
+    // The pages' runs are shaped on other threads ahead of their drawing, where those measure as
+    // the context does.
+    const int threads = layoutThreads < 0 ? threadsBesideCaller() : layoutThreads;
+    const bool shapeAhead = threads > 0 && typeid(g) == typeid(Graphics);
+    for (int copy = 1; copy <= context.Copies() && !stopped(); ++copy) {
+        std::unique_ptr<PagesShapedAhead> shaped;
+        if (shapeAhead)
+            shaped = std::make_unique<PagesShapedAhead>(pages, first, last, threads);
+        for (int page = first; page <= last && !stopped(); ++page) {
+            context.beginPage();
+            drawPage(g, page, gUseHeader, gUseFooter, true, shaped ? shaped->take(page) : nullptr);
+            if (doProgress)
+                progressWindow::get().updateProgress(QString(), 1);
+            yieldToEvents();
+        }
+    }
+    const bool cancelled = !closed() && stopped();
+    if (doProgress)
+        progressWindow::get().stopProgress();
+    doProgress = false;
+    if (cancelled)
+        closeRun();
+}
