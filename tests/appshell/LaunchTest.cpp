@@ -106,17 +106,21 @@ TEST_F(AppShellTest, AQuitWritesThePreferencesOnceWithWhatTheWindowsAdded)
     gRecentDocs = {QString()};
     application->savePrefs();
 
-    // The writes as the folder sees them: each ends with the new file moved over the old.
+    // The writes as the folder sees them: each makes a new file and moves it over the old (the
+    // makings keep the moves apart, which the system would otherwise report as one).
     const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     ASSERT_GE(watch, 0);
-    ASSERT_GE(inotify_add_watch(watch, QFile::encodeName(QFileInfo(prefsPath()).path()).constData(), IN_MOVED_TO), 0);
+    ASSERT_GE(inotify_add_watch(watch, QFile::encodeName(QFileInfo(prefsPath()).path()).constData(),
+                                IN_CREATE | IN_MOVED_TO),
+              0);
     application->_FileQuit_Action();
     int writes = 0;
     alignas(inotify_event) char events[64 * 1024];
     for (ssize_t n; (n = ::read(watch, events, sizeof events)) > 0;) {
         for (char *p = events; p < events + n;) {
             const auto *event = reinterpret_cast<const inotify_event *>(p);
-            if (event->len > 0 && QString::fromUtf8(event->name) == QFileInfo(prefsPath()).fileName())
+            if ((event->mask & IN_MOVED_TO) && event->len > 0
+                && QString::fromUtf8(event->name) == QFileInfo(prefsPath()).fileName())
                 ++writes;
             p += sizeof(inotify_event) + event->len;
         }

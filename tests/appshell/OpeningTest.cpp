@@ -20,6 +20,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/StaticText.h"
 
+#include "tests/support/BytesRead.h"
 #include "tests/support/FifoRelease.h"
 
 #include <QElapsedTimer>
@@ -477,7 +478,9 @@ TEST_F(OpeningTest, AnOpenedDocumentHasThePrintFontsSetUpAhead)
 }
 
 // File > Open of a pipe or of a link to a device, named as a document or as an RTF file: refused
-// at once with a message that names it, nothing read and no window opened.
+// at once with a message that names it, nothing read and no window opened. "At once" is counted in
+// work, not time: the pipe is never waited on (its release never finds a reader) and no more is
+// read than the program's own small files.
 TEST_F(OpeningTest, APipeOrADeviceIsRefusedAtOnceAndNothingIsRead)
 {
     application->newDoc();
@@ -495,20 +498,22 @@ TEST_F(OpeningTest, APipeOrADeviceIsRefusedAtOnceAndNothingIsRead)
         else
             ASSERT_TRUE(QFile::link("/dev/zero", file));
         QStringList messages;
-        qint64 elapsed = 0;
+        qint64 read = 0;
+        bool waitedOn = false;
         {
             std::optional<FifoRelease> release;
             if (c.pipe)
-                release.emplace(file, 5000);
+                release.emplace(file, 2000);
             TestResponder responder;
             responder.press("OK");
-            QElapsedTimer clock;
-            clock.start();
+            const qint64 before = bytesReadSoFar();
             application->openFile(GetFolderItem(file));
-            elapsed = clock.elapsed();
+            read = bytesReadSoFar() - before;
             messages = responder.messages();
+            waitedOn = release && release->released();
         }
-        EXPECT_LT(elapsed, 2000);
+        EXPECT_FALSE(waitedOn) << "the pipe was opened and waited on";
+        EXPECT_LT(read, 1024 * 1024) << "bytes read";
         EXPECT_EQ(messages, QStringList{"\u201c" + c.name + "\u201d cannot be opened: it is not a file (a pipe, a device or a socket)."});
         EXPECT_EQ(int(documents().size()), windows);
     }

@@ -5,6 +5,7 @@
 #include "tests/support/Slowdown.h"
 
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardPaths>
@@ -89,6 +90,9 @@ qint64 quitTime(const Display &display, const QString &keys, QString *failure)
                              "XDG_RUNTIME_DIR", "TMPDIR"}) {
         const QString folder = home.filePath(QString::fromLatin1(name));
         QDir().mkpath(folder);
+        // The runtime folder holds the single-instance socket: one that others may enter is
+        // passed over for a shared one, where another instance would take the launch.
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         env.insert(QString::fromLatin1(name), folder);
     }
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));

@@ -15,6 +15,8 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/WindowPlacement.h"
 
+#include "tests/support/BytesRead.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -430,16 +432,16 @@ TEST_F(PaletteTest, AFifoAndAHugeScriptNeitherHangNorFillMemory)
     }
     docWindow *doc = threeSections();
     const qint64 peakBefore = peakResidentKb();
-    QElapsedTimer clock;
-    clock.start();
+    const qint64 readBefore = bytesReadSoFar();
     if (scriptPalette *open = scriptPalette::existing())
         open->scriptLB->DeleteAllRows();
     application.showScriptPalette();
     scriptPalette &p = *scriptPalette::existing();
     p.scriptLB->setExpanded(rowOf(p, "Tools"), true);
     p.scriptLB->setListIndex(rowOf(p, "Huge.ovs"));
-    const qint64 elapsed = clock.elapsed();
-    EXPECT_LT(elapsed, 2000);
+    // At once: the first lines of each script read, not the huge one's 2 GB.
+    const qint64 read = bytesReadSoFar() - readBefore;
+    EXPECT_LT(read, 16 * 1024 * 1024) << "bytes read";
     EXPECT_EQ(rows(p), QStringList({"Hello.ovs", "Huge.ovs", "Tools", ">Inner.ovs"}));
     EXPECT_EQ(p.scriptLB->HelpTag(), "// OVScript API=\"1.0\"\r// Says hello.") << "from the first lines only";
 
@@ -461,7 +463,7 @@ TEST_F(PaletteTest, AFifoAndAHugeScriptNeitherHangNorFillMemory)
     }
     EXPECT_TRUE(scriptModule::scriptWindows().isEmpty());
     EXPECT_LT(peakResidentKb() - peakBefore, 200 * 1024) << "peak memory grew by that many kB";
-    std::cout << "palette over a FIFO and a 2 GB script: " << elapsed << " ms, peak memory +"
+    std::cout << "palette over a FIFO and a 2 GB script: " << read / 1024 << " kB read, peak memory +"
               << (peakResidentKb() - peakBefore) / 1024 << " MB" << std::endl;
 }
 

@@ -3,6 +3,7 @@
 
 #include "tests/storage/StorageTestSupport.h"
 #include "tests/platform_files/FileSizeLimit.h"
+#include "tests/support/BytesRead.h"
 #include "tests/support/FifoRelease.h"
 
 #include "src/shared/progressWindow.h"
@@ -596,11 +597,11 @@ TEST_F(StorageTest, ThePipeOrDeviceIsNoDocumentToRead)
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
     for (const QString &file : {pipe, zero}) {
         SCOPED_TRACE(file.toStdString());
-        FifoRelease release(file, 3000);
-        QElapsedTimer clock;
-        clock.start();
+        FifoRelease release(file, 2000);
+        const qint64 before = bytesReadSoFar();
         const fileModule::LoadResult result = fileModule::loadDocument(freshWindow(), GetFolderItem(file), false);
-        EXPECT_LT(clock.elapsed(), 2000);
+        EXPECT_LT(bytesReadSoFar() - before, 1024 * 1024) << "bytes read";
+        EXPECT_FALSE(release.released()) << "the pipe was opened and waited on";
         EXPECT_EQ(result.failure, fileModule::LoadFailure::NotAFile);
         EXPECT_EQ(result.message, "\u201c" + QFileInfo(file).fileName()
                                       + "\u201d cannot be opened: it is not a file (a pipe, a device or a socket).");

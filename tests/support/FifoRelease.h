@@ -23,6 +23,8 @@ public:
         stop_ = true;
         thread_.join();
     }
+    // Whether a reader had the FIFO open once the grace ran out (and was let go).
+    bool released() const { return released_; }
 
 private:
     void run()
@@ -33,8 +35,10 @@ private:
             if (clock.elapsed() > graceMs_) {
                 // Succeeds only while a reader has it open.
                 const int fd = ::open(path_.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-                if (fd >= 0)
+                if (fd >= 0) {
+                    released_ = true;
                     ::close(fd);
+                }
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
@@ -43,5 +47,6 @@ private:
     QByteArray path_;
     int graceMs_;
     std::atomic<bool> stop_{false};
+    std::atomic<bool> released_{false};
     std::thread thread_{[this] { run(); }};
 };
