@@ -1,8 +1,9 @@
 // A long section shown as the writer shows it. A document file holding a short section and a long
 // one is opened through the application's own road (as File > Open and a double click on the file
 // do), in a fresh process of this program; its window shows the short section. The long section
-// is then chosen by a click on its row in the section list, and the short one again, in turn.
-// Figures, in seconds: the open (to the end of the window's first repaint) and each show of the
+// is then chosen by a click on its row in the section list, and the short one again, in turn. The
+// same document saved showing its long section is opened too, each time in a fresh process.
+// Figures, in seconds: the opens (to the end of the window's first repaint) and each show of the
 // long section from the list (from the click to the end of its repaint), five runs or more, their
 // median and worst, with the machine's load before and after.
 //
