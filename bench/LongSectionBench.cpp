@@ -11,9 +11,10 @@
 // runs, one paragraph without a blank (no break opportunity at all), and, for comparison, the same
 // characters as words in paragraphs of 120. "direct" is the text area's own road for the first one:
 // the shown field of the opened window filled with it, the caret put at its start and the first
-// line scrolled to, then painted.
+// line scrolled to, then painted. "caretatend" is the first one with its stored caret at its end,
+// where the writer left it after typing there.
 //
-//   bench_long_section [--runs N] [case ...]     (cases: paragraph runs noblank words direct)
+//   bench_long_section [--runs N] [case ...]     (cases: paragraph runs noblank words direct caretatend)
 
 #include "bench/BenchDocument.h"
 #include "bench/BenchSupport.h"
@@ -233,9 +234,10 @@ int main(int argc, char **argv)
             run.Text = QStringLiteral("A few words.");
             shortText.AppendStyleRun(run);
             sections.append(sectionRecord(QStringLiteral("Short"), shortText));
-            sections.append(sectionRecord(QStringLiteral("Long"), longSection(which == QLatin1String("direct")
-                                                                                  ? QStringLiteral("paragraph")
-                                                                                  : which)));
+            const bool ofParagraph = which == QLatin1String("direct") || which == QLatin1String("caretatend");
+            sections.append(sectionRecord(QStringLiteral("Long"), longSection(ofParagraph ? QStringLiteral("paragraph") : which)));
+            if (which == QLatin1String("caretatend"))
+                sections.back().selStart = int(kLength);
             docWindow *doc = benchDocument(sections);
             QString error = fileModule::saveTheDocumentXML(doc, GetFolderItem(path), QString());
             doc->topicsList->setListIndex(1);
