@@ -727,8 +727,10 @@ void EditFieldWidget::inputMethodEvent(QInputMethodEvent *event)
 void EditFieldWidget::showEvent(QShowEvent *event)
 {
     // QTextEdit's first show scrolls to its caret, which it finds in the paragraph's own layout:
-    // in a paragraph laid out in slices, the field's layout gives it.
-    if (inSlices(caretPosition()))
+    // in a paragraph laid out in slices, the field's layout gives it. Shown again, QTextEdit
+    // leaves the view where it was, and so does the field: scrolling to a caret that a fill left at
+    // the end of a paragraph in slices would lay the whole paragraph out.
+    if (!owner_.shownOnce_ && inSlices(caretPosition()))
         ensureInView(QRectF());
     else
         QTextEdit::showEvent(event);

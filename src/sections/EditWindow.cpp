@@ -82,11 +82,13 @@ void EditWindow::showSection(int index)
     if (!owner || index < 1 || index >= owner->theText.size())
         return;
     const TextClass &record = owner->theText[index];
-    styledTextModule::assignStyledText(*wpText, viewedText(record));
-    wpText->setSelStart(record.selStart);
-    wpText->setSelLength(record.selLength);
-    if (record.scrollPosition != 0)
-        wpText->setScrollPosition(record.scrollPosition);
+    styledTextModule::assignStyledText(*wpText, viewedText(record), [&] {
+        wpText->setSelStart(record.selStart);
+        if (record.selLength > 0)
+            wpText->setSelLength(record.selLength);
+        if (record.scrollPosition != 0)
+            wpText->setScrollPosition(record.scrollPosition);
+    });
 }
 
 void EditWindow::Event_Open()

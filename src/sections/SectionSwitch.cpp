@@ -98,15 +98,21 @@ void loadSection(docWindow &doc, int n)
     const int selLength = record.selLength;
     const int scrollPosition = record.scrollPosition;
     // Filling the field never hands control to the event loop, so no timer or other event can
-    // run while the text area holds half a section.
-    styledTextModule::assignStyledText(*text, runs);
-    if (runs.Length() == 0) {
-        // An empty section is typed in the document's default style.
-        Editing::applyTypingStyle(doc, Editing::returnDefaultStyle(doc));
-    }
-    text->setSelStart(selStart);
-    text->setSelLength(selLength);
-    text->setScrollPosition(scrollPosition != 0 ? scrollPosition : text->LineNumAtCharPos(selStart));
+    // run while the text area holds half a section. The stored selection and first line are in
+    // place before the field is shown: it is shown with its caret in view, laid out as far as the
+    // caret and no farther.
+    styledTextModule::assignStyledText(*text, runs, [&] {
+        if (runs.Length() == 0) {
+            // An empty section is typed in the document's default style.
+            Editing::applyTypingStyle(doc, Editing::returnDefaultStyle(doc));
+        }
+        text->setSelStart(selStart);
+        // A selection is placed through QTextEdit, which analyses the whole paragraph around it
+        // for the caret's line: a caret alone is not placed again.
+        if (selLength > 0)
+            text->setSelLength(selLength);
+        text->setScrollPosition(scrollPosition != 0 ? scrollPosition : text->LineNumAtCharPos(selStart));
+    });
     text->changed = true;
     doc.oldCategory = n;
     text->SetFocus();

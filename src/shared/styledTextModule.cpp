@@ -90,7 +90,7 @@ void appendStyledText(StyledText &target, const StyledText &source, const std::o
         target.AppendStyleRun(source.StyleRun(i));
 }
 
-void assignStyledText(EditField &field, const std::optional<StyledText> &styled)
+void assignStyledText(EditField &field, const std::optional<StyledText> &styled, const std::function<void()> &placeBeforeShown)
 {
     if (!styled)
         return;
@@ -100,6 +100,8 @@ void assignStyledText(EditField &field, const std::optional<StyledText> &styled)
     for (int i = 0; i < styled->StyleRunCount(); ++i)
         content.AppendStyleRun(styled->StyleRun(i));
     field.setStyledText(content);
+    if (placeBeforeShown)
+        placeBeforeShown();
     field.setVisible(true);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/text/StyledText.h"
 
+#include <functional>
 #include <optional>
 
 class EditField;
@@ -30,8 +31,12 @@ void appendStyledText(StyledText &target, const StyledText &source,
                       const std::optional<StyleRun> &leadingRun = std::nullopt);
 
 // Replaces the field's content by the styled text, filling it while it is invisible; the field is
-// visible afterwards. An absent styled text leaves the field as it was.
-void assignStyledText(EditField &field, const std::optional<StyledText> &styled);
+// visible afterwards. An absent styled text leaves the field as it was. placeBeforeShown, when
+// given, runs after the fill and before the field is shown again: a caller puts the selection and
+// the first line there, since a field shown with the caret a fill leaves at the end of the text
+// scrolls to it, which lays out a long last paragraph to its end.
+void assignStyledText(EditField &field, const std::optional<StyledText> &styled,
+                      const std::function<void()> &placeBeforeShown = {});
 
 // assignStyledText on the field; the text argument plays no part.
 void styleTheEditfield(EditField &field, const QString &text, const std::optional<StyledText> &styled);

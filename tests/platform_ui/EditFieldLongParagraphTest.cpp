@@ -936,3 +936,35 @@ TEST(EditFieldLongParagraph, ShowingALongParagraphFromItsStartMakesNoAnalysis)
     // stay under twice.
     EXPECT_LT(held / placed, 3.0);
 }
+
+// A field shown again after a fill, the caret left at the end of a paragraph laid out in slices
+// (as a window shows a text area it filled while hidden), keeps its view where it was, as
+// QTextEdit does for any text: the show lays out what it draws, not the paragraph to its end, so
+// it costs the same at 4x the length.
+TEST(EditFieldLongParagraph, ShownAgainAfterAFillItLaysOutWhatItShows)
+{
+    std::mt19937 random(31);
+    ParagraphWindow w;
+    std::map<int, QString> texts;
+    double shownSeconds = 0;
+    auto work = [&](int length) {
+        QString &text = texts[length];
+        if (text.isEmpty())
+            text = words(random, length);
+        w.field->setText(QString());
+        w.field->setVisible(false);
+        w.field->setText(text);
+        QElapsedTimer clock;
+        clock.start();
+        w.field->setVisible(true);
+        QCoreApplication::processEvents();
+        shownSeconds += double(clock.nsecsElapsed()) / 1e9;
+    };
+    work(500000);
+    EXPECT_EQ(w.field->SelStart(), 500000);
+    EXPECT_EQ(w.field->ScrollPosition(), 0);
+    double ratio = 1e9;
+    for (int attempt = 0; attempt < 3 && ratio >= 2.0; ++attempt)
+        ratio = std::min(ratio, growthRatioOn([&] { return shownSeconds; }, work, 500000, 5));
+    EXPECT_LT(ratio, 2.0);
+}

@@ -1,0 +1,150 @@
+#include "SectionsTestSupport.h"
+
+#include "platform/testing/Growth.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTreeWidget>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+// A click on the row of the section list, as the mouse gives it.
+void clickRow(docWindow *w, int row)
+{
+    auto *tree = static_cast<QTreeWidget *>(w->topicsList->qtWidget());
+    QWidget *viewport = tree->viewport();
+    const QPoint at = tree->visualItemRect(tree->topLevelItem(row)).center();
+    for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(type, QPointF(at), QPointF(viewport->mapToGlobal(at)), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &e);
+    }
+}
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QApplication::processEvents();
+        QApplication::sendPostedEvents();
+    }
+}
+
+// length characters of `pattern` over and over: one paragraph.
+QString paragraphOf(const QString &pattern, int length)
+{
+    QString text;
+    text.reserve(length + pattern.size());
+    while (text.size() < length)
+        text += pattern;
+    text.truncate(length);
+    return text;
+}
+
+} // namespace
+
+class LongSectionShowTest : public SectionsTest {
+protected:
+    // A shown document window with a short section and one holding text, the short one shown.
+    docWindow *documentWith(const QString &text)
+    {
+        docWindow *w = documentOf({QStringLiteral("Short"), QStringLiteral("Long")});
+        StyledText styled;
+        StyleRun run;
+        run.Text = text;
+        run.Font = QStringLiteral("Monaco");
+        run.Size = 12;
+        styled.AppendStyleRun(run);
+        w->theText[2].sText = styled;
+        w->theText[2].text = text;
+        w->Show();
+        clickRow(w, 0);
+        settle();
+        return w;
+    }
+
+    // How much longer choosing the long section from the list takes at 4x its length, and back
+    // to the short one.
+    double showGrowth(const QString &pattern, int length)
+    {
+        std::map<int, docWindow *> windows;
+        auto work = [&](int size) {
+            docWindow *&w = windows[size];
+            if (!w)
+                w = documentWith(paragraphOf(pattern, size));
+            clickRow(w, 1);
+            settle();
+            EXPECT_EQ(w->wpText->Text().size(), size);
+            clickRow(w, 0);
+            settle();
+        };
+        return cpuGrowthRatioBelow(5.0, work, length, 3);
+    }
+};
+
+// Shown from the list, a section that is one long paragraph, with blanks or without, grows with
+// its length no faster than its text.
+TEST_F(LongSectionShowTest, ALongParagraphShowsFromTheListInTimeLinearInItsLength)
+{
+    EXPECT_LT(showGrowth(QStringLiteral("lorem ipsum dolor sit amet "), 2000000), 5.0) << "words";
+    EXPECT_LT(showGrowth(QStringLiteral("loremipsumdolorsitamet"), 2000000), 5.0) << "no blank";
+}
+
+// And it shows about as fast as the same characters in paragraphs of words, which are measured
+// only as far as they are shown: laid out as far as its stored caret and first line, not to its
+// end. (Both are timed in turn, the best of several runs each, so that a load on the machine
+// weighs on both alike.)
+TEST_F(LongSectionShowTest, ALongParagraphShowsFromTheListAsFastAsParagraphsOfWords)
+{
+    static constexpr int kLength = 4000000;
+    QString paragraphs = paragraphOf(QStringLiteral("lorem ipsum dolor sit amet "), kLength);
+    for (qsizetype i = 26; i < paragraphs.size(); i += 27 * 20)
+        paragraphs[i] = QChar(13);
+    docWindow *inParagraphs = documentWith(paragraphs);
+    docWindow *oneParagraph = documentWith(paragraphOf(QStringLiteral("lorem ipsum dolor sit amet "), kLength));
+    docWindow *noBlank = documentWith(paragraphOf(QStringLiteral("loremipsumdolorsitamet"), kLength));
+    auto shown = [](docWindow *w) {
+        const double start = processCpuSeconds();
+        clickRow(w, 1);
+        settle();
+        const double seconds = processCpuSeconds() - start;
+        EXPECT_EQ(w->wpText->Text().size(), kLength);
+        clickRow(w, 0);
+        settle();
+        return seconds;
+    };
+    double words = 1e9;
+    double paragraph = 1e9;
+    double withoutBlank = 1e9;
+    for (int run = 0; run < 5; ++run) {
+        words = std::min(words, shown(inParagraphs));
+        paragraph = std::min(paragraph, shown(oneParagraph));
+        withoutBlank = std::min(withoutBlank, shown(noBlank));
+    }
+    EXPECT_LT(paragraph, 3 * words) << paragraph << " s against " << words << " s";
+    EXPECT_LT(withoutBlank, 3 * words) << withoutBlank << " s against " << words << " s";
+}
+
+// The stored caret and first line come back in a long paragraph as in any section, and the caret
+// is where typing goes.
+TEST_F(LongSectionShowTest, TheStoredCaretAndFirstLineHoldInALongParagraph)
+{
+    docWindow *w = documentWith(paragraphOf(QStringLiteral("lorem ipsum dolor sit amet "), 300000));
+    clickRow(w, 1);
+    settle();
+    EXPECT_EQ(w->wpText->SelStart(), 0);
+    EXPECT_EQ(w->wpText->ScrollPosition(), 0);
+    w->wpText->setSelStart(5000);
+    w->wpText->setSelLength(3);
+    w->wpText->setScrollPosition(40);
+    const int line = w->wpText->ScrollPosition();
+    clickRow(w, 0);
+    settle();
+    clickRow(w, 1);
+    settle();
+    EXPECT_EQ(w->wpText->SelStart(), 5000);
+    EXPECT_EQ(w->wpText->SelLength(), 3);
+    EXPECT_EQ(w->wpText->ScrollPosition(), line);
+}
