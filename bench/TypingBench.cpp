@@ -8,6 +8,9 @@
 // CaretClickArrowAndKey: a click, an arrow key and the first key after a click in a section of
 // about 1M and 6.9M characters.
 //
+// LongParagraphDocumentKeys: keys in a section that is one paragraph of 4M and 50M characters in
+// one style run: keys of a typing run, the key taking the undo snapshot, the key after a click.
+//
 //   bench_typing
 
 #include "bench/BenchDocument.h"
@@ -159,6 +162,81 @@ void CaretClickArrowAndKey(benchmark::State &state)
 
 // Words of the novel's vocabulary for about 1M and 6.9M characters.
 BENCHMARK(CaretClickArrowAndKey)->Arg(187500)->Arg(1300000)->Iterations(60)->Unit(benchmark::kMillisecond);
+
+// A section that is one paragraph of n characters in one style run, typed in through the shown
+// document window, keys sent as key events and each timed to the end of its repaint:
+// - key: keys of a typing run (the clock still, so they join the run's snapshot);
+// - snapshot: the first key after a pause, which takes the typing undo snapshot;
+// - after_click: the first key after a click placed the caret elsewhere in the shown lines.
+// Each turn types a letter and rubs it out, so the text ends as it began.
+void LongParagraphDocumentKeys(benchmark::State &state)
+{
+    const int length = int(state.range(0));
+    QString text;
+    text.reserve(length);
+    while (text.size() < length)
+        text += QStringLiteral("lorem ipsum dolor sit amet ");
+    text.truncate(length);
+    StyledText styled;
+    StyleRun run;
+    run.Text = text;
+    styled.AppendStyleRun(run);
+    text = QString();
+    docWindow *w = benchDocument({sectionRecord(QStringLiteral("Paragraph"), styled)}, true);
+    styled = StyledText();
+    w->wpText->setSelStart(length / 2);
+    w->wpText->SetFocus();
+    QApplication::processEvents();
+    QWidget *edit = w->wpText->qtWidget();
+    QWidget *viewport = static_cast<QAbstractScrollArea *>(edit)->viewport();
+    TickClock &clock = TickClock::instance();
+    clock.set(clock.ticks());
+    auto timed = [](Timings &t, auto &&event) {
+        const auto start = std::chrono::steady_clock::now();
+        event();
+        QApplication::processEvents();
+        t.ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    };
+    auto type = [&](bool letter) {
+        pressKey(edit, letter ? Qt::Key_X : Qt::Key_Backspace, letter ? QStringLiteral("x") : QStringLiteral("\b"));
+    };
+    Timings keys, snapshots, afterClick;
+    int snapshotsTaken = 0;
+    int turn = 0;
+    for (auto _ : state) {
+        ++turn;
+        clock.advance(2 * TickClock::TicksPerSecond);
+        const int before = w->typingTime;
+        timed(snapshots, [&] { type(true); });
+        snapshotsTaken += w->typingTime != before;
+        for (int k = 0; k < 10; ++k)
+            timed(keys, [&] { type(k % 2 != 0); });
+        type(false);
+        QApplication::processEvents();
+        const QPoint at(40 + 37 * (turn % 12), 30 + 45 * (turn % 15));
+        QMouseEvent press(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &release);
+        QApplication::processEvents();
+        timed(afterClick, [&] { type(true); });
+        type(false);
+        QApplication::processEvents();
+    }
+    clock.resume();
+    keys.report(state, "key");
+    snapshots.report(state, "snapshot");
+    afterClick.report(state, "after_click");
+    if (snapshotsTaken != int(state.iterations()))
+        state.SkipWithError("a key after a pause did not take the undo snapshot");
+    if (w->wpText->Text().size() != length)
+        state.SkipWithError("the keys did not leave the text as it was");
+    w->dontSave = true;
+    w->Close();
+    QApplication::processEvents();
+}
+
+BENCHMARK(LongParagraphDocumentKeys)->Arg(4000000)->Arg(50000000)->Iterations(6)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
