@@ -11,6 +11,9 @@
 // LongParagraphDocumentKeys: keys in a section that is one paragraph of 4M and 50M characters in
 // one style run: keys of a typing run, the key taking the undo snapshot, the key after a click.
 //
+// FirstKeyAfterSectionSwitch: the first key after the novel's 1M-word section is chosen in the
+// section list.
+//
 //   bench_typing
 
 #include "bench/BenchDocument.h"
@@ -237,6 +240,45 @@ void LongParagraphDocumentKeys(benchmark::State &state)
 }
 
 BENCHMARK(LongParagraphDocumentKeys)->Arg(4000000)->Arg(50000000)->Iterations(6)->Unit(benchmark::kMillisecond);
+
+// The first key typed after the novel's 1M-word section is chosen in the section list (coming
+// from a short section), timed from the key event to the end of its repaint; the caret stands
+// where the section was left. switch_median_ms / switch_worst_ms time the choice itself.
+void FirstKeyAfterSectionSwitch(benchmark::State &state)
+{
+    QList<TextClass> sections = novelSection(int(state.range(0)));
+    sections.append(sectionRecord(QStringLiteral("Notes"), inVariedRuns(QStringLiteral("a few notes"), 1, 7)));
+    docWindow *w = benchDocument(sections, true);
+    w->wpText->setSelStart(int(w->wpText->Text().size() / 2));
+    w->wpText->SetFocus();
+    QApplication::processEvents();
+    const qsizetype length = w->wpText->Text().size();
+    auto timed = [](Timings &t, auto &&event) {
+        const auto start = std::chrono::steady_clock::now();
+        event();
+        QApplication::processEvents();
+        t.ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    };
+    Timings switches, keys;
+    for (auto _ : state) {
+        w->topicsList->setListIndex(1);
+        QApplication::processEvents();
+        timed(switches, [&] { w->topicsList->setListIndex(0); });
+        QWidget *edit = w->wpText->qtWidget();
+        timed(keys, [&] { pressKey(edit, Qt::Key_X, QStringLiteral("x")); });
+        pressKey(edit, Qt::Key_Backspace, QStringLiteral("\b"));
+        QApplication::processEvents();
+    }
+    switches.report(state, "switch");
+    keys.report(state, "first_key");
+    if (w->wpText->Text().size() != length)
+        state.SkipWithError("the keys did not leave the text as it was");
+    w->dontSave = true;
+    w->Close();
+    QApplication::processEvents();
+}
+
+BENCHMARK(FirstKeyAfterSectionSwitch)->Arg(kNovelWords)->Iterations(8)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
