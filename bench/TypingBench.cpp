@@ -11,8 +11,8 @@
 // LongParagraphDocumentKeys: keys in a section that is one paragraph of 4M and 50M characters in
 // one style run: keys of a typing run, the key taking the undo snapshot, the key after a click.
 //
-// FirstKeyAfterSectionSwitch: the first key after the novel's 1M-word section is chosen in the
-// section list.
+// FirstKeyAfterSectionSwitch and FirstKeyAfterFind: the first key after the novel's 1M-word
+// section is chosen in the section list, and after Find Again selected a word in it.
 //
 //   bench_typing
 
@@ -22,6 +22,8 @@
 #include "bench/StyledProse.h"
 
 #include "src/appshell/Subsystems.h"
+#include "src/findmarks/Findmarks.h"
+#include "src/shared/FindState.h"
 #include "src/spelling_core/EFSpellingClass.h"
 
 #include "platform/core/Ticks.h"
@@ -279,6 +281,54 @@ void FirstKeyAfterSectionSwitch(benchmark::State &state)
 }
 
 BENCHMARK(FirstKeyAfterSectionSwitch)->Arg(kNovelWords)->Iterations(8)->Unit(benchmark::kMillisecond);
+
+// The first key typed after Find Again selected the next "writer" in the novel's 1M-word section
+// (typing over the found word), timed to the end of its repaint; the word is typed back after it.
+// find_median_ms / find_worst_ms time the Find Again itself.
+void FirstKeyAfterFind(benchmark::State &state)
+{
+    docWindow *w = benchDocument(novelSection(int(state.range(0))), true);
+    w->wpText->setSelStart(int(w->wpText->Text().size() / 2));
+    w->wpText->SetFocus();
+    QApplication::processEvents();
+    GlobalsModule::gFind = QStringLiteral("writer");
+    GlobalsModule::gReplace.clear();
+    GlobalsModule::gFindPressed = QStringLiteral("Find");
+    GlobalsModule::gFindLimit = true;
+    GlobalsModule::gFindRegex = false;
+    const qsizetype length = w->wpText->Text().size();
+    auto timed = [](Timings &t, auto &&event) {
+        const auto start = std::chrono::steady_clock::now();
+        event();
+        QApplication::processEvents();
+        t.ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    };
+    Timings finds, keys;
+    int found = 0;
+    QWidget *edit = w->wpText->qtWidget();
+    for (auto _ : state) {
+        timed(finds, [&] { Findmarks::findAgain(*w); });
+        found += w->wpText->SelText() == GlobalsModule::gFind;
+        timed(keys, [&] { pressKey(edit, Qt::Key_X, QStringLiteral("x")); });
+        state.PauseTiming();
+        pressKey(edit, Qt::Key_Backspace, QStringLiteral("\b"));
+        for (const QChar c : GlobalsModule::gFind)
+            pressKey(edit, Qt::Key_A + (c.unicode() - 'a'), QString(c));
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    finds.report(state, "find");
+    keys.report(state, "first_key");
+    if (found != int(state.iterations()))
+        state.SkipWithError("Find Again did not select the word");
+    if (w->wpText->Text().size() != length)
+        state.SkipWithError("the keys did not leave the text as it was");
+    w->dontSave = true;
+    w->Close();
+    QApplication::processEvents();
+}
+
+BENCHMARK(FirstKeyAfterFind)->Arg(kNovelWords)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
