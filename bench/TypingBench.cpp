@@ -8,6 +8,12 @@
 // CaretClickArrowAndKey: a click, an arrow key and the first key after a click in a section of
 // about 1M and 6.9M characters.
 //
+// LongParagraphDocumentKeys: keys in a section that is one paragraph of 4M and 50M characters in
+// one style run: keys of a typing run, the key taking the undo snapshot, the key after a click.
+//
+// FirstKeyAfterSectionSwitch and FirstKeyAfterFind: the first key after the novel's 1M-word
+// section is chosen in the section list, and after Find Again selected a word in it.
+//
 //   bench_typing
 
 #include "bench/BenchDocument.h"
@@ -16,6 +22,8 @@
 #include "bench/StyledProse.h"
 
 #include "src/appshell/Subsystems.h"
+#include "src/findmarks/Findmarks.h"
+#include "src/shared/FindState.h"
 #include "src/spelling_core/EFSpellingClass.h"
 
 #include "platform/core/Ticks.h"
@@ -159,6 +167,168 @@ void CaretClickArrowAndKey(benchmark::State &state)
 
 // Words of the novel's vocabulary for about 1M and 6.9M characters.
 BENCHMARK(CaretClickArrowAndKey)->Arg(187500)->Arg(1300000)->Iterations(60)->Unit(benchmark::kMillisecond);
+
+// A section that is one paragraph of n characters in one style run, typed in through the shown
+// document window, keys sent as key events and each timed to the end of its repaint:
+// - key: keys of a typing run (the clock still, so they join the run's snapshot);
+// - snapshot: the first key after a pause, which takes the typing undo snapshot;
+// - after_click: the first key after a click placed the caret elsewhere in the shown lines.
+// Each turn types a letter and rubs it out, so the text ends as it began.
+void LongParagraphDocumentKeys(benchmark::State &state)
+{
+    const int length = int(state.range(0));
+    QString text;
+    text.reserve(length);
+    while (text.size() < length)
+        text += QStringLiteral("lorem ipsum dolor sit amet ");
+    text.truncate(length);
+    StyledText styled;
+    StyleRun run;
+    run.Text = text;
+    styled.AppendStyleRun(run);
+    text = QString();
+    docWindow *w = benchDocument({sectionRecord(QStringLiteral("Paragraph"), styled)}, true);
+    styled = StyledText();
+    w->wpText->setSelStart(length / 2);
+    w->wpText->SetFocus();
+    QApplication::processEvents();
+    QWidget *edit = w->wpText->qtWidget();
+    QWidget *viewport = static_cast<QAbstractScrollArea *>(edit)->viewport();
+    TickClock &clock = TickClock::instance();
+    clock.set(clock.ticks());
+    auto timed = [](Timings &t, auto &&event) {
+        const auto start = std::chrono::steady_clock::now();
+        event();
+        QApplication::processEvents();
+        t.ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    };
+    auto type = [&](bool letter) {
+        pressKey(edit, letter ? Qt::Key_X : Qt::Key_Backspace, letter ? QStringLiteral("x") : QStringLiteral("\b"));
+    };
+    Timings keys, snapshots, afterClick;
+    int snapshotsTaken = 0;
+    int turn = 0;
+    for (auto _ : state) {
+        ++turn;
+        clock.advance(2 * TickClock::TicksPerSecond);
+        const int before = w->typingTime;
+        timed(snapshots, [&] { type(true); });
+        snapshotsTaken += w->typingTime != before;
+        for (int k = 0; k < 10; ++k)
+            timed(keys, [&] { type(k % 2 != 0); });
+        type(false);
+        QApplication::processEvents();
+        const QPoint at(40 + 37 * (turn % 12), 30 + 45 * (turn % 15));
+        QMouseEvent press(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &release);
+        QApplication::processEvents();
+        timed(afterClick, [&] { type(true); });
+        type(false);
+        QApplication::processEvents();
+    }
+    clock.resume();
+    keys.report(state, "key");
+    snapshots.report(state, "snapshot");
+    afterClick.report(state, "after_click");
+    if (snapshotsTaken != int(state.iterations()))
+        state.SkipWithError("a key after a pause did not take the undo snapshot");
+    if (w->wpText->Text().size() != length)
+        state.SkipWithError("the keys did not leave the text as it was");
+    w->dontSave = true;
+    w->Close();
+    QApplication::processEvents();
+}
+
+BENCHMARK(LongParagraphDocumentKeys)->Arg(4000000)->Arg(50000000)->Iterations(6)->Unit(benchmark::kMillisecond);
+
+// The first key typed after the novel's 1M-word section is chosen in the section list (coming
+// from a short section), timed from the key event to the end of its repaint; the caret stands
+// where the section was left. switch_median_ms / switch_worst_ms time the choice itself.
+void FirstKeyAfterSectionSwitch(benchmark::State &state)
+{
+    QList<TextClass> sections = novelSection(int(state.range(0)));
+    sections.append(sectionRecord(QStringLiteral("Notes"), inVariedRuns(QStringLiteral("a few notes"), 1, 7)));
+    docWindow *w = benchDocument(sections, true);
+    w->wpText->setSelStart(int(w->wpText->Text().size() / 2));
+    w->wpText->SetFocus();
+    QApplication::processEvents();
+    const qsizetype length = w->wpText->Text().size();
+    auto timed = [](Timings &t, auto &&event) {
+        const auto start = std::chrono::steady_clock::now();
+        event();
+        QApplication::processEvents();
+        t.ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    };
+    Timings switches, keys;
+    for (auto _ : state) {
+        w->topicsList->setListIndex(1);
+        QApplication::processEvents();
+        timed(switches, [&] { w->topicsList->setListIndex(0); });
+        QWidget *edit = w->wpText->qtWidget();
+        timed(keys, [&] { pressKey(edit, Qt::Key_X, QStringLiteral("x")); });
+        pressKey(edit, Qt::Key_Backspace, QStringLiteral("\b"));
+        QApplication::processEvents();
+    }
+    switches.report(state, "switch");
+    keys.report(state, "first_key");
+    if (w->wpText->Text().size() != length)
+        state.SkipWithError("the keys did not leave the text as it was");
+    w->dontSave = true;
+    w->Close();
+    QApplication::processEvents();
+}
+
+BENCHMARK(FirstKeyAfterSectionSwitch)->Arg(kNovelWords)->Iterations(8)->Unit(benchmark::kMillisecond);
+
+// The first key typed after Find Again selected the next "writer" in the novel's 1M-word section
+// (typing over the found word), timed to the end of its repaint; the word is typed back after it.
+// find_median_ms / find_worst_ms time the Find Again itself.
+void FirstKeyAfterFind(benchmark::State &state)
+{
+    docWindow *w = benchDocument(novelSection(int(state.range(0))), true);
+    w->wpText->setSelStart(int(w->wpText->Text().size() / 2));
+    w->wpText->SetFocus();
+    QApplication::processEvents();
+    GlobalsModule::gFind = QStringLiteral("writer");
+    GlobalsModule::gReplace.clear();
+    GlobalsModule::gFindPressed = QStringLiteral("Find");
+    GlobalsModule::gFindLimit = true;
+    GlobalsModule::gFindRegex = false;
+    const qsizetype length = w->wpText->Text().size();
+    auto timed = [](Timings &t, auto &&event) {
+        const auto start = std::chrono::steady_clock::now();
+        event();
+        QApplication::processEvents();
+        t.ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    };
+    Timings finds, keys;
+    int found = 0;
+    QWidget *edit = w->wpText->qtWidget();
+    for (auto _ : state) {
+        timed(finds, [&] { Findmarks::findAgain(*w); });
+        found += w->wpText->SelText() == GlobalsModule::gFind;
+        timed(keys, [&] { pressKey(edit, Qt::Key_X, QStringLiteral("x")); });
+        state.PauseTiming();
+        pressKey(edit, Qt::Key_Backspace, QStringLiteral("\b"));
+        for (const QChar c : GlobalsModule::gFind)
+            pressKey(edit, Qt::Key_A + (c.unicode() - 'a'), QString(c));
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    finds.report(state, "find");
+    keys.report(state, "first_key");
+    if (found != int(state.iterations()))
+        state.SkipWithError("Find Again did not select the word");
+    if (w->wpText->Text().size() != length)
+        state.SkipWithError("the keys did not leave the text as it was");
+    w->dontSave = true;
+    w->Close();
+    QApplication::processEvents();
+}
+
+BENCHMARK(FirstKeyAfterFind)->Arg(kNovelWords)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

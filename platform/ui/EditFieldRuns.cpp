@@ -4,17 +4,30 @@
 
 namespace {
 
-// Appends run to runs, joined to the last run when it has the same style; an empty run is left
-// out.
+// The most characters a kept run holds: a longer run of one style is kept in pieces of this size,
+// so that typing in it moves and copies (after a snapshot shared it) one piece, not the run.
+constexpr int kLongRun = 32768;
+
+// Appends run to runs, joined to the last run when it has the same style and the two stay within
+// kLongRun; a longer run goes in pieces, and an empty one is left out.
 void push(std::vector<StyleRun> &runs, StyleRun run)
 {
     if (run.Text.isEmpty())
         return;
-    if (!runs.empty() && runs.back().sameStyle(run)) {
+    if (!runs.empty() && runs.back().sameStyle(run) && runs.back().Text.size() + run.Text.size() <= kLongRun) {
         runs.back().Text += run.Text;
         return;
     }
-    runs.push_back(std::move(run));
+    if (run.Text.size() <= kLongRun) {
+        runs.push_back(std::move(run));
+        return;
+    }
+    const QString whole = std::move(run.Text);
+    for (qsizetype at = 0; at < whole.size(); at += kLongRun) {
+        StyleRun piece = run;
+        piece.Text = whole.mid(at, kLongRun);
+        runs.push_back(std::move(piece));
+    }
 }
 
 } // namespace
@@ -60,13 +73,15 @@ void EditFieldRuns::replace(int position, int length, const ::StyledText &fresh)
         putLength += int(run.Text.size());
 
     // Most edits stay inside one run and bring characters of its style (typing, rubbing out): the
-    // run's text changes in place and only the starts after it move.
+    // run's text changes in place and only the starts after it move. A run grown past twice
+    // kLongRun is cut again below.
     auto fits = [&](int k) {
         if (k < 0 || k >= runs_.StyleRunCount())
             return false;
         const ::StyledText::Range range = runs_.StyleRunRange(k);
         return range.StartPos <= position && position + length <= range.EndPos() && put.size() <= 1
-            && (put.empty() || put.front().sameStyle(runs_.StyleRun(k))) && range.Length - length + putLength > 0;
+            && (put.empty() || put.front().sameStyle(runs_.StyleRun(k))) && range.Length - length + putLength > 0
+            && range.Length - length + putLength <= 2 * kLongRun;
     };
     int k = runAt(position);
     if (!fits(k) && position == runs_.StyleRunRange(k).StartPos && fits(k - 1))

@@ -7,11 +7,11 @@
 
 // The style runs of an EditField's text, kept beside its document so that the styled text of the
 // whole field is a copy of a StyledText, whose blocks of runs the copy shares, and an edit costs
-// the runs it touches, not the text.
-//
+// the runs it touches, not the text. A run of one style longer than 32,768 characters is kept in
+// pieces of about that size, so an edit there (the first after a copy too) costs a piece, not it.
 // The runs are what the document reads back as: attributes as the field shows them (no Font ""
-// or Size 0), no empty run, no two neighbours of the same style. A list that is not known to match
-// the document is invalid and says so; the field then reads the document again.
+// or Size 0), no empty run, no two neighbours of the same style but such pieces. A list not known
+// to match the document is invalid and says so; the field then reads the document again.
 class EditFieldRuns {
 public:
     bool valid() const { return valid_; }

@@ -13,6 +13,7 @@
 #include "src/statistics/Statistics.h"
 
 #include "platform/core/Ticks.h"
+#include "platform/text/SameStyledText.h"
 #include "platform/ui/KeyMapping.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/ListBox.h"
@@ -100,7 +101,7 @@ bool undoChangesText(const docWindow &doc)
         return true;
     // The same characters: Undo changes something only when the runs were changed since and
     // differ from those it puts back.
-    return doc.changedSinceUndo && doc.undoStyle.Text() == doc.undoText && !(doc.undoStyle == text.StyledText());
+    return doc.changedSinceUndo && doc.undoStyle.Text() == doc.undoText && !sameStyledText(doc.undoStyle, text.StyledText());
 }
 
 void selectAll(docWindow &doc)

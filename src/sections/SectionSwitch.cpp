@@ -8,6 +8,7 @@
 #include "src/spelling_core/EFSpellingClass.h"
 #include "src/statistics/Statistics.h"
 
+#include "platform/text/SameStyledText.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/MouseCursor.h"
@@ -145,7 +146,7 @@ void switchToSelectedRow(docWindow &doc)
         if (doc.oldCategory == n) {
             TextClass &record = doc.theText[n];
             StyledText shown = doc.wpText->StyledText();
-            if (record.text == doc.wpText->Text() && record.sText == shown) {
+            if (record.text == doc.wpText->Text() && record.sText && sameStyledText(*record.sText, shown)) {
                 storeInto(doc, record, std::move(shown));
                 doc.lastSection = row;
                 setCursor(MouseCursor::Arrow());

@@ -6,6 +6,7 @@
 #include "platform/ui/EditField.h"
 
 #include "platform/testing/Growth.h"
+#include "platform/text/SameStyledText.h"
 #include "platform/text/StyledText.h"
 #include "platform/ui/Window.h"
 
@@ -662,7 +663,8 @@ TEST(EditFieldLongParagraph, TheMousePlacesTheCaretAsInTheWholeParagraph)
         // Placing the caret changes no character and no run, and raises no TextChange.
         EXPECT_EQ(w.field->Text(), before) << "turn " << turn;
         EXPECT_EQ(textChanges, changesBefore) << "turn " << turn;
-        EXPECT_EQ(w.field->StyledText(), w.field->StyledTextFromDocument()) << "turn " << turn;
+        // The field keeps a run this long in pieces; they read as the document's one run.
+        EXPECT_TRUE(sameStyledText(w.field->StyledText(), w.field->StyledTextFromDocument())) << "turn " << turn;
         // Typed into, the paragraph's slices are laid out again: the clicks land as before.
         w.field->setSelStart(5000);
         press(edit, Qt::Key_A, QStringLiteral("a"));

@@ -11,9 +11,12 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTextEdit>
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <random>
 
 #include <gtest/gtest.h>
@@ -271,4 +274,144 @@ TEST(EditFieldRuns, ASnapshotAfterAKeyDoesNotGrowWithTheRuns)
     EXPECT_EQ(before.Length() + 1, f.StyledText().Length());
     EXPECT_EQ(before.StyleRunCount(), f.StyledText().StyleRunCount());
     EXPECT_EQ(before.Text(), f.Text().remove(at, 1)) << "the copy taken before the key is unchanged";
+}
+
+namespace {
+
+// The runs of st with neighbours of one style joined and empty runs left out: two texts that
+// read alike however their runs are cut give the same.
+std::vector<StyleRun> joined(const StyledText &st)
+{
+    std::vector<StyleRun> out;
+    for (int i = 0; i < st.StyleRunCount(); ++i) {
+        const StyleRun &r = st.StyleRun(i);
+        if (r.Text.isEmpty())
+            continue;
+        if (!out.empty() && out.back().sameStyle(r))
+            out.back().Text += r.Text;
+        else
+            out.push_back(r);
+    }
+    return out;
+}
+
+QString lorem(int length)
+{
+    QString text;
+    text.reserve(length + 32);
+    while (text.size() < length)
+        text += QStringLiteral("lorem ipsum dolor sit amet ");
+    text.truncate(length);
+    return text;
+}
+
+} // namespace
+
+// A run of one style longer than a piece (a whole section typed in one style) is kept in pieces:
+// through typing, rubbing out, styling and pasting in it, the kept runs read as the document's,
+// none of them empty or more than a few pieces long, and a copy taken before an edit stays as it
+// was.
+TEST(EditFieldRuns, ALongRunIsKeptInPiecesThatReadAsTheDocument)
+{
+    RunsWindow w;
+    EditField &f = *w.field;
+    StyledText st;
+    st.AppendStyleRun(run(lorem(150000), "Times", 12, false, false));
+    st.AppendStyleRun(run(QStringLiteral("bold middle"), "Times", 12, true, false));
+    st.AppendStyleRun(run(lorem(90000), "Times", 12, false, false));
+    f.setStyledText(st);
+    f.SetFocus();
+    std::mt19937 random(5);
+    auto below = [&](int n) { return n <= 0 ? 0 : int(random() % unsigned(n)); };
+    const QString longPaste = lorem(70000);
+    for (int step = 0; step < 60; ++step) {
+        const StyledText before = f.StyledText();
+        const QString beforeText = f.Text();
+        const int at = below(int(f.Text().size()) + 1);
+        f.setSelStart(at);
+        switch (step % 6) {
+        case 0:
+        case 1:
+            for (int k = 0; k < 30; ++k)
+                key(f.qtWidget(), Qt::Key_X, "x");
+            break;
+        case 2:
+            for (int k = 0; k < 40; ++k)
+                key(f.qtWidget(), Qt::Key_Backspace, "\b");
+            break;
+        case 3:
+            f.setBold(at, below(40000), below(2));
+            break;
+        case 4:
+            f.setSelText(longPaste.left(below(int(longPaste.size()))));
+            break;
+        case 5:
+            f.setSelLength(below(50000));
+            f.Clear();
+            break;
+        }
+        const StyledText kept = f.StyledText();
+        ASSERT_EQ(kept.Text(), f.Text()) << "step " << step;
+        ASSERT_TRUE(joined(kept) == joined(f.StyledTextFromDocument())) << "step " << step;
+        for (int i = 0; i < kept.StyleRunCount(); ++i) {
+            ASSERT_FALSE(kept.StyleRun(i).Text.isEmpty()) << "step " << step << " run " << i;
+            ASSERT_LE(kept.StyleRun(i).Text.size(), 2 * 32768) << "step " << step << " run " << i;
+        }
+        ASSERT_EQ(before.Text(), beforeText) << "step " << step << ": the copy changed";
+    }
+    // What was set reads back in the same styles.
+    f.setStyledText(st);
+    EXPECT_TRUE(joined(f.StyledText()) == joined(st));
+    EXPECT_EQ(f.StyledText().Text(), st.Text());
+}
+
+// In a paragraph of one style run, the key that takes a snapshot of the text and its runs (held
+// until the next one, as the document's typing undo holds it) and the key after a click placed
+// the caret elsewhere cost about the same at four times the length: a copy of the run, or a move
+// of its characters, would make them four times as long.
+TEST(EditFieldRuns, TheSnapshotKeyAndTheKeyAfterAClickDoNotGrowWithALongRun)
+{
+    constexpr int kLength = 4000000;
+    std::map<int, std::unique_ptr<RunsWindow>> windows;
+    for (const int length : {kLength, 4 * kLength}) {
+        auto &w = windows[length];
+        w = std::make_unique<RunsWindow>();
+        w->field->setText(lorem(length));
+        w->field->setSelStart(length / 2);
+        w->field->SetFocus();
+        QApplication::processEvents();
+    }
+    ChunkedText heldText;
+    StyledText heldRuns;
+    int turn = 0;
+    auto keys = [&](int length) {
+        EditField &f = *windows[length]->field;
+        QWidget *viewport = static_cast<QTextEdit *>(f.qtWidget())->viewport();
+        windows[length]->Show();
+        f.SetFocus();
+        QApplication::processEvents();
+        // The first keys after the other window's turn cost a few milliseconds more at the larger
+        // size (its memory comes back into the caches): enough keys that they do not decide.
+        for (int i = 0; i < 20; ++i, ++turn) {
+            heldText = f.TextPieces();
+            heldRuns = f.StyledText();
+            key(f.qtWidget(), Qt::Key_X, "x");
+            QApplication::processEvents();
+            key(f.qtWidget(), Qt::Key_Backspace, "\b");
+            QApplication::processEvents();
+            const QPoint at(30 + 41 * (turn % 7), 20 + 37 * (turn % 6));
+            QMouseEvent press(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(viewport, &press);
+            QMouseEvent release(QEvent::MouseButtonRelease, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(viewport, &release);
+            QApplication::processEvents();
+            key(f.qtWidget(), Qt::Key_X, "x");
+            QApplication::processEvents();
+            key(f.qtWidget(), Qt::Key_Backspace, "\b");
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(f.Text().size(), length);
+    };
+    EXPECT_LT(cpuGrowthRatioBelow(2.0, keys, kLength, 5), 2.0);
+    EXPECT_EQ(heldText.size(), 4 * kLength);
 }
