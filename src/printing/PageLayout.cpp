@@ -1,4 +1,5 @@
 #include "src/printing/PageModel.h"
+#include "src/printing/PrintingGlobals.h"
 
 #include "src/document/records/PrintGlobals.h"
 #include "src/shared/DialogHandOver.h"

@@ -1,6 +1,7 @@
 #include "src/printing/PageModel.h"
 
 #include "src/printing/PagesInParts.h"
+#include "src/printing/PrintingGlobals.h"
 
 #include "src/document/records/PrintGlobals.h"
 #include "src/shared/DialogHandOver.h"
