@@ -30,12 +30,10 @@ QString sidecarPath(const QString &nativePath)
 std::optional<Contents> readFor(const QString &nativePath)
 {
     const QString path = sidecarPath(nativePath);
-    // A FIFO's open() would wait for a writer.
-    QFile file(path);
-    if (FileCheck::kindOf(path) != FileCheck::Kind::Regular || !file.open(QIODevice::ReadOnly)
-        || file.size() > kMaxSidecar)
+    const FileCheck::WholeFile whole = FileCheck::readWhole(path, kMaxSidecar);
+    if (whole.outcome != FileCheck::Outcome::Read)
         return std::nullopt;
-    return parse(file.readAll());
+    return parse(whole.bytes);
 }
 
 } // namespace AppleDouble

@@ -2,6 +2,7 @@
 
 #include "platform/files/BinaryStream.h"
 #include "platform/files/FileCheck.h"
+#include "platform/files/NativeName.h"
 #include "platform/files/ReplacingFile.h"
 
 #include <QDir>
@@ -43,7 +44,7 @@ bool replacedBeside(const FolderItem &file)
     if (file.IsVirtual())
         return false;
     struct stat st {};
-    return ::stat(QFile::encodeName(file.NativePath()).constData(), &st) != 0 || S_ISREG(st.st_mode);
+    return ::stat(NativeName::encode(file.NativePath()).constData(), &st) != 0 || S_ISREG(st.st_mode);
 }
 
 // The new content's destination, opened; the error text on failure.
@@ -90,12 +91,15 @@ QString folderOf(const QString &path)
     return slash <= 0 ? QStringLiteral("/") : path.left(slash);
 }
 
-// The process id in a journal's name; 0 when the name is no journal's.
-qint64 journalWriter(const QString &name)
+// A set's record (see setRecordFolder) takes its journal's name with this ending.
+const QLatin1String kRecordEnd(".record");
+
+// The process id in a journal's name (or a record's, with that ending); 0 when the name is none.
+qint64 journalWriter(const QString &name, QLatin1String ending = kJournalEnd)
 {
-    if (!name.startsWith(kJournalStart) || !name.endsWith(kJournalEnd))
+    if (!name.startsWith(kJournalStart) || !name.endsWith(ending))
         return 0;
-    const QStringList parts = name.mid(kJournalStart.size(), name.size() - kJournalStart.size() - kJournalEnd.size())
+    const QStringList parts = name.mid(kJournalStart.size(), name.size() - kJournalStart.size() - ending.size())
                                   .split(QLatin1Char('.'));
     if (parts.size() != 2 || parts[1].size() != 8)
         return 0;
@@ -108,8 +112,8 @@ QByteArray journalText(const std::vector<std::unique_ptr<ReplacingFile>> &writte
 {
     QByteArray text;
     for (const auto &out : written)
-        text += QFile::encodeName(out->temporaryPath()).toPercentEncoding() + ' '
-            + QFile::encodeName(out->targetPath()).toPercentEncoding() + '\n';
+        text += NativeName::encode(out->temporaryPath()).toPercentEncoding() + ' '
+            + NativeName::encode(out->targetPath()).toPercentEncoding() + '\n';
     return text + "end\n";
 }
 
@@ -117,11 +121,11 @@ QByteArray journalText(const std::vector<std::unique_ptr<ReplacingFile>> &writte
 // removes the journal. A journal that is not whole is only removed.
 void completeJournal(const QString &path)
 {
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly))
+    constexpr qint64 kJournalLimit = 256LL * 1024 * 1024;
+    const FileCheck::WholeFile journal = FileCheck::readWhole(path, kJournalLimit);
+    if (journal.outcome != FileCheck::Outcome::Read)
         return;
-    const QList<QByteArray> lines = in.readAll().split('\n');
-    in.close();
+    const QList<QByteArray> lines = journal.bytes.split('\n');
     const bool whole = lines.size() >= 2 && lines[lines.size() - 2] == "end" && lines.last().isEmpty();
     QStringList targets;
     for (qsizetype i = 0; whole && i + 2 < lines.size(); ++i) {
@@ -133,22 +137,85 @@ void completeJournal(const QString &path)
         struct stat st {};
         if (::lstat(temporary.constData(), &st) == 0 && S_ISREG(st.st_mode)
             && ::rename(temporary.constData(), target.constData()) == 0)
-            targets.append(QFile::decodeName(target));
+            targets.append(NativeName::decode(target));
     }
-    ::unlink(QFile::encodeName(path).constData());
+    ::unlink(NativeName::encode(path).constData());
     ReplacingFile::tidyFolders(targets);
+}
+
+QStringList sortedNamesIn(const QString &folder)
+{
+    QStringList names = NativeName::namesIn(folder);
+    names.sort();
+    return names;
+}
+
+QString pathIn(const QString &folder, const QString &name)
+{
+    return folder + (folder.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + name;
+}
+
+QString &recordFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+// A set's record in the record folder, named as its journal but for the ending; it holds the
+// set's folder, percent-encoded, and a line end.
+QString recordFor(const QString &journal)
+{
+    const QString &folder = recordFolder();
+    if (folder.isEmpty())
+        return QString();
+    const QString name = journal.mid(journal.lastIndexOf(QLatin1Char('/')) + 1);
+    return folder + QLatin1Char('/') + name.chopped(kJournalEnd.size()) + kRecordEnd;
+}
+
+// Whether the writer that named a journal or record (of the process pid) has ended.
+bool writerEnded(qint64 pid, const QString &path)
+{
+    if (pid == 0)
+        return false;
+    return pid == qint64(::getpid()) ? !ReplacingFile::isHeld(path) : ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
 }
 
 // Holds a journal's name while its set is replaced: no other writer here completes it meanwhile.
 class LiveJournal {
 public:
-    explicit LiveJournal(QString path) : path_(std::move(path)) { ReplacingFile::holdName(path_); }
-    ~LiveJournal() { ReplacingFile::releaseName(path_); }
+    explicit LiveJournal(QString path) : path_(std::move(path)), record_(recordFor(path_))
+    {
+        ReplacingFile::holdName(path_);
+        if (!record_.isEmpty())
+            ReplacingFile::holdName(record_);
+    }
+    ~LiveJournal()
+    {
+        ReplacingFile::releaseName(path_);
+        if (!record_.isEmpty())
+            ReplacingFile::releaseName(record_);
+    }
     LiveJournal(const LiveJournal &) = delete;
     LiveJournal &operator=(const LiveJournal &) = delete;
 
+    // The record that names the journal's folder, on disk; false when it cannot be written.
+    bool record() const
+    {
+        if (record_.isEmpty())
+            return true;
+        QDir().mkpath(recordFolder());
+        return write(GetFolderItem(record_), NativeName::encode(folderOf(path_)).toPercentEncoding() + '\n').isEmpty();
+    }
+    // Once the journal is gone.
+    void dropRecord() const
+    {
+        if (!record_.isEmpty())
+            ::unlink(NativeName::encode(record_).constData());
+    }
+
 private:
     QString path_;
+    QString record_;
 };
 
 } // namespace
@@ -193,9 +260,12 @@ QString copy(const FolderItem &source, const FolderItem &target)
         in->Close();
         return write(target, bytes);
     }
-    QFile in(source.NativePath());
-    if (!in.open(QIODevice::ReadOnly))
-        return in.errorString();
+    int err = 0;
+    bool notAFile = false;
+    const std::unique_ptr<QFile> opened = FileCheck::openForReading(source.NativePath(), &err, &notAFile);
+    if (!opened)
+        return notAFile ? FileCheck::notAFileMessage(source.NativePath()) : QString::fromLocal8Bit(std::strerror(err));
+    QFile &in = *opened;
     const bool fresh = !target.Exists();
     std::unique_ptr<ReplacingFile> out;
     if (QString error = openReplacement(target, &out); !error.isEmpty())
@@ -267,7 +337,7 @@ QString writeAll(const QList<Replacement> &files, const std::function<void(const
         if (!replacing || folder == syncedFolder)
             continue;
         syncedFolder = folder;
-        const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int fd = ::open(NativeName::encode(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd >= 0) {
             const int synced = ::syncfs(fd);
             const int cause = errno;
@@ -283,9 +353,13 @@ QString writeAll(const QList<Replacement> &files, const std::function<void(const
         + QLatin1Char('.') + QStringLiteral("%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))
         + kJournalEnd;
     const LiveJournal live(journal);
-    if (QString error = write(GetFolderItem(journal), journalText(written)); !error.isEmpty()) {
+    QString error = live.record() ? QString() : QStringLiteral("The set could not be recorded");
+    if (error.isEmpty())
+        error = write(GetFolderItem(journal), journalText(written));
+    if (!error.isEmpty()) {
         for (const auto &out : written)
             out->discard();
+        live.dropRecord();
         return named(GetFolderItem(written.front()->targetPath()), error);
     }
     for (const auto &out : written) {
@@ -295,25 +369,52 @@ QString writeAll(const QList<Replacement> &files, const std::function<void(const
         }
     }
     ReplacingFile::tidyFolders(targets);
-    ::unlink(QFile::encodeName(journal).constData());
+    ::unlink(NativeName::encode(journal).constData());
+    live.dropRecord();
     return QString();
 }
 
 void completeInterrupted(const QString &folder)
 {
-    const QDir dir(folder);
-    // A journal's own temporary file, left by a writer killed while it wrote the journal.
-    for (const QString &name : dir.entryList({QLatin1Char('.') + kJournalStart + QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden)) {
-        if (ReplacingFile::isAbandonedTemporary(dir.filePath(name)))
-            ::unlink(QFile::encodeName(dir.filePath(name)).constData());
+    const QStringList names = sortedNamesIn(folder);
+    // A journal's (or record's) own temporary file, left by a writer killed while it wrote it.
+    for (const QString &name : names) {
+        const QString path = pathIn(folder, name);
+        if (name.startsWith(QLatin1Char('.') + kJournalStart) && name.endsWith(QLatin1String(".tmp"))
+            && ReplacingFile::isAbandonedTemporary(path))
+            ::unlink(NativeName::encode(path).constData());
     }
-    for (const QString &name : dir.entryList({kJournalStart + QStringLiteral("*") + kJournalEnd}, QDir::Files | QDir::Hidden)) {
-        const qint64 pid = journalWriter(name);
-        const QString path = dir.filePath(name);
-        const bool ended = pid == qint64(::getpid()) ? !ReplacingFile::isHeld(path) : ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
-        if (pid != 0 && ended)
+    for (const QString &name : names) {
+        const QString path = pathIn(folder, name);
+        if (writerEnded(journalWriter(name), path))
             completeJournal(path);
     }
+}
+
+void setRecordFolder(const QString &folder)
+{
+    recordFolder() = folder;
+}
+
+void completeRecorded()
+{
+    const QString &folder = recordFolder();
+    if (folder.isEmpty())
+        return;
+    for (const QString &name : sortedNamesIn(folder)) {
+        const QString path = pathIn(folder, name);
+        if (!writerEnded(journalWriter(name, kRecordEnd), path))
+            continue;
+        const FileCheck::WholeFile record = FileCheck::readWhole(path, 64 * 1024);
+        if (record.outcome == FileCheck::Outcome::Read) {
+            const QByteArray setFolder = QByteArray::fromPercentEncoding(record.bytes.trimmed());
+            if (!setFolder.isEmpty())
+                completeInterrupted(NativeName::decode(setFolder));
+        }
+        ::unlink(NativeName::encode(path).constData());
+    }
+    // A record's own temporary file, left by a writer killed while it wrote the record.
+    completeInterrupted(folder);
 }
 
 } // namespace AtomicSave

@@ -46,11 +46,21 @@ struct Replacement {
 // names the file that failed ("\u201Cname\u201D: reason"), empty on success.
 // The renames are one step: a journal listing them is on disk before the first, so that a writer
 // killed among them leaves a set that completeInterrupted (run by the next writeAll or write into
-// the folder) puts in place whole; until then no file of the set has been lost, old or new.
+// the folder, and by completeRecorded at the next launch) puts in place whole; until then no file
+// of the set has been lost, old or new.
 QString writeAll(const QList<Replacement> &files, const std::function<void(const FolderItem &)> &step = {});
 
 // Completes the sets in folder whose writers ended among their renames (killed, or a rename that
 // failed): every file of such a set takes its new content. A set whose writer still runs is left.
 void completeInterrupted(const QString &folder);
+
+// The folder where writeAll records, from before its journal stands until it is gone, which
+// folder its set is replaced in: a record left there names a folder that may hold an interrupted
+// set. Made when first needed. Empty (the default): nothing is recorded.
+void setRecordFolder(const QString &folder);
+// Completes the sets the records of writers that have ended name (completeInterrupted on each
+// folder) and removes those records: what a launch runs, so that a set interrupted by a kill is
+// whole before anyone looks at its folder, not only at the next write there.
+void completeRecorded();
 
 } // namespace AtomicSave

@@ -1,5 +1,7 @@
 #include "platform/files/FileCheck.h"
 
+#include "platform/files/NativeName.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -18,13 +20,18 @@ namespace {
 
 bool statOf(const QString &path, struct stat &info)
 {
-    const QByteArray native = QFile::encodeName(path);
+    const QByteArray native = NativeName::encode(path);
     return !native.isEmpty() && ::stat(native.constData(), &info) == 0;
 }
 
 QString quoted(const QString &path)
 {
-    return QStringLiteral("\u201c%1\u201d").arg(QFileInfo(path).fileName());
+    return QStringLiteral("\u201c%1\u201d").arg(NativeName::display(QFileInfo(path).fileName()));
+}
+
+QString missingMessage(const QString &path)
+{
+    return QStringLiteral("%1 does not exist.").arg(quoted(path));
 }
 
 } // namespace
@@ -41,21 +48,17 @@ QString refusal(const QString &path, qint64 limit)
 {
     struct stat info {};
     if (!statOf(path, info))
-        return QStringLiteral("%1 does not exist.").arg(quoted(path));
+        return missingMessage(path);
     if (!S_ISREG(info.st_mode))
-        return QStringLiteral("%1 is not a regular file.").arg(quoted(path));
-    if (limit >= 0 && static_cast<qint64>(info.st_size) > limit) {
-        const QLocale c = QLocale::c();
-        return QStringLiteral("%1 is too large to read (%2; at most %3).")
-            .arg(quoted(path), c.formattedDataSize(info.st_size, 1, QLocale::DataSizeTraditionalFormat),
-                 c.formattedDataSize(limit, 0, QLocale::DataSizeTraditionalFormat));
-    }
+        return notAFileMessage(path);
+    if (limit >= 0 && static_cast<qint64>(info.st_size) > limit)
+        return tooLargeMessage(path, info.st_size, limit);
     return QString();
 }
 
 QString notWritableReason(const QString &path)
 {
-    const QByteArray native = QFile::encodeName(path);
+    const QByteArray native = NativeName::encode(path);
     if (native.isEmpty() || ::access(native.constData(), W_OK) == 0)
         return QString();
     const int cause = errno;
@@ -66,10 +69,13 @@ std::unique_ptr<QFile> openForReading(const QString &path, int *err, bool *notAF
 {
     *err = 0;
     *notAFile = false;
-    const QByteArray native = QFile::encodeName(path);
+    const QByteArray native = NativeName::encode(path);
     const int fd = native.isEmpty() ? -1 : ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         *err = native.isEmpty() ? ENOENT : errno;
+        // A socket refuses every open (ENXIO); it is no file either.
+        struct stat info {};
+        *notAFile = !native.isEmpty() && ::stat(native.constData(), &info) == 0 && !S_ISREG(info.st_mode);
         return nullptr;
     }
     struct stat info {};
@@ -125,6 +131,44 @@ bool readAtMost(QIODevice &in, qint64 limit, QByteArray *bytes, bool *tooLarge)
     }
     *bytes = std::move(read);
     return true;
+}
+
+QString tooLargeMessage(const QString &path, qint64 size, qint64 limit)
+{
+    const QLocale c = QLocale::c();
+    return QStringLiteral("%1 is too large to read (%2; at most %3).")
+        .arg(quoted(path), c.formattedDataSize(size, 1, QLocale::DataSizeTraditionalFormat),
+             c.formattedDataSize(limit, 0, QLocale::DataSizeTraditionalFormat));
+}
+
+WholeFile readWhole(const QString &path, qint64 limit)
+{
+    WholeFile whole;
+    int err = 0;
+    bool notAFile = false;
+    const std::unique_ptr<QFile> in = openForReading(path, &err, &notAFile);
+    if (notAFile) {
+        whole.outcome = Outcome::NotAFile;
+        whole.refusal = notAFileMessage(path);
+        return whole;
+    }
+    if (!in) {
+        whole.outcome = err == ENOENT ? Outcome::Missing : Outcome::Failed;
+        whole.refusal = err == ENOENT ? missingMessage(path)
+                                      : QStringLiteral("%1 cannot be read: %2.").arg(quoted(path), QString::fromLocal8Bit(std::strerror(err)));
+        return whole;
+    }
+    const qint64 claimed = in->size();
+    bool tooLarge = claimed > limit;
+    if (!tooLarge && readAtMost(*in, limit, &whole.bytes, &tooLarge)) {
+        whole.outcome = Outcome::Read;
+        return whole;
+    }
+    whole.bytes.clear();
+    whole.outcome = tooLarge ? Outcome::TooLarge : Outcome::Failed;
+    whole.refusal = tooLarge ? tooLargeMessage(path, std::max(claimed, limit + 1), limit)
+                             : QStringLiteral("%1 cannot be read: %2.").arg(quoted(path), in->errorString());
+    return whole;
 }
 
 } // namespace FileCheck

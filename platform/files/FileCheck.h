@@ -7,10 +7,11 @@
 
 #include <memory>
 
-// A look at a file before it is opened for reading. open() on a FIFO blocks until a writer comes,
-// and a device or a sparse file of gigabytes reads without end, so every file the application
-// reads from folders the user (or another program) can fill is checked here first: by its kind
-// through stat(), which opens nothing, and by its size against a limit that fits what it holds.
+// Reading a file the user (or another program) can put in place. open() on a FIFO blocks until a
+// writer comes, and a device or a sparse file of gigabytes reads without end, so every reader of
+// such files goes through openForReading, which never waits and keeps only a regular file open,
+// and readAtMost, which stops at a limit that fits what the file holds, counted in bytes read.
+// readWhole is the two together for a file read at once.
 namespace FileCheck {
 
 // Limits for the kinds of file the application reads whole.
@@ -19,15 +20,15 @@ constexpr qint64 kDictionaryLimit = 64LL * 1024 * 1024;
 constexpr qint64 kPreferencesLimit = 256LL * 1024 * 1024;
 constexpr qint64 kGlossaryLimit = 16LL * 1024 * 1024;
 constexpr qint64 kScriptLimit = 64LL * 1024 * 1024;
+constexpr qint64 kTemplateLimit = 16LL * 1024 * 1024;
 
 enum class Kind { Missing, Regular, Other };
 
 // What the path names, symbolic links followed; Other for a folder, FIFO, socket or device.
 Kind kindOf(const QString &path);
 
-// Why the file must not be read whole: empty for a regular file no larger than limit (limit < 0:
-// any size). The text names the file: "“name” is not a regular file." or "“name” is too large to
-// read (2.0 GB; at most 64 MB)."; a missing file gives "“name” does not exist.".
+// Why the file must not be read whole, looked at without opening it: empty for a regular file no
+// larger than limit (limit < 0: any size); else the text readWhole would give.
 QString refusal(const QString &path, qint64 limit);
 
 // Why the existing file at path may not be written, when it is not for want of permission: the
@@ -48,5 +49,22 @@ QString notAFileMessage(const QString &path);
 // grows). False, *bytes empty, when there is more than limit or a read fails (*tooLarge tells
 // which, when given).
 bool readAtMost(QIODevice &in, qint64 limit, QByteArray *bytes, bool *tooLarge = nullptr);
+
+// "“name” is too large to read (2.0 GB; at most 64 MB)."
+QString tooLargeMessage(const QString &path, qint64 size, qint64 limit);
+
+// How a whole read ended.
+enum class Outcome { Read, Missing, NotAFile, TooLarge, Failed };
+
+struct WholeFile {
+    Outcome outcome = Outcome::Failed;
+    QByteArray bytes;  // the content, when Read
+    QString refusal;   // empty when Read; else the sentence naming the file and why
+};
+
+// The file at path read whole through openForReading and readAtMost. Refusals: "“name” does not
+// exist.", notAFileMessage, tooLargeMessage (a regular file claiming more than limit is refused
+// before a byte is read), "“name” cannot be read: reason.".
+WholeFile readWhole(const QString &path, qint64 limit);
 
 } // namespace FileCheck

@@ -6,6 +6,7 @@
 #include "platform/files/MacCarriers.h"
 #include "platform/files/BinaryStream.h"
 #include "platform/files/FileType.h"
+#include "platform/files/NativeName.h"
 #include "platform/files/ReplacingFile.h"
 #include "platform/files/ResourceFork.h"
 #include "platform/files/TextInputStream.h"
@@ -41,7 +42,7 @@ namespace {
 
 QByteArray fsPath(const QString &path)
 {
-    return QFile::encodeName(path);
+    return NativeName::encode(path);
 }
 
 int codeForErrno(int e)
@@ -218,9 +219,7 @@ int copyNativeTree(const QString &from, const QString &to)
         return copyRegularFile(from, to);
     if (::mkdir(fsPath(to).constData(), st.st_mode & 0777) != 0)
         return errno;
-    QDir dir(from);
-    const QStringList names = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString &n : names) {
+    for (const QString &n : NativeName::namesIn(from)) {
         const int r = copyNativeTree(from + QLatin1Char('/') + n, to + QLatin1Char('/') + n);
         if (r)
             return r;
@@ -434,7 +433,7 @@ int FolderItem::Count() const
     if (!dir)
         return 0;
     while (struct dirent *entry = ::readdir(dir)) {
-        const QString n = QFile::decodeName(entry->d_name);
+        const QString n = NativeName::decode(entry->d_name);
         if (n != QLatin1String(".") && n != QLatin1String(".."))
             d.listing << n;
     }
@@ -726,8 +725,8 @@ bool insideMembers(const QStringList &folder, const QStringList &target)
 bool insideNativeFolder(const QString &folder, const QString &target)
 {
     // Through the real paths, so that a link on the way to target does not hide where it is.
-    const QString real = QFileInfo(folder).canonicalFilePath();
-    const QString targetParent = QFileInfo(QFileInfo(target).path()).canonicalFilePath();
+    const QString real = NativeName::canonical(folder);
+    const QString targetParent = NativeName::canonical(QFileInfo(target).path());
     if (real.isEmpty() || targetParent.isEmpty())
         return false;
     return targetParent == real

@@ -138,24 +138,26 @@ std::optional<Contents> parseMacBinary(const QByteArray &b)
 std::optional<Contents> readFor(const QString &nativePath)
 {
     const qsizetype slash = nativePath.lastIndexOf(QLatin1Char('/'));
-    // Only regular files are opened: a FIFO's open() would wait for a writer.
     const QString sidecarPath = nativePath.left(slash + 1) + QStringLiteral("._") + nativePath.mid(slash + 1);
-    QFile sidecar(sidecarPath);
-    if (FileCheck::kindOf(sidecarPath) == FileCheck::Kind::Regular && sidecar.open(QIODevice::ReadOnly)
-        && sidecar.size() <= kMaxCarrier) {
-        if (auto contents = parseAppleDouble(sidecar.readAll()))
+    if (const FileCheck::WholeFile sidecar = FileCheck::readWhole(sidecarPath, kMaxCarrier);
+        sidecar.outcome == FileCheck::Outcome::Read) {
+        if (auto contents = parseAppleDouble(sidecar.bytes))
             return contents;
     }
-    QFile file(nativePath);
-    if (FileCheck::kindOf(nativePath) != FileCheck::Kind::Regular || !file.open(QIODevice::ReadOnly)
-        || file.size() > kMaxCarrier)
+    int err = 0;
+    bool notAFile = false;
+    const std::unique_ptr<QFile> file = FileCheck::openForReading(nativePath, &err, &notAFile);
+    if (!file || file->size() > kMaxCarrier)
         return std::nullopt;
     // Only a file whose first bytes look like a carrier is read whole.
-    const QByteArray head = file.read(kMacBinaryHeader);
+    const QByteArray head = file->read(kMacBinaryHeader);
     const bool single = head.size() >= 4 && be32(head, 0) == kAppleSingleMagic;
     if (!single && !isMacBinaryHeader(head))
         return std::nullopt;
-    const QByteArray bytes = head + file.readAll();
+    QByteArray rest;
+    if (!FileCheck::readAtMost(*file, kMaxCarrier - head.size(), &rest))
+        return std::nullopt;
+    const QByteArray bytes = head + rest;
     return single ? parseAppleSingle(bytes) : parseMacBinary(bytes);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/files/ReplacingFile.h"
 
+#include "platform/files/NativeName.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QMap>
@@ -49,7 +51,7 @@ QString errnoText(int e)
 
 QByteArray fsPath(const QString &path)
 {
-    return QFile::encodeName(path);
+    return NativeName::encode(path);
 }
 
 QString folderOf(const QString &path)
@@ -125,12 +127,11 @@ void removeStaleTemporaries(const QString &folder, const QStringList &targets, c
     QSet<QString> stems;
     for (const QString &target : targets)
         stems.insert(temporaryStem(target));
-    const QDir dir(folder);
-    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+    for (const QString &name : NativeName::namesIn(folder)) {
         const TemporaryName parsed = parseTemporary(name);
         if (parsed.stem.isEmpty() || !stems.contains(parsed.stem))
             continue;
-        const QString path = dir.filePath(name);
+        const QString path = folder + (folder.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + name;
         if (path != keep && leftBehind(path, parsed.pid))
             ::unlink(fsPath(path).constData());
     }
@@ -143,7 +144,7 @@ std::unique_ptr<ReplacingFile> ReplacingFile::create(const QString &targetPath, 
     QString target = targetPath;
     struct stat st {};
     if (::lstat(fsPath(target).constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        const QString resolved = QFileInfo(target).canonicalFilePath();
+        const QString resolved = NativeName::canonical(target);
         if (!resolved.isEmpty())
             target = resolved;
     }
@@ -154,7 +155,7 @@ std::unique_ptr<ReplacingFile> ReplacingFile::create(const QString &targetPath, 
     }
 
     // Found now rather than by the rename at the end, after all the writing.
-    if (QFile::encodeName(target.mid(target.lastIndexOf(QLatin1Char('/')) + 1)).size() > NAME_MAX) {
+    if (NativeName::encode(target.mid(target.lastIndexOf(QLatin1Char('/')) + 1)).size() > NAME_MAX) {
         *err = ENAMETOOLONG;
         return nullptr;
     }

@@ -1,5 +1,7 @@
 #include "platform/files/VirtualVolume.h"
 
+#include "platform/files/FileCheck.h"
+#include "platform/files/NativeName.h"
 #include "platform/files/ReplacingFile.h"
 #include "platform/files/VirtualVolumeData.h"
 
@@ -16,6 +18,8 @@
 namespace {
 
 constexpr int kMaxDepth = 256;
+// A volume is read whole into memory: one larger is refused as damaged.
+constexpr qint64 kMaxVolumeBytes = 1LL << 30;
 const char *const kTypeKey = "user.mac.type";
 const char *const kCreatorKey = "user.mac.creator";
 const char *const kInvisibleKey = "user.mac.invisible";
@@ -317,12 +321,17 @@ std::shared_ptr<VirtualVolume> FolderItem::openVolume(bool readOnly)
         setError(AccessDenied);
         return nullptr;
     }
-    QFile file(NativePath());
-    if (!file.open(QIODevice::ReadOnly)) {
-        setError(AccessDenied);
+    // Never waits on a FIFO, nor reads a device or a file larger than any volume without end.
+    const FileCheck::WholeFile whole = FileCheck::readWhole(NativePath(), kMaxVolumeBytes);
+    if (whole.outcome == FileCheck::Outcome::NotAFile) {
+        setError(InvalidOperation);
         return nullptr;
     }
-    const QByteArray bytes = file.readAll();
+    if (whole.outcome != FileCheck::Outcome::Read) {
+        setError(whole.outcome == FileCheck::Outcome::TooLarge ? IOError : AccessDenied);
+        return nullptr;
+    }
+    const QByteArray &bytes = whole.bytes;
     if (bytes.isEmpty()) {
         setError(IOError);
         return nullptr;
@@ -352,7 +361,7 @@ std::shared_ptr<VirtualVolume> FolderItem::CreateVirtualVolume()
     if (Exists()) {
         // The old content stays until the new tree is written (Save, or the last user letting
         // go), so a failure or a crash before then loses nothing.
-        if (::access(QFile::encodeName(Parent().NativePath()).constData(), W_OK) != 0) {
+        if (::access(NativeName::encode(Parent().NativePath()).constData(), W_OK) != 0) {
             setError(AccessDenied);
             return nullptr;
         }

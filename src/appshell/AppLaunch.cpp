@@ -14,6 +14,8 @@
 #include "src/shared/SupportFolder.h"
 #include "src/shared/installModule.h"
 
+#include "platform/files/AtomicSave.h"
+#include "platform/files/SpecialFolder.h"
 #include "platform/graphics/FontTable.h"
 #include "platform/graphics/InstalledFonts.h"
 #include "platform/ui/Keyboard.h"
@@ -101,6 +103,13 @@ void App::Event_Open()
     if (!initPictureButtons() || !initHTMLSpecialChars()) {
         about.Close();
         return;
+    }
+
+    // A set of exported pages whose writer was killed among its renames is made whole before
+    // anything reads or writes in its folder.
+    if (const FolderItem preferences = SpecialFolder::Preferences()) {
+        AtomicSave::setRecordFolder(preferences.NativePath() + QStringLiteral("/Orvella Sets"));
+        AtomicSave::completeRecorded();
     }
 
     showStatus(QStringLiteral("Loading preferences..."));

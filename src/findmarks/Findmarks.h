@@ -45,9 +45,9 @@ QString doGlossaryReplace(const QString &text);
 // any other line, an empty one too, ends the directives. Lines end with CR, LF or CR LF.
 void readDirectiveLines(const QString &text, QList<directiveClass> &into);
 // The same for a file of Mac type "TEXT", read as UTF-8 when it is valid UTF-8, else as Mac
-// Roman. False when there is no such file or it cannot be read. A file that is not a regular file
-// (a FIFO, a device) is not opened: false. One larger than FileCheck::kGlossaryLimit is not
-// read: false, with refusal set to FileCheck::refusal's text naming it.
+// Roman. False when there is no such file. One that is not a regular file (a FIFO, a device), is
+// larger than FileCheck::kGlossaryLimit or cannot be read is not read: false, with refusal set to
+// FileCheck::readWhole's text naming it.
 bool readDirectives(const FolderItem &file, QList<directiveClass> &into, QString *refusal = nullptr);
 // Empties directives (keeping element 0) and the global glossary, reads the folder's files in
 // name order and makes an item of every "glossaryitem" directive: name TAB expansion, anything

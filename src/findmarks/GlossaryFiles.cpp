@@ -62,23 +62,25 @@ bool readDirectives(const FolderItem &file, QList<directiveClass> &into, QString
 {
     if (!file || !file.Exists() || file.Directory() || file.MacType() != QLatin1String("TEXT"))
         return false;
-    // Looked at before it is opened: a FIFO or a device, which would hold the launch in open(),
-    // is passed over; a huge file, which would fill the memory, is refused.
-    if (!file.IsVirtual()) {
-        if (FileCheck::kindOf(file.NativePath()) != FileCheck::Kind::Regular)
+    QByteArray bytes;
+    if (file.IsVirtual()) {
+        FolderItem readable = file;
+        const auto stream = readable.OpenAsBinaryFile(false);
+        if (!stream)
             return false;
-        if (const QString why = FileCheck::refusal(file.NativePath(), FileCheck::kGlossaryLimit); !why.isEmpty()) {
-            if (refusal)
-                *refusal = why;
+        bytes = stream->Read(file.Length());
+        stream->Close();
+    } else {
+        // A FIFO or a device, which would hold the launch in open() or fill the memory, is named
+        // and passed over, as is a file larger than any glossary.
+        FileCheck::WholeFile whole = FileCheck::readWhole(file.NativePath(), FileCheck::kGlossaryLimit);
+        if (whole.outcome != FileCheck::Outcome::Read) {
+            if (refusal && whole.outcome != FileCheck::Outcome::Missing)
+                *refusal = whole.refusal;
             return false;
         }
+        bytes = std::move(whole.bytes);
     }
-    FolderItem readable = file;
-    const auto stream = readable.OpenAsBinaryFile(false);
-    if (!stream)
-        return false;
-    const QByteArray bytes = stream->Read(file.Length());
-    stream->Close();
     readDirectiveLines(decodeGlossaryBytes(bytes), into);
     return true;
 }

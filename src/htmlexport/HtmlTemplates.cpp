@@ -6,6 +6,7 @@
 #include "src/shared/SupportFolder.h"
 #include "src/shared/TextHelpers.h"
 
+#include "platform/files/FileCheck.h"
 #include "platform/files/FolderItem.h"
 
 #include <QDir>
@@ -39,12 +40,12 @@ std::optional<QString> readTemplate(const QString &folder, const QString &fileNa
         return std::nullopt;
     const QFileInfo info(QDir(folder), fileName);
     const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
-    if (!info.isFile() || canonicalFolder.isEmpty() || QFileInfo(info.canonicalFilePath()).path() != canonicalFolder)
+    if (canonicalFolder.isEmpty() || QFileInfo(info.canonicalFilePath()).path() != canonicalFolder)
         return std::nullopt;
-    QFile f(info.filePath());
-    if (!f.open(QIODevice::ReadOnly))
+    const FileCheck::WholeFile whole = FileCheck::readWhole(info.filePath(), FileCheck::kTemplateLimit);
+    if (whole.outcome != FileCheck::Outcome::Read)
         return std::nullopt;
-    return QString::fromUtf8(f.readAll());
+    return QString::fromUtf8(whole.bytes);
 }
 
 // As readTemplate above; a file that is there but gives no text is added to unreadable.

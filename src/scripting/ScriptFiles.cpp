@@ -11,19 +11,21 @@ namespace ScriptFiles {
 
 QString firstLines(const FolderItem &file, qint64 bytes)
 {
-    if (file.isNull() || FileCheck::kindOf(file.NativePath()) != FileCheck::Kind::Regular)
+    if (file.isNull() || file.IsVirtual())
         return QString();
-    QFile in(file.NativePath());
-    if (!in.open(QIODevice::ReadOnly))
+    int err = 0;
+    bool notAFile = false;
+    const std::unique_ptr<QFile> in = FileCheck::openForReading(file.NativePath(), &err, &notAFile);
+    if (!in)
         return QString();
-    const QByteArray start = in.read(bytes);
-    const bool whole = in.atEnd();
+    const QByteArray start = in->read(bytes);
+    const bool whole = in->atEnd();
     return ReplaceLineEndings(whole ? ScriptEncoding::decodeScript(start) : ScriptEncoding::decodeScriptStart(start));
 }
 
 QString firstLine(const FolderItem &file) { return firstLines(file, kHeaderBytes).section(TextLineEnd, 0, 0); }
 
-QString scriptText(const FolderItem &file) { return firstLines(file, FileCheck::kScriptLimit); }
+QString scriptText(const QByteArray &bytes) { return ReplaceLineEndings(ScriptEncoding::decodeScript(bytes)); }
 
 bool passesHeaderTest(const QString &firstLine)
 {

@@ -21,13 +21,13 @@ constexpr qint64 kDescriptionBytes = 64 * 1024;
 // The first lines of a script file, read from at most bytes of its start and decoded as the
 // editor decodes a whole script, every line end turned into CR; the line cut by the limit is left
 // out. Empty for a missing file, a folder and anything else that is no regular file (a FIFO, a
-// socket, a device), which is never opened.
+// socket, a device), which is never waited on nor read.
 QString firstLines(const FolderItem &file, qint64 bytes);
 // The first of those lines.
 QString firstLine(const FolderItem &file);
-// The whole text of a script no larger than FileCheck::kScriptLimit, read as firstLines reads
-// its start (a larger one gives its first kScriptLimit bytes' whole lines).
-QString scriptText(const FolderItem &file);
+// The whole text of a script from its bytes (FileCheck::readWhole's, at most kScriptLimit),
+// decoded as firstLines decodes a script's start.
+QString scriptText(const QByteArray &bytes);
 
 // A first line that holds "// OVScript" (any case) and the API directive with exactly "1.0".
 bool passesHeaderTest(const QString &firstLine);

@@ -524,18 +524,16 @@ bool openTheFile(const FolderItem &file)
             return true;
         }
     }
-    if (FileCheck::kindOf(file.NativePath()) == FileCheck::Kind::Missing)
+    // A FIFO or a device is never waited on nor read, and a file larger than any script is not
+    // read whole.
+    const FileCheck::WholeFile whole = FileCheck::readWhole(file.NativePath(), FileCheck::kScriptLimit);
+    if (whole.outcome == FileCheck::Outcome::Missing)
         return true;
-    // A FIFO or a device is never opened, and a file larger than any script is not read whole.
-    if (const QString refusal = FileCheck::refusal(file.NativePath(), FileCheck::kScriptLimit); !refusal.isEmpty()) {
-        MsgBox(refusal);
+    if (whole.outcome != FileCheck::Outcome::Read) {
+        MsgBox(whole.refusal);
         return true;
     }
-    QFile in(file.NativePath());
-    if (!in.open(QIODevice::ReadOnly))
-        return true;
-    const QByteArray bytes = in.readAll();
-    in.close();
+    const QByteArray &bytes = whole.bytes;
     auto *editor = newWindow<ScriptWindow>();
     editor->document = file;
     editor->setTitle(file.Name());

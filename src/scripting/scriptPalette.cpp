@@ -278,12 +278,13 @@ void scriptPalette::doCommand(const QString &command)
             Beep();
             return;
         }
-        if (const QString refusal = FileCheck::refusal(item.NativePath(), FileCheck::kScriptLimit); !refusal.isEmpty()) {
-            MsgBox(refusal);
+        const FileCheck::WholeFile script = FileCheck::readWhole(item.NativePath(), FileCheck::kScriptLimit);
+        if (script.outcome != FileCheck::Outcome::Read) {
+            MsgBox(script.refusal);
             return;
         }
         // Read as the editor reads it, so that every script the palette lists runs.
-        application->runScript(item.Name(), ScriptFiles::scriptText(item));
+        application->runScript(item.Name(), ScriptFiles::scriptText(script.bytes));
     } else if (SameText(command, QStringLiteral("Show on Disk"))) {
         FolderItem folder = scriptModule::scriptsLocation();
         if (folder.Exists())

@@ -145,12 +145,18 @@ void loadPrefs()
     buildColorList(QString());
 
     bool fromOldFile = false;
+    // A file that cannot be read is moved aside, so that the defaults saved later never replace
+    // what it holds; where it cannot be moved, the save leaves it as it is.
     QStringList refused;
     auto load = [&refused](const QString &name) {
         QString why;
         const bool loaded = pLoadThePreferencesFile(name, &why);
-        if (!why.isEmpty())
-            refused.append(why);
+        if (!why.isEmpty()) {
+            QString notMoved;
+            const QString aside = prefsModule::pSetAsideThePreferencesFile(name, &notMoved);
+            refused.append(why + (aside.isEmpty() ? QStringLiteral(" It could not be kept aside (%1).").arg(notMoved)
+                                                  : QStringLiteral(" It is kept as \u201c%1\u201d.").arg(aside)));
+        }
         return loaded;
     };
     const bool loaded = load(prefFilename) || (fromOldFile = load(oldPrefName));

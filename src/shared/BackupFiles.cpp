@@ -5,9 +5,7 @@
 #include "platform/core/Date.h"
 #include "platform/core/Strings.h"
 #include "platform/files/AtomicSave.h"
-
-#include <QFile>
-#include <QFileInfo>
+#include "platform/files/NativeName.h"
 
 #include <cerrno>
 #include <cstring>
@@ -35,17 +33,17 @@ bool passedOver(const FolderItem &folder, const QString &name, const FolderItem 
     // A name that is a link, a pipe or a device is never written through: the copy would land
     // where it leads, outside the backups.
     struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode))
+    if (::lstat(NativeName::encode(path).constData(), &st) == 0 && !S_ISREG(st.st_mode))
         return true;
     // The same file under another spelling: the folder reached through a link, or a backup name
     // that is itself a link to a document. Writing there would replace that document.
-    const QString real = QFileInfo(path).canonicalFilePath();
+    const QString real = NativeName::canonical(path);
     if (real.isEmpty())
         return false;
-    if (own && QFileInfo(own.NativePath()).canonicalFilePath() == real)
+    if (own && NativeName::canonical(own.NativePath()) == real)
         return true;
     for (const QString &p : avoid) {
-        if (QFileInfo(p).canonicalFilePath() == real)
+        if (NativeName::canonical(p) == real)
             return true;
     }
     return false;

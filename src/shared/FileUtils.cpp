@@ -2,6 +2,7 @@
 
 #include "platform/core/Strings.h"
 #include "platform/files/AtomicSave.h"
+#include "platform/files/FileCheck.h"
 #include "platform/files/TextInputStream.h"
 #include "platform/ui/Application.h"
 
@@ -25,10 +26,12 @@ QString readText(const FolderItem &file, std::optional<TextEncoding> encoding)
         stream->setEncoding(encoding.value_or(Encodings::UTF8));
         return ReplaceLineEndings(stream->ReadAll());
     }
-    QFile f(file.NativePath());
-    if (!f.open(QIODevice::ReadOnly))
+    int err = 0;
+    bool notAFile = false;
+    const std::unique_ptr<QFile> f = FileCheck::openForReading(file.NativePath(), &err, &notAFile);
+    if (!f)
         return QString();
-    bytes = f.readAll();
+    bytes = f->readAll();
     return ReplaceLineEndings(encoding.value_or(Encodings::UTF8).decode(bytes));
 }
 
@@ -70,13 +73,15 @@ QString getFirstLine(const FolderItem &file)
             return QString();
         return NthField(ReplaceLineEndings(stream->ReadLine()), TextLineEnd, 1);
     }
-    QFile f(file.NativePath());
-    if (!f.open(QIODevice::ReadOnly))
+    int err = 0;
+    bool notAFile = false;
+    const std::unique_ptr<QFile> f = FileCheck::openForReading(file.NativePath(), &err, &notAFile);
+    if (!f)
         return QString();
     // Reads up to the first line end without taking the rest of a large file.
-    while (!f.atEnd()) {
+    while (!f->atEnd()) {
         char c;
-        if (!f.getChar(&c) || c == '\r' || c == '\n')
+        if (!f->getChar(&c) || c == '\r' || c == '\n')
             break;
         bytes.append(c);
     }

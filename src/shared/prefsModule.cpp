@@ -4,6 +4,7 @@
 
 #include "platform/files/AtomicSave.h"
 #include "platform/files/FileCheck.h"
+#include "platform/files/NativeName.h"
 #include "platform/files/SpecialFolder.h"
 
 #include <QDir>
@@ -55,22 +56,16 @@ bool pLoadThePreferencesFile(const QString &fileName, QString *refusal)
     if (folder.isEmpty())
         return false;
     const QString path = folder + QLatin1Char('/') + fileName;
-    // Looked at before it is opened: a FIFO would hold the launch in open(), a huge file fill
-    // the memory.
-    if (FileCheck::kindOf(path) == FileCheck::Kind::Missing)
-        return false;
-    if (const QString why = FileCheck::refusal(path, FileCheck::kPreferencesLimit); !why.isEmpty()) {
-        if (refusal)
-            *refusal = why;
+    // A FIFO, which would hold the launch in open(), a device or a huge file, which would fill
+    // the memory, is refused.
+    const FileCheck::WholeFile whole = FileCheck::readWhole(path, FileCheck::kPreferencesLimit);
+    if (whole.outcome != FileCheck::Outcome::Read) {
+        if (refusal && whole.outcome != FileCheck::Outcome::Missing)
+            *refusal = whole.refusal;
         return false;
     }
-    int err = 0;
-    bool notAFile = false;
-    const std::unique_ptr<QFile> file = FileCheck::openForReading(path, &err, &notAFile);
-    QByteArray bytes;
-    if (!file || !FileCheck::readAtMost(*file, FileCheck::kPreferencesLimit, &bytes))
-        return false;
-    QString text = QString::fromUtf8(bytes);
+    // Decoded as file names are, so that a path whose name is not UTF-8 keeps its bytes.
+    QString text = NativeName::decode(whole.bytes);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     const QStringList lines = text.split(QLatin1Char('\n'));
@@ -92,9 +87,41 @@ bool pLoadThePreferencesFile(const QString &fileName, QString *refusal)
     }
     if (directives == 0) {
         gPrefString = before;
+        // Something else than preferences (no line is a directive or a comment) is refused; a
+        // file of blank lines, or of lines in the form without a value, only gives nothing.
+        const bool preferencesForm = std::any_of(lines.cbegin(), lines.cend(), [](const QString &line) {
+            return line.startsWith(QLatin1Char('#')) || line.startsWith(QLatin1Char('!'));
+        });
+        if (refusal && !preferencesForm && !text.trimmed().isEmpty())
+            *refusal = QStringLiteral("\u201c%1\u201d holds no preferences.").arg(fileName);
         return false;
     }
     return true;
+}
+
+QString pSetAsideThePreferencesFile(const QString &fileName, QString *why)
+{
+    const QString folder = preferencesFolder();
+    FolderItem file = folder.isEmpty() ? FolderItem() : GetFolderItem(folder + QLatin1Char('/') + fileName);
+    if (!file || !file.Exists()) {
+        if (why)
+            *why = QStringLiteral("it is not in the preferences folder");
+        return QString();
+    }
+    const FolderItem place = file.Parent();
+    for (int n = 1;; ++n) {
+        const QString name = n == 1 ? kSetAsideName : QStringLiteral("preferences %1.bad").arg(n);
+        file.MoveFileTo(place.Child(name));
+        if (file.LastErrorCode() == FolderItem::NoError)
+            return name;
+        if (file.LastErrorCode() != FolderItem::DestinationExists) {
+            if (why)
+                *why = file.LastErrorCode() == FolderItem::AccessDenied
+                           ? QStringLiteral("the preferences folder may not be written")
+                           : QStringLiteral("it could not be moved");
+            return QString();
+        }
+    }
 }
 
 bool pSaveThePreferencesFile(const QString &fileName, QString *why)
@@ -120,7 +147,7 @@ bool pSaveThePreferencesFile(const QString &fileName, QString *why)
         const QString line = d.name == QLatin1String("!")
                                  ? QStringLiteral("!") + oneLine(d.text)
                                  : QStringLiteral("#") + d.name + QLatin1Char(' ') + oneLine(d.text);
-        bytes += (line + QLatin1Char('\n')).toUtf8();
+        bytes += NativeName::encode(line + QLatin1Char('\n'));
     }
     // The load's limit is the save's: a file written here always reads back.
     if (bytes.size() > FileCheck::kPreferencesLimit) {

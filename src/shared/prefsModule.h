@@ -12,17 +12,29 @@
 //
 // File lines: "#" key " " value (the key runs to the first blank, the value is the rest of the
 // line), or "!" comment. Other lines are dropped on reading. The file is UTF-8 with LF line ends;
-// the reader also takes CR and CR LF.
+// the reader also takes CR and CR LF. Bytes that are not UTF-8 (in a path whose name holds them)
+// are kept as NativeName keeps them.
 namespace prefsModule {
 
 // 1-based: element 0 exists and is never used.
 inline QList<directiveClass> gPrefString{directiveClass{}};
 
 // Appends the directives of the named file of the preferences folder; false (and nothing added)
-// when the file is missing, cannot be opened or holds no directive line ("#name value"). A file
-// that is not a regular file, or larger than FileCheck::kPreferencesLimit, is not opened: false,
-// with refusal set to FileCheck::refusal's text naming it.
+// when the file is missing, cannot be read or holds no directive line ("#name value"). A file
+// that is not a regular file (never waited on), is larger than FileCheck::kPreferencesLimit,
+// cannot be read, or holds something but no line in the form of a directive or comment ("#" or "!"
+// first) is refused: false, with refusal set to the sentence naming it (FileCheck::readWhole's,
+// or "“name” holds no preferences."). An empty file, one of blank lines or one whose "#" lines
+// have no value gives no directive and no refusal.
 bool pLoadThePreferencesFile(const QString &fileName, QString *refusal = nullptr);
+
+// The name a refused preferences file is kept under, beside where it was.
+inline const QString kSetAsideName = QStringLiteral("preferences.bad");
+
+// Moves the named file of the preferences folder aside as kSetAsideName, or "preferences 2.bad",
+// "preferences 3.bad" ... when that is taken: no file is ever replaced. The name it took; empty
+// when it could not be moved (why then says why), and the file stays where it was.
+QString pSetAsideThePreferencesFile(const QString &fileName, QString *why = nullptr);
 
 // Writes every directive to the named file of the preferences folder, atomically
 // (AtomicSave::write), so a failed save leaves the old file as it was. A value can never start a

@@ -25,8 +25,8 @@ bool present(const FolderItem &f)
     return f && f.Exists() && !f.Directory();
 }
 
-// Why a dictionary file is not to be read: not a regular file (a FIFO would hold the launch in
-// open() for ever) or larger than any word list. Empty for a file to read, and for a missing one.
+// Why a dictionary file is not to be written over, looked at without opening it: it is one the
+// load refuses (not a regular file, or larger than any word list). Empty for a missing one.
 QString refusalOf(const FolderItem &file)
 {
     if (!file || file.IsVirtual() || FileCheck::kindOf(file.NativePath()) == FileCheck::Kind::Missing)
@@ -40,22 +40,33 @@ QString clause(const QString &sentence)
     return sentence.endsWith(QLatin1Char('.')) ? sentence.chopped(1) : sentence;
 }
 
-// The file's lines (UTF-8, any line end); none when it is missing, refused (refusal then says
-// why) or cannot be read.
+// The file's lines (UTF-8, any line end); none when it is missing, refused (refusals then says
+// why: not a regular file, never waited on, or larger than any word list) or cannot be read.
 std::optional<QStringList> readLines(const FolderItem &file, QStringList &refusals)
 {
-    if (const QString why = refusalOf(file); !why.isEmpty()) {
-        refusals.append(why);
+    if (!file)
         return std::nullopt;
+    QByteArray bytes;
+    if (file.IsVirtual()) {
+        if (!present(file))
+            return std::nullopt;
+        FolderItem item = file;
+        auto in = item.OpenAsBinaryFile(false);
+        if (!in)
+            return std::nullopt;
+        bytes = in->Read(in->Length());
+        in->Close();
+    } else {
+        FileCheck::WholeFile whole = FileCheck::readWhole(file.NativePath(), FileCheck::kDictionaryLimit);
+        if (whole.outcome == FileCheck::Outcome::Missing)
+            return std::nullopt;
+        if (whole.outcome != FileCheck::Outcome::Read) {
+            refusals.append(whole.refusal);
+            return std::nullopt;
+        }
+        bytes = std::move(whole.bytes);
     }
-    if (!present(file))
-        return std::nullopt;
-    FolderItem item = file;
-    auto in = item.OpenAsBinaryFile(false);
-    if (!in)
-        return std::nullopt;
-    QString text = QString::fromUtf8(in->Read(in->Length()));
-    in->Close();
+    QString text = QString::fromUtf8(bytes);
     if (text.contains(QLatin1Char('\r')))
         text = ReplaceLineEndings(text, QStringLiteral("\n"));
     return text.split(QLatin1Char('\n'));

@@ -10,6 +10,7 @@
 #include "platform/core/Ticks.h"
 #include "platform/files/AtomicSave.h"
 #include "platform/files/FileCheck.h"
+#include "platform/files/NativeName.h"
 #include "platform/files/ReplacingFile.h"
 #include "platform/ui/Application.h"
 #include "platform/xml/XmlException.h"
@@ -23,6 +24,7 @@
 #include <optional>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -131,7 +133,7 @@ std::optional<DiskStamp> stampOf(const FolderItem &file)
 {
     if (!file)
         return std::nullopt;
-    const QByteArray native = QFile::encodeName(file.NativePath());
+    const QByteArray native = NativeName::encode(file.NativePath());
     struct stat name {};
     struct stat st {};
     if (::lstat(native.constData(), &name) != 0 || ::stat(native.constData(), &st) != 0)
@@ -166,16 +168,17 @@ void removeStaleSafetyCopies(const FolderItem &file)
 {
     const QFileInfo info(file.NativePath());
     const QString stem = info.fileName().left(kSafetyNameLength) + QLatin1Char(' ');
-    const QDir folder = info.absoluteDir();
+    const QString folder = info.absolutePath();
+    auto inFolder = [&folder](const QString &name) { return folder + QLatin1Char('/') + name; };
     // The hidden file a copy was written into before it took its name: ".", the copy's name, "."
     // and its writer's process id, "." and eight hexadecimal digits, ".tmp". Another process's
     // copy in the making is left to it.
     const QRegularExpression unfinishedCopy(QStringLiteral("^\\.") + QRegularExpression::escape(stem)
                                             + QStringLiteral("1?\\d{4}(\\.\\d+)?\\.[0-9a-f]{8}\\.tmp$"));
-    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden)) {
+    for (const QString &name : NativeName::namesIn(folder)) {
         if (unfinishedCopy.match(name).hasMatch()) {
-            if (ReplacingFile::isAbandonedTemporary(folder.filePath(name)))
-                QFile::remove(folder.filePath(name));
+            if (ReplacingFile::isAbandonedTemporary(inFolder(name)))
+                ::unlink(NativeName::encode(inFolder(name)).constData());
             continue;
         }
         if (!name.startsWith(stem))
@@ -184,16 +187,18 @@ void removeStaleSafetyCopies(const FolderItem &file)
         const int number = name.mid(stem.size()).toInt(&isNumber);
         if (!isNumber || number < 1000 || number > 10999 || name.mid(stem.size()) != QString::number(number))
             continue;
-        QFile copy(folder.filePath(name));
-        if (!copy.open(QIODevice::ReadOnly))
+        int err = 0;
+        bool notAFile = false;
+        std::unique_ptr<QFile> copy = FileCheck::openForReading(inFolder(name), &err, &notAFile);
+        if (!copy)
             continue;
         // A copy killed early holds nothing yet, or only the start of a document.
-        const QByteArray head = copy.read(512);
+        const QByteArray head = copy->read(512);
         const QByteArray xmlStart("<?xml");
         if (!head.contains("<root>") && !head.startsWith(xmlStart) && !xmlStart.startsWith(head))
             continue;
-        copy.close();
-        copy.remove();
+        copy.reset();
+        ::unlink(NativeName::encode(inFolder(name)).constData());
     }
 }
 

@@ -189,9 +189,10 @@ TEST_F(DocumentWindowUseTest, AnImportIntoASavedDocumentThenCloseAsksToSave)
     EXPECT_EQ(reopened->theText.last().text, "Imported words\rand more\r");
 }
 
-// A preferences file of junk is no preferences file: the launch goes as with a missing file (the
-// launch defaults, the installation it brings, the same status lines), and the quit after it
-// writes a file the next launch reads, so it happens once.
+// A preferences file of junk is no preferences file: the launch keeps it aside as
+// "preferences.bad", says so, and goes on as with a missing file (the launch defaults, the
+// installation it brings, the same status lines); the quit after it writes a file the next launch
+// reads, so it happens once, and the junk is never overwritten.
 TEST_F(AppShellTest, APreferencesFileOfJunkLaunchesAsAMissingOneOnce)
 {
     launch();
@@ -203,17 +204,24 @@ TEST_F(AppShellTest, APreferencesFileOfJunkLaunchesAsAMissingOneOnce)
     const bool missingToolbar = gDefaultToolbar;
     closeEveryWindowUnsaved();
 
+    QByteArray junkBytes;
+    for (int i = 0; i < 4000; ++i)
+        junkBytes += char((i * 151 + 7) % 256);
+    junkBytes.replace('#', 'x');
     {
         QFile f(prefsPath());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        QByteArray junk;
-        for (int i = 0; i < 4000; ++i)
-            junk += char((i * 151 + 7) % 256);
-        junk.replace('#', 'x');
-        f.write(junk);
+        f.write(junkBytes);
     }
+    const QString setAside = QFileInfo(prefsPath()).path() + "/preferences.bad";
+    QFile::remove(setAside);
     resetBeepCount();
+    TestResponder responder;
+    responder.press("OK");
     App &junk = launch();
+    EXPECT_EQ(responder.messages(),
+              QStringList{"Your preferences could not be read: \u201cOrvella Prefs.txt\u201d holds no preferences. It is "
+                          "kept as \u201cpreferences.bad\u201d. The default settings are used."});
     EXPECT_EQ(junk.launchStatus, missingStatus);
     EXPECT_EQ(gDefaultFont, missingFont);
     EXPECT_FALSE(gDefaultFont.isEmpty());
@@ -226,6 +234,10 @@ TEST_F(AppShellTest, APreferencesFileOfJunkLaunchesAsAMissingOneOnce)
     QFile written(prefsPath());
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_TRUE(written.readAll().contains("#defaultfont " + missingFont.toUtf8()));
+    QFile kept(setAside);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), junkBytes);
+    QFile::remove(setAside);
     App &next = launch();
     EXPECT_FALSE(next.launchStatus.contains("Installing critical resources..."));
     EXPECT_EQ(gDefaultFont, missingFont);

@@ -1,7 +1,8 @@
 // Strange files where the launch reads its support files: a FIFO, whose open() waits for a writer,
-// and a sparse file of 2 GB. None is opened or read, each is named in a message (but a FIFO among
-// the glossary files, passed over as a folder there is), and the launch goes on; what stands there
-// is left as it is, also by the quit that writes the preferences.
+// a link to /dev/zero, which reads without end, and a sparse file of 2 GB. None is waited on or
+// read, each is named in a message, and the launch goes on; what stands there is left as it is,
+// but for a preferences file, which is kept aside as "preferences.bad" for the quit to save the
+// preferences in its place.
 
 #include "AppShellTestSupport.h"
 
@@ -63,31 +64,37 @@ TEST_F(AppShellTest, AFifoOrAHugeSupportFileIsNamedAndTheLaunchGoesOn)
         {"preferences", prefsPath(), "Your preferences could not be read: ", "256 MB"},
         {"glossary file", supportPath() + "/Glossaries/Strange.txt", "Some glossary files were not read: ", "16 MB"},
     };
+    enum Kind { Fifo, DeviceLink, Sparse };
     for (const Target &t : targets) {
-        for (const bool fifo : {true, false}) {
-            SCOPED_TRACE(std::string(t.what) + (fifo ? " as a FIFO" : " as a 2 GB sparse file"));
+        for (const Kind kind : {Fifo, DeviceLink, Sparse}) {
+            const char *kindName = kind == Fifo ? " as a FIFO" : kind == DeviceLink ? " as a link to /dev/zero" : " as a 2 GB sparse file";
+            SCOPED_TRACE(std::string(t.what) + kindName);
+            const bool isPrefs = t.path == prefsPath();
             const QString name = QFileInfo(t.path).fileName();
             const QString kept = t.path + ".kept";
+            const QString setAside = QFileInfo(prefsPath()).path() + "/preferences.bad";
             QFile::remove(kept);
             QFile::rename(t.path, kept);
-            if (fifo) {
+            if (kind == Fifo) {
                 ASSERT_EQ(::mkfifo(QFile::encodeName(t.path).constData(), 0644), 0);
+            } else if (kind == DeviceLink) {
+                ASSERT_TRUE(QFile::link("/dev/zero", t.path));
             } else {
                 QFile sparse(t.path);
                 ASSERT_TRUE(sparse.open(QIODevice::WriteOnly));
                 ASSERT_TRUE(sparse.resize(kSparseSize)); // no disk is used
             }
-            const QString sentence = fifo ? "\u201c" + name + "\u201d is not a regular file."
-                                          : "\u201c" + name + "\u201d is too large to read (2.0 GB; at most " + t.limit + ").";
+            const QString sentence = kind == Sparse
+                ? "\u201c" + name + "\u201d is too large to read (2.0 GB; at most " + t.limit + ")."
+                : "\u201c" + name + "\u201d cannot be opened: it is not a file (a pipe, a device or a socket).";
 
             QStringList messages;
             {
                 std::optional<FifoRelease> release;
-                if (fifo)
+                if (kind == Fifo)
                     release.emplace(t.path, 5000);
                 TestResponder responder;
-                if (!(fifo && t.path.endsWith("Strange.txt")))
-                    responder.press("OK");
+                responder.press("OK");
                 AppPrefs::resetFailureReport(); // a launch is a new run
                 PeakMemory memory;
                 QElapsedTimer clock;
@@ -95,41 +102,42 @@ TEST_F(AppShellTest, AFifoOrAHugeSupportFileIsNamedAndTheLaunchGoesOn)
                 launch();
                 const qint64 elapsed = clock.elapsed();
                 const qint64 growth = memory.growth();
-                std::printf("[ figures ] %s%s: %lld ms, peak memory +%lld MB\n", t.what,
-                            fifo ? " as a FIFO" : " as a 2 GB sparse file", elapsed, growth / (1024 * 1024));
+                std::printf("[ figures ] %s%s: %lld ms, peak memory +%lld MB\n", t.what, kindName, elapsed,
+                            growth / (1024 * 1024));
                 EXPECT_LT(elapsed, 2000 * kSlowdown);
                 if (growth >= 0) {
                     EXPECT_LT(growth, 200 * 1024 * 1024);
                 }
                 EXPECT_TRUE(application->launchStatus.contains("Loading spelling dictionaries..."));
                 EXPECT_FALSE(application->splash) << "the launch ran to its end";
-                // The quit writes the preferences, but not over a file that stands in their place.
-                if (t.path == prefsPath())
-                    responder.press("OK");
                 application->_FileQuit_Action();
                 messages = responder.messages();
-            }
-            // A FIFO among the glossary files is passed over without a word, as a folder there is.
-            if (fifo && t.path.endsWith("Strange.txt")) {
-                EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
-                QFile::remove(t.path);
-                continue;
             }
             ASSERT_FALSE(messages.isEmpty());
             EXPECT_EQ(messages.first().left(t.message.size() + sentence.size()), t.message + sentence)
                 << messages.join(" | ").toStdString();
-            if (t.path == prefsPath()) {
-                ASSERT_EQ(messages.size(), 2);
-                EXPECT_TRUE(messages[1].startsWith("Your preferences could not be saved (" + sentence.chopped(1) + ")."))
-                    << messages[1].toStdString();
+            // A strange preferences file is kept aside, named, and the quit saves the preferences
+            // in its place; any other stays where it is.
+            const QString strange = isPrefs ? setAside : t.path;
+            if (isPrefs) {
+                EXPECT_EQ(messages, QStringList{t.message + sentence
+                                                + " It is kept as \u201cpreferences.bad\u201d. The default settings are used."});
+                const QFileInfo saved(t.path);
+                EXPECT_TRUE(saved.isFile() && !saved.isSymLink());
+                QFile prefs(t.path);
+                EXPECT_TRUE(prefs.open(QIODevice::ReadOnly) && prefs.readAll().contains("#openprefs"))
+                    << "the preferences were saved";
             }
-            if (fifo) {
-                EXPECT_TRUE(isFifo(t.path));
+            if (kind == Fifo) {
+                EXPECT_TRUE(isFifo(strange));
+            } else if (kind == DeviceLink) {
+                EXPECT_EQ(QFileInfo(strange).symLinkTarget(), "/dev/zero");
             } else {
-                EXPECT_EQ(QFileInfo(t.path).size(), kSparseSize);
+                EXPECT_EQ(QFileInfo(strange).size(), kSparseSize);
             }
 
             QFile::remove(t.path);
+            QFile::remove(setAside);
             QFile::rename(kept, t.path);
         }
     }

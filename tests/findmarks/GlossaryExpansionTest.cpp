@@ -7,6 +7,7 @@
 #include "src/shared/TextHelpers.h"
 
 #include "platform/files/FolderItem.h"
+#include "platform/testing/TestResponder.h"
 
 #include <sys/stat.h>
 
@@ -176,11 +177,21 @@ TEST_F(GlossaryTest, GlossaryFilesOfTheSupportFolder)
     writeFile(folder + "/e empty first.txt", "! comment\n\n#glossaryitem lost\tnever\n");
     writeFile(folder + "/f other type.rtf", "#glossaryitem rtf\tnot a text file\n");
     writeFile(folder + "/sub/g inside.txt", "#glossaryitem deep\tnot searched\n");
-    // A FIFO (and a link to one) would block the reading for ever: only regular files are read.
+    // A FIFO (and a link to one) would block the reading for ever, a link to /dev/zero read
+    // without end: only regular files are read, the others named.
     ASSERT_EQ(mkfifo(QFile::encodeName(folder + "/h pipe.txt").constData(), 0600), 0);
     ASSERT_TRUE(QFile::link(folder + "/h pipe.txt", folder + "/i link to pipe.txt"));
+    ASSERT_TRUE(QFile::link("/dev/zero", folder + "/j zero.txt"));
     QList<directiveClass> directives{directiveClass(), {QStringLiteral("old"), QStringLiteral("gone")}};
-    Findmarks::loadGlobalGlossary(GetFolderItem(folder), directives);
+    {
+        TestResponder responder;
+        responder.press("OK");
+        Findmarks::loadGlobalGlossary(GetFolderItem(folder), directives);
+        const QString notAFile = " cannot be opened: it is not a file (a pipe, a device or a socket).";
+        EXPECT_EQ(responder.messages(),
+                  QStringList{"Some glossary files were not read: \u201ch pipe.txt\u201d" + notAFile
+                              + " \u201ci link to pipe.txt\u201d" + notAFile + " \u201cj zero.txt\u201d" + notAFile});
+    }
     const auto &g = gGlobalGlossaryDictionary;
     EXPECT_EQ(g.Keys(), (QStringList{"sig", "cut", "blank", "cafe", "naive"}));
     EXPECT_EQ(g.Value(QStringLiteral("sig")), "later file");

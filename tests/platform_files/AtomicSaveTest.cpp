@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 
@@ -290,8 +291,9 @@ TEST_F(AtomicSaveTest, AShortWriteIsNeverCommitted)
 }
 
 // A set of 501 pages replaced again and again by a process killed at random moments, its renames
-// among them: once the next writer into the folder has completed what the killed one left, the
-// folder holds the whole old set or the whole new set, never a mix.
+// among them: once the next launch has completed what the killed one left (before anything is
+// written into the folder again), the folder holds the whole old set or the whole new set, never
+// a mix.
 TEST_F(AtomicSaveTest, ASetReplacedByAKilledWriterIsWholeOldOrWholeNew)
 {
     constexpr int kPages = 501;
@@ -299,7 +301,10 @@ TEST_F(AtomicSaveTest, ASetReplacedByAKilledWriterIsWholeOldOrWholeNew)
     // In memory: the syncs of a shared disk would make the rounds wait for other programs.
     QTemporaryDir shm(QStringLiteral("/dev/shm/orvella-set-XXXXXX"));
     ASSERT_TRUE(shm.isValid());
-    const QString folder = shm.path();
+    const QString folder = shm.path() + QStringLiteral("/pages");
+    const QString records = shm.path() + QStringLiteral("/records");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    AtomicSave::setRecordFolder(records);
     auto page = [&folder](int i) { return folder + QStringLiteral("/page%1.html").arg(i); };
     auto setOf = [&page](char letter) {
         QList<AtomicSave::Replacement> set;
@@ -318,7 +323,7 @@ TEST_F(AtomicSaveTest, ASetReplacedByAKilledWriterIsWholeOldOrWholeNew)
     ASSERT_EQ(AtomicSave::writeAll(setOf('a')), "");
     const qint64 oneSet = std::max<qint64>(clock.elapsed() / 2, 1);
     std::mt19937 random(11);
-    int mixes = 0, sawNew = 0;
+    int mixes = 0, sawNew = 0, interrupted = 0;
     for (int round = 0; round < kRounds; ++round) {
         int ready[2];
         ASSERT_EQ(::pipe(ready), 0);
@@ -339,7 +344,8 @@ TEST_F(AtomicSaveTest, ASetReplacedByAKilledWriterIsWholeOldOrWholeNew)
         ::kill(child, SIGKILL);
         ::waitpid(child, nullptr, 0);
 
-        AtomicSave::completeInterrupted(folder);
+        interrupted += QDir(folder).entryList({QStringLiteral(".orvella-set.*.journal")}, QDir::Files | QDir::Hidden).isEmpty() ? 0 : 1;
+        AtomicSave::completeRecorded(); // as the launch after the kill does
         QSet<QByteArray> contents;
         for (int i = 0; i < kPages; ++i)
             contents.insert(contentOf(page(i)));
@@ -348,9 +354,16 @@ TEST_F(AtomicSaveTest, ASetReplacedByAKilledWriterIsWholeOldOrWholeNew)
     }
     EXPECT_EQ(mixes, 0) << "of " << kRounds << " kills";
     EXPECT_GT(sawNew, 0) << "the kills landed after whole sets too";
+    EXPECT_GT(interrupted, 0) << "the kills landed among the renames too";
+    std::printf("[ figures ] %d kills: %d among the renames, %d after a whole new set, %d mixes\n", kRounds,
+                interrupted, sawNew, mixes);
     // The next set written removes what the killed writers left behind.
     ASSERT_EQ(AtomicSave::writeAll(setOf('d')), "");
     const QStringList left = namesIn().filter(QRegularExpression(QStringLiteral("^\\.")));
     EXPECT_EQ(left.size(), 0) << left.join(QStringLiteral(", ")).toStdString();
     EXPECT_EQ(namesIn().size(), kPages);
+    AtomicSave::completeRecorded();
+    const QStringList recordsLeft = QDir(records).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_EQ(recordsLeft.size(), 0) << recordsLeft.join(QStringLiteral(", ")).toStdString();
+    AtomicSave::setRecordFolder(QString());
 }

@@ -416,8 +416,8 @@ qint64 peakResidentKb()
 
 } // namespace
 
-// A FIFO among the scripts is never opened (open() would wait for a writer for ever) and a 2 GB
-// script is never read whole: the palette opens at once and lists the sound scripts; the editor
+// A FIFO among the scripts is never waited on (open() would wait for a writer for ever), a link
+// to /dev/zero never read, and a 2 GB script is never read whole: the palette opens at once and lists the sound scripts; the editor
 // and Run refuse the huge one with a message that names it.
 TEST_F(PaletteTest, AFifoAndAHugeScriptNeitherHangNorFillMemory)
 {
@@ -425,6 +425,7 @@ TEST_F(PaletteTest, AFifoAndAHugeScriptNeitherHangNorFillMemory)
     script("Tools/Inner.ovs");
     ASSERT_EQ(::mkfifo(QFile::encodeName(scripts + "/Pipe.ovs").constData(), 0644), 0);
     ASSERT_EQ(::mkfifo(QFile::encodeName(scripts + "/Tools/Deep pipe.ovs").constData(), 0644), 0);
+    ASSERT_TRUE(QFile::link("/dev/zero", scripts + "/Zero.ovs"));
     script("Huge.ovs", "' a description\rPrint 1\r");
     {
         QFile huge(scripts + "/Huge.ovs");
@@ -455,11 +456,12 @@ TEST_F(PaletteTest, AFifoAndAHugeScriptNeitherHangNorFillMemory)
     }
     EXPECT_TRUE(scriptModule::scriptWindows().isEmpty());
     EXPECT_FALSE(doc->wpText->Text().contains("1"));
-    {
+    for (const char *strange : {"Pipe.ovs", "Zero.ovs"}) {
         TestResponder responder;
         responder.press("OK");
-        scriptModule::openTheFile(GetFolderItem(scripts + "/Pipe.ovs"));
-        EXPECT_EQ(responder.messages(), QStringList{"\u201cPipe.ovs\u201d is not a regular file."});
+        scriptModule::openTheFile(GetFolderItem(scripts + "/" + strange));
+        EXPECT_EQ(responder.messages(),
+                  QStringList{"\u201c" + QString(strange) + "\u201d cannot be opened: it is not a file (a pipe, a device or a socket)."});
     }
     EXPECT_TRUE(scriptModule::scriptWindows().isEmpty());
     EXPECT_LT(peakResidentKb() - peakBefore, 200 * 1024) << "peak memory grew by that many kB";

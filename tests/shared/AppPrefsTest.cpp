@@ -5,6 +5,7 @@
 #include "src/shared/RunningVersion.h"
 #include "src/shared/prefsModule.h"
 
+#include "platform/files/NativeName.h"
 #include "platform/files/ReplacingFile.h"
 #include "platform/files/SpecialFolder.h"
 #include "platform/testing/Growth.h"
@@ -17,6 +18,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+
+#include <functional>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace GlobalsModule;
 using namespace AppPrefs;
@@ -102,6 +109,47 @@ TEST_F(Prefs, NoFileKeepsTheLaunchValues)
     EXPECT_EQ(gDefaultFont, "Monaco");
     EXPECT_EQ(gColorByName.Key(0), "Black");
     EXPECT_GT(gColorByName.Count(), 1) << "the default colour list";
+}
+
+// A preferences file the launch cannot read is kept aside as "preferences.bad", named in the
+// message, and the defaults saved after never replace what it held.
+TEST_F(Prefs, AnUnreadableFileIsKeptAsideAndNeverOverwritten)
+{
+    const QString bad = prefsPath("preferences.bad");
+    QFile::remove(bad);
+    const QByteArray junk("\x01\x02 not preferences \xff\n");
+    const struct {
+        const char *what;
+        std::function<void()> make;
+        QString sentence;
+    } cases[] = {
+        {"junk", [&] { writeFile(prefsPath(prefFilename), junk); },
+         "\u201cOrvella Prefs.txt\u201d holds no preferences."},
+        {"link to /dev/zero", [&] { ASSERT_TRUE(QFile::link("/dev/zero", prefsPath(prefFilename))); },
+         "\u201cOrvella Prefs.txt\u201d cannot be opened: it is not a file (a pipe, a device or a socket)."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(prefsPath(prefFilename));
+        c.make();
+        prefsModule::clear();
+        setLaunchValues();
+        TestResponder responder;
+        responder.press("OK");
+        loadPrefs();
+        EXPECT_EQ(responder.messages(),
+                  QStringList{"Your preferences could not be read: " + c.sentence
+                              + " It is kept as \u201cpreferences.bad\u201d. The default settings are used."});
+        EXPECT_EQ(gAutosave, 5);
+        ASSERT_TRUE(savePrefs());
+        EXPECT_TRUE(readFile(prefsPath(prefFilename)).contains("#autosave 5"));
+        if (QFileInfo(bad).isSymLink()) {
+            EXPECT_EQ(QFileInfo(bad).symLinkTarget(), "/dev/zero");
+        } else {
+            EXPECT_EQ(readFile(bad), junk);
+        }
+        QFile::remove(bad);
+    }
 }
 
 TEST_F(Prefs, AFileOfOneLineGivesTheMissingKeyValues)
@@ -245,6 +293,29 @@ TEST_F(Prefs, TheOldFileIsReadAndItsDividerMigrated)
     ASSERT_TRUE(savePrefs());
     EXPECT_TRUE(QFile::exists(prefsPath(prefFilename)));
     EXPECT_TRUE(QFile::exists(prefsPath(oldPrefName))) << "the old file is never removed";
+}
+
+// A recent document whose name holds byte 0xFF is saved with the name's bytes and read back as
+// the same name: it stays in the list, and names the file.
+TEST_F(Prefs, ARecentDocumentNamedWithByteFFStaysInTheList)
+{
+    const QByteArray raw = QFile::encodeName(QDir::homePath()) + "/Chapter \xff.ovx";
+    const QString path = NativeName::decode(raw);
+    {
+        const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+    }
+    gRecentDocs = {QString(), path};
+    ASSERT_TRUE(savePrefs());
+    EXPECT_TRUE(readFile(prefsPath(prefFilename)).contains("#recentdoc " + raw + "\n"));
+    prefsModule::clear();
+    gRecentDocs = {QString()};
+    loadPrefs();
+    EXPECT_EQ(gRecentDocs, (QStringList{QString(), path}));
+    EXPECT_TRUE(GetFolderItem(gRecentDocs.value(1)).Exists());
+    ::unlink(raw.constData());
+    gRecentDocs = {QString()};
 }
 
 TEST_F(Prefs, ListsDropMissingFilesAndDuplicates)

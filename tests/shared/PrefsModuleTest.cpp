@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 using namespace prefsModule;
 
@@ -85,25 +86,28 @@ TEST_F(PrefsStore, MissingFileLoadsNothing)
 }
 
 // A file holding no directive line reads as unreadable, as a missing one does, and adds nothing;
-// one directive among junk is a preferences file.
+// one directive among junk is a preferences file. Only one with nothing of a preferences file
+// in it is refused (for the launch to keep it aside).
 TEST_F(PrefsStore, AFileWithoutADirectiveLineIsUnreadable)
 {
     struct Row {
         QByteArray bytes;
         bool readable;
+        bool refused; // something is there that is not preferences
     };
     QByteArray junk;
     for (int i = 0; i < 512; ++i)
         junk += char((i * 151 + 7) % 256);
     junk.replace('#', 'x');
     const Row table[] = {
-        {junk, false},
-        {QByteArray(), false},
-        {"\n\n\n", false},
-        {"! only a comment\n", false},
-        {"#nospace\n#\n# value without a name\n", false},
-        {junk + "\n#defaultfont Geneva\n" + junk, true},
-        {"#a 1", true},
+        {junk, false, true},
+        {QByteArray(), false, false},
+        {"\n\n\n", false, false},
+        {"! only a comment\n", false, false},
+        {"#nospace\n#\n# value without a name\n", false, false},
+        {"plain text\nof some other file\n", false, true},
+        {junk + "\n#defaultfont Geneva\n" + junk, true, false},
+        {"#a 1", true, false},
     };
     int n = 0;
     for (const Row &row : table) {
@@ -111,12 +115,38 @@ TEST_F(PrefsStore, AFileWithoutADirectiveLineIsUnreadable)
         pAddDirective("kept", "1");
         const QString name = QStringLiteral("junk%1.txt").arg(n++);
         writeFile(prefsPath(name), row.bytes);
-        EXPECT_EQ(pLoadThePreferencesFile(name), row.readable) << n;
+        QString refusal;
+        EXPECT_EQ(pLoadThePreferencesFile(name, &refusal), row.readable) << n;
+        EXPECT_EQ(refusal, row.refused ? "\u201c" + name + "\u201d holds no preferences." : QString()) << n;
         if (!row.readable)
             EXPECT_EQ(gPrefString.size(), 2) << n;
         else
             EXPECT_GT(gPrefString.size(), 2) << n;
     }
+}
+
+// A refused file is moved aside under a name of its own, never over one kept before, and what it
+// held is kept byte for byte.
+TEST_F(PrefsStore, ARefusedFileIsKeptAsideUnderAFreeName)
+{
+    const QStringList kept = {"preferences.bad", "preferences 2.bad", "preferences 3.bad"};
+    for (const QString &name : kept)
+        QFile::remove(prefsPath(name));
+    for (int i = 0; i < kept.size(); ++i) {
+        const QByteArray junk = "junk " + QByteArray::number(i);
+        writeFile(prefsPath("refused.txt"), junk);
+        QString why;
+        EXPECT_EQ(pSetAsideThePreferencesFile("refused.txt", &why), kept[i]);
+        EXPECT_EQ(why, "");
+        EXPECT_FALSE(QFileInfo::exists(prefsPath("refused.txt")));
+        for (int j = 0; j <= i; ++j)
+            EXPECT_EQ(readFile(prefsPath(kept[j])), "junk " + QByteArray::number(j)) << i << " " << j;
+    }
+    QString why;
+    EXPECT_EQ(pSetAsideThePreferencesFile("refused.txt", &why), "");
+    EXPECT_FALSE(why.isEmpty());
+    for (const QString &name : kept)
+        QFile::remove(prefsPath(name));
 }
 
 TEST_F(PrefsStore, Occurrences)

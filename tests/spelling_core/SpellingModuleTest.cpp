@@ -74,12 +74,16 @@ TEST_F(Loading, MissingOrUnreadableFilesLeaveSpellingNotInitialised)
     write("EnglishUSdx.txt", "W63\tword");
     QDir(dir.path()).mkdir("folder");
     ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.txt")).constData(), 0644), 0);
+    ASSERT_TRUE(QFile::link("/dev/zero", path("zero.txt")));
     {
         QFile huge(path("huge.txt"));
         ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
         ASSERT_TRUE(huge.resize(FileCheck::kDictionaryLimit + 1)); // sparse: no disk is used
     }
     const QString cant = "Error: Couldn't load the dictionary files. I can't check spelling without them!";
+    auto notAFile = [](const char *name) {
+        return "\u201c" + QString(name) + "\u201d cannot be opened: it is not a file (a pipe, a device or a socket).";
+    };
     const struct {
         const char *main;
         const char *index;
@@ -87,11 +91,13 @@ TEST_F(Loading, MissingOrUnreadableFilesLeaveSpellingNotInitialised)
     } rows[] = {
         {"missing.txt", "EnglishUSdx.txt", cant},
         {"EnglishUS.txt", "missing.txt", cant},
-        {"folder", "EnglishUSdx.txt", cant + " \u201cfolder\u201d is not a regular file."},
-        {"pipe.txt", "EnglishUSdx.txt", cant + " \u201cpipe.txt\u201d is not a regular file."},
+        {"folder", "EnglishUSdx.txt", cant + " " + notAFile("folder")},
+        {"pipe.txt", "EnglishUSdx.txt", cant + " " + notAFile("pipe.txt")},
+        {"zero.txt", "EnglishUSdx.txt", cant + " " + notAFile("zero.txt")},
+        {"EnglishUS.txt", "zero.txt", cant + " " + notAFile("zero.txt")},
         {"EnglishUS.txt", "huge.txt", cant + " \u201chuge.txt\u201d is too large to read (64.0 MB; at most 64 MB)."},
         {"pipe.txt", "huge.txt",
-         cant + " \u201cpipe.txt\u201d is not a regular file. \u201chuge.txt\u201d is too large to read (64.0 MB; at most 64 MB)."},
+         cant + " " + notAFile("pipe.txt") + " \u201chuge.txt\u201d is too large to read (64.0 MB; at most 64 MB)."},
     };
     for (const auto &row : rows) {
         reset();
@@ -127,25 +133,31 @@ TEST_F(Loading, TheLauncherFindsTheLoaderOnlyOnceItIsRegistered)
     EXPECT_TRUE(checkWord("word", false, false));
 }
 
-// A user dictionary that is a FIFO or too large is neither opened nor replaced: spelling works,
-// the message names it, and a word learned is known until quit without touching the file.
+// A user dictionary that is a FIFO, a link to a device or too large is neither read nor replaced:
+// spelling works, the message names it, and a word learned is known until quit without touching
+// the file.
 TEST_F(Loading, AStrangeUserDictionaryIsNamedAndKept)
 {
     write("EnglishUS.txt", "word\tW63");
     write("EnglishUSdx.txt", "W63\tword");
     const QString suffix = " The words you learn are known until you quit.";
-    for (const bool fifo : {true, false}) {
-        SCOPED_TRACE(fifo ? "FIFO" : "too large");
+    enum Kind { Fifo, DeviceLink, Huge };
+    for (const Kind kind : {Fifo, DeviceLink, Huge}) {
+        const bool fifo = kind == Fifo;
+        SCOPED_TRACE(fifo ? "FIFO" : kind == DeviceLink ? "link to /dev/zero" : "too large");
         QFile::remove(path("userdictionary.txt"));
         if (fifo) {
             ASSERT_EQ(::mkfifo(QFile::encodeName(path("userdictionary.txt")).constData(), 0644), 0);
+        } else if (kind == DeviceLink) {
+            ASSERT_TRUE(QFile::link("/dev/zero", path("userdictionary.txt")));
         } else {
             QFile huge(path("userdictionary.txt"));
             ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
             ASSERT_TRUE(huge.resize(FileCheck::kDictionaryLimit + 1));
         }
-        const QString sentence = fifo ? "\u201cuserdictionary.txt\u201d is not a regular file"
-                                      : "\u201cuserdictionary.txt\u201d is too large to read (64.0 MB; at most 64 MB)";
+        const QString sentence = kind == Huge
+            ? "\u201cuserdictionary.txt\u201d is too large to read (64.0 MB; at most 64 MB)"
+            : "\u201cuserdictionary.txt\u201d cannot be opened: it is not a file (a pipe, a device or a socket)";
         reset();
         TestResponder responder;
         responder.press("OK").press("OK");
@@ -158,8 +170,9 @@ TEST_F(Loading, AStrangeUserDictionaryIsNamedAndKept)
                   (QStringList{"The user dictionary was not read: " + sentence + "." + suffix,
                                "The user dictionary could not be saved (" + sentence + "). The word is known until you quit."}));
         const QFileInfo info(path("userdictionary.txt"));
-        EXPECT_EQ(info.isFile(), !fifo);
-        EXPECT_EQ(info.size(), fifo ? 0 : FileCheck::kDictionaryLimit + 1);
+        EXPECT_EQ(info.isFile(), kind == Huge);
+        EXPECT_EQ(info.isSymLink(), kind == DeviceLink);
+        EXPECT_EQ(info.size(), kind == Huge ? FileCheck::kDictionaryLimit + 1 : 0);
     }
 }
 

@@ -8,10 +8,13 @@
 
 #include "src/shared/progressWindow.h"
 #include "src/shared/AppState.h"
+#include "src/shared/BackupFiles.h"
 #include "src/shared/PreferenceValues.h"
 
 #include "platform/core/Random.h"
 #include "platform/files/AtomicSave.h"
+#include "platform/files/FileCheck.h"
+#include "platform/files/NativeName.h"
 #include "platform/files/ReplacingFile.h"
 #include "platform/core/Ticks.h"
 #include "platform/ui/Timer.h"
@@ -24,6 +27,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -661,4 +665,42 @@ TEST_F(StorageTest, ASaveOnAReadOnlyFileSystemSaysSoInTheSystemsWords)
         EXPECT_TRUE(w->textHasChanged());
     }
     EXPECT_EQ(AtomicSave::write(GetFolderItem(file), "other"), readOnly);
+}
+
+// A document whose file name holds byte 0xFF (not UTF-8) opens, saves (with and without its
+// safety copy) and is backed up under the name's own bytes: nothing is written under another
+// name, and its backup copy's name keeps the byte too.
+TEST_F(StorageTest, ADocumentNamedWithByteFFOpensSavesAndIsBackedUp)
+{
+    const QByteArray raw("Novel \xff.ovx");
+    const QString file = dir.path() + QStringLiteral("/") + NativeName::decode(raw);
+    auto rawNames = [this] {
+        QList<QByteArray> names;
+        for (const QString &name : NativeName::namesIn(dir.path()))
+            names.append(NativeName::encode(name));
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    for (const bool copyFirst : {false, true}) {
+        SCOPED_TRACE(copyFirst ? "with a safety copy" : "without");
+        GlobalsModule::gSaveCopyFirst = copyFirst;
+        docWindow *w = letterDocument(copyFirst ? u'b' : u'a', 10);
+        ASSERT_EQ(save(w, file), QString());
+        EXPECT_EQ(rawNames(), QList<QByteArray>{raw});
+        docWindow *back = freshWindow();
+        ASSERT_EQ(fileModule::loadTheDocumentXML(back, GetFolderItem(file), false), QString());
+        EXPECT_EQ(back->theText[1].text, QString(10, copyFirst ? u'b' : u'a'));
+    }
+    const FolderItem document = GetFolderItem(file);
+    const FolderItem backup = GlobalsModule::returnBackupFile(document.Parent(), document.Name(), {file});
+    ASSERT_TRUE(backup);
+    QString why;
+    ASSERT_TRUE(GlobalsModule::writeBackupCopy(document, backup, &why)) << why.toStdString();
+    const QByteArray backupRaw = NativeName::encode(backup.Name());
+    EXPECT_TRUE(backupRaw.contains('\xff')) << backupRaw.toStdString();
+    EXPECT_EQ(rawNames(), (QList<QByteArray>{backupRaw, raw}));
+    const FileCheck::WholeFile copied = FileCheck::readWhole(backup.NativePath(), 1 << 20);
+    const FileCheck::WholeFile original = FileCheck::readWhole(file, 1 << 20);
+    ASSERT_EQ(original.outcome, FileCheck::Outcome::Read);
+    EXPECT_EQ(copied.bytes, original.bytes);
 }
