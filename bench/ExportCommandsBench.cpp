@@ -14,6 +14,7 @@
 #include "bench/ExportNovel.h"
 #include "bench/BenchMain.h"
 #include "bench/BenchSupport.h"
+#include "bench/BestOfRepetitions.h"
 #include "bench/PeerTiming.h"
 #include "bench/StyledProse.h"
 
@@ -123,7 +124,8 @@ void ExportRTF(benchmark::State &state)
 {
     exportCommand(state, Interchange::menuExportRTF, "novel.rtf", int(state.range(0)));
 }
-BENCHMARK(ExportRTF)->Arg(kNovelSections)->Arg(4 * kNovelSections)->Unit(benchmark::kMillisecond)->Iterations(3);
+// The fastest of seven runs of each size: the growth is then the work's, not the machine's load.
+BENCHMARK(ExportRTF)->Arg(kNovelSections)->Arg(4 * kNovelSections)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7);
 
 void ExportHTMLOnePage(benchmark::State &state)
 {
@@ -135,7 +137,7 @@ void ExportPalmDOC(benchmark::State &state)
 {
     exportCommand(state, Interchange::menuExportPalmDOC, "novel.pdb", int(state.range(0)));
 }
-BENCHMARK(ExportPalmDOC)->Arg(kNovelSections)->Arg(4 * kNovelSections)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(ExportPalmDOC)->Arg(kNovelSections)->Arg(4 * kNovelSections)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7);
 
 // Over the file of an earlier export, which stays whole until the new one is on disk.
 void ExportPalmDOCOverEarlier(benchmark::State &state)
@@ -223,9 +225,9 @@ void Txt2pdbdoc(benchmark::State &state)
 {
     peer(state, QStringLiteral("txt2pdbdoc"), {"-c", "Novel", plainNovel(), inBenchFolder("t2p.pdb")});
 }
-BENCHMARK(Txt2pdbdoc)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(Txt2pdbdoc)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7);
 
-class Comparison : public KeepTimes {
+class Comparison : public BestOfRepetitions<KeepTimes> {
 public:
     void Finalize() override
     {

@@ -1,51 +1,13 @@
 #include "platform/xml/XmlWriter.h"
 
+#include "platform/xml/XmlEscape.h"
+
 #include <cstring>
 
 namespace {
 
-// Appends text, each character of special (a set for strcspn) replaced by escape(c); the plain
-// stretches between them go in one piece.
-template <typename Out, typename Escape>
-void appendEscaped(Out &out, const char *text, const char *special, Escape escape)
-{
-    for (;;) {
-        const size_t plain = std::strcspn(text, special);
-        out.append(text, static_cast<decltype(out.size())>(plain));
-        text += plain;
-        if (!*text)
-            return;
-        out += escape(*text);
-        ++text;
-    }
-}
-
-template <typename Out>
-void appendText(Out &out, const char *text)
-{
-    appendEscaped(out, text, "&<>", [](char c) -> const char * {
-        switch (c) {
-        case '&': return "&amp;";
-        case '<': return "&lt;";
-        default: return "&gt;";
-        }
-    });
-}
-
-template <typename Out>
-void appendAttributeValue(Out &out, const char *text)
-{
-    appendEscaped(out, text, "&<\"\t\n\r", [](char c) -> const char * {
-        switch (c) {
-        case '&': return "&amp;";
-        case '<': return "&lt;";
-        case '"': return "&quot;";
-        case '\t': return "&#9;";
-        case '\n': return "&#10;";
-        default: return "&#13;";
-        }
-    });
-}
+using XmlEscape::appendAttributeValue;
+using XmlEscape::appendText;
 
 // "]]>" cannot stand inside a CDATA section: it is split across two sections.
 template <typename Out>

@@ -51,10 +51,11 @@ QString tooLong()
 // layout computed for the text's length holds.
 void toLineFeeds(QByteArray &bytes, qsizetype from)
 {
+    // Paragraph ends are far apart: found by memchr, not byte by byte.
     char *b = bytes.data();
-    for (qsizetype i = from; i < bytes.size(); ++i)
-        if (b[i] == '\r')
-            b[i] = '\n';
+    char *const end = b + bytes.size();
+    for (char *cr = b + from; (cr = static_cast<char *>(std::memchr(cr, '\r', size_t(end - cr)))) != nullptr; ++cr)
+        *cr = '\n';
 }
 
 quint32 nowSince1904()

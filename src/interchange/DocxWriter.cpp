@@ -2,6 +2,7 @@
 
 #include "src/interchange/Manuscript.h"
 #include "src/interchange/XmlBuilder.h"
+#include "src/interchange/XmlStream.h"
 #include "src/interchange/ZipPackage.h"
 
 #include <QSet>
@@ -50,114 +51,123 @@ struct CharacterStyles {
 // A run's properties in the order the schema asks: style, fonts, bold, italic, colour, size,
 // underline; each only where the run differs from the body, which the document's defaults carry.
 // A run in a character style has that style's look, so the style adds nothing the run lacks.
-void runProperties(XmlBuilder &x, XmlNode parent, const Look &look, const Look &body, const QString &styleId)
+void runProperties(XmlStream &x, const Look &look, const Look &body, const QString &styleId)
 {
     if (styleId.isEmpty() && look == body)
         return;
-    XmlNode rPr = x.element(parent, "w:rPr");
+    x.start("w:rPr");
     if (!styleId.isEmpty())
-        x.element(rPr, "w:rStyle", {{"w:val", styleId}});
+        x.empty("w:rStyle", {{"w:val", styleId}});
     if (look.font != body.font && !look.font.isEmpty())
-        x.element(rPr, "w:rFonts", {{"w:ascii", look.font}, {"w:hAnsi", look.font}, {"w:eastAsia", look.font}, {"w:cs", look.font}});
+        x.empty("w:rFonts", {{"w:ascii", look.font}, {"w:hAnsi", look.font}, {"w:eastAsia", look.font}, {"w:cs", look.font}});
     if (look.bold)
-        x.element(rPr, "w:b");
+        x.empty("w:b");
     if (look.italic)
-        x.element(rPr, "w:i");
+        x.empty("w:i");
     if (look.colour != body.colour)
-        x.element(rPr, "w:color", {{"w:val", colourValue(look.colour)}});
+        x.empty("w:color", {{"w:val", colourValue(look.colour)}});
     if (look.size != body.size && look.size > 0) {
         const QString halfPoints = QString::number(look.size * 2);
-        x.element(rPr, "w:sz", {{"w:val", halfPoints}});
-        x.element(rPr, "w:szCs", {{"w:val", halfPoints}});
+        x.empty("w:sz", {{"w:val", halfPoints}});
+        x.empty("w:szCs", {{"w:val", halfPoints}});
     }
     if (look.underline)
-        x.element(rPr, "w:u", {{"w:val", QStringLiteral("single")}});
+        x.empty("w:u", {{"w:val", QStringLiteral("single")}});
+    x.end();
 }
 
-void textRun(XmlBuilder &x, XmlNode paragraph, const Look &look, const Look &body, const QString &styleId,
-             const QString &text)
+void textRun(XmlStream &x, const Look &look, const Look &body, const QString &styleId, const QString &text)
 {
-    XmlNode r = x.element(paragraph, "w:r");
-    runProperties(x, r, look, body, styleId);
-    x.textElement(r, "w:t", text, {{"xml:space", QStringLiteral("preserve")}});
+    x.start("w:r");
+    runProperties(x, look, body, styleId);
+    x.textElement("w:t", text, {{"xml:space", QStringLiteral("preserve")}});
+    x.end();
 }
 
-XmlNode paragraph(XmlBuilder &x, XmlNode body, const char *style, bool pageBreak, bool centred)
+// Opens a paragraph, which the caller closes.
+void startParagraph(XmlStream &x, const char *style, bool pageBreak, bool centred)
 {
-    XmlNode p = x.element(body, "w:p");
+    x.start("w:p");
     if (style || pageBreak || centred) {
-        XmlNode pPr = x.element(p, "w:pPr");
+        x.start("w:pPr");
         if (style)
-            x.element(pPr, "w:pStyle", {{"w:val", QString::fromLatin1(style)}});
+            x.empty("w:pStyle", {{"w:val", QString::fromLatin1(style)}});
         if (pageBreak)
-            x.element(pPr, "w:pageBreakBefore");
+            x.empty("w:pageBreakBefore");
         if (centred)
-            x.element(pPr, "w:jc", {{"w:val", QStringLiteral("center")}});
+            x.empty("w:jc", {{"w:val", QStringLiteral("center")}});
+        x.end();
     }
-    return p;
 }
 
+// The body as long as the book: written as it goes, never held as a tree.
 QByteArray documentPart(const Book &book, const CharacterStyles &styles)
 {
-    XmlBuilder x("w:document", {{"xmlns:w", kMain}, {"xmlns:r", kRelationships}});
-    XmlNode body = x.element(x.root(), "w:body");
-    for (size_t s = 0; s < book.sections.size(); ++s) {
-        const Section &section = book.sections[s];
-        XmlNode heading = paragraph(x, body, "Heading1", s > 0 && book.newPagePerSection, false);
-        XmlNode r = x.element(heading, "w:r");
-        x.textElement(r, "w:t", section.name, {{"xml:space", QStringLiteral("preserve")}});
+    // Looked up here, not on the threads that write the sections.
+    std::vector<QString> lookStyle;
+    for (int look = 0; look < book.looks().size(); ++look) {
+        const int style = book.styleOfLook(look);
+        lookStyle.push_back(style >= 0 ? styles.ids[style] : QString());
+    }
+    XmlStream x("w:document", {{"xmlns:w", kMain}, {"xmlns:r", kRelationships}});
+    x.start("w:body");
+    x.inParallel(int(book.sections.size()), [&](XmlStream &x, int s) {
+        const Section &section = book.sections[size_t(s)];
+        startParagraph(x, "Heading1", s > 0 && book.newPagePerSection, false);
+        textRun(x, book.body, book.body, QString(), section.name);
+        x.end();
         for (const Paragraph &para : section.paragraphs) {
-            XmlNode p = paragraph(x, body, nullptr, para.pageBreakBefore, para.centred);
+            startParagraph(x, nullptr, para.pageBreakBefore, para.centred);
             for (const Piece &piece : para.pieces) {
                 const Look &look = book.looks()[piece.look];
                 switch (piece.kind) {
-                case Piece::Kind::Text: {
-                    const int style = book.styleOfLook(piece.look);
-                    textRun(x, p, look, book.body, style >= 0 ? styles.ids[style] : QString(), piece.text);
+                case Piece::Kind::Text:
+                    textRun(x, look, book.body, lookStyle[size_t(piece.look)], piece.text);
                     break;
-                }
                 case Piece::Kind::Tab:
-                case Piece::Kind::LineBreak: {
-                    XmlNode run = x.element(p, "w:r");
-                    runProperties(x, run, look, book.body, QString());
-                    x.element(run, piece.kind == Piece::Kind::Tab ? "w:tab" : "w:br");
+                case Piece::Kind::LineBreak:
+                    x.start("w:r");
+                    runProperties(x, look, book.body, QString());
+                    x.empty(piece.kind == Piece::Kind::Tab ? "w:tab" : "w:br");
+                    x.end();
                     break;
-                }
                 case Piece::Kind::Bookmark:
                 case Piece::Kind::Link:
                     break;
                 }
             }
+            x.end();
         }
-    }
-    XmlNode sectPr = x.element(body, "w:sectPr");
+    });
+    x.start("w:sectPr");
     if (!book.header.text.isEmpty())
-        x.element(sectPr, "w:headerReference", {{"w:type", QStringLiteral("default")}, {"r:id", QStringLiteral("rIdHeader")}});
+        x.empty("w:headerReference", {{"w:type", QStringLiteral("default")}, {"r:id", QStringLiteral("rIdHeader")}});
     if (!book.footer.text.isEmpty())
-        x.element(sectPr, "w:footerReference", {{"w:type", QStringLiteral("default")}, {"r:id", QStringLiteral("rIdFooter")}});
-    x.element(sectPr, "w:pgSz", {{"w:w", QStringLiteral("12240")}, {"w:h", QStringLiteral("15840")}});
-    x.element(sectPr, "w:pgMar", {{"w:top", QStringLiteral("1440")}, {"w:right", QStringLiteral("1440")},
-                                  {"w:bottom", QStringLiteral("1440")}, {"w:left", QStringLiteral("1440")},
-                                  {"w:header", QStringLiteral("720")}, {"w:footer", QStringLiteral("720")},
-                                  {"w:gutter", QStringLiteral("0")}});
-    return x.bytes();
+        x.empty("w:footerReference", {{"w:type", QStringLiteral("default")}, {"r:id", QStringLiteral("rIdFooter")}});
+    x.empty("w:pgSz", {{"w:w", QStringLiteral("12240")}, {"w:h", QStringLiteral("15840")}});
+    x.empty("w:pgMar", {{"w:top", QStringLiteral("1440")}, {"w:right", QStringLiteral("1440")},
+                        {"w:bottom", QStringLiteral("1440")}, {"w:left", QStringLiteral("1440")},
+                        {"w:header", QStringLiteral("720")}, {"w:footer", QStringLiteral("720")},
+                        {"w:gutter", QStringLiteral("0")}});
+    return x.take();
 }
 
 // The header or footer: its left, centre and right parts at the page's tab stops.
 QByteArray pagePart(const char *root, const char *style, const PageText &page, const Look &body)
 {
-    XmlBuilder x(root, {{"xmlns:w", kMain}, {"xmlns:r", kRelationships}});
-    XmlNode p = paragraph(x, x.root(), style, false, false);
+    XmlStream x(root, {{"xmlns:w", kMain}, {"xmlns:r", kRelationships}});
+    startParagraph(x, style, false, false);
     const QStringList parts = page.text.split(QChar(9));
     for (qsizetype i = 0; i < parts.size(); ++i) {
         if (i > 0) {
-            XmlNode r = x.element(p, "w:r");
-            x.element(r, "w:tab");
+            x.start("w:r");
+            x.empty("w:tab");
+            x.end();
         }
         if (!parts[i].isEmpty())
-            textRun(x, p, page.look, body, QString(), parts[i]);
+            textRun(x, page.look, body, QString(), parts[i]);
     }
-    return x.bytes();
+    return x.take();
 }
 
 void styleRunProperties(XmlBuilder &x, XmlNode style, const Look &look)

@@ -2,9 +2,9 @@
 
 #include "src/interchange/Manuscript.h"
 #include "src/interchange/XmlBuilder.h"
+#include "src/interchange/XmlStream.h"
 #include "src/interchange/ZipPackage.h"
 
-#include <QHash>
 #include <QStringList>
 
 using namespace Manuscript;
@@ -19,9 +19,9 @@ const QString kSvg = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:svg-c
 const QString kVersion = QStringLiteral("1.3");
 const QString kMimeType = QStringLiteral("application/vnd.oasis.opendocument.text");
 
-XmlBuilder part(const char *root)
+XmlStream part(const char *root)
 {
-    return XmlBuilder(root, {{"xmlns:office", kOffice}, {"xmlns:style", kStyle}, {"xmlns:text", kText}, {"xmlns:fo", kFo},
+    return XmlStream(root, {{"xmlns:office", kOffice}, {"xmlns:style", kStyle}, {"xmlns:text", kText}, {"xmlns:fo", kFo},
                              {"xmlns:svg", kSvg}, {"office:version", kVersion}});
 }
 
@@ -39,17 +39,22 @@ public:
             add(l.font);
     }
 
-    void declare(XmlBuilder &x) const
+    void declare(XmlStream &x) const
     {
-        XmlNode decls = x.element(x.root(), "office:font-face-decls");
-        for (const QString &font : fonts_) {
-            QString quoted = font;
-            quoted.remove(u'\'');
-            x.element(decls, "style:font-face", {{"style:name", font}, {"svg:font-family", u'\'' + quoted + u'\''}});
-        }
+        x.start("office:font-face-decls");
+        for (const QString &font : fonts_)
+            x.empty("style:font-face", {{"style:name", font}, {"svg:font-family", familyOf(font)}});
+        x.end();
     }
 
 private:
+    static QString familyOf(const QString &font)
+    {
+        QString quoted = font;
+        quoted.remove(u'\'');
+        return u'\'' + quoted + u'\'';
+    }
+
     void add(const QString &font)
     {
         if (!font.isEmpty() && !fonts_.contains(font))
@@ -58,30 +63,10 @@ private:
     QStringList fonts_;
 };
 
-// Every attribute of the look, off as well as on, so that nothing beneath it adds one.
-void textProperties(XmlBuilder &x, XmlNode style, const Look &look)
-{
-    XmlNode p = x.element(style, "style:text-properties");
-    if (!look.font.isEmpty())
-        p.SetAttribute(QStringLiteral("style:font-name"), look.font);
-    if (look.size > 0)
-        p.SetAttribute(QStringLiteral("fo:font-size"), QString::number(look.size) + QStringLiteral("pt"));
-    p.SetAttribute(QStringLiteral("fo:font-weight"), look.bold ? QStringLiteral("bold") : QStringLiteral("normal"));
-    p.SetAttribute(QStringLiteral("fo:font-style"), look.italic ? QStringLiteral("italic") : QStringLiteral("normal"));
-    p.SetAttribute(QStringLiteral("fo:color"), hexColour(look.colour));
-    if (look.underline) {
-        p.SetAttribute(QStringLiteral("style:text-underline-style"), QStringLiteral("solid"));
-        p.SetAttribute(QStringLiteral("style:text-underline-width"), QStringLiteral("auto"));
-        p.SetAttribute(QStringLiteral("style:text-underline-color"), QStringLiteral("font-color"));
-    } else {
-        p.SetAttribute(QStringLiteral("style:text-underline-style"), QStringLiteral("none"));
-    }
-}
-
 // Text with its blanks kept: the format collapses blanks and drops them at a paragraph's start,
 // so one blank stays in the text only right after a character, and the others become <text:s/>.
 // afterCharacter carries across the pieces of one paragraph.
-void spacedText(XmlBuilder &x, XmlNode parent, const QString &text, bool &afterCharacter)
+void spacedText(XmlStream &x, const QString &text, bool &afterCharacter)
 {
     qsizetype from = 0;
     qsizetype i = 0;
@@ -99,16 +84,38 @@ void spacedText(XmlBuilder &x, XmlNode parent, const QString &text, bool &afterC
         const qsizetype counted = end - i - kept;
         afterCharacter = false;
         if (counted == 0) {
-            i = end; // a lone blank after a character stays in the text
+            i = end;
             continue;
         }
-        x.text(parent, text.mid(from, i - from + kept));
-        XmlNode blanks = x.element(parent, "text:s");
+        x.text(text.mid(from, i - from + kept));
         if (counted > 1)
-            blanks.SetAttribute(QStringLiteral("text:c"), QString::number(counted));
+            x.empty("text:s", {{"text:c", QString::number(counted)}});
+        else
+            x.empty("text:s");
         from = i = end;
     }
-    x.text(parent, text.mid(from));
+    x.text(from == 0 ? text : text.mid(from));
+}
+
+// Every attribute of the look, off as well as on, so that nothing beneath it adds one.
+void textProperties(XmlStream &x, const Look &look)
+{
+    x.start("style:text-properties");
+    if (!look.font.isEmpty())
+        x.attribute("style:font-name", look.font);
+    if (look.size > 0)
+        x.attribute("fo:font-size", QString::number(look.size) + QStringLiteral("pt"));
+    x.attribute("fo:font-weight", look.bold ? QStringLiteral("bold") : QStringLiteral("normal"));
+    x.attribute("fo:font-style", look.italic ? QStringLiteral("italic") : QStringLiteral("normal"));
+    x.attribute("fo:color", hexColour(look.colour));
+    if (look.underline) {
+        x.attribute("style:text-underline-style", QStringLiteral("solid"));
+        x.attribute("style:text-underline-width", QStringLiteral("auto"));
+        x.attribute("style:text-underline-color", QStringLiteral("font-color"));
+    } else {
+        x.attribute("style:text-underline-style", QStringLiteral("none"));
+    }
+    x.end();
 }
 
 QString paragraphStyle(bool centred, bool pageBreak)
@@ -127,24 +134,25 @@ QString characterStyleName(size_t style)
     return QStringLiteral("DocStyle%1").arg(style + 1);
 }
 
+// The content as long as the book: written as it goes, never held as a tree.
 QByteArray contentPart(const Book &book, const FontFaces &fonts)
 {
     // The text styles first: the content refers to them.
-    QHash<int, QString> spanStyle;
+    QList<QString> spanStyle;
     QList<int> automatic;
     for (int look = 0; look < book.looks().size(); ++look) {
         const int style = book.styleOfLook(look);
         if (style >= 0) {
-            spanStyle.insert(look, characterStyleName(size_t(style)));
+            spanStyle.append(characterStyleName(size_t(style)));
         } else {
-            spanStyle.insert(look, QStringLiteral("T%1").arg(automatic.size() + 1));
+            spanStyle.append(QStringLiteral("T%1").arg(automatic.size() + 1));
             automatic.append(look);
         }
     }
 
-    XmlBuilder x = part("office:document-content");
+    XmlStream x = part("office:document-content");
     fonts.declare(x);
-    XmlNode styles = x.element(x.root(), "office:automatic-styles");
+    x.start("office:automatic-styles");
     const struct {
         const char *name;
         const char *parent;
@@ -154,46 +162,51 @@ QByteArray contentPart(const Book &book, const FontFaces &fonts)
                       {"CentredAfterBreak", "Standard", true, true},
                       {"HeadingAfterBreak", "Heading_20_1", false, true}};
     for (const auto &p : paragraphs) {
-        XmlNode style = x.element(styles, "style:style", {{"style:name", QString::fromLatin1(p.name)},
-                                                          {"style:family", QStringLiteral("paragraph")},
-                                                          {"style:parent-style-name", QString::fromLatin1(p.parent)}});
-        XmlNode props = x.element(style, "style:paragraph-properties");
+        x.start("style:style", {{"style:name", QString::fromLatin1(p.name)}, {"style:family", QStringLiteral("paragraph")},
+                                {"style:parent-style-name", QString::fromLatin1(p.parent)}});
+        x.start("style:paragraph-properties");
         if (p.centred)
-            props.SetAttribute(QStringLiteral("fo:text-align"), QStringLiteral("center"));
+            x.attribute("fo:text-align", QStringLiteral("center"));
         if (p.pageBreak)
-            props.SetAttribute(QStringLiteral("fo:break-before"), QStringLiteral("page"));
+            x.attribute("fo:break-before", QStringLiteral("page"));
+        x.end();
+        x.end();
     }
     for (qsizetype i = 0; i < automatic.size(); ++i) {
-        XmlNode style = x.element(styles, "style:style", {{"style:name", QStringLiteral("T%1").arg(i + 1)},
-                                                          {"style:family", QStringLiteral("text")}});
-        textProperties(x, style, book.looks()[automatic[i]]);
+        x.start("style:style", {{"style:name", QStringLiteral("T%1").arg(i + 1)}, {"style:family", QStringLiteral("text")}});
+        textProperties(x, book.looks()[automatic[i]]);
+        x.end();
     }
+    x.end();
 
-    XmlNode body = x.element(x.root(), "office:body");
-    XmlNode text = x.element(body, "office:text");
-    for (size_t s = 0; s < book.sections.size(); ++s) {
-        const Section &section = book.sections[s];
+    const QString headingStyle = QStringLiteral("Heading_20_1");
+    const QString headingAfterBreak = QStringLiteral("HeadingAfterBreak");
+    const QString outlineLevel = QStringLiteral("1");
+    x.start("office:body");
+    x.start("office:text");
+    x.inParallel(int(book.sections.size()), [&](XmlStream &x, int s) {
+        const Section &section = book.sections[size_t(s)];
         const bool breakBefore = s > 0 && book.newPagePerSection;
-        XmlNode heading = x.element(text, "text:h", {{"text:style-name", breakBefore ? QStringLiteral("HeadingAfterBreak") : QStringLiteral("Heading_20_1")},
-                                                     {"text:outline-level", QStringLiteral("1")}});
+        x.start("text:h", {{"text:style-name", breakBefore ? headingAfterBreak : headingStyle}, {"text:outline-level", outlineLevel}});
         bool afterCharacter = false;
-        spacedText(x, heading, section.name, afterCharacter);
+        spacedText(x, section.name, afterCharacter);
+        x.end();
         for (const Paragraph &para : section.paragraphs) {
-            XmlNode p = x.element(text, "text:p", {{"text:style-name", paragraphStyle(para.centred, para.pageBreakBefore)}});
+            x.start("text:p", {{"text:style-name", paragraphStyle(para.centred, para.pageBreakBefore)}});
             afterCharacter = false;
             for (const Piece &piece : para.pieces) {
                 switch (piece.kind) {
-                case Piece::Kind::Text: {
-                    XmlNode span = x.element(p, "text:span", {{"text:style-name", spanStyle.value(piece.look)}});
-                    spacedText(x, span, piece.text, afterCharacter);
+                case Piece::Kind::Text:
+                    x.start("text:span", {{"text:style-name", spanStyle[piece.look]}});
+                    spacedText(x, piece.text, afterCharacter);
+                    x.end();
                     break;
-                }
                 case Piece::Kind::Tab:
-                    x.element(p, "text:tab");
+                    x.empty("text:tab");
                     afterCharacter = false;
                     break;
                 case Piece::Kind::LineBreak:
-                    x.element(p, "text:line-break");
+                    x.empty("text:line-break");
                     afterCharacter = false;
                     break;
                 case Piece::Kind::Bookmark:
@@ -201,94 +214,112 @@ QByteArray contentPart(const Book &book, const FontFaces &fonts)
                     break;
                 }
             }
+            x.end();
         }
-    }
-    return x.bytes();
+    });
+    return x.take();
 }
 
-void pageText(XmlBuilder &x, XmlNode parent, const char *name, const char *style, const PageText &page)
+void pageText(XmlStream &x, const char *name, const char *style, const PageText &page)
 {
     if (page.text.isEmpty())
         return;
-    XmlNode region = x.element(parent, name);
-    XmlNode p = x.element(region, "text:p", {{"text:style-name", QString::fromLatin1(style)}});
+    x.start(name);
+    x.start("text:p", {{"text:style-name", QString::fromLatin1(style)}});
     const QStringList parts = page.text.split(QChar(9));
     bool afterCharacter = false;
     for (qsizetype i = 0; i < parts.size(); ++i) {
         if (i > 0)
-            x.element(p, "text:tab");
+            x.empty("text:tab");
         if (parts[i].isEmpty())
             continue;
-        XmlNode span = x.element(p, "text:span", {{"text:style-name", QString::fromLatin1(style) + QStringLiteral("Text")}});
+        x.start("text:span", {{"text:style-name", QString::fromLatin1(style) + QStringLiteral("Text")}});
         afterCharacter = false;
-        spacedText(x, span, parts[i], afterCharacter);
+        spacedText(x, parts[i], afterCharacter);
+        x.end();
     }
+    x.end();
+    x.end();
 }
 
 QByteArray stylesPart(const Book &book, const FontFaces &fonts)
 {
-    XmlBuilder x = part("office:document-styles");
+    XmlStream x = part("office:document-styles");
     fonts.declare(x);
-    XmlNode styles = x.element(x.root(), "office:styles");
+    x.start("office:styles");
     const int dash = book.language.indexOf(u'-');
-    XmlNode defaults = x.element(styles, "style:default-style", {{"style:family", QStringLiteral("paragraph")}});
-    XmlNode language = x.element(defaults, "style:text-properties", {{"fo:language", dash < 0 ? book.language : book.language.left(dash)}});
+    x.start("style:default-style", {{"style:family", QStringLiteral("paragraph")}});
+    x.start("style:text-properties", {{"fo:language", dash < 0 ? book.language : book.language.left(dash)}});
     if (dash > 0)
-        language.SetAttribute(QStringLiteral("fo:country"), book.language.mid(dash + 1));
+        x.attribute("fo:country", book.language.mid(dash + 1));
+    x.end();
+    x.end();
 
-    XmlNode standard = x.element(styles, "style:style", {{"style:name", QStringLiteral("Standard")}, {"style:family", QStringLiteral("paragraph")},
-                                                         {"style:class", QStringLiteral("text")}});
-    XmlNode standardText = x.element(standard, "style:text-properties");
+    x.start("style:style", {{"style:name", QStringLiteral("Standard")}, {"style:family", QStringLiteral("paragraph")},
+                            {"style:class", QStringLiteral("text")}});
+    x.start("style:text-properties");
     if (!book.body.font.isEmpty())
-        standardText.SetAttribute(QStringLiteral("style:font-name"), book.body.font);
+        x.attribute("style:font-name", book.body.font);
     if (book.body.size > 0)
-        standardText.SetAttribute(QStringLiteral("fo:font-size"), QString::number(book.body.size) + QStringLiteral("pt"));
+        x.attribute("fo:font-size", QString::number(book.body.size) + QStringLiteral("pt"));
+    x.end();
+    x.end();
 
-    XmlNode heading = x.element(styles, "style:style", {{"style:name", QStringLiteral("Heading_20_1")}, {"style:display-name", QStringLiteral("Heading 1")},
-                                                        {"style:family", QStringLiteral("paragraph")}, {"style:parent-style-name", QStringLiteral("Standard")},
-                                                        {"style:next-style-name", QStringLiteral("Standard")},
-                                                        {"style:default-outline-level", QStringLiteral("1")}, {"style:class", QStringLiteral("text")}});
-    x.element(heading, "style:paragraph-properties", {{"fo:margin-top", QStringLiteral("0.33in")}, {"fo:margin-bottom", QStringLiteral("0.17in")},
-                                                      {"fo:text-align", QStringLiteral("center")}, {"fo:keep-with-next", QStringLiteral("always")}});
-    x.element(heading, "style:text-properties", {{"fo:font-size", QStringLiteral("16pt")}, {"fo:font-weight", QStringLiteral("bold")}});
+    x.start("style:style", {{"style:name", QStringLiteral("Heading_20_1")}, {"style:display-name", QStringLiteral("Heading 1")},
+                            {"style:family", QStringLiteral("paragraph")}, {"style:parent-style-name", QStringLiteral("Standard")},
+                            {"style:next-style-name", QStringLiteral("Standard")},
+                            {"style:default-outline-level", QStringLiteral("1")}, {"style:class", QStringLiteral("text")}});
+    x.empty("style:paragraph-properties", {{"fo:margin-top", QStringLiteral("0.33in")}, {"fo:margin-bottom", QStringLiteral("0.17in")},
+                                           {"fo:text-align", QStringLiteral("center")}, {"fo:keep-with-next", QStringLiteral("always")}});
+    x.empty("style:text-properties", {{"fo:font-size", QStringLiteral("16pt")}, {"fo:font-weight", QStringLiteral("bold")}});
+    x.end();
 
     for (const char *name : {"Header", "Footer"}) {
-        XmlNode style = x.element(styles, "style:style", {{"style:name", QString::fromLatin1(name)}, {"style:family", QStringLiteral("paragraph")},
-                                                          {"style:parent-style-name", QStringLiteral("Standard")}, {"style:class", QStringLiteral("extra")}});
-        XmlNode props = x.element(style, "style:paragraph-properties");
-        XmlNode stops = x.element(props, "style:tab-stops");
-        x.element(stops, "style:tab-stop", {{"style:position", QStringLiteral("3.25in")}, {"style:type", QStringLiteral("center")}});
-        x.element(stops, "style:tab-stop", {{"style:position", QStringLiteral("6.5in")}, {"style:type", QStringLiteral("right")}});
+        x.start("style:style", {{"style:name", QString::fromLatin1(name)}, {"style:family", QStringLiteral("paragraph")},
+                                {"style:parent-style-name", QStringLiteral("Standard")}, {"style:class", QStringLiteral("extra")}});
+        x.start("style:paragraph-properties");
+        x.start("style:tab-stops");
+        x.empty("style:tab-stop", {{"style:position", QStringLiteral("3.25in")}, {"style:type", QStringLiteral("center")}});
+        x.empty("style:tab-stop", {{"style:position", QStringLiteral("6.5in")}, {"style:type", QStringLiteral("right")}});
+        x.end();
+        x.end();
+        x.end();
     }
 
     for (size_t i = 0; i < book.styles.size(); ++i) {
         QString display = book.styles[i].name.trimmed();
         if (display.isEmpty())
             display = QStringLiteral("Style %1").arg(i + 1);
-        XmlNode style = x.element(styles, "style:style", {{"style:name", characterStyleName(i)}, {"style:display-name", display},
-                                                          {"style:family", QStringLiteral("text")}});
-        textProperties(x, style, book.styles[i].look);
+        x.start("style:style", {{"style:name", characterStyleName(i)}, {"style:display-name", display},
+                                {"style:family", QStringLiteral("text")}});
+        textProperties(x, book.styles[i].look);
+        x.end();
     }
+    x.end();
 
-    XmlNode automatic = x.element(x.root(), "office:automatic-styles");
+    x.start("office:automatic-styles");
     for (const auto &[name, page] : {std::pair{"HeaderText", &book.header}, std::pair{"FooterText", &book.footer}}) {
-        XmlNode style = x.element(automatic, "style:style", {{"style:name", QString::fromLatin1(name)}, {"style:family", QStringLiteral("text")}});
-        textProperties(x, style, page->look);
+        x.start("style:style", {{"style:name", QString::fromLatin1(name)}, {"style:family", QStringLiteral("text")}});
+        textProperties(x, page->look);
+        x.end();
     }
-    XmlNode layout = x.element(automatic, "style:page-layout", {{"style:name", QStringLiteral("Page")}});
-    x.element(layout, "style:page-layout-properties", {{"fo:page-width", QStringLiteral("8.5in")}, {"fo:page-height", QStringLiteral("11in")},
-                                                       {"fo:margin-top", QStringLiteral("0.5in")}, {"fo:margin-bottom", QStringLiteral("0.5in")},
-                                                       {"fo:margin-left", QStringLiteral("1in")}, {"fo:margin-right", QStringLiteral("1in")}});
+    x.start("style:page-layout", {{"style:name", QStringLiteral("Page")}});
+    x.empty("style:page-layout-properties", {{"fo:page-width", QStringLiteral("8.5in")}, {"fo:page-height", QStringLiteral("11in")},
+                                             {"fo:margin-top", QStringLiteral("0.5in")}, {"fo:margin-bottom", QStringLiteral("0.5in")},
+                                             {"fo:margin-left", QStringLiteral("1in")}, {"fo:margin-right", QStringLiteral("1in")}});
     for (const char *name : {"style:header-style", "style:footer-style"}) {
-        XmlNode region = x.element(layout, name);
-        x.element(region, "style:header-footer-properties", {{"fo:min-height", QStringLiteral("0.4in")}});
+        x.start(name);
+        x.empty("style:header-footer-properties", {{"fo:min-height", QStringLiteral("0.4in")}});
+        x.end();
     }
+    x.end();
+    x.end();
 
-    XmlNode master = x.element(x.root(), "office:master-styles");
-    XmlNode page = x.element(master, "style:master-page", {{"style:name", QStringLiteral("Standard")}, {"style:page-layout-name", QStringLiteral("Page")}});
-    pageText(x, page, "style:header", "Header", book.header);
-    pageText(x, page, "style:footer", "Footer", book.footer);
-    return x.bytes();
+    x.start("office:master-styles");
+    x.start("style:master-page", {{"style:name", QStringLiteral("Standard")}, {"style:page-layout-name", QStringLiteral("Page")}});
+    pageText(x, "style:header", "Header", book.header);
+    pageText(x, "style:footer", "Footer", book.footer);
+    return x.take();
 }
 
 QByteArray metaPart(const Book &book)

@@ -9,6 +9,7 @@
 
 #include "platform/ui/menus/Menus.h"
 
+#include "platform/testing/Growth.h"
 #include "platform/ui/ListBox.h"
 
 #include <QFile>
@@ -85,6 +86,42 @@ TEST_F(NewDocumentImportTest, FileOpenOfAnImportedFileShowsItsSectionAtOnce)
         }
         expectNothingPending();
     }
+}
+
+// File > Open of an RTF file as another word processor saves one: a paragraph's properties, then
+// runs in groups of their own, accented letters as Unicode escapes with their fallback. Four
+// times the paragraphs take about four times as long to import and show (a step that looked at
+// the whole text for every run or paragraph would make it about sixteen).
+TEST_F(NewDocumentImportTest, OpeningAnRtfFileTakesTimeInProportionToItsLength)
+{
+    auto writeRtf = [this](int paragraphs) {
+        const QString file = path(QStringLiteral("Book%1.rtf").arg(paragraphs));
+        QFile out(file);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times;}{\\f1\\fswiss Helvetica;}}"
+                  "{\\colortbl;\\red0\\green0\\blue0;\\red200\\green0\\blue0;}"
+                  "{\\stylesheet{\\s0\\f0\\fs24 Normal;}}\n");
+        const QByteArray paragraph =
+            "\\pard\\plain\\s0\\ql\\f0\\fs24\\lang1033 {\\f1\\cf2\\fs20\\i the writer keeps one long work, "
+            "caf\\u233\\'e9 and na\\u239\\'efve, }{\\f0\\b\\fs26 in sections of text with their style runs }"
+            "{\\ul and notes beside it.}\\par\n";
+        for (int p = 0; p < paragraphs; ++p)
+            out.write(paragraph);
+        out.write("}");
+        return file;
+    };
+    const int n = 1500;
+    const QString small = writeRtf(n);
+    const QString large = writeRtf(4 * n);
+    auto open = [&](int paragraphs) {
+        application->openFile(GetFolderItem(paragraphs == n ? small : large));
+        ASSERT_EQ(documents().size(), 1);
+        EXPECT_EQ(documents().first()->theText[1].text.count(QChar(13)), paragraphs);
+        closeEveryWindowUnsaved();
+    };
+    open(n); // the fonts and windows made once
+    EXPECT_LT(cpuGrowthRatioBelow(5.0, open, n, 3), 5.0);
+    expectNothingPending();
 }
 
 TEST_F(NewDocumentImportTest, APalmDocFileBecomesTheFirstSectionOfANewDocument)

@@ -8,6 +8,11 @@ bool RtfIsAlpha(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')
 
 bool RtfIsNumeric(int c) { return (c >= '0' && c <= '9') || c == '-'; }
 
+bool isBinaryWord(const QString &word)
+{
+    return word.size() == 3 && word.compare(u"bin", Qt::CaseInsensitive) == 0;
+}
+
 namespace {
 
 int hexDigit(int c)
@@ -25,7 +30,8 @@ int hexDigit(int c)
 
 void RtfParseCommand(RtfInput &input, QString &word, int &parameter, bool *hasNumberOut)
 {
-    word.clear();
+    // Emptied, its room kept for the next word.
+    word.resize(0);
     if (hasNumberOut)
         *hasNumberOut = false;
     if (input.atEnd()) {
@@ -48,10 +54,18 @@ void RtfParseCommand(RtfInput &input, QString &word, int &parameter, bool *hasNu
         word = QChar(char16_t(c));
         return;
     }
-    while (c >= 0 && RtfIsAlpha(c)) {
-        word += QChar(char16_t(c));
-        c = input.read();
-    }
+    // The letters straight from the bytes: control words come by the hundred thousand.
+    const char *data = input.bytes().constData();
+    const qint64 first = input.position() - 1;
+    qint64 end = input.position();
+    while (end < input.size() && RtfIsAlpha(static_cast<unsigned char>(data[end])))
+        ++end;
+    word.resize(end - first);
+    char16_t *letters = reinterpret_cast<char16_t *>(word.data());
+    for (qint64 i = first; i < end; ++i)
+        *letters++ = char16_t(static_cast<unsigned char>(data[i]));
+    input.skip(end - input.position());
+    c = input.read();
     // A minus sign belongs to the number only in front: "\\u8212-" is a word and its
     // one-character fallback "-".
     bool hasNumber = false;
@@ -109,7 +123,7 @@ void RtfIgnoreGroup(RtfInput &input)
                 return;
         } else if (c == '\\') {
             RtfParseCommand(input, word, parameter);
-            if (word.compare(u"bin", Qt::CaseInsensitive) == 0)
+            if (isBinaryWord(word))
                 input.skip(parameter);
         }
     }

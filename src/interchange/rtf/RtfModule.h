@@ -37,6 +37,8 @@ namespace RtfModule {
 void RtfParseCommand(RtfInput &input, QString &word, int &parameter, bool *hasNumber = nullptr);
 bool RtfIsAlpha(int c);
 bool RtfIsNumeric(int c);
+// "\bin" in any case: binary data of the word's number of bytes follows.
+bool isBinaryWord(const QString &word);
 // A name up to its ";" (consumed) or up to a "\", "{" or "}" (left), as raw bytes, untrimmed.
 QByteArray RtfParseLabel(RtfInput &input);
 // Reads and drops the rest of the open group through its closing brace; \bin data and escaped

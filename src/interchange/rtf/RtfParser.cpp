@@ -229,7 +229,7 @@ void RtfParser::Parse(RtfInput &stream, RtfTarget &target)
         case '\\': {
             bool hasNumber = false;
             RtfParseCommand(stream, word, parameter, &hasNumber);
-            if (word.compare(u"bin", Qt::CaseInsensitive) == 0)
+            if (isBinaryWord(word))
                 stream.skip(parameter);
             else if (word == u"u" && !hasNumber)
                 ; // "\u" without its number (cut off by the end): no character
@@ -498,7 +498,7 @@ void RtfParser::writeUnicode(int code)
     else if (QChar::isLowSurrogate(unit))
         currenttarget->Write(QString(QChar(0xFFFD)));
     else if (unit >= 0x20 || unit == u'\t')
-        currenttarget->Write(RtfState::DecodeUnicode(unit));
+        currenttarget->Write(QChar(unit));
 }
 
 void RtfParser::skipNextControlWord()
@@ -512,7 +512,7 @@ void RtfParser::skipNextControlWord()
     QString word;
     int parameter = 0;
     RtfParseCommand(*input, word, parameter);
-    if (word.compare(u"bin", Qt::CaseInsensitive) == 0)
+    if (isBinaryWord(word))
         input->skip(parameter);
 }
 
@@ -542,7 +542,7 @@ void RtfParser::skipFallback()
             continue;
         if (c == '\\') {
             RtfParseCommand(*input, word, parameter);
-            if (word.compare(u"bin", Qt::CaseInsensitive) == 0)
+            if (isBinaryWord(word))
                 input->skip(parameter);
         }
         --units;

@@ -160,10 +160,21 @@ QString RtfState::DecodeUnicode(int code)
 
 bool RtfState::sameFormat(const RtfState &other) const
 {
-    // Most text is not double-byte text: its states compare as they are, without copies.
+    // Most text is not double-byte text: its states compare as they are.
     if (!doublebyte && !other.doublebyte)
         return sameShownFormat(other);
-    return shown().sameShownFormat(other.shown());
+    // The shown values compared in place: this runs at every group's end, where copies of two
+    // states would cost more than the comparison.
+    auto shownBold = [](const RtfState &s) { return s.doublebyte ? s.assocbold.value_or(s.bold) : s.bold; };
+    auto shownItalic = [](const RtfState &s) { return s.doublebyte ? s.associtalic.value_or(s.italic) : s.italic; };
+    auto shownSize = [](const RtfState &s) { return s.doublebyte ? s.assocsize.value_or(s.textsize) : s.textsize; };
+    auto shownFont = [](const RtfState &s) -> const QString & {
+        return s.doublebyte && !s.assocfont.isEmpty() ? s.assocfont : s.font;
+    };
+    return shownBold(*this) == shownBold(other) && shownItalic(*this) == shownItalic(other) && underline == other.underline
+        && shownFont(*this) == shownFont(other) && shownSize(*this) == shownSize(other) && outline == other.outline
+        && shadow == other.shadow && foregroundcolor == other.foregroundcolor && expanded == other.expanded
+        && capitals == other.capitals && smallcapitals == other.smallcapitals && alignment == other.alignment;
 }
 
 bool RtfState::sameShownFormat(const RtfState &o) const

@@ -17,6 +17,7 @@ class RtfStyledTarget : public RtfTarget {
 public:
     void SetState(const RtfState &state) override;
     void Write(const QString &text) override { buffer += text; }
+    void Write(QChar c) override { buffer += c; }
     bool Preprocess() override;
     bool Postprocess() override;
     // One SetState per run, then the run's text.

@@ -6,6 +6,8 @@
 #include "platform/core/TextEncoding.h"
 #include "platform/graphics/InstalledFonts.h"
 
+#include <QSet>
+
 using namespace RtfModule;
 
 bool RtfColor::parse(RtfInput &input)
@@ -340,7 +342,8 @@ void RtfStylesheet::Parse(RtfInput &input)
 
 bool RtfStylesheet::isFormattingWord(const QString &word)
 {
-    static const QStringList words = {
+    // Every paragraph of a styled file applies its style's words: looked up, not compared in turn.
+    static const QSet<QString> words = {
         QStringLiteral("plain"), QStringLiteral("b"), QStringLiteral("i"), QStringLiteral("ul"),
         QStringLiteral("uld"), QStringLiteral("uldb"), QStringLiteral("ulw"),
         QStringLiteral("ulnone"), QStringLiteral("outl"), QStringLiteral("shad"),
@@ -351,7 +354,7 @@ bool RtfStylesheet::isFormattingWord(const QString &word)
         QStringLiteral("hich"), QStringLiteral("ab"), QStringLiteral("ai"), QStringLiteral("afs"),
         QStringLiteral("af"),
     };
-    return words.contains(word, Qt::CaseInsensitive);
+    return words.contains(word) || words.contains(word.toLower());
 }
 
 void RtfStylesheet::Apply(RtfParser &parser) const
@@ -428,7 +431,7 @@ QString readLevelText(RtfInput &input)
                 }
             } else if (word == u"uc") {
                 unicodeSkip = std::max(0, parameter);
-            } else if (word.compare(u"bin", Qt::CaseInsensitive) == 0) {
+            } else if (isBinaryWord(word)) {
                 input.skip(parameter);
             }
         } else {
@@ -548,7 +551,7 @@ void RtfLists::parseTable(RtfInput &input, const RtfFont *fonts, int documentEnc
                 return;
         } else if (c == '\\') {
             RtfParseCommand(input, word, parameter);
-            if (word.compare(u"bin", Qt::CaseInsensitive) == 0)
+            if (isBinaryWord(word))
                 input.skip(parameter);
             else if (depth == 2 && word == u"listid")
                 listId = parameter;
@@ -588,7 +591,7 @@ void RtfLists::parseOverrides(RtfInput &input)
                 return;
         } else if (c == '\\') {
             RtfParseCommand(input, word, parameter);
-            if (word.compare(u"bin", Qt::CaseInsensitive) == 0)
+            if (isBinaryWord(word))
                 input.skip(parameter);
             else if (depth == 2 && word == u"listid")
                 listId = parameter;

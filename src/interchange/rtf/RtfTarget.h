@@ -11,6 +11,8 @@ public:
     // The state to apply from now on.
     virtual void SetState(const RtfState &state) = 0;
     virtual void Write(const QString &text) = 0;
+    // One character: the reader's escapes give text a character at a time.
+    virtual void Write(QChar c) { Write(QString(c)); }
     // True when the target is ready; the reader reads nothing when it is false.
     virtual bool Preprocess() = 0;
     virtual bool Postprocess() = 0;
