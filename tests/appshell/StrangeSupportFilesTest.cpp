@@ -1,7 +1,8 @@
-// Strange files where the launch reads its support files: a FIFO, whose open() waits for a writer,
-// and a sparse file of 2 GB. None is opened or read, each is named in a message (but a FIFO among
-// the glossary files, passed over as a folder there is), and the launch goes on; what stands there
-// is left as it is, also by the quit that writes the preferences.
+// Strange files where the launch, and the first use of spelling after it, read their support
+// files: a FIFO, whose open() waits for a writer, and a sparse file of 2 GB. None is opened or
+// read, each is named in a message (but a FIFO among the glossary files, passed over as a folder
+// there is), and the application goes on; what stands there is left as it is, also by the quit
+// that writes the preferences.
 
 #include "AppShellTestSupport.h"
 
@@ -45,6 +46,7 @@ TEST_F(AppShellTest, AFifoOrAHugeSupportFileIsNamedAndTheLaunchGoesOn)
         launch();
         std::printf("[ figures ] ordinary launch: %lld ms, peak memory +%lld MB\n", qint64(clock.elapsed()),
                     memory.growth() / (1024 * 1024));
+        EXPECT_TRUE(spellingModule::ensureLoaded());
         application->_FileQuit_Action();
     }
 
@@ -93,6 +95,8 @@ TEST_F(AppShellTest, AFifoOrAHugeSupportFileIsNamedAndTheLaunchGoesOn)
                 QElapsedTimer clock;
                 clock.start();
                 launch();
+                // Spelling first needed (Check Spelling, a word's contextual menu).
+                spellingModule::ensureLoaded();
                 const qint64 elapsed = clock.elapsed();
                 const qint64 growth = memory.growth();
                 std::printf("[ figures ] %s%s: %lld ms, peak memory +%lld MB\n", t.what,
@@ -101,7 +105,7 @@ TEST_F(AppShellTest, AFifoOrAHugeSupportFileIsNamedAndTheLaunchGoesOn)
                 if (growth >= 0) {
                     EXPECT_LT(growth, 200 * 1024 * 1024);
                 }
-                EXPECT_TRUE(application->launchStatus.contains("Loading spelling dictionaries..."));
+                EXPECT_TRUE(application->busyStatus.contains("Loading spelling dictionaries..."));
                 EXPECT_FALSE(application->splash) << "the launch ran to its end";
                 // The quit writes the preferences, but not over a file that stands in their place.
                 if (t.path == prefsPath())
