@@ -68,14 +68,15 @@ int launchAndShow(bool spelling)
     auto settle = std::make_shared<QElapsedTimer>();
     QObject::connect(poll, &QTimer::timeout, qApp, [&application, poll, settle, spelling] {
         docWindow *doc = application.launched ? application.returnFrontDoc() : nullptr;
-        if (!doc || !doc->Visible() || !doc->wpText || doc->wpText->Text().size() < 1000)
+        // The length from the pieces: the whole text put together would be held from then on.
+        if (!doc || !doc->Visible() || !doc->wpText || doc->wpText->TextPieces().size() < 1000)
             return;
         if (!settle->isValid())
             settle->start();
         if (settle->elapsed() < 1500)
             return;
         poll->stop();
-        const long shown = long(doc->wpText->Text().size());
+        const long shown = long(doc->wpText->TextPieces().size());
         const long launched = statusKb("VmHWM:");
         long checked = -1;
         if (spelling && spellingModule::ensureLoaded()) {
