@@ -32,6 +32,18 @@
 //   CloseHighlighted    a shown, highlighted 50,000-line field in its window closed: the longest
 //                       stall (stall_ms) of the close itself (close_ms) and of each pass of the
 //                       event loop after it, while the line objects are let go of (pass_ms)
+// On the user's road, the script editor as the application has it (five runs or more, median and
+// worst, with the machine's load):
+//   ScriptOpenLongLine  a script of one 5 MB line opened with File > Open (the file dialog
+//                       answered) from an editor window: until the new editor is shown and
+//                       painted (show_ms); the longest turn of the event loop until its line is
+//                       highlighted and measured (turn_ms); End, then ten letters typed as key
+//                       events at the line's end, each with the paint it posts (key_ms)
+//   ScriptPaste13MB     13 MB of 700,000 lines pasted with Edit > Paste into a new editor
+//                       (paste_ms), the key typed right after it (key_ms) and the longest turn
+//                       while its lines are made and highlighted (turn_ms)
+// Aims: show 200 ms, every key 16 ms, no turn over 16 ms.
+//
 // Aims: a key under 5 ms, the click under 10 ms, the longest stall under 16 ms, the double click
 // under 10 ms, the long line set under 200 ms, the paste under 300 ms, no turn of the loop over
 // 16 ms after either, no stall over 16 ms at the close. The report ends with each ratio
@@ -46,9 +58,21 @@
 #include "src/code_editor_engine/syntax/HighlightContext.h"
 #include "src/code_editor_engine/syntax/HighlightDefinition.h"
 
+#include "src/appshell/App.h"
+#include "src/scripting/ScriptWindow.h"
+#include "src/scripting/scriptModule.h"
+#include "src/storage/FileTypes.h"
+#include "src/code_editor_engine/syntax/LineHighlighter.h"
+
 #include "platform/graphics/Picture.h"
+#include "platform/testing/KeyPress.h"
+#include "platform/testing/TestResponder.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/clipboard/Clipboard.h"
+#include "platform/ui/menus/Menus.h"
+
+#include <QDir>
+#include <QTemporaryDir>
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -60,6 +84,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -532,6 +557,125 @@ void FieldCloseHighlighted(benchmark::State &state)
     alone.closeStall = std::max(closing, pass);
 }
 
+// --- The script editor on the user's road ------------------------------------------------------
+
+struct Spread {
+    std::vector<double> ms;
+    void add(double v) { ms.push_back(v); }
+    void print(const char *row, double aim) const
+    {
+        std::vector<double> s = ms;
+        std::sort(s.begin(), s.end());
+        if (s.empty())
+            return;
+        std::printf("%-40s median %9.1f  worst %9.1f  (aim %.0f, %zu figures)\n", row, s[s.size() / 2], s.back(), aim,
+                    s.size());
+    }
+};
+
+double msSince(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e6; }
+
+// The machine's load over the last minute.
+double loadAverage()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll().split(' ').value(0).toDouble() : -1;
+}
+
+// The field's work between events is done: highlighted, measured, every line made.
+bool settled(CodeEditField &field)
+{
+    return !field.isMeasuringLongestLine() && !(field.Highlighter() && field.Highlighter()->isRunning())
+           && field.Lines().linesToMake() == 0;
+}
+
+// One key as the keyboard sends it to the focused editor, with the paint it posts.
+double typedKey(int key, const QString &text, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QElapsedTimer t;
+    t.start();
+    pressKey(keyboardTarget(), key, text, modifiers);
+    QApplication::processEvents();
+    return msSince(t);
+}
+
+// Lets go of an editor without its question about unsaved changes.
+void closeEditor(ScriptWindow *w)
+{
+    w->TestField->ResetUndo();
+    w->Close();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void scriptEditorRoad(int runs)
+{
+    App application;
+    application.install();
+    FileTypes::_Initialize();
+    ovsFileTypes::_Initialize();
+    QTemporaryDir scratch;
+    const QString script = scratch.path() + QStringLiteral("/Long line.ovs");
+    {
+        QFile f(script);
+        if (!f.open(QIODevice::WriteOnly))
+            return;
+        f.write("' " + QByteArray("if (a) { b += c; } ").repeated(5 * 1000 * 1000 / 19));
+    }
+    const QString pasted = pastedLines();
+    Spread show, turn, key, paste, pasteKey, pasteTurn;
+    for (int run = 0; run < runs; ++run) {
+        ScriptWindow *from = scriptModule::NewDocument();
+        waitUntilActive(from->qtWidget());
+        QElapsedTimer t;
+        t.start();
+        {
+            TestResponder responder;
+            responder.choosePath(script);
+            Menus::choose(QStringLiteral("FileOpenFile"));
+        }
+        QApplication::processEvents();
+        show.add(msSince(t));
+        ScriptWindow *opened = scriptModule::frontmostWindow();
+        if (!opened || opened == from || opened->TestField->Text().size() < 1000000) {
+            std::printf("ScriptOpenLongLine: the script did not open\n");
+            return;
+        }
+        waitUntilActive(opened->qtWidget());
+        turn.add(runLoopUntil([&] { return settled(*opened->TestField); }).longestPassMs);
+        key.add(typedKey(Qt::Key_End, QString()));
+        for (int i = 0; i < 10; ++i)
+            key.add(typedKey(Qt::Key_X, QStringLiteral("x")));
+        turn.add(runLoopUntil([&] { return settled(*opened->TestField); }).longestPassMs);
+        closeEditor(opened);
+
+        Clipboard().setText(pasted);
+        from->Show();
+        from->TestField->SetFocus();
+        waitUntilActive(from->qtWidget());
+        t.restart();
+        Menus::choose(QStringLiteral("EditPaste"));
+        QApplication::processEvents();
+        paste.add(msSince(t));
+        if (from->TestField->Lines().Count() < 700000) {
+            std::printf("ScriptPaste13MB: the paste did not arrive whole (%d lines)\n", from->TestField->Lines().Count());
+            closeEditor(from);
+            continue;
+        }
+        pasteKey.add(typedKey(Qt::Key_X, QStringLiteral("x")));
+        pasteTurn.add(runLoopUntil([&] { return settled(*from->TestField); }).longestPassMs);
+        pasteKey.add(typedKey(Qt::Key_Y, QStringLiteral("y")));
+        closeEditor(from);
+    }
+    std::printf("\nThe script editor on the user's road (load %.1f):\n", loadAverage());
+    show.print("ScriptOpenLongLine: shown", 200);
+    turn.print("  longest turn after", 16);
+    key.print("  a key at the line's end", 16);
+    paste.print("ScriptPaste13MB: pasted", 300);
+    pasteKey.print("  a key after it", 16);
+    pasteTurn.print("  longest turn after", 16);
+}
+
 } // namespace
 
 BENCHMARK(FieldSetLongLine)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
@@ -575,6 +719,8 @@ int main(int argc, char **argv)
         row("  the key right after it", alone.pasteKey, 0);
         row("  longest turn while lines made", alone.pastePass, 16);
         row("CloseHighlighted: longest stall", alone.closeStall, 16);
+        std::fflush(stdout);
+        scriptEditorRoad(5);
         std::fflush(stdout);
         releaseShared();
     });

@@ -36,11 +36,10 @@ const QStringList &textWords()
 {
     static const QStringList words = [] {
         QStringList lower;
-        for (auto it = spellingModule::dictCase.cbegin(); it != spellingModule::dictCase.cend(); ++it) {
-            const QString &w = it.value();
-            if (w.size() > 1 && w == w.toLower() && !w.contains(QChar(0x2019)))
-                lower.append(w);
-        }
+        spellingModule::forEachWord([&lower](QStringView w) {
+            if (w.size() > 1 && w == w.toString().toLower() && !w.contains(QChar(0x2019)))
+                lower.append(w.toString());
+        });
         lower.sort();
         QStringList out;
         quint32 seed = 12345;
@@ -73,7 +72,7 @@ void SpellingLoad(benchmark::State &state)
             return;
         }
     }
-    state.counters["words"] = double(spellingModule::mainDict.size());
+    state.counters["words"] = double(spellingModule::wordCount());
 }
 BENCHMARK(SpellingLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -12,6 +12,7 @@
 #include "src/shared/AppState.h"
 #include "src/shared/PreferenceValues.h"
 #include "src/shared/RecentAndWindows.h"
+#include "src/shared/SupportFolder.h"
 
 #include "platform/ui/MouseCursor.h"
 #include "platform/ui/clipboard/Clipboard.h"
@@ -29,6 +30,7 @@ App::~App()
 {
     Menus::removeApplicationMenuHandlers();
     setFileDialogStartFolderSource({});
+    GlobalsModule::showBusyStatus = nullptr;
 }
 
 App *App::current()
@@ -42,6 +44,7 @@ void App::install()
     Menus::removeApplicationMenuHandlers();
     AddMenuHandlers();
     Stylesheets::installPaletteServices();
+    GlobalsModule::showBusyStatus = [this](const QString &text) { showBusyStatus(text); };
     // Save As, the exports and the imports start where the front document lies; a document that
     // was never saved leaves them in the home folder.
     setFileDialogStartFolderSource([this] {

@@ -42,6 +42,8 @@ public:
 
     // The status texts the launch has shown in its splash, in order.
     QStringList launchStatus;
+    // The status texts shown after the launch while the application was busy, in order.
+    QStringList busyStatus;
     // The launch has run to its end.
     bool launched = false;
     // The launch found the application's own resources missing and is ending the application;
@@ -186,6 +188,9 @@ private:
     // openTemplate, telling whether a document was made.
     bool openTemplateDocument(const FolderItem &file);
     void showStatus(const QString &text);
+    // GlobalsModule::showBusyStatus: on the splash while it is up, else in the front document's
+    // info line with the watch cursor; an empty text clears both.
+    void showBusyStatus(const QString &text);
     void refuseToRunWithoutResources();
     void fillFontMenu();
     void openAtLaunch();

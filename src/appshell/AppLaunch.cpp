@@ -18,7 +18,9 @@
 #include "platform/files/SpecialFolder.h"
 #include "platform/graphics/FontTable.h"
 #include "platform/graphics/InstalledFonts.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/MouseCursor.h"
 
 #include <QTimer>
 
@@ -70,6 +72,22 @@ void App::showStatus(const QString &text)
 {
     launchStatus.append(text);
     AboutBox::get().updateStatus(text);
+}
+
+void App::showBusyStatus(const QString &text)
+{
+    if (splash) {
+        if (!text.isEmpty())
+            showStatus(text);
+        return;
+    }
+    if (!text.isEmpty())
+        busyStatus.append(text);
+    setMouseCursor(text.isEmpty() ? MouseCursor() : MouseCursor::Watch());
+    if (docWindow *front = returnFrontDoc(); front && front->infoDisplay) {
+        front->drawInfo(text);
+        front->infoDisplay->Refresh(); // the work that follows holds the event loop
+    }
 }
 
 void App::Event_Open()
@@ -139,8 +157,7 @@ void App::Event_Open()
         installModule::runInstaller(QString(), QString(), false);
     }
 
-    showStatus(QStringLiteral("Loading spelling dictionaries..."));
-    initSpelling();
+    // The spelling dictionaries load when spelling is first needed (spellingModule::ensureLoaded).
 
     if (gTemplate.isEmpty()) {
         const FolderItem templates = returnSupportFileLocation(QStringLiteral("templates"));

@@ -840,6 +840,53 @@ void CodeEditField::finishLongestLineMeasure()
         longLineMeasure->finish();
 }
 
+int CodeEditField::widestLineWidth(int atMost)
+{
+    // The text is read a piece at a time and measured a run at a time: a text run measured whole
+    // may be wider than the text measure can count (a 5 MB line comes back as 0), and a line
+    // found wider than atMost need not be read further.
+    constexpr int kPiece = 1 << 16;
+    constexpr qsizetype kRun = 1024;
+    Graphics &g = tmpGraphics();
+    const double tab = g.StringWidth(QString(std::max(0, mTabwidth), QLatin1Char(' ')));
+    double widest = 0;
+    double line = 0;
+    QString run;
+    run.reserve(kRun + 2);
+    auto measureRun = [&] {
+        if (!run.isEmpty())
+            line += g.StringWidth(run);
+        run.clear();
+    };
+    const int length = TextStorage.Length();
+    for (int at = 0; at < length; at += kPiece) {
+        const std::u32string piece = TextStorage.getText(at, std::min(kPiece, length - at));
+        for (const char32_t c : piece) {
+            if (c == U'\n' || c == U'\r') {
+                measureRun();
+                widest = std::max(widest, line);
+                line = 0;
+            } else if (c == U'\t') {
+                measureRun();
+                line += tab;
+            } else {
+                if (QChar::requiresSurrogates(c)) {
+                    run += QChar(QChar::highSurrogate(c));
+                    run += QChar(QChar::lowSurrogate(c));
+                } else {
+                    run += QChar(char16_t(c));
+                }
+                if (run.size() >= kRun)
+                    measureRun();
+            }
+            if (line > atMost)
+                return int(std::ceil(line));
+        }
+    }
+    measureRun();
+    return int(std::ceil(std::max(widest, line)));
+}
+
 // --- Messages ------------------------------------------------------------------------------
 
 void CodeEditField::receiveMessage(Message &m)
@@ -871,8 +918,8 @@ void CodeEditField::receiveMessage(Message &m)
             break;
         }
         // Split into words when next measured or painted: setting a long text announces every
-        // line, and most are never shown.
-        if (const TextLinePtr tl = lines.getLine(index))
+        // line, and most are never shown. A character typed or deleted left the words in step.
+        if (const TextLinePtr tl = lines.getLine(index); tl && !tl->wordsCoverLine() && !tl->isSplitting())
             tl->words.clear();
         InvalidateLine(index);
         break;

@@ -125,6 +125,11 @@ public:
     bool isMeasuringLongestLine() const;
     // Completes the longest line's measure now.
     void finishLongestLineMeasure();
+    // The pixel width of the widest line as the field draws it in its text font: a tab as wide as
+    // its tab width of blanks, no line end. The measure stops at the first line found wider than
+    // atMost and gives that line's width so far (more than atMost), so a caller that caps the
+    // width measures no further than the cap.
+    int widestLineWidth(int atMost);
 
     // --- Properties ---
     QString TextFont() const { return mTextFont; }

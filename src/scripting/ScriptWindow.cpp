@@ -544,7 +544,7 @@ bool openTheFile(const FolderItem &file)
     if (ScriptFiles::isLibrary(file))
         editor->runScriptButton->setEnabled(false);
     // As wide as a new editor, wider only for lines that need it.
-    editor->setWidth(std::max(editor->Width(), calcWidestLine(editor->TestField->Text())));
+    editor->setWidth(std::max(editor->Width(), calcWidestLine(*editor->TestField)));
     editor->Show();
     return true;
 }
@@ -579,16 +579,12 @@ int widthForLine(int widestLine, int usableScreenWidth)
     return width > usableScreenWidth - 50 ? usableScreenWidth - 100 : width;
 }
 
-int calcWidestLine(const QString &text)
+int calcWidestLine(CodeEditField &field)
 {
-    Picture scratch(8, 8);
-    Graphics *g = scratch.Graphics();
-    g->setTextFont(fontName);
-    g->setTextSize(fontSize);
-    int widest = 0;
-    for (const QString &line : ReplaceLineEndings(text, EndOfLine).split(EndOfLine))
-        widest = std::max(widest, int(g->StringWidth(line)));
-    return widthForLine(widest, Screen(0).AvailableWidth());
+    const int usable = Screen(0).AvailableWidth();
+    // Any line wider than this makes the window as wide as it gets.
+    const int capped = usable - 125;
+    return widthForLine(field.widestLineWidth(capped), usable);
 }
 
 void refreshAllWindows()

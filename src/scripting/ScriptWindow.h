@@ -128,7 +128,7 @@ ScriptWindow *NewDocument();
 // The first installed font of the preferred ones and size 14 where none is set yet.
 void chooseDefaultFont();
 // A window width for the text: its widest line in the editor font plus 75, kept within the screen.
-int calcWidestLine(const QString &text);
+int calcWidestLine(CodeEditField &field);
 // The width rule alone, for a measured widest line and a usable screen width.
 int widthForLine(int widestLine, int usableScreenWidth);
 // Applies the display settings to every open editor.

@@ -86,9 +86,13 @@ void initSpelling()
 {
     if (!initSpellingSystem)
         return;
+    if (showBusyStatus)
+        showBusyStatus(QStringLiteral("Loading spelling dictionaries..."));
     initSpellingSystem(returnSupportFileLocation(QStringLiteral("EnglishUS")),
                        returnSupportFileLocation(QStringLiteral("EnglishUSdx")),
                        returnSupportFileLocation(QStringLiteral("userdictionary.txt")));
+    if (showBusyStatus)
+        showBusyStatus(QString());
 }
 
 } // namespace GlobalsModule

@@ -26,8 +26,13 @@ bool isMissingSupport();
 bool isNewerVersion();
 
 // Starts the spelling checker with the dictionaries "EnglishUS", "EnglishUSdx" and
-// "userdictionary.txt" of the support folder, through initSpellingSystem.
+// "userdictionary.txt" of the support folder, through initSpellingSystem, with the status
+// "Loading spelling dictionaries..." shown while it loads. Called when spelling is first needed.
 void initSpelling();
+
+// Shows what the application is busy with, an empty text when it is done; installed by the
+// application shell (the splash during the launch, the front document's info line after it).
+inline std::function<void(const QString &)> showBusyStatus;
 
 // The spelling checker's set-up, installed by the spelling subsystem: the main word list, the
 // phonetic index and the user dictionary. While none is installed, initSpelling does nothing.

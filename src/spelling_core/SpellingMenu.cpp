@@ -40,7 +40,7 @@ bool addSpellingItems(EditField &field, MenuItem &base)
         return false;
     field.setSelStart(start);
     field.setSelLength(int(word.size()));
-    if (!spellingModule::initialized)
+    if (!spellingModule::ensureLoaded())
         return false;
     if (spellingModule::checkWord(word, false, false)) {
         append(base, QStringLiteral("lookup"), QStringLiteral("Lookup in Dictionary"));

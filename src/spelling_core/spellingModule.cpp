@@ -9,6 +9,8 @@
 #include "platform/files/ReplacingFile.h"
 #include "platform/ui/dialogs/MsgBox.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <cstring>
 #include <optional>
@@ -17,8 +19,90 @@
 namespace spellingModule {
 
 bool initialized = false;
+bool loadFailed = false;
 
 namespace {
+
+// A sorted table of texts packed in one buffer: each row a text (its look-up key) and a value,
+// both slices of the buffer. Rows are looked up by binary search on the key.
+class PackedTable {
+public:
+    struct Row {
+        quint32 key;
+        quint32 keyLength;
+        quint32 value;
+        quint32 valueLength;
+    };
+
+    void clear()
+    {
+        chars = QString();
+        rows = {};
+    }
+    // Room for a text's rows (one a line) and characters, so neither grows by copying.
+    void reserveFor(const QString &text)
+    {
+        rows.reserve(size_t(text.count(QLatin1Char('\n'))) + 1);
+        chars.reserve(text.size());
+    }
+    // Adds a row; the value is the key itself when sameAsKey (no second copy is stored).
+    void add(QStringView key, QStringView value, bool sameAsKey)
+    {
+        Row row{quint32(chars.size()), quint32(key.size()), 0, 0};
+        chars.append(key);
+        row.value = sameAsKey ? row.key : quint32(chars.size());
+        row.valueLength = quint32(value.size());
+        if (!sameAsKey)
+            chars.append(value);
+        rows.push_back(row);
+    }
+    // Sorts the rows by key; of rows with equal keys the one added last stays.
+    void seal()
+    {
+        std::stable_sort(rows.begin(), rows.end(), [this](const Row &a, const Row &b) { return keyOf(a) < keyOf(b); });
+        auto last = rows.begin();
+        for (auto it = rows.begin(); it != rows.end(); ++it) {
+            if (it != rows.begin() && keyOf(*it) == keyOf(*(last - 1)))
+                *(last - 1) = *it;
+            else
+                *last++ = *it;
+        }
+        rows.erase(last, rows.end());
+        rows.shrink_to_fit();
+        chars.squeeze();
+    }
+    std::optional<QStringView> find(QStringView key) const
+    {
+        const auto it = std::lower_bound(rows.begin(), rows.end(), key,
+                                         [this](const Row &row, QStringView k) { return keyOf(row) < k; });
+        if (it == rows.end() || keyOf(*it) != key)
+            return std::nullopt;
+        return valueOf(*it);
+    }
+    qsizetype size() const { return qsizetype(rows.size()); }
+    bool empty() const { return rows.empty(); }
+    void forEach(const std::function<void(QStringView, QStringView)> &visit) const
+    {
+        for (const Row &row : rows)
+            visit(keyOf(row), valueOf(row));
+    }
+
+private:
+    QStringView keyOf(const Row &row) const { return QStringView(chars).mid(row.key, row.keyLength); }
+    QStringView valueOf(const Row &row) const { return QStringView(chars).mid(row.value, row.valueLength); }
+
+    QString chars;
+    std::vector<Row> rows;
+};
+
+// Folded word -> the word as the main list writes it (its dictionary form).
+PackedTable mainList;
+// Phonetic key, in capitals -> its words joined by "|".
+PackedTable phoneticIndex;
+// The words learned or ignored since launch: folded word -> the form given last, and phonetic key
+// -> the words of that key in the order given.
+QHash<QString, QString> addedForms;
+QHash<QString, QStringList> addedByKey;
 
 bool present(const FolderItem &f)
 {
@@ -40,9 +124,10 @@ QString clause(const QString &sentence)
     return sentence.endsWith(QLatin1Char('.')) ? sentence.chopped(1) : sentence;
 }
 
-// The file's lines (UTF-8, any line end); none when it is missing, refused (refusals then says
-// why: not a regular file, never waited on, or larger than any word list) or cannot be read.
-std::optional<QStringList> readLines(const FolderItem &file, QStringList &refusals)
+// The file's text with its line ends made LF (UTF-8, any line end); none when it is missing,
+// refused (refusals then says why: not a regular file, never waited on, or larger than any word
+// list) or cannot be read.
+std::optional<QString> readText(const FolderItem &file, QStringList &refusals)
 {
     if (!file)
         return std::nullopt;
@@ -69,21 +154,35 @@ std::optional<QStringList> readLines(const FolderItem &file, QStringList &refusa
     QString text = QString::fromUtf8(bytes);
     if (text.contains(QLatin1Char('\r')))
         text = ReplaceLineEndings(text, QStringLiteral("\n"));
-    return text.split(QLatin1Char('\n'));
+    return text;
+}
+
+// Calls each with every line of the text, the one after a final line end included.
+template <class Each> void forEachLine(const QString &text, Each each)
+{
+    const QStringView all(text);
+    qsizetype start = 0;
+    while (true) {
+        const qsizetype end = all.indexOf(QLatin1Char('\n'), start);
+        each(all.mid(start, (end < 0 ? all.size() : end) - start));
+        if (end < 0)
+            return;
+        start = end + 1;
+    }
 }
 
 // The line's first two tab-separated fields.
-std::pair<QString, QString> fieldsOf(const QString &line)
+std::pair<QStringView, QStringView> fieldsOf(QStringView line)
 {
     const qsizetype tab = line.indexOf(QLatin1Char('\t'));
     if (tab < 0)
-        return {line, QString()};
+        return {line, QStringView()};
     const qsizetype next = line.indexOf(QLatin1Char('\t'), tab + 1);
     return {line.left(tab), line.mid(tab + 1, next < 0 ? -1 : next - tab - 1)};
 }
 
-// The case-folded key of a map; the word itself (shared, not copied) when folding changes
-// nothing, as for most words of a text.
+// The case-folded form a look-up goes by; the word itself (shared, not copied) when folding
+// changes nothing, as for most words of a text.
 QString folded(const QString &word)
 {
     for (const QChar c : word) {
@@ -94,16 +193,34 @@ QString folded(const QString &word)
     return word;
 }
 
-QString upperKey(const QString &key)
+bool needsFolding(QStringView word)
+{
+    for (const QChar c : word) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80 || (u >= u'A' && u <= u'Z'))
+            return true;
+    }
+    return false;
+}
+
+bool needsUpper(QStringView key)
 {
     for (const QChar c : key) {
         if (c.isLower())
-            return key.toUpper();
+            return true;
     }
-    return key;
+    return false;
 }
 
-bool hasLower(const QString &word)
+// The dictionary form of a folded word: the form given last since launch, else the main list's.
+std::optional<QStringView> formOf(const QString &foldedWord)
+{
+    if (const auto it = addedForms.constFind(foldedWord); it != addedForms.cend())
+        return QStringView(it.value());
+    return mainList.find(foldedWord);
+}
+
+bool hasLower(QStringView word)
 {
     for (const QChar c : word) {
         if (c.isLower())
@@ -128,7 +245,7 @@ QString sameWordKey(const QString &word)
     return QString(word).replace(QChar(0x2019), QLatin1Char('\'')).toCaseFolded();
 }
 
-bool hasUpper(const QString &word)
+bool hasUpper(QStringView word)
 {
     for (const QChar c : word) {
         if (c.isUpper())
@@ -139,7 +256,7 @@ bool hasUpper(const QString &word)
 
 // Both texts differ at most in letter case. True when they are equal or, at the first position
 // where they differ, word holds the capital.
-bool capitalsCover(const QString &word, const QString &form)
+bool capitalsCover(QStringView word, QStringView form)
 {
     const qsizetype n = std::min(word.size(), form.size());
     for (qsizetype i = 0; i < n; ++i) {
@@ -151,18 +268,11 @@ bool capitalsCover(const QString &word, const QString &form)
     return word.size() >= form.size();
 }
 
-// The part of addWord that changes the maps only.
+// The part of addWord that changes what is known only.
 void learn(const QString &word)
 {
-    const QString key = soundexRedefined(word);
-    const QString f = folded(word);
-    mainDict.insert(f, key);
-    dictCase.insert(f, word);
-    QString &entry = soundxDict[key];
-    if (entry.isEmpty())
-        entry = word;
-    else
-        entry += QLatin1Char('|') + word;
+    addedForms.insert(folded(word), word);
+    addedByKey[soundexRedefined(word)].append(word);
 }
 
 bool writeUserDictionary()
@@ -201,42 +311,50 @@ QString wordDelimiters()
 void reset()
 {
     refusedFiles.clear();
-    mainDict.clear();
-    dictCase.clear();
-    soundxDict.clear();
+    mainList.clear();
+    phoneticIndex.clear();
+    addedForms.clear();
+    addedByKey.clear();
     userDict.clear();
     userDictionaryFile = FolderItem();
     stopCharset.clear();
     initialized = false;
+    loadFailed = false;
     lastSaveError.clear();
 }
 
-bool loadDictionaries(const FolderItem &mainList, const FolderItem &index, const FolderItem &userDictionary)
+bool loadDictionaries(const FolderItem &mainListFile, const FolderItem &index, const FolderItem &userDictionary)
 {
     refusedFiles.clear();
-    const std::optional<QStringList> words = readLines(mainList, refusedFiles);
-    const std::optional<QStringList> keys = readLines(index, refusedFiles);
+    std::optional<QString> words = readText(mainListFile, refusedFiles);
+    std::optional<QString> keys = readText(index, refusedFiles);
     if (!words || !keys)
         return false;
-    dictCase.clear();
-    mainDict.reserve(mainDict.size() + words->size());
-    dictCase.reserve(words->size());
-    for (const QString &line : *words) {
-        const auto [word, key] = fieldsOf(line);
-        const QString f = folded(word);
-        mainDict.insert(f, key);
-        dictCase.insert(f, word);
-    }
-    soundxDict.reserve(soundxDict.size() + keys->size());
-    for (const QString &line : *keys) {
+    mainList.clear();
+    mainList.reserveFor(*words);
+    forEachLine(*words, [](QStringView line) {
+        const QStringView word = fieldsOf(line).first;
+        if (needsFolding(word))
+            mainList.add(word.toString().toCaseFolded(), word, false);
+        else
+            mainList.add(word, word, true);
+    });
+    words.reset();
+    mainList.seal();
+    phoneticIndex.clear();
+    phoneticIndex.reserveFor(*keys);
+    forEachLine(*keys, [](QStringView line) {
         const auto [key, entry] = fieldsOf(line);
-        soundxDict.insert(upperKey(key), entry);
-    }
-    if (const std::optional<QStringList> own = readLines(userDictionary, refusedFiles)) {
-        for (const QString &word : *own) {
+        phoneticIndex.add(needsUpper(key) ? key.toString().toUpper() : key.toString(), entry, false);
+    });
+    keys.reset();
+    phoneticIndex.seal();
+    if (const std::optional<QString> own = readText(userDictionary, refusedFiles)) {
+        forEachLine(*own, [](QStringView line) {
+            const QString word = line.toString();
             userDict.append(word);
             learn(word);
-        }
+        });
     }
     return true;
 }
@@ -252,9 +370,9 @@ void initSpellingSystem(const FolderItem &mainList, const FolderItem &index, con
     userDictionaryFile = userDictionary;
     stopCharset = wordDelimiters();
     const QString refused = refusedFiles.join(QLatin1Char(' '));
-    if (loaded)
-        initialized = true;
-    else
+    initialized = loaded;
+    loadFailed = !loaded;
+    if (!loaded)
         MsgBox(QStringLiteral("Error: Couldn't load the dictionary files. I can't check spelling without them!")
                + (refused.isEmpty() ? QString() : QLatin1Char(' ') + refused));
     if (loaded && !refused.isEmpty())
@@ -269,6 +387,61 @@ bool addWord(const QString &word, bool save)
         return true;
     userDict.append(word);
     return writeUserDictionary();
+}
+
+bool available()
+{
+    return initialized || !loadFailed;
+}
+
+bool ensureLoaded()
+{
+    if (!initialized && !loadFailed) {
+        GlobalsModule::initSpelling();
+        // No loader installed (a program without the spelling subsystem) counts as a failure.
+        loadFailed = !initialized;
+    }
+    return initialized;
+}
+
+bool isKnown(const QString &word)
+{
+    return formOf(folded(word)).has_value();
+}
+
+QString dictionaryForm(const QString &word)
+{
+    const std::optional<QStringView> form = formOf(folded(word));
+    return form ? form->toString() : QString();
+}
+
+QString suggestionEntry(const QString &key)
+{
+    const QString upper = needsUpper(key) ? key.toUpper() : key;
+    QString entry = phoneticIndex.find(upper).value_or(QStringView()).toString();
+    if (const auto it = addedByKey.constFind(upper); it != addedByKey.cend()) {
+        for (const QString &word : it.value()) {
+            if (!entry.isEmpty())
+                entry += QLatin1Char('|');
+            entry += word;
+        }
+    }
+    return entry;
+}
+
+qsizetype wordCount()
+{
+    return mainList.size();
+}
+
+void forEachWord(const std::function<void(QStringView form)> &visit)
+{
+    mainList.forEach([&visit](QStringView, QStringView form) { visit(form); });
+}
+
+void forEachIndexEntry(const std::function<void(QStringView key, QStringView words)> &visit)
+{
+    phoneticIndex.forEach(visit);
 }
 
 bool isUppercase(const QString &word)
@@ -297,7 +470,7 @@ bool isDictLowercase(const QString &word)
 
 bool caseMatches(const QString &word)
 {
-    return capitalsCover(word, dictCase.value(folded(word), word));
+    return capitalsCover(word, formOf(folded(word)).value_or(QStringView(word)));
 }
 
 bool checkWord(const QString &word, bool skipAllCaps, bool skipCapitalized, bool sentenceStart)
@@ -306,22 +479,21 @@ bool checkWord(const QString &word, bool skipAllCaps, bool skipCapitalized, bool
         return true;
     if (skipCapitalized && isCapitalizedName(word, sentenceStart))
         return true;
-    const QString f = folded(word);
-    QString form;
-    if (const auto it = dictCase.constFind(f); it != dictCase.cend())
-        form = it.value();
-    else if (mainDict.contains(f) || IsNumeric(word))
+    QStringView form;
+    if (const std::optional<QStringView> listed = formOf(folded(word)))
+        form = *listed;
+    else if (IsNumeric(word))
         form = word;
     else
         return false;
-    if (isDictLowercase(form))
+    if (!hasUpper(form) || form == form.toString().toLower())
         return true;
     return capitalsCover(word, form);
 }
 
 QStringList returnSuggestions(const QString &word)
 {
-    const QString entry = soundxDict.value(soundexRedefined(word)); // keys are capitals already
+    const QString entry = suggestionEntry(soundexRedefined(word)); // keys are capitals already
     QStringList list = entry.isEmpty() ? QStringList() : entry.split(QLatin1Char('|'));
     if (list.size() > 21) {
         const QString start = word.left(2);

@@ -4,29 +4,25 @@
 
 #include "platform/files/FolderItem.h"
 
-#include <QHash>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The spelling checker: the main word list, its phonetic index and the user's own dictionary,
-// loaded once per launch from three UTF-8 text files (any line end):
-//   main list   word TAB key, one per line (the word as written is its dictionary form)
+// loaded once per launch, when spelling is first needed, from three UTF-8 text files (any line
+// end):
+//   main list   word TAB key, one per line (the word as written is its dictionary form; the key
+//               is not kept, as nothing consults it)
 //   index       key TAB words joined by "|", one key per line (a later line of a key wins)
 //   user words  one word per line, rewritten whole, without a final line end, when a word is
 //               learned
-// Every map compares its keys ignoring letter case. Used on the user-interface thread only.
+// The main list and the index are held packed: each in one buffer of characters with a sorted
+// table of offsets into it, a few megabytes for the shipped 134,000 words. The words learned or
+// ignored since launch stand beside them. Every look-up ignores letter case. Used on the
+// user-interface thread only.
 namespace spellingModule {
 
-// The three maps hold a few hundred thousand entries between them and live as long as the
-// process: they are never destroyed, since freeing them entry by entry held the end of the
-// process up by a tenth to a third of a second after its windows had gone (the system takes the
-// memory back at once).
-// Folded word -> the word's phonetic key as stored. Only the presence of a word is consulted.
-inline QHash<QString, QString> &mainDict = *new QHash<QString, QString>();
-// Folded word -> the word as the list that supplied it writes it (its dictionary form).
-inline QHash<QString, QString> &dictCase = *new QHash<QString, QString>();
-// Phonetic key, in capitals -> its words joined by "|".
-inline QHash<QString, QString> &soundxDict = *new QHash<QString, QString>();
 // The user dictionary's words in file order, then the words learned since launch.
 inline QStringList userDict;
 inline FolderItem userDictionaryFile;
@@ -34,6 +30,8 @@ inline FolderItem userDictionaryFile;
 inline QString stopCharset;
 // True once the main list and the index were loaded.
 extern bool initialized;
+// True once a load was tried and failed: spelling stays off until the next launch.
+extern bool loadFailed;
 // Why the user dictionary could not be written last time; "" after a success.
 inline QString lastSaveError;
 // The files the last load refused, each as FileCheck::refusal names it: not regular files (never
@@ -61,6 +59,24 @@ void initSpellingSystem(const FolderItem &mainList, const FolderItem &index, con
 bool loadDictionaries(const FolderItem &mainList, const FolderItem &index, const FolderItem &userDictionary);
 // Forgets everything loaded (tests, and a launch that starts over).
 void reset();
+
+// Whether spelling can be had: loaded, or not tried yet (the first use loads it).
+bool available();
+// Loads the dictionaries on first use, through GlobalsModule::initSpelling (which shows what it
+// is doing); true once they are loaded. A failed load is reported once and not tried again.
+bool ensureLoaded();
+
+// What is loaded, ignoring letter case: whether the word is known (listed, learned or ignored),
+// its dictionary form (empty when unknown), the index's words of a key with the words added
+// since joined by "|", and the count of distinct words of the main list.
+bool isKnown(const QString &word);
+QString dictionaryForm(const QString &word);
+QString suggestionEntry(const QString &key);
+qsizetype wordCount();
+// Each distinct word of the main list in its dictionary form, and each key of the index with its
+// words, in no particular order.
+void forEachWord(const std::function<void(QStringView form)> &visit);
+void forEachIndexEntry(const std::function<void(QStringView key, QStringView words)> &visit);
 
 // Makes the word known until quit; with save, also appends it to userDict and rewrites the user
 // dictionary file through a replacing file. Returns false when that write failed, or when the

@@ -14,7 +14,7 @@ void registerCommands(DocumentCommands &commands)
         return;
     spellingWindow::registerPaletteServices();
     commands.addMenuHandler(QStringLiteral("CheckSpelling"), [](docWindow &d, int) { return checkSpelling(d); });
-    commands.addEnablingStep([](docWindow &, const MenuPass &pass) { pass.enable("CheckSpelling", initialized); });
+    commands.addEnablingStep([](docWindow &, const MenuPass &pass) { pass.enable("CheckSpelling", spellingModule::available()); });
 }
 
 } // namespace SpellingHelp

@@ -11,9 +11,7 @@ namespace SpellingHelp {
 
 bool checkSpelling(docWindow &doc)
 {
-    if (!initialized)
-        GlobalsModule::initSpelling();
-    if (!initialized)
+    if (!spellingModule::ensureLoaded())
         return true;
     if (doc.wpText) {
         spellingWindow &window = spellingWindow::get();

@@ -8,6 +8,7 @@
 #include "src/shared/FileUtils.h"
 #include "src/shared/GlobalsModule.h"
 #include "src/shared/prefsModule.h"
+#include "src/spelling_core/spellingModule.h"
 #include "src/storage/FileTypes.h"
 #include "../document/DesktopLaunchRecorder.h"
 
@@ -74,6 +75,8 @@ protected:
         application.reset();
         // A new process holds no preferences yet: those of the last launch would be read twice.
         prefsModule::clear();
+        // Nor any spelling dictionaries: they load when spelling is first needed.
+        spellingModule::reset();
         application = std::make_unique<App>();
         application->install();
         // As the program's event loop raises it: inside the exception barrier.

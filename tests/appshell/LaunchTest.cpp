@@ -12,6 +12,8 @@
 #include "platform/files/TextInputStream.h"
 #include "platform/graphics/FontTable.h"
 #include "platform/graphics/InstalledFonts.h"
+#include "platform/ui/menus/MenuItem.h"
+#include "platform/ui/menus/Menus.h"
 #include "src/spelling_core/EFSpellingClass.h"
 
 #include <QFileInfo>
@@ -41,8 +43,7 @@ TEST_F(AppShellTest, FirstRunInstallsTheSupportFolderOpensTheSampleAndWritesPref
 
     EXPECT_EQ(app.launchStatus,
               (QStringList{"Loading defaults...", "Building font menu...", "Loading preferences...",
-                           "Loading glossaries...", "Installing critical resources...",
-                           "Loading spelling dictionaries..."}));
+                           "Loading glossaries...", "Installing critical resources..."}));
     EXPECT_FALSE(app.splash);
     for (const char *folder : {"templates", "Extras", "Scripts", "Glossaries", "HTML Templates", "Documentation",
                                "Dictionaries"})
@@ -146,8 +147,7 @@ TEST_F(AppShellTest, LaterLaunchesInstallOnlyWhatIsMissing)
     // Everything present and current: no installation, no sample document.
     App &second = launch();
     EXPECT_FALSE(second.launchStatus.contains("Installing critical resources..."));
-    EXPECT_EQ(second.launchStatus.indexOf("Loading spelling dictionaries..."),
-              second.launchStatus.indexOf("Loading glossaries...") + 1);
+    EXPECT_EQ(second.launchStatus.last(), "Loading glossaries...");
     EXPECT_TRUE(documents().isEmpty());
     EXPECT_EQ(gGlobalGlossaryDictionary.Lookup("sig", QString()), "Yours truly");
 
@@ -158,6 +158,34 @@ TEST_F(AppShellTest, LaterLaunchesInstallOnlyWhatIsMissing)
     EXPECT_TRUE(QFileInfo(supportPath() + "/Scripts").isDir());
     EXPECT_TRUE(QFileInfo::exists(marker));
     EXPECT_TRUE(documents().isEmpty());
+}
+
+// The launch reads no spelling dictionary; the first Check Spelling loads them, with the status
+// shown in the document's info line, and spelling works from then on.
+TEST_F(AppShellTest, SpellingDictionariesLoadWhenSpellingIsFirstNeeded)
+{
+    App &app = launch();
+    EXPECT_FALSE(spellingModule::initialized);
+    EXPECT_TRUE(app.busyStatus.isEmpty());
+    const QList<docWindow *> docs = documents();
+    ASSERT_EQ(docs.size(), 1);
+    docWindow &doc = *docs[0];
+    Menus::EnableMenuItems();
+    const auto check = menuItem("CheckSpelling");
+    ASSERT_TRUE(check);
+    EXPECT_TRUE(check->Enabled()) << "offered before the dictionaries are loaded";
+
+    doc.wpText->setText("Teh end");
+    Menus::choose("CheckSpelling");
+    EXPECT_TRUE(spellingModule::initialized);
+    EXPECT_EQ(app.busyStatus, QStringList({"Loading spelling dictionaries..."}));
+    EXPECT_EQ(doc.infoText(), "") << "the status goes once the load is done";
+    EXPECT_TRUE(spellingModule::checkWord("end", false, false));
+    EXPECT_FALSE(spellingModule::checkWord("Teh", false, false));
+
+    // Loaded once: a second Check Spelling reads nothing again.
+    Menus::choose("CheckSpelling");
+    EXPECT_EQ(app.busyStatus.size(), 1);
 }
 
 TEST_F(AppShellTest, OptionHeldForcesAFullInstallationWithoutTheSample)

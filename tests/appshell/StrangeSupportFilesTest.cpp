@@ -1,8 +1,8 @@
-// Strange files where the launch reads its support files: a FIFO, whose open() waits for a writer,
-// a link to /dev/zero, which reads without end, and a sparse file of 2 GB. None is waited on or
-// read, each is named in a message, and the launch goes on; what stands there is left as it is,
-// but for a preferences file, which is kept aside as "preferences.bad" for the quit to save the
-// preferences in its place.
+// Strange files where the launch, and the first use of spelling after it, read their support
+// files: a FIFO, whose open() waits for a writer, a link to /dev/zero, which reads without end, and
+// a sparse file of 2 GB. None is waited on or read, each is named in a message, and the
+// application goes on; what stands there is left as it is, but for a preferences file, which is
+// kept aside as "preferences.bad" for the quit to save the preferences in its place.
 
 #include "AppShellTestSupport.h"
 
@@ -46,6 +46,7 @@ TEST_F(AppShellTest, AFifoOrAHugeSupportFileIsNamedAndTheLaunchGoesOn)
         launch();
         std::printf("[ figures ] ordinary launch: %lld ms, peak memory +%lld MB\n", qint64(clock.elapsed()),
                     memory.growth() / (1024 * 1024));
+        EXPECT_TRUE(spellingModule::ensureLoaded());
         application->_FileQuit_Action();
     }
 
@@ -100,6 +101,8 @@ TEST_F(AppShellTest, AFifoOrAHugeSupportFileIsNamedAndTheLaunchGoesOn)
                 QElapsedTimer clock;
                 clock.start();
                 launch();
+                // Spelling first needed (Check Spelling, a word's contextual menu).
+                spellingModule::ensureLoaded();
                 const qint64 elapsed = clock.elapsed();
                 const qint64 growth = memory.growth();
                 std::printf("[ figures ] %s%s: %lld ms, peak memory +%lld MB\n", t.what, kindName, elapsed,
@@ -108,7 +111,7 @@ TEST_F(AppShellTest, AFifoOrAHugeSupportFileIsNamedAndTheLaunchGoesOn)
                 if (growth >= 0) {
                     EXPECT_LT(growth, 200 * 1024 * 1024);
                 }
-                EXPECT_TRUE(application->launchStatus.contains("Loading spelling dictionaries..."));
+                EXPECT_TRUE(application->busyStatus.contains("Loading spelling dictionaries..."));
                 EXPECT_FALSE(application->splash) << "the launch ran to its end";
                 application->_FileQuit_Action();
                 messages = responder.messages();

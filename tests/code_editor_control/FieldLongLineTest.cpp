@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QElapsedTimer>
 
+#include <cmath>
 #include <map>
 #include <memory>
 
@@ -241,9 +242,10 @@ TEST(FieldLongLine, AKeyWhileALongLineIsHighlightedLandsAtOnceAndTheLineIsColour
 
 TEST(FieldLongLine, TheWidthOfALineShownInPartIsNeverTakenForTheWholeLine)
 {
-    // A line of more characters than a paint splits at once: after an edit each paint splits
-    // only what shows, and the longest line's width the host hears of is still the whole line's.
-    const QString text = statements(2 * TextLine::kSplitStretch);
+    // A line of more characters than a paint splits at once, and than the field measures at
+    // once: the paints before the measure is done, edits among them, split only what shows, and
+    // the longest line's width the host hears of is still the whole line's.
+    const QString text = statements(2 * CodeEditField::kMeasuredLater);
     RecordedField f(text + QStringLiteral("\nshort"));
     f.paintedStrings();
     bool inPart = false;
@@ -253,9 +255,52 @@ TEST(FieldLongLine, TheWidthOfALineShownInPartIsNeverTakenForTheWholeLine)
         inPart = inPart || !f.Lines().getLine(0)->paintedWhole();
     }
     ASSERT_TRUE(inPart);
+    f.finishLongestLineMeasure();
     const QStringList widths = f.events.filter(QStringLiteral("MaxLineLengthChanged"));
     ASSERT_FALSE(widths.isEmpty());
     EXPECT_EQ(widths.back(), QStringLiteral("MaxLineLengthChanged %1").arg(float(7 * (text.size() + 4))));
+}
+
+// The widest line measured as the field draws it, in a real font: ASCII, a tab as the tab
+// width's blanks, wide and astral characters, any line end; a measure capped at a width stops
+// once a line is wider.
+TEST(FieldLongLine, TheWidestLineIsMeasuredAsTheFieldDrawsIt)
+{
+    struct Case {
+        const char *what;
+        QString text;
+        int widestLine;
+    };
+    const Case cases[] = {
+        {"ASCII", QStringLiteral("let x = 1\nprint(\"hello world\")\rend"), 1},
+        {"tabs", QStringLiteral("abcdefgh\n\tif\t(x)\t{"), 1},
+        {"wide characters", QStringLiteral("short\n\u6f22\u5b57\u3068\u304b\u306a\u306e\u884c\nx"), 1},
+        {"astral characters", QStringLiteral("\U0001F600 smile \U0001F600\nabcdefghij"), 0},
+        {"CR LF", QStringLiteral("ab\r\nabcdef\r\n"), 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        CodeEditField f;
+        f.setBounds(0, 0, 300, 130);
+        f.setTextFont(QStringLiteral("Courier"));
+        f.setTextSize(12);
+        f.setTabWidth(3);
+        f.setText(c.text);
+        const TextLinePtr line = f.Lines().getLine(c.widestLine);
+        ASSERT_TRUE(line);
+        const float drawn = f.XposForOffset(*line, line->EndOffset() - line->delimiterLength);
+        ASSERT_GT(drawn, 0);
+        EXPECT_NEAR(f.widestLineWidth(1 << 30), std::ceil(drawn), 1);
+    }
+
+    // A line of 5 MB: the measure is no overflowing 0, and stops past the cap.
+    CodeEditField f;
+    f.setTextFont(QStringLiteral("Courier"));
+    f.setTextSize(12);
+    f.setText(QStringLiteral("if (a) { b += c; } ").repeated(5 * 1024 * 1024 / 19));
+    const int capped = f.widestLineWidth(2000);
+    EXPECT_GT(capped, 2000);
+    EXPECT_LT(capped, 20000);
 }
 
 TEST(FieldLongLine, SettingALongLineTakesTimeInProportionToIt)
@@ -272,6 +317,75 @@ TEST(FieldLongLine, SettingALongLineTakesTimeInProportionToIt)
         EXPECT_FALSE(f.isMeasuringLongestLine());
     };
     EXPECT_LT(growthRatioBelow(5.0, set, 100000, 3), 5.0) << "4x the line should take about 4x the time";
+}
+
+// Recording graphics that count the texts measured.
+class CountingGraphics : public RecordingGraphics {
+public:
+    using RecordingGraphics::RecordingGraphics;
+    double StringWidth(const QString &text) const override
+    {
+        ++measured;
+        return RecordingGraphics::StringWidth(text);
+    }
+    mutable int measured = 0;
+};
+
+// A recorded field whose every measure, painting's and its own, is counted.
+class CountedField : public TestField {
+public:
+    CountingGraphics buffer{300, 130, 7, 12, 9};
+    CountingGraphics counted{200, 100, 7, 12, 9};
+    int measured() const { return buffer.measured + counted.measured; }
+
+protected:
+    Graphics &backBufferGraphics() override { return buffer; }
+    // In the field's font, as painting measures: the widths of one serve the other.
+    Graphics &tmpGraphics() override
+    {
+        counted.setTextFont(TextFont());
+        counted.setTextSize(TextSize());
+        counted.setBold(false);
+        counted.setItalic(false);
+        return counted;
+    }
+};
+
+// Keys at the end of a long line, each shown: the line is neither split nor measured again
+// whole, only the words around each key are; the words are then those a fresh split makes.
+TEST(FieldLongLine, AKeyAtTheEndOfALongLineMeasuresOnlyTheWordsAroundIt)
+{
+    CountedField f;
+    f.hasFocus = true;
+    f.setText(statements(250000));
+    f.finishLongestLineMeasure();
+    f.changeSelection(f.Storage().Length(), 0);
+    RecordingGraphics target{300, 130, 7, 12, 9};
+    f.DrawContents(target);
+    const int before = f.measured();
+    int keys = 0;
+    for (const QString key : {"x", " ", "y", "\t", "z"}) {
+        press(f, key);
+        f.InvalidateAllLines();
+        f.DrawContents(target);
+        ++keys;
+    }
+    press(f, QString(QChar(8)), {int(Keyboard::KeyDelete)});
+    f.DrawContents(target);
+    ++keys;
+    EXPECT_LE(f.measured() - before, 8 * keys) << "a handful of measures a key, not the line's words";
+    EXPECT_TRUE(f.Text().endsWith(QStringLiteral(" tailx y\t")));
+
+    const TextLinePtr line = f.Lines().getLine(0);
+    ASSERT_TRUE(line->wordsCoverLine());
+    const std::vector<TextSegment> kept = line->words;
+    line->ParseLine(f.Storage(), Color());
+    ASSERT_EQ(kept.size(), line->words.size());
+    for (size_t i = 0; i < kept.size(); ++i) {
+        ASSERT_EQ(kept[i].offset, line->words[i].offset) << i;
+        ASSERT_EQ(kept[i].length(), line->words[i].length()) << i;
+        ASSERT_EQ(kept[i].Type, line->words[i].Type) << i;
+    }
 }
 
 TEST(FieldLongLine, OnlyTheVisibleBlocksAreDrawnEachCharacterInItsPlace)

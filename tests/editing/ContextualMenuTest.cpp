@@ -1,6 +1,7 @@
 #include "EditingTestSupport.h"
 
 #include "src/shared/PreferenceValues.h"
+#include "src/spelling_core/spellingModule.h"
 
 #include "platform/ui/Application.h"
 #include "platform/ui/clipboard/Clipboard.h"
@@ -35,6 +36,19 @@ QStringList itemTexts(const MenuItem &menu)
 
 class ContextualMenuTest : public EditingTest {
 protected:
+    // The window's own rows: no dictionaries are installed here, so spelling is not to be had,
+    // as after a failed load (the menu would otherwise load them first).
+    void SetUp() override
+    {
+        EditingTest::SetUp();
+        spellingModule::reset();
+        spellingModule::loadFailed = true;
+    }
+    void TearDown() override
+    {
+        spellingModule::reset();
+        EditingTest::TearDown();
+    }
     // Opens the menu as a click does: the spelling layer first, then the window's items.
     QStringList openMenu(docWindow &w, bool *shown = nullptr)
     {

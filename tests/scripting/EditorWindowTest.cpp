@@ -12,11 +12,15 @@
 
 #include "platform/core/Ticks.h"
 #include "platform/files/ReplacingFile.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/menus/Menus.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSet>
+
+#include <algorithm>
+#include <cmath>
 
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -281,6 +285,46 @@ TEST_F(EditorWindowTest, ANewScriptStartsAfterItsHeaderAndAReopenedOneLooksTheSa
     wide.close();
     scriptModule::openTheFile(GetFolderItem(path("Wide.ovs")));
     EXPECT_GT(scriptModule::frontmostWindow()->Width(), 663);
+}
+
+// The window's width follows the widest line as the editor draws it: tabs as its tab width of
+// blanks, wide characters as wide as they show, and a line of megabytes as wide as the screen
+// allows (measured only that far).
+TEST_F(EditorWindowTest, AnOpenedScriptsWindowIsAsWideAsItsWidestLineShows)
+{
+    scriptModule::NewDocument()->Close(); // the editor font is chosen
+    const int usable = Screen(0).AvailableWidth();
+    struct Case {
+        const char *what;
+        QByteArray bytes;
+        int widestLine; // -1: wider than the screen
+    };
+    const Case cases[] = {
+        {"tabs", "' x\n'" + QByteArray(12, '\t') + QByteArray(30, 'w') + "\n", 1},
+        {"wide characters", "' x\n' " + QByteArray("\xe6\xbc\xa2\xe5\xad\x97").repeated(18) + "\n", 1},
+        {"astral characters", "' " + QByteArray("\xf0\x9f\x98\x80 ").repeated(25) + "\r' x", 0},
+        {"a 5 MB line", "' " + QByteArray("if (a) { b += c; } ").repeated(5 * 1024 * 1024 / 19), -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile f(path("Width.ovs"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.bytes);
+        f.close();
+        scriptModule::openTheFile(GetFolderItem(path("Width.ovs")));
+        ScriptWindow *w = scriptModule::frontmostWindow();
+        ASSERT_TRUE(w);
+        int expected = usable - 100;
+        if (c.widestLine >= 0) {
+            CodeEditField &field = *w->TestField;
+            const TextLinePtr line = field.Lines().getLine(c.widestLine);
+            ASSERT_TRUE(line);
+            const float drawn = field.XposForOffset(*line, line->EndOffset() - line->delimiterLength);
+            expected = std::max(663, scriptModule::widthForLine(int(std::ceil(drawn)), usable));
+        }
+        EXPECT_NEAR(w->Width(), expected, 1);
+        w->Close();
+    }
 }
 
 // The editor's settings go into the preferences file and come back at the next launch.

@@ -8,6 +8,8 @@
 #include <QSet>
 #include <QStandardPaths>
 
+#include <malloc.h>
+
 using namespace spellingModule;
 
 namespace {
@@ -29,7 +31,7 @@ protected:
 
 TEST_F(ShippedDictionaries, LoadAndCheckEnglish)
 {
-    EXPECT_GT(mainDict.size(), 100000);
+    EXPECT_GT(wordCount(), 100000);
     for (const char16_t *word : {u"hello", u"receive", u"Paris", u"PARIS", u"NASA", u"don't", u"don\u2019t",
                                  u"42"})
         EXPECT_TRUE(checkWord(QString::fromUtf16(word), false, false)) << QString::fromUtf16(word).toStdString();
@@ -41,6 +43,22 @@ TEST_F(ShippedDictionaries, LoadAndCheckEnglish)
     EXPECT_TRUE(te.contains("tea"));
     for (const QString &s : te)
         EXPECT_TRUE(s.startsWith("te", Qt::CaseInsensitive)) << s.toStdString();
+}
+
+// The lists are held packed: the 134,000 words and their index hold a few megabytes of the heap
+// once loaded (a map entry of strings for each word held over 50).
+TEST_F(ShippedDictionaries, LoadCompactly)
+{
+    reset();
+    const size_t before = mallinfo2().uordblks;
+    initSpellingSystem(GetFolderItem(dictionaries + "/EnglishUS.txt"), GetFolderItem(dictionaries + "/EnglishUSdx.txt"),
+                       item("userdictionary.txt"));
+    ASSERT_TRUE(initialized);
+    const double held = (double(mallinfo2().uordblks) - double(before)) / (1024 * 1024);
+    std::printf("[ figures ] dictionaries loaded: %.1f MB held\n", held);
+    EXPECT_LT(held, 16);
+    EXPECT_GT(wordCount(), 100000);
+    EXPECT_TRUE(checkWord("hello", false, false));
 }
 
 // Ordinary prose with a few misspellings: the words our checker rejects are the words hunspell's
@@ -80,16 +98,21 @@ TEST_F(ShippedDictionaries, ProseIsCheckedAsHunspellChecksIt)
 
 TEST_F(ShippedDictionaries, EveryIndexedWordIsListedUnderItsOwnKey)
 {
-    int words = 0;
-    for (auto it = soundxDict.cbegin(); it != soundxDict.cend(); ++it) {
-        for (const QString &w : it.value().split('|')) {
-            ASSERT_EQ(soundexRedefined(w), it.key()) << w.toStdString();
-            ASSERT_TRUE(mainDict.contains(w.toCaseFolded())) << w.toStdString();
+    qsizetype words = 0;
+    qsizetype wrongKeys = 0;
+    qsizetype unknown = 0;
+    forEachIndexEntry([&](QStringView key, QStringView entry) {
+        for (const QStringView w : entry.tokenize(u'|')) {
+            const QString word = w.toString();
+            wrongKeys += soundexRedefined(word) != key;
+            unknown += !isKnown(word);
             ++words;
         }
-    }
+    });
+    EXPECT_EQ(wrongKeys, 0);
+    EXPECT_EQ(unknown, 0);
     // Words that differ only in case (Bob, bob) are one key of the main list.
-    EXPECT_GE(words, mainDict.size());
+    EXPECT_GE(words, wordCount());
 }
 
 } // namespace

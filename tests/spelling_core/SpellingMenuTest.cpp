@@ -124,8 +124,8 @@ TEST_F(ContextualMenu, NothingForAnEmptyWordOrWithoutDictionaries)
     EXPECT_FALSE(SpellingMenu::addSpellingItems(field, base));
     EXPECT_EQ(base.Count(), 0);
     EXPECT_EQ(field.SelText(), "teh"); // the word is still selected
-    EXPECT_TRUE(mainDict.contains("hello"));
-    EXPECT_FALSE(mainDict.contains("teh"));
+    EXPECT_TRUE(isKnown("hello"));
+    EXPECT_FALSE(isKnown("teh"));
 }
 
 } // namespace

@@ -57,11 +57,13 @@ TEST_F(Loading, ReadsEveryLineEndOddLinesAndTheLaterIndexLine)
     ASSERT_TRUE(loadDictionaries(item("EnglishUS.txt"), item("EnglishUSdx.txt"), item("userdictionary.txt")));
     stopCharset = wordDelimiters();
     for (const char *w : {"alpha", "Beta", "gamma", "no tab here", "extra", "zorp", "qux", "plonk"})
-        EXPECT_TRUE(mainDict.contains(QString::fromLatin1(w).toCaseFolded())) << w;
-    EXPECT_EQ(mainDict.value("extra"), "E2");
-    EXPECT_EQ(mainDict.value("gamma"), "");
-    EXPECT_TRUE(mainDict.contains("")); // the line after the final line end
-    EXPECT_EQ(dictCase.value("beta"), "Beta");
+        EXPECT_TRUE(isKnown(QString::fromLatin1(w).toUpper())) << w;
+    EXPECT_FALSE(isKnown("E2")); // a key is no word
+    EXPECT_FALSE(isKnown("junk"));
+    EXPECT_TRUE(isKnown("")); // the line after the final line end
+    EXPECT_EQ(wordCount(), 6);
+    EXPECT_EQ(dictionaryForm("BETA"), "Beta");
+    EXPECT_EQ(dictionaryForm("delta"), "");
     // A key on two lines keeps the later line; user words join their keys.
     EXPECT_EQ(returnSuggestions("hullo"), QStringList({"hello"}));
     EXPECT_EQ(userDict, QStringList({"zorp", "qux", "plonk"}));
@@ -105,7 +107,7 @@ TEST_F(Loading, MissingOrUnreadableFilesLeaveSpellingNotInitialised)
         responder.press("OK");
         initSpellingSystem(item(row.main), item(row.index), item("userdictionary.txt"));
         EXPECT_FALSE(initialized) << row.main << " " << row.index;
-        EXPECT_TRUE(mainDict.isEmpty());
+        EXPECT_EQ(wordCount(), 0);
         EXPECT_EQ(responder.messages(), QStringList({row.message}));
     }
     // No file item at all.

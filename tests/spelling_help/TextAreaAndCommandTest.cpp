@@ -10,6 +10,7 @@
 
 #include "platform/system/Desktop.h"
 #include "platform/testing/KeyPress.h"
+#include "platform/testing/TestResponder.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/PushButton.h"
@@ -171,17 +172,34 @@ TEST_F(TextAreaAndCommand, ContextualMenuPutsSpellingRowsBeforeTheWindowsOwn)
     Desktop::resetOpener();
 }
 
+// The contextual menu is the first use of spelling here: it loads the dictionaries, and with
+// none to be had it says so once and shows the window's rows only, then and after.
 TEST_F(TextAreaAndCommand, ContextualMenuWithoutDictionariesHasTheWindowsRowsOnly)
 {
     docWindow *w = shown("hello teh", 7, 0);
-    MenuItem base;
-    ASSERT_TRUE(w->wpText->Event_ConstructContextualMenu(base, 0, 0));
-    const QStringList rows = texts(base);
-    ASSERT_FALSE(rows.isEmpty());
-    EXPECT_FALSE(rows.contains("Lookup in Dictionary"));
-    EXPECT_EQ(rows.first(), "Copy"); // the word was selected, so Copy comes first
-    EXPECT_FALSE(spellingModule::initialized);
-    EXPECT_TRUE(spellingModule::mainDict.isEmpty());
+    for (int time = 0; time < 2; ++time) {
+        SCOPED_TRACE(time);
+        TestResponder responder;
+        if (time == 0)
+            responder.press("OK");
+        MenuItem base;
+        ASSERT_TRUE(w->wpText->Event_ConstructContextualMenu(base, 0, 0));
+        const QStringList rows = texts(base);
+        ASSERT_FALSE(rows.isEmpty());
+        EXPECT_FALSE(rows.contains("Lookup in Dictionary"));
+        EXPECT_EQ(rows.first(), "Copy"); // the word was selected, so Copy comes first
+        EXPECT_FALSE(spellingModule::initialized);
+        EXPECT_EQ(spellingModule::wordCount(), 0);
+        const QStringList told = responder.messages();
+        if (time == 0) {
+            ASSERT_EQ(told.size(), 1);
+            EXPECT_TRUE(told[0].startsWith("Error: Couldn't load the dictionary files.")) << told[0].toStdString();
+        } else {
+            EXPECT_TRUE(told.isEmpty()) << "a failed load is not tried again";
+        }
+    }
+    Menus::EnableMenuItems();
+    EXPECT_FALSE(spellingModule::available()) << "Check Spelling is off after the failed load";
 }
 
 TEST_F(TextAreaAndCommand, CheckSpellingLinksTheWindowToTheTextArea)

@@ -161,6 +161,8 @@ bool TextLine::ContinueHighlight(LineHighlightProgress &progress, const GapBuffe
             segments.back().setLength(textLength - segments.back().offset);
         const bool opens = s.definition->isBlockStart(s.text) != 0;
         const bool closes = s.definition->isBlockEnd(s.text);
+        // The words measured before keep their widths: a long line is not measured again whole.
+        keepWidths(segments, s.replaced);
         words = std::move(segments);
         Context = s.end;
         isBlockStart = opens;

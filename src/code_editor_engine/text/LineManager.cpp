@@ -673,7 +673,9 @@ void LineManager::replace(int offset, int length, std::u32string_view text)
             // One character typed inside a line's text: the line only grows.
             foldsTouched = revealHidden(first);
             RemoveLineSymbols(first, first);
+            const bool wasSplitting = line->isSplitting();
             line->setLength(line->length() + 1);
+            line->wordsEdited(TextStorage, offset - line->offset, 1, wasSplitting);
             fixOffsets(first + 1, line->EndOffset());
             NotifyLineChanged(first, line);
             noteLongerLine(first, *line);
@@ -681,7 +683,9 @@ void LineManager::replace(int offset, int length, std::u32string_view text)
             // One character of a line's text deleted: the line only shrinks.
             foldsTouched = revealHidden(first);
             RemoveLineSymbols(first, first);
+            const bool wasSplitting = line->isSplitting();
             line->setLength(line->length() - 1);
+            line->wordsEdited(TextStorage, offset - line->offset, -1, wasSplitting);
             fixOffsets(first + 1, line->EndOffset());
             NotifyLineChanged(first, line);
             if (first == longestLineIndex)

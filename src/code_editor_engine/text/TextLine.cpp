@@ -156,6 +156,96 @@ void TextLine::setTabWidth(int tabWidth)
         w.forgetWidth();
 }
 
+void TextLine::wordsEdited(const GapBuffer &buffer, int at, int delta, bool wasSplitting)
+{
+    if (words.empty())
+        return;
+    const int end = words.back().EndOffset();
+    const int oldLength = length() - delta;
+    if (wasSplitting ? end > oldLength : end != oldLength) {
+        words.clear();
+        return;
+    }
+    if (wasSplitting && at >= end) {
+        splitting = true; // the words so far lie before the edit; the split goes on from there
+        return;
+    }
+    // The word the edit falls in (the first that ends after it), with its neighbours: a text
+    // word joins or parts only with those.
+    auto it = std::upper_bound(words.begin(), words.end(), at,
+                               [](int offset, const TextSegment &w) { return offset < w.EndOffset(); });
+    const size_t k = std::min(size_t(it - words.begin()), words.size() - 1);
+    const size_t lo = k > 0 ? k - 1 : 0;
+    const size_t hi = std::min(k + 1, words.size() - 1);
+    const int from = words[lo].offset;
+    const int to = words[hi].EndOffset() + delta;
+    const Color color = words[k].textColor;
+    std::vector<TextSegment> made;
+    if (to > from) {
+        const std::u32string text = buffer.getText(offset + from, to - from);
+        const int n = int(text.size());
+        int pos = 0;
+        auto segment = [&](int start, int count, int type) {
+            if (count > 0)
+                made.emplace_back(from + start, count, type, color, Color(), false, false, false);
+        };
+        for (int i = 0; i < n; ++i) {
+            const char32_t c = text[size_t(i)];
+            int type = -1;
+            int sepLength = 1;
+            if (c == U' ')
+                type = Space;
+            else if (c == U'\t')
+                type = Tab;
+            else if (c == kLF)
+                type = LineEnd;
+            else if (c == kCR) {
+                type = LineEnd;
+                if (i + 1 < n && text[size_t(i + 1)] == kLF)
+                    sepLength = 2;
+            }
+            if (type < 0)
+                continue;
+            segment(pos, i - pos, Text);
+            segment(i, sepLength, type);
+            i += sepLength - 1;
+            pos = i + 1;
+        }
+        segment(pos, n - pos, Text);
+    }
+    // One move of the words after the region at most, however many the region now holds.
+    const size_t old = hi - lo + 1;
+    const size_t same = std::min(old, made.size());
+    std::move(made.begin(), made.begin() + qsizetype(same), words.begin() + qsizetype(lo));
+    if (made.size() > old)
+        words.insert(words.begin() + qsizetype(lo + old), std::make_move_iterator(made.begin() + qsizetype(old)),
+                     std::make_move_iterator(made.end()));
+    else if (made.size() < old)
+        words.erase(words.begin() + qsizetype(lo + made.size()), words.begin() + qsizetype(lo + old));
+    for (size_t i = lo + made.size(); i < words.size(); ++i)
+        words[i].offset += delta;
+    splitting = wasSplitting;
+}
+
+void TextLine::keepWidths(std::vector<TextSegment> &made, const std::vector<TextSegment> &before)
+{
+    size_t j = 0;
+    for (TextSegment &w : made) {
+        while (j < before.size() && before[j].offset < w.offset)
+            ++j;
+        if (j == before.size())
+            return;
+        const TextSegment &b = before[j];
+        if (b.offset != w.offset || b.length() != w.length() || b.Type != w.Type || b.width < 0 || b.bold != w.bold
+            || b.italic != w.italic || b.underline != w.underline)
+            continue;
+        w.width = b.width;
+        w.lastFont = b.lastFont;
+        w.lastSize = b.lastSize;
+        w.advances = b.advances;
+    }
+}
+
 bool TextLine::wordsCoverLine() const
 {
     int at = 0;

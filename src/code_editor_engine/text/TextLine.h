@@ -165,6 +165,15 @@ public:
     // Whether the words still cover exactly 0..length() (an edit changes the length of a line
     // without splitting it again; such a line is split again before it is painted).
     bool wordsCoverLine() const;
+    // After delta (+1 or -1) characters were typed or deleted at the line-relative offset `at`
+    // inside the line's text, its length already changed: the words around the edit are split
+    // again from the buffer (in the colour of the word edited), those after it move, and every
+    // other word keeps its width, so a long line is neither split nor measured again whole. Words
+    // that did not cover the line (or, while wasSplitting, the split so far) are dropped.
+    void wordsEdited(const GapBuffer &buffer, int at, int delta, bool wasSplitting);
+    // Gives each word of made the width of the word of before at the same place, of the same
+    // length, kind and style (the text there is the same), where that one was measured.
+    static void keepWidths(std::vector<TextSegment> &made, const std::vector<TextSegment> &before);
 
     int delimiterLength = 0;
     std::vector<TextSegment> words;
