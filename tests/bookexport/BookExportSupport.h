@@ -13,6 +13,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <memory>
+
 // The book exports driven as the user drives them, and the programs that read their files back.
 class BookExportTest : public InterchangeTest {
 protected:
@@ -25,11 +27,24 @@ protected:
 
     static Peer runPeer(const QString &program, const QStringList &arguments, const QString &folder = {})
     {
-        QProcess process;
-        process.setProcessChannelMode(QProcess::MergedChannels);
+        std::unique_ptr<QProcess> process = startPeer(program, arguments, folder);
+        return finished(*process);
+    }
+
+    // A peer started, to run beside others; finished() waits for its end and reads its report.
+    static std::unique_ptr<QProcess> startPeer(const QString &program, const QStringList &arguments,
+                                               const QString &folder = {})
+    {
+        auto process = std::make_unique<QProcess>();
+        process->setProcessChannelMode(QProcess::MergedChannels);
         if (!folder.isEmpty())
-            process.setWorkingDirectory(folder);
-        process.start(program, arguments);
+            process->setWorkingDirectory(folder);
+        process->start(program, arguments);
+        return process;
+    }
+
+    static Peer finished(QProcess &process)
+    {
         if (!process.waitForFinished(10 * 60 * 1000))
             return {-1, QStringLiteral("timed out")};
         return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
@@ -37,10 +52,12 @@ protected:
     }
 
     // epubcheck's report on the file (the jar run by the Java runtime, as its package installs it).
-    static Peer epubcheck(const QString &file)
+    static std::unique_ptr<QProcess> startEpubcheck(const QString &file)
     {
-        return runPeer(QStringLiteral("java"), {QStringLiteral("-jar"), QStringLiteral("/usr/share/java/epubcheck.jar"), file});
+        return startPeer(QStringLiteral("java"),
+                         {QStringLiteral("-jar"), QStringLiteral("/usr/share/java/epubcheck.jar"), file});
     }
+    static Peer epubcheck(const QString &file) { return finished(*startEpubcheck(file)); }
 
     // A member of a ZIP container, as bsdtar reads it.
     static QByteArray member(const QString &container, const QString &name)

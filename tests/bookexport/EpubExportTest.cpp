@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <vector>
+
 #include <cstring>
 
 namespace {
@@ -71,20 +73,37 @@ TEST_F(EpubExportTest, EpubcheckPassesAndPandocReadsEveryWord)
         docWindow *doc;
         QStringList words; // empty: not compared
     } cases[] = {{"sample", sample, {}}, {"novel", big, novelWords}, {"signs", signs, signsWords}};
+    // Every book written first, then every reader at once: the checks run side by side.
+    struct Readers {
+        QString file;
+        std::unique_ptr<QProcess> check, plain;
+    };
+    std::vector<Readers> readers;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         const QString file = path(QString::fromLatin1(c.what) + QStringLiteral(".epub"));
         exportThrough(Interchange::menuExportEPUB, *c.doc, sectionNames(*c.doc), file, QStringLiteral("Ana Lúcia"));
         ASSERT_TRUE(QFile::exists(file));
-        const Peer check = epubcheck(file);
+        Readers r{file, startEpubcheck(file), nullptr};
+        if (!c.words.isEmpty())
+            r.plain = startPeer(QStringLiteral("pandoc"), {QStringLiteral("-f"), QStringLiteral("epub"), QStringLiteral("-t"),
+                                                          QStringLiteral("plain"), QStringLiteral("--wrap=none"),
+                                                          QStringLiteral("-o"), file + QStringLiteral(".txt"), file});
+        readers.push_back(std::move(r));
+    }
+    for (size_t i = 0; i < readers.size(); ++i) {
+        const auto &c = cases[i];
+        SCOPED_TRACE(c.what);
+        const Peer check = finished(*readers[i].check);
         EXPECT_EQ(check.exitCode, 0) << check.output.toStdString();
         EXPECT_TRUE(check.output.contains(QStringLiteral("No errors or warnings detected"))) << check.output.toStdString();
-        if (c.words.isEmpty())
+        if (!readers[i].plain)
             continue;
-        const Peer plain = runPeer(QStringLiteral("pandoc"), {QStringLiteral("-f"), QStringLiteral("epub"), QStringLiteral("-t"),
-                                                              QStringLiteral("plain"), QStringLiteral("--wrap=none"), file});
+        const Peer plain = finished(*readers[i].plain);
         ASSERT_EQ(plain.exitCode, 0) << plain.output.toStdString();
-        const QStringList read = words(plain.output);
+        QFile text(readers[i].file + QStringLiteral(".txt"));
+        ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+        const QStringList read = words(QString::fromUtf8(text.readAll()));
         EXPECT_EQ(read.size(), c.words.size());
         EXPECT_TRUE(read == c.words) << read.mid(0, 40).join(u' ').toStdString();
     }
