@@ -11,12 +11,17 @@ namespace ThemeIcons {
 
 std::optional<Icon> find(const QString &name, int width, int height, double ratio)
 {
-    if (name.isEmpty() || width < 1 || height < 1 || !QIcon::hasThemeIcon(name))
+    if (name.isEmpty() || width < 1 || height < 1)
+        return std::nullopt;
+    // Some themes (GNOME's own among them) draw many actions only in their one-colour form.
+    const QString symbolic = name + QStringLiteral("-symbolic");
+    const QString themed = QIcon::hasThemeIcon(name) ? name : QIcon::hasThemeIcon(symbolic) ? symbolic : QString();
+    if (themed.isEmpty())
         return std::nullopt;
     ratio = std::max(1.0, ratio);
     const QSize pixels(int(std::lround(width * ratio)), int(std::lround(height * ratio)));
     // The theme's nearest size, scaled into the square the control keeps for its icon.
-    const QImage drawn = QIcon::fromTheme(name).pixmap(pixels).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage drawn = QIcon::fromTheme(themed).pixmap(pixels).toImage().convertToFormat(QImage::Format_ARGB32);
     if (drawn.isNull())
         return std::nullopt;
     QImage icon(pixels, QImage::Format_ARGB32);

@@ -20,7 +20,8 @@ struct Icon {
 };
 
 // The icon of that name drawn width by height (device-independent pixels) at the ratio given,
-// with the mask its transparency makes; none when the theme has no icon of the name.
+// with the mask its transparency makes; the theme's one-colour form ("<name>-symbolic") where it
+// has only that; none when the theme has neither.
 std::optional<Icon> find(const QString &name, int width, int height, double ratio);
 
 // The icons of a row of buttons that stand side by side: all of them from the theme, or none when

@@ -107,11 +107,19 @@ qint64 quitTime(const Display &display, const QString &keys, QString *failure)
         return -1;
     }
     const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
-    // The first run's sample document, shown once the launch has ended.
-    const QString window = run(xdotool, {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-                                         QStringLiteral("--name"), QStringLiteral("Sample Document")},
-                               env, 60000)
-                               .section(QLatin1Char('\n'), 0, 0);
+    // The first run's sample document, shown once the launch has ended. A window that goes while
+    // xdotool walks the windows (the splash) ends its search with an error: it searches again.
+    QString window;
+    QElapsedTimer waiting;
+    waiting.start();
+    while (window.isEmpty() && waiting.elapsed() < 60000 && program.state() != QProcess::NotRunning) {
+        window = run(xdotool, {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                               QStringLiteral("Sample Document")},
+                     env)
+                     .section(QLatin1Char('\n'), 0, 0);
+        if (window.isEmpty())
+            program.waitForFinished(200);
+    }
     if (window.isEmpty()) {
         program.kill();
         program.waitForFinished(5000);

@@ -226,6 +226,8 @@ TEST(ThemeIconsTest, ARowOfIconsComesWhollyFromTheThemeOrNotAtAll)
     QIcon::setThemeName(QStringLiteral("plain-test-theme"));
     const auto whole = ThemeIcons::findAll({QStringLiteral("document-open"), QStringLiteral("list-add")}, 16, 16, 2);
     const auto missing = ThemeIcons::findAll({QStringLiteral("document-open"), QStringLiteral("no-such-icon")}, 16, 16, 1);
+    // A theme that draws the action only in its one-colour form.
+    const auto symbolic = ThemeIcons::find(QStringLiteral("format-text-bold"), 16, 16, 1);
     QIcon::setThemeName(theme);
     QIcon::setThemeSearchPaths(paths);
 
@@ -239,4 +241,6 @@ TEST(ThemeIconsTest, ARowOfIconsComesWhollyFromTheThemeOrNotAtAll)
     EXPECT_EQ(qAlpha(shown.pixel(shown.width() / 2, shown.height() / 2)), 255);
     EXPECT_EQ(qAlpha(shown.pixel(0, 0)), 0) << "the transparent margin stays transparent";
     EXPECT_FALSE(missing.has_value());
+    ASSERT_TRUE(symbolic.has_value());
+    EXPECT_EQ(qRed(symbolic->masked->toImage().pixel(8, 8)), 220);
 }
