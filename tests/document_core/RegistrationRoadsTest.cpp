@@ -119,6 +119,9 @@ TEST_F(DocumentAlone, RegisteredHandlerStepAndPartsReachTheWindow)
     EXPECT_EQ(changes, QStringList{w->Title()});
     EXPECT_TRUE(w->wpText->onKeyDown(QStringLiteral("x")));
     EXPECT_FALSE(w->wpText->onKeyDown(QStringLiteral("y")));
+    // The window closes while the parts it was handed still exist: its close reaches them.
+    closeEveryWindowUnsaved();
+    commands.setParts({});
 }
 
 } // namespace
