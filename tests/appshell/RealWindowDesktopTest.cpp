@@ -464,7 +464,15 @@ protected:
             const auto [styles, scripts] = bothPalettesShown();
             ASSERT_NE(styles, nullptr);
             ASSERT_NE(scripts, nullptr);
+            // The window manager frames the palettes, and they settle inside the screen once framed:
+            // a busy machine takes its time over it.
             pump(500);
+            for (int i = 0; i < 50; ++i) {
+                const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+                if (area.contains(styles->qtWidget()->frameGeometry()) && area.contains(scripts->qtWidget()->frameGeometry()))
+                    break;
+                pump(100);
+            }
             const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
             const QWidget *bar = doc->qtMainWindow() ? doc->qtMainWindow()->menuWidget() : nullptr;
             ASSERT_NE(bar, nullptr);
@@ -476,7 +484,8 @@ protected:
             };
             for (const auto &[name, frame] : {std::pair("the stylesheet palette", styleFrame),
                                               std::pair("the Scripts palette", scriptFrame)}) {
-                EXPECT_TRUE(screen.contains(frame)) << name << " leaves the screen" << scaleNote().toStdString();
+                EXPECT_TRUE(screen.contains(frame)) << name << " leaves the screen" << scaleNote().toStdString() << place(frame)
+                                                    << " screen" << place(screen);
                 EXPECT_FALSE(frame.intersects(menuBar)) << name << " covers the document window's menu bar"
                                                         << scaleNote().toStdString() << place(frame) << place(menuBar);
             }
