@@ -24,6 +24,25 @@ std::u32string_view spaces(int n)
     return it->second;
 }
 
+// The kind of separator word the character makes (Space, Tab or LineEnd) and its length, a CR
+// followed by an LF (lfFollows tells) being one line end of two; -1 for a character of text.
+template <class LfFollows> int separatorType(char32_t c, LfFollows lfFollows, int &length)
+{
+    length = 1;
+    if (c == U' ')
+        return TextSegment::Space;
+    if (c == U'\t')
+        return TextSegment::Tab;
+    if (c == kLF)
+        return TextSegment::LineEnd;
+    if (c == kCR) {
+        if (lfFollows())
+            length = 2;
+        return TextSegment::LineEnd;
+    }
+    return -1;
+}
+
 } // namespace
 
 TextLine::TextLine(int offset, int length, int delimiterLength, int tabWidth)
@@ -106,20 +125,8 @@ void TextLine::SplitTo(const GapBuffer &buffer, Color color, int upTo)
     };
     int i = pos;
     for (; i < n && pos < upTo; ++i) {
-        const char32_t c = charAt(i);
-        int type = -1;
         int sepLength = 1;
-        if (c == U' ')
-            type = Space;
-        else if (c == U'\t')
-            type = Tab;
-        else if (c == kLF)
-            type = LineEnd;
-        else if (c == kCR) {
-            type = LineEnd;
-            if (i + 1 < n && charAt(i + 1) == kLF)
-                sepLength = 2;
-        }
+        const int type = separatorType(charAt(i), [&] { return i + 1 < n && charAt(i + 1) == kLF; }, sepLength);
         if (type < 0)
             continue;
         segment(pos, i - pos, Text);
@@ -190,20 +197,9 @@ void TextLine::wordsEdited(const GapBuffer &buffer, int at, int delta, bool wasS
                 made.emplace_back(from + start, count, type, color, Color(), false, false, false);
         };
         for (int i = 0; i < n; ++i) {
-            const char32_t c = text[size_t(i)];
-            int type = -1;
             int sepLength = 1;
-            if (c == U' ')
-                type = Space;
-            else if (c == U'\t')
-                type = Tab;
-            else if (c == kLF)
-                type = LineEnd;
-            else if (c == kCR) {
-                type = LineEnd;
-                if (i + 1 < n && text[size_t(i + 1)] == kLF)
-                    sepLength = 2;
-            }
+            const int type =
+                separatorType(text[size_t(i)], [&] { return i + 1 < n && text[size_t(i + 1)] == kLF; }, sepLength);
             if (type < 0)
                 continue;
             segment(pos, i - pos, Text);
