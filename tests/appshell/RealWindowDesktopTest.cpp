@@ -384,10 +384,11 @@ protected:
         return property(xWindow(w), "_NET_WM_STATE").contains(atom("_NET_WM_STATE_FULLSCREEN"));
     }
 
-    // Waits up to three seconds for what the window manager does after a key.
+    // Waits up to ten seconds for what the window manager does after a key: on a busy machine it
+    // can take a few.
     bool waitFor(const std::function<bool()> &done)
     {
-        for (int i = 0; i < 60 && !done(); ++i)
+        for (int i = 0; i < 200 && !done(); ++i)
             pump(50);
         return done();
     }

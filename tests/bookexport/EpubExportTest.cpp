@@ -5,9 +5,11 @@
 #include "src/spelling_core/EFSpellingClass.h"
 
 #include "platform/files/ReplacingFile.h"
+#include "src/interchange/ZipPackage.h"
 #include "platform/system/UserName.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 
 #include <vector>
@@ -44,6 +46,57 @@ protected:
         return w;
     }
 
+    // Copies of the book, each with the same members but a spine that holds only its share of the
+    // content documents, in order. pandoc's EPUB reader takes time that grows faster than the
+    // spine, so a long book is read back in parts side by side; their words, put together in
+    // order, are the book's.
+    static QStringList spineParts(const QString &file, int parts)
+    {
+        const QString folder = file + QStringLiteral(".members");
+        QDir().mkpath(folder);
+        QProcess unpack;
+        unpack.start(QStringLiteral("bsdtar"), {QStringLiteral("-xf"), file, QStringLiteral("-C"), folder});
+        if (!unpack.waitForFinished(60000) || unpack.exitCode() != 0)
+            return {};
+        QStringList names;
+        QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            names += QDir(folder).relativeFilePath(it.next());
+        names.removeAll(QStringLiteral("mimetype"));
+        names.sort();
+        auto read = [&](const QString &name) {
+            QFile f(folder + u'/' + name);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QByteArray opf = read(QStringLiteral("OEBPS/content.opf"));
+        const qsizetype open = opf.indexOf("<spine"), first = opf.indexOf("<itemref", open),
+                        close = opf.indexOf("</spine>", open);
+        if (open < 0 || first < 0 || close < first)
+            return {};
+        QList<QByteArray> refs;
+        static const QRegularExpression itemref(QStringLiteral("<itemref[^>]*>"));
+        for (const QRegularExpressionMatch &m : itemref.globalMatch(QString::fromUtf8(opf.mid(first, close - first))))
+            refs += m.captured().toUtf8();
+        QStringList files;
+        const qsizetype share = (refs.size() + parts - 1) / parts;
+        for (qsizetype from = 0; from < refs.size(); from += share) {
+            QByteArray spine;
+            for (qsizetype i = from; i < std::min(refs.size(), from + share); ++i)
+                spine += refs[i];
+            ZipPackage zip;
+            zip.add(QStringLiteral("mimetype"), read(QStringLiteral("mimetype")), ZipPackage::Method::Stored);
+            for (const QString &name : names)
+                zip.add(name, name == QLatin1String("OEBPS/content.opf") ? opf.left(first) + spine + opf.mid(close)
+                                                                          : read(name));
+            const QString part = file + QStringLiteral(".part%1.epub").arg(files.size() + 1);
+            QFile out(part);
+            if (!out.open(QIODevice::WriteOnly) || out.write(zip.bytes()) < 0)
+                return {};
+            files += part;
+        }
+        return files;
+    }
+
     static QString xhtml(const QString &file, int section)
     {
         return QString::fromUtf8(member(file, QStringLiteral("OEBPS/section-%1.xhtml").arg(section, 4, 10, QLatin1Char('0'))));
@@ -75,8 +128,8 @@ TEST_F(EpubExportTest, EpubcheckPassesAndPandocReadsEveryWord)
     } cases[] = {{"sample", sample, {}}, {"novel", big, novelWords}, {"signs", signs, signsWords}};
     // Every book written first, then every reader at once: the checks run side by side.
     struct Readers {
-        QString file;
-        std::unique_ptr<QProcess> check, plain;
+        std::unique_ptr<QProcess> check;
+        std::vector<std::pair<QString, std::unique_ptr<QProcess>>> plain; // text file, its reader
     };
     std::vector<Readers> readers;
     for (const auto &c : cases) {
@@ -84,11 +137,17 @@ TEST_F(EpubExportTest, EpubcheckPassesAndPandocReadsEveryWord)
         const QString file = path(QString::fromLatin1(c.what) + QStringLiteral(".epub"));
         exportThrough(Interchange::menuExportEPUB, *c.doc, sectionNames(*c.doc), file, QStringLiteral("Ana Lúcia"));
         ASSERT_TRUE(QFile::exists(file));
-        Readers r{file, startEpubcheck(file), nullptr};
-        if (!c.words.isEmpty())
-            r.plain = startPeer(QStringLiteral("pandoc"), {QStringLiteral("-f"), QStringLiteral("epub"), QStringLiteral("-t"),
-                                                          QStringLiteral("plain"), QStringLiteral("--wrap=none"),
-                                                          QStringLiteral("-o"), file + QStringLiteral(".txt"), file});
+        Readers r{startEpubcheck(file), {}};
+        if (!c.words.isEmpty()) {
+            const QStringList books = c.doc->theText.size() > 100 ? spineParts(file, 8) : QStringList{file};
+            ASSERT_FALSE(books.isEmpty());
+            for (const QString &book : books)
+                r.plain.emplace_back(book + QStringLiteral(".txt"),
+                                     startPeer(QStringLiteral("pandoc"),
+                                               {QStringLiteral("-f"), QStringLiteral("epub"), QStringLiteral("-t"),
+                                                QStringLiteral("plain"), QStringLiteral("--wrap=none"),
+                                                QStringLiteral("-o"), book + QStringLiteral(".txt"), book}));
+        }
         readers.push_back(std::move(r));
     }
     for (size_t i = 0; i < readers.size(); ++i) {
@@ -97,13 +156,16 @@ TEST_F(EpubExportTest, EpubcheckPassesAndPandocReadsEveryWord)
         const Peer check = finished(*readers[i].check);
         EXPECT_EQ(check.exitCode, 0) << check.output.toStdString();
         EXPECT_TRUE(check.output.contains(QStringLiteral("No errors or warnings detected"))) << check.output.toStdString();
-        if (!readers[i].plain)
+        if (readers[i].plain.empty())
             continue;
-        const Peer plain = finished(*readers[i].plain);
-        ASSERT_EQ(plain.exitCode, 0) << plain.output.toStdString();
-        QFile text(readers[i].file + QStringLiteral(".txt"));
-        ASSERT_TRUE(text.open(QIODevice::ReadOnly));
-        const QStringList read = words(QString::fromUtf8(text.readAll()));
+        QStringList read;
+        for (auto &[textFile, reader] : readers[i].plain) {
+            const Peer plain = finished(*reader);
+            ASSERT_EQ(plain.exitCode, 0) << plain.output.toStdString();
+            QFile text(textFile);
+            ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+            read += words(QString::fromUtf8(text.readAll()));
+        }
         EXPECT_EQ(read.size(), c.words.size());
         EXPECT_TRUE(read == c.words) << read.mid(0, 40).join(u' ').toStdString();
     }
