@@ -6,8 +6,12 @@
 
 #include "platform/files/NativeName.h"
 #include "platform/ui/SingleInstance.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/dialogs/FileDialogs.h"
+#include "platform/ui/dialogs/MessageDialog.h"
 #include "platform/ui/dialogs/ModalHook.h"
+#include "platform/ui/dialogs/MsgBox.h"
+#include "platform/ui/menus/MenuItem.h"
 #include "tests/support/Slowdown.h"
 
 #include <QDialogButtonBox>
@@ -153,6 +157,37 @@ TEST_F(StrayByteNames, EachDialogGivesTheItemWithTheNamesBytes)
             EXPECT_EQ(proposed, QString::fromUtf8("neu \\xFF.ovx")) << "the dialog shows the proposal readably";
         }
     }
+}
+
+// A window's title, a menu row and a message show each stray byte as "\xNN", while the window
+// and the row keep the name's bytes.
+TEST(StrayByteName, ShowsReadablyInTitlesMenusAndMessages)
+{
+    const QString name = NativeName::decode(QByteArray("caf\xe9\xff.ovx"));
+    const QString shown = QStringLiteral("caf\\xE9\\xFF.ovx");
+
+    Window window;
+    window.setTitle(name);
+    EXPECT_EQ(window.Title(), name);
+    EXPECT_EQ(window.qtWidget()->windowTitle(), shown + QStringLiteral("[*]"));
+
+    MenuItem row(name);
+    EXPECT_EQ(row.Text(), name);
+    EXPECT_EQ(row.displayText(), shown);
+
+    QStringList messages;
+    auto previous = ModalHook::setRequestHandler([&](ModalRequest &request) {
+        messages << request.message << request.explanation;
+        return true;
+    });
+    MsgBox(QStringLiteral("Couldn't open text file. \u201c") + name + QStringLiteral("\u201d: Is a directory"));
+    MessageDialog dialog;
+    dialog.setMessage(name);
+    dialog.setExplanation(QStringLiteral("In ") + name);
+    dialog.ShowModal();
+    ModalHook::setRequestHandler(std::move(previous));
+    EXPECT_EQ(messages, QStringList({QStringLiteral("Couldn't open text file. \u201c") + shown + QStringLiteral("\u201d: Is a directory"),
+                                     QString(), shown, QStringLiteral("In ") + shown}));
 }
 
 // Answers Qt's own modals as they come up, one step each, in order; gives up (closing whatever
