@@ -6,6 +6,7 @@
 
 #include "platform/files/NativeName.h"
 #include "platform/ui/SingleInstance.h"
+#include "platform/ui/StaticText.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/dialogs/FileDialogs.h"
 #include "platform/ui/dialogs/MessageDialog.h"
@@ -16,6 +17,7 @@
 
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -159,9 +161,9 @@ TEST_F(StrayByteNames, EachDialogGivesTheItemWithTheNamesBytes)
     }
 }
 
-// A window's title, a menu row and a message show each stray byte as "\xNN", while the window
+// A window's title, a label, a menu row and a message show each stray byte as "\xNN", while the window
 // and the row keep the name's bytes.
-TEST(StrayByteName, ShowsReadablyInTitlesMenusAndMessages)
+TEST(StrayByteName, ShowsReadablyInTitlesLabelsMenusAndMessages)
 {
     const QString name = NativeName::decode(QByteArray("caf\xe9\xff.ovx"));
     const QString shown = QStringLiteral("caf\\xE9\\xFF.ovx");
@@ -170,6 +172,11 @@ TEST(StrayByteName, ShowsReadablyInTitlesMenusAndMessages)
     window.setTitle(name);
     EXPECT_EQ(window.Title(), name);
     EXPECT_EQ(window.qtWidget()->windowTitle(), shown + QStringLiteral("[*]"));
+
+    StaticText label;
+    label.setText(QStringLiteral("Opening file ") + name);
+    EXPECT_EQ(label.Text(), QStringLiteral("Opening file ") + name);
+    EXPECT_EQ(static_cast<QLabel *>(label.qtWidget())->text(), QStringLiteral("Opening file ") + shown);
 
     MenuItem row(name);
     EXPECT_EQ(row.Text(), name);
