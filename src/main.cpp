@@ -66,6 +66,8 @@ int main(int argc, char **argv)
     scriptModule::installPrefsBindings();
 
     App application;
+    // argv holds what the QApplication left of the command line, each name's bytes as given.
+    application.setCommandLine(argc, argv);
     application.install();
     keepAWindow(application);
     return application.Run();

@@ -3,7 +3,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <QFile>
+
 #include <dirent.h>
+#include <sys/stat.h>
 
 namespace NativeName {
 
@@ -130,12 +133,76 @@ QString canonical(const QString &path)
 
 QString display(const QString &name)
 {
-    QString shown = name;
-    for (qsizetype i = 0; i < shown.size(); ++i) {
-        if (isEscape(shown[i].unicode()) && (i == 0 || !shown[i - 1].isHighSurrogate()))
-            shown[i] = QChar(QChar::ReplacementCharacter);
+    QString shown;
+    shown.reserve(name.size());
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name[i].unicode();
+        if (isEscape(c) && (i == 0 || !name[i - 1].isHighSurrogate()))
+            shown += QStringLiteral("\\x") + QString::number(c - 0xDC00, 16).toUpper();
+        else
+            shown += name[i];
     }
     return shown;
+}
+
+QString lossy(const QString &name)
+{
+    return QFile::decodeName(encode(name));
+}
+
+namespace {
+
+bool exists(const QString &path)
+{
+    struct stat st {};
+    return ::lstat(encode(path).constData(), &st) == 0;
+}
+
+// The one name among names that shows as part, else the one Qt's conversion gives as part; empty
+// when none or several do.
+QString shownAs(const QString &part, const QStringList &names)
+{
+    for (QString (*form)(const QString &) : {&display, &lossy}) {
+        QString found;
+        int count = 0;
+        for (const QString &name : names) {
+            if (form(name) == part && name != found) {
+                found = name;
+                ++count;
+            }
+        }
+        if (count == 1)
+            return found;
+        if (count > 1)
+            return QString();
+    }
+    return QString();
+}
+
+} // namespace
+
+QString fromShown(const QString &path, const QString &proposal)
+{
+    if (!path.startsWith(QLatin1Char('/')))
+        return path;
+    const QStringList parts = path.split(QLatin1Char('/'));
+    QString resolved;
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        const QString &part = parts[i];
+        const QString folder = resolved.isEmpty() ? QStringLiteral("/") : resolved;
+        QString name = part;
+        // Only a part holding what a byte that is not UTF-8 shows as can stand for another name.
+        const bool mayStandForAnother = part.contains(QChar(QChar::ReplacementCharacter)) || part.contains(QStringLiteral("\\x"));
+        if (mayStandForAnother && !exists(resolved + QLatin1Char('/') + part)) {
+            QStringList names = namesIn(folder);
+            if (i == parts.size() - 1 && !proposal.isEmpty() && !names.contains(proposal))
+                names.append(proposal);
+            if (const QString found = shownAs(part, names); !found.isEmpty())
+                name = found;
+        }
+        resolved += QLatin1Char('/') + name;
+    }
+    return resolved;
 }
 
 } // namespace NativeName

@@ -24,7 +24,18 @@ QStringList namesIn(const QString &folder);
 // nowhere.
 QString canonical(const QString &path);
 
-// The name for the eye: each byte that is not UTF-8 shown as U+FFFD.
+// The name for the eye: each byte that is not UTF-8 shown as "\x" and its two hexadecimal
+// digits ("caf\xE9.ovx"), as the byte it is, in a form that can be typed.
 QString display(const QString &name);
+
+// The name as Qt's own conversion gives it, each byte that is not UTF-8 a U+FFFD: what a name
+// comes back as from Qt's file dialogs and file URLs.
+QString lossy(const QString &name);
+
+// The path a file dialog handed back, with each part that names nothing as it stands taken as
+// the one entry of its folder that shows so (display) or that Qt's conversion gives so (lossy);
+// proposal, a name the dialog proposed for its last part, counts as such an entry. A part that
+// matches none, or several, stays as it stands.
+QString fromShown(const QString &path, const QString &proposal = {});
 
 } // namespace NativeName

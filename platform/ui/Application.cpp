@@ -1,5 +1,6 @@
 #include "platform/ui/Application.h"
 
+#include "platform/files/NativeName.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/KeyMapping.h"
 #include "platform/ui/SingleInstance.h"
@@ -13,6 +14,10 @@
 #include <QKeyEvent>
 #include <QThread>
 #include <QTimer>
+
+#include <cstdlib>
+
+#include <unistd.h>
 
 namespace {
 Application *gApp = nullptr;
@@ -67,6 +72,35 @@ Application::~Application()
         gApp = nullptr;
 }
 
+void Application::setCommandLine(int argc, const char *const *argv)
+{
+    arguments_ = nativeArguments(argc, argv);
+}
+
+QStringList Application::nativeArguments(int argc, const char *const *argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc && argv[i]; ++i)
+        arguments.append(NativeName::decode(argv[i]));
+    return arguments;
+}
+
+namespace {
+
+// The working folder with its name's bytes (QDir::currentPath turns a byte that is not UTF-8
+// into U+FFFD).
+QString workingFolder()
+{
+    char *folder = ::getcwd(nullptr, 0);
+    if (!folder)
+        return QDir::currentPath();
+    const QString name = NativeName::decode(folder);
+    std::free(folder);
+    return name;
+}
+
+} // namespace
+
 QStringList Application::commandLineFiles(const QStringList &arguments, const QString &workingFolder)
 {
     QStringList files;
@@ -81,7 +115,8 @@ QStringList Application::commandLineFiles(const QStringList &arguments, const QS
 
 int Application::Run()
 {
-    const QStringList files = commandLineFiles(QCoreApplication::arguments().mid(1), QDir::currentPath());
+    const QStringList files =
+        commandLineFiles(arguments_ ? *arguments_ : QCoreApplication::arguments().mid(1), workingFolder());
     if (!startSingleInstance(SingleInstance::defaultServerName(), files))
         return 0;
     // Queued ahead of the launch: they arrive as soon as events run, while the launch lets events

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class ApplicationWatcher;
 class SingleInstance;
@@ -34,6 +35,13 @@ public:
     // (the queued files arrive during it when it lets events run, else right after it), runs the
     // event loop until Quit and returns its exit code.
     int Run();
+    // The command line as main has it once the QApplication has taken its own options. Run
+    // reads its files from here, each name with every byte the system gave (QCoreApplication's
+    // arguments turn a byte that is not UTF-8 into U+FFFD); until this is called, from
+    // QCoreApplication::arguments().
+    void setCommandLine(int argc, const char *const *argv);
+    // The arguments after the program name, each kept as NativeName keeps a name.
+    static QStringList nativeArguments(int argc, const char *const *argv);
     // The command-line files, as absolute paths (the arguments after the program name that do not
     // start with "-"). Run reads these.
     static QStringList commandLineFiles(const QStringList &arguments, const QString &workingFolder);
@@ -104,6 +112,7 @@ private:
     QString longVersion_;
     ::MouseCursor cursor_;
     std::unique_ptr<SingleInstance> instance_;
+    std::optional<QStringList> arguments_;
     std::unique_ptr<ApplicationWatcher> watcher_;
     bool active_ = false;
     bool commandPeriod_ = false;

@@ -1,5 +1,6 @@
 #include "platform/ui/SingleInstance.h"
 
+#include "platform/files/NativeName.h"
 #include "platform/ui/EventGuard.h"
 
 #include <QCoreApplication>
@@ -8,7 +9,6 @@
 #include <QLocalSocket>
 #include <QPointer>
 #include <QStandardPaths>
-#include <QStringDecoder>
 
 namespace {
 const QByteArray Header = QByteArrayLiteral("ORVELLA-OPEN 1");
@@ -107,7 +107,7 @@ QByteArray SingleInstance::encode(const QStringList &paths)
 {
     QByteArray message = Header + '\n';
     for (const QString &p : paths)
-        message += p.toUtf8().toPercentEncoding("/") + '\n';
+        message += NativeName::encode(p).toPercentEncoding("/") + '\n';
     return message;
 }
 
@@ -122,10 +122,8 @@ QStringList SingleInstance::decode(const QByteArray &message)
     for (qsizetype i = 1; i < lines.size(); ++i) {
         if (lines[i].isEmpty())
             continue;
-        const QByteArray bytes = QByteArray::fromPercentEncoding(lines[i]);
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QString path = utf8.decode(bytes);
-        if (utf8.hasError() || path.isEmpty() || !path.startsWith(QLatin1Char('/')))
+        const QString path = NativeName::decode(QByteArray::fromPercentEncoding(lines[i]));
+        if (path.isEmpty() || !path.startsWith(QLatin1Char('/')))
             continue;
         bool control = false;
         for (QChar c : path)

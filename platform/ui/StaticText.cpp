@@ -1,5 +1,7 @@
 #include "platform/ui/StaticText.h"
 
+#include "platform/files/NativeName.h"
+
 #include <QLabel>
 
 StaticText::StaticText() : TextControl(new QLabel)
@@ -58,7 +60,8 @@ void StaticText::apply()
     QLabel *l = label();
     if (!l)
         return;
-    QString shown = text_;
+    // A file name in it that is not UTF-8 shows readably.
+    QString shown = NativeName::display(text_);
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     if (!multiline_)

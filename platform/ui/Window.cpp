@@ -1,5 +1,7 @@
 #include "platform/ui/Window.h"
 
+#include "platform/files/NativeName.h"
+
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Picture.h"
 #include "platform/ui/EventGuard.h"
@@ -199,7 +201,7 @@ void Window::applyLayout(const WindowSpec &settings)
             placed_ = true;
         }
     }
-    widget()->setWindowTitle(title_ + QStringLiteral("[*]"));
+    widget()->setWindowTitle(NativeName::display(title_) + QStringLiteral("[*]"));
     applyFlags();
     applyConstraints();
     applyGeometry();
@@ -568,7 +570,8 @@ QString Window::Title() const { return title_; }
 void Window::setTitle(const QString &title)
 {
     title_ = title;
-    widget()->setWindowTitle(title + QStringLiteral("[*]"));
+    // A file name that is not UTF-8 shows readably; Title keeps its bytes.
+    widget()->setWindowTitle(NativeName::display(title) + QStringLiteral("[*]"));
 }
 
 int Window::Left() const { return position_.x(); }

@@ -13,6 +13,7 @@
 #include "src/toolbar/OVToolbarMenuButton.h"
 
 #include "platform/core/Date.h"
+#include "platform/files/NativeName.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Picture.h"
 #include "platform/ui/Application.h"
@@ -71,7 +72,8 @@ void docWindow::drawDisplay(Canvas *display, const QString &text, int wrapWidth,
 
 void docWindow::drawInfo(const QString &text)
 {
-    drawDisplay(infoDisplay, isActive ? KeyNames::text(text) : QString(), infoDisplay->Width(), true);
+    // A file name in it that is not UTF-8 shows readably.
+    drawDisplay(infoDisplay, isActive ? KeyNames::text(NativeName::display(text)) : QString(), infoDisplay->Width(), true);
 }
 
 void docWindow::drawTime(const QString &text)

@@ -172,11 +172,12 @@ void removeStaleSafetyCopies(const FolderItem &file)
     auto inFolder = [&folder](const QString &name) { return folder + QLatin1Char('/') + name; };
     // The hidden file a copy was written into before it took its name: ".", the copy's name, "."
     // and its writer's process id, "." and eight hexadecimal digits, ".tmp". Another process's
-    // copy in the making is left to it.
-    const QRegularExpression unfinishedCopy(QStringLiteral("^\\.") + QRegularExpression::escape(stem)
+    // copy in the making is left to it. The names are matched as shown: a byte of a name that is
+    // not UTF-8 is held as a lone surrogate, which makes no valid pattern.
+    const QRegularExpression unfinishedCopy(QStringLiteral("^\\.") + QRegularExpression::escape(NativeName::display(stem))
                                             + QStringLiteral("1?\\d{4}(\\.\\d+)?\\.[0-9a-f]{8}\\.tmp$"));
     for (const QString &name : NativeName::namesIn(folder)) {
-        if (unfinishedCopy.match(name).hasMatch()) {
+        if (unfinishedCopy.match(NativeName::display(name)).hasMatch()) {
             if (ReplacingFile::isAbandonedTemporary(inFolder(name)))
                 ::unlink(NativeName::encode(inFolder(name)).constData());
             continue;

@@ -43,13 +43,41 @@ TEST(NativeName, EveryNameKeepsItsBytes)
             EXPECT_EQ(name, QString::fromUtf8(c.bytes));
         } else {
             EXPECT_NE(QFile::encodeName(name), c.bytes) << "Qt's conversion loses it";
-            EXPECT_TRUE(NativeName::display(name).contains(QChar(QChar::ReplacementCharacter)));
+            EXPECT_TRUE(NativeName::display(name).contains(QStringLiteral("\\x")));
+            EXPECT_EQ(NativeName::lossy(name), QFile::decodeName(c.bytes));
         }
+    }
+}
+
+// Each byte that is not UTF-8 shows as itself in hexadecimal; the rest of the name, pairs of
+// surrogates among it, as it stands.
+TEST(NativeName, ANameShowsEachStrayByteInHexadecimal)
+{
+    const struct {
+        QByteArray bytes;
+        const char *shown;
+    } cases[] = {
+        {"caf\xe9\xff.ovx", "caf\\xE9\\xFF.ovx"},
+        {"\x80", "\\x80"},
+        {"\xf0\x9f\x98\x80\xff", "\xf0\x9f\x98\x80\\xFF"},
+        {"Gr\xc3\xbc\xdf" "e", "Gr\xc3\xbc\\xDFe"},
+        {"plain.ovx", "plain.ovx"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.bytes.toHex().toStdString());
+        EXPECT_EQ(NativeName::display(NativeName::decode(c.bytes)), QString::fromUtf8(c.shown));
     }
 }
 
 class NativeNameFiles : public ::testing::Test {
 protected:
+    // Qt's removal leaves out what it cannot name.
+    ~NativeNameFiles() override
+    {
+        const FolderItem dir = GetFolderItem(tmp.path());
+        for (const QString &name : NativeName::namesIn(tmp.path()))
+            dir.Child(name).Delete();
+    }
     QTemporaryDir tmp;
     QByteArray folder() const { return QFile::encodeName(tmp.path()); }
     void put(const QByteArray &name, const QByteArray &bytes) const
@@ -104,6 +132,42 @@ TEST_F(NativeNameFiles, AFileNamedWithByteFFIsListedReadAndReplaced)
     EXPECT_EQ(get("Chapter \xff 001.ovx"), "set");
     EXPECT_EQ(entries(), 2) << "nothing written beside them";
     EXPECT_EQ(NativeName::canonical(file.NativePath()), file.NativePath());
+}
+
+// What a file dialog hands back for a name that is not UTF-8 (Qt's conversion of it, or the name
+// as shown, typed) leads back to the entry it stands for, folders on the way too; a proposed name
+// counts as an entry; a form several entries share, or that names a file as it stands, stays.
+TEST_F(NativeNameFiles, AShownNameLeadsBackToTheEntryItStandsFor)
+{
+    for (const QByteArray &name : {QByteArray("caf\xe9\xff.ovx"), QByteArray("Notes \xe9.txt"), QByteArray("Notes \xfe.txt"),
+                                  QByteArray("x\xe9"), QByteArray("x\xef\xbf\xbd"), QByteArray("plain.ovx")})
+        put(name, "");
+    ASSERT_EQ(::mkdir((folder() + "/Dossier \xe9").constData(), 0755), 0);
+    put("Dossier \xe9/inner.ovx", "");
+    auto lossy = [](const QByteArray &bytes) { return QFile::decodeName(bytes); };
+    auto shown = [](const QByteArray &bytes) { return NativeName::display(NativeName::decode(bytes)); };
+    const struct {
+        QString chosen;
+        QByteArray proposal;
+        QByteArray expected;
+    } cases[] = {
+        {lossy("caf\xe9\xff.ovx"), {}, "caf\xe9\xff.ovx"},
+        {shown("caf\xe9\xff.ovx"), {}, "caf\xe9\xff.ovx"},
+        {shown("Notes \xfe.txt"), {}, "Notes \xfe.txt"},
+        {lossy("Notes \xfe.txt"), {}, "Notes \xef\xbf\xbd.txt"}, // two entries read so
+        {lossy("x\xe9"), {}, "x\xef\xbf\xbd"},                    // a file of that very name
+        {QStringLiteral("plain.ovx"), {}, "plain.ovx"},
+        {lossy("Dossier \xe9") + QStringLiteral("/inner.ovx"), {}, "Dossier \xe9/inner.ovx"},
+        {lossy("new \xfe.ovx"), "new \xfe.ovx", "new \xfe.ovx"},
+        {shown("new \xfe.ovx"), "new \xfe.ovx", "new \xfe.ovx"},
+        {lossy("other \xfe.ovx"), "new \xfe.ovx", "other \xef\xbf\xbd.ovx"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.chosen.toStdString());
+        const QString proposal = c.proposal.isEmpty() ? QString() : NativeName::decode(c.proposal);
+        EXPECT_EQ(NativeName::encode(NativeName::fromShown(tmp.path() + QLatin1Char('/') + c.chosen, proposal)),
+                  folder() + '/' + c.expected);
+    }
 }
 
 } // namespace

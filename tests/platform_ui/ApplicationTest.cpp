@@ -1,6 +1,7 @@
 #include "TestApplication.h"
 #include "UiTestHelpers.h"
 
+#include "platform/files/NativeName.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Screen.h"
@@ -274,7 +275,7 @@ TEST(SecondLaunch, TheMessageIsCheckedBeforeAnythingOpens)
         {header + "relative.ovx\n", {}},
         {header + "/home/u/../../etc/x\n", {"/etc/x"}},
         {header + "/home/u/a%0Ab\n", {}},           // a line end smuggled into a path
-        {header + "/home/u/%FF%FE\n", {}},          // not UTF-8
+        {header + "/home/u/%FF%FE\n", {NativeName::decode("/home/u/\xff\xfe")}}, // not UTF-8, kept
         {"/home/u/a.ovx\n", {}},                    // no header
         {"OTHER 1\n/home/u/a.ovx\n", {}},
         {header + "\n\n/x\n", {"/x"}},

@@ -691,6 +691,16 @@ TEST_F(StorageTest, ADocumentNamedWithByteFFOpensSavesAndIsBackedUp)
         ASSERT_EQ(fileModule::loadTheDocumentXML(back, GetFolderItem(file), false), QString());
         EXPECT_EQ(back->theText[1].text, QString(10, copyFirst ? u'b' : u'a'));
     }
+    // The safety copy a killed save left unfinished beside it goes at the next save.
+    const FolderItem copy = fileModule::returnTempFile(GetFolderItem(file));
+    ASSERT_TRUE(copy);
+    const QByteArray unfinished = NativeName::encode(dir.path() + QStringLiteral("/.") + copy.Name() + QStringLiteral(".0badf00d.tmp"));
+    const int fd = ::open(unfinished.constData(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "<?xml", 5), 5);
+    ::close(fd);
+    ASSERT_EQ(save(letterDocument(u'c', 10), file), QString());
+    EXPECT_EQ(rawNames(), QList<QByteArray>{raw});
     const FolderItem document = GetFolderItem(file);
     const FolderItem backup = GlobalsModule::returnBackupFile(document.Parent(), document.Name(), {file});
     ASSERT_TRUE(backup);

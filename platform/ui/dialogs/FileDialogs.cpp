@@ -1,11 +1,15 @@
 #include "platform/ui/dialogs/FileDialogs.h"
 
 #include "platform/files/FileType.h"
+#include "platform/files/NativeName.h"
 #include "platform/ui/dialogs/ModalHook.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QMessageBox>
+
+#include <sys/stat.h>
 
 #include <functional>
 
@@ -77,11 +81,109 @@ StartFolderSource &startFolderSource()
     return source;
 }
 
-QString askPath(ModalRequest &request, const std::function<QString()> &real)
+// Qt's dialogs cannot hand back a name that is not UTF-8: Qt's own dialog does not list it (Qt
+// leaves such entries out of every folder it reads), and a native one gives it with U+FFFD in
+// place of each such byte. The name the user typed as this system shows it ("caf\xE9.ovx") or
+// the one a dialog gave is matched with the entries of its folder, read with readdir
+// (NativeName::fromShown), and the proposed name stands for itself.
+QString askPath(ModalRequest &request, const std::function<QString()> &real, const QString &proposal = {})
 {
     if (ModalHook::handleRequest(request))
-        return request.path;
-    return real();
+        return NativeName::fromShown(request.path, proposal);
+    return NativeName::fromShown(real(), proposal);
+}
+
+enum class Entry { None, File, Folder };
+
+Entry entryAt(const QString &path)
+{
+    struct stat st {};
+    if (::stat(NativeName::encode(path).constData(), &st) != 0)
+        return Entry::None;
+    return S_ISDIR(st.st_mode) ? Entry::Folder : Entry::File;
+}
+
+// Qt's dialog, taking what was typed for a name that is not UTF-8 (Qt's own dialog refuses a
+// name it finds no file of, and asks nothing about replacing one). An open dialog is set up with
+// choosing(Entry::File): it takes any name, as Qt's would an existing one, and refuses here
+// what names no file. chosen() is the path the user chose, with the name's bytes.
+class NameKeepingDialog : public QFileDialog {
+public:
+    NameKeepingDialog(QWidget *parent, const QString &title, const QString &folder, const QString &proposal = {})
+        : QFileDialog(parent, title), proposal_(proposal)
+    {
+        // A folder whose name is not UTF-8 cannot be shown: the dialog starts in the nearest one
+        // above it that can.
+        QString shown = folder;
+        while (shown.size() > 1 && NativeName::lossy(shown) != shown)
+            shown = shown.left(qMax(qsizetype(1), shown.lastIndexOf(QLatin1Char('/'))));
+        setDirectory(shown);
+    }
+
+    // What an open dialog must be given: an existing file, or an existing folder.
+    void choosing(Entry wanted)
+    {
+        wanted_ = wanted;
+        setFileMode(wanted == Entry::Folder ? Directory : AnyFile);
+        if (wanted == Entry::Folder)
+            setOption(ShowDirsOnly);
+    }
+
+    QString chosen() const { return chosen_; }
+
+    void accept() override
+    {
+        const QStringList files = selectedFiles();
+        if (files.size() != 1) {
+            QFileDialog::accept();
+            if (result() == Accepted && !selectedFiles().isEmpty())
+                chosen_ = selectedFiles().first();
+            return;
+        }
+        const QString resolved = NativeName::fromShown(files.first(), proposal_);
+        const Entry entry = entryAt(resolved);
+        if (acceptMode() == AcceptSave) {
+            if (resolved == files.first() || entry == Entry::Folder) {
+                QFileDialog::accept(); // Qt's own questions, or into the folder
+                if (result() == Accepted)
+                    chosen_ = resolved;
+                return;
+            }
+            if (entry == Entry::File && !testOption(DontConfirmOverwrite) && !askToReplace(resolved))
+                return;
+        } else if (entry == Entry::Folder && wanted_ == Entry::File) {
+            // Into the folder, when Qt can show it.
+            if (resolved == files.first())
+                QFileDialog::accept();
+            return;
+        } else if (entry != wanted_) {
+            QMessageBox::warning(this, windowTitle(),
+                                 QFileDialog::tr("%1\nFile not found.\nPlease verify the correct file name was given.")
+                                     .arg(NativeName::display(resolved.section(QLatin1Char('/'), -1))));
+            return;
+        }
+        chosen_ = resolved;
+        QDialog::accept();
+    }
+
+private:
+    bool askToReplace(const QString &path)
+    {
+        const QString name = NativeName::display(path.section(QLatin1Char('/'), -1));
+        return QMessageBox::warning(this, windowTitle(),
+                                    QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(name),
+                                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+            == QMessageBox::Yes;
+    }
+
+    QString proposal_;
+    Entry wanted_ = Entry::None;
+    QString chosen_;
+};
+
+QString runDialog(NameKeepingDialog &dialog)
+{
+    return dialog.exec() == QDialog::Accepted ? dialog.chosen() : QString();
 }
 
 } // namespace
@@ -115,8 +217,10 @@ FolderItem GetOpenFolderItem(const QString &filter, const QString &allKindsLabel
     request.allKindsLabel = allKindsLabel;
     request.folder = fileDialogStartFolder(startFolder);
     const QString path = askPath(request, [&] {
-        return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, request.folder,
-                                            fileDialogNameFilters(filter, allKindsLabel).join(QStringLiteral(";;")));
+        NameKeepingDialog dialog(QApplication::activeWindow(), title, request.folder);
+        dialog.choosing(Entry::File);
+        dialog.setNameFilters(fileDialogNameFilters(filter, allKindsLabel));
+        return runDialog(dialog);
     });
     return path.isEmpty() ? FolderItem() : GetFolderItem(path);
 }
@@ -126,11 +230,11 @@ FolderItem GetSaveFolderItem(const QString &fileType, const QString &defaultName
 {
     ModalRequest request(ModalRequest::Kind::SaveFile);
     request.filter = fileType;
-    request.proposedName = defaultName;
+    request.proposedName = NativeName::display(defaultName);
     request.folder = fileDialogStartFolder(startFolder);
     const QStringList extensions = saveExtensions(fileType);
     const QString path = withTypeExtension(askPath(request, [&] {
-        QFileDialog dialog(QApplication::activeWindow());
+        NameKeepingDialog dialog(QApplication::activeWindow(), QString(), request.folder, defaultName);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setOption(QFileDialog::DontConfirmOverwrite, !askToReplace);
@@ -138,12 +242,9 @@ FolderItem GetSaveFolderItem(const QString &fileType, const QString &defaultName
         // Lets the dialog's own overwrite question see the name the file will really have.
         if (!extensions.isEmpty())
             dialog.setDefaultSuffix(extensions.first());
-        dialog.setDirectory(request.folder);
-        dialog.selectFile(defaultName);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return QString();
-        return dialog.selectedFiles().first();
-    }), extensions);
+        dialog.selectFile(request.proposedName);
+        return runDialog(dialog);
+    }, defaultName), extensions);
     return path.isEmpty() ? FolderItem() : GetFolderItem(path);
 }
 
@@ -153,7 +254,9 @@ FolderItem SelectFolder(const QString &prompt, const FolderItem &startFolder)
     request.prompt = prompt;
     request.folder = fileDialogStartFolder(startFolder);
     const QString path = askPath(request, [&] {
-        return QFileDialog::getExistingDirectory(QApplication::activeWindow(), prompt, request.folder);
+        NameKeepingDialog dialog(QApplication::activeWindow(), prompt, request.folder);
+        dialog.choosing(Entry::Folder);
+        return runDialog(dialog);
     });
     return path.isEmpty() ? FolderItem() : GetFolderItem(path);
 }

@@ -1,5 +1,6 @@
 #include "platform/ui/dialogs/MessageDialog.h"
 
+#include "platform/files/NativeName.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/dialogs/DialogFrame.h"
 #include "platform/ui/dialogs/ModalHook.h"
@@ -15,9 +16,10 @@ MessageDialogButton *MessageDialog::ShowModalWithin(Window &parent) { return sho
 MessageDialogButton *MessageDialog::show(Window *parent)
 {
     ModalRequest request(ModalRequest::Kind::MessageDialog);
-    request.title = title_;
-    request.message = message_;
-    request.explanation = explanation_;
+    // A file name in them that is not UTF-8 shows readably.
+    request.title = NativeName::display(title_);
+    request.message = NativeName::display(message_);
+    request.explanation = NativeName::display(explanation_);
     request.icon = icon_;
     if (action_.Visible())
         request.actionCaption = action_.Caption();
@@ -55,12 +57,12 @@ MessageDialogButton *MessageDialog::show(Window *parent)
     }
     if (parent)
         box.setWindowModality(Qt::WindowModal);
-    box.setWindowTitle(title_.isEmpty() ? QApplication::applicationName() : title_);
+    box.setWindowTitle(title_.isEmpty() ? QApplication::applicationName() : request.title);
     box.setTextFormat(Qt::PlainText);
-    box.setText(message_);
+    box.setText(request.message);
     // An address or path the message gives can be copied.
     box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    box.setInformativeText(explanation_);
+    box.setInformativeText(request.explanation);
     QPushButton *action = nullptr, *alternate = nullptr, *cancel = nullptr;
     if (action_.Visible())
         action = box.addButton(action_.Caption(), QMessageBox::AcceptRole);

@@ -1,5 +1,6 @@
 #include "platform/ui/dialogs/MsgBox.h"
 
+#include "platform/files/NativeName.h"
 #include "platform/ui/dialogs/DialogFrame.h"
 #include "platform/ui/dialogs/ModalHook.h"
 
@@ -9,7 +10,8 @@
 void MsgBox(const QString &text)
 {
     ModalRequest request(ModalRequest::Kind::MessageBox);
-    request.message = text;
+    // A file name in it that is not UTF-8 shows readably.
+    request.message = NativeName::display(text);
     request.actionCaption = QStringLiteral("OK");
     request.buttons << request.actionCaption;
     if (ModalHook::handleRequest(request))
@@ -18,7 +20,7 @@ void MsgBox(const QString &text)
     box.setWindowTitle(QApplication::applicationName());
     box.setTextFormat(Qt::PlainText);
     // Texts written with carriage returns (character 13) as line ends show their line breaks.
-    QString shown = text;
+    QString shown = request.message;
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     box.setText(shown);
     // An address or path the message gives can be copied.

@@ -1,5 +1,7 @@
 #include "platform/ui/menus/MenuItem.h"
 
+#include "platform/files/NativeName.h"
+
 #include "platform/core/RuntimeException.h"
 #include "platform/ui/dialogs/ModalHook.h"
 #include "platform/ui/menus/MenuView.h"
@@ -123,7 +125,7 @@ void MenuItem::setIcon(std::shared_ptr<Picture> picture)
 
 QString MenuItem::displayText() const
 {
-    QString shown = text_;
+    QString shown = NativeName::display(text_);
     shown.replace(QLatin1String("&&"), QLatin1String("&"));
     return shown;
 }
