@@ -469,8 +469,9 @@ void EditFieldWidget::placeCaret(int anchor, int position)
     const bool held = endHeld_;
     endHeld_ = false;
     QTextCursor c = textCursor();
-    if (held && anchor == position && !c.hasSelection() && c.position() == position) {
-        // QTextEdit's caret stands there already.
+    if ((held || inSlices(position)) && anchor == position && !c.hasSelection() && c.position() == position) {
+        // QTextEdit's caret stands there already. In a paragraph laid out in slices, putting it
+        // there again would have QTextEdit analyse the whole paragraph to find its line.
         ensureInView(QRectF());
         owner_.selectionMoved();
         viewport()->update();
