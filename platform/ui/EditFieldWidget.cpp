@@ -123,7 +123,7 @@ namespace {
 // looked for over the text's last million characters at most.
 bool lastParagraphInSlices(QStringView text)
 {
-    const QStringView tail = text.right(1 << 20);
+    const QStringView tail = text.right(EditFieldWidget::kTailRead);
     const qsizetype end = tail.lastIndexOf(QChar(13));
     return EditFieldLayout::slicesParagraphOf(end >= 0 ? tail.size() - end - 1 : tail.size());
 }
