@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 namespace {
 
@@ -72,6 +73,34 @@ void ChunkedText::assign(const QString &text)
     recount(0);
     joined_ = text;
     joinedValid_ = true;
+    readSinceChange_ = false;
+}
+
+void ChunkedText::assign(const QList<QStringView> &parts)
+{
+    qsizetype total = 0;
+    for (const QStringView part : parts)
+        total += part.size();
+    recordChange(0, size_, int(total));
+    pieces_.clear();
+    pieces_.reserve(size_t(total / kPiece + 1));
+    QString piece;
+    for (QStringView part : parts) {
+        while (!part.isEmpty()) {
+            if (piece.isEmpty())
+                piece.reserve(kPiece);
+            const qsizetype taken = std::min(part.size(), qsizetype(kPiece) - piece.size());
+            piece += part.left(taken);
+            part = part.mid(taken);
+            if (piece.size() == kPiece)
+                pieces_.push_back(std::exchange(piece, QString()));
+        }
+    }
+    if (!piece.isEmpty())
+        pieces_.push_back(std::move(piece));
+    recount(0);
+    joined_ = QString();
+    joinedValid_ = pieces_.empty();
     readSinceChange_ = false;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringView>
 
@@ -21,6 +22,9 @@ public:
 
     int size() const { return size_; }
     void assign(const QString &text);
+    // The same for the text these parts make one after the other, which is never joined whole:
+    // each character is copied once, into its piece.
+    void assign(const QList<QStringView> &parts);
     // Replaces length characters at position (both clamped to the text) by text.
     void replace(int position, int length, QStringView text);
     QString mid(int position, int length) const;

@@ -17,6 +17,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Attributes Qt's character format has no place for, kept so that what was set reads back.
@@ -164,11 +168,21 @@ void EditField::documentChanged(int position, int removed, int)
     const int cut = position >= 0 && position <= oldLength ? std::min(removed, oldLength - position) : -1;
     const int put = cut >= 0 ? newLength - (oldLength - cut) : -1;
     bool changed;
-    if (fillingText_ && fillingText_->size() == newLength) {
-        const QString &fill = *fillingText_;
+    if (fillingText_ && fillingText_->size == newLength) {
+        const Filling &fill = *fillingText_;
         fillingText_ = nullptr;
-        changed = oldLength != newLength || !text_.matches(0, fill);
-        text_.assign(fill);
+        changed = oldLength != newLength;
+        qsizetype at = 0;
+        for (const QStringView part : fill.parts) {
+            if (changed)
+                break;
+            changed = !text_.matches(int(at), part);
+            at += part.size();
+        }
+        if (fill.whole)
+            text_.assign(*fill.whole);
+        else
+            text_.assign(fill.parts);
         if (filling_) {
             const ::StyledText &runs = *filling_;
             filling_ = nullptr;
@@ -264,10 +278,24 @@ size_t qHash(const StyleKey &key, size_t seed = 0)
 
 // True when the document reads text back as it was given once CR and LF are mapped: Qt makes
 // paragraph ends of its own separators and of the frame marks.
-bool takenAsGiven(const QString &text)
+bool takenAsGiven(QStringView text)
 {
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
+    const auto *p = reinterpret_cast<const char16_t *>(text.utf16());
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    // Most text lies below U+2028 throughout: eight characters at a time are passed over while
+    // none of them is at or above it.
+    const __m128i below = _mm_set1_epi16(short(0x2027));
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 8 <= n; i += 8) {
+        const __m128i above = _mm_subs_epu16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i)), below);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(above, zero)) != 0xFFFF)
+            break;
+    }
+#endif
+    for (; i < n; ++i) {
+        const char16_t u = p[i];
         if (u >= 0x2028 && (u == QChar::ParagraphSeparator || u == QChar::LineSeparator || u == 0xFDD0 || u == 0xFDD1))
             return false;
     }
@@ -312,7 +340,12 @@ void EditField::replaceRange(int start, int end, const ::StyledText &styled, boo
     }
     if (wholeText) {
         const ::StyledText shown(std::move(shownRuns));
-        fill(styled.Text(), &shown, [&](QTextCursor &c) {
+        // The runs' texts are handed over as they are: the whole text is never joined here.
+        QList<QStringView> parts;
+        parts.reserve(styled.StyleRunCount());
+        for (int i = 0; i < styled.StyleRunCount(); ++i)
+            parts.append(QStringView(styled.StyleRun(i).Text));
+        fill({nullptr, parts, styled.Length()}, &shown, [&](QTextCursor &c) {
             for (const Piece &piece : pieces)
                 c.insertText(piece.text, piece.format);
         });
@@ -329,18 +362,27 @@ void EditField::replaceRange(int start, int end, const ::StyledText &styled, boo
     setCaret(c);
 }
 
-void EditField::fill(const QString &whole, const ::StyledText *runs, const std::function<void(QTextCursor &)> &insert)
+void EditField::fill(const Filling &text, const ::StyledText *runs, const std::function<void(QTextCursor &)> &insert)
 {
     const ::StyledText *wasFilling = filling_;
-    const QString *wasFillingText = fillingText_;
+    const Filling *wasFillingText = fillingText_;
     filling_ = runs;
     // Taken as text_ as it is given (shared with the caller), not read back out of the document.
-    if (takenAsGiven(whole))
-        fillingText_ = &whole;
+    if (std::all_of(text.parts.begin(), text.parts.end(), [](QStringView part) { return takenAsGiven(part); }))
+        fillingText_ = &text;
+    // The text's last paragraph, as far as the question whether it is laid out in slices reads.
+    QString joinedTail;
+    QStringView tail = text.parts.size() == 1 ? text.parts.front() : QStringView();
+    for (qsizetype i = text.parts.size() - 1, wanted = EditFieldWidget::kTailRead; text.parts.size() > 1 && i >= 0 && wanted > 0; --i) {
+        const QStringView part = text.parts[i].right(wanted);
+        joinedTail.prepend(part);
+        wanted -= part.size();
+        tail = joinedTail;
+    }
     QTextDocument *doc = edit_->document();
     doc->setUndoRedoEnabled(false); // also drops the undo history of the old text
-    edit_->aboutToFill(whole);
-    const bool hold = edit_->mayHoldCaretAtStart(whole);
+    edit_->aboutToFill(tail);
+    const bool hold = edit_->mayHoldCaretAtStart(tail);
     QTextCursor c(doc);
     c.beginEditBlock();
     c.select(QTextCursor::Document);
@@ -391,7 +433,7 @@ void EditField::setCaret(int anchor, int position)
 
 void EditField::setText(const QString &text)
 {
-    fill(text, nullptr, [&](QTextCursor &c) { c.insertText(toDocument(text), QTextCharFormat()); });
+    fill({&text, {QStringView(text)}, text.size()}, nullptr, [&](QTextCursor &c) { c.insertText(toDocument(text), QTextCharFormat()); });
 }
 
 void EditField::AppendText(const QString &text)

@@ -229,7 +229,14 @@ private:
     // Puts a whole text in place of the old one (insert puts it at the cursor), its runs as they
     // read back when given; the caret goes to its end, held there when the text's last paragraph
     // is laid out in slices (see EditFieldWidget::holdCaretAtStart).
-    void fill(const QString &whole, const ::StyledText *runs, const std::function<void(QTextCursor &)> &insert);
+    // The text of a fill: its parts one after the other, and the whole when the caller has it
+    // joined already (shared then instead of copied).
+    struct Filling {
+        const QString *whole;
+        QList<QStringView> parts;
+        qsizetype size;
+    };
+    void fill(const Filling &text, const ::StyledText *runs, const std::function<void(QTextCursor &)> &insert);
     void ensureLaidOut() const;
     // Puts the field's caret or selection, the text laid out as far as it is first.
     void setCaret(const QTextCursor &c);
@@ -246,7 +253,7 @@ private:
     const ::StyledText *filling_ = nullptr;
     // While the whole text is replaced by one Qt takes as it is given: that text, as callers see
     // it, taken as text_ without reading the document back.
-    const QString *fillingText_ = nullptr;
+    const Filling *fillingText_ = nullptr;
     int lastSelStart_ = 0;
     int lastSelLength_ = 0;
     // The line setScrollPosition put at the top before the field was first shown (the first show

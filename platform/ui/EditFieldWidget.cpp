@@ -123,7 +123,7 @@ namespace {
 // looked for over the text's last million characters at most.
 bool lastParagraphInSlices(QStringView text)
 {
-    const QStringView tail = text.right(1 << 20);
+    const QStringView tail = text.right(EditFieldWidget::kTailRead);
     const qsizetype end = tail.lastIndexOf(QChar(13));
     return EditFieldLayout::slicesParagraphOf(end >= 0 ? tail.size() - end - 1 : tail.size());
 }
@@ -469,8 +469,9 @@ void EditFieldWidget::placeCaret(int anchor, int position)
     const bool held = endHeld_;
     endHeld_ = false;
     QTextCursor c = textCursor();
-    if (held && anchor == position && !c.hasSelection() && c.position() == position) {
-        // QTextEdit's caret stands there already.
+    if ((held || inSlices(position)) && anchor == position && !c.hasSelection() && c.position() == position) {
+        // QTextEdit's caret stands there already. In a paragraph laid out in slices, putting it
+        // there again would have QTextEdit analyse the whole paragraph to find its line.
         ensureInView(QRectF());
         owner_.selectionMoved();
         viewport()->update();

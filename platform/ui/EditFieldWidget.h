@@ -27,6 +27,8 @@ public:
     // QTextEdit's caret at the start instead (holdCaretAtStart, called while the text holds one
     // character) and the field's caret stands at the end: it is read and drawn there, and put
     // there when something needs it as QTextEdit's, unless it is placed anew first.
+    // The characters at the end of a fill's text that these read to find its last paragraph.
+    static constexpr qsizetype kTailRead = 1 << 20;
     // True when the fill's text (CR paragraphs) may be put in so.
     bool mayHoldCaretAtStart(QStringView text) const;
     void holdCaretAtStart();

@@ -36,16 +36,18 @@ const int kGuideRight = 10;
 const int kDragStripWidth = 18;   // strip repainted to erase the guides while dragging
 const int kReleaseStripWidth = 16; // and at the release
 
-// Sets SelStart to 0 and back, which makes the text area lay out its lines again for its new
-// width and bring the insertion point into view; the selection keeps its length.
+// Puts the selection again where it stands, which brings the insertion point into view at the
+// text area's new width (the text area lays its lines out again by itself). A caret is put only
+// there, not at the text's start first: in a paragraph of millions of characters each move to a
+// far place costs a look at the whole paragraph.
 void touchTextArea(docWindow &doc)
 {
     EFSpellingClass *text = doc.wpText;
     const int start = text->SelStart();
     const int length = text->SelLength();
-    text->setSelStart(0);
     text->setSelStart(start);
-    text->setSelLength(length);
+    if (length > 0)
+        text->setSelLength(length);
 }
 
 void eraseGuides(docWindow &doc, int stripWidth)

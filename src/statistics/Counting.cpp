@@ -16,6 +16,11 @@
 #include "src/shared/PreferenceValues.h"
 
 #include <algorithm>
+#include <bit>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -33,6 +38,58 @@ bool isLowSurrogateAfterHigh(const char16_t *p, qsizetype i, qsizetype begin)
 {
     return (p[i] & 0xFC00) == 0xDC00 && i > begin && (p[i - 1] & 0xFC00) == 0xD800;
 }
+
+// Characters looked at together where a text is mostly letters and blanks.
+constexpr qsizetype kBlock = 16;
+
+#if defined(__SSE2__)
+// One bit a character of p[0, kBlock), set where the lane of the two halves is set.
+unsigned laneBits(__m128i low, __m128i high)
+{
+    return unsigned(_mm_movemask_epi8(_mm_packs_epi16(low, high)));
+}
+
+bool hasSurrogate(const char16_t *p)
+{
+    const __m128i mask = _mm_set1_epi16(short(0xF800));
+    const __m128i surrogate = _mm_set1_epi16(short(0xD800));
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 8));
+    return laneBits(_mm_cmpeq_epi16(_mm_and_si128(a, mask), surrogate), _mm_cmpeq_epi16(_mm_and_si128(b, mask), surrogate)) != 0;
+}
+
+// For p[0, kBlock) of letters (above '?') and blanks only, ending with a letter: true, and the
+// number of blank runs that start in it. Anything else: false.
+bool lettersAndBlanks(const char16_t *p, int &blankRuns)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i mark = _mm_set1_epi16(short(u'?'));
+    const __m128i blank = _mm_set1_epi16(short(u' '));
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 8));
+    // Unsigned: a character at or below '?' saturates to 0.
+    const unsigned notLetters = laneBits(_mm_cmpeq_epi16(_mm_subs_epu16(a, mark), zero), _mm_cmpeq_epi16(_mm_subs_epu16(b, mark), zero));
+    const unsigned blanks = laneBits(_mm_cmpeq_epi16(a, blank), _mm_cmpeq_epi16(b, blank));
+    if (notLetters != blanks || (blanks & (1u << (kBlock - 1))) != 0)
+        return false;
+    blankRuns = std::popcount(blanks & ~(blanks << 1));
+    return true;
+}
+#else
+bool hasSurrogate(const char16_t *p)
+{
+    for (qsizetype i = 0; i < kBlock; ++i) {
+        if ((p[i] & 0xF800) == 0xD800)
+            return true;
+    }
+    return false;
+}
+
+bool lettersAndBlanks(const char16_t *, int &)
+{
+    return false;
+}
+#endif
 
 // What a run of k stops leaves after three left-to-right passes of "..." -> ".".
 int thinnedStops(int k)
@@ -57,8 +114,13 @@ int characterCount(QStringView text)
     const auto *p = reinterpret_cast<const char16_t *>(text.utf16());
     const qsizetype n = text.size();
     qsizetype pairs = 0;
-    for (qsizetype i = 1; i < n; ++i)
-        pairs += isLowSurrogateAfterHigh(p, i, 0) ? 1 : 0;
+    for (qsizetype i = 1; i < n; ++i) {
+        // Blocks without a surrogate, most text, are passed over whole.
+        while (i + kBlock <= n && !hasSurrogate(p + i))
+            i += kBlock;
+        if (i < n)
+            pairs += isLowSurrogateAfterHigh(p, i, 0) ? 1 : 0;
+    }
     return int(n - pairs);
 }
 
@@ -130,6 +192,13 @@ template <bool withSentences> PieceCounts countRange(const char16_t *p, qsizetyp
             // The rest of the word in a tight loop: nothing is counted inside it.
             while (i + 1 < end && p[i + 1] > u'?')
                 ++i;
+            // Every run is closed after a letter: words parted by blanks alone only add the
+            // blank runs, so they are taken a block at a time while each block ends in a letter.
+            int runs = 0;
+            while (i + 1 + kBlock <= end && lettersAndBlanks(p + i + 1, runs)) {
+                blankRuns += runs;
+                i += kBlock;
+            }
             continue;
         }
         pending = true;
@@ -296,18 +365,33 @@ size_t TextCounter::recount(const ChunkedText &text, size_t index)
 {
     const int start = pieces_[index].start;
     const int end = start + pieces_[index].length;
-    const QString span = text.mid(start, end - start);
-    countedLast_ += int(span.size());
-    const auto *p = reinterpret_cast<const char16_t *>(span.utf16());
-    const int length = int(span.size());
+    // Read a piece at a time into one small buffer: a copy of the whole span would cost the
+    // memory of the whole text (two bytes a character, fresh pages) before the first is counted.
+    QString window;
     std::vector<Piece> fresh;
-    int from = 0;
-    while (from < length) {
-        int to = std::min(length, from + kCounterPiece);
-        while (to < length && !isCut(p[to - 1]))
-            ++to;
-        Piece piece {start + from, to - from, {}, false};
-        piece.counts = countRange<false>(p, from, to, start + from == 0, start + to == text.size());
+    int from = start;
+    while (from < end) {
+        int to = std::min(end, from + kCounterPiece);
+        window.resize(0);
+        text.appendTo(window, from, to - from);
+        // A piece ends right after a letter (or at the end), so that no run is cut.
+        while (to < end && !isCut(window.at(to - from - 1).unicode())) {
+            const qsizetype scanned = window.size();
+            text.appendTo(window, to, std::min(end - to, kCounterPiece));
+            qsizetype i = scanned;
+            while (i < window.size() && !isCut(window.at(i).unicode()))
+                ++i;
+            if (i < window.size()) {
+                window.truncate(i + 1);
+                to = from + int(i) + 1;
+            } else {
+                to = from + int(window.size());
+            }
+        }
+        const auto *p = reinterpret_cast<const char16_t *>(window.utf16());
+        Piece piece {from, to - from, {}, false};
+        piece.counts = countRange<false>(p, 0, to - from, from == 0, to == text.size());
+        countedLast_ += to - from;
         fresh.push_back(piece);
         from = to;
     }

@@ -148,3 +148,40 @@ TEST_F(LongSectionShowTest, TheStoredCaretAndFirstLineHoldInALongParagraph)
     EXPECT_EQ(w->wpText->SelLength(), 3);
     EXPECT_EQ(w->wpText->ScrollPosition(), line);
 }
+
+// The divider moved (as the open does when it applies the stored divider, and a resize of the
+// window does) while a section that is one long paragraph shows: the caret is put again where it
+// stands, the whole paragraph never looked at, so that it costs the same at 4x the length, the
+// caret at the start or far into the paragraph.
+TEST_F(LongSectionShowTest, MovingTheDividerDoesNotGrowWithALongParagraph)
+{
+    struct Case {
+        const char *name;
+        double where; // the caret's place, as a share of the length
+    } cases[] = {
+        {"the caret at the start", 0.0},
+        {"the caret far into the paragraph", 0.6},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::map<int, docWindow *> windows;
+        int column = 200;
+        auto work = [&](int size) {
+            docWindow *&w = windows[size];
+            if (!w) {
+                w = documentWith(paragraphOf(QStringLiteral("lorem ipsum dolor sit amet "), size));
+                clickRow(w, 1);
+                w->wpText->setSelStart(int(c.where * size));
+                settle();
+            }
+            column = column == 200 ? 230 : 200;
+            Sections::adjustColumns(*w, column);
+            settle();
+        };
+        EXPECT_LT(cpuGrowthRatioBelow(2.0, work, 1000000, 5), 2.0);
+        for (const auto &[size, w] : windows) {
+            EXPECT_EQ(w->wpText->SelStart(), int(c.where * size));
+            EXPECT_EQ(w->wpText->SelLength(), 0);
+        }
+    }
+}

@@ -112,14 +112,26 @@ TEST(CountEm, KindCodesIgnoreLetterCaseAndUnknownOnesGiveZero)
 }
 
 // The one-pass counter against the rewrites themselves, over texts made of the characters the
-// rules treat specially, so that every run and overlap the rewrites meet is met here too.
+// rules treat specially, so that every run and overlap the rewrites meet is met here too; and
+// over longer texts of words parted mostly by blanks, with a surrogate pair here and there, as
+// prose is, which the counter takes many characters at a time.
 TEST(CountEm, OnePassAgreesWithTheLiteralRewritesOnRandomTexts)
 {
-    const QString alphabet = QStringLiteral(" -.?!\tx\n") + CR + CR + QStringLiteral("   ..");
+    auto each = [](const QString &characters) {
+        QStringList list;
+        for (const QChar c : characters)
+            list.append(QString(c));
+        return list;
+    };
+    const QStringList marks = each(QStringLiteral(" -.?!\tx\n") + CR + CR + QStringLiteral("   .."));
+    const QStringList prose = each(QStringLiteral("abcdefghijklmnopqrstuvwxyz                  -.") + CR + QChar(0x00e9))
+        + QStringList {QString::fromUtf8("\xF0\x9F\x98\x80")};
     std::mt19937 random(12345);
-    for (int round = 0; round < 20000; ++round) {
+    for (int round = 0; round < 30000; ++round) {
+        const bool ofProse = round % 3 == 2;
+        const QStringList &alphabet = ofProse ? prose : marks;
         QString text;
-        const int length = int(random() % 24);
+        const int length = int(random() % (ofProse ? 120 : 24));
         for (int i = 0; i < length; ++i)
             text += alphabet[int(random() % alphabet.size())];
         for (const char *kind : {"C", "L", "QW", "W", "S"}) {
