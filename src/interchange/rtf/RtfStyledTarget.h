@@ -18,6 +18,7 @@ public:
     void SetState(const RtfState &state) override;
     void Write(const QString &text) override { buffer += text; }
     void Write(QChar c) override { buffer += c; }
+    void WriteLatin1(QLatin1StringView text) override { buffer += text; }
     bool Preprocess() override;
     bool Postprocess() override;
     // One SetState per run, then the run's text.
