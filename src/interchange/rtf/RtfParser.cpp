@@ -125,9 +125,10 @@ const Entry *lookup(const QString &word)
     const auto &table = commandTable();
     auto it = table.constFind(word);
     if (it == table.constEnd()) {
+        // Control words are ASCII letters.
         bool hasUpper = false;
-        for (QChar c : word)
-            hasUpper = hasUpper || c.isUpper();
+        for (const QChar c : word)
+            hasUpper = hasUpper || (c >= u'A' && c <= u'Z');
         if (!hasUpper)
             return nullptr;
         it = table.constFind(word.toLower());
@@ -272,13 +273,14 @@ void RtfParser::Parse(RtfInput &stream, RtfTarget &target)
         case '\\': {
             bool hasNumber = false;
             RtfParseCommand(stream, word, parameter, &hasNumber);
+            const QChar only = word.size() == 1 ? word[0] : QChar();
             if (isBinaryWord(word))
                 stream.skip(parameter);
-            else if (word == u"u" && !hasNumber)
+            else if (only == u'u' && !hasNumber)
                 ; // "\u" without its number (cut off by the end): no character
             else
                 DoCommand(word, parameter);
-            if (word != u"*")
+            if (only != u'*')
                 groupStart_ = false;
             break;
         }
