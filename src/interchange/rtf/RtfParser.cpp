@@ -170,7 +170,7 @@ bool keepsAscii(int code)
 }
 
 // Every byte a printable ASCII character or a tab.
-bool printableAscii(const QByteArray &bytes)
+bool printableAscii(QByteArrayView bytes)
 {
     for (const char b : bytes) {
         const auto u = static_cast<unsigned char>(b);
@@ -326,11 +326,19 @@ void RtfParser::Parse(RtfInput &stream, RtfTarget &target)
             writeTableMarks();
             deliverState();
             const int bytesEncoding = current().symbolfont ? kSymbolBytes : code;
-            if (pendingBytes_.isEmpty())
-                pendingEncoding_ = bytesEncoding;
-            else if (pendingEncoding_ != bytesEncoding)
-                flushBytes();
-            pendingBytes_.append(data + pos - 1, end - pos + 1);
+            const QByteArrayView stretch(data + pos - 1, end - pos + 1);
+            if (pendingBytes_.isEmpty() && decoder_ && decoderEncoding_ == bytesEncoding && asciiAsIs_
+                && printableAscii(stretch)) {
+                // Nothing waits to be decoded and the decoder keeps this text as it is.
+                if (currenttarget)
+                    currenttarget->WriteLatin1(QLatin1StringView(stretch.data(), stretch.size()));
+            } else {
+                if (pendingBytes_.isEmpty())
+                    pendingEncoding_ = bytesEncoding;
+                else if (pendingEncoding_ != bytesEncoding)
+                    flushBytes();
+                pendingBytes_.append(stretch);
+            }
             trailExpected_ = trail;
             trailEncoding_ = code;
             stream.skip(end - pos);
