@@ -10,6 +10,8 @@
 #include <QtEndian>
 
 #include <cstring>
+#include <thread>
+#include <vector>
 
 namespace DOCModule {
 
@@ -147,6 +149,81 @@ QString savePalmDOCFile(const FolderItem &file, const QString &text)
     return saveBytes(file, bytes);
 }
 
+namespace {
+
+// Runs of at least this many units in all are shared out among threads.
+constexpr qint64 kUnitsPerThread = 256 * 1024;
+
+// The runs first..last (exclusive) encoded after `out`'s bytes, their line ends made LF.
+void appendRuns(const StyledText &text, int first, int last, QByteArray &out)
+{
+    const qsizetype from = out.size();
+    qsizetype units = 0;
+    for (int r = first; r < last; ++r)
+        units += text.StyleRun(r).Text.size();
+    if (out.capacity() < from + units)
+        out.reserve(from + units);
+    for (int r = first; r < last; ++r)
+        Encodings::WindowsLatin1.appendEncoded(text.StyleRun(r).Text, out);
+    toLineFeeds(out, from);
+}
+
+// The runs' bytes after `out`'s: a long text in consecutive pieces of runs, each encoded and put
+// in its place on a thread of its own, so the bytes are those of one pass over the runs. A piece
+// is given room for one byte per unit; one that comes out shorter (a character of two units takes
+// one byte) has the pieces after it moved up to it.
+void appendEncodedRuns(const StyledText &text, QByteArray &out)
+{
+    const int runs = text.StyleRunCount();
+    const qint64 units = text.Length();
+    const int threads = int(std::clamp<qint64>(units / kUnitsPerThread, 1,
+                                               std::max(1u, std::thread::hardware_concurrency())));
+    if (threads <= 1 || runs < 2) {
+        appendRuns(text, 0, runs, out);
+        return;
+    }
+    // Piece k holds the runs from firstRun[k] and starts at unit firstUnit[k]; the pieces end at the
+    // first run end past each share of the units.
+    std::vector<int> firstRun{0};
+    std::vector<qint64> firstUnit{0};
+    qint64 done = 0;
+    for (int r = 0; r + 1 < runs; ++r) {
+        done += text.StyleRun(r).Text.size();
+        if (done * threads >= units * qint64(firstRun.size()) && done < units) {
+            firstRun.push_back(r + 1);
+            firstUnit.push_back(done);
+        }
+    }
+    firstRun.push_back(runs);
+    firstUnit.push_back(units);
+    const size_t pieces = firstRun.size() - 1;
+    const qsizetype at = out.size();
+    out.resize(at + units);
+    char *const place = out.data() + at;
+    std::vector<qsizetype> produced(pieces);
+    auto encodePiece = [&](size_t k) {
+        QByteArray bytes;
+        appendRuns(text, firstRun[k], firstRun[k + 1], bytes);
+        std::memcpy(place + firstUnit[k], bytes.constData(), size_t(bytes.size()));
+        produced[k] = bytes.size();
+    };
+    std::vector<std::thread> workers;
+    for (size_t k = 1; k < pieces; ++k)
+        workers.emplace_back(encodePiece, k);
+    encodePiece(0);
+    for (std::thread &worker : workers)
+        worker.join();
+    qsizetype end = produced[0];
+    for (size_t k = 1; k < pieces; ++k) {
+        if (end != firstUnit[k])
+            std::memmove(place + end, place + firstUnit[k], size_t(produced[k]));
+        end += produced[k];
+    }
+    out.truncate(at + end);
+}
+
+} // namespace
+
 QString savePalmDOCFile(const FolderItem &file, const StyledText &text)
 {
     // The runs are encoded straight into the file's bytes, after room for the header of a text of
@@ -157,9 +234,7 @@ QString savePalmDOCFile(const FolderItem &file, const StyledText &text)
     QByteArray contents;
     contents.reserve(room + most);
     contents.resize(room);
-    for (int r = 0; r < text.StyleRunCount(); ++r)
-        Encodings::WindowsLatin1.appendEncoded(text.StyleRun(r).Text, contents);
-    toLineFeeds(contents, room);
+    appendEncodedRuns(text, contents);
     const qint64 length = contents.size() - room;
     if (recordsFor(length) > kMostTextRecords)
         return tooLong();

@@ -120,13 +120,13 @@ void textExport(docWindow &doc, StyledText text, const QString &defaultName, boo
         writeFile(file, ExportNames::withLineFeeds(text.Text()).toUtf8(), QStringLiteral("exporttext"));
 }
 
-void rtfExport(docWindow &doc, StyledText text, const QString &defaultName, bool flag)
+void rtfExport(docWindow &doc, StyledText text, const QString &defaultName, bool /*flag: the writer has no use for it*/)
 {
     WindowRef<docWindow> alive(&doc);
     const FolderItem file = GetSaveFolderItem(QStringLiteral("exportRTF"), defaultName);
     if (!file || !alive.isOpen() || !removeAllCodes(doc, text))
         return;
-    const QString rtf = RTFexporter::convertToRTF(text.Text(), text, flag);
+    const QString rtf = RTFexporter::convertToRTF(text);
     // Every character of the RTF is ASCII: the writer escapes the others.
     writeFile(file, rtf.toLatin1(), QStringLiteral("exportRTF"));
 }

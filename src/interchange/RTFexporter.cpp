@@ -17,15 +17,16 @@ namespace {
 constexpr char16_t kCR = 13;
 constexpr char16_t kLF = 10;
 
-// Appends text[from, to) escaped. A LF straight after a CR (also one ending the previous run)
-// belongs to that CR's paragraph end. Every character beyond ASCII goes as \uN with a "?" for
+// Appends text escaped; `before` is the character in front of it (0 for none). A LF straight
+// after a CR (also one ending the previous run) belongs to that CR's paragraph end. Every character beyond ASCII goes as \uN with a "?" for
 // readers without Unicode (the header's \uc1), so no reader's idea of the charset matters. The
 // "?" goes as \'3f: some readers skip the character after a bare one as well.
-void appendEscaped(QString &out, const QString &text, qsizetype from, qsizetype to)
+void appendEscaped(QString &out, QStringView text, char16_t before)
 {
-    const char16_t *c = reinterpret_cast<const char16_t *>(text.constData());
-    qsizetype plain = from; // start of the characters not yet appended that go as they are
-    for (qsizetype i = from; i < to; ++i) {
+    const char16_t *c = text.utf16();
+    const qsizetype to = text.size();
+    qsizetype plain = 0; // start of the characters not yet appended that go as they are
+    for (qsizetype i = 0; i < to; ++i) {
         const char16_t ch = c[i];
         if (ch != kCR && ch != kLF && ch < 128 && ch != u'\\' && ch != u'{' && ch != u'}')
             continue;
@@ -34,7 +35,7 @@ void appendEscaped(QString &out, const QString &text, qsizetype from, qsizetype 
         if (ch == kCR) {
             out += QLatin1String("\\par ");
         } else if (ch == kLF) {
-            if (i == 0 || c[i - 1] != kCR)
+            if ((i == 0 ? before : c[i - 1]) != kCR)
                 out += QLatin1String("\\par ");
         } else if (ch >= 128) {
             out += QLatin1String("\\u");
@@ -51,23 +52,23 @@ void appendEscaped(QString &out, const QString &text, qsizetype from, qsizetype 
 QString escaped(const QString &text)
 {
     QString out;
-    appendEscaped(out, text, 0, text.size());
+    appendEscaped(out, text, 0);
     return out;
 }
 
-} // namespace
-
-QString convertToRTF(const QString &text, const StyledText &styles, bool /*flag*/)
+// The RTF of the runs of styles, with `characters` characters of text in all; pieceOf(i) gives
+// the text of run i and the character before it.
+template <class PieceOf>
+QString rtfOf(const StyledText &styles, qsizetype characters, PieceOf pieceOf)
 {
     const int n = styles.StyleRunCount();
-    std::vector<int> fontNumber(n), colourIndex(n), size(n), start(n);
+    std::vector<int> fontNumber(n), colourIndex(n), size(n);
     QHash<QString, int> fonts;   // case-folded name -> number
     QStringList fontNames;       // in number order, as first written
     QHash<quint32, int> colours; // 0xRRGGBB -> index
     std::vector<Color> colourList;
     for (int i = 0; i < n; ++i) {
         const StyleRun &run = styles.StyleRun(i);
-        start[i] = styles.StyleRunRange(i).StartPos;
         // In the application's range, so that 2 * size cannot overflow.
         size[i] = int(std::clamp<qint64>(qint64(run.Size) + GlobalsModule::gAutoReduce, 1, 1000));
         const QString key = run.Font.toCaseFolded();
@@ -87,7 +88,7 @@ QString convertToRTF(const QString &text, const StyledText &styles, bool /*flag*
     }
 
     QString out;
-    out.reserve(text.size() + text.size() / 8 + 512 + n * 40);
+    out.reserve(characters + characters / 8 + 512 + n * 40);
     out += QLatin1String("{\\rtf0\\mac\\deff21\\uc1{\\fonttbl");
     for (int f = 0; f < fontNames.size(); ++f) {
         out += QLatin1String("{\\f") + QString::number(f + 1) + QLatin1String(" \\fnil ") + escaped(fontNames[f])
@@ -107,7 +108,6 @@ QString convertToRTF(const QString &text, const StyledText &styles, bool /*flag*
         out += QLatin1Char('}');
         return out;
     }
-    const qsizetype length = text.size();
     for (int i = 0; i < n; ++i) {
         const StyleRun &run = styles.StyleRun(i);
         out += QLatin1String("\\pard\\ql{\\plain\\f") + QString::number(fontNumber[i]) + QLatin1String("\\fs")
@@ -119,15 +119,41 @@ QString convertToRTF(const QString &text, const StyledText &styles, bool /*flag*
         if (run.Underline)
             out += QLatin1String("\\ul");
         out += QLatin1Char(' ');
-        const qsizetype from = std::clamp<qsizetype>(start[i], 0, length);
-        const qsizetype to = i + 1 < n ? std::clamp<qsizetype>(start[i + 1], from, length) : length;
-        appendEscaped(out, text, from, to);
+        const auto [piece, before] = pieceOf(i);
+        appendEscaped(out, piece, before);
         if (i + 1 < n)
             out += QLatin1Char('}');
         out += QLatin1Char('\r');
     }
     out += QLatin1String("}}");
     return out;
+}
+
+} // namespace
+
+QString convertToRTF(const QString &text, const StyledText &styles, bool /*flag*/)
+{
+    const int n = styles.StyleRunCount();
+    const qsizetype length = text.size();
+    return rtfOf(styles, length, [&](int i) {
+        const qsizetype from = std::clamp<qsizetype>(styles.StyleRunRange(i).StartPos, 0, length);
+        const qsizetype to = i + 1 < n ? std::clamp<qsizetype>(styles.StyleRunRange(i + 1).StartPos, from, length) : length;
+        return std::pair<QStringView, char16_t>(QStringView(text).mid(from, to - from),
+                                                from > 0 ? text[from - 1].unicode() : char16_t(0));
+    });
+}
+
+QString convertToRTF(const StyledText &styles)
+{
+    // The runs' own texts: no copy of the whole text is made.
+    char16_t last = 0;
+    return rtfOf(styles, styles.Length(), [&](int i) {
+        const QString &text = styles.StyleRun(i).Text;
+        const char16_t before = last;
+        if (!text.isEmpty())
+            last = text.back().unicode();
+        return std::pair<QStringView, char16_t>(QStringView(text), before);
+    });
 }
 
 int normalizeColor(int component)

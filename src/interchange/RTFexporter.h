@@ -16,6 +16,8 @@ namespace RTFexporter {
 
 // The run positions index text; styles' own text is not read. The flag has no effect.
 QString convertToRTF(const QString &text, const StyledText &styles, bool flag);
+// The same for the runs' own text, read run by run.
+QString convertToRTF(const StyledText &styles);
 
 // A 16-bit colour component (read signed or not) scaled to 0 .. 255.
 int normalizeColor(int component);

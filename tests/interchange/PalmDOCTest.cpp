@@ -166,6 +166,8 @@ TEST_F(PalmDOCTest, TheExportWritesEachCharacterAsOneByteInTheRecordsOfItsBytes)
         {"three records", 10000, 0, false},
         {"two records of bytes, three of units", 8000, 192, false},
         {"an insert with its own line ends", 5000, 3, true},
+        // Long enough to be encoded in pieces on several threads, two-unit characters throughout.
+        {"many records of runs in pieces", 1500000, 0, false},
     };
     std::mt19937 random(11);
     for (const Case &c : cases) {

@@ -20,7 +20,13 @@ const QString kHeaderEnd = QStringLiteral(
     "\\paperw12240\\paperh15840\\margt1160\\margb1160\\margl1160\\margr1160\\widowctrl\\ftnbj\\ftnrestart"
     "\\ftnstart1\\pgnstart1\\deftab720\\sectd\\linemod0\\linex0\\cols1\\colsx0\r\\pard\\plain");
 
-QString rtfOf(const StyledText &s) { return convertToRTF(s.Text(), s, true); }
+// The RTF of the runs read run by run, which is the RTF of the whole text with the runs' places.
+QString rtfOf(const StyledText &s)
+{
+    const QString fromRuns = convertToRTF(s);
+    EXPECT_EQ(fromRuns, convertToRTF(s.Text(), s, true));
+    return fromRuns;
+}
 
 // The part after the header: the runs.
 QString body(const QString &rtf) { return rtf.mid(rtf.indexOf(kHeaderEnd) + kHeaderEnd.size()); }
@@ -236,6 +242,8 @@ TEST_F(RTFWriterTest, EveryCharacterIsKept)
     const QString rtf = rtfOf(styled({run("a\r", QStringLiteral("Caf\u00E9 {X}")), run("\nb")}));
     EXPECT_TRUE(rtf.contains("{\\f1 \\fnil Caf\\u233\\'3f \\{X\\};}")) << rtf.toStdString();
     EXPECT_EQ(body(rtf), "\\pard\\ql{\\plain\\f1\\fs24\\cf0 a\\par }\r\\pard\\ql{\\plain\\f2\\fs24\\cf0 b\r}}");
+    // Also with an empty run between the CR and the LF.
+    EXPECT_EQ(rtfOf(styled({run("a\r"), run(""), run("\nb")})).count("\\par "), 1);
     // Nothing beyond ASCII is left in the output.
     for (const QChar c : rtf)
         EXPECT_LT(c.unicode(), 128);

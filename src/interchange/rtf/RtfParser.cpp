@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QTime>
 
+#include <array>
 #include <unordered_set>
 
 using namespace RtfModule;
@@ -124,9 +125,10 @@ const Entry *lookup(const QString &word)
     const auto &table = commandTable();
     auto it = table.constFind(word);
     if (it == table.constEnd()) {
+        // Control words are ASCII letters.
         bool hasUpper = false;
-        for (QChar c : word)
-            hasUpper = hasUpper || c.isUpper();
+        for (const QChar c : word)
+            hasUpper = hasUpper || (c >= u'A' && c <= u'Z');
         if (!hasUpper)
             return nullptr;
         it = table.constFind(word.toLower());
@@ -134,6 +136,48 @@ const Entry *lookup(const QString &word)
             return nullptr;
     }
     return &*it;
+}
+
+// The words that only write text: they leave the state as it was.
+bool writesText(Cmd cmd)
+{
+    switch (cmd) {
+    case Cmd::Paragraph: case Cmd::Tab: case Cmd::Cell: case Cmd::Row: case Cmd::Text: case Cmd::Hex:
+    case Cmd::Unicode: case Cmd::NoBreakSpace: case Cmd::NoBreakHyphen: case Cmd::LongDate:
+    case Cmd::ShortDate: case Cmd::ShortTime: case Cmd::FootnoteMark:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The bytes that end a stretch of plain text.
+constexpr std::array<bool, 256> kEndsText = [] {
+    std::array<bool, 256> ends {};
+    for (const unsigned char b : {'{', '}', '\\', '\r', '\n', '\x03'})
+        ends[b] = true;
+    return ends;
+}();
+
+// Encodings whose bytes below 0x80 are ASCII, one byte a character, with no state between bytes.
+bool keepsAscii(int code)
+{
+    const std::optional<TextEncoding> encoding = RtfState::textEncodingFor(code);
+    if (!encoding)
+        return false;
+    const TextEncoding::Kind kind = encoding->kind();
+    return kind == TextEncoding::Windows1252 || kind == TextEncoding::MacRoman || kind == TextEncoding::Latin1;
+}
+
+// Every byte a printable ASCII character or a tab.
+bool printableAscii(QByteArrayView bytes)
+{
+    for (const char b : bytes) {
+        const auto u = static_cast<unsigned char>(b);
+        if (u >= 0x7F || (u < 0x20 && u != '\t'))
+            return false;
+    }
+    return true;
 }
 
 constexpr qint64 kCancelInterval = 64 * 1024;
@@ -224,18 +268,19 @@ void RtfParser::Parse(RtfInput &stream, RtfTarget &target)
             if (state.size() <= 1)
                 goto done;
             pop();
-            handOver();
+            stateChanged_ = true;
             break;
         case '\\': {
             bool hasNumber = false;
             RtfParseCommand(stream, word, parameter, &hasNumber);
+            const QChar only = word.size() == 1 ? word[0] : QChar();
             if (isBinaryWord(word))
                 stream.skip(parameter);
-            else if (word == u"u" && !hasNumber)
+            else if (only == u'u' && !hasNumber)
                 ; // "\u" without its number (cut off by the end): no character
             else
                 DoCommand(word, parameter);
-            if (word != u"*")
+            if (only != u'*')
                 groupStart_ = false;
             break;
         }
@@ -257,6 +302,11 @@ void RtfParser::Parse(RtfInput &stream, RtfTarget &target)
             // byte is always part of it).
             const qint64 limit =
                 std::max(pos, std::min(size, std::min(progress_ ? nextProgress : size, nextCancelCheck)));
+            if (!trail && !pairs) {
+                const auto *bytes = reinterpret_cast<const unsigned char *>(data);
+                while (end < limit && !kEndsText[bytes[end]])
+                    ++end;
+            }
             while (end < size) {
                 const char b = data[end];
                 if (trail && !(b == '\\' && end + 1 < size && data[end + 1] == '\'')) {
@@ -274,12 +324,21 @@ void RtfParser::Parse(RtfInput &stream, RtfTarget &target)
                 Write(QString(QChar(0xFFFD)));
             }
             writeTableMarks();
+            deliverState();
             const int bytesEncoding = current().symbolfont ? kSymbolBytes : code;
-            if (pendingBytes_.isEmpty())
-                pendingEncoding_ = bytesEncoding;
-            else if (pendingEncoding_ != bytesEncoding)
-                flushBytes();
-            pendingBytes_.append(data + pos - 1, end - pos + 1);
+            const QByteArrayView stretch(data + pos - 1, end - pos + 1);
+            if (pendingBytes_.isEmpty() && decoder_ && decoderEncoding_ == bytesEncoding && asciiAsIs_
+                && printableAscii(stretch)) {
+                // Nothing waits to be decoded and the decoder keeps this text as it is.
+                if (currenttarget)
+                    currenttarget->WriteLatin1(QLatin1StringView(stretch.data(), stretch.size()));
+            } else {
+                if (pendingBytes_.isEmpty())
+                    pendingEncoding_ = bytesEncoding;
+                else if (pendingEncoding_ != bytesEncoding)
+                    flushBytes();
+                pendingBytes_.append(stretch);
+            }
             trailExpected_ = trail;
             trailEncoding_ = code;
             stream.skip(end - pos);
@@ -292,6 +351,7 @@ done:
         flushBytes();
         currenttarget = listTextOwner_;
         listTextDepth_ = 0;
+        stateChanged_ = true;
     }
     writeTableMarks();
     flushBytes();
@@ -324,8 +384,6 @@ bool RtfParser::pop()
     }
     if (state.size() <= 1)
         return false;
-    if (!current().sameFormat(state[state.size() - 2]))
-        flushBytes();
     state.pop_back();
     if (listTextDepth_ > 0 && state.size() < size_t(listTextDepth_)) {
         // The end of the list text's group: the text waits for the paragraph's first text.
@@ -333,6 +391,7 @@ bool RtfParser::pop()
         currenttarget = listTextOwner_;
         listTextDepth_ = 0;
         labelPending_ = true;
+        stateChanged_ = true;
     }
     return true;
 }
@@ -344,6 +403,7 @@ void RtfParser::writeByte(char byte)
         highSurrogate_ = 0;
         Write(QString(QChar(0xFFFD)));
     }
+    deliverState();
     const int code = current().encoding;
     const int bytesEncoding = current().symbolfont ? kSymbolBytes : code;
     if (pendingBytes_.isEmpty())
@@ -403,6 +463,14 @@ void RtfParser::flushBytes()
         else if (const auto enc = RtfState::textEncodingFor(pendingEncoding_))
             decoder_ = std::make_unique<TextDecoder>(*enc);
         decoderEncoding_ = pendingEncoding_;
+        asciiAsIs_ = pendingEncoding_ != kSymbolBytes && decoder_ && keepsAscii(pendingEncoding_);
+    }
+    // Most text is printable ASCII in an encoding that keeps it: it goes over as it stands.
+    if (asciiAsIs_ && printableAscii(pendingBytes_)) {
+        if (currenttarget)
+            currenttarget->WriteLatin1(QLatin1StringView(pendingBytes_));
+        pendingBytes_.clear();
+        return;
     }
     // An encoding this system cannot convert loses its characters.
     QString text = decoder_ ? decoder_->decode(pendingBytes_) : QString();
@@ -419,6 +487,7 @@ void RtfParser::flushBytes()
 void RtfParser::Write(const QString &text)
 {
     writeTableMarks();
+    deliverState();
     flushBytes();
     if (highSurrogate_) {
         highSurrogate_ = 0;
@@ -438,6 +507,7 @@ void RtfParser::writeTableMarks()
         if (pendingTableParagraph_)
             marks += u'\r';
         pendingCell_ = pendingTableParagraph_ = false;
+        deliverState();
         flushBytes();
         if (currenttarget)
             currenttarget->Write(marks);
@@ -451,6 +521,7 @@ void RtfParser::writeTableMarks()
             label = listText_.text;
         listText_.text.clear();
         if (!label.isEmpty()) {
+            deliverState();
             flushBytes();
             if (currenttarget)
                 currenttarget->Write(label);
@@ -458,10 +529,12 @@ void RtfParser::writeTableMarks()
     }
 }
 
-void RtfParser::handOver()
+void RtfParser::deliverState()
 {
-    if (!currenttarget)
+    if (!stateChanged_ || !currenttarget)
         return;
+    stateChanged_ = false;
+    // The bytes waiting were written in the state the target has.
     flushBytes();
     const RtfState &st = current();
     if (st.doublebyte)
@@ -482,6 +555,7 @@ void RtfParser::writeUnicode(int code)
     if (code < 0)
         code += 65536;
     const char16_t unit = static_cast<char16_t>(code & 0xFFFF);
+    deliverState();
     flushBytes();
     if (highSurrogate_) {
         const char16_t high = highSurrogate_;
@@ -634,6 +708,7 @@ void RtfParser::DoCommand(const QString &word, int parameter)
             listTextOwner_ = currenttarget;
             currenttarget = &listText_;
             listTextDepth_ = int(state.size());
+            stateChanged_ = true;
         }
         break;
     case Cmd::InTable: st.intable = true; break;
@@ -743,7 +818,8 @@ void RtfParser::DoCommand(const QString &word, int parameter)
     // The number of a footnote where its reference stands (the note itself is not read).
     case Cmd::FootnoteMark: Write(QString::number(++footnotes_)); break;
     }
-    handOver();
+    if (!writesText(entry->cmd))
+        stateChanged_ = true;
 }
 
 void RtfParser::ParseStylesheet()

@@ -70,7 +70,9 @@ private:
     // The font, its encoding and whether it draws symbols.
     void selectFont(RtfState &st, int number);
     void flushBytes();
-    void handOver();
+    // Tells the target the state in force, if it changed since it was last told; called before
+    // any text goes over, so a run of formatting words costs one hand-over, not one each.
+    void deliverState();
     void skipDestination();
     void writeUnicode(int code);
     void skipFallback();
@@ -84,6 +86,11 @@ private:
     int pendingEncoding_ = 0;
     std::unique_ptr<TextDecoder> decoder_;
     int decoderEncoding_ = -1;
+    // The decoder's encoding keeps ASCII as it is, so printable ASCII needs no decoding.
+    bool asciiAsIs_ = false;
+    // The state changed since the target was last told (set at each word that can change it and
+    // at each group's end).
+    bool stateChanged_ = true;
     char16_t highSurrogate_ = 0;
     // A \cell whose tab waits for the next cell's text (the row's end drops it) and a \par
     // inside a table whose mark waits for more text in the cell (its \cell drops it).

@@ -22,7 +22,7 @@ StyleRun RtfStyledTarget::runFor(const RtfState &state)
 
 bool RtfStyledTarget::Preprocess()
 {
-    styled_ = StyledText();
+    styled_.reset();
     runs_.clear();
     alignments_.assign(1, 1);
     buffer.clear();
@@ -33,14 +33,23 @@ bool RtfStyledTarget::Preprocess()
 bool RtfStyledTarget::Postprocess()
 {
     WriteBuffer();
-    styled_ = StyledText(runs_);
+    styled_.reset();
     return true;
+}
+
+const StyledText &RtfStyledTarget::styledText() const
+{
+    if (!styled_)
+        styled_ = StyledText(runs_);
+    return *styled_;
 }
 
 std::vector<StyleRun> RtfStyledTarget::takeRuns()
 {
-    styled_ = StyledText();
-    return std::move(runs_);
+    styled_.reset();
+    std::vector<StyleRun> runs = std::move(runs_);
+    runs_.clear();
+    return runs;
 }
 
 void RtfStyledTarget::SetState(const RtfState &state)
@@ -56,6 +65,7 @@ void RtfStyledTarget::append(const StyleRun &style, const QString &text)
 {
     if (text.isEmpty())
         return;
+    styled_.reset();
     if (!runs_.empty() && runs_.back().sameStyle(style)) {
         runs_.back().Text += text;
     } else {
@@ -105,8 +115,9 @@ void RtfStyledTarget::Export(RtfTarget &target)
         return;
     RtfState st;
     target.SetState(st);
-    for (int i = 0; i < styled_.StyleRunCount(); ++i) {
-        const StyleRun &run = styled_.StyleRun(i);
+    const StyledText &styled = styledText();
+    for (int i = 0; i < styled.StyleRunCount(); ++i) {
+        const StyleRun &run = styled.StyleRun(i);
         st.font = run.Font;
         st.textsize = run.Size;
         st.foregroundcolor = run.TextColor;
@@ -124,8 +135,8 @@ void RtfStyledTarget::Export(RtfTarget &target)
 
 void RtfStyledTarget::copyInto(EditField &field) const
 {
-    field.setStyledText(styled_);
-    const QString all = styled_.Text();
+    field.setStyledText(styledText());
+    const QString all = styledText().Text();
     qsizetype start = 0;
     for (size_t p = 0; p < alignments_.size(); ++p) {
         qsizetype end = all.indexOf(u'\r', start);

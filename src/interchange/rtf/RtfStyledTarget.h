@@ -5,6 +5,7 @@
 
 #include "platform/text/StyledText.h"
 
+#include <optional>
 #include <vector>
 
 class EditField;
@@ -18,15 +19,17 @@ public:
     void SetState(const RtfState &state) override;
     void Write(const QString &text) override { buffer += text; }
     void Write(QChar c) override { buffer += c; }
+    void WriteLatin1(QLatin1StringView text) override { buffer += text; }
     bool Preprocess() override;
     bool Postprocess() override;
     // One SetState per run, then the run's text.
     void Export(RtfTarget &target) override;
 
-    const StyledText &styledText() const { return styled_; }
+    // Made from the runs when first asked for: a caller that takes the runs needs no copy of them.
+    const StyledText &styledText() const;
     // The runs read, taken out of the target (whose styled text is then empty).
     std::vector<StyleRun> takeRuns();
-    QString text() const { return styled_.Text(); }
+    QString text() const { return styledText().Text(); }
     // The alignment of each paragraph (1 left, 2 centred, 3 right; justified shows as left).
     const std::vector<int> &paragraphAlignments() const { return alignments_; }
     // Puts the text, its runs and its paragraph alignments into an edit field.
@@ -42,7 +45,7 @@ private:
     void WriteBuffer();
     void append(const StyleRun &style, const QString &text);
 
-    StyledText styled_;
+    mutable std::optional<StyledText> styled_;
     std::vector<StyleRun> runs_;
     std::vector<int> alignments_{1};
 };

@@ -329,6 +329,8 @@ void RtfStylesheet::Parse(RtfInput &input)
                 if (word == u"{" || word == u"}" || word == u"\\")
                     labelBytes += word.toLatin1();
             } else {
+                if (isFormattingWord(word))
+                    formatting.push_back(int(commands.size()));
                 commands.append(word);
                 parameters.push_back(parameter);
             }
@@ -359,9 +361,8 @@ bool RtfStylesheet::isFormattingWord(const QString &word)
 
 void RtfStylesheet::Apply(RtfParser &parser) const
 {
-    for (qsizetype i = 0; i < commands.size(); ++i)
-        if (isFormattingWord(commands[i]))
-            parser.DoCommand(commands[i], parameters[i]);
+    for (const int i : formatting)
+        parser.DoCommand(commands[i], parameters[i]);
 }
 
 namespace {

@@ -84,6 +84,9 @@ public:
     int snext = -1;
     QStringList commands;
     std::vector<int> parameters;
+    // The places in `commands` of its formatting words, found once when the entry is read:
+    // every paragraph of a styled file applies its style.
+    std::vector<int> formatting;
     int id = 222;
     QString label;
 };

@@ -13,6 +13,8 @@ public:
     virtual void Write(const QString &text) = 0;
     // One character: the reader's escapes give text a character at a time.
     virtual void Write(QChar c) { Write(QString(c)); }
+    // Text in Latin-1 (the reader's plain ASCII text), taken without decoding.
+    virtual void WriteLatin1(QLatin1StringView text) { Write(QString(text)); }
     // True when the target is ready; the reader reads nothing when it is false.
     virtual bool Preprocess() = 0;
     virtual bool Postprocess() = 0;

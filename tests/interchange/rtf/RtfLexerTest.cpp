@@ -98,7 +98,30 @@ TEST(RtfParse, EventsOfASmallGroup)
 {
     RecordingTarget t;
     readInto(t, "{\\rtf1 Hello}");
-    EXPECT_EQ(t.events, (QStringList{"pre", "state", "write Hello", "state", "post"}));
+    EXPECT_EQ(t.events, (QStringList{"pre", "state", "write Hello", "post"}));
+}
+
+// The state goes over once before the text that follows a run of formatting words or a group's
+// end, not after each word; text waiting to be decoded keeps the state it was written in.
+TEST(RtfParse, TheStateGoesOverOnceBeforeTheTextThatFollowsIt)
+{
+    struct Case {
+        const char *rtf;
+        QStringList events;
+    };
+    const Case cases[] = {
+        {"{\\rtf1 \\b\\i\\ul\\fs30\\f0 x}", {"pre", "state bold", "write x", "post"}},
+        {"{\\rtf1 a{\\b\\i b}{\\i\\b c}d}",
+         {"pre", "state", "write a", "state bold", "write b", "state bold", "write c", "state", "write d", "post"}},
+        {"{\\rtf1 caf\\'e9\\b\\'e8t\\u233\\'e9 x\\plain\\par}",
+         {"pre", "state", "write caf\u00E9", "state bold", "write \u00E8t", "write \u00E9", "write  x", "state",
+          "write \r", "post"}},
+    };
+    for (const Case &c : cases) {
+        RecordingTarget t;
+        readInto(t, c.rtf);
+        EXPECT_EQ(t.events, c.events) << c.rtf;
+    }
 }
 
 TEST(RtfParse, GroupEndRestoresFormattingAndLineBreaksAreDropped)
