@@ -5,6 +5,7 @@
 #include <QByteArray>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -54,7 +55,14 @@ qsizetype firstNul(const QByteArray &text)
     static const struct {
         QByteArrayView open, close;
     } literal[] = {{"<!--", "-->"}, {"<![CDATA[", "]]>"}, {"<?", "?>"}};
+    // Only '<' and '&' start what is looked at; the bytes between are passed over at once. The
+    // array's data ends in a NUL, and none comes before n, so the search stops by then.
+    const char *data = text.constData();
     for (qsizetype i = 0; i < n; ++i) {
+        const char *next = std::strpbrk(data + i, "<&");
+        if (!next || next - data >= n)
+            break;
+        i = next - data;
         if (text[i] == '<') {
             for (const auto &l : literal) {
                 if (QByteArrayView(text).sliced(i).startsWith(l.open)) {
