@@ -16,14 +16,16 @@
 // LibreOffice is printed.
 //
 // After those, the user's road, each round in a fresh process of this program started as the
-// program entry starts the application: the novel, saved as a document file, opened through the
-// application's own road (as File > Open does, which has the fonts set up in the background), then
-// after a pause File > Print Preview chosen from the menu (its range dialog answered by Check All
-// and OK; the preview shown, its first page, then its last page laid out) and chosen again, or
-// File > Print All chosen to a PDF file right after the open and 1 s after it. Beside them
-// LibreOffice turns the novel's RTF into a PDF, each run timed; every row gives the median and the
-// worst of its rounds (BENCH_ROUNDS, 5 unless set; 0 leaves the road out) and the ratio to LibreOffice's median, with the
-// machine's load before and after.
+// program entry starts the application: its launch run whole (preferences, dictionaries, the
+// support folder), the novel, saved as a document file, named on its command line as the desktop
+// opens a file (which has the fonts set up in the background once its window shows), then after a
+// pause File > Print Preview chosen from the menu (its range dialog answered by Check All and OK;
+// the preview shown and its first page painted, then its last page laid out) and chosen again, or
+// File > Print All chosen to a PDF file right after the open and 1 s after it. The first launch,
+// which installs the support folder, and LibreOffice's first run, which sets its profile up, are
+// left out. Beside them LibreOffice turns the novel's RTF into a PDF, each run timed; every row
+// gives the median and the worst of its rounds (BENCH_ROUNDS, 5 unless set; 0 leaves the road
+// out) and the ratio to LibreOffice's median, with the machine's load before and after.
 //
 //   bench_print
 
@@ -34,6 +36,7 @@
 #include "bench/StyledProse.h"
 
 #include "src/appshell/App.h"
+#include "src/scripting/scriptModule.h"
 #include "src/appshell/Subsystems.h"
 #include "src/document/docWindow.h"
 #include "src/printing/PrintingGlobals.h"
@@ -52,16 +55,19 @@
 #include "platform/files/FolderItem.h"
 #include "platform/graphics/Picture.h"
 #include "platform/print/PrinterSetup.h"
+#include "platform/system/Desktop.h"
 #include "platform/testing/KeyPress.h"
 #include "platform/ui/dialogs/ModalHook.h"
 #include "platform/ui/menus/Menus.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -127,6 +133,9 @@ void answerDialogs(int &pages)
             return true;
         }
         if (auto *preview = dynamic_cast<PrintDialog *>(&window)) {
+            // Shown, and its first page painted, as the modal run would show it.
+            preview->Show();
+            QApplication::processEvents();
             if (gSinceCommand.isValid())
                 gFirstPageShownMs = double(gSinceCommand.nsecsElapsed()) / 1e6;
             while (preview->layingOut())
@@ -316,25 +325,11 @@ void letEventsRun(int ms)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
-// One round in this fresh process: the application set up as the program entry sets it up, the
-// document at path opened through its own road, pauseMs of events, then the command from the
-// menu. Prints the round's figures on one line and ends the process: for "preview" the first
+// The round's command once the launch has run and the document is open: for "preview" the first
 // page shown, the whole laid out, the whole of the second preview (ms) and the page count; for
-// "print" the print's time (ms) and the file's bytes.
-int userRound(const QString &kind, const QString &path, int pauseMs)
+// "print" the print's time (ms) and the file's bytes. Printed on one line; then the process ends.
+void runRound(const QString &kind)
 {
-    GlobalsModule::setLaunchValues();
-    PrintGlobals::setLaunchValues();
-    PrintGlobals::installPrefsBindings();
-    FileTypes::_Initialize();
-    App application;
-    application.install();
-    gPrinterSettings = PrinterSetup().SetupString();
-    application.openFile(GetFolderItem(path));
-    docWindow *doc = application.returnFrontDoc();
-    if (!doc)
-        std::_Exit(1);
-    letEventsRun(pauseMs);
     int pages = 0;
     answerDialogs(pages);
     if (kind == QLatin1String("preview")) {
@@ -365,6 +360,42 @@ int userRound(const QString &kind, const QString &path, int pauseMs)
     std::_Exit(0); // the figures are out; tearing the application down adds nothing to them
 }
 
+// One round in this fresh process, from the program entry on as it starts the application, the
+// document named on the command line: once the launch has run and the document's window is
+// shown, BENCH_ROUND_PAUSE_MS of events (the user's way to the menu), then the command of
+// BENCH_ROUND_KIND from the menu.
+int userRound()
+{
+    QApplication::setApplicationName(QStringLiteral("Orvella"));
+    QApplication::setOrganizationName(QStringLiteral("Corvane Works"));
+    QApplication::setApplicationVersion(QStringLiteral(ORVELLA_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("orvella"));
+    Desktop::installLaunchHook();
+    GlobalsModule::setLaunchValues();
+    PrintGlobals::setLaunchValues();
+    PrintGlobals::installPrefsBindings();
+    FileTypes::_Initialize();
+    ovsFileTypes::_Initialize();
+    scriptModule::installPrefsBindings();
+
+    App application;
+    application.install();
+    const QString kind = qEnvironmentVariable("BENCH_ROUND_KIND");
+    const int pauseMs = qEnvironmentVariableIntValue("BENCH_ROUND_PAUSE_MS");
+    auto *poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, qApp, [&application, poll, kind, pauseMs] {
+        docWindow *doc = application.launched ? application.returnFrontDoc() : nullptr;
+        if (!doc || !doc->Visible() || doc->theText.size() < 100)
+            return;
+        poll->stop();
+        gPrinterSettings = PrinterSetup().SetupString();
+        letEventsRun(pauseMs);
+        runRound(kind);
+    });
+    poll->start(5);
+    return application.Run();
+}
+
 // The machine's load over the last minute, as uptime gives it.
 QString loadNow()
 {
@@ -372,18 +403,22 @@ QString loadNow()
     return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).section(u' ', 0, 0) : QStringLiteral("?");
 }
 
-// The figures of a round of this program in a fresh process (--user-round kind path pause); empty
-// when it failed.
+// The figures of a round of this program in a fresh process (--user-round, the document on its
+// command line); empty when it failed.
 QList<double> roundFigures(const QString &kind, const QString &path, int pauseMs)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // The single-instance socket lies in the temporary folder: none of another running copy.
+    QDir().mkpath(inBenchFolder(QStringLiteral("tmp")));
+    env.insert(QStringLiteral("TMPDIR"), inBenchFolder(QStringLiteral("tmp")));
     env.insert(QStringLiteral("HOME"), inBenchFolder(QStringLiteral("home")));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), inBenchFolder(QStringLiteral("home/.config")));
     env.insert(QStringLiteral("XDG_DATA_HOME"), inBenchFolder(QStringLiteral("home/.local/share")));
+    env.insert(QStringLiteral("BENCH_ROUND_KIND"), kind);
+    env.insert(QStringLiteral("BENCH_ROUND_PAUSE_MS"), QString::number(pauseMs));
     QProcess child;
     child.setProcessEnvironment(env);
-    child.start(QStringLiteral("/proc/self/exe"),
-                {QStringLiteral("--user-round"), kind, path, QString::number(pauseMs)});
+    child.start(QStringLiteral("/proc/self/exe"), {QStringLiteral("--user-round"), path});
     QList<double> figures;
     if (!child.waitForFinished(600000) || child.exitCode() != 0)
         return figures;
@@ -426,6 +461,9 @@ void userRoad(const QString &rtfFile)
             return;
         }
     }
+    // The first launch of a new user installs the support folder (and opens the sample as well):
+    // the rounds are the launches after it, as every later day starts.
+    roundFigures(QStringLiteral("print"), document, 0);
     const QString loadBefore = loadNow();
     Row firstPage{"Print Preview, first page shown (first after the open, 1 s after it)", {}};
     Row firstWhole{"Print Preview, whole laid out (first after the open, 1 s after it)", {}};
@@ -457,12 +495,19 @@ void userRoad(const QString &rtfFile)
     Row peer{"LibreOffice rtf to pdf (soffice --headless --convert-to pdf)", {}};
     const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     const QString profile = QStringLiteral("-env:UserInstallation=file://") + inBenchFolder(QStringLiteral("lo"));
+    const QStringList conversion{profile, QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+                                 QStringLiteral("--outdir"), inBenchFolder(QStringLiteral("soffice")), rtfFile};
+    // Its first run in a new profile sets the profile up: left out, as our first launch is.
+    if (!soffice.isEmpty()) {
+        QProcess setUp;
+        setUp.start(soffice, conversion);
+        setUp.waitForFinished(600000);
+    }
     for (int r = 0; r < count && !soffice.isEmpty(); ++r) {
         QProcess p;
         QElapsedTimer t;
         t.start();
-        p.start(soffice, {profile, QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
-                          QStringLiteral("--outdir"), inBenchFolder(QStringLiteral("soffice")), rtfFile});
+        p.start(soffice, conversion);
         if (!p.waitForFinished(600000) || p.exitCode() != 0) {
             peer.ms.clear();
             break;
@@ -490,9 +535,9 @@ int main(int argc, char **argv)
 {
     offscreenUnlessSet();
     QApplication app(argc, argv);
-    if (argc == 5 && qstrcmp(argv[1], "--user-round") == 0) {
+    if (argc == 3 && qstrcmp(argv[1], "--user-round") == 0) {
         QApplication::setQuitOnLastWindowClosed(false);
-        return userRound(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), std::atoi(argv[4]));
+        return userRound();
     }
     registerSubsystems();
     benchmark::Initialize(&argc, argv);

@@ -29,12 +29,12 @@ constexpr qsizetype kLeadCharacters = 65536;
 
 bool startsWithCode(const QString &s, QLatin1String code)
 {
-    return s.left(3).compare(code, Qt::CaseInsensitive) == 0;
+    return QStringView(s).left(3).compare(code, Qt::CaseInsensitive) == 0;
 }
 
-QString sectionName(int number)
+// Section number of names (1-based), empty past either end.
+QString sectionName(const QStringList &names, int number)
 {
-    const QStringList names = gSectionRange.split(QLatin1Char('\t'));
     return number >= 1 && number <= names.size() ? names[number - 1] : QString();
 }
 
@@ -140,11 +140,13 @@ LayoutSteps PageModel::layOutSteps(Graphics &g, PrintPass *pass)
             pass->context.beginPage();
     };
 
+    // The names of the sections printed, read once: a long text has hundreds of them.
+    const QStringList sectionNames = gSectionRange.split(QLatin1Char('\t'));
     buildStyleBank2();
     if (pass) {
         startProgressIfLong(QStringLiteral("Building pages..."));
         progValue = 0;
-        defaultSection = sectionName(1);
+        defaultSection = sectionName(sectionNames, 1);
         if (!gSectionRange.contains(QLatin1Char('\t')))
             defaultSection = gSectionRange;
         theSectionNumber = 0;
@@ -225,12 +227,12 @@ LayoutSteps PageModel::layOutSteps(Graphics &g, PrintPass *pass)
     };
     auto nextSection = [&]() {
         ++theSectionNumber;
-        defaultSection = sectionName(theSectionNumber);
+        defaultSection = sectionName(sectionNames, theSectionNumber);
     };
     auto room = [&]() { return qint64(pageWidth) - x + leftMargin; };
 
     const int runs = int(STBold.size()) - 1;
-    // The preview starts those threads once its first page is shown, so that they do not slow it.
+    // The preview starts those threads once its first page is laid out, so that they do not slow it.
     std::unique_ptr<CutsAhead> ahead;
     bool aheadStarted = false;
     qsizetype nextAhead = 0;
@@ -253,7 +255,7 @@ LayoutSteps PageModel::layOutSteps(Graphics &g, PrintPass *pass)
                 setRunStyle(g, i);
             const qsizetype to = runText.indexOf(kCR, from);
             QString piece = to < 0 ? runText.mid(from) : runText.mid(from, to - from);
-            if (!aheadStarted && (!sliced_ || firstShown_)) {
+            if (!aheadStarted && (!sliced_ || firstLaidOut_)) {
                 aheadStarted = true;
                 ahead = cutsAhead(g, length, start + from + std::min<qsizetype>(kLeadCharacters, length / 4));
                 if (ahead)

@@ -143,8 +143,8 @@ protected:
     // The preview's layout runs a few steps at a time between events (laid out so, the page count
     // grows as pages are finished, and the layout keeps the page shown when it ends).
     bool sliced_ = false;
-    // The preview's first page is shown: the threads that work ahead of its layout may start.
-    bool firstShown_ = false;
+    // The preview's first page is laid out: the threads that work ahead of its layout may start.
+    bool firstLaidOut_ = false;
 
 private:
     // Where drawing stands: the x and y that drawing a line, header or footer moves, and the

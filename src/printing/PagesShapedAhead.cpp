@@ -28,7 +28,7 @@ PagesShapedAhead::~PagesShapedAhead()
 int PagesShapedAhead::centredRun(const pSnippetClass &line)
 {
     for (int i = 1; i <= line.runCount(); ++i) {
-        if (line.s[i].left(3).compare(QLatin1String("<C>"), Qt::CaseInsensitive) == 0)
+        if (QStringView(line.s[i]).left(3).compare(QLatin1String("<C>"), Qt::CaseInsensitive) == 0)
             return i;
     }
     return 0;

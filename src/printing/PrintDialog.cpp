@@ -466,13 +466,17 @@ void PrintDialog::Event_Open()
         QElapsedTimer started;
         started.start();
         bool more = true;
-        while (more && (totalPages < 1 || started.elapsed() < kShowWithinMs))
+        while (more && (totalPages < 1 || started.elapsed() < kShowWithinMs)) {
             more = stepPreview();
+            // Once the first page is laid out, the threads that work ahead may start: a text that
+            // goes on past the first pages has them at work while the window shows.
+            firstLaidOut_ = totalPages >= 1;
+        }
         if (isClosed())
             return;
         currentPage = 1;
         if (more) {
-            firstShown_ = true;
+            firstLaidOut_ = true;
             previewJob_ = std::make_unique<PreviewJob>(*this);
             previewJob_->sinceCount.start();
             previewJob_->Run();

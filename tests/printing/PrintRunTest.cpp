@@ -946,3 +946,39 @@ TEST_F(PrintRunTest, ThePreviewOfAFourTimesLongerTextCostsAboutFourTimesAsMuch)
     EXPECT_LT(ratio, 5.0);
     EXPECT_GT(pages, 40) << "the longer text's preview was laid out";
 }
+
+// A print to a PDF file of four times as many sections, from the command to the file written,
+// costs about four times as much: the layout, the section names the footers and headers take, the
+// drawing of the pages on their threads and the joining of the parts into the file all grow with
+// the text alone. Each run's text is new, so that no line break is taken from an earlier run.
+TEST_F(PrintRunTest, APrintToPdfOfFourTimesTheSectionsCostsAboutFourTimesAsMuch)
+{
+    gPrintPreview = false;
+    const QString pdf = folder.filePath(QStringLiteral("growth.pdf"));
+    int round = 0;
+    const double ratio = cpuGrowthRatioBelow(
+        5.0,
+        [&](int n) {
+            ++round;
+            QList<QPair<QString, QString>> sections;
+            QStringList names;
+            for (int s = 1; s <= n; ++s) {
+                sections.append({QStringLiteral("Part %1").arg(s),
+                                 QStringLiteral("Each printed page is drawn from the lines the layout made, with its "
+                                                "footer and its fonts: part %1 of run %2.|")
+                                     .arg(s)
+                                     .arg(round)});
+                names.append(QStringLiteral("Part %1").arg(s));
+            }
+            docWindow *doc = printableDocument(sections);
+            TestResponder responder;
+            chooseSections(responder, names);
+            responder.choosePrinter(1, 100000, 1, pdf);
+            Printing::menuPrintAllSections(*doc);
+            doc->dontSave = true;
+            doc->Close();
+        },
+        1000, 3);
+    EXPECT_LT(ratio, 5.0);
+    EXPECT_GT(QFileInfo(pdf).size(), 20000) << "the longer text was printed";
+}
