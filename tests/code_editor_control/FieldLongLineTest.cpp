@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 
 #include <cmath>
+#include <ctime>
 #include <map>
 #include <memory>
 
@@ -549,4 +550,63 @@ TEST(FieldLongLine, AClickNearTheEndOfALongWordTakesTimeInProportionToIt)
         EXPECT_EQ(f.CharPosAtXY(7 * (n - 5) + 1 - f.ScrollPositionX(), 5), n - 5);
     };
     EXPECT_LT(growthRatioBelow(5.0, click, 10000, 9), 5.0) << "4x the characters should take about 4x the time";
+}
+
+namespace {
+
+// The processor time of this thread alone: the keys and the turns after them run here, while
+// what a finished highlight lets go of goes back on a thread of its own.
+double threadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+} // namespace
+
+TEST(FieldLongLine, AKeyAtTheEndOfALongScriptLineAndTheTurnAfterItCostTheSameHoweverLongTheLine)
+{
+    // A one-line script, a comment as long as the line, highlighted by the script editor's
+    // definition and measured whole; then letters typed at its end, each shown and followed by
+    // one turn of the event loop. The keys grow with the line, so what each costs alone stays
+    // the same: four times the line (and the keys) within five times the time. A key or a turn
+    // that walks the whole line makes it sixteen.
+    QFile xml(QStringLiteral(":/text/1008.txt"));
+    ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
+    auto d = std::make_shared<HighlightDefinition>();
+    ASSERT_TRUE(d->loadFromXml(QString::fromUtf8(xml.readAll())));
+    constexpr int kCharactersPerKey = 4000;
+    std::map<int, std::unique_ptr<RecordedField>> fields;
+    for (const int n : {100000, 400000}) {
+        auto f = std::make_unique<RecordedField>();
+        f->hasFocus = true;
+        bool complete = false;
+        f->HighlightingComplete = [&] { complete = true; };
+        f->setSyntaxDefinition(d);
+        f->setText(QStringLiteral("' ") + statements(n));
+        f->paintedStrings();
+        ASSERT_TRUE(loopUntil([&] { return complete && !f->isMeasuringLongestLine(); }));
+        f->HighlightingComplete = nullptr;
+        ASSERT_TRUE(f->Lines().getLine(0)->highlighted);
+        press(*f, QString(QChar(1)), {int(Keyboard::KeyEnd)});
+        ASSERT_EQ(f->CaretPos(), f->TextLength());
+        fields[n] = std::move(f);
+    }
+    double timed = 0; // the keys and their turns only
+    auto keys = [&](int n) {
+        RecordedField &f = *fields.at(n);
+        for (int k = 0; k < n / kCharactersPerKey; ++k) {
+            const double start = threadCpuSeconds();
+            press(f, QStringLiteral("x"));
+            f.DrawContents(f.target);
+            QCoreApplication::processEvents();
+            timed += threadCpuSeconds() - start;
+        }
+        EXPECT_EQ(f.CaretPos(), f.TextLength());
+    };
+    EXPECT_LT(growthRatioOn([&] { return timed; }, keys, 100000, 3), 5.0)
+        << "a key and its turn should cost the same at four times the line";
+    const RecordedField &f = *fields.at(100000);
+    EXPECT_TRUE(f.Text().endsWith(QStringLiteral(" tail") + QString(3 * 100000 / kCharactersPerKey, QLatin1Char('x'))));
 }

@@ -133,6 +133,7 @@ bool TextLine::ContinueHighlight(LineHighlightProgress &progress, const GapBuffe
     }
     s.replaced.swap(words);
     words.clear();
+    wordsRemade();
     splitting = false;
     LineSymbols = nullptr;
     highlighted = false;
