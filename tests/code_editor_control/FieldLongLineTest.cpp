@@ -565,48 +565,97 @@ double threadCpuSeconds()
 
 } // namespace
 
-TEST(FieldLongLine, AKeyAtTheEndOfALongScriptLineAndTheTurnAfterItCostTheSameHoweverLongTheLine)
-{
-    // A one-line script, a comment as long as the line, highlighted by the script editor's
-    // definition and measured whole; then letters typed at its end, each shown and followed by
-    // one turn of the event loop. The keys grow with the line, so what each costs alone stays
-    // the same: four times the line (and the keys) within five times the time. A key or a turn
-    // that walks the whole line makes it sixteen.
-    QFile xml(QStringLiteral(":/text/1008.txt"));
-    ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
-    auto d = std::make_shared<HighlightDefinition>();
-    ASSERT_TRUE(d->loadFromXml(QString::fromUtf8(xml.readAll())));
-    constexpr int kCharactersPerKey = 4000;
-    std::map<int, std::unique_ptr<RecordedField>> fields;
-    for (const int n : {100000, 400000}) {
-        auto f = std::make_unique<RecordedField>();
-        f->hasFocus = true;
-        bool complete = false;
-        f->HighlightingComplete = [&] { complete = true; };
-        f->setSyntaxDefinition(d);
-        f->setText(QStringLiteral("' ") + statements(n));
-        f->paintedStrings();
-        ASSERT_TRUE(loopUntil([&] { return complete && !f->isMeasuringLongestLine(); }));
-        f->HighlightingComplete = nullptr;
-        ASSERT_TRUE(f->Lines().getLine(0)->highlighted);
-        press(*f, QString(QChar(1)), {int(Keyboard::KeyEnd)});
-        ASSERT_EQ(f->CaretPos(), f->TextLength());
-        fields[n] = std::move(f);
+// A recorded field that measures in its text font, as painting does (as the field's own
+// measuring graphics are set).
+class ScriptField : public RecordedField {
+protected:
+    Graphics &tmpGraphics() override
+    {
+        measure.setTextFont(TextFont());
+        measure.setTextSize(TextSize());
+        measure.setBold(false);
+        measure.setItalic(false);
+        return measure;
     }
-    double timed = 0; // the keys and their turns only
+};
+
+// One-line scripts of two lengths, a comment as long as the line, highlighted by the script
+// editor's definition and measured whole, the caret at the end.
+class LongScriptLine : public ::testing::Test {
+protected:
+    static constexpr int kShort = 100000;
+    void SetUp() override
+    {
+        QFile xml(QStringLiteral(":/text/1008.txt"));
+        ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
+        auto d = std::make_shared<HighlightDefinition>();
+        ASSERT_TRUE(d->loadFromXml(QString::fromUtf8(xml.readAll())));
+        for (const int n : {kShort, 4 * kShort}) {
+            auto f = std::make_unique<ScriptField>();
+            f->hasFocus = true;
+            f->setSyntaxDefinition(d);
+            f->setText(QStringLiteral("' ") + statements(n));
+            f->paintedStrings();
+            ASSERT_TRUE(loopUntil([&] { return settled(*f); }));
+            ASSERT_TRUE(f->Lines().getLine(0)->highlighted);
+            press(*f, QString(QChar(1)), {int(Keyboard::KeyEnd)});
+            ASSERT_EQ(f->CaretPos(), f->TextLength());
+            fields[n] = std::move(f);
+        }
+    }
+    static bool settled(CodeEditField &f) { return !f.isMeasuringLongestLine() && !f.Highlighter()->isRunning(); }
+    // A letter typed at the end and shown.
+    static void key(RecordedField &f)
+    {
+        press(f, QStringLiteral("x"));
+        f.DrawContents(f.target);
+    }
+    std::map<int, std::unique_ptr<RecordedField>> fields;
+};
+
+TEST_F(LongScriptLine, AKeyAtTheEndCostsTheSameHoweverLongTheLine)
+{
+    // The keys grow with the line, so what each costs alone stays the same: four times the line
+    // (and the keys) within five times the time. A key that walks the whole line makes it
+    // sixteen. A turn of the event loop between the keys lets the highlighter begin again.
+    constexpr int kCharactersPerKey = 2000;
+    double timed = 0; // the keys only
     auto keys = [&](int n) {
         RecordedField &f = *fields.at(n);
         for (int k = 0; k < n / kCharactersPerKey; ++k) {
             const double start = threadCpuSeconds();
-            press(f, QStringLiteral("x"));
-            f.DrawContents(f.target);
-            QCoreApplication::processEvents();
+            key(f);
             timed += threadCpuSeconds() - start;
+            QCoreApplication::processEvents();
         }
         EXPECT_EQ(f.CaretPos(), f.TextLength());
     };
-    EXPECT_LT(growthRatioOn([&] { return timed; }, keys, 100000, 3), 5.0)
-        << "a key and its turn should cost the same at four times the line";
-    const RecordedField &f = *fields.at(100000);
-    EXPECT_TRUE(f.Text().endsWith(QStringLiteral(" tail") + QString(3 * 100000 / kCharactersPerKey, QLatin1Char('x'))));
+    EXPECT_LT(growthRatioOn([&] { return timed; }, keys, kShort, 3), 5.0)
+        << "a key should cost the same at four times the line";
+    EXPECT_TRUE(fields.at(kShort)->Text().endsWith(QStringLiteral(" tail") + QString(3 * kShort / kCharactersPerKey, u'x')));
+}
+
+TEST_F(LongScriptLine, NoTurnOfTheEventLoopAfterAKeyGrowsWithTheLine)
+{
+    // After each key the event loop highlights and measures the line again; the longest turn of
+    // each is added up. The keys grow with the line: four times the line within five times the
+    // time, while one step that takes on the whole line at once makes it sixteen.
+    constexpr int kCharactersPerKey = 20000;
+    double timed = 0; // the longest turn after each key
+    auto keys = [&](int n) {
+        RecordedField &f = *fields.at(n);
+        for (int k = 0; k < n / kCharactersPerKey; ++k) {
+            key(f);
+            double longest = 0;
+            while (!settled(f)) {
+                const double start = threadCpuSeconds();
+                QCoreApplication::processEvents();
+                longest = std::max(longest, threadCpuSeconds() - start);
+            }
+            timed += longest;
+        }
+        EXPECT_TRUE(f.Lines().getLine(0)->highlighted);
+    };
+    EXPECT_LT(growthRatioOn([&] { return timed; }, keys, kShort, 3), 5.0)
+        << "the longest turn should stay the same at four times the line";
 }

@@ -256,6 +256,13 @@ bool TextLine::useChunks(Graphics &g, bool invisible)
     return true;
 }
 
+bool TextLine::widthsKnown(Graphics &g, bool invisible)
+{
+    if (needsSplit() || !wordsCoverLine() || !useChunks(g, invisible))
+        return false;
+    return std::count_if(chunks.width.begin(), chunks.width.end(), [](double w) { return w < 0; }) <= 2;
+}
+
 double TextLine::chunkWidth(const GapBuffer &buffer, Graphics &g, bool invisible, size_t c)
 {
     double &kept = chunks.width[c];
@@ -510,13 +517,19 @@ float TextLine::TextWidth(const GapBuffer &buffer, Graphics &g, bool invisible, 
 float TextLine::measureWords(const GapBuffer &buffer, Graphics &g, bool invisible, WordWidthMemo &memo, size_t first,
                             size_t last)
 {
-    last = std::min(last, words.size());
+    return float(measureSegments(buffer, g, invisible, memo, words, first, last));
+}
+
+double TextLine::measureSegments(const GapBuffer &buffer, Graphics &g, bool invisible, WordWidthMemo &memo,
+                                 std::vector<TextSegment> &list, size_t first, size_t last)
+{
+    last = std::min(last, list.size());
     if (first >= last)
         return 0;
     float total = 0;
-    WordMeasure measure(*this, buffer, g, invisible, memo, words[first].offset, words[last - 1].EndOffset());
+    WordMeasure measure(*this, buffer, g, invisible, memo, list[first].offset, list[last - 1].EndOffset());
     for (size_t i = first; i < last; ++i)
-        total += float(measure.width(words[i], length()));
+        total += float(measure.width(list[i], length()));
     return total;
 }
 

@@ -60,6 +60,11 @@ public:
     // Once done: the words the line had before (a long line's many words take a while to let go
     // of).
     std::vector<TextSegment> takeReplacedWords();
+    // The words made so far, of a highlighting given up (as many as the line has, for a long
+    // line: they are let go of a part at a time).
+    std::vector<TextSegment> takeMadeWords();
+    // The line's text as read so far.
+    std::u32string takeText();
 
 private:
     friend class TextLine;
@@ -145,7 +150,12 @@ public:
     std::unique_ptr<LineHighlightProgress> BeginHighlight(HighlightDefinition *definition, const GapBuffer &buffer,
                                                           const std::shared_ptr<HighlightContext> &previousContext,
                                                           Color defaultColor) const;
-    bool ContinueHighlight(LineHighlightProgress &progress, const GapBuffer &buffer, int stretch);
+    // With a graphics to measure in, a long line's new words are given their widths (those of the
+    // words before where the same, else measured in g) a stretch of words per call before they
+    // are put in, with the running x positions over them, so the line is never measured whole
+    // at once.
+    bool ContinueHighlight(LineHighlightProgress &progress, const GapBuffer &buffer, int stretch,
+                           Graphics *g = nullptr, bool showInvisible = false);
 
     // Draws the line with its left edge at x and its baseline at y: text words in their colours
     // (textColor for a line not highlighted), spaces, tabs and line ends as marks when
@@ -176,6 +186,9 @@ public:
     // words); words not yet measured are measured in g.
     std::pair<size_t, size_t> wordsInView(const GapBuffer &buffer, Graphics &g, bool showInvisible, double x,
                                           double width);
+    // Whether the line's words are all made and, but for a chunk or two (an edit's), measured in
+    // g's font settings: then its whole width costs no measure of the line.
+    bool widthsKnown(Graphics &g, bool showInvisible);
     // Lines of more words than this keep running x positions over chunks of this many words.
     static constexpr size_t kChunkWords = 512;
     // After delta (+1 or -1) characters were typed or deleted at the line-relative offset `at`
@@ -242,6 +255,10 @@ private:
     double xOfWord(const GapBuffer &buffer, Graphics &g, bool showInvisible, size_t index);
     // After the words lo..lo+removed-1 were replaced by `added` words.
     void chunksEdited(size_t lo, size_t removed, size_t added);
+    // Measures segments first..last-1 of a list of this line's words as measureWords does; the
+    // sum of their widths.
+    double measureSegments(const GapBuffer &buffer, Graphics &g, bool showInvisible, WordWidthMemo &memo,
+                           std::vector<TextSegment> &list, size_t first, size_t last);
     WordChunks chunks;
     unsigned wordsMade = 0;
     bool splitting = false;
