@@ -639,11 +639,13 @@ TEST_F(LongScriptLine, NoTurnOfTheEventLoopAfterAKeyGrowsWithTheLine)
 {
     // After each key the event loop highlights and measures the line again; the longest turn of
     // each is added up. The keys grow with the line: four times the line within five times the
-    // time, while one step that takes on the whole line at once makes it sixteen.
+    // time, while one step that takes on the whole line at once makes it sixteen. The
+    // highlighter takes one step a turn, so that a turn is as long as its longest step.
     constexpr int kCharactersPerKey = 20000;
     double timed = 0; // the longest turn after each key
     auto keys = [&](int n) {
         RecordedField &f = *fields.at(n);
+        f.Highlighter()->setSliceBudgetMs(0);
         for (int k = 0; k < n / kCharactersPerKey; ++k) {
             key(f);
             double longest = 0;
