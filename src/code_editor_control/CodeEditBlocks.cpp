@@ -218,6 +218,10 @@ int CodeEditField::IndentBlockEndLine(int line, bool moveCaret)
     const TextLinePtr tl = lines.getLine(line);
     if (!tl)
         return 0;
+    // A block end is told by the words a line starts with: a key typed far beyond them (at the
+    // end of a long line) cannot make one, and the line is not read whole at every key.
+    if (moveCaret && mCaretPos - tl->offset > kBlockEndReach)
+        return 0;
     const std::u32string text = TextStorage.getText(tl->offset, tl->length());
     if (!mSyntaxDefinition->isBlockEnd(text))
         return 0;

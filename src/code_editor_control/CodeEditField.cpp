@@ -796,6 +796,13 @@ void CodeEditField::longestLineChanged(int index)
     if (!tl || std::abs(tl->length() - lastLongestLineLength) < 2)
         return; // measured again only once the length moved by two characters
     lastLongestLineLength = tl->length();
+    if (tl->length() > kMeasuredLater
+        && tl->widthsKnown(tmpGraphics(), mDisplayInvisibleCharacters)) {
+        // A key in a line measured before: its running x positions give the width.
+        longLineMeasure.reset();
+        longestLineMeasured(tl->TextWidth(TextStorage, tmpGraphics(), mDisplayInvisibleCharacters, tl->length()));
+        return;
+    }
     if (tl->length() > kMeasuredLater) {
         if (!longLineMeasure || longLineMeasure->target() != tl)
             longLineMeasure = std::make_unique<LongLineMeasure>(*this, tl);

@@ -192,6 +192,11 @@ public:
 
     // --- Repaint marks ---
     void InvalidateLine(int line) override;
+    Graphics *measuringGraphics(bool &showInvisible) override
+    {
+        showInvisible = mDisplayInvisibleCharacters;
+        return &tmpGraphics();
+    }
     void InvalidateAllLines();
     void Redraw(bool caretOnly);
     bool isLineInvalid(int line) const { return fullRefresh || invalidLines.contains(line); }
@@ -448,7 +453,10 @@ public:
     QString GetLine(int line) const;
     static QString indentStr(int count);
     int IndentNewLine(int line, const TextLinePtr &tl, bool moveCaret);
+    // With moveCaret (a key typed), only a key among the line's first kBlockEndReach characters
+    // can make the line a block end.
     int IndentBlockEndLine(int line, bool moveCaret);
+    static constexpr int kBlockEndReach = 1024;
     int ReindentLine(int line);
     void ReindentText(int first, int last);
     void ReindentText();

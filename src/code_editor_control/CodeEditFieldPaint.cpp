@@ -354,7 +354,10 @@ void CodeEditField::paintRanges(int i, TextLine &line, int top, int H, int bw, c
     Graphics &b = backBufferGraphics();
     const int gutterWidth = LineNumOffset();
     std::vector<std::shared_ptr<CharSelection>> list = HighlightedRanges().SelectionsForLine(i);
-    line.AppendHighlightedWords(list, i);
+    // Of a long line only the words the field shows.
+    const auto [first, last] = line.wordsInView(TextStorage, tmpGraphics(), mDisplayInvisibleCharacters,
+                                                mScrollPositionX - mLeftMarginOffset, bw);
+    line.AppendHighlightedWords(list, i, first, last);
     list.push_back(sel);
     if (MatchingBlockHighlight)
         list.push_back(MatchingBlockHighlight);

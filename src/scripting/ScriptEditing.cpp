@@ -75,15 +75,20 @@ void editLines(CodeEditField &field, const std::function<std::u32string(const st
 
 QString commentMenuText(const CodeEditField &field)
 {
-    const std::u32string all = field.text32();
+    // Asked at every key (the menus are brought up to date after each edit): only the characters
+    // it looks at are read, never the whole text.
+    const GapBuffer &text = field.Storage();
+    const int length = text.Length();
     const int line = field.LineNumAtCharPos(field.SelStart());
-    const int from = lineStart(field, line, int(all.size()));
-    if (from < int(all.size()) && all[size_t(from)] == kCommentMark)
+    const int from = lineStart(field, line, length);
+    if (from < length && text.charAt(from) == kCommentMark)
         return QStringLiteral("Uncomment");
-    const int s = field.SelStart(), e = std::min(int(all.size()), s + field.SelLength());
-    for (int i = s; i + 1 < e; ++i)
-        if ((all[size_t(i)] == U'\r' || all[size_t(i)] == U'\n') && all[size_t(i + 1)] == kCommentMark)
+    const int s = field.SelStart(), e = std::min(length, s + field.SelLength());
+    for (int i = s; i + 1 < e; ++i) {
+        const char32_t c = text.charAt(i);
+        if ((c == U'\r' || c == U'\n') && text.charAt(i + 1) == kCommentMark)
             return QStringLiteral("Uncomment");
+    }
     return QStringLiteral("Comment");
 }
 

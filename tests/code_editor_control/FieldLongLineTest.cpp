@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 
 #include <cmath>
+#include <ctime>
 #include <map>
 #include <memory>
 
@@ -549,4 +550,114 @@ TEST(FieldLongLine, AClickNearTheEndOfALongWordTakesTimeInProportionToIt)
         EXPECT_EQ(f.CharPosAtXY(7 * (n - 5) + 1 - f.ScrollPositionX(), 5), n - 5);
     };
     EXPECT_LT(growthRatioBelow(5.0, click, 10000, 9), 5.0) << "4x the characters should take about 4x the time";
+}
+
+namespace {
+
+// The processor time of this thread alone: the keys and the turns after them run here, while
+// what a finished highlight lets go of goes back on a thread of its own.
+double threadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+} // namespace
+
+// A recorded field that measures in its text font, as painting does (as the field's own
+// measuring graphics are set).
+class ScriptField : public RecordedField {
+protected:
+    Graphics &tmpGraphics() override
+    {
+        measure.setTextFont(TextFont());
+        measure.setTextSize(TextSize());
+        measure.setBold(false);
+        measure.setItalic(false);
+        return measure;
+    }
+};
+
+// One-line scripts of two lengths, a comment as long as the line, highlighted by the script
+// editor's definition and measured whole, the caret at the end.
+class LongScriptLine : public ::testing::Test {
+protected:
+    static constexpr int kShort = 100000;
+    void SetUp() override
+    {
+        QFile xml(QStringLiteral(":/text/1008.txt"));
+        ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
+        auto d = std::make_shared<HighlightDefinition>();
+        ASSERT_TRUE(d->loadFromXml(QString::fromUtf8(xml.readAll())));
+        for (const int n : {kShort, 4 * kShort}) {
+            auto f = std::make_unique<ScriptField>();
+            f->hasFocus = true;
+            f->setSyntaxDefinition(d);
+            f->setText(QStringLiteral("' ") + statements(n));
+            f->paintedStrings();
+            ASSERT_TRUE(loopUntil([&] { return settled(*f); }));
+            ASSERT_TRUE(f->Lines().getLine(0)->highlighted);
+            press(*f, QString(QChar(1)), {int(Keyboard::KeyEnd)});
+            ASSERT_EQ(f->CaretPos(), f->TextLength());
+            fields[n] = std::move(f);
+        }
+    }
+    static bool settled(CodeEditField &f) { return !f.isMeasuringLongestLine() && !f.Highlighter()->isRunning(); }
+    // A letter typed at the end and shown.
+    static void key(RecordedField &f)
+    {
+        press(f, QStringLiteral("x"));
+        f.DrawContents(f.target);
+    }
+    std::map<int, std::unique_ptr<RecordedField>> fields;
+};
+
+TEST_F(LongScriptLine, AKeyAtTheEndCostsTheSameHoweverLongTheLine)
+{
+    // The keys grow with the line, so what each costs alone stays the same: four times the line
+    // (and the keys) within five times the time. A key that walks the whole line makes it
+    // sixteen. A turn of the event loop between the keys lets the highlighter begin again.
+    constexpr int kCharactersPerKey = 2000;
+    double timed = 0; // the keys only
+    auto keys = [&](int n) {
+        RecordedField &f = *fields.at(n);
+        for (int k = 0; k < n / kCharactersPerKey; ++k) {
+            const double start = threadCpuSeconds();
+            key(f);
+            timed += threadCpuSeconds() - start;
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(f.CaretPos(), f.TextLength());
+    };
+    EXPECT_LT(growthRatioOn([&] { return timed; }, keys, kShort, 3), 5.0)
+        << "a key should cost the same at four times the line";
+    EXPECT_TRUE(fields.at(kShort)->Text().endsWith(QStringLiteral(" tail") + QString(3 * kShort / kCharactersPerKey, u'x')));
+}
+
+TEST_F(LongScriptLine, NoTurnOfTheEventLoopAfterAKeyGrowsWithTheLine)
+{
+    // After each key the event loop highlights and measures the line again; the longest turn of
+    // each is added up. The keys grow with the line: four times the line within five times the
+    // time, while one step that takes on the whole line at once makes it sixteen. The
+    // highlighter takes one step a turn, so that a turn is as long as its longest step.
+    constexpr int kCharactersPerKey = 20000;
+    double timed = 0; // the longest turn after each key
+    auto keys = [&](int n) {
+        RecordedField &f = *fields.at(n);
+        f.Highlighter()->setSliceBudgetMs(0);
+        for (int k = 0; k < n / kCharactersPerKey; ++k) {
+            key(f);
+            double longest = 0;
+            while (!settled(f)) {
+                const double start = threadCpuSeconds();
+                QCoreApplication::processEvents();
+                longest = std::max(longest, threadCpuSeconds() - start);
+            }
+            timed += longest;
+        }
+        EXPECT_TRUE(f.Lines().getLine(0)->highlighted);
+    };
+    EXPECT_LT(growthRatioOn([&] { return timed; }, keys, kShort, 3), 5.0)
+        << "the longest turn should stay the same at four times the line";
 }

@@ -3,6 +3,8 @@
 #include "src/code_editor_engine/text/GapBuffer.h"
 #include "src/code_editor_engine/text/TextLine.h"
 
+#include "platform/graphics/Graphics.h"
+
 #include <algorithm>
 #include <cctype>
 #include <climits>
@@ -33,12 +35,36 @@ struct LineHighlightProgress::State {
     int symbolsRead = 0; // how far the symbol search has looked
     std::shared_ptr<LineSymbolTable> symbols;
     std::vector<TextSegment> replaced; // the line's words before
+    // Once the symbols are found, a long line's new words get their widths a stretch at a time:
+    // those up to `measured` have them, with the widths of the whole chunks among them (in the
+    // font settings named); the words before are looked at from `keptFrom` on.
+    bool measuring = false;
+    size_t measured = 0;
+    size_t keptFrom = 0;
+    std::vector<double> chunkWidths;
+    double chunkSum = 0;
+    QString font;
+    double size = 0;
+    bool invisible = false;
+    WordWidthMemo memo{true};
 };
 
 LineHighlightProgress::LineHighlightProgress() : state(std::make_unique<State>()) {}
 LineHighlightProgress::~LineHighlightProgress() = default;
 
 std::vector<TextSegment> LineHighlightProgress::takeReplacedWords() { return std::move(state->replaced); }
+
+std::u32string LineHighlightProgress::takeText()
+{
+    // A scan reads the text: it goes with it.
+    state->scan.reset();
+    return std::move(state->text);
+}
+
+std::vector<TextSegment> LineHighlightProgress::takeMadeWords()
+{
+    return std::move(state->scan ? state->scan->segments() : state->segments);
+}
 
 int LineHighlightProgress::position() const
 {
@@ -71,13 +97,27 @@ std::unique_ptr<LineHighlightProgress> TextLine::BeginHighlight(HighlightDefinit
     return progress;
 }
 
-bool TextLine::ContinueHighlight(LineHighlightProgress &progress, const GapBuffer &buffer, int stretch)
+namespace {
+
+// The segments a scan made, cut to the line's text: the carriage return that closed it taken off.
+void cutToText(std::vector<TextSegment> &segments, int textLength)
+{
+    while (!segments.empty() && segments.back().offset >= textLength)
+        segments.pop_back();
+    if (!segments.empty() && segments.back().EndOffset() > textLength)
+        segments.back().setLength(textLength - segments.back().offset);
+}
+
+} // namespace
+
+bool TextLine::ContinueHighlight(LineHighlightProgress &progress, const GapBuffer &buffer, int stretch, Graphics *g,
+                                 bool invisible)
 {
     LineHighlightProgress::State &s = *progress.state;
     if (s.length != length()) {
         auto again = BeginHighlight(s.definition, buffer, s.previous, s.defaultColor);
         progress.state = std::move(again->state);
-        return ContinueHighlight(progress, buffer, stretch);
+        return ContinueHighlight(progress, buffer, stretch, g, invisible);
     }
     auto ahead = [&](int from) { return from > INT_MAX - stretch ? INT_MAX : from + stretch; };
     if (s.definition && s.length > 0 && !s.failed && !s.scanned) {
@@ -124,15 +164,66 @@ bool TextLine::ContinueHighlight(LineHighlightProgress &progress, const GapBuffe
         try {
             // A symbol that may run past what the search looked at holds its start back: the
             // search looks further each time all the same.
-            s.symbolsRead = ahead(std::max(s.symbolsRead, s.symbolsFrom));
-            if (!s.definition->ScanSymbolsUpTo(s.text, s.symbolsRead, s.symbolsFrom, s.symbols))
-                return false;
+            if (!s.measuring) {
+                s.symbolsRead = ahead(std::max(s.symbolsRead, s.symbolsFrom));
+                if (!s.definition->ScanSymbolsUpTo(s.text, s.symbolsRead, s.symbolsFrom, s.symbols))
+                    return false;
+            }
         } catch (const RegExException &) {
             s.failed = true;
         }
     }
+    if (s.scanned && !s.failed && g && s.length > stretch && !bold && !italic) {
+        // The new words get their widths before they are put in: the widths of the words now
+        // shown where those are the same, else measured; the chunks' widths add up meanwhile.
+        if (!s.measuring || s.font != g->TextFont() || s.size != g->TextSize() || s.invisible != invisible) {
+            if (!s.measuring)
+                cutToText(s.segments, int(s.text.size()));
+            s.measuring = true;
+            s.measured = 0;
+            s.keptFrom = 0;
+            s.chunkWidths.clear();
+            s.chunkSum = 0;
+            s.font = g->TextFont();
+            s.size = g->TextSize();
+            s.invisible = invisible;
+            s.memo = WordWidthMemo(true);
+        }
+        std::vector<TextSegment> &made = s.segments;
+        const size_t to = std::min(made.size(), s.measured + std::max<size_t>(kChunkWords, size_t(stretch)));
+        for (size_t i = s.measured; i < to; ++i) {
+            TextSegment &w = made[i];
+            size_t &j = s.keptFrom;
+            while (j < words.size() && words[j].offset < w.offset)
+                ++j;
+            if (j == words.size())
+                break;
+            const TextSegment &b = words[j];
+            if (b.offset == w.offset && b.length() == w.length() && b.Type == w.Type && b.width >= 0 && b.bold == w.bold
+                && b.italic == w.italic && b.underline == w.underline && b.lastFont == s.font && b.lastSize == s.size) {
+                w.width = b.width;
+                w.lastFont = b.lastFont;
+                w.lastSize = b.lastSize;
+                w.advances = b.advances;
+            }
+        }
+        // Measured (where not kept) a chunk's part at a time.
+        for (size_t i = s.measured; i < to;) {
+            const size_t end = std::min(to, (i / kChunkWords + 1) * kChunkWords);
+            s.chunkSum += measureSegments(buffer, *g, invisible, s.memo, made, i, end);
+            if (end % kChunkWords == 0 || end == made.size()) {
+                s.chunkWidths.push_back(s.chunkSum);
+                s.chunkSum = 0;
+            }
+            i = end;
+        }
+        s.measured = to;
+        if (to < made.size())
+            return false;
+    }
     s.replaced.swap(words);
     words.clear();
+    wordsRemade();
     splitting = false;
     LineSymbols = nullptr;
     highlighted = false;
@@ -154,16 +245,26 @@ bool TextLine::ContinueHighlight(LineHighlightProgress &progress, const GapBuffe
         return plain();
     try {
         std::vector<TextSegment> &segments = s.segments;
-        const int textLength = int(s.text.size());
-        while (!segments.empty() && segments.back().offset >= textLength)
-            segments.pop_back();
-        if (!segments.empty() && segments.back().EndOffset() > textLength)
-            segments.back().setLength(textLength - segments.back().offset);
+        if (!s.measuring)
+            cutToText(segments, int(s.text.size()));
         const bool opens = s.definition->isBlockStart(s.text) != 0;
         const bool closes = s.definition->isBlockEnd(s.text);
         // The words measured before keep their widths: a long line is not measured again whole.
-        keepWidths(segments, s.replaced);
+        if (!s.measuring)
+            keepWidths(segments, s.replaced);
         words = std::move(segments);
+        if (s.measuring && words.size() > kChunkWords) {
+            // The running x positions come with the words.
+            chunks = WordChunks();
+            chunks.made = wordsMade;
+            chunks.font = s.font;
+            chunks.size = s.size;
+            chunks.invisible = s.invisible;
+            chunks.width = std::move(s.chunkWidths);
+            for (size_t at = 0; at < words.size(); at += kChunkWords)
+                chunks.first.push_back(at);
+            chunks.chunked = words.size();
+        }
         Context = s.end;
         isBlockStart = opens;
         isBlockEnd = closes;

@@ -45,8 +45,20 @@ void LineHighlighter::linesChanged(int first, int count)
         dropProgress();
 }
 
+void LineHighlighter::release(std::vector<TextSegment> words)
+{
+    if (words.size() > kWordsKeptToRelease)
+        toRelease.push_back(std::move(words));
+}
+
 void LineHighlighter::dropProgress()
 {
+    // A long line's words made so far would take long to let go of here, at a key.
+    if (progress) {
+        release(progress->takeMadeWords());
+        if (std::u32string text = progress->takeText(); text.size() > kWordsKeptToRelease)
+            textsToRelease.push_back(std::move(text));
+    }
     progress.reset();
     progressLine = nullptr;
     progressIndex = -1;
@@ -55,18 +67,23 @@ void LineHighlighter::dropProgress()
 
 bool LineHighlighter::Step()
 {
-    if (!replacedWords.empty()) {
-        // The words a long line had before it was highlighted go a part per step.
-        replacedWords.resize(replacedWords.size() - std::min(replacedWords.size(), kWordsReleased));
-        if (replacedWords.empty()) {
+    if (!textsToRelease.empty()) {
+        textsToRelease.pop_back();
+        return false;
+    }
+    if (!toRelease.empty()) {
+        // The words no longer needed go a part per step.
+        std::vector<TextSegment> &words = toRelease.back();
+        words.resize(words.size() - std::min(words.size(), kWordsReleased));
+        if (words.empty()) {
             // The memory itself goes back to the system on a thread of its own: giving back that
             // much takes longer than a step may, and nothing else touches it.
             try {
-                std::thread([words = std::move(replacedWords)] {}).detach();
+                std::thread([gone = std::move(words)] {}).detach();
             } catch (const std::system_error &) {
                 // No thread to be had: it goes here.
             }
-            replacedWords = {};
+            toRelease.pop_back();
         }
         return false;
     }
@@ -142,13 +159,16 @@ void LineHighlighter::beginLine(int index, const std::shared_ptr<TextLine> &line
 
 void LineHighlighter::continueLine()
 {
-    if (!progressLine->ContinueHighlight(*progress, buffer, stretch))
+    bool invisible = false;
+    HighlighterOwner *o = owner();
+    Graphics *g = o ? o->measuringGraphics(invisible) : nullptr;
+    if (!progressLine->ContinueHighlight(*progress, buffer, stretch, g, invisible))
         return;
     const int index = progressIndex;
     const std::shared_ptr<TextLine> line = progressLine;
     const bool carried = progressCarried;
-    if (std::vector<TextSegment> words = progress->takeReplacedWords(); words.size() > kWordsReleased)
-        replacedWords = std::move(words);
+    release(progress->takeReplacedWords());
+    progress.reset(); // its words are the line's now
     dropProgress();
     if (carried)
         changedLines.remove(index);

@@ -11,6 +11,7 @@
 #include <memory>
 
 class GapBuffer;
+class Graphics;
 class HighlightContext;
 class HighlightDefinition;
 class LineManager;
@@ -23,6 +24,14 @@ public:
     virtual bool EnableLineFoldings() const = 0;
     // Marks a line for repainting (a negative index: the whole field).
     virtual void InvalidateLine(int index) = 0;
+    // The graphics the owner measures its text in, set to its text font, and whether it shows
+    // invisible characters; nullptr when it measures nothing. The new words of a long line get
+    // their widths in it before they are put in.
+    virtual Graphics *measuringGraphics(bool &showInvisible)
+    {
+        showInvisible = false;
+        return nullptr;
+    }
 };
 
 // The background highlighter of one field: a time-sliced job on the user-interface thread that
@@ -95,5 +104,10 @@ private:
     bool progressCarried = false;
     int stretch = kStretch;
     static constexpr size_t kWordsReleased = 1 << 16; // let go of per step
-    std::vector<TextSegment> replacedWords;
+    static constexpr size_t kWordsKeptToRelease = 1 << 10; // fewer go at once
+    // Words of a long line no longer needed (those it had before it was highlighted, those of a
+    // highlighting given up), let go of a part per step.
+    std::vector<std::vector<TextSegment>> toRelease;
+    std::vector<std::u32string> textsToRelease; // one per step
+    void release(std::vector<TextSegment> words);
 };

@@ -94,7 +94,21 @@ void TextLine::Paint(const GapBuffer &buffer, Graphics &g, double x, double y, C
     const QString font = g.TextFont();
     const double size = g.TextSize();
     WordWidthMemo memo(words.size() > WordWidthMemo::kWords || splitting);
+    // On a line of many words, a chunk of them wholly outside the canvas is passed by its width.
+    const bool byChunks = drawLeadingWhitespace && useChunks(g, invisible);
+    size_t nextChunk = 0;
     for (size_t i = 0;; ++i) {
+        while (byChunks && nextChunk < chunks.first.size() && chunks.first[nextChunk] <= i) {
+            const size_t c = nextChunk++;
+            if (chunks.first[c] < i)
+                continue; // the loop is inside this chunk already
+            const double passed = chunkWidth(buffer, g, invisible, c);
+            if (x + passed >= 0 && x < g.Width())
+                break;
+            x += passed;
+            width += passed;
+            i = chunkEnd(c);
+        }
         if (i == words.size()) {
             if (!splitting || x >= g.Width())
                 break;
@@ -225,10 +239,12 @@ int TextLine::PrinterPaint(const GapBuffer &buffer, Graphics &g, double x, doubl
     return rows;
 }
 
-void TextLine::AppendHighlightedWords(std::vector<std::shared_ptr<CharSelection>> &list, int lineIndex) const
+void TextLine::AppendHighlightedWords(std::vector<std::shared_ptr<CharSelection>> &list, int lineIndex, size_t first,
+                                      size_t last) const
 {
-    for (const TextSegment &w : words)
-        if (w.hasBackgroundColor)
+    last = std::min(last, words.size());
+    for (size_t i = first; i < last; ++i)
+        if (const TextSegment &w = words[i]; w.hasBackgroundColor)
             list.push_back(std::make_shared<CharSelection>(offset + w.offset, w.length(), lineIndex, lineIndex,
                                                            w.backgroundColor));
 }

@@ -102,8 +102,10 @@ int TextLine::blanksIn(const GapBuffer &buffer, int from, int count) const
 
 void TextLine::SplitTo(const GapBuffer &buffer, Color color, int upTo)
 {
-    if (!splitting)
+    if (!splitting) {
         words.clear();
+        wordsRemade();
+    }
     const int n = std::min(length(), buffer.Length() - offset);
     int pos = SplitEnd();
     if (pos >= n) {
@@ -161,6 +163,7 @@ void TextLine::setTabWidth(int tabWidth)
     TABCHAR = spaces(tabWidth < 1 ? 0 : tabWidth);
     for (TextSegment &w : words)
         w.forgetWidth();
+    wordsRemade();
 }
 
 void TextLine::wordsEdited(const GapBuffer &buffer, int at, int delta, bool wasSplitting)
@@ -171,6 +174,7 @@ void TextLine::wordsEdited(const GapBuffer &buffer, int at, int delta, bool wasS
     const int oldLength = length() - delta;
     if (wasSplitting ? end > oldLength : end != oldLength) {
         words.clear();
+        wordsRemade();
         return;
     }
     if (wasSplitting && at >= end) {
@@ -220,7 +224,123 @@ void TextLine::wordsEdited(const GapBuffer &buffer, int at, int delta, bool wasS
         words.erase(words.begin() + qsizetype(lo + made.size()), words.begin() + qsizetype(lo + old));
     for (size_t i = lo + made.size(); i < words.size(); ++i)
         words[i].offset += delta;
+    chunksEdited(lo, old, made.size());
     splitting = wasSplitting;
+}
+
+bool TextLine::useChunks(Graphics &g, bool invisible)
+{
+    if (words.size() <= kChunkWords || bold || italic)
+        return false;
+    WordChunks &k = chunks;
+    const QString font = g.TextFont();
+    const double size = g.TextSize();
+    if (k.made != wordsMade || k.chunked > words.size() || k.size != size || k.invisible != invisible || k.font != font) {
+        k = WordChunks();
+        k.made = wordsMade;
+        k.font = font;
+        k.size = size;
+        k.invisible = invisible;
+    }
+    // Words split since go into the last chunk while it has room, then into new ones.
+    while (k.chunked < words.size()) {
+        const size_t room = k.first.empty() ? 0 : kChunkWords - std::min(kChunkWords, k.chunked - k.first.back());
+        if (room == 0) {
+            k.first.push_back(k.chunked);
+            k.width.push_back(-1);
+            continue;
+        }
+        k.chunked += std::min(room, words.size() - k.chunked);
+        k.width.back() = -1;
+    }
+    return true;
+}
+
+bool TextLine::widthsKnown(Graphics &g, bool invisible)
+{
+    if (needsSplit() || !wordsCoverLine() || !useChunks(g, invisible))
+        return false;
+    return std::count_if(chunks.width.begin(), chunks.width.end(), [](double w) { return w < 0; }) <= 2;
+}
+
+double TextLine::chunkWidth(const GapBuffer &buffer, Graphics &g, bool invisible, size_t c)
+{
+    double &kept = chunks.width[c];
+    if (kept < 0) {
+        WordWidthMemo memo(true);
+        kept = measureWords(buffer, g, invisible, memo, chunks.first[c], chunkEnd(c));
+    }
+    return kept;
+}
+
+size_t TextLine::chunkOf(size_t index) const
+{
+    const auto it = std::upper_bound(chunks.first.begin(), chunks.first.end(), index);
+    return size_t(std::max<std::ptrdiff_t>(0, it - chunks.first.begin() - 1));
+}
+
+double TextLine::xOfWord(const GapBuffer &buffer, Graphics &g, bool invisible, size_t index)
+{
+    const size_t c = index >= chunks.chunked ? chunks.first.size() : chunkOf(index);
+    double x = 0;
+    for (size_t k = 0; k < c; ++k)
+        x += chunkWidth(buffer, g, invisible, k);
+    if (c < chunks.first.size() && index > chunks.first[c]) {
+        WordWidthMemo memo(true);
+        x += measureWords(buffer, g, invisible, memo, chunks.first[c], index);
+    }
+    return x;
+}
+
+void TextLine::chunksEdited(size_t lo, size_t removed, size_t added)
+{
+    WordChunks &k = chunks;
+    if (k.made != wordsMade || k.first.empty() || lo >= k.chunked)
+        return;
+    const size_t hi = lo + removed;
+    const size_t c = chunkOf(lo);
+    k.width[c] = -1;
+    for (size_t i = c + 1; i < k.first.size(); ++i) {
+        if (k.first[i] >= hi) {
+            k.first[i] = k.first[i] + added - removed;
+        } else {
+            // A chunk that began among the words replaced begins after the new ones.
+            k.first[i] = lo + added;
+            k.width[i] = -1;
+        }
+    }
+    k.chunked = k.chunked >= hi ? k.chunked + added - removed : lo + added;
+    // A chunk that many words were typed into is parted again.
+    const size_t from = k.first[c];
+    const size_t to = chunkEnd(c);
+    if (to - from > 4 * kChunkWords) {
+        std::vector<size_t> starts;
+        for (size_t at = from + kChunkWords; at < to; at += kChunkWords)
+            starts.push_back(at);
+        k.first.insert(k.first.begin() + qsizetype(c) + 1, starts.begin(), starts.end());
+        k.width.insert(k.width.begin() + qsizetype(c) + 1, starts.size(), -1.0);
+    }
+}
+
+std::pair<size_t, size_t> TextLine::wordsInView(const GapBuffer &buffer, Graphics &g, bool invisible, double x,
+                                                double width)
+{
+    if (!useChunks(g, invisible))
+        return {0, words.size()};
+    size_t from = words.size();
+    size_t to = words.size();
+    double left = 0;
+    for (size_t c = 0; c < chunks.first.size(); ++c) {
+        const double right = left + chunkWidth(buffer, g, invisible, c);
+        if (right >= x && from == words.size())
+            from = chunks.first[c];
+        if (left > x + width) {
+            to = chunks.first[c];
+            break;
+        }
+        left = right;
+    }
+    return {std::min(from, to), to};
 }
 
 void TextLine::keepWidths(std::vector<TextSegment> &made, const std::vector<TextSegment> &before)
@@ -244,13 +364,9 @@ void TextLine::keepWidths(std::vector<TextSegment> &made, const std::vector<Text
 
 bool TextLine::wordsCoverLine() const
 {
-    int at = 0;
-    for (const TextSegment &w : words) {
-        if (w.offset != at || w.length() <= 0)
-            return false;
-        at = w.EndOffset();
-    }
-    return at == length();
+    if (words.empty())
+        return length() == 0;
+    return words.front().offset == 0 && words.back().EndOffset() == length();
 }
 
 double WordWidthMemo::width(Graphics &g, const QString &text)
@@ -373,6 +489,20 @@ float TextLine::TextWidth(const GapBuffer &buffer, Graphics &g, bool invisible, 
     if (words.empty())
         return float(g.StringWidth(CodePoints::toQString(buffer.getText(offset, length()))));
 
+    if (useChunks(g, invisible)) {
+        // The chunks before the word that reaches upTo, its words before it, then the word itself
+        // as far as upTo.
+        const auto reaching = std::lower_bound(words.begin(), words.end(), upTo,
+                                               [](const TextSegment &w, int at) { return w.EndOffset() < at; });
+        const size_t k = size_t(reaching - words.begin());
+        double total = xOfWord(buffer, g, invisible, k);
+        if (k < words.size()) {
+            WordWidthMemo memo(false);
+            WordMeasure measure(*this, buffer, g, invisible, memo, words[k].offset, words[k].EndOffset());
+            total += measure.width(words[k], upTo);
+        }
+        return float(total);
+    }
     float total = 0;
     WordWidthMemo memo(words.size() > WordWidthMemo::kWords);
     WordMeasure measure(*this, buffer, g, invisible, memo, 0, upTo);
@@ -387,13 +517,19 @@ float TextLine::TextWidth(const GapBuffer &buffer, Graphics &g, bool invisible, 
 float TextLine::measureWords(const GapBuffer &buffer, Graphics &g, bool invisible, WordWidthMemo &memo, size_t first,
                             size_t last)
 {
-    last = std::min(last, words.size());
+    return float(measureSegments(buffer, g, invisible, memo, words, first, last));
+}
+
+double TextLine::measureSegments(const GapBuffer &buffer, Graphics &g, bool invisible, WordWidthMemo &memo,
+                                 std::vector<TextSegment> &list, size_t first, size_t last)
+{
+    last = std::min(last, list.size());
     if (first >= last)
         return 0;
     float total = 0;
-    WordMeasure measure(*this, buffer, g, invisible, memo, words[first].offset, words[last - 1].EndOffset());
+    WordMeasure measure(*this, buffer, g, invisible, memo, list[first].offset, list[last - 1].EndOffset());
     for (size_t i = first; i < last; ++i)
-        total += float(measure.width(words[i], length()));
+        total += float(measure.width(list[i], length()));
     return total;
 }
 

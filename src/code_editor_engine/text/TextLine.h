@@ -7,12 +7,15 @@
 
 #include <QString>
 
+#include <climits>
+#include <cstdint>
 #include <functional>
 #include <unordered_map>
 
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class GapBuffer;
@@ -57,6 +60,11 @@ public:
     // Once done: the words the line had before (a long line's many words take a while to let go
     // of).
     std::vector<TextSegment> takeReplacedWords();
+    // The words made so far, of a highlighting given up (as many as the line has, for a long
+    // line: they are let go of a part at a time).
+    std::vector<TextSegment> takeMadeWords();
+    // The line's text as read so far.
+    std::u32string takeText();
 
 private:
     friend class TextLine;
@@ -142,7 +150,12 @@ public:
     std::unique_ptr<LineHighlightProgress> BeginHighlight(HighlightDefinition *definition, const GapBuffer &buffer,
                                                           const std::shared_ptr<HighlightContext> &previousContext,
                                                           Color defaultColor) const;
-    bool ContinueHighlight(LineHighlightProgress &progress, const GapBuffer &buffer, int stretch);
+    // With a graphics to measure in, a long line's new words are given their widths (those of the
+    // words before where the same, else measured in g) a stretch of words per call before they
+    // are put in, with the running x positions over them, so the line is never measured whole
+    // at once.
+    bool ContinueHighlight(LineHighlightProgress &progress, const GapBuffer &buffer, int stretch,
+                           Graphics *g = nullptr, bool showInvisible = false);
 
     // Draws the line with its left edge at x and its baseline at y: text words in their colours
     // (textColor for a line not highlighted), spaces, tabs and line ends as marks when
@@ -159,12 +172,25 @@ public:
     // least one character.
     int PrinterPaint(const GapBuffer &buffer, Graphics &g, double x, double y, int maxWidth, Color textColor,
                      bool showInvisible, bool wrap);
-    // Appends a range (absolute offsets, this line only) for every word with a background.
-    void AppendHighlightedWords(std::vector<std::shared_ptr<CharSelection>> &list, int lineIndex) const;
+    // Appends a range (absolute offsets, this line only) for every word with a background, of
+    // the words first..last-1 (all by default).
+    void AppendHighlightedWords(std::vector<std::shared_ptr<CharSelection>> &list, int lineIndex, size_t first = 0,
+                                size_t last = SIZE_MAX) const;
 
     // Whether the words still cover exactly 0..length() (an edit changes the length of a line
-    // without splitting it again; such a line is split again before it is painted).
+    // without splitting it again; such a line is split again before it is painted). The words
+    // always lie in order without gap, so only their ends are looked at.
     bool wordsCoverLine() const;
+    // Of the words, those from first to last-1 reach into a canvas whose left edge lies at pixel
+    // x from the line's start and that is `width` pixels wide (all of them for a line of few
+    // words); words not yet measured are measured in g.
+    std::pair<size_t, size_t> wordsInView(const GapBuffer &buffer, Graphics &g, bool showInvisible, double x,
+                                          double width);
+    // Whether the line's words are all made and, but for a chunk or two (an edit's), measured in
+    // g's font settings: then its whole width costs no measure of the line.
+    bool widthsKnown(Graphics &g, bool showInvisible);
+    // Lines of more words than this keep running x positions over chunks of this many words.
+    static constexpr size_t kChunkWords = 512;
     // After delta (+1 or -1) characters were typed or deleted at the line-relative offset `at`
     // inside the line's text, its length already changed: the words around the edit are split
     // again from the buffer (in the colour of the word edited), those after it move, and every
@@ -202,6 +228,39 @@ protected:
 
 private:
     class WordMeasure;
+    // The running x positions of a line of many words: the words in chunks (chunk c holds the
+    // words from first[c] up to first[c + 1], the last one up to `chunked`), each chunk's width
+    // kept once measured (-1 until then), in the font settings named. An edit of a word leaves
+    // the chunks of the other words as they are, so the x of a word, what a canvas shows and the
+    // whole width are found by adding the chunks' widths, not those of every word before.
+    struct WordChunks {
+        std::vector<size_t> first;
+        std::vector<double> width;
+        size_t chunked = 0;
+        unsigned made = 0; // the words' making they belong to (wordsMade)
+        QString font;
+        double size = 0;
+        bool invisible = false;
+    };
+    // The words were made anew, or their widths let go of: the chunks are made again.
+    void wordsRemade() { ++wordsMade; }
+    // Whether the chunks serve this line (many words, no style of its own); brings them up to date
+    // with the words and g's font settings.
+    bool useChunks(Graphics &g, bool showInvisible);
+    double chunkWidth(const GapBuffer &buffer, Graphics &g, bool showInvisible, size_t c);
+    size_t chunkEnd(size_t c) const { return c + 1 < chunks.first.size() ? chunks.first[c + 1] : chunks.chunked; }
+    // The chunk holding the word at index (index < chunked).
+    size_t chunkOf(size_t index) const;
+    // The x at which the word at index starts (index <= words.size()), with the chunks in use.
+    double xOfWord(const GapBuffer &buffer, Graphics &g, bool showInvisible, size_t index);
+    // After the words lo..lo+removed-1 were replaced by `added` words.
+    void chunksEdited(size_t lo, size_t removed, size_t added);
+    // Measures segments first..last-1 of a list of this line's words as measureWords does; the
+    // sum of their widths.
+    double measureSegments(const GapBuffer &buffer, Graphics &g, bool showInvisible, WordWidthMemo &memo,
+                           std::vector<TextSegment> &list, size_t first, size_t last);
+    WordChunks chunks;
+    unsigned wordsMade = 0;
     bool splitting = false;
     bool wholePainted = true;
 };
