@@ -121,10 +121,10 @@ void chooseHeadFoot(const docWindow &doc)
 
 int threadsSetUpAhead()
 {
-    // Each thread's fonts take about 2.5 MB for a novel's two dozen styles: seven threads keep the
-    // novel open under 90 MB and lay out its first preview in about half a second (the others set
-    // their fonts up when the layout comes).
-    constexpr int kThreadsSetUpAhead = 7;
+    // Each thread's fonts take about 2.7 MB for a novel's two dozen styles (every thread maps the
+    // font files again): six threads keep the novel, launched and shown, under 90 MB; the others
+    // set their fonts up when the layout comes.
+    constexpr int kThreadsSetUpAhead = 6;
     return std::min(lineBreakThreads(), kThreadsSetUpAhead);
 }
 
