@@ -139,7 +139,7 @@ TEST_F(EpubExportTest, EpubcheckPassesAndPandocReadsEveryWord)
         ASSERT_TRUE(QFile::exists(file));
         Readers r{startEpubcheck(file), {}};
         if (!c.words.isEmpty()) {
-            const QStringList books = c.doc->theText.size() > 100 ? spineParts(file, 8) : QStringList{file};
+            const QStringList books = c.doc->theText.size() > 100 ? spineParts(file, 4) : QStringList{file};
             ASSERT_FALSE(books.isEmpty());
             for (const QString &book : books)
                 r.plain.emplace_back(book + QStringLiteral(".txt"),

@@ -412,6 +412,8 @@ TEST(EditFieldRuns, TheSnapshotKeyAndTheKeyAfterAClickDoNotGrowWithALongRun)
         }
         EXPECT_EQ(f.Text().size(), length);
     };
-    EXPECT_LT(cpuGrowthRatioBelow(2.0, keys, kLength, 5), 2.0);
+    // The larger text's keys miss the caches more while other programs fill them: more attempts,
+    // so that one runs while the machine is quieter.
+    EXPECT_LT(cpuGrowthRatioBelow(2.0, keys, kLength, 5, 5), 2.0);
     EXPECT_EQ(heldText.size(), 4 * kLength);
 }
