@@ -59,13 +59,20 @@ double growthRatioBelow(double limit, Work &&work, int n, int runs = 5, int atte
     return best;
 }
 
+// growthRatioBelow on a clock the caller gives.
+template <class Now, class Work>
+double growthRatioOnBelow(double limit, Now &&now, Work &&work, int n, int runs = 5, int attempts = 3)
+{
+    double best = std::numeric_limits<double>::max();
+    for (int a = 0; a < attempts && best >= limit; ++a)
+        best = std::min(best, growthRatioOn(now, work, n, runs));
+    return best;
+}
+
 // growthRatioBelow in the process's processor time: for work done here from start to end (no
 // waiting on timers or other programs), which a machine busy with other programs cannot skew.
 template <class Work>
 double cpuGrowthRatioBelow(double limit, Work &&work, int n, int runs = 5, int attempts = 3)
 {
-    double best = std::numeric_limits<double>::max();
-    for (int a = 0; a < attempts && best >= limit; ++a)
-        best = std::min(best, growthRatioOn(processCpuSeconds, work, n, runs));
-    return best;
+    return growthRatioOnBelow(limit, processCpuSeconds, work, n, runs, attempts);
 }

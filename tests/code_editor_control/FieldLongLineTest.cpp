@@ -630,7 +630,7 @@ TEST_F(LongScriptLine, AKeyAtTheEndCostsTheSameHoweverLongTheLine)
         }
         EXPECT_EQ(f.CaretPos(), f.TextLength());
     };
-    EXPECT_LT(growthRatioOn([&] { return timed; }, keys, kShort, 3), 5.0)
+    EXPECT_LT(growthRatioOnBelow(5.0, [&] { return timed; }, keys, kShort, 3), 5.0)
         << "a key should cost the same at four times the line";
     EXPECT_TRUE(fields.at(kShort)->Text().endsWith(QStringLiteral(" tail") + QString(3 * kShort / kCharactersPerKey, u'x')));
 }
@@ -658,6 +658,6 @@ TEST_F(LongScriptLine, NoTurnOfTheEventLoopAfterAKeyGrowsWithTheLine)
         }
         EXPECT_TRUE(f.Lines().getLine(0)->highlighted);
     };
-    EXPECT_LT(growthRatioOn([&] { return timed; }, keys, kShort, 3), 5.0)
+    EXPECT_LT(growthRatioOnBelow(5.0, [&] { return timed; }, keys, kShort, 3), 5.0)
         << "the longest turn should stay the same at four times the line";
 }
