@@ -17,6 +17,7 @@
 #include "bench/PeerTiming.h"
 
 #include "src/appshell/App.h"
+#include "src/appshell/ProgramSetUp.h"
 #include "src/document/records/PrintGlobals.h"
 #include "src/interchange/RTFexporter.h"
 #include "src/scripting/scriptModule.h"
@@ -50,17 +51,7 @@ namespace {
 // read; with spelling, the text is then checked word by word and the peak read again.
 int launchAndShow(bool spelling)
 {
-    QApplication::setApplicationName(QStringLiteral("Orvella"));
-    QApplication::setOrganizationName(QStringLiteral("Corvane Works"));
-    QApplication::setApplicationVersion(QStringLiteral(ORVELLA_VERSION));
-    QApplication::setDesktopFileName(QStringLiteral("orvella"));
-    Desktop::installLaunchHook();
-    GlobalsModule::setLaunchValues();
-    PrintGlobals::setLaunchValues();
-    PrintGlobals::installPrefsBindings();
-    FileTypes::_Initialize();
-    ovsFileTypes::_Initialize();
-    scriptModule::installPrefsBindings();
+    setUpProgram();
 
     App application;
     application.install();

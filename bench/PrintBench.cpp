@@ -36,6 +36,7 @@
 #include "bench/StyledProse.h"
 
 #include "src/appshell/App.h"
+#include "src/appshell/ProgramSetUp.h"
 #include "src/scripting/scriptModule.h"
 #include "src/appshell/Subsystems.h"
 #include "src/document/docWindow.h"
@@ -366,17 +367,7 @@ void runRound(const QString &kind)
 // BENCH_ROUND_KIND from the menu.
 int userRound()
 {
-    QApplication::setApplicationName(QStringLiteral("Orvella"));
-    QApplication::setOrganizationName(QStringLiteral("Corvane Works"));
-    QApplication::setApplicationVersion(QStringLiteral(ORVELLA_VERSION));
-    QApplication::setDesktopFileName(QStringLiteral("orvella"));
-    Desktop::installLaunchHook();
-    GlobalsModule::setLaunchValues();
-    PrintGlobals::setLaunchValues();
-    PrintGlobals::installPrefsBindings();
-    FileTypes::_Initialize();
-    ovsFileTypes::_Initialize();
-    scriptModule::installPrefsBindings();
+    setUpProgram();
 
     App application;
     application.install();

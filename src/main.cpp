@@ -1,13 +1,10 @@
 // The program entry: the framework layer, the application-wide properties, the file types, the
 // application object with its menu bar and handlers, and the event loop.
 #include "src/appshell/App.h"
-#include "src/document/records/PrintGlobals.h"
-#include "src/scripting/scriptModule.h"
+#include "src/appshell/ProgramSetUp.h"
 #include "src/shared/AppState.h"
 #include "src/shared/GlobalsModule.h"
-#include "src/storage/FileTypes.h"
 
-#include "platform/system/Desktop.h"
 #include "platform/ui/Window.h"
 
 #include <QApplication>
@@ -51,19 +48,8 @@ void keepAWindow(App &application)
 int main(int argc, char **argv)
 {
     QApplication qtApplication(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Orvella"));
-    QApplication::setOrganizationName(QStringLiteral("Corvane Works"));
-    QApplication::setApplicationVersion(QStringLiteral(ORVELLA_VERSION));
-    QApplication::setDesktopFileName(QStringLiteral("orvella"));
     QApplication::setQuitOnLastWindowClosed(false);
-    Desktop::installLaunchHook();
-
-    GlobalsModule::setLaunchValues();
-    PrintGlobals::setLaunchValues();
-    PrintGlobals::installPrefsBindings();
-    FileTypes::_Initialize();
-    ovsFileTypes::_Initialize();
-    scriptModule::installPrefsBindings();
+    setUpProgram();
 
     App application;
     // argv holds what the QApplication left of the command line, each name's bytes as given.
