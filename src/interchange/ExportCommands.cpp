@@ -77,7 +77,7 @@ std::optional<StyledText> preparedText(docWindow &doc, Kind kind)
             text = Interchange::inBufferForm(*section.sText, buffer);
     } else {
         doc.exportKind = kind == Kind::RTF ? QStringLiteral("RTF") : QStringLiteral("TEXT");
-        text = Interchange::inBufferForm(Interchange::combinedSections(doc, sections), buffer);
+        text = Interchange::combinedInBufferForm(doc, sections, buffer);
     }
     doc.nestedCount = 0;
     const StyledText joined = text;

@@ -76,6 +76,48 @@ void toBufferLineEnds(QString &text)
     }
 }
 
+// Takes runs one by one and gives the styled text the buffer would hold after setStyledText of
+// them all (see inBufferForm).
+class BufferFormRuns {
+public:
+    explicit BufferFormRuns(const EditField &buffer) : font_(buffer.TextFont()), size_(buffer.TextSize()) {}
+
+    void add(const StyleRun &source)
+    {
+        if (source.Text.isEmpty())
+            return;
+        StyleRun run = source;
+        if (run.Font.isEmpty())
+            run.Font = font_;
+        if (run.Size <= 0)
+            run.Size = size_;
+        toBufferLineEnds(run.Text);
+        if (havePending_ && pending_.sameStyle(run)) {
+            pending_.Text += run.Text;
+            return;
+        }
+        if (havePending_)
+            out_.AppendStyleRun(pending_);
+        pending_ = std::move(run);
+        havePending_ = true;
+    }
+
+    StyledText take()
+    {
+        if (havePending_)
+            out_.AppendStyleRun(pending_);
+        havePending_ = false;
+        return std::move(out_);
+    }
+
+private:
+    const QString font_;
+    const int size_;
+    StyledText out_;
+    StyleRun pending_;
+    bool havePending_ = false;
+};
+
 } // namespace
 
 namespace Interchange {
@@ -172,31 +214,10 @@ SectionSnapshot::SectionSnapshot(const docWindow &doc)
 
 StyledText inBufferForm(const StyledText &styled, const EditField &buffer)
 {
-    StyledText out;
-    StyleRun pending;
-    bool havePending = false;
-    for (int i = 0; i < styled.StyleRunCount(); ++i) {
-        const StyleRun &source = styled.StyleRun(i);
-        if (source.Text.isEmpty())
-            continue;
-        StyleRun run = source;
-        if (run.Font.isEmpty())
-            run.Font = buffer.TextFont();
-        if (run.Size <= 0)
-            run.Size = buffer.TextSize();
-        toBufferLineEnds(run.Text);
-        if (havePending && pending.sameStyle(run)) {
-            pending.Text += run.Text;
-            continue;
-        }
-        if (havePending)
-            out.AppendStyleRun(pending);
-        pending = std::move(run);
-        havePending = true;
-    }
-    if (havePending)
-        out.AppendStyleRun(pending);
-    return out;
+    BufferFormRuns out(buffer);
+    for (int i = 0; i < styled.StyleRunCount(); ++i)
+        out.add(styled.StyleRun(i));
+    return out.take();
 }
 
 StyledText plainInBufferForm(const QString &text, const EditField &buffer)
@@ -212,27 +233,41 @@ StyledText plainInBufferForm(const QString &text, const EditField &buffer)
     return inBufferForm(plain, buffer);
 }
 
-StyledText combinedSections(docWindow &doc, const SectionSnapshot &sections)
+namespace {
+
+// The join of combinedSections, each run handed to add in turn: the divider before each section,
+// then the section's runs.
+template <class Add>
+void joinSections(docWindow &doc, const SectionSnapshot &sections, Add &&add)
 {
     const QString kind = doc.exportKind;
     const QStringList names = gSectionRange.split(kTab);
     const int count = int(names.size());
-    StyledText joined;
     const int first = sections.number(names[0]);
     if (first >= sections.count())
-        return joined;
+        return;
     const bool showProgress = count > kProgressAbove;
     if (showProgress) {
         progressWindow::get().startProgress(QStringLiteral("Combining Sections..."), QString(), count);
         progressWindow::get().setBlocksOtherWindows(true);
     }
 
+    // The divider's style does not change during the join: looked up once, its text set for each.
+    StyleRun divider = createSectionDividerStyleRun(doc, QString());
+    auto addSection = [&](int index, const QString &separator) {
+        divider.Text = separator;
+        add(divider);
+        const StyledText &text = sections.text(index);
+        for (int r = 0; r < text.StyleRunCount(); ++r)
+            add(text.StyleRun(r));
+    };
+
     QString firstSeparator;
     if (kind == QLatin1String("PRINT"))
         firstSeparator = QString(kNul);
     else if (kind != QLatin1String("COMBINE"))
         firstSeparator = returnSectionDivider(sections.name(first));
-    styledTextModule::appendStyledText(joined, sections.text(first), createSectionDividerStyleRun(doc, firstSeparator));
+    addSection(first, firstSeparator);
     if (showProgress)
         progressWindow::get().updateProgress(sections.name(first), 1);
 
@@ -254,7 +289,7 @@ StyledText combinedSections(docWindow &doc, const SectionSnapshot &sections)
         } else {
             separator = returnSectionDivider(sections.name(index));
         }
-        styledTextModule::appendStyledText(joined, sections.text(index), createSectionDividerStyleRun(doc, separator));
+        addSection(index, separator);
     }
 
     if (showProgress) {
@@ -262,7 +297,22 @@ StyledText combinedSections(docWindow &doc, const SectionSnapshot &sections)
         progressWindow::get().resetMax(0);
         progressWindow::get().stopProgress();
     }
+}
+
+} // namespace
+
+StyledText combinedSections(docWindow &doc, const SectionSnapshot &sections)
+{
+    StyledText joined;
+    joinSections(doc, sections, [&joined](const StyleRun &run) { joined.AppendStyleRun(run); });
     return joined;
+}
+
+StyledText combinedInBufferForm(docWindow &doc, const SectionSnapshot &sections, const EditField &buffer)
+{
+    BufferFormRuns joined(buffer);
+    joinSections(doc, sections, [&joined](const StyleRun &run) { joined.add(run); });
+    return joined.take();
 }
 
 void combineSections(docWindow &doc)

@@ -63,6 +63,9 @@ StyledText plainInBufferForm(const QString &text, const EditField &buffer);
 // The sections named in gSectionRange joined, each after a separator run that depends on
 // exportKind (see combineSections), from the snapshot.
 StyledText combinedSections(docWindow &doc, const SectionSnapshot &sections);
+// The same in the runs the buffer would hold: inBufferForm(combinedSections(...)) without the
+// joined text in between.
+StyledText combinedInBufferForm(docWindow &doc, const SectionSnapshot &sections, const EditField &buffer);
 
 // Replaces hiddenEdit4's content by the sections named in gSectionRange, each after a separator
 // run that depends on exportKind:

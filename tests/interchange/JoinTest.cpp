@@ -135,3 +135,28 @@ TEST_F(JoinTest, TotalBytesCountsCharactersOfEverySection)
     docWindow *w = documentWith({{"A", QStringLiteral("d\u00E9j\u00E0")}, {"B", "xyz"}});
     EXPECT_EQ(Interchange::returnTotalBytes(*w), 7);
 }
+
+// The exports take the join straight in the buffer's runs: the same runs as the buffer filled
+// with the join, for every kind, with runs of one style meeting across a divider or a section end.
+TEST_F(JoinTest, TheJoinInTheBuffersRunsIsTheBufferFilledWithTheJoin)
+{
+    docWindow *w = documentWith({{"A", ""}, {"B", ""}, {"Empty", ""}, {"C", ""}});
+    const StyleRun unset = run(QStringLiteral("no font\u2029or size\u2028here"), QString(), 0);
+    setSection(w, 1, styled({run("a1\u2029", "Times", 14, true), run(QString()), unset, run("tail", "Geneva", 12)}));
+    setSection(w, 2, styled({run("b1", "Geneva", 12), run("\uFDD0b2\uFDD1", "Geneva", 12), unset}));
+    setSection(w, 4, styled({unset, run("c1\r", "Courier", 9, false, Color(255, 0, 0))}));
+    gSectionDividerText = QStringLiteral("<name>:");
+    EditField &buffer = *w->hiddenEdit4;
+    for (const QString &divider : {QStringLiteral("<None>"), w->theStylesheet[1].name}) {
+        gDefaultDividerStyle = divider;
+        for (const char *kind : {"TEXT", "RTF", "COMBINE", "PRINT"}) {
+            w->exportKind = QString::fromLatin1(kind);
+            gSectionRange = QStringLiteral("A\tB\tEmpty\tC");
+            const Interchange::SectionSnapshot sections(*w);
+            const StyledText joined = Interchange::combinedInBufferForm(*w, sections, buffer);
+            buffer.setStyledText(Interchange::combinedSections(*w, sections));
+            EXPECT_EQ(joined, buffer.StyledText()) << kind << " " << divider.toStdString();
+            EXPECT_EQ(joined, Interchange::inBufferForm(Interchange::combinedSections(*w, sections), buffer)) << kind;
+        }
+    }
+}
