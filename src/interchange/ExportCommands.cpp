@@ -61,8 +61,9 @@ QString documentName(const docWindow &doc, const QString &ending)
 }
 
 // The chosen sections, one by itself or several joined, with their inserts expanded, in the runs
-// the hidden buffer would hold; none when the window closed meanwhile.
-std::optional<StyledText> preparedText(docWindow &doc, Kind kind)
+// the hidden buffer would hold; none when the window closed meanwhile. With codes, the codes of
+// every removal that stand in the text found in the same pass as the inserts.
+std::optional<StyledText> preparedText(docWindow &doc, Kind kind, Interchange::CodesFound *codes = nullptr)
 {
     if (doc.theText.size() < 2)
         return std::nullopt;
@@ -81,12 +82,19 @@ std::optional<StyledText> preparedText(docWindow &doc, Kind kind)
     }
     doc.nestedCount = 0;
     const StyledText joined = text;
-    if (Interchange::HTMLHandleInsert(doc, sections, text) == Interchange::ExpandResult::WindowClosed)
+    const Interchange::CodesFound found = Interchange::findCodes(text, Interchange::AllCodes);
+    if (Interchange::HTMLHandleInsert(doc, sections, text, found) == Interchange::ExpandResult::WindowClosed)
         return std::nullopt;
     // No insert expanded: the text is still the one just put in the buffer's runs.
-    if (text == joined)
+    if (text == joined) {
+        if (codes)
+            *codes = found;
         return text;
-    return Interchange::inBufferForm(text, buffer);
+    }
+    text = Interchange::inBufferForm(text, buffer);
+    if (codes)
+        *codes = Interchange::findCodes(text, Interchange::AllCodes);
+    return text;
 }
 
 bool removeAllCodes(docWindow &doc, StyledText &text)
@@ -197,8 +205,9 @@ void menuExportPalmDOC(docWindow &doc)
     const FolderItem file = GetSaveFolderItem(QStringLiteral("exportPalmDOC"), documentName(doc, QStringLiteral(".pdb")));
     if (!file || chosenCount() == 0 || !alive.isOpen())
         return;
-    std::optional<StyledText> text = preparedText(doc, Kind::PalmDOC);
-    if (!text || !removeAllCodes(doc, *text))
+    Interchange::CodesFound codes;
+    std::optional<StyledText> text = preparedText(doc, Kind::PalmDOC, &codes);
+    if (!text || !Interchange::removeOutputCodes(doc, *text, Interchange::AllCodes, codes))
         return;
     const QString error = DOCModule::savePalmDOCFile(file, *text);
     if (!error.isEmpty())

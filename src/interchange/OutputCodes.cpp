@@ -341,10 +341,29 @@ bool removeFixed(docWindow &doc, StyledText &text, const QStringList &codesInOrd
 
 } // namespace
 
+namespace {
+ExpandResult expandFound(docWindow &doc, const SectionSnapshot &sections, StyledText &text, qint64 budget);
+} // namespace
+
 ExpandResult HTMLHandleInsert(docWindow &doc, const SectionSnapshot &sections, StyledText &text, qint64 budget)
 {
     if (!holdsCode(text, kInsertCode))
         return ExpandResult::Complete; // nothing to expand: the text stays as it is
+    return expandFound(doc, sections, text, budget);
+}
+
+ExpandResult HTMLHandleInsert(docWindow &doc, const SectionSnapshot &sections, StyledText &text,
+                              const CodesFound &found, qint64 budget)
+{
+    if (!found.inserts)
+        return ExpandResult::Complete;
+    return expandFound(doc, sections, text, budget);
+}
+
+namespace {
+
+ExpandResult expandFound(docWindow &doc, const SectionSnapshot &sections, StyledText &text, qint64 budget)
+{
     const codes::SectionLookup lookup = [&](const QString &name, int &index) -> const StyledText * {
         index = sections.firstOfName(name);
         return index == 0 ? nullptr : &sections.text(index);
@@ -361,6 +380,8 @@ ExpandResult HTMLHandleInsert(docWindow &doc, const SectionSnapshot &sections, S
     }
     return expanded.result;
 }
+
+} // namespace
 
 ExpandResult HTMLHandleInsert(docWindow &doc, qint64 budget)
 {
@@ -404,19 +425,29 @@ bool removeHCodes(docWindow &doc, StyledText &text)
     return removeFixed(doc, text, {QStringLiteral("<H>"), QStringLiteral("</H>")});
 }
 
-bool removeOutputCodes(docWindow &doc, StyledText &text, int removals)
+namespace {
+
+struct RemovalStep {
+    Removal removal;
+    bool (*remove)(docWindow &, StyledText &);
+    QStringList codes;
+};
+
+const QList<RemovalStep> &removalSteps()
 {
-    struct Step {
-        Removal removal;
-        bool (*remove)(docWindow &, StyledText &);
-        QStringList codes;
-    };
-    static const QList<Step> steps = {
+    static const QList<RemovalStep> steps = {
         {PageCodes, removeCodes, {QStringLiteral("<N>"), QStringLiteral("<C>")}},
         {BookmarkCodes, removeBookmarkCodes, {QStringLiteral("<bookmark "), QStringLiteral("<bookmark>"), QStringLiteral("<tab>")}},
         {InsertCodes, removeInsertCodes, {QStringLiteral("<link "), QStringLiteral("<insert ")}},
         {HCodes, removeHCodes, {QStringLiteral("<H>"), QStringLiteral("</H>")}},
     };
+    return steps;
+}
+
+// The kinds of code among removals that stand in the text and, with inserts, whether an insert
+// code does, found in one pass over its '<'s.
+CodesFound presentCodes(const StyledText &text, int removals, bool inserts)
+{
     // The codes by the letter after their '<', folded: most '<'s are followed by a letter that
     // opens no code, or one, and need not be held against every code.
     struct Candidate {
@@ -425,33 +456,48 @@ bool removeOutputCodes(docWindow &doc, StyledText &text, int removals)
     };
     static const std::array<std::vector<Candidate>, 128> bySecond = [] {
         std::array<std::vector<Candidate>, 128> table;
-        for (const Step &step : steps) {
+        for (const RemovalStep &step : removalSteps()) {
             for (const QString &code : step.codes)
                 table[codes::foldAscii(code[1].unicode())].push_back({step.removal, &code});
         }
         return table;
     }();
-    // The kinds of code that stand in the text, found in one pass over its '<'s.
-    auto present = [removals](const StyledText &styled) {
-        int found = 0;
-        forEachOpening(styled, [&](QStringView window) {
-            if (window.size() < 2 || window[1].unicode() >= 128)
-                return;
-            for (const Candidate &c : bySecond[codes::foldAscii(window[1].unicode())]) {
-                if ((removals & c.removal) && !(found & c.removal) && codes::codeAt(window, 0, *c.code))
-                    found |= c.removal;
-            }
-        });
-        return found;
-    };
-    int found = present(text);
+    CodesFound found;
+    forEachOpening(text, [&](QStringView window) {
+        if (window.size() < 2 || window[1].unicode() >= 128)
+            return;
+        for (const Candidate &c : bySecond[codes::foldAscii(window[1].unicode())]) {
+            if ((removals & c.removal) && !(found.removals & c.removal) && codes::codeAt(window, 0, *c.code))
+                found.removals |= c.removal;
+        }
+        if (inserts && !found.inserts && codes::codeAt(window, 0, kInsertCode))
+            found.inserts = true;
+    });
+    return found;
+}
+
+} // namespace
+
+CodesFound findCodes(const StyledText &text, int removals)
+{
+    return presentCodes(text, removals, true);
+}
+
+bool removeOutputCodes(docWindow &doc, StyledText &text, int removals)
+{
+    return removeOutputCodes(doc, text, removals, presentCodes(text, removals, false));
+}
+
+bool removeOutputCodes(docWindow &doc, StyledText &text, int removals, const CodesFound &codes)
+{
+    int found = codes.removals & removals;
     bool changed = false;
-    for (const Step &step : steps) {
+    for (const RemovalStep &step : removalSteps()) {
         if (!(found & step.removal))
             continue;
         if (!step.remove(doc, text))
             return false;
-        found = present(text);
+        found = presentCodes(text, removals, false).removals;
         changed = true;
     }
     if (changed)

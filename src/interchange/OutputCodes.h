@@ -45,6 +45,17 @@ ExpandResult HTMLHandleInsert(docWindow &doc, qint64 budget = kMostInsertedChara
 ExpandResult HTMLHandleInsert(docWindow &doc, const SectionSnapshot &sections, StyledText &text,
                               qint64 budget = kMostInsertedCharacters);
 
+// What one pass over a text finds: whether it holds an insert code, and which of the removals'
+// codes (see removeOutputCodes) stand in it.
+struct CodesFound {
+    bool inserts = false;
+    int removals = 0;
+};
+CodesFound findCodes(const StyledText &text, int removals);
+// HTMLHandleInsert on a text whose codes findCodes found: no pass of its own to look for inserts.
+ExpandResult HTMLHandleInsert(docWindow &doc, const SectionSnapshot &sections, StyledText &text,
+                              const CodesFound &found, qint64 budget = kMostInsertedCharacters);
+
 // Each returns false when the window closed while it let events run (the buffer, or text, is
 // then left as it was). Each works on hiddenEdit4, or on the text given.
 // Every "<N>", then every "<C>" deleted.
@@ -64,6 +75,8 @@ bool removeHCodes(docWindow &doc, StyledText &text);
 // is passed over. The result is in the runs the hidden buffer would hold.
 enum Removal { PageCodes = 1, BookmarkCodes = 2, InsertCodes = 4, HCodes = 8, AllCodes = 15 };
 bool removeOutputCodes(docWindow &doc, StyledText &text, int removals);
+// The same on a text whose codes findCodes found with the same removals, unchanged since.
+bool removeOutputCodes(docWindow &doc, StyledText &text, int removals, const CodesFound &found);
 
 // The same work on a styled text, for outputs and tests that hold one.
 namespace codes {

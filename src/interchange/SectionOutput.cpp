@@ -16,6 +16,7 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <cstring>
 
 using namespace GlobalsModule;
@@ -55,11 +56,10 @@ void toBufferLineEnds(QString &text)
     auto isMark = [](char16_t c) {
         return c >= 0x2028 && (c <= 0x2029 || c == 0xFDD0 || c == 0xFDD1);
     };
-    // Four units at a time, looked at one by one only when one of them is U+2000 or above.
-    for (quint64 four; first + 4 <= size; first += 4) {
-        std::memcpy(&four, units + first, sizeof four);
-        if ((four & 0xE000E000E000E000ULL)
-            && (isMark(units[first]) || isMark(units[first + 1]) || isMark(units[first + 2]) || isMark(units[first + 3])))
+    // Sixteen units at a time, looked at one by one only when one of them is U+2000 or above.
+    for (quint64 w[4]; first + 16 <= size; first += 16) {
+        std::memcpy(w, units + first, sizeof w);
+        if (((w[0] | w[1] | w[2] | w[3]) & 0xE000E000E000E000ULL) && std::any_of(units + first, units + first + 16, isMark))
             break;
     }
     while (first < size && !isMark(units[first]))

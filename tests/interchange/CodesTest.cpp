@@ -151,3 +151,40 @@ TEST_F(CodesTest, RemovalKeepsTheRunsAroundACodeAndATabTakesTheCodesStyle)
     EXPECT_EQ(s.StyleAt(3).Font, "Courier");
     EXPECT_EQ(s.StyleAt(4).Font, "Monaco");
 }
+
+// One pass finds the insert codes and the codes of each removal asked for, a code cut across
+// runs too; a removal given what that pass found removes as the one that looks for itself.
+TEST_F(CodesTest, OnePassFindsInsertsAndTheRemovalsCodes)
+{
+    docWindow *w = documentWith({{"A", "a"}});
+    struct Case {
+        const char *name;
+        StyledText text;
+        int removals;
+        bool inserts;
+        int found;
+        QString removed;
+    };
+    const QList<Case> cases = {
+        {"none", styled({run("a < b <notes> c")}), AllCodes, false, 0, "a < b <notes> c"},
+        {"page", styled({run("a<n>b<C>c")}), AllCodes, false, PageCodes, "abc"},
+        {"bookmark and tab", styled({run("a<bookmark x>b<TAB>c")}), AllCodes, false, BookmarkCodes, "ab\tc"},
+        {"insert", styled({run("a<insert Nobody>b<link x>c")}), AllCodes, true, InsertCodes, "abc"},
+        {"H", styled({run("a<h>b</H>c")}), AllCodes, false, HCodes, "abc"},
+        {"cut across runs", styled({run("a<"), run("bo", "Times"), run("okmark>b</"), run("H>c<in"), run("sert z>")}),
+         AllCodes, true, BookmarkCodes | HCodes | InsertCodes, "abc"},
+        {"only the removals asked for", styled({run("a<N>b<H>c")}), HCodes, false, HCodes, "a<N>bc"},
+        {"an insert not removed", styled({run("a<insert B>c<C>")}), PageCodes, true, PageCodes, "a<insert B>c"},
+    };
+    for (const Case &c : cases) {
+        const CodesFound found = findCodes(c.text, c.removals);
+        EXPECT_EQ(found.inserts, c.inserts) << c.name;
+        EXPECT_EQ(found.removals, c.found) << c.name;
+        StyledText once = c.text;
+        StyledText alone = c.text;
+        ASSERT_TRUE(removeOutputCodes(*w, once, c.removals, found)) << c.name;
+        ASSERT_TRUE(removeOutputCodes(*w, alone, c.removals)) << c.name;
+        EXPECT_EQ(once.Text(), c.removed) << c.name;
+        EXPECT_EQ(once, alone) << c.name;
+    }
+}
