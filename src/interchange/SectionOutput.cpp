@@ -17,6 +17,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 using namespace GlobalsModule;
@@ -235,6 +236,13 @@ StyledText plainInBufferForm(const QString &text, const EditField &buffer)
 
 namespace {
 
+JoinClock gJoinClock = nullptr;
+
+qint64 steadyMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 // The join of combinedSections, each run handed to add in turn: the divider before each section,
 // then the section's runs.
 template <class Add>
@@ -247,6 +255,8 @@ void joinSections(docWindow &doc, const SectionSnapshot &sections, Add &&add)
     if (first >= sections.count())
         return;
     const bool showProgress = count > kProgressAbove;
+    const JoinClock clock = gJoinClock ? gJoinClock : steadyMs;
+    qint64 lastUpdate = 0;
     if (showProgress) {
         progressWindow::get().startProgress(QStringLiteral("Combining Sections..."), QString(), count);
         progressWindow::get().setBlocksOtherWindows(true);
@@ -268,13 +278,20 @@ void joinSections(docWindow &doc, const SectionSnapshot &sections, Add &&add)
     else if (kind != QLatin1String("COMBINE"))
         firstSeparator = returnSectionDivider(sections.name(first));
     addSection(first, firstSeparator);
-    if (showProgress)
+    if (showProgress) {
+        lastUpdate = clock();
         progressWindow::get().updateProgress(sections.name(first), 1);
+    }
 
     for (int i = 2; i <= count; ++i) {
         const int index = sections.number(names[i - 1]);
-        if (showProgress && i % 5 == 0)
-            progressWindow::get().updateProgress(sections.name(index) + QStringLiteral("..."), 5);
+        if (showProgress) {
+            const qint64 now = clock();
+            if (now - lastUpdate >= kJoinProgressEveryMs) {
+                lastUpdate = now;
+                progressWindow::get().updateProgressDirect(sections.name(index) + QStringLiteral("..."), i);
+            }
+        }
         if (index == 1)
             break; // a name no section has, or section 1 named again
         if (sections.isEmpty(index))
@@ -300,6 +317,8 @@ void joinSections(docWindow &doc, const SectionSnapshot &sections, Add &&add)
 }
 
 } // namespace
+
+void setJoinClock(JoinClock clock) { gJoinClock = clock; }
 
 StyledText combinedSections(docWindow &doc, const SectionSnapshot &sections)
 {

@@ -67,6 +67,15 @@ StyledText combinedSections(docWindow &doc, const SectionSnapshot &sections);
 // joined text in between.
 StyledText combinedInBufferForm(docWindow &doc, const SectionSnapshot &sections, const EditField &buffer);
 
+// A join of more than 25 names shows the progress window, whose updates let events run. It updates
+// it at the first section, at the end, and in between at the first section once kJoinProgressEveryMs
+// has passed since the update before: Escape and Cancel are seen within that time, and a join of a
+// few milliseconds does not spend them running events.
+constexpr qint64 kJoinProgressEveryMs = 15;
+// The clock in ms the join paces its updates by: the steady clock, or (for tests) the one given.
+using JoinClock = qint64 (*)();
+void setJoinClock(JoinClock clock);
+
 // Replaces hiddenEdit4's content by the sections named in gSectionRange, each after a separator
 // run that depends on exportKind:
 //   "TEXT", "RTF", "HTML"  the divider text (returnSectionDivider of the section's own name)
@@ -75,7 +84,7 @@ StyledText combinedInBufferForm(docWindow &doc, const SectionSnapshot &sections,
 //                          "<N>" before each later one
 // The first name is always joined (section 1 when no section has it); a later section with empty
 // text adds nothing, and a later name no section has ends the join. Shows the progress window
-// for more than 25 names.
+// for more than 25 names (see kJoinProgressEveryMs).
 void combineSections(docWindow &doc);
 
 // A run holding text in the divider style: unstyled for gDefaultDividerStyle "<None>" (any case),

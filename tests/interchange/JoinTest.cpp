@@ -3,13 +3,22 @@
 #include "src/interchange/SectionOutput.h"
 #include "src/shared/DialogHandOver.h"
 #include "src/shared/PreferenceValues.h"
+#include "src/shared/progressWindow.h"
 
 #include "platform/text/StyledText.h"
 #include "platform/ui/Window.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
 using namespace GlobalsModule;
 
 namespace {
+
+// A clock the test drives: each reading is one millisecond later than the one before.
+qint64 gDrivenNow = 0;
+qint64 drivenClock() { return ++gDrivenNow; }
 
 class JoinTest : public InterchangeTest {
 protected:
@@ -159,4 +168,53 @@ TEST_F(JoinTest, TheJoinInTheBuffersRunsIsTheBufferFilledWithTheJoin)
             EXPECT_EQ(joined, Interchange::inBufferForm(Interchange::combinedSections(*w, sections), buffer)) << kind;
         }
     }
+}
+
+// A long join lets events run at its first section and then once kJoinProgressEveryMs has passed:
+// an Escape pressed during it closes the progress window within that time (on a clock that moves
+// one millisecond a section), and the join goes on to the end.
+TEST_F(JoinTest, EscapeDuringALongJoinIsSeenWithinOneProgressInterval)
+{
+    QList<QPair<QString, QString>> list;
+    QStringList names;
+    QStringList texts;
+    for (int i = 1; i <= 200; ++i) {
+        list.append({QStringLiteral("S%1").arg(i), QStringLiteral("s%1").arg(i)});
+        names.append(list.last().first);
+        texts.append(list.last().second);
+    }
+    docWindow *w = documentWith(list);
+    gDrivenNow = 0;
+    Interchange::setJoinClock(drivenClock);
+    QString title;
+    qint64 pressedAt = -1;
+    qint64 seenAt = -1;
+    bool openWhenSeen = true;
+    // Runs at the first update, the first time the join lets events run.
+    QMetaObject::invokeMethod(
+        qApp,
+        [&] {
+            title = progressWindow::get().Title();
+            pressedAt = gDrivenNow;
+            QWidget *target = progressWindow::get().qtWidget();
+            const QString escape(QChar(27));
+            QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, escape));
+            QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier, escape));
+            QMetaObject::invokeMethod(
+                qApp,
+                [&] {
+                    seenAt = gDrivenNow;
+                    openWhenSeen = progressWindow::running();
+                },
+                Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
+    const QString joined = join(w, "COMBINE", names.join(QChar(9)));
+    Interchange::setJoinClock(nullptr);
+    EXPECT_EQ(title, "Combining Sections...");
+    ASSERT_GE(pressedAt, 1) << "the first update let events run";
+    ASSERT_GT(seenAt, pressedAt) << "a later update let events run";
+    EXPECT_LE(seenAt - pressedAt, Interchange::kJoinProgressEveryMs);
+    EXPECT_FALSE(openWhenSeen) << "Escape closed the progress window";
+    EXPECT_EQ(joined, texts.join(QChar(13)));
 }
