@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <thread>
 #include <vector>
 
 namespace Interchange {
@@ -260,17 +261,19 @@ StyledText replaceFixedCode(const StyledText &source, const QString &code, const
 namespace {
 
 const QString kInsertCode = QStringLiteral("<insert ");
+// Texts of at least this many units in all are looked through for codes on several threads.
+constexpr qint64 kUnitsPerThread = 256 * 1024;
 // Longer than every code looked for before a removal or an expansion.
 constexpr qsizetype kLongestCode = 16;
 
-// Calls visit with each "<" of the runs' text and the characters after it, kLongestCode in all
+// Calls visit with each "<" of the runs' text (of the runs firstRun .. lastRun - 1 when given) and the characters after it, kLongestCode in all
 // where the text has them, across run ends; the whole text is never joined.
 template <class Visit>
-void forEachOpening(const StyledText &text, Visit &&visit)
+void forEachOpening(const StyledText &text, int firstRun, int lastRun, Visit &&visit)
 {
     const int n = text.StyleRunCount();
     char16_t across[kLongestCode];
-    for (int r = 0; r < n; ++r) {
+    for (int r = firstRun; r < lastRun; ++r) {
         const QString &t = text.StyleRun(r).Text;
         for (qsizetype i = t.indexOf(u'<'); i >= 0; i = t.indexOf(u'<', i + 1)) {
             if (i + kLongestCode <= t.size()) {
@@ -288,6 +291,12 @@ void forEachOpening(const StyledText &text, Visit &&visit)
             visit(QStringView(across, size));
         }
     }
+}
+
+template <class Visit>
+void forEachOpening(const StyledText &text, Visit &&visit)
+{
+    forEachOpening(text, 0, text.StyleRunCount(), visit);
 }
 
 bool holdsCode(const StyledText &text, const QString &code)
@@ -462,18 +471,48 @@ CodesFound presentCodes(const StyledText &text, int removals, bool inserts)
         }
         return table;
     }();
-    CodesFound found;
-    forEachOpening(text, [&](QStringView window) {
-        if (window.size() < 2 || window[1].unicode() >= 128)
-            return;
-        for (const Candidate &c : bySecond[codes::foldAscii(window[1].unicode())]) {
-            if ((removals & c.removal) && !(found.removals & c.removal) && codes::codeAt(window, 0, *c.code))
-                found.removals |= c.removal;
-        }
-        if (inserts && !found.inserts && codes::codeAt(window, 0, kInsertCode))
-            found.inserts = true;
-    });
-    return found;
+    auto findIn = [&](int firstRun, int lastRun) {
+        CodesFound found;
+        forEachOpening(text, firstRun, lastRun, [&](QStringView window) {
+            if (window.size() < 2 || window[1].unicode() >= 128)
+                return;
+            for (const Candidate &c : bySecond[codes::foldAscii(window[1].unicode())]) {
+                if ((removals & c.removal) && !(found.removals & c.removal) && codes::codeAt(window, 0, *c.code))
+                    found.removals |= c.removal;
+            }
+            if (inserts && !found.inserts && codes::codeAt(window, 0, kInsertCode))
+                found.inserts = true;
+        });
+        return found;
+    };
+    // A long text is looked through in consecutive pieces of runs, each on a thread of its own.
+    const int runs = text.StyleRunCount();
+    const int threads = int(std::clamp<qint64>(text.Length() / kUnitsPerThread, 1,
+                                               std::max(1u, std::thread::hardware_concurrency())));
+    if (threads <= 1 || runs < 2)
+        return findIn(0, runs);
+    std::vector<int> firstRun{0};
+    qint64 done = 0;
+    for (int r = 0; r + 1 < runs; ++r) {
+        done += text.StyleRun(r).Text.size();
+        if (done * threads >= text.Length() * qint64(firstRun.size()))
+            firstRun.push_back(r + 1);
+    }
+    firstRun.push_back(runs);
+    const size_t pieces = firstRun.size() - 1;
+    std::vector<CodesFound> found(pieces);
+    std::vector<std::thread> workers;
+    for (size_t k = 1; k < pieces; ++k)
+        workers.emplace_back([&, k] { found[k] = findIn(firstRun[k], firstRun[k + 1]); });
+    found[0] = findIn(firstRun[0], firstRun[1]);
+    for (std::thread &worker : workers)
+        worker.join();
+    CodesFound all;
+    for (const CodesFound &piece : found) {
+        all.inserts |= piece.inserts;
+        all.removals |= piece.removals;
+    }
+    return all;
 }
 
 } // namespace

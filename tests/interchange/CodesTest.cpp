@@ -188,3 +188,34 @@ TEST_F(CodesTest, OnePassFindsInsertsAndTheRemovalsCodes)
         EXPECT_EQ(once, alone) << c.name;
     }
 }
+
+// A long text is looked through in pieces on several threads: a code cut across any two runs,
+// wherever the pieces meet, is found, and so is one in the last run.
+TEST_F(CodesTest, ALongTextsCodesAreFoundWhereverTheyStand)
+{
+    const QString filler(20000, QChar(u'x'));
+    constexpr int kRuns = 40;
+    auto longText = [&](int cutAt) {
+        StyledText text;
+        for (int r = 0; r < kRuns; ++r) {
+            QString t = filler;
+            if (r == cutAt - 1)
+                t += QStringLiteral("<bookm");
+            if (r == cutAt)
+                t.prepend(QStringLiteral("ark>"));
+            text.AppendStyleRun(run(t, r % 2 ? QStringLiteral("Times") : QStringLiteral("Geneva")));
+        }
+        return text;
+    };
+    EXPECT_EQ(findCodes(longText(-1), AllCodes).removals, 0);
+    for (int cutAt = 1; cutAt < kRuns; ++cutAt) {
+        const CodesFound found = findCodes(longText(cutAt), AllCodes);
+        EXPECT_EQ(found.removals, BookmarkCodes) << cutAt;
+        EXPECT_FALSE(found.inserts) << cutAt;
+    }
+    StyledText last = longText(-1);
+    last.AppendStyleRun(run(QStringLiteral("<insert A>")));
+    const CodesFound found = findCodes(last, AllCodes);
+    EXPECT_TRUE(found.inserts);
+    EXPECT_EQ(found.removals, InsertCodes);
+}
