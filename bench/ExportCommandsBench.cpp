@@ -40,7 +40,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -229,6 +232,15 @@ BENCHMARK(Txt2pdbdoc)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions
 
 class Comparison : public BestOfRepetitions<KeepTimes> {
 public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        BestOfRepetitions<KeepTimes>::ReportRuns(runs);
+        for (const Run &run : runs) {
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                repetitions_[run.benchmark_name()].push_back(run.GetAdjustedRealTime());
+        }
+    }
+
     void Finalize() override
     {
         ConsoleReporter::Finalize();
@@ -244,6 +256,7 @@ public:
         std::printf("  growth from %d to %d sections: %.2f (linear: about 4)\n", kNovelSections / 4, kNovelSections,
                     small > 0 ? large / small : 0.0);
         line("Export as Palm DOC", "ExportPalmDOC" + novel, "Txt2pdbdoc", "txt2pdbdoc -c", "within 1.5x txt2pdbdoc");
+        spread("ExportPalmDOC" + novel, "Txt2pdbdoc", "txt2pdbdoc -c");
         growth("Export as Palm DOC", "ExportPalmDOC" + novel, "ExportPalmDOC" + fourNovels);
         std::printf("  Export as Palm DOC over an earlier export (waits for the disk): %.1f ms\n",
                     timeStartingWith("ExportPalmDOCOverEarlier"));
@@ -256,6 +269,35 @@ public:
     }
 
 private:
+    // The median and the worst of every repetition of ours and of the peer, and their ratios.
+    void spread(const std::string &ours, const std::string &peer, const char *peerName)
+    {
+        const std::vector<double> mine = repetitionsStartingWith(ours);
+        const std::vector<double> theirs = repetitionsStartingWith(peer);
+        if (mine.empty() || theirs.empty())
+            return;
+        const auto median = [](const std::vector<double> &times) { return times[times.size() / 2]; };
+        std::printf("  median of %zu runs: ours %.1f ms, %s %.1f ms, ours / %s %.2f; worst: ours %.1f ms, %s %.1f ms, "
+                    "ours / %s %.2f\n",
+                    mine.size(), median(mine), peerName, median(theirs), peerName, median(mine) / median(theirs),
+                    mine.back(), peerName, theirs.back(), peerName, mine.back() / theirs.back());
+    }
+
+    // The times of every repetition of the first benchmark whose name starts with prefix, sorted.
+    std::vector<double> repetitionsStartingWith(const std::string &prefix) const
+    {
+        for (const auto &[name, times] : repetitions_) {
+            if (name.rfind(prefix, 0) == 0) {
+                std::vector<double> sorted = times;
+                std::sort(sorted.begin(), sorted.end());
+                return sorted;
+            }
+        }
+        return {};
+    }
+
+    std::map<std::string, std::vector<double>> repetitions_;
+
     void growth(const char *what, const std::string &one, const std::string &four)
     {
         const double small = timeStartingWith(one);
