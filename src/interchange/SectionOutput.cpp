@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <vector>
 
 using namespace GlobalsModule;
 
@@ -98,7 +99,7 @@ public:
             return;
         }
         if (havePending_)
-            out_.AppendStyleRun(pending_);
+            runs_.push_back(std::move(pending_));
         pending_ = std::move(run);
         havePending_ = true;
     }
@@ -106,15 +107,16 @@ public:
     StyledText take()
     {
         if (havePending_)
-            out_.AppendStyleRun(pending_);
+            runs_.push_back(std::move(pending_));
         havePending_ = false;
-        return std::move(out_);
+        return StyledText(std::move(runs_));
     }
 
 private:
     const QString font_;
     const int size_;
-    StyledText out_;
+    // Moved into the styled text whole at the end, not copied in one by one.
+    std::vector<StyleRun> runs_;
     StyleRun pending_;
     bool havePending_ = false;
 };
