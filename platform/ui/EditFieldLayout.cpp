@@ -368,16 +368,22 @@ EditFieldLayout::Block EditFieldLayout::measure(const QTextBlock &block) const
     const bool sampled = sliced && width > 0 && block.length() > kSampledFrom;
     int counted = 0;
     std::vector<Stretch> formats;
+    // A fragment's place is the sum of the lengths before it: asking the fragment for it costs a
+    // walk up the document's tree, once per style run of a long paragraph.
+    int at = block.position();
     for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
-        Metrics &m = metricsFor(fragment.charFormatIndex());
+        const int start = at;
+        const int length = fragment.length();
+        at += length;
+        const int formatIndex = fragment.charFormatIndex();
+        Metrics &m = metricsFor(formatIndex);
         if (sliced)
-            addStretch(formats, fragment.position() - block.position(), styleOf(fragment.charFormatIndex()));
+            addStretch(formats, start - block.position(), styleOf(formatIndex));
         lineHeight = std::max(lineHeight, m.height);
         if (sampled && counted >= kSampledChars)
             continue;
-        const QString text = sampled ? textBetween(fragment.position(), fragment.position() + std::min(fragment.length(), kSampledChars - counted))
-                                     : fragment.text();
+        const QString text = sampled ? textBetween(start, start + std::min(length, kSampledChars - counted)) : fragment.text();
         counted += int(text.size());
         const QChar *end = text.constData() + text.size();
         for (const QChar *p = text.constData(); p < end;) {
@@ -876,9 +882,11 @@ void EditFieldLayout::addStretch(std::vector<Stretch> &formats, int start, int s
 void EditFieldLayout::readFormats(Paragraph &p, const QTextBlock &block) const
 {
     p.formats.clear();
+    int at = 0;
     for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment f = it.fragment();
-        addStretch(p.formats, f.position() - block.position(), styleOf(f.charFormatIndex()));
+        addStretch(p.formats, at, styleOf(f.charFormatIndex()));
+        at += f.length();
     }
 }
 
