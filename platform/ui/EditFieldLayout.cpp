@@ -79,19 +79,23 @@ struct EditFieldLayout::Metrics {
     {
         spacing = font.letterSpacingType() == QFont::AbsoluteSpacing ? font.letterSpacing() : 0;
         height = std::ceil(metrics.ascent() + metrics.descent() + std::max<qreal>(0, metrics.leading()));
-        for (int c = 0; c < 256; ++c)
-            latin[c] = float(metrics.horizontalAdvance(QChar(c)) + spacing);
+        // Measured when first asked for: a text of many styles uses a few dozen characters of
+        // each of its fonts, and measuring them all costs most of what a new font costs.
+        std::fill(std::begin(latin), std::end(latin), -1.0f);
         // Prose: letters and a blank after five of them.
         qreal letters = 0;
         for (int c = 'a'; c <= 'z'; ++c)
-            letters += latin[c];
-        average = (letters / 26 * 5 + latin[' ']) / 6;
+            letters += advance(char32_t(c));
+        average = (letters / 26 * 5 + advance(U' ')) / 6;
     }
 
     qreal advance(char32_t c)
     {
-        if (c < 256)
+        if (c < 256) {
+            if (latin[c] < 0)
+                latin[c] = float(metrics.horizontalAdvance(QChar(char16_t(c))) + spacing);
             return latin[c];
+        }
         const auto known = others.constFind(c);
         if (known != others.cend())
             return *known;
@@ -104,7 +108,7 @@ struct EditFieldLayout::Metrics {
     qreal spacing = 0;
     qreal height = 0;
     qreal average = 0; // the advance of an average character of prose
-    float latin[256];
+    float latin[256]; // below 0 while not measured
     QHash<char32_t, float> others;
 };
 
@@ -391,7 +395,7 @@ EditFieldLayout::Block EditFieldLayout::measure(const QTextBlock &block) const
             const char16_t u = p->unicode();
             if (u > ' ' && u < 0x7F && u != '-') {
                 ++p;
-                addLetter(m.latin[u], m.height);
+                addLetter(m.advance(u), m.height);
                 continue;
             }
             const char32_t c = next(p, end);
