@@ -13,6 +13,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QtGui/private/qtextdocument_p.h>
+#include <QtGui/private/qtextformat_p.h>
 
 #include <algorithm>
 #include <cmath>
@@ -62,8 +64,87 @@ void setSpacingOf(QTextCharFormat &format, int pixels)
 // A piece of text with the format it is inserted in.
 struct Piece {
     QString text;
-    QTextCharFormat format;
+    int style; // its format's place in the formats the pieces are put in with
+    // Holds no paragraph end nor frame mark: it goes into the document as it is.
+    bool plain;
 };
+
+// True when text holds no CR, LF nor any character from U+2028 on: the document takes it as it
+// is, with no paragraph end in it (most text).
+bool plainText(QStringView text)
+{
+    const auto *p = reinterpret_cast<const char16_t *>(text.utf16());
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi16(13);
+    const __m128i lf = _mm_set1_epi16(10);
+    const __m128i below = _mm_set1_epi16(short(0x2027));
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 8 <= n; i += 8) {
+        const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        const __m128i low = _mm_cmpeq_epi16(_mm_subs_epu16(chars, below), zero); // each below U+2028
+        const __m128i ends = _mm_or_si128(_mm_cmpeq_epi16(chars, cr), _mm_cmpeq_epi16(chars, lf));
+        if (_mm_movemask_epi8(_mm_andnot_si128(ends, low)) != 0xFFFF)
+            break;
+    }
+#endif
+    for (; i < n; ++i) {
+        if (p[i] == 13 || p[i] == 10 || p[i] >= 0x2028)
+            return false;
+    }
+    return true;
+}
+
+// True when text holds no character that the document makes a paragraph end of (CR, taken to
+// the paragraph separator, the separator itself and the frame marks).
+bool holdsNoParagraphEnd(QStringView text)
+{
+    const auto *p = reinterpret_cast<const char16_t *>(text.utf16());
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    // Eight characters at a time while none is a CR or at or above U+2029.
+    const __m128i cr = _mm_set1_epi16(13);
+    const __m128i below = _mm_set1_epi16(short(0x2028));
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 8 <= n; i += 8) {
+        const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        const __m128i marked = _mm_or_si128(_mm_cmpeq_epi16(chars, cr), _mm_xor_si128(_mm_cmpeq_epi16(_mm_subs_epu16(chars, below), zero),
+                                                                                        _mm_set1_epi16(-1)));
+        if (_mm_movemask_epi8(marked) != 0)
+            break;
+    }
+#endif
+    for (; i < n; ++i) {
+        const char16_t u = p[i];
+        if (u == 13 || u == QChar::ParagraphSeparator || u == 0xFDD0 || u == 0xFDD1)
+            return false;
+    }
+    return true;
+}
+
+// Puts pieces in at the cursor, each in its format of formats. A plain piece goes straight into
+// the document's text in its format, looked up once per format: the cursor would read it again
+// character by character for paragraph ends and look its format up again for every piece.
+void insertPieces(QTextCursor &c, const QList<Piece> &pieces, const std::vector<QTextCharFormat> &formats)
+{
+    QTextDocumentPrivate *doc = QTextDocumentPrivate::get(c.document());
+    std::vector<int> indexes(formats.size(), -1);
+    for (const Piece &piece : pieces) {
+        const QTextCharFormat &format = formats[size_t(piece.style)];
+        if (!piece.plain || c.hasSelection()) {
+            c.insertText(piece.text, format);
+            continue;
+        }
+        if (piece.text.isEmpty())
+            continue;
+        int &index = indexes[size_t(piece.style)];
+        if (index < 0)
+            index = doc->formatCollection()->indexForFormat(format);
+        doc->insert(c.position(), piece.text, index);
+    }
+}
 
 // Calls f(format, start, end) for every stretch of the document between start and end that shares
 // one character format, paragraph separators included (a separator's format is the format of the
@@ -313,12 +394,11 @@ void EditField::replaceRange(int start, int end, const ::StyledText &styled, boo
     std::vector<::StyleRun> shownRuns;
     if (wholeText)
         shownRuns.reserve(size_t(styled.StyleRunCount()));
-    struct Converted {
-        QTextCharFormat format;
-        ::StyleRun shown;
-    };
+    // Each style converted once: its format and its attributes as they read back.
     QHash<StyleKey, int> known;
-    std::vector<Converted> converted;
+    std::vector<QTextCharFormat> formats;
+    std::vector<::StyleRun> shownStyles;
+    bool allPlain = true;
     for (int i = 0; i < styled.StyleRunCount(); ++i) {
         const ::StyleRun &run = styled.StyleRun(i);
         if (run.Text.isEmpty())
@@ -326,15 +406,18 @@ void EditField::replaceRange(int start, int end, const ::StyledText &styled, boo
         const StyleKey key(run);
         auto found = known.constFind(key);
         if (found == known.constEnd()) {
-            QTextCharFormat format = formatForRun(run);
-            ::StyleRun shown = runForFormat(format);
-            converted.push_back({std::move(format), std::move(shown)});
-            found = known.insert(key, int(converted.size()) - 1);
+            formats.push_back(formatForRun(run));
+            shownStyles.push_back(runForFormat(formats.back()));
+            found = known.insert(key, int(formats.size()) - 1);
         }
-        const Converted &c = converted[size_t(*found)];
-        pieces.append({toDocument(run.Text), c.format});
+        if (plainText(run.Text)) {
+            pieces.append({run.Text, *found, true});
+        } else {
+            allPlain = false;
+            pieces.append({toDocument(run.Text), *found, holdsNoParagraphEnd(run.Text)});
+        }
         if (wholeText) {
-            shownRuns.push_back(c.shown);
+            shownRuns.push_back(shownStyles[size_t(*found)]);
             shownRuns.back().Text = run.Text;
         }
     }
@@ -345,10 +428,7 @@ void EditField::replaceRange(int start, int end, const ::StyledText &styled, boo
         parts.reserve(styled.StyleRunCount());
         for (int i = 0; i < styled.StyleRunCount(); ++i)
             parts.append(QStringView(styled.StyleRun(i).Text));
-        fill({nullptr, parts, styled.Length()}, &shown, [&](QTextCursor &c) {
-            for (const Piece &piece : pieces)
-                c.insertText(piece.text, piece.format);
-        });
+        fill({nullptr, parts, styled.Length(), allPlain}, &shown, [&](QTextCursor &c) { insertPieces(c, pieces, formats); });
         return;
     }
     QTextCursor c(edit_->document());
@@ -356,8 +436,7 @@ void EditField::replaceRange(int start, int end, const ::StyledText &styled, boo
     c.setPosition(start);
     c.setPosition(end, QTextCursor::KeepAnchor);
     c.removeSelectedText();
-    for (const Piece &piece : pieces)
-        c.insertText(piece.text, piece.format);
+    insertPieces(c, pieces, formats);
     c.endEditBlock();
     setCaret(c);
 }
@@ -368,7 +447,7 @@ void EditField::fill(const Filling &text, const ::StyledText *runs, const std::f
     const Filling *wasFillingText = fillingText_;
     filling_ = runs;
     // Taken as text_ as it is given (shared with the caller), not read back out of the document.
-    if (std::all_of(text.parts.begin(), text.parts.end(), [](QStringView part) { return takenAsGiven(part); }))
+    if (text.plain || std::all_of(text.parts.begin(), text.parts.end(), [](QStringView part) { return takenAsGiven(part); }))
         fillingText_ = &text;
     // The text's last paragraph, as far as the question whether it is laid out in slices reads.
     QString joinedTail;

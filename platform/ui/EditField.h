@@ -235,6 +235,7 @@ private:
         const QString *whole;
         QList<QStringView> parts;
         qsizetype size;
+        bool plain = false; // known to hold no CR, LF nor character from U+2028 on
     };
     void fill(const Filling &text, const ::StyledText *runs, const std::function<void(QTextCursor &)> &insert);
     void ensureLaidOut() const;

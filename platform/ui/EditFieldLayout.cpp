@@ -79,19 +79,23 @@ struct EditFieldLayout::Metrics {
     {
         spacing = font.letterSpacingType() == QFont::AbsoluteSpacing ? font.letterSpacing() : 0;
         height = std::ceil(metrics.ascent() + metrics.descent() + std::max<qreal>(0, metrics.leading()));
-        for (int c = 0; c < 256; ++c)
-            latin[c] = float(metrics.horizontalAdvance(QChar(c)) + spacing);
+        // Measured when first asked for: a text of many styles uses a few dozen characters of
+        // each of its fonts, and measuring them all costs most of what a new font costs.
+        std::fill(std::begin(latin), std::end(latin), -1.0f);
         // Prose: letters and a blank after five of them.
         qreal letters = 0;
         for (int c = 'a'; c <= 'z'; ++c)
-            letters += latin[c];
-        average = (letters / 26 * 5 + latin[' ']) / 6;
+            letters += advance(char32_t(c));
+        average = (letters / 26 * 5 + advance(U' ')) / 6;
     }
 
     qreal advance(char32_t c)
     {
-        if (c < 256)
+        if (c < 256) {
+            if (latin[c] < 0)
+                latin[c] = float(metrics.horizontalAdvance(QChar(char16_t(c))) + spacing);
             return latin[c];
+        }
         const auto known = others.constFind(c);
         if (known != others.cend())
             return *known;
@@ -104,7 +108,7 @@ struct EditFieldLayout::Metrics {
     qreal spacing = 0;
     qreal height = 0;
     qreal average = 0; // the advance of an average character of prose
-    float latin[256];
+    float latin[256]; // below 0 while not measured
     QHash<char32_t, float> others;
 };
 
@@ -368,16 +372,22 @@ EditFieldLayout::Block EditFieldLayout::measure(const QTextBlock &block) const
     const bool sampled = sliced && width > 0 && block.length() > kSampledFrom;
     int counted = 0;
     std::vector<Stretch> formats;
+    // A fragment's place is the sum of the lengths before it: asking the fragment for it costs a
+    // walk up the document's tree, once per style run of a long paragraph.
+    int at = block.position();
     for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
-        Metrics &m = metricsFor(fragment.charFormatIndex());
+        const int start = at;
+        const int length = fragment.length();
+        at += length;
+        const int formatIndex = fragment.charFormatIndex();
+        Metrics &m = metricsFor(formatIndex);
         if (sliced)
-            addStretch(formats, fragment.position() - block.position(), styleOf(fragment.charFormatIndex()));
+            addStretch(formats, start - block.position(), styleOf(formatIndex));
         lineHeight = std::max(lineHeight, m.height);
         if (sampled && counted >= kSampledChars)
             continue;
-        const QString text = sampled ? textBetween(fragment.position(), fragment.position() + std::min(fragment.length(), kSampledChars - counted))
-                                     : fragment.text();
+        const QString text = sampled ? textBetween(start, start + std::min(length, kSampledChars - counted)) : fragment.text();
         counted += int(text.size());
         const QChar *end = text.constData() + text.size();
         for (const QChar *p = text.constData(); p < end;) {
@@ -385,7 +395,7 @@ EditFieldLayout::Block EditFieldLayout::measure(const QTextBlock &block) const
             const char16_t u = p->unicode();
             if (u > ' ' && u < 0x7F && u != '-') {
                 ++p;
-                addLetter(m.latin[u], m.height);
+                addLetter(m.advance(u), m.height);
                 continue;
             }
             const char32_t c = next(p, end);
@@ -876,9 +886,11 @@ void EditFieldLayout::addStretch(std::vector<Stretch> &formats, int start, int s
 void EditFieldLayout::readFormats(Paragraph &p, const QTextBlock &block) const
 {
     p.formats.clear();
+    int at = 0;
     for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment f = it.fragment();
-        addStretch(p.formats, f.position() - block.position(), styleOf(f.charFormatIndex()));
+        addStretch(p.formats, at, styleOf(f.charFormatIndex()));
+        at += f.length();
     }
 }
 

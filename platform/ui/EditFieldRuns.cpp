@@ -40,6 +40,19 @@ void EditFieldRuns::invalidate()
 
 void EditFieldRuns::assign(const ::StyledText &runs)
 {
+    // Runs already kept as push keeps them (a fill's runs mostly are) are taken as they are, their
+    // blocks shared, instead of copied one by one.
+    bool kept = true;
+    for (int i = 0; kept && i < runs.StyleRunCount(); ++i) {
+        const StyleRun &run = runs.StyleRun(i);
+        kept = !run.Text.isEmpty() && run.Text.size() <= kLongRun
+            && (i == 0 || !runs.StyleRun(i - 1).sameStyle(run) || runs.StyleRun(i - 1).Text.size() + run.Text.size() > kLongRun);
+    }
+    if (kept) {
+        runs_ = runs;
+        valid_ = true;
+        return;
+    }
     std::vector<StyleRun> joined;
     joined.reserve(size_t(runs.StyleRunCount()));
     for (int i = 0; i < runs.StyleRunCount(); ++i)

@@ -96,10 +96,7 @@ void assignStyledText(EditField &field, const std::optional<StyledText> &styled,
         return;
     field.setVisible(false);
     field.setText(QString());
-    StyledText content;
-    for (int i = 0; i < styled->StyleRunCount(); ++i)
-        content.AppendStyleRun(styled->StyleRun(i));
-    field.setStyledText(content);
+    field.setStyledText(*styled);
     if (placeBeforeShown)
         placeBeforeShown();
     field.setVisible(true);
