@@ -80,6 +80,24 @@ TEST(GapBuffer, GapGrowsAndShrinksByItsSteps)
     EXPECT_EQ(b.Capacity(), capacity);
 }
 
+TEST(GapBuffer, ALongTextSetLeavesRoomForTheKeysAfterIt)
+{
+    // A long text set in one piece keeps room after it: the keys typed at its end (the first
+    // among them) copy none of it again, and the text reads back whole.
+    CountingBuffer b;
+    const QString text(200000, QChar(u'w'));
+    b.setText(text);
+    const int made = b.made;
+    for (int i = 0; i < 1000; ++i)
+        b.insert(b.Length(), U"x");
+    EXPECT_EQ(b.made, made);
+    EXPECT_EQ(b.Length(), 201000);
+    EXPECT_EQ(b.getText(199999, 3), U"wxx");
+    // A short text is given no room it would not need.
+    b.setText(QStringLiteral("short"));
+    EXPECT_EQ(b.Capacity(), 5);
+}
+
 TEST(GapBuffer, GapLimitsAreStrict)
 {
     CountingBuffer b;

@@ -47,7 +47,9 @@ void LineHighlighter::linesChanged(int first, int count)
 
 void LineHighlighter::release(std::vector<TextSegment> words)
 {
-    if (words.size() > kWordsKeptToRelease)
+    // By the room held, not the words in it: a scan reserves room for the whole line at its
+    // start, and giving that back costs in proportion to it.
+    if (words.capacity() > kWordsKeptToRelease)
         toRelease.push_back(std::move(words));
 }
 
@@ -56,7 +58,7 @@ void LineHighlighter::dropProgress()
     // A long line's words made so far would take long to let go of here, at a key.
     if (progress) {
         release(progress->takeMadeWords());
-        if (std::u32string text = progress->takeText(); text.size() > kWordsKeptToRelease)
+        if (std::u32string text = progress->takeText(); text.capacity() > kWordsKeptToRelease)
             textsToRelease.push_back(std::move(text));
     }
     progress.reset();

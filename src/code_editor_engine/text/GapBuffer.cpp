@@ -192,7 +192,10 @@ void GapBuffer::setText(const QString &text)
         return;
     }
     // Room for every unit; a surrogate pair needs one character, so what is left over is the gap.
-    s.setSize(int(text.size()));
+    // A long text gets a quarter of its length more, so that the first key after it does not
+    // copy it whole (room never written costs no memory).
+    const int units = int(text.size());
+    s.setSize(units > kGrowStep ? units + units / 4 : units);
     const int n = CodePoints::decodeInto(text, const_cast<MemoryBlockStorageWide *>(wide)->data());
     gapStart = n;
     mgapEnd = s.Size();

@@ -102,12 +102,18 @@ void TextLine::Paint(const GapBuffer &buffer, Graphics &g, double x, double y, C
             const size_t c = nextChunk++;
             if (chunks.first[c] < i)
                 continue; // the loop is inside this chunk already
-            const double passed = chunkWidth(buffer, g, invisible, c);
-            if (x + passed >= 0 && x < g.Width())
+            // The chunks wholly left of the canvas, or all that are left once past its right edge,
+            // are passed by their widths at once.
+            const double start = chunkX(buffer, g, invisible, c);
+            const size_t to = x >= g.Width() ? chunks.first.size()
+                                             : std::max(c, chunkReaching(buffer, g, invisible, start - x));
+            if (to == c)
                 break;
+            const double passed = chunkX(buffer, g, invisible, to) - start;
             x += passed;
             width += passed;
-            i = chunkEnd(c);
+            i = to < chunks.first.size() ? chunks.first[to] : chunks.chunked;
+            nextChunk = to;
         }
         if (i == words.size()) {
             if (!splitting || x >= g.Width())

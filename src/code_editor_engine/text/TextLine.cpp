@@ -252,6 +252,7 @@ bool TextLine::useChunks(Graphics &g, bool invisible)
         }
         k.chunked += std::min(room, words.size() - k.chunked);
         k.width.back() = -1;
+        chunkChanged(k.width.size() - 1);
     }
     return true;
 }
@@ -260,7 +261,9 @@ bool TextLine::widthsKnown(Graphics &g, bool invisible)
 {
     if (needsSplit() || !wordsCoverLine() || !useChunks(g, invisible))
         return false;
-    return std::count_if(chunks.width.begin(), chunks.width.end(), [](double w) { return w < 0; }) <= 2;
+    // The chunks whose sums are kept are all measured.
+    const auto from = chunks.width.begin() + qsizetype(std::min(chunks.xKnown, chunks.width.size()));
+    return std::count_if(from, chunks.width.end(), [](double w) { return w < 0; }) <= 2;
 }
 
 double TextLine::chunkWidth(const GapBuffer &buffer, Graphics &g, bool invisible, size_t c)
@@ -279,12 +282,36 @@ size_t TextLine::chunkOf(size_t index) const
     return size_t(std::max<std::ptrdiff_t>(0, it - chunks.first.begin() - 1));
 }
 
+double TextLine::chunkX(const GapBuffer &buffer, Graphics &g, bool invisible, size_t c)
+{
+    WordChunks &k = chunks;
+    k.x.resize(k.first.size() + 1);
+    k.x[0] = 0;
+    for (; k.xKnown < c; ++k.xKnown)
+        k.x[k.xKnown + 1] = k.x[k.xKnown] + chunkWidth(buffer, g, invisible, k.xKnown);
+    return k.x[c];
+}
+
+size_t TextLine::chunkReaching(const GapBuffer &buffer, Graphics &g, bool invisible, double x, bool past)
+{
+    WordChunks &k = chunks;
+    const size_t count = k.first.size();
+    // The sums are made up to the first one past x (or to the end), then searched.
+    chunkX(buffer, g, invisible, std::min(k.xKnown, count));
+    while (k.xKnown < count && k.x[k.xKnown] <= x)
+        chunkX(buffer, g, invisible, k.xKnown + 1);
+    const auto known = k.x.begin() + qsizetype(k.xKnown) + 1;
+    if (past) // the first c with x[c] > x
+        return std::min(count, size_t(std::upper_bound(k.x.begin(), known, x) - k.x.begin()));
+    // the first c with x[c + 1] >= x
+    const auto right = std::lower_bound(k.x.begin() + 1, known, x);
+    return right == known ? count : size_t(right - k.x.begin()) - 1;
+}
+
 double TextLine::xOfWord(const GapBuffer &buffer, Graphics &g, bool invisible, size_t index)
 {
     const size_t c = index >= chunks.chunked ? chunks.first.size() : chunkOf(index);
-    double x = 0;
-    for (size_t k = 0; k < c; ++k)
-        x += chunkWidth(buffer, g, invisible, k);
+    double x = chunkX(buffer, g, invisible, c);
     if (c < chunks.first.size() && index > chunks.first[c]) {
         WordWidthMemo memo(true);
         x += measureWords(buffer, g, invisible, memo, chunks.first[c], index);
@@ -300,6 +327,7 @@ void TextLine::chunksEdited(size_t lo, size_t removed, size_t added)
     const size_t hi = lo + removed;
     const size_t c = chunkOf(lo);
     k.width[c] = -1;
+    chunkChanged(c);
     for (size_t i = c + 1; i < k.first.size(); ++i) {
         if (k.first[i] >= hi) {
             k.first[i] = k.first[i] + added - removed;
@@ -327,19 +355,11 @@ std::pair<size_t, size_t> TextLine::wordsInView(const GapBuffer &buffer, Graphic
 {
     if (!useChunks(g, invisible))
         return {0, words.size()};
-    size_t from = words.size();
-    size_t to = words.size();
-    double left = 0;
-    for (size_t c = 0; c < chunks.first.size(); ++c) {
-        const double right = left + chunkWidth(buffer, g, invisible, c);
-        if (right >= x && from == words.size())
-            from = chunks.first[c];
-        if (left > x + width) {
-            to = chunks.first[c];
-            break;
-        }
-        left = right;
-    }
+    const size_t count = chunks.first.size();
+    const size_t reaching = chunkReaching(buffer, g, invisible, x);
+    const size_t past = chunkReaching(buffer, g, invisible, x + width, true);
+    const size_t from = reaching < count ? chunks.first[reaching] : words.size();
+    const size_t to = past < count ? chunks.first[past] : words.size();
     return {std::min(from, to), to};
 }
 

@@ -232,10 +232,15 @@ private:
     // words from first[c] up to first[c + 1], the last one up to `chunked`), each chunk's width
     // kept once measured (-1 until then), in the font settings named. An edit of a word leaves
     // the chunks of the other words as they are, so the x of a word, what a canvas shows and the
-    // whole width are found by adding the chunks' widths, not those of every word before.
+    // whole width are found by adding the chunks' widths, not those of every word before. The
+    // sums themselves are kept: x[c] is the width of the chunks before c, known for c up to
+    // xKnown (every chunk before xKnown is measured); a chunk whose width changes takes xKnown
+    // back to it, so a key near the line's end adds up no chunk again.
     struct WordChunks {
         std::vector<size_t> first;
         std::vector<double> width;
+        std::vector<double> x;
+        size_t xKnown = 0;
         size_t chunked = 0;
         unsigned made = 0; // the words' making they belong to (wordsMade)
         QString font;
@@ -248,6 +253,13 @@ private:
     // with the words and g's font settings.
     bool useChunks(Graphics &g, bool showInvisible);
     double chunkWidth(const GapBuffer &buffer, Graphics &g, bool showInvisible, size_t c);
+    // The width of chunk c changed (or is no longer known).
+    void chunkChanged(size_t c) { chunks.xKnown = std::min(chunks.xKnown, c); }
+    // The width of the chunks before c (c <= the chunks' count), measuring those not yet measured.
+    double chunkX(const GapBuffer &buffer, Graphics &g, bool showInvisible, size_t c);
+    // The first chunk whose right edge lies at or past the line-relative x (the chunks' count
+    // when none does); with past, the first chunk whose left edge lies past x.
+    size_t chunkReaching(const GapBuffer &buffer, Graphics &g, bool showInvisible, double x, bool past = false);
     size_t chunkEnd(size_t c) const { return c + 1 < chunks.first.size() ? chunks.first[c + 1] : chunks.chunked; }
     // The chunk holding the word at index (index < chunked).
     size_t chunkOf(size_t index) const;
