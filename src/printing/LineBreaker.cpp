@@ -123,6 +123,11 @@ public:
     {
         std::lock_guard lock(mutex_);
         stopPreparing_.store(false);
+        // An allow no thread took (its fonts were all set up) is not carried over to these.
+        {
+            std::lock_guard allowLock(allowMutex_);
+            allowed_ = false;
+        }
         prepared_ = std::make_shared<const QList<CutsAhead::Style>>(styles);
         ++preparing_;
         preparedThreads_ = 0;
@@ -173,7 +178,13 @@ public:
         return started_;
     }
 
-    void printStarts() { printsUnderWay_.fetch_add(1); }
+    // An allow given before the print and not yet taken lets no font through during it.
+    void printStarts()
+    {
+        printsUnderWay_.fetch_add(1);
+        std::lock_guard lock(allowMutex_);
+        allowed_ = false;
+    }
     void printEnds() { printsUnderWay_.fetch_sub(1); }
     int fontsSetUpAhead() const { return fontsSetUpAhead_.load(); }
 
