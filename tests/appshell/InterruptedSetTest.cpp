@@ -59,10 +59,13 @@ TEST_F(AppShellTest, TheLaunchCompletesASetWhoseWriterWasKilledAmongItsRenames)
     ASSERT_EQ(AtomicSave::writeAll(setOf('a')), "");
     const qint64 oneSet = std::max<qint64>(clock.elapsed() / 2, 1);
 
-    // Killed at random moments until one kill lands among the renames, leaving a mix.
+    // Killed at random moments until one kill lands among the renames, leaving a mix. The renames
+    // are a small part of a set's time: on a busy machine a few hundred kills can all miss them.
     std::mt19937 random(5);
     bool interrupted = false;
-    for (int round = 0; round < 400 && !interrupted; ++round) {
+    QElapsedTimer killing;
+    killing.start();
+    for (int round = 0; round < 3000 && !interrupted && killing.elapsed() < 150000; ++round) {
         int ready[2];
         ASSERT_EQ(::pipe(ready), 0);
         const pid_t child = ::fork();
