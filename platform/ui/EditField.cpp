@@ -69,27 +69,39 @@ struct Piece {
     bool plain;
 };
 
+// How far from its start text holds, eight characters at a time, no CR, no LF when lf is set,
+// and no character from `from` on: a character-by-character check need only go on from there.
+qsizetype ordinaryBlocks(const char16_t *p, qsizetype n, bool lf, char16_t from)
+{
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi16(13);
+    const __m128i lineEnd = _mm_set1_epi16(lf ? 10 : 13);
+    const __m128i below = _mm_set1_epi16(short(from - 1));
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 8 <= n; i += 8) {
+        const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        const __m128i low = _mm_cmpeq_epi16(_mm_subs_epu16(chars, below), zero); // each below `from`
+        const __m128i ends = _mm_or_si128(_mm_cmpeq_epi16(chars, cr), _mm_cmpeq_epi16(chars, lineEnd));
+        if (_mm_movemask_epi8(_mm_andnot_si128(ends, low)) != 0xFFFF)
+            break;
+    }
+#else
+    Q_UNUSED(p);
+    Q_UNUSED(n);
+    Q_UNUSED(lf);
+    Q_UNUSED(from);
+#endif
+    return i;
+}
+
 // True when text holds no CR, LF nor any character from U+2028 on: the document takes it as it
 // is, with no paragraph end in it (most text).
 bool plainText(QStringView text)
 {
     const auto *p = reinterpret_cast<const char16_t *>(text.utf16());
     const qsizetype n = text.size();
-    qsizetype i = 0;
-#if defined(__SSE2__)
-    const __m128i cr = _mm_set1_epi16(13);
-    const __m128i lf = _mm_set1_epi16(10);
-    const __m128i below = _mm_set1_epi16(short(0x2027));
-    const __m128i zero = _mm_setzero_si128();
-    for (; i + 8 <= n; i += 8) {
-        const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
-        const __m128i low = _mm_cmpeq_epi16(_mm_subs_epu16(chars, below), zero); // each below U+2028
-        const __m128i ends = _mm_or_si128(_mm_cmpeq_epi16(chars, cr), _mm_cmpeq_epi16(chars, lf));
-        if (_mm_movemask_epi8(_mm_andnot_si128(ends, low)) != 0xFFFF)
-            break;
-    }
-#endif
-    for (; i < n; ++i) {
+    for (qsizetype i = ordinaryBlocks(p, n, true, 0x2028); i < n; ++i) {
         if (p[i] == 13 || p[i] == 10 || p[i] >= 0x2028)
             return false;
     }
@@ -102,21 +114,7 @@ bool holdsNoParagraphEnd(QStringView text)
 {
     const auto *p = reinterpret_cast<const char16_t *>(text.utf16());
     const qsizetype n = text.size();
-    qsizetype i = 0;
-#if defined(__SSE2__)
-    // Eight characters at a time while none is a CR or at or above U+2029.
-    const __m128i cr = _mm_set1_epi16(13);
-    const __m128i below = _mm_set1_epi16(short(0x2028));
-    const __m128i zero = _mm_setzero_si128();
-    for (; i + 8 <= n; i += 8) {
-        const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
-        const __m128i marked = _mm_or_si128(_mm_cmpeq_epi16(chars, cr), _mm_xor_si128(_mm_cmpeq_epi16(_mm_subs_epu16(chars, below), zero),
-                                                                                        _mm_set1_epi16(-1)));
-        if (_mm_movemask_epi8(marked) != 0)
-            break;
-    }
-#endif
-    for (; i < n; ++i) {
+    for (qsizetype i = ordinaryBlocks(p, n, false, 0x2029); i < n; ++i) {
         const char16_t u = p[i];
         if (u == 13 || u == QChar::ParagraphSeparator || u == 0xFDD0 || u == 0xFDD1)
             return false;
