@@ -10,6 +10,7 @@
 
 #include <climits>
 #include <map>
+#include <random>
 
 namespace {
 
@@ -183,6 +184,56 @@ TEST(LongLineHighlight, AStretchAtATimeColoursAsOneStepDoes)
             EXPECT_FALSE(stepped.lines.getLine(0)->folded);
             EXPECT_TRUE(stepped.states() == whole.states());
         }
+    }
+}
+
+TEST(LongLineHighlight, ACommentToTheLineEndColoursAsItsWholePatternDoes)
+{
+    // The script language's comment runs to the line's end: its head is searched and the end
+    // looked up. The same pattern inside a group is searched whole; both colour alike, in every
+    // line, in stretches and in one step, and in a text holding line ends of every kind.
+    const QString xml = resourceText(QStringLiteral(":/text/1008.txt"));
+    const QString comment = QStringLiteral("(?:'|//|\\bRem\\b)[^\\x0A\\x0D]*");
+    ASSERT_TRUE(xml.contains(comment));
+    auto split = scriptDefinition();
+    auto whole = std::make_shared<HighlightDefinition>();
+    ASSERT_TRUE(whole->loadFromXml(QString(xml).replace(comment, QStringLiteral("(?:") + comment + QLatin1Char(')'))));
+    const auto byName = [](const HighlightDefinition &d) {
+        for (const auto &c : d.Contexts())
+            if (c->Name() == QLatin1String("comment"))
+                return c;
+        return std::shared_ptr<HighlightContext>();
+    };
+    ASSERT_TRUE(byName(*split) && byName(*whole));
+    EXPECT_EQ(byName(*split)->compiledContextRegEx(), QStringLiteral("(?:'|//|\\bRem\\b)"));
+    EXPECT_EQ(byName(*whole)->compiledContextRegEx(), byName(*whole)->contextRegEx());
+
+    std::mt19937 random(7);
+    const QStringList pieces = {QStringLiteral("'"), QStringLiteral("//"), QStringLiteral("Rem"), QStringLiteral("rem "),
+                                QStringLiteral("Remark"), QStringLiteral("\"\""), QStringLiteral("\""), QStringLiteral(" "),
+                                QStringLiteral("Dim"), QStringLiteral("12"), QStringLiteral("x"), QStringLiteral("\t"),
+                                QStringLiteral("/"), QStringLiteral("é"), QStringLiteral("\n"), QStringLiteral("\r\n")};
+    for (int round = 0; round < 300; ++round) {
+        QString text;
+        for (int n = int(random() % 40); n > 0; --n)
+            text += pieces[int(random() % pieces.size())];
+        SCOPED_TRACE(text.toStdString());
+        for (const int stretch : {INT_MAX, 3}) {
+            Highlighted a(text, split, stretch);
+            Highlighted b(text, whole, stretch);
+            ASSERT_EQ(a.lines.Count(), b.lines.Count());
+            for (int i = 0; i < a.lines.Count(); ++i) {
+                const LineState x = stateOf(*a.lines.getLine(i)), y = stateOf(*b.lines.getLine(i));
+                EXPECT_EQ(x.words, y.words) << "line " << i << ", stretch " << stretch;
+                EXPECT_EQ(x.styles, y.styles) << "line " << i;
+            }
+        }
+        // A lone carriage return inside the text, searched as one piece.
+        const std::u32string flat = U(QString(text).replace(QLatin1Char('\t'), QLatin1Char('\r')));
+        std::vector<TextSegment> x, y;
+        split->highlight(flat, x, nullptr);
+        whole->highlight(flat, y, nullptr);
+        EXPECT_EQ(segs(x), segs(y));
     }
 }
 

@@ -193,3 +193,45 @@ TEST(SyntaxModel, KeywordTreeMatchesWhatTheAlternationMatches)
         }
     }
 }
+
+// An entry pattern ending in a run of characters outside a few is searched for its head, and
+// the run's end found by looking for those characters; any other pattern is left whole.
+TEST(SyntaxModel, APatternRunningToOneOfAFewCharactersSplitsAtThatRun)
+{
+    struct Case {
+        const char *pattern;
+        bool splits;
+        const char *head;
+        std::u32string stops;
+    } cases[] = {
+        {"(?:'|//|\\bRem\\b)[^\\x0A\\x0D]*", true, "(?:'|//|\\bRem\\b)", U"\n\r"},
+        {"#[^\\n]*+", true, "#", U"\n"},
+        {"--[^;\\t\\x{7D}]*", true, "--", U";\t}"},
+        {"%[^]\\]]*", true, "%", U"]]"}, // a "]" first in the class is a literal
+        {"a|b[^\\n]*", false},           // the run belongs to one branch only
+        {"(a[^\\n]*)", false},           // inside a group
+        {"a[^\\n]*?", false},            // lazy: the match ends before the run
+        {"a[^\\n]+", false},             // the run must not be empty
+        {"a[\\n]*", false},
+        {"a[^a\\n]*", false},            // letters: their case would count
+        {"a[^\\x41]*", false},
+        {"a[^\\d]*", false},             // a class escape
+        {"a[^\\n-\\r]*", false},         // a range
+        {"[^\\n]*", false},              // nothing before the run
+        {"(?x)a # note\n[^\\n]*", false},
+        {"a\\[^\\n]*", false},           // an escaped bracket opens no class
+        {"a\\Q[^\\n]*", false},
+        {"a[^\\n]*b", false},
+    };
+    for (const Case &c : cases) {
+        QString head = QStringLiteral("unchanged");
+        std::u32string stops = U"x";
+        EXPECT_EQ(SplitRunToStops(QString::fromUtf8(c.pattern), head, stops), c.splits) << c.pattern;
+        if (c.splits) {
+            EXPECT_EQ(head, QString::fromUtf8(c.head)) << c.pattern;
+            EXPECT_EQ(stops, c.stops) << c.pattern;
+        } else {
+            EXPECT_EQ(head, QStringLiteral("unchanged")) << c.pattern;
+        }
+    }
+}

@@ -1,6 +1,8 @@
 #include "src/code_editor_engine/syntax/HighlightContext.h"
 
 #include <algorithm>
+#include <cctype>
+#include <iterator>
 #include <map>
 
 namespace {
@@ -38,7 +40,154 @@ void writeKeywordNode(const KeywordNode &node, QString &out)
         out += QLatin1Char(')');
 }
 
+bool isHexDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F');
+}
+
+// The characters of a negated class's body ("\x0A\x0D" of "[^\x0A\x0D]"): plain characters
+// that are no letter and no class syntax, and escapes of one character. False for anything else.
+bool classCharacters(QStringView body, std::u32string &out)
+{
+    for (qsizetype i = 0; i < body.size(); ++i) {
+        const char16_t c = body[i].unicode();
+        if (c != u'\\') {
+            const bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+            const bool literalBracket = c == u']' && i == 0; // "]" first is itself
+            if (c >= 0x80 || letter || c == u'-' || c == u'[' || (c == u']' && !literalBracket) || c == u'^')
+                return false;
+            out.push_back(char32_t(c));
+            continue;
+        }
+        if (++i >= body.size())
+            return false;
+        const char16_t e = body[i].unicode();
+        if (e == u'x') {
+            qsizetype from = i + 1;
+            qsizetype to = from;
+            if (from < body.size() && body[from] == u'{') {
+                to = body.indexOf(u'}', from);
+                if (to < 0)
+                    return false;
+                ++from;
+            } else {
+                while (to < body.size() && to < from + 2 && isHexDigit(body[to]))
+                    ++to;
+            }
+            if (to == from || to - from > 6)
+                return false;
+            for (qsizetype k = from; k < to; ++k)
+                if (!isHexDigit(body[k]))
+                    return false;
+            const uint code = body.mid(from, to - from).toUInt(nullptr, 16);
+            const bool letter = (code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z');
+            if (code >= 0x80 || letter)
+                return false;
+            out.push_back(char32_t(code));
+            i = body[to] == u'}' ? to : to - 1;
+            continue;
+        }
+        static const std::pair<char16_t, char32_t> named[] = {{u'n', U'\n'}, {u'r', U'\r'}, {u't', U'\t'},
+                                                            {u'f', U'\f'}, {u'e', U'\x1B'}, {u'a', U'\a'}};
+        const auto it = std::find_if(std::begin(named), std::end(named), [e](const auto &p) { return p.first == e; });
+        if (it != std::end(named))
+            out.push_back(it->second);
+        else if (e < 0x80 && !std::isalnum(int(e)))
+            out.push_back(char32_t(e)); // an escaped sign stands for itself
+        else
+            return false;
+    }
+    return !out.empty();
+}
+
 } // namespace
+
+bool SplitRunToStops(const QString &pattern, QString &head, std::u32string &stops)
+{
+    const qsizetype n = pattern.size();
+    int depth = 0;
+    qsizetype lastClass = -1;    // the "[" of the last class outside every group
+    qsizetype lastClassEnd = -1; // its "]"
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = pattern[i];
+        const QChar next = i + 1 < n ? pattern[i + 1] : QChar();
+        if (c == u'\\') {
+            if (next == u'Q') {
+                const qsizetype e = pattern.indexOf(QLatin1String("\\E"), i + 2);
+                i = e < 0 ? n : e + 1;
+            } else {
+                ++i;
+            }
+        } else if (c == u'[') {
+            const qsizetype start = i++;
+            if (i < n && pattern[i] == u'^')
+                ++i;
+            if (i < n && pattern[i] == u']')
+                ++i; // a "]" first is a literal
+            while (i < n && pattern[i] != u']') {
+                if (pattern[i] == u'\\') {
+                    ++i;
+                } else if (pattern[i] == u'[' && i + 1 < n
+                           && (pattern[i + 1] == u':' || pattern[i + 1] == u'.' || pattern[i + 1] == u'=')) {
+                    const qsizetype e = pattern.indexOf(QString(pattern[i + 1]) + QLatin1Char(']'), i + 2);
+                    if (e < 0)
+                        return false;
+                    i = e + 1;
+                }
+                ++i;
+            }
+            if (i >= n)
+                return false;
+            if (depth == 0) {
+                lastClass = start;
+                lastClassEnd = i;
+            }
+        } else if (c == u'(') {
+            ++depth;
+            if (next == u'?') {
+                // Inline options: with "x" white space and comments would mean something else.
+                for (qsizetype k = i + 2; k < n && (pattern[k].isLetter() || pattern[k] == u'-' || pattern[k] == u'^'); ++k)
+                    if (pattern[k] == u'x')
+                        return false;
+            }
+        } else if (c == u')') {
+            --depth;
+        } else if (c == u'|' && depth == 0) {
+            return false;
+        }
+    }
+    if (lastClass <= 0 || depth != 0)
+        return false;
+    const QStringView after = QStringView(pattern).mid(lastClassEnd + 1);
+    if (after != u"*" && after != u"*+")
+        return false;
+    if (pattern[lastClass + 1] != u'^')
+        return false;
+    std::u32string set;
+    if (!classCharacters(QStringView(pattern).mid(lastClass + 2, lastClassEnd - lastClass - 2), set))
+        return false;
+    head = pattern.left(lastClass);
+    stops = std::move(set);
+    return true;
+}
+
+int HighlightText::firstOf(int from, const std::u32string &stops) const
+{
+    auto isStop = [&](char32_t c) { return stops.find(c) != std::u32string::npos; };
+    const bool lineEndsOnly = std::all_of(stops.begin(), stops.end(), [](char32_t c) { return c == U'\n' || c == U'\r'; });
+    if (lineEnds && lineEndsOnly) {
+        auto it = std::lower_bound(lineEnds->begin(), lineEnds->end(), lineOffset + from);
+        for (; it != lineEnds->end() && *it < lineOffset + length; ++it)
+            if (isStop(data[*it - lineOffset]))
+                return *it - lineOffset;
+        return length;
+    }
+    for (int i = from; i < length; ++i)
+        if (isStop(data[i]))
+            return i;
+    return length;
+}
 
 QString KeywordTreePattern(const QStringList &keywords)
 {
@@ -191,9 +340,19 @@ QString HighlightContext::contextRegEx()
     return _contextRegEx;
 }
 
+void HighlightContext::setEntryRegEx(const QString &p)
+{
+    _entryRegEx = p;
+    entryHead.clear();
+    runStops.clear();
+    SplitRunToStops(p, entryHead, runStops);
+}
+
 QString HighlightContext::compiledContextRegEx()
 {
     const QString p = contextRegEx();
+    if (_startRegex.isEmpty() && !runStops.empty())
+        return entryHead;
     if (!_startRegex.isEmpty() || !_entryRegEx.isEmpty() || compiledRegEx.isEmpty())
         return p;
     return compiledRegEx;
@@ -263,6 +422,8 @@ bool HighlightContext::enter(const HighlightText &text, int matchStart, int matc
     bool open = false;
     scanOwn = false;
     ownEnd = matchEnd;
+    if (_startRegex.isEmpty() && !runStops.empty())
+        ownEnd = text.firstOf(matchEnd, runStops);
     if (isDelimited()) {
         endScanner.setSearchPattern(_endRegex);
         endScanner.setOptions(parentOptions);

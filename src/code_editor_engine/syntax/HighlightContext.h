@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class XmlNode;
@@ -20,9 +21,23 @@ struct HighlightText {
     const char32_t *data = nullptr;
     int length = 0;
     int lineOffset = 0;
+    // When known: the line-relative places of every line feed and carriage return in the line,
+    // in order (a run to the line's end then finds its end without reading the run).
+    const std::vector<int> *lineEnds = nullptr;
 
-    HighlightText sub(int from, int to) const { return {data + from, to - from, lineOffset + from}; }
+    HighlightText sub(int from, int to) const { return {data + from, to - from, lineOffset + from, lineEnds}; }
+    // The first place from `from` on whose character is one of `stops`; the length when none is.
+    int firstOf(int from, const std::u32string &stops) const;
 };
+
+// Splits an entry pattern that ends in a run of characters outside a small set, such as
+// "[^\x0A\x0D]*" (the rest of the line), into the pattern before that run and the set: a match
+// of the head, extended to the first character of the set after it (or the text's end), is the
+// match of the whole pattern. False, touching nothing, for any other pattern: one with an
+// alternation or the run inside a group, a run that may be empty in another way ("*?", "+", ...),
+// a set holding letters (their case would count) or anything but plain characters and their
+// escapes.
+bool SplitRunToStops(const QString &pattern, QString &head, std::u32string &stops);
 
 // One context of a syntax definition: a text style and the pattern by which its parent level
 // recognises it, with sub-contexts recognised inside its own text.
@@ -104,7 +119,7 @@ public:
     QString EndRegEx() const { return _endRegex; }
     void setEndRegEx(const QString &p) { _endRegex = p; }
     QString EntryRegEx() const { return _entryRegEx; }
-    void setEntryRegEx(const QString &p) { _entryRegEx = p; }
+    void setEntryRegEx(const QString &p);
     bool isCaseSensitive() const { return mCaseSensitive; }
     // A delimited context: a start pattern that is not only white space, and an end pattern.
     bool isDelimited() const;
@@ -135,6 +150,11 @@ private:
     QStringList mKeywords;
     QStringList mRegexes;
     QString _entryRegEx;
+    // An entry pattern ending in a run to one of a few characters (SplitRunToStops): the parent
+    // searches for the head, and enter() finds the run's end. The engine would otherwise take the
+    // whole rest of a long line in one search.
+    QString entryHead;
+    std::u32string runStops; // empty: the entry pattern is searched whole
     CodeRegEx scanner;    // searches the own text for sub-contexts
     CodeRegEx endScanner; // the end pattern, with the options of the scanner that found the context
     QString _subContextRegEx;

@@ -5,11 +5,11 @@
 #include <algorithm>
 
 HighlightScan::HighlightScan(HighlightDefinition &definition, const char32_t *text, int length,
-                             HighlightContext *pending)
+                             HighlightContext *pending, const std::vector<int> *lineEnds)
     : definition(definition)
 {
     found.reserve(16);
-    levels.push_back({&definition.scanner, definition.scannerOptions(), HighlightText{text, length, 0},
+    levels.push_back({&definition.scanner, definition.scannerOptions(), HighlightText{text, length, 0, lineEnds},
                       &definition.mSubExpressionIndex, &definition.mSubContexts, nullptr, pending});
 }
 

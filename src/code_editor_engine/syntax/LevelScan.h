@@ -25,11 +25,13 @@ class HighlightDefinition;
 //
 // The text (valid code points only) and the definition must outlive the scan. Between two calls
 // of advance other highlighting may use the definition: the scan keeps its own positions and
-// match, and each search sets its pattern objects up afresh. advance throws RegExException for a
+// match, and each search sets its pattern objects up afresh. `lineEnds`, when given, holds the
+// places of every line feed and carriage return in the text, in order (HighlightText::lineEnds). advance throws RegExException for a
 // pattern that does not compile.
 class HighlightScan {
 public:
-    HighlightScan(HighlightDefinition &definition, const char32_t *text, int length, HighlightContext *pending);
+    HighlightScan(HighlightDefinition &definition, const char32_t *text, int length, HighlightContext *pending,
+                  const std::vector<int> *lineEnds = nullptr);
 
     // Scans on until the scan has passed character `upTo` of the text, or to the end; whether it
     // reached the end.

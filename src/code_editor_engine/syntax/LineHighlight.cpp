@@ -25,6 +25,8 @@ struct LineHighlightProgress::State {
     // at the start and are not moved while it runs.
     size_t starts = 0;
     bool inWord = false;
+    std::vector<int> lineEnds; // where the text read holds a line feed or a carriage return
+
     std::unique_ptr<HighlightScan> scan;
     bool failed = false; // a pattern did not compile
     // Once scanned: the segments and the end context, then the symbols found so far.
@@ -131,18 +133,22 @@ bool TextLine::ContinueHighlight(LineHighlightProgress &progress, const GapBuffe
                 // The contexts, the block markers and the symbols all search valid code
                 // points, as the QString form of the text gives them.
                 CodeText::makeValid(part);
-                for (const char32_t c : part) {
+                for (size_t i = 0; i < part.size(); ++i) {
+                    const char32_t c = part[i];
                     const bool word = c == U'_' || (c < 0x80 ? std::isalnum(int(c)) != 0 : true);
                     s.starts += word && s.inWord ? 0 : 1;
                     s.inWord = word;
+                    if (c == U'\n' || c == U'\r')
+                        s.lineEnds.push_back(s.read + int(i));
                 }
                 s.text += part;
                 s.read += n;
                 if (s.read < s.length)
                     return false;
+                s.lineEnds.push_back(int(s.text.size()));
                 s.text.push_back(U'\r');
                 s.scan = std::make_unique<HighlightScan>(*s.definition, s.text.data(), int(s.text.size()),
-                                                         s.previous.get());
+                                                         s.previous.get(), &s.lineEnds);
                 s.scan->segments().reserve(2 * s.starts + 3);
                 if (s.length > stretch)
                     return false;
