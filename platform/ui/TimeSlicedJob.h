@@ -16,8 +16,14 @@ class QTimer;
 // barrier, as for any event handler). Run on a running job does nothing. Kill takes effect at
 // once: no further step runs, also when Kill is called from inside Step.
 //
+// The jobs that run from the event loop on the steady clock share one budget a turn of the loop
+// (DefaultSliceBudgetMs, or a job's own budget where that is less): the highlighter, a long
+// line's measure and the line table's work together leave room for the events and the paint.
+// Such a slice also stops before a step that, as long as the one before it, would run past the
+// budget. Every slice still takes at least one step.
+//
 // The clock (milliseconds, any origin) is replaceable so that tests can drive the budget;
-// RunSlice runs one slice directly, as a turn of the loop would.
+// RunSlice runs one slice directly, as a turn of the loop would, on the job's own budget.
 class TimeSlicedJob {
 public:
     static constexpr double DefaultSliceBudgetMs = 8;
@@ -50,9 +56,11 @@ protected:
 
 private:
     void schedule();
+    bool slice(bool fromLoop);
 
     QTimer *timer_;
     std::function<double()> clock_;
+    bool steadyClock_ = true;
     double budgetMs_ = DefaultSliceBudgetMs;
     bool running_ = false;
     int slices_ = 0;

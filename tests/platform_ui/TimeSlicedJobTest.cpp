@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -133,4 +134,53 @@ TEST(TimeSlicedJob, TheEventLoopRunsSlicesAndOtherEventsBetweenThem)
     EXPECT_GE(job.slicesRun(), 20000 * job.stepMs / TimeSlicedJob::DefaultSliceBudgetMs);
     EXPECT_LE(job.longestSliceMs(), TimeSlicedJob::DefaultSliceBudgetMs + job.stepMs);
     EXPECT_GT(timerTicks, 0); // the other timer ran between slices
+}
+
+namespace {
+
+// Steps of about a millisecond of real time each, on the steady clock.
+class BusySteps : public TimeSlicedJob {
+public:
+    int left = 0;
+    int steps = 0;
+
+protected:
+    bool Step() override
+    {
+        ++steps;
+        QElapsedTimer t;
+        t.start();
+        while (t.nsecsElapsed() < 1000000) {
+        }
+        return --left <= 0;
+    }
+};
+
+} // namespace
+
+TEST(TimeSlicedJob, JobsOnTheLoopShareOneBudgetATurn)
+{
+    // Three jobs with the usual budget each: a turn of the loop runs about one budget of steps in
+    // all, not one per job (24 steps). A job past the turn's budget still takes its one step.
+    TestApplication app;
+    BusySteps jobs[3];
+    for (BusySteps &j : jobs) {
+        j.left = 60;
+        j.Run();
+    }
+    const auto steps = [&] { return jobs[0].steps + jobs[1].steps + jobs[2].steps; };
+    int most = 0;
+    int turns = 0;
+    QElapsedTimer waited;
+    waited.start();
+    while ((jobs[0].isRunning() || jobs[1].isRunning() || jobs[2].isRunning()) && waited.elapsed() < 60000) {
+        const int before = steps();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        most = std::max(most, steps() - before);
+        ++turns;
+    }
+    EXPECT_EQ(steps(), 180);
+    const int budgetSteps = int(TimeSlicedJob::DefaultSliceBudgetMs);
+    EXPECT_LE(most, budgetSteps + 2) << "in " << turns << " turns";
+    EXPECT_GE(turns, 180 / (budgetSteps + 2));
 }
