@@ -2,12 +2,66 @@
 #include "src/code_editor_engine/syntax/LevelScan.h"
 #include "src/code_editor_engine/text/GapBuffer.h"
 #include "src/code_editor_engine/text/TextLine.h"
+#include "src/code_editor_engine/util/MemoryWorker.h"
 
 #include "platform/graphics/Graphics.h"
 
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <condition_variable>
+#include <mutex>
+
+namespace {
+
+// Room for a long line's text or words, set aside on the memory worker ahead of need: taking
+// that much at once costs in proportion to it where memory is watched over (as under the
+// sanitizer), and the step that asks for it has no need of it yet.
+template <class Store>
+struct Room {
+    std::mutex lock;
+    std::condition_variable readyChanged;
+    bool ready = false;
+    Store store;
+
+    // Nil when the worker cannot take it.
+    static std::shared_ptr<Room> setAside(size_t count)
+    {
+        auto room = std::make_shared<Room>();
+        const bool posted = MemoryWorker::post([room, count] {
+            Store made;
+            try {
+                made.reserve(count);
+            } catch (const std::bad_alloc &) {
+                // It takes its room as it grows.
+            }
+            const std::lock_guard<std::mutex> hold(room->lock);
+            room->store = std::move(made);
+            room->ready = true;
+            room->readyChanged.notify_all();
+        });
+        return posted ? room : nullptr;
+    }
+    // Waits for the room, and takes it if it holds at least `count`.
+    void takeInto(Store &into, size_t count)
+    {
+        std::unique_lock<std::mutex> hold(lock);
+        readyChanged.wait(hold, [this] { return ready; });
+        if (store.capacity() >= count && into.empty())
+            into.swap(store);
+    }
+    // A room not taken goes as it came.
+    static void letGo(std::shared_ptr<Room> &room)
+    {
+        if (room)
+            MemoryWorker::letGo(std::move(room));
+    }
+};
+
+// Lines at least this long have their words' room set aside ahead.
+constexpr int kRoomAheadFrom = 1 << 16;
+
+} // namespace
 
 struct LineHighlightProgress::State {
     HighlightDefinition *definition = nullptr;
@@ -26,6 +80,16 @@ struct LineHighlightProgress::State {
     size_t starts = 0;
     bool inWord = false;
     std::vector<int> lineEnds; // where the text read holds a line feed or a carriage return
+    // A long line's room, while being set aside: for its text at the start, for the scan's
+    // segments once half of it is read.
+    std::shared_ptr<Room<std::u32string>> textRoom;
+    std::shared_ptr<Room<std::vector<TextSegment>>> wordRoom;
+    bool wordRoomAsked = false;
+    ~State()
+    {
+        Room<std::u32string>::letGo(textRoom);
+        Room<std::vector<TextSegment>>::letGo(wordRoom);
+    }
 
     std::unique_ptr<HighlightScan> scan;
     bool failed = false; // a pattern did not compile
@@ -125,10 +189,22 @@ bool TextLine::ContinueHighlight(LineHighlightProgress &progress, const GapBuffe
     if (s.definition && s.length > 0 && !s.failed && !s.scanned) {
         try {
             if (!s.scan) {
-                // Reading is much quicker than scanning: eight stretches a step.
-                if (s.read == 0)
+                // Reading is quicker than scanning: two stretches a step, which keeps a reading
+                // step no longer than a scanning one.
+                if (s.read == 0 && s.text.capacity() == 0) {
+                    // A long line's text has its room set aside first, a step ahead of reading.
+                    if (s.length >= kRoomAheadFrom && !s.textRoom) {
+                        s.textRoom = Room<std::u32string>::setAside(size_t(s.length) + 1);
+                        if (s.textRoom)
+                            return false;
+                    }
+                    if (s.textRoom) {
+                        s.textRoom->takeInto(s.text, size_t(s.length) + 1);
+                        s.textRoom.reset();
+                    }
                     s.text.reserve(size_t(s.length) + 1);
-                const int n = std::min(s.length - s.read, stretch > INT_MAX / 8 ? INT_MAX : 8 * stretch);
+                }
+                const int n = std::min(s.length - s.read, stretch > INT_MAX / 2 ? INT_MAX : 2 * stretch);
                 std::u32string part = buffer.getText(offset + s.read, n);
                 // The contexts, the block markers and the symbols all search valid code
                 // points, as the QString form of the text gives them.
@@ -143,13 +219,27 @@ bool TextLine::ContinueHighlight(LineHighlightProgress &progress, const GapBuffe
                 }
                 s.text += part;
                 s.read += n;
-                if (s.read < s.length)
+                if (s.read < s.length) {
+                    // Half read, the line is likely to be read whole: the rest holds at most one
+                    // start a character, and each start makes at most two segments.
+                    if (!s.wordRoomAsked && s.length >= kRoomAheadFrom && s.read >= s.length / 2) {
+                        s.wordRoomAsked = true;
+                        s.wordRoom = Room<std::vector<TextSegment>>::setAside(2 * (s.starts + size_t(s.length - s.read)) + 3);
+                    }
                     return false;
+                }
                 s.lineEnds.push_back(int(s.text.size()));
                 s.text.push_back(U'\r');
                 s.scan = std::make_unique<HighlightScan>(*s.definition, s.text.data(), int(s.text.size()),
                                                          s.previous.get(), &s.lineEnds);
-                s.scan->segments().reserve(2 * s.starts + 3);
+                const size_t room = 2 * s.starts + 3;
+                if (s.wordRoom) {
+                    std::vector<TextSegment> &found = s.scan->segments();
+                    found.clear(); // nothing is found before the first step
+                    s.wordRoom->takeInto(found, room);
+                    s.wordRoom.reset();
+                }
+                s.scan->segments().reserve(room);
                 if (s.length > stretch)
                     return false;
             }

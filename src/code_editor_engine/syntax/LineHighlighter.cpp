@@ -3,9 +3,8 @@
 #include "src/code_editor_engine/messages/MessageCenter.h"
 #include "src/code_editor_engine/syntax/HighlightDefinition.h"
 #include "src/code_editor_engine/text/LineManager.h"
+#include "src/code_editor_engine/util/MemoryWorker.h"
 
-#include <system_error>
-#include <thread>
 
 
 LineHighlighter::LineHighlighter(HighlighterOwner *owner, std::shared_ptr<HighlightDefinition> definition,
@@ -59,7 +58,7 @@ void LineHighlighter::dropProgress()
     if (progress) {
         release(progress->takeMadeWords());
         if (std::u32string text = progress->takeText(); text.capacity() > kWordsKeptToRelease)
-            textsToRelease.push_back(std::move(text));
+            MemoryWorker::letGo(std::move(text));
     }
     progress.reset();
     progressLine = nullptr;
@@ -69,22 +68,14 @@ void LineHighlighter::dropProgress()
 
 bool LineHighlighter::Step()
 {
-    if (!textsToRelease.empty()) {
-        textsToRelease.pop_back();
-        return false;
-    }
     if (!toRelease.empty()) {
         // The words no longer needed go a part per step.
         std::vector<TextSegment> &words = toRelease.back();
         words.resize(words.size() - std::min(words.size(), kWordsReleased));
         if (words.empty()) {
-            // The memory itself goes back to the system on a thread of its own: giving back that
+            // The memory itself goes back to the system on the memory worker: giving back that
             // much takes longer than a step may, and nothing else touches it.
-            try {
-                std::thread([gone = std::move(words)] {}).detach();
-            } catch (const std::system_error &) {
-                // No thread to be had: it goes here.
-            }
+            MemoryWorker::letGo(std::move(words));
             toRelease.pop_back();
         }
         return false;

@@ -108,6 +108,5 @@ private:
     // Words of a long line no longer needed (those it had before it was highlighted, those of a
     // highlighting given up), let go of a part per step.
     std::vector<std::vector<TextSegment>> toRelease;
-    std::vector<std::u32string> textsToRelease; // one per step
     void release(std::vector<TextSegment> words);
 };
