@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -58,10 +59,29 @@ TEST(MemoryWorker, JobsRunInOrderOffTheCallersThreadAndWhatIsLetGoOfGoesThere)
     ASSERT_TRUE(MemoryWorker::post([&seen] { seen.add(51); }));
     seen.waitFor(52);
     const std::lock_guard<std::mutex> hold(seen.lock);
+    std::vector<int> setAside;
+    for (int n : seen.order)
+        if (n != 50)
+            setAside.push_back(n);
     std::vector<int> expected;
-    for (int i = 0; i <= 51; ++i)
+    for (int i = 0; i < 50; ++i)
         expected.push_back(i);
-    EXPECT_EQ(seen.order, expected);
+    expected.push_back(51);
+    EXPECT_EQ(setAside, expected);
+    EXPECT_EQ(std::count(seen.order.begin(), seen.order.end(), 50), 1);
     for (const std::thread::id &t : seen.threads)
         EXPECT_NE(t, std::this_thread::get_id());
+}
+
+TEST(MemoryWorker, RoomSetAsideNeverWaitsBehindMemoryGivenBack)
+{
+    // Giving back a block that takes long holds its own thread only: a job setting room aside
+    // runs meanwhile (on one thread for both, the first would wait for the second for ever).
+    auto released = std::make_shared<Seen>();
+    ASSERT_TRUE(MemoryWorker::post([released] { released->waitFor(1); }, MemoryWorker::Lane::LetGo));
+    ASSERT_TRUE(MemoryWorker::post([released] { released->add(1); }));
+    Seen after;
+    ASSERT_TRUE(MemoryWorker::post([&after] { after.add(2); }, MemoryWorker::Lane::LetGo));
+    after.waitFor(1);
+    EXPECT_EQ(after.order, std::vector<int>{2});
 }

@@ -85,6 +85,8 @@ struct LineHighlightProgress::State {
     std::shared_ptr<Room<std::u32string>> textRoom;
     std::shared_ptr<Room<std::vector<TextSegment>>> wordRoom;
     bool wordRoomAsked = false;
+    bool textRoomMade = false;
+    std::u32string offered; // storage offered for the text
     ~State()
     {
         Room<std::u32string>::letGo(textRoom);
@@ -119,6 +121,8 @@ LineHighlightProgress::LineHighlightProgress() : state(std::make_unique<State>()
 LineHighlightProgress::~LineHighlightProgress() = default;
 
 std::vector<TextSegment> LineHighlightProgress::takeReplacedWords() { return std::move(state->replaced); }
+
+void LineHighlightProgress::offerText(std::u32string storage) { state->offered = std::move(storage); }
 
 std::u32string LineHighlightProgress::takeText()
 {
@@ -191,10 +195,22 @@ bool TextLine::ContinueHighlight(LineHighlightProgress &progress, const GapBuffe
             if (!s.scan) {
                 // Reading is quicker than scanning: two stretches a step, which keeps a reading
                 // step no longer than a scanning one.
-                if (s.read == 0 && s.text.capacity() == 0) {
-                    // A long line's text has its room set aside first, a step ahead of reading.
-                    if (s.length >= kRoomAheadFrom && !s.textRoom) {
-                        s.textRoom = Room<std::u32string>::setAside(size_t(s.length) + 1);
+                if (!s.textRoomMade && s.offered.capacity() >= size_t(s.length) + 1) {
+                    s.text.swap(s.offered);
+                    s.text.clear();
+                    s.textRoomMade = true;
+                }
+                if (s.offered.capacity() > 0) {
+                    MemoryWorker::letGo(std::move(s.offered));
+                    s.offered = std::u32string();
+                }
+                if (!s.textRoomMade) {
+                    // A long line read in several steps has its text's room set aside first, a
+                    // step ahead of reading.
+                    if (s.length >= kRoomAheadFrom && s.length / 2 > stretch && !s.textRoom) {
+                        // With room to grow: the same line read again after a key typed in it
+                        // takes this room again (LineHighlighter keeps it for the next read).
+                        s.textRoom = Room<std::u32string>::setAside(size_t(s.length) + 1 + size_t(s.length) / 8);
                         if (s.textRoom)
                             return false;
                     }
@@ -203,6 +219,7 @@ bool TextLine::ContinueHighlight(LineHighlightProgress &progress, const GapBuffe
                         s.textRoom.reset();
                     }
                     s.text.reserve(size_t(s.length) + 1);
+                    s.textRoomMade = true;
                 }
                 const int n = std::min(s.length - s.read, stretch > INT_MAX / 2 ? INT_MAX : 2 * stretch);
                 std::u32string part = buffer.getText(offset + s.read, n);

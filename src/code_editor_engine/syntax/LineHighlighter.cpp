@@ -52,13 +52,29 @@ void LineHighlighter::release(std::vector<TextSegment> words)
         toRelease.push_back(std::move(words));
 }
 
+void LineHighlighter::keepSpare(std::u32string text)
+{
+    if (text.capacity() <= kWordsKeptToRelease)
+        return;
+    if (text.capacity() > spareText.capacity())
+        spareText.swap(text);
+    if (text.capacity() > kWordsKeptToRelease)
+        MemoryWorker::letGo(std::move(text));
+}
+
+void LineHighlighter::dropSpare()
+{
+    if (spareText.capacity() > kWordsKeptToRelease)
+        MemoryWorker::letGo(std::move(spareText));
+    spareText = std::u32string();
+}
+
 void LineHighlighter::dropProgress()
 {
     // A long line's words made so far would take long to let go of here, at a key.
     if (progress) {
         release(progress->takeMadeWords());
-        if (std::u32string text = progress->takeText(); text.capacity() > kWordsKeptToRelease)
-            MemoryWorker::letGo(std::move(text));
+        keepSpare(progress->takeText());
     }
     progress.reset();
     progressLine = nullptr;
@@ -128,6 +144,7 @@ bool LineHighlighter::Step()
         return false;
     }
     if (changedLines.isEmpty()) {
+        dropSpare();
         HighlightingDone();
         return true;
     }
@@ -144,6 +161,10 @@ void LineHighlighter::beginLine(int index, const std::shared_ptr<TextLine> &line
                                 const std::shared_ptr<HighlightContext> &context, bool carried)
 {
     progress = line->BeginHighlight(definition.get(), buffer, context, Color());
+    if (spareText.capacity() > size_t(line->length())) {
+        progress->offerText(std::move(spareText));
+        spareText = std::u32string();
+    }
     progressLine = line;
     progressIndex = index;
     progressCarried = carried;
@@ -161,6 +182,7 @@ void LineHighlighter::continueLine()
     const std::shared_ptr<TextLine> line = progressLine;
     const bool carried = progressCarried;
     release(progress->takeReplacedWords());
+    keepSpare(progress->takeText());
     progress.reset(); // its words are the line's now
     dropProgress();
     if (carried)

@@ -109,4 +109,9 @@ private:
     // highlighting given up), let go of a part per step.
     std::vector<std::vector<TextSegment>> toRelease;
     void release(std::vector<TextSegment> words);
+    // The text storage of the last long line read, for the next: a line read again after each
+    // key takes no new room. Let go of once all lines are highlighted.
+    std::u32string spareText;
+    void keepSpare(std::u32string text);
+    void dropSpare();
 };

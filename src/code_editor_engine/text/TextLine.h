@@ -65,6 +65,9 @@ public:
     std::vector<TextSegment> takeMadeWords();
     // The line's text as read so far.
     std::u32string takeText();
+    // Storage for the line's text, taken if it has room for the whole line (a long line read
+    // again after each key then takes no new room).
+    void offerText(std::u32string storage);
 
 private:
     friend class TextLine;

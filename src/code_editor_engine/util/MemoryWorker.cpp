@@ -49,17 +49,18 @@ private:
 
 // Never destroyed: objects let go of in other objects' destructors at exit still find it, and
 // what is left at exit goes with the process.
-Worker &worker()
+Worker &worker(MemoryWorker::Lane lane)
 {
-    static Worker *const w = new Worker;
-    return *w;
+    static Worker *const setAside = new Worker;
+    static Worker *const letGo = new Worker;
+    return lane == MemoryWorker::Lane::LetGo ? *letGo : *setAside;
 }
 
 } // namespace
 
-bool MemoryWorker::post(std::function<void()> job)
+bool MemoryWorker::post(std::function<void()> job, Lane lane)
 {
     if (!job)
         return true;
-    return worker().post(job);
+    return worker(lane).post(job);
 }
