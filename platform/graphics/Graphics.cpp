@@ -119,6 +119,9 @@ int Graphics::Height() const
 struct Graphics::KeptStyle {
     QFont font;
     std::optional<QRawFont> drawnFace;
+    // The face the style's text is shaped in, found once: finding it takes a lock that every
+    // thread shares.
+    std::optional<QRawFont> shapingFace;
 };
 
 Graphics::KeptStyle &Graphics::keptStyle() const
@@ -133,7 +136,7 @@ Graphics::KeptStyle &Graphics::keptStyle() const
     std::shared_ptr<KeptStyle> &style = kept_[key];
     if (!style)
         style = std::make_shared<KeptStyle>(
-            KeptStyle{FontTable::font(textFont_, textSize_, bold_, italic_, underline_), std::nullopt});
+            KeptStyle{FontTable::font(textFont_, textSize_, bold_, italic_, underline_), std::nullopt, std::nullopt});
     return *style;
 }
 
@@ -336,7 +339,10 @@ ShapedText Graphics::shape(const QString &text) const
     // Drawing splits a text at its tabs and draws its decorations itself.
     if (underline_ || shaped.text_.contains(u'\t'))
         return shaped;
-    const QRawFont face = QRawFont::fromFont(currentFont());
+    KeptStyle &style = keptStyle();
+    if (!style.shapingFace)
+        style.shapingFace = QRawFont::fromFont(currentFont());
+    const QRawFont &face = *style.shapingFace;
     const double baseline = line.y() + line.ascent();
     const QList<QGlyphRun> runs = line.glyphRuns();
     for (const QGlyphRun &run : runs) {

@@ -122,13 +122,13 @@ void PageModel::drawHeadFootAt(Graphics &g, int page, int which, DrawPlace &at) 
     else
         at.y = clampToInt(double(topMargin) + pageHeight + (bottomMargin - size) / 2 + size);
 
-    const QString date = returnDateOrTime(dateFormatField(1));
-    const QString time = returnDateOrTime(dateFormatField(3));
+    // The clock is read only where the text shows it: reading it takes a lock that every thread
+    // drawing pages shares.
     QString text = r.s[0];
-    text.replace(QStringLiteral("#d"), date, Qt::CaseInsensitive);
-    text.replace(QStringLiteral("#D"), date, Qt::CaseInsensitive);
-    text.replace(QStringLiteral("#t"), time, Qt::CaseInsensitive);
-    text.replace(QStringLiteral("#T"), time, Qt::CaseInsensitive);
+    if (text.contains(QLatin1String("#d"), Qt::CaseInsensitive))
+        text.replace(QStringLiteral("#d"), returnDateOrTime(dateFormatField(1)), Qt::CaseInsensitive);
+    if (text.contains(QLatin1String("#t"), Qt::CaseInsensitive))
+        text.replace(QStringLiteral("#t"), returnDateOrTime(dateFormatField(3)), Qt::CaseInsensitive);
     text.replace(QStringLiteral("#p"), QString::number(page), Qt::CaseInsensitive);
     text.replace(QStringLiteral("#P"), QString::number(page), Qt::CaseInsensitive);
     text.replace(QStringLiteral("##"), QString::number(totalPages), Qt::CaseInsensitive);

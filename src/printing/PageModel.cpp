@@ -129,12 +129,19 @@ void PageModel::addPage()
     // The preview laid out between events counts the pages finished so far.
     if (buildingModel_ && sliced_)
         totalPages = currentPage - 1;
+    std::unique_lock<std::mutex> pagesLock;
+    if (shapedWhileLaidOut_)
+        pagesLock = std::unique_lock<std::mutex>(shapedWhileLaidOut_->mutex());
     pages.resize(currentPage + 1);
+    pages[currentPage] = pLineClass();
+    if (pagesLock.owns_lock()) {
+        pagesLock.unlock();
+        shapedWhileLaidOut_->laidOut(currentPage - 1);
+    }
     sectionList.resize(currentPage + 1);
     sectionList[currentPage] = defaultSection;
     if (buildingModel_)
         footerSections_.resize(currentPage + 1);
-    pages[currentPage] = pLineClass();
     currentLine = 0;
     y = topMargin;
     x = leftMargin;

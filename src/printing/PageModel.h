@@ -179,11 +179,15 @@ private:
 
     // Pages first to last of the model drawn on threads of their own into parts of the job's PDF
     // file, when the job allows it; false when they were not (the job can draw them itself).
-    bool printInParts(PageContext &context, int first, int last);
+    // shapedEarly: pages shaped while they were laid out, by number.
+    bool printInParts(PageContext &context, int first, int last,
+                      std::map<int, PagesShapedAhead::ShapedPage> shapedEarly);
     // The cuts of the pieces that start a line, worked out ahead on other threads from about
     // threadsFrom in the text on, when the context allows it.
     std::unique_ptr<CutsAhead> cutsAhead(Graphics &g, int length, qsizetype threadsFrom) const;
 
+    // Shapes the pages the layout finishes while it goes on, when one does.
+    PagesShapedWhileLaidOut *shapedWhileLaidOut_ = nullptr;
     // The layout is building the page model (the preview's, or a print's drawn from it).
     bool buildingModel_ = false;
     // For each page of the model, the section in force where it ends.

@@ -38,6 +38,9 @@ struct Result {
 };
 
 struct Drawing {
+    // Page n's runs shaped, on any thread, once for each page, in no order; every page is shaped
+    // before any is prepared. Unset: prepare shapes.
+    std::function<void(int n)> shape;
     // Page n made ready for drawing (its runs shaped), the glyphs its drawing uses first noted
     // in order after those in uses. On any thread, once for each page, before the page (and the
     // one after it) is drawn; the pages of a thread come in order, into the same uses.

@@ -103,3 +103,65 @@ const PagesShapedAhead::ShapedPage *PagesShapedAhead::take(int n)
         state_[i].wait(1);
     return state_[i].load(std::memory_order_acquire) == 2 ? &shaped_[std::size_t(i)] : nullptr;
 }
+
+PagesShapedWhileLaidOut::PagesShapedWhileLaidOut(const QList<std::optional<pLineClass>> &pages, Shape shape,
+                                                 int threads, int startAt)
+    : pages_(pages), shape_(std::move(shape)), threads_(std::max(0, threads)), startAt_(startAt)
+{
+}
+
+PagesShapedWhileLaidOut::~PagesShapedWhileLaidOut()
+{
+    finish();
+}
+
+void PagesShapedWhileLaidOut::laidOut(int count)
+{
+    laidOut_.store(count, std::memory_order_release);
+    laidOut_.notify_all();
+    // Started once the layout is under way, so that the threads that work out its line breaks,
+    // asked for first, take the threads whose fonts are set up.
+    if (!started_ && threads_ > 0 && count >= startAt_) {
+        started_ = true;
+        working_->store(threads_);
+        runOnKeptThreads(threads_, [this] { work(); },
+                         [working = working_] {
+                             if (working->fetch_sub(1) == 1)
+                                 working->notify_all();
+                         });
+    }
+}
+
+void PagesShapedWhileLaidOut::work()
+{
+    for (;;) {
+        const int n = next_.fetch_add(1);
+        for (int done = laidOut_.load(std::memory_order_acquire); done < n && !stop_.load(); done = laidOut_.load())
+            laidOut_.wait(done);
+        if (stop_.load())
+            return;
+        std::optional<pLineClass> page;
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            if (n < pages_.size())
+                page = pages_[n];
+        }
+        if (!page)
+            continue;
+        ShapedPage shaped = shape_(*page);
+        const std::lock_guard<std::mutex> lock(shapedMutex_);
+        shaped_.emplace(n, std::move(shaped));
+    }
+}
+
+std::map<int, PagesShapedWhileLaidOut::ShapedPage> PagesShapedWhileLaidOut::finish()
+{
+    stop_.store(true);
+    // A thread waiting for the next page sees the stop.
+    laidOut_.fetch_add(1);
+    laidOut_.notify_all();
+    for (int left = working_->load(); left > 0; left = working_->load())
+        working_->wait(left);
+    const std::lock_guard<std::mutex> lock(shapedMutex_);
+    return std::move(shaped_);
+}

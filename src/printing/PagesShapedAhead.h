@@ -9,7 +9,10 @@
 class Graphics;
 
 #include <atomic>
+#include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -59,4 +62,46 @@ private:
     std::atomic<bool> stop_{false};
     int taken_ = 0;
     std::vector<std::thread> threads_;
+};
+
+// The pages of a layout shaped on threads of their own while the layout goes on, each page once
+// the layout has gone past it, so that the drawing that follows finds most of them shaped. The
+// layout appends its pages under mutex() and tells each page it has finished (laidOut); a
+// thread reads a finished page only under that lock, as a copy that shares its lists.
+class PagesShapedWhileLaidOut {
+public:
+    using ShapedPage = PagesShapedAhead::ShapedPage;
+    // shape: a page's runs shaped on the calling thread, as the drawing would shape them.
+    using Shape = std::function<ShapedPage(const pLineClass &)>;
+
+    // The threads start once startAt pages are laid out.
+    PagesShapedWhileLaidOut(const QList<std::optional<pLineClass>> &pages, Shape shape, int threads, int startAt);
+    ~PagesShapedWhileLaidOut();
+
+    PagesShapedWhileLaidOut(const PagesShapedWhileLaidOut &) = delete;
+    PagesShapedWhileLaidOut &operator=(const PagesShapedWhileLaidOut &) = delete;
+
+    // Held by the layout while it appends a page.
+    std::mutex &mutex() { return mutex_; }
+    // Pages 1 to count are laid out and change no more (the threads start with the first call).
+    void laidOut(int count);
+    // The threads stop once the pages they are on are shaped; the pages shaped, by number.
+    std::map<int, ShapedPage> finish();
+
+private:
+    void work();
+
+    const QList<std::optional<pLineClass>> &pages_;
+    const Shape shape_;
+    const int threads_;
+    const int startAt_;
+    bool started_ = false;
+    std::mutex mutex_;
+    std::atomic<int> laidOut_{0};
+    std::atomic<int> next_{1};
+    std::atomic<bool> stop_{false};
+    std::mutex shapedMutex_;
+    std::map<int, ShapedPage> shaped_;
+    // The threads still at work, shared with them: they tell it after this object may be gone.
+    std::shared_ptr<std::atomic<int>> working_ = std::make_shared<std::atomic<int>>(0);
 };

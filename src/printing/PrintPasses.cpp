@@ -45,6 +45,23 @@ private:
     FirstGlyphs *uses_ = nullptr;
 };
 
+// One context a thread, so that its fonts are made once.
+GlyphNotingGraphics &threadsNotingContext()
+{
+    static thread_local GlyphNotingGraphics g;
+    return g;
+}
+
+// The drawing threads beside the layout's own and those that work out its line breaks.
+int threadsBesideLayout()
+{
+    return std::max(0, int(std::thread::hardware_concurrency()) - 1 - lineBreakThreads());
+}
+
+// The layout's pages shaped while it goes on once it is this far: the threads that work out its
+// line breaks have taken theirs by then.
+constexpr int kShapeWhileLaidOutFrom = 24;
+
 } // namespace
 
 bool PageModel::needTwoLoops() const
@@ -66,20 +83,16 @@ void PageModel::printDoc(PageContext &g, bool drawing)
     layOut(g.graphics(), &pass);
 }
 
-bool PageModel::printInParts(PageContext &context, int first, int last)
+bool PageModel::printInParts(PageContext &context, int first, int last,
+                             std::map<int, PagesShapedAhead::ShapedPage> shapedEarly)
 {
     const int threads = drawingThreads < 0 ? std::max(1, int(std::thread::hardware_concurrency())) : drawingThreads;
     if (threads <= 0 || !context.drawsInParts())
         return false;
-    // What the threads read stays as it is while they draw: the model, the header and footer
-    // records, the fonts they name (asked for here, so that the desktop's fonts are asked for
-    // on this thread only).
-    for (int n = first; n <= last; ++n) {
-        if (n < pages.size() && pages[n]) {
-            for (int i = 1; i <= pages[n]->lineCount(); ++i)
-                keepCentreCode(n, i);
-        }
-    }
+    // What the threads read stays as it is while they draw: the model (the thread that shapes a
+    // page sets its centred lines' codes as the single drawing leaves them, before any thread
+    // draws), the header and footer records, the fonts they name (asked for here, so that
+    // the desktop's fonts are asked for on this thread only).
     for (const std::optional<pSnippetClass> &record : std::as_const(gPrintHeadFoot)) {
         if (record && !record->fontName.isEmpty())
             FontTable::family(record->fontName[0]);
@@ -87,13 +100,31 @@ bool PageModel::printInParts(PageContext &context, int first, int last)
     const int copies = context.Copies();
     int reported = 0;
     std::vector<PagesShapedAhead::ShapedPage> shaped(size_t(std::max(0, last - first + 1)));
+    for (auto &[n, page] : shapedEarly) {
+        if (n >= first && n <= last)
+            shaped[size_t(n - first)] = std::move(page);
+    }
+    shapedEarly.clear();
     PagesInParts::Drawing drawing;
+    // Each page shaped by one thread, and none drawn before all are.
+    drawing.shape = [&](int n) {
+        if (n < pages.size() && pages[n]) {
+            for (int i = 1; i <= pages[n]->lineCount(); ++i)
+                keepCentreCode(n, i);
+        }
+        PagesShapedAhead::ShapedPage &page = shaped[size_t(n - first)];
+        if (n < pages.size() && pages[n] && page.size() != pages[n]->lineCount() + 1) {
+            GlyphNotingGraphics &g = threadsNotingContext();
+            g.noteInto(nullptr);
+            page = PagesShapedAhead::shapePage(g, *pages[n]);
+        }
+    };
     drawing.prepare = [&](int n, FirstGlyphs &uses) {
-        // One context a thread, so that its fonts are made once.
-        static thread_local GlyphNotingGraphics g;
+        GlyphNotingGraphics &g = threadsNotingContext();
         g.noteInto(&uses);
         PagesShapedAhead::ShapedPage &page = shaped[size_t(n - first)];
-        if (n < pages.size() && pages[n])
+        // A page shaped while the layout went on has every line's list.
+        if (n < pages.size() && pages[n] && page.size() != pages[n]->lineCount() + 1)
             page = PagesShapedAhead::shapePage(g, *pages[n]);
         DrawPlace at{leftMargin, topMargin, QString()};
         drawPageAt(g, n, gUseHeader, gUseFooter, true, &page, at);
@@ -151,7 +182,27 @@ void PageModel::printFromPages(PageContext &context)
     // The page count a header or footer shows is known only once the whole text is laid out:
     // the pages are laid out once and kept, and every copy is drawn from them.
     Graphics &g = context.graphics();
+    // The pages of a PDF drawn in parts are shaped while the layout goes on, on the threads it
+    // leaves free.
+    std::unique_ptr<PagesShapedWhileLaidOut> shapedEarly;
+    const bool inParts = context.drawsInParts() && drawingThreads != 0;
+    if (inParts && threadsBesideLayout() > 0) {
+        shapedEarly = std::make_unique<PagesShapedWhileLaidOut>(
+            pages,
+            [](const pLineClass &page) {
+                GlyphNotingGraphics &shaping = threadsNotingContext();
+                shaping.noteInto(nullptr);
+                return PagesShapedAhead::shapePage(shaping, page);
+            },
+            threadsBesideLayout(), kShapeWhileLaidOutFrom);
+        shapedWhileLaidOut_ = shapedEarly.get();
+    }
     layOut(g, nullptr);
+    shapedWhileLaidOut_ = nullptr;
+    std::map<int, PagesShapedAhead::ShapedPage> shapedPages;
+    if (shapedEarly)
+        shapedPages = shapedEarly->finish();
+    shapedEarly.reset();
     if (closed())
         return;
     const int first = std::max(1, context.FirstPage());
@@ -163,7 +214,7 @@ void PageModel::printFromPages(PageContext &context)
     if (doProgress)
         progressWindow::get().startProgress(QStringLiteral("Building pages..."), QString(),
                                             int(std::min<qint64>(sheets, INT_MAX)));
-    if (printInParts(context, first, last)) {
+    if (printInParts(context, first, last, std::move(shapedPages))) {
         const bool cancelled = !closed() && stopped();
         if (doProgress)
             progressWindow::get().stopProgress();

@@ -21,6 +21,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
+#include <mutex>
 
 using namespace GlobalsModule;
 using namespace PrintGlobals;
@@ -718,4 +720,91 @@ TEST_F(PrintTest, TheDirectRoadInPartsPrintsThePagesOfItsOnePass)
         ASSERT_TRUE(onePages[page].content.contains(" Tj")) << "page " << page + 1;
         EXPECT_EQ(joinedPages[page].content.toStdString(), onePages[page].content.toStdString()) << "page " << page + 1;
     }
+}
+
+// The pages shaped while the layout goes on: none before the layout has gone as far as the
+// threads start from, then each page the layout has finished once, and no page it has not
+// finished, however long the threads wait; the stop hands them over by number.
+TEST_F(PrintTest, PagesShapedWhileLaidOutAreTheFinishedOnesEachOnce)
+{
+    // Page n has n lines, which its shaping tells back.
+    QList<std::optional<pLineClass>> pages{std::nullopt};
+    for (int n = 1; n <= 40; ++n) {
+        pLineClass page;
+        page.lines.resize(n + 1);
+        pages.append(page);
+    }
+    std::mutex seenMutex;
+    QList<int> seen;
+    PagesShapedWhileLaidOut shaper(
+        pages,
+        [&](const pLineClass &page) {
+            const std::lock_guard<std::mutex> lock(seenMutex);
+            seen.append(page.lineCount());
+            return PagesShapedAhead::ShapedPage(page.lineCount() + 1);
+        },
+        3, 6);
+    auto shapedSoFar = [&] {
+        const std::lock_guard<std::mutex> lock(seenMutex);
+        return seen.size();
+    };
+    auto waitFor = [&](qsizetype count) {
+        QElapsedTimer since;
+        since.start();
+        while (shapedSoFar() < count && since.elapsed() < 30000 * kSlowdown)
+            QThread::msleep(2);
+    };
+    for (int n = 1; n <= 5; ++n) {
+        const std::lock_guard<std::mutex> lock(shaper.mutex());
+        shaper.laidOut(n);
+    }
+    QThread::msleep(50);
+    EXPECT_EQ(shapedSoFar(), 0) << "the threads start with the sixth page";
+    shaper.laidOut(20);
+    waitFor(20);
+    QThread::msleep(50);
+    const std::map<int, PagesShapedAhead::ShapedPage> shaped = shaper.finish();
+    QList<int> sorted = seen;
+    std::sort(sorted.begin(), sorted.end());
+    QList<int> expected;
+    for (int n = 1; n <= 20; ++n)
+        expected.append(n);
+    EXPECT_EQ(sorted, expected);
+    ASSERT_EQ(shaped.size(), 20u);
+    for (const auto &[n, page] : shaped)
+        EXPECT_EQ(page.size(), n + 1) << "page " << n;
+}
+
+// A PDF print in parts of a text long enough that its pages are shaped while they are laid out
+// prints the pages one writer prints, page for page.
+TEST_F(PrintTest, PagesShapedWhileLaidOutPrintThePdfOneWriterPrints)
+{
+    gPrintPreview = false;
+    gSectionRange = QStringLiteral("First\tSecond");
+    gPrintHeadFoot[1] = headFoot(QStringLiteral("Page #p of ##"), 10, 0);
+    const QList<StyleRun> runs = longFixtureRuns(90);
+    QTemporaryDir folder;
+    auto print = [&](int threads) {
+        setPrintText(runs);
+        auto w = engine(300, 400);
+        w->defaultSection = QStringLiteral("First");
+        w->drawingThreads = threads;
+        const QString pdf = folder.filePath(QStringLiteral("long%1.pdf").arg(threads));
+        {
+            auto job = PageContext::toPdf(PrinterSetup(), pdf, 1, PageContext::kAllPages, 1);
+            EXPECT_TRUE(job);
+            if (job)
+                w->printFromPages(*job);
+        }
+        return pdf;
+    };
+    const QString alone = print(0);
+    const QString inParts = print(4);
+    const QList<PdfPageDrawn> onePages = pdfPagesDrawn(alone);
+    const QList<PdfPageDrawn> joinedPages = pdfPagesDrawn(inParts);
+    ASSERT_GT(onePages.size(), 60);
+    ASSERT_EQ(joinedPages.size(), onePages.size());
+    for (qsizetype page = 0; page < onePages.size(); ++page)
+        EXPECT_EQ(joinedPages[page].content.toStdString(), onePages[page].content.toStdString()) << "page " << page + 1;
+    EXPECT_EQ(readPdf(inParts).text, readPdf(alone).text);
 }
