@@ -99,7 +99,7 @@ bool TimeSlicedJob::slice(bool fromLoop)
             share->counted = share->turn;
             share->spent = 0;
         }
-        budget = std::min(budget, DefaultSliceBudgetMs - share->spent);
+        budget = std::min(budget, TurnBudgetMs - share->spent);
     }
     bool done = false;
     try {

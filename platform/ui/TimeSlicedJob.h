@@ -17,7 +17,7 @@ class QTimer;
 // once: no further step runs, also when Kill is called from inside Step.
 //
 // The jobs that run from the event loop on the steady clock share one budget a turn of the loop
-// (DefaultSliceBudgetMs, or a job's own budget where that is less): the highlighter, a long
+// (TurnBudgetMs, or a job's own budget where that is less): the highlighter, a long
 // line's measure and the line table's work together leave room for the events and the paint.
 // Such a slice also stops before a step that, as long as the one before it, would run past the
 // budget. Every slice still takes at least one step.
@@ -27,6 +27,8 @@ class QTimer;
 class TimeSlicedJob {
 public:
     static constexpr double DefaultSliceBudgetMs = 8;
+    // What the jobs run from the event loop spend in one turn of it, together.
+    static constexpr double TurnBudgetMs = 6;
 
     TimeSlicedJob();
     virtual ~TimeSlicedJob();

@@ -180,7 +180,7 @@ TEST(TimeSlicedJob, JobsOnTheLoopShareOneBudgetATurn)
         ++turns;
     }
     EXPECT_EQ(steps(), 180);
-    const int budgetSteps = int(TimeSlicedJob::DefaultSliceBudgetMs);
+    const int budgetSteps = int(TimeSlicedJob::TurnBudgetMs);
     EXPECT_LE(most, budgetSteps + 2) << "in " << turns << " turns";
     EXPECT_GE(turns, 180 / (budgetSteps + 2));
 }
