@@ -557,19 +557,11 @@ TEST_F(PrintTest, PagesShapedAheadPrintTheSamePdfPages)
     const QList<StyleRun> runs = longFixtureRuns(20);
     QTemporaryDir folder;
     auto print = [&](int threads) {
-        setPrintText(runs);
-        auto w = engine(300, 400);
-        w->defaultSection = QStringLiteral("First");
-        w->layoutThreads = threads;
-        w->drawingThreads = 0;
-        const QString pdf = folder.filePath(QStringLiteral("threads%1.pdf").arg(threads));
-        {
-            auto job = PageContext::toPdf(PrinterSetup(), pdf, 1, PageContext::kAllPages, 1);
-            EXPECT_TRUE(job);
-            if (job)
-                w->printFromPages(*job);
-        }
-        return pdfPageContents(pdf);
+        return pdfPageContents(printToPdf(runs, folder.filePath(QStringLiteral("threads%1.pdf").arg(threads)),
+                                          [&](PrintDialog &w) {
+                                              w.layoutThreads = threads;
+                                              w.drawingThreads = 0;
+                                          }));
     };
     const QList<QByteArray> alone = print(0);
     ASSERT_GT(alone.size(), 10);
@@ -688,21 +680,12 @@ TEST_F(PrintTest, TheDirectRoadInPartsPrintsThePagesOfItsOnePass)
     const QList<StyleRun> runs = longFixtureRuns(10);
     QTemporaryDir folder;
     auto print = [&](bool onePass) {
-        setPrintText(runs);
-        auto w = engine(300, 400);
-        w->defaultSection = QStringLiteral("First");
-        w->layoutThreads = 0;
-        w->drawingThreads = onePass ? 0 : 5;
-        const QString pdf = folder.filePath(onePass ? QStringLiteral("pass.pdf") : QStringLiteral("parts.pdf"));
-        {
-            auto job = PageContext::toPdf(PrinterSetup(), pdf, 1, PageContext::kAllPages, 1);
-            EXPECT_TRUE(job);
-            if (job && onePass)
-                w->printDoc(*job, true);
-            else if (job)
-                w->printFromPages(*job);
-        }
-        return pdf;
+        return printToPdf(runs, folder.filePath(onePass ? QStringLiteral("pass.pdf") : QStringLiteral("parts.pdf")),
+                          [&](PrintDialog &w) {
+                              w.layoutThreads = 0;
+                              w.drawingThreads = onePass ? 0 : 5;
+                          },
+                          onePass);
     };
     const QString pass = print(true);
     const QString parts = print(false);
@@ -785,18 +768,8 @@ TEST_F(PrintTest, PagesShapedWhileLaidOutPrintThePdfOneWriterPrints)
     const QList<StyleRun> runs = longFixtureRuns(90);
     QTemporaryDir folder;
     auto print = [&](int threads) {
-        setPrintText(runs);
-        auto w = engine(300, 400);
-        w->defaultSection = QStringLiteral("First");
-        w->drawingThreads = threads;
-        const QString pdf = folder.filePath(QStringLiteral("long%1.pdf").arg(threads));
-        {
-            auto job = PageContext::toPdf(PrinterSetup(), pdf, 1, PageContext::kAllPages, 1);
-            EXPECT_TRUE(job);
-            if (job)
-                w->printFromPages(*job);
-        }
-        return pdf;
+        return printToPdf(runs, folder.filePath(QStringLiteral("long%1.pdf").arg(threads)),
+                          [&](PrintDialog &w) { w.drawingThreads = threads; });
     };
     const QString alone = print(0);
     const QString inParts = print(4);

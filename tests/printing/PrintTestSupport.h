@@ -9,6 +9,8 @@
 #include "src/shared/PreferenceValues.h"
 
 #include "platform/core/Date.h"
+#include "platform/print/PageContext.h"
+#include "platform/print/PrinterSetup.h"
 #include "platform/testing/RecordingGraphics.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/StaticText.h"
@@ -201,6 +203,25 @@ protected:
         w->pageWidth = pageWidth;
         w->pageHeight = pageHeight;
         return w;
+    }
+
+    // Prints the runs into the PDF file `pdf` from a 300 by 400 window showing section "First",
+    // its threads set by `set`: from the pages laid out, or with `onePass` in the direct road's
+    // one pass over the text. Returns the file's path.
+    QString printToPdf(const QList<StyleRun> &runs, const QString &pdf, const std::function<void(PrintDialog &)> &set,
+                       bool onePass = false)
+    {
+        setPrintText(runs);
+        auto w = engine(300, 400);
+        w->defaultSection = QStringLiteral("First");
+        set(*w);
+        auto job = PageContext::toPdf(PrinterSetup(), pdf, 1, PageContext::kAllPages, 1);
+        EXPECT_TRUE(job);
+        if (job && onePass)
+            w->printDoc(*job, true);
+        else if (job)
+            w->printFromPages(*job);
+        return pdf;
     }
 
     // The print text as the window's opening leaves it: the runs, then a carriage return.
