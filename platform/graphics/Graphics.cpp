@@ -309,6 +309,59 @@ bool ShapedText::madeFrom(const QString &text, const QString &font, double size,
     return k == text_.size();
 }
 
+ShapedText ShapedText::joined(const QList<const ShapedText *> &pieces)
+{
+    ShapedText out;
+    if (pieces.isEmpty())
+        return out;
+    const ShapedText &first = *pieces.front();
+    out.font_ = first.font_;
+    out.size_ = first.size_;
+    out.bold_ = first.bold_;
+    out.italic_ = first.italic_;
+    out.underline_ = first.underline_;
+    qsizetype glyphs = 0;
+    for (const ShapedText *piece : pieces) {
+        out.text_ += piece->text_;
+        glyphs += piece->glyphs_.size();
+    }
+    out.glyphs_.reserve(glyphs);
+    out.x64_.reserve(glyphs);
+    out.y64_.reserve(glyphs);
+    // Widths and places are whole 64ths, so the sums are exact.
+    qint64 at64 = 0;
+    for (const ShapedText *piece : pieces) {
+        if (!piece->glyphsKept_ || !piece->runStarts_.isEmpty() || piece->font_ != out.font_
+            || piece->size_ != out.size_ || piece->bold_ != out.bold_ || piece->italic_ != out.italic_
+            || piece->underline_ != out.underline_) {
+            out.glyphs_.clear();
+            out.x64_.clear();
+            out.y64_.clear();
+            out.width_ = 0;
+            for (const ShapedText *p : pieces)
+                out.width_ += p->width_;
+            return out;
+        }
+        out.glyphs_.append(piece->glyphs_);
+        for (qsizetype i = 0; i < piece->x64_.size(); ++i) {
+            out.x64_.append(qint32(at64 + piece->x64_[i]));
+            out.y64_.append(piece->y64_[i]);
+        }
+        at64 += qRound64(piece->width_ * 64);
+        out.width_ += piece->width_;
+    }
+    out.glyphsKept_ = true;
+    return out;
+}
+
+bool ShapedText::sameGlyphsAs(const ShapedText &other) const
+{
+    return glyphsKept_ == other.glyphsKept_ && width_ == other.width_ && text_ == other.text_
+        && font_ == other.font_ && size_ == other.size_ && bold_ == other.bold_ && italic_ == other.italic_
+        && underline_ == other.underline_ && runStarts_ == other.runStarts_ && glyphs_ == other.glyphs_
+        && x64_ == other.x64_ && y64_ == other.y64_;
+}
+
 ShapedText Graphics::shape(const QString &text) const
 {
     ShapedText shaped;

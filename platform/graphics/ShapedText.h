@@ -18,6 +18,25 @@ public:
     // Whether it was made from text (line breaks aside) in that style.
     bool madeFrom(const QString &text, const QString &font, double size, bool bold, bool italic,
                   bool underline) const;
+    // Its lists made its own, shared with no other copy.
+    void detach()
+    {
+        text_.detach();
+        font_.detach();
+        runStarts_.detach();
+        glyphs_.detach();
+        x64_.detach();
+        y64_.detach();
+    }
+    // Whether it holds the glyphs that draw it (else drawing shapes the text itself).
+    bool glyphsKept() const { return glyphsKept_; }
+
+    // Texts shaped in one style, one after the other as one text: each one's glyphs placed after
+    // the widths of those before. Without glyphs kept where any piece has none, or more than one
+    // run of them.
+    static ShapedText joined(const QList<const ShapedText *> &pieces);
+    // The same text in the same style, at the same width, with the same glyphs at the same places.
+    bool sameGlyphsAs(const ShapedText &other) const;
 
 private:
     friend class Graphics;

@@ -9,8 +9,13 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <optional>
+#include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
 
 #include <QCoreApplication>
+#include <QVarLengthArray>
 #include <QElapsedTimer>
 #include <chrono>
 #include <map>
@@ -384,6 +389,230 @@ qsizetype LineBreaker::estimatedReach(Graphics &g, QStringView s, qint64 limit)
     return sum * factor >= double(limit) ? s.size() : s.size() + 1;
 }
 
+namespace {
+
+// Text keys looked up by view, with no copy of the text.
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(QStringView s) const noexcept { return qHash(s); }
+};
+struct TextEqual {
+    using is_transparent = void;
+    bool operator()(QStringView a, QStringView b) const noexcept { return a == b; }
+};
+template <typename T>
+using TextTable = std::unordered_map<QString, T, TextHash, TextEqual>;
+
+// A style's words and runs of spaces, each measured (and shaped) alone once in this process by
+// whichever thread first needs it, and whether the font leaves a letter alone beside a space.
+// Where it does, a text measures as the sum of its words and spaces and draws as their glyphs one
+// after the other: shaping (kerning, ligatures) works within a word, and Qt adds the glyphs'
+// advances. A font that kerns a letter with a space has every text holding that pair measured and
+// shaped whole. Widths and shapes depend on the style alone, so every thread's serve the others.
+struct SharedStyle {
+    // The pieces, in shards of their own lock so that threads seldom wait for each other.
+    struct Shard {
+        std::mutex mutex;
+        TextTable<double> widths;
+        TextTable<ShapedText> shapes;
+    };
+    static constexpr std::size_t kShards = 64;
+    std::array<Shard, kShards> shards;
+    // The first sums and joins are checked against the whole text measured or shaped; one that
+    // differs turns them off for the style.
+    std::atomic<int> widthChecksLeft{48};
+    std::atomic<bool> widthsOff{false};
+    std::atomic<int> shapeChecksLeft{48};
+    std::atomic<bool> shapesOff{false};
+};
+
+// A thread's own copy of what it used of a style's table, so that threads share no counts or
+// locks piece by piece (entries stay where they are as more come).
+struct SpacedStyle {
+    SharedStyle *shared = nullptr;
+    TextTable<double> widths;
+    TextTable<ShapedText> shapes;
+    // Per character: whether it then a space (beforeSpace) or a space then it (afterSpace) measure
+    // as the two apart.
+    QHash<char16_t, bool> beforeSpace;
+    QHash<char16_t, bool> afterSpace;
+    double spaceWidth = -1;
+};
+
+SharedStyle &sharedStyle(const QString &key)
+{
+    // Never destroyed: threads may measure while the program ends.
+    static std::mutex mutex;
+    static auto *all = new std::map<QString, std::unique_ptr<SharedStyle>>;
+    const std::lock_guard lock(mutex);
+    std::unique_ptr<SharedStyle> &style = (*all)[key];
+    if (!style)
+        style = std::make_unique<SharedStyle>();
+    return *style;
+}
+
+SpacedStyle &spacedStyle(const QString &key)
+{
+    thread_local QHash<QString, SpacedStyle> styles;
+    SpacedStyle &style = styles[key];
+    if (!style.shared)
+        style.shared = &sharedStyle(key);
+    return style;
+}
+
+// A thread's table of a style holds at most this many pieces, and a shard of the shared one a
+// sixty-fourth of that; a fuller one starts again (a novel uses some tens of thousands of words).
+constexpr std::size_t kMostPieces = 32768;
+
+// Characters whose width or glyph depends on what stands around them beyond a pair: a tab goes to
+// the next stop, a soft hyphen shows at a line's end, a mark sits on the letter before it, line
+// breaks are dropped, and letters of other scripts than Latin may come from another font, which
+// the spaces beside them then take as well. Latin letters, the general punctuation (dashes,
+// quotes, ellipses) and the euro are measured by their words.
+bool measuredWhole(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= 0x2000)
+        return !(u <= 0x206F || u == 0x20AC) || c.category() == QChar::Other_Format;
+    return u > 0x024F || u < 0x20 || u == 0x7F || u == 0x00AD || c.isMark();
+}
+
+// The measuring of Qt's own contexts: a width that depends on the text style alone.
+bool measuresAsQt(const Graphics &g)
+{
+    return typeid(g) == typeid(Graphics) || dynamic_cast<const MeasuringGraphics *>(&g) != nullptr;
+}
+
+QString styleKey(const Graphics &g)
+{
+    return g.TextFont() + QLatin1Char('/') + QString::number(g.TextSize()) + QLatin1Char('/')
+         + QLatin1Char(g.Bold() ? 'b' : '-') + QLatin1Char(g.Italic() ? 'i' : '-') + QLatin1Char(g.Underline() ? 'u' : '-');
+}
+
+// s cut into its words and runs of spaces (more than one piece), where each can be measured and
+// shaped alone in g's style; nullptr when s is to be measured or shaped whole.
+SpacedStyle *spacedPieces(Graphics &g, QStringView s, QVarLengthArray<QStringView, 48> &pieces)
+{
+    if (s.size() < 2 || !measuresAsQt(g) || s.indexOf(u' ') < 0)
+        return nullptr;
+    SpacedStyle &style = spacedStyle(styleKey(g));
+    if (style.spaceWidth < 0)
+        style.spaceWidth = g.StringWidth(QStringLiteral(" "));
+    auto alone = [&](QChar c, bool before) {
+        QHash<char16_t, bool> &known = before ? style.beforeSpace : style.afterSpace;
+        auto it = known.constFind(c.unicode());
+        if (it == known.cend()) {
+            const QString pair = before ? QString(c) + u' ' : QStringLiteral(" ") + c;
+            it = known.insert(c.unicode(), g.StringWidth(pair) == g.StringWidth(QString(c)) + style.spaceWidth);
+        }
+        return *it;
+    };
+    // A full table starts again before any of its entries is handed out.
+    if (style.widths.size() >= kMostPieces)
+        style.widths.clear();
+    if (style.shapes.size() >= kMostPieces)
+        style.shapes.clear();
+    pieces.clear();
+    for (qsizetype at = 0; at < s.size();) {
+        const bool spaces = s[at] == u' ';
+        qsizetype end = at;
+        while (end < s.size() && (s[end] == u' ') == spaces) {
+            if (measuredWhole(s[end]))
+                return nullptr;
+            ++end;
+        }
+        if (!spaces && ((at > 0 && !alone(s[at], false)) || (end < s.size() && !alone(s[end - 1], true))))
+            return nullptr;
+        pieces.append(s.mid(at, end - at));
+        at = end;
+    }
+    return pieces.size() > 1 ? &style : nullptr;
+}
+
+// The piece's entry in the thread's table, taken from the style's shared table or made (outside
+// any lock) the first time; it stays until the next spacedPieces. A shape is copied whole into the
+// thread's table, so that no count is shared.
+template <typename T, typename Make>
+const T &keptPiece(SpacedStyle &style, TextTable<T> SpacedStyle::*mine, TextTable<T> SharedStyle::Shard::*shared,
+                   QStringView piece, Make make)
+{
+    TextTable<T> &local = style.*mine;
+    if (const auto it = local.find(piece); it != local.end())
+        return it->second;
+    SharedStyle::Shard &shard = style.shared->shards[qHash(piece) % SharedStyle::kShards];
+    std::optional<T> found;
+    {
+        const std::lock_guard lock(shard.mutex);
+        const TextTable<T> &entries = shard.*shared;
+        if (const auto it = entries.find(piece); it != entries.end())
+            found = it->second;
+    }
+    const QString key = piece.toString();
+    if (!found) {
+        found = make(key);
+        const std::lock_guard lock(shard.mutex);
+        TextTable<T> &entries = shard.*shared;
+        if (entries.size() >= kMostPieces / SharedStyle::kShards)
+            entries.clear();
+        entries.emplace(key, *found);
+    }
+    if constexpr (std::is_same_v<T, ShapedText>)
+        found->detach();
+    return local.emplace(key, std::move(*found)).first->second;
+}
+
+} // namespace
+
+bool LineBreaker::summedWidth(Graphics &g, QStringView s, double &sum)
+{
+    QVarLengthArray<QStringView, 48> pieces;
+    SpacedStyle *style = spacedPieces(g, s, pieces);
+    if (!style || style->shared->widthsOff.load(std::memory_order_relaxed))
+        return false;
+    double total = 0;
+    for (QStringView piece : std::as_const(pieces))
+        total += keptPiece(*style, &SpacedStyle::widths, &SharedStyle::Shard::widths, piece,
+                           [&](const QString &text) { return g.StringWidth(text); });
+    std::atomic<int> &checks = style->shared->widthChecksLeft;
+    if (checks.load(std::memory_order_relaxed) > 0 && checks.fetch_sub(1) > 0) {
+        const double whole = g.StringWidth(s.toString());
+        if (whole != total) {
+            style->shared->widthsOff.store(true);
+            total = whole;
+        }
+    }
+    sum = total;
+    return true;
+}
+
+ShapedText shapeInWords(Graphics &g, const QString &text)
+{
+    QString plain = text;
+    plain.remove(kCR);
+    plain.remove(QChar(10));
+    QVarLengthArray<QStringView, 48> pieces;
+    SpacedStyle *style = spacedPieces(g, plain, pieces);
+    if (!style || style->shared->shapesOff.load(std::memory_order_relaxed))
+        return g.shape(text);
+    QList<const ShapedText *> parts;
+    parts.reserve(pieces.size());
+    for (QStringView piece : std::as_const(pieces))
+        parts.append(&keptPiece(*style, &SpacedStyle::shapes, &SharedStyle::Shard::shapes, piece,
+                                [&](const QString &t) { return g.shape(t); }));
+    ShapedText joined = ShapedText::joined(parts);
+    if (!joined.glyphsKept())
+        return g.shape(text);
+    std::atomic<int> &checks = style->shared->shapeChecksLeft;
+    if (checks.load(std::memory_order_relaxed) > 0 && checks.fetch_sub(1) > 0) {
+        ShapedText whole = g.shape(text);
+        if (!whole.sameGlyphsAs(joined)) {
+            style->shared->shapesOff.store(true);
+            return whole;
+        }
+    }
+    return joined;
+}
+
 int LineBreaker::prefixWidth(Graphics &g, QStringView s, qsizetype k)
 {
     const QStringView prefix = s.left(k);
@@ -401,7 +630,8 @@ int LineBreaker::prefixWidth(Graphics &g, QStringView s, qsizetype k)
     m.italic = g.Italic();
     m.underline = g.Underline();
     m.text = prefix.toString();
-    m.width = width(g, m.text);
+    double summed = 0;
+    m.width = summedWidth(g, prefix, summed) ? width(g, summed) : width(g, m.text);
 
     return m.width;
 }
@@ -589,7 +819,7 @@ qsizetype lastLayoutKeptParagraphs()
 }
 
 CutsAhead::CutsAhead(const QString &text, QList<Piece> pieces, QList<Style> styles, int pageWidth, int leftMargin,
-                     int threads, qsizetype threadsFrom)
+                     int threads, qsizetype threadsFrom, std::function<void()> afterwards)
     : text_(text), pieces_(std::move(pieces)), styles_(std::move(styles)), pageWidth_(pageWidth),
       leftMargin_(leftMargin), cuts_(std::size_t(pieces_.size()))
 {
@@ -622,12 +852,15 @@ CutsAhead::CutsAhead(const QString &text, QList<Piece> pieces, QList<Style> styl
         return;
     working_->store(threads);
     // The count is shared with the threads, which tell it after this object may be gone.
-    BreakThreads::get().run([this] { work(); },
-                            [working = working_] {
-                                if (working->fetch_sub(1) == 1)
-                                    working->notify_all();
-                            },
-                            threads);
+    BreakThreads::get().run(
+        [this, working = working_, afterwards = std::move(afterwards)] {
+            work();
+            if (working->fetch_sub(1) == 1)
+                working->notify_all();
+            if (afterwards)
+                afterwards();
+        },
+        [] {}, threads);
 }
 
 CutsAhead::~CutsAhead()

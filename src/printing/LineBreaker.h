@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/graphics/Graphics.h"
+#include "platform/graphics/ShapedText.h"
 
 #include <QHash>
 #include <QList>
@@ -57,6 +58,10 @@ private:
     // paragraph's rest needs another line and the search for that line's break both measure the
     // prefix where the estimate puts the break.
     int prefixWidth(Graphics &g, QStringView s, qsizetype k);
+    // The width of s as the sum of its words' and spaces' widths, where the style's font keeps a
+    // letter beside a space as it is alone (and s holds nothing whose width depends on more than
+    // its neighbour); false when s is to be measured whole.
+    static bool summedWidth(Graphics &g, QStringView s, double &sum);
 
     // The letters' widths measured so far, by style.
     QHash<QString, QHash<char16_t, double>> letterWidths_;
@@ -90,6 +95,11 @@ struct PieceCuts {
 // The cuts of piece on a line of pageWidth points from leftMargin, starting at x, in g's current
 // text style, as the layout makes them one after the other.
 PieceCuts cutPiece(LineBreaker &breaker, Graphics &g, QStringView piece, int pageWidth, int leftMargin, int x);
+
+// text shaped in g's style as Graphics::shape does, from its words and runs of spaces shaped
+// alone (each once in the process, whatever thread shapes it) where the font shapes a word alone
+// as it does in the text.
+ShapedText shapeInWords(Graphics &g, const QString &text);
 
 // A context that only measures and shapes, in the framework's own way: the one of a thread that
 // works ahead of the layout.
@@ -126,8 +136,10 @@ public:
         bool startsParagraph = false;
     };
 
+    // afterwards runs on each of the threads once no paragraph is left for it, after it has let go
+    // of this object (which may be gone by then).
     CutsAhead(const QString &text, QList<Piece> pieces, QList<Style> styles, int pageWidth, int leftMargin,
-              int threads, qsizetype threadsFrom = 0);
+              int threads, qsizetype threadsFrom = 0, std::function<void()> afterwards = {});
     ~CutsAhead();
 
     CutsAhead(const CutsAhead &) = delete;

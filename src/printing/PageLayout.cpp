@@ -93,8 +93,10 @@ std::unique_ptr<CutsAhead> PageModel::cutsAhead(Graphics &g, int length, qsizety
             FontTable::family(STFont[i]);
         }
     }
+    // Once the paragraphs are taken, the threads shape the pages laid out, where a print does that.
     return std::make_unique<CutsAhead>(gTheText, std::move(pieces), std::move(styles), pageWidth, leftMargin,
-                                       threads, threadsFrom);
+                                       threads, threadsFrom,
+                                       shapedWhileLaidOut_ ? shapedWhileLaidOut_->helper() : std::function<void()>());
 }
 
 void PageModel::layOut(Graphics &g, PrintPass *pass)

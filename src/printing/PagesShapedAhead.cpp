@@ -80,7 +80,7 @@ PagesShapedAhead::ShapedPage PagesShapedAhead::shapePage(Graphics &g, const pLin
                 g.setItalic(line.fontItalic[k]);
             if (g.Underline() != line.fontUnderline[k])
                 g.setUnderline(line.fontUnderline[k]);
-            runs[k] = g.shape(drawnText(line, k, centred));
+            runs[k] = shapeInWords(g, drawnText(line, k, centred));
         }
     }
     return page;
@@ -123,22 +123,36 @@ void PagesShapedWhileLaidOut::laidOut(int count)
     // asked for first, take the threads whose fonts are set up.
     if (!started_ && threads_ > 0 && count >= startAt_) {
         started_ = true;
-        working_->store(threads_);
+        shared_->working.fetch_add(threads_);
         runOnKeptThreads(threads_, [this] { work(); },
-                         [working = working_] {
-                             if (working->fetch_sub(1) == 1)
-                                 working->notify_all();
+                         [shared = shared_] {
+                             if (shared->working.fetch_sub(1) == 1)
+                                 shared->working.notify_all();
                          });
     }
+}
+
+std::function<void()> PagesShapedWhileLaidOut::helper()
+{
+    return [this, shared = shared_] {
+        // Counted before the stop is read: finish either waits for this thread or has stopped
+        // before it looks.
+        shared->working.fetch_add(1);
+        if (!shared->stop.load())
+            work();
+        if (shared->working.fetch_sub(1) == 1)
+            shared->working.notify_all();
+    };
 }
 
 void PagesShapedWhileLaidOut::work()
 {
     for (;;) {
         const int n = next_.fetch_add(1);
-        for (int done = laidOut_.load(std::memory_order_acquire); done < n && !stop_.load(); done = laidOut_.load())
+        for (int done = laidOut_.load(std::memory_order_acquire); done < n && !shared_->stop.load();
+             done = laidOut_.load())
             laidOut_.wait(done);
-        if (stop_.load())
+        if (shared_->stop.load())
             return;
         std::optional<pLineClass> page;
         {
@@ -156,12 +170,12 @@ void PagesShapedWhileLaidOut::work()
 
 std::map<int, PagesShapedWhileLaidOut::ShapedPage> PagesShapedWhileLaidOut::finish()
 {
-    stop_.store(true);
+    shared_->stop.store(true);
     // A thread waiting for the next page sees the stop.
     laidOut_.fetch_add(1);
     laidOut_.notify_all();
-    for (int left = working_->load(); left > 0; left = working_->load())
-        working_->wait(left);
+    for (int left = shared_->working.load(); left > 0; left = shared_->working.load())
+        shared_->working.wait(left);
     const std::lock_guard<std::mutex> lock(shapedMutex_);
     return std::move(shaped_);
 }

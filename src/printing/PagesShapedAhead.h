@@ -87,6 +87,9 @@ public:
     void laidOut(int count);
     // The threads stop once the pages they are on are shaped; the pages shaped, by number.
     std::map<int, ShapedPage> finish();
+    // A job that has the thread it runs on shape pages beside the threads, until finish (at once
+    // when it has come); it may run after this object is gone.
+    std::function<void()> helper();
 
 private:
     void work();
@@ -99,9 +102,13 @@ private:
     std::mutex mutex_;
     std::atomic<int> laidOut_{0};
     std::atomic<int> next_{1};
-    std::atomic<bool> stop_{false};
     std::mutex shapedMutex_;
     std::map<int, ShapedPage> shaped_;
-    // The threads still at work, shared with them: they tell it after this object may be gone.
-    std::shared_ptr<std::atomic<int>> working_ = std::make_shared<std::atomic<int>>(0);
+    // The threads still at work and the stop, shared with them: they tell the count after this
+    // object may be gone, and a helper that comes after the stop does not touch it.
+    struct Shared {
+        std::atomic<int> working{0};
+        std::atomic<bool> stop{false};
+    };
+    std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
 };

@@ -22,7 +22,9 @@
 #include <algorithm>
 #include <limits>
 #include <map>
+#include <functional>
 #include <mutex>
+#include <thread>
 
 using namespace GlobalsModule;
 using namespace PrintGlobals;
@@ -780,4 +782,149 @@ TEST_F(PrintTest, PagesShapedWhileLaidOutPrintThePdfOneWriterPrints)
     for (qsizetype page = 0; page < onePages.size(); ++page)
         EXPECT_EQ(joinedPages[page].content.toStdString(), onePages[page].content.toStdString()) << "page " << page + 1;
     EXPECT_EQ(readPdf(inParts).text, readPdf(alone).text);
+}
+
+namespace {
+
+// The fonts the measuring by words is checked in: some that kern no letter with a space, and
+// Liberation's, which kern A, T, V, W and Y with one (texts holding those pairs are measured whole).
+const QList<QString> kWordFonts{QStringLiteral("DejaVu Sans"), QStringLiteral("DejaVu Serif"),
+                                QStringLiteral("Nimbus Roman"), QStringLiteral("Liberation Serif"),
+                                QStringLiteral("Liberation Sans"), QStringLiteral("Z003"), QStringLiteral("Times")};
+
+// Text with what a novel holds: kerning pairs inside words and beside spaces, ligatures, stops
+// and quotes at word ends, runs of spaces, accents, a dash, digits and letters of other scripts.
+const QString kWordsText = QStringLiteral(
+    "A Tale of Two Cities: \"We're VERY well,\" said Mr. Waffle; T. Yates, AV WAY office fjord "
+    "fluffy affine -- an eel's  tail \u2014 caf\u00E9 na\u00EFve d\u00E9j\u00E0, 1984 & 2001! "
+    "Y  Vw Ty. \u0416\u0443\u0440\u043D\u0430\u043B \u03B1\u03B2\u03B3 \u65E5\u672C\u8A9E end ");
+
+void inEveryWordStyle(MeasuringGraphics &g, const std::function<void(const char *)> &check)
+{
+    for (const QString &font : kWordFonts) {
+        for (int style = 0; style < 4; ++style) {
+            g.setTextFont(font);
+            g.setTextSize(11 + style);
+            g.setBold(style & 1);
+            g.setItalic(style & 2);
+            check(qPrintable(QStringLiteral("%1 %2").arg(font).arg(style)));
+        }
+    }
+}
+
+} // namespace
+
+// A text measured from the widths of its words and spaces, each measured alone once, measures as
+// the whole text does: every piece of the text from every start, in every style, long after the
+// first sums are checked.
+TEST_F(PrintTest, WidthsSummedFromWordsAreTheWidthsOfTheTextMeasuredWhole)
+{
+    MeasuringGraphics g;
+    inEveryWordStyle(g, [&](const char *what) {
+        for (int round = 0; round < 2; ++round) {
+            for (qsizetype from = 0; from < kWordsText.size(); from += 5) {
+                for (qsizetype length = 2; from + length <= kWordsText.size(); length += 3) {
+                    const QString s = kWordsText.mid(from, length);
+                    LineBreaker breaker;
+                    ASSERT_EQ(breaker.restWidth(g, s), LineBreaker::width(g, s))
+                        << what << " \"" << s.toStdString() << "\"";
+                }
+            }
+        }
+    });
+}
+
+// A line shaped from its words and spaces, each shaped alone once, places the glyphs the line
+// shaped whole places, in every style and also where a word is kerned with a space.
+TEST_F(PrintTest, LinesShapedFromTheirWordsPlaceTheGlyphsOfTheLineShapedWhole)
+{
+    MeasuringGraphics g;
+    const QString cr(QChar(13));
+    inEveryWordStyle(g, [&](const char *what) {
+        for (int round = 0; round < 2; ++round) {
+            for (qsizetype from = 0; from < kWordsText.size(); from += 7) {
+                for (qsizetype length = 3; from + length <= kWordsText.size(); length += 11) {
+                    const QString line = kWordsText.mid(from, length) + (length % 2 ? cr : QString());
+                    const ShapedText whole = g.shape(line);
+                    const ShapedText fromWords = shapeInWords(g, line);
+                    ASSERT_TRUE(fromWords.sameGlyphsAs(whole)) << what << " \"" << line.toStdString() << "\"" << ": widths " << fromWords.width() << " and " << whole.width();
+                    ASSERT_TRUE(fromWords.madeFrom(line, g.TextFont(), g.TextSize(), g.Bold(), g.Italic(), g.Underline()));
+                }
+            }
+        }
+    });
+}
+
+// Words shaped apart and joined place each word's glyphs after the widths of those before, as
+// the text shaped whole does in a font that kerns no letter with a space; a piece drawn by its own
+// shaping (underlined) leaves the join without glyphs, its width still the sum.
+TEST_F(PrintTest, WordsShapedApartJoinIntoTheShapeOfTheirText)
+{
+    MeasuringGraphics g;
+    g.setTextFont(QStringLiteral("DejaVu Serif"));
+    g.setTextSize(12);
+    const QStringList words{QStringLiteral("Waffle"), QStringLiteral(" "), QStringLiteral("office,"),
+                            QStringLiteral("  "), QStringLiteral("\u201Cfjord\u201D")};
+    QList<ShapedText> shapes;
+    for (const QString &word : words)
+        shapes.append(g.shape(word));
+    QList<const ShapedText *> parts;
+    for (const ShapedText &shape : std::as_const(shapes))
+        parts.append(&shape);
+    const ShapedText joined = ShapedText::joined(parts);
+    ASSERT_TRUE(joined.glyphsKept());
+    EXPECT_TRUE(joined.sameGlyphsAs(g.shape(words.join(QString()))));
+
+    g.setUnderline(true);
+    shapes[2] = g.shape(words[2]);
+    const ShapedText withUnderline = ShapedText::joined(parts);
+    EXPECT_FALSE(withUnderline.glyphsKept());
+    double sum = 0;
+    for (const ShapedText &shape : std::as_const(shapes))
+        sum += shape.width();
+    EXPECT_EQ(withUnderline.width(), sum);
+}
+
+// A thread lent to the pages shaped while they are laid out shapes pages beside the threads; one
+// that comes after the stop touches nothing (the shaper may be gone) and returns at once.
+TEST_F(PrintTest, AThreadLentToThePagesShapedWhileLaidOutShapesThemUntilTheStop)
+{
+    QList<std::optional<pLineClass>> pages{std::nullopt};
+    for (int n = 1; n <= 30; ++n) {
+        pLineClass page;
+        page.lines.resize(n + 1);
+        pages.append(page);
+    }
+    std::mutex seenMutex;
+    QSet<std::thread::id> shapers;
+    int shapedCount = 0;
+    auto shaper = std::make_unique<PagesShapedWhileLaidOut>(
+        pages,
+        [&](const pLineClass &page) {
+            const std::lock_guard<std::mutex> lock(seenMutex);
+            shapers.insert(std::this_thread::get_id());
+            ++shapedCount;
+            return PagesShapedAhead::ShapedPage(page.lineCount() + 1);
+        },
+        0, 1);
+    std::thread lent(shaper->helper());
+    shaper->laidOut(30);
+    QElapsedTimer since;
+    since.start();
+    while (since.elapsed() < 30000 * kSlowdown) {
+        const std::lock_guard<std::mutex> lock(seenMutex);
+        if (shapedCount == 30)
+            break;
+    }
+    const std::map<int, PagesShapedAhead::ShapedPage> shaped = shaper->finish();
+    lent.join();
+    EXPECT_EQ(shaped.size(), 30u);
+    EXPECT_EQ(shapers.size(), 1) << "no thread of its own: the lent one shaped them all";
+    EXPECT_FALSE(shapers.contains(std::this_thread::get_id()));
+
+    const std::function<void()> late = shaper->helper();
+    shaper.reset();
+    std::thread after(late);
+    after.join();
+    EXPECT_EQ(shapedCount, 30);
 }

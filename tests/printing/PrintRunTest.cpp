@@ -700,7 +700,7 @@ QList<QPair<QString, QString>> longSections()
                                             "page is shown, and the count of pages grows as it goes. ");
     for (int s = 1; s <= 12; ++s) {
         QString text;
-        for (int p = 0; p < 60; ++p)
+        for (int p = 0; p < 240; ++p)
             text += sentence.repeated(12) + QStringLiteral("Paragraph %1 of part %2.|").arg(p).arg(s);
         sections.append({QStringLiteral("Part %1").arg(s), text});
     }
