@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QGlyphRun>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRawFont>
@@ -185,6 +186,29 @@ void Graphics::end()
         p->restore();
 }
 
+QPainter *Graphics::beginText(QPointF &shift)
+{
+    // A PDF's painter keeps the font and colour from one text to the next, unclipped and unmoved,
+    // with no save and restore around each text: every restore writes the whole graphics state
+    // into the page again, and a novel's page has hundreds of texts.
+    QPainter *target = picture_ ? picture_->painter() : painter_;
+    if (!clip_ && target && target->isActive() && target->paintEngine()
+        && target->paintEngine()->type() == QPaintEngine::Pdf) {
+        textKeepsState_ = true;
+        shift = QPointF(origin_);
+        return target;
+    }
+    textKeepsState_ = false;
+    shift = QPointF();
+    return begin();
+}
+
+void Graphics::endText()
+{
+    if (!textKeepsState_)
+        end();
+}
+
 void Graphics::fillPath(const QPainterPath &path)
 {
     if (QPainter *p = begin()) {
@@ -263,7 +287,10 @@ void Graphics::DrawString(const QString &text, double x, double baselineY, doubl
         lines << withoutLineBreaks(text);
     }
     const int lineHeight = TextHeight();
-    if (QPainter *p = begin()) {
+    QPointF shift;
+    if (QPainter *p = beginText(shift)) {
+        x += shift.x();
+        baselineY += shift.y();
         p->setFont(currentFont());
         p->setPen(qcolor(foreColor_));
         const QFontMetricsF m = metrics();
@@ -283,7 +310,7 @@ void Graphics::DrawString(const QString &text, double x, double baselineY, doubl
                 from = to + 1;
             }
         }
-        end();
+        endText();
     }
 }
 
@@ -426,7 +453,10 @@ void Graphics::DrawShaped(const ShapedText &shaped, const QString &text, double 
         return;
     }
     // DrawString's steps for a line without tabs, the glyphs given.
-    if (QPainter *p = begin()) {
+    QPointF shift;
+    if (QPainter *p = beginText(shift)) {
+        x += shift.x();
+        baselineY += shift.y();
         p->setFont(currentFont());
         p->setPen(qcolor(foreColor_));
         if (!drawnFace_) {
@@ -456,7 +486,7 @@ void Graphics::DrawShaped(const ShapedText &shaped, const QString &text, double 
             p->drawGlyphRun(QPointF(x, baselineY), run);
             from = to;
         }
-        end();
+        endText();
     }
 }
 

@@ -14,6 +14,7 @@
 #include "tests/support/StyleRuns.h"
 
 #include <QElapsedTimer>
+#include <QImage>
 #include <QProcess>
 #include <QSet>
 #include <QThread>
@@ -927,4 +928,57 @@ TEST_F(PrintTest, AThreadLentToThePagesShapedWhileLaidOutShapesThemUntilTheStop)
     std::thread after(late);
     after.join();
     EXPECT_EQ(shapedCount, 30);
+}
+
+// Texts drawn on a PDF one after the other keep no painter state saved between them: each still
+// comes out in its own colour where it was drawn, and the drawing after them (a filled box, in
+// the colour it asks for) is not moved or tinted by them. Read back as pixels from the PDF.
+TEST_F(PrintTest, TextsOnAPdfKeepTheirOwnColourAndPlaceWithNothingSavedBetweenThem)
+{
+    PrinterSetup setup;
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("texts.pdf"));
+    {
+        auto job = PageContext::toPdf(setup, pdf, 1, PageContext::kAllPages, 1);
+        ASSERT_TRUE(job);
+        Graphics &g = job->graphics();
+        g.setTextFont(QStringLiteral("DejaVu Sans"));
+        g.setTextSize(40);
+        g.setBold(true);
+        g.setForeColor(Color(255, 0, 0));
+        g.DrawShaped(g.shape(QStringLiteral("MMMM")), QStringLiteral("MMMM"), 72, 120);
+        g.setForeColor(Color(0, 0, 255));
+        g.DrawString(QStringLiteral("MMMM"), 72, 220);
+        g.setForeColor(Color(0, 160, 0));
+        g.FillRect(72, 300, 200, 60);
+    }
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"),
+                                              QStringLiteral("-singlefile"), pdf, folder.filePath(QStringLiteral("page"))});
+    ASSERT_TRUE(render.waitForFinished(60000) && render.exitCode() == 0) << render.readAllStandardError().toStdString();
+    const QImage page(folder.filePath(QStringLiteral("page.png")));
+    ASSERT_FALSE(page.isNull());
+    // The colour of the darkest pixel in a band of the page (text has no pixel of full colour
+    // everywhere, but its strokes have some).
+    auto strongest = [&](int top, int bottom) {
+        QColor best(Qt::white);
+        for (int y = top; y < bottom; ++y) {
+            for (int x = 60; x < 400; ++x) {
+                const QColor c = page.pixelColor(x, y);
+                if (c.lightness() < best.lightness())
+                    best = c;
+            }
+        }
+        return best;
+    };
+    const QColor red = strongest(80, 125);
+    const QColor blue = strongest(180, 225);
+    const QColor green = page.pixelColor(170, 330);
+    EXPECT_GT(red.red(), 200);
+    EXPECT_LT(red.blue(), 60);
+    EXPECT_GT(blue.blue(), 200);
+    EXPECT_LT(blue.red(), 60);
+    EXPECT_EQ(green, QColor(0, 160, 0));
+    EXPECT_EQ(strongest(130, 175), QColor(Qt::white)) << "nothing drawn between the texts";
+    EXPECT_EQ(page.pixelColor(170, 290), QColor(Qt::white)) << "the box starts where it was drawn";
 }
