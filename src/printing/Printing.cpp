@@ -70,7 +70,13 @@ bool prepareCodes(docWindow &doc, const Interchange::SectionSnapshot &sections, 
 
 void takePrintText(const StyledText &styled)
 {
-    gTheText = crOnly(styled.Text());
+    gTheText = styled.Text();
+    // Text without line feeds is taken as it is (its runs shared, a novel's megabytes not copied).
+    if (!gTheText.contains(QLatin1Char('\n'))) {
+        gTheStyledText = styled;
+        return;
+    }
+    gTheText = crOnly(std::move(gTheText));
     StyledText normalised;
     for (int i = 0; i < styled.StyleRunCount(); ++i) {
         StyleRun run = styled.StyleRun(i);
