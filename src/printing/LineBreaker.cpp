@@ -408,7 +408,7 @@ using TextTable = std::unordered_map<QString, T, TextHash, TextEqual>;
 // Where it does, a text measures as the sum of its words and spaces and draws as their glyphs one
 // after the other: shaping (kerning, ligatures) works within a word, and Qt adds the glyphs'
 // advances. A font that kerns a letter with a space has every text holding that pair measured and
-// shaped whole. Widths and shapes depend on the style alone, so every thread's serve the others.
+// shaped whole. Widths and shapes depend on the style alone, so each thread's serve the others.
 struct SharedStyle {
     // The pieces, in shards of their own lock so that threads seldom wait for each other.
     struct Shard {
@@ -453,7 +453,8 @@ SharedStyle &sharedStyle(const QString &key)
 
 SpacedStyle &spacedStyle(const QString &key)
 {
-    thread_local QHash<QString, SpacedStyle> styles;
+    // Node by node, so that a style found stays where it is as others come.
+    thread_local TextTable<SpacedStyle> styles;
     SpacedStyle &style = styles[key];
     if (!style.shared)
         style.shared = &sharedStyle(key);
