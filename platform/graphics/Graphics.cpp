@@ -186,26 +186,29 @@ void Graphics::end()
         p->restore();
 }
 
-QPainter *Graphics::beginText(QPointF &shift)
+bool Graphics::textGoesStraight() const
 {
     // A PDF's painter keeps the font and colour from one text to the next, unclipped and unmoved,
     // with no save and restore around each text: every restore writes the whole graphics state
     // into the page again, and a novel's page has hundreds of texts.
-    QPainter *target = picture_ ? picture_->painter() : painter_;
-    if (!clip_ && target && target->isActive() && target->paintEngine()
-        && target->paintEngine()->type() == QPaintEngine::Pdf) {
-        textKeepsState_ = true;
+    // A picture is an image, never a PDF.
+    return !clip_ && !picture_ && painter_ && painter_->isActive() && painter_->paintEngine()
+        && painter_->paintEngine()->type() == QPaintEngine::Pdf;
+}
+
+QPainter *Graphics::beginText(QPointF &shift)
+{
+    if (textGoesStraight()) {
         shift = QPointF(origin_);
-        return target;
+        return painter_;
     }
-    textKeepsState_ = false;
     shift = QPointF();
     return begin();
 }
 
 void Graphics::endText()
 {
-    if (!textKeepsState_)
+    if (!textGoesStraight())
         end();
 }
 

@@ -166,6 +166,8 @@ private:
     // begin and end for drawing text: the painter, and what to add to the context's places on it.
     QPainter *beginText(QPointF &shift);
     void endText();
+    // Text goes onto the painter with no state saved around it (a PDF, unclipped).
+    bool textGoesStraight() const;
     void fillPath(const class QPainterPath &path);
     void fillRectWith(int x, int y, int width, int height, Color colour);
     void fillFrame(const QPainterPath &outer, const QPainterPath &inner);
@@ -203,7 +205,5 @@ private:
     mutable QHash<QString, std::shared_ptr<KeptStyle>> kept_;
     mutable int keptFor_ = -1;
     const void *keptFacesOn_ = nullptr;
-    // The text being drawn went straight onto the painter, with nothing to restore.
-    bool textKeepsState_ = false;
     KeptStyle &keptStyle() const;
 };

@@ -31,6 +31,13 @@ const QString kBreakCharacters = QStringLiteral(".,!?_- \r");
 const QString kOpeningMarks = QStringLiteral("\u201C\u2018\u201E\u00AB\u2039([{");
 const QString kClosingMarks = QStringLiteral("\u201D\u2019\u00BB\u203A)]}.,;:!?");
 
+// The text style a context measures in, as a key.
+QString styleKey(const Graphics &g)
+{
+    return g.TextFont() + QLatin1Char('/') + QString::number(g.TextSize()) + QLatin1Char('/')
+         + QLatin1Char(g.Bold() ? 'b' : '-') + QLatin1Char(g.Italic() ? 'i' : '-') + QLatin1Char(g.Underline() ? 'u' : '-');
+}
+
 bool isStraightQuote(QChar c) { return c == u'"' || c == u'\''; }
 
 // s[i] belongs to what stands before it, so no line may begin with it. A straight quote does
@@ -372,9 +379,7 @@ int LineBreaker::width(const Graphics &g, double measured)
 
 qsizetype LineBreaker::estimatedReach(Graphics &g, QStringView s, qint64 limit)
 {
-    const QString style = g.TextFont() + QLatin1Char('/') + QString::number(g.TextSize()) + QLatin1Char('/')
-                          + QLatin1Char(g.Bold() ? 'b' : '-') + QLatin1Char(g.Italic() ? 'i' : '-');
-    QHash<char16_t, double> &widths = letterWidths_[style];
+    QHash<char16_t, double> &widths = letterWidths_[styleKey(g)];
     const double factor = g.Bold() || g.Italic() ? 1.02 : 1.0;
     double sum = 0;
     for (qsizetype k = 0; k < s.size(); ++k) {
@@ -482,12 +487,6 @@ bool measuredWhole(QChar c)
 bool measuresAsQt(const Graphics &g)
 {
     return typeid(g) == typeid(Graphics) || dynamic_cast<const MeasuringGraphics *>(&g) != nullptr;
-}
-
-QString styleKey(const Graphics &g)
-{
-    return g.TextFont() + QLatin1Char('/') + QString::number(g.TextSize()) + QLatin1Char('/')
-         + QLatin1Char(g.Bold() ? 'b' : '-') + QLatin1Char(g.Italic() ? 'i' : '-') + QLatin1Char(g.Underline() ? 'u' : '-');
 }
 
 // s cut into its words and runs of spaces (more than one piece), where each can be measured and

@@ -708,18 +708,29 @@ TEST_F(PrintTest, TheDirectRoadInPartsPrintsThePagesOfItsOnePass)
     }
 }
 
+namespace {
+
+// Pages 1 to count (element 0 unused), page n of n empty lines.
+QList<std::optional<pLineClass>> pagesOfTheirNumberOfLines(int count)
+{
+    QList<std::optional<pLineClass>> pages{std::nullopt};
+    for (int n = 1; n <= count; ++n) {
+        pLineClass page;
+        page.lines.resize(n + 1);
+        pages.append(page);
+    }
+    return pages;
+}
+
+} // namespace
+
 // The pages shaped while the layout goes on: none before the layout has gone as far as the
 // threads start from, then each page the layout has finished once, and no page it has not
 // finished, however long the threads wait; the stop hands them over by number.
 TEST_F(PrintTest, PagesShapedWhileLaidOutAreTheFinishedOnesEachOnce)
 {
     // Page n has n lines, which its shaping tells back.
-    QList<std::optional<pLineClass>> pages{std::nullopt};
-    for (int n = 1; n <= 40; ++n) {
-        pLineClass page;
-        page.lines.resize(n + 1);
-        pages.append(page);
-    }
+    const QList<std::optional<pLineClass>> pages = pagesOfTheirNumberOfLines(40);
     std::mutex seenMutex;
     QList<int> seen;
     PagesShapedWhileLaidOut shaper(
@@ -890,12 +901,7 @@ TEST_F(PrintTest, WordsShapedApartJoinIntoTheShapeOfTheirText)
 // that comes after the stop touches nothing (the shaper may be gone) and returns at once.
 TEST_F(PrintTest, AThreadLentToThePagesShapedWhileLaidOutShapesThemUntilTheStop)
 {
-    QList<std::optional<pLineClass>> pages{std::nullopt};
-    for (int n = 1; n <= 30; ++n) {
-        pLineClass page;
-        page.lines.resize(n + 1);
-        pages.append(page);
-    }
+    const QList<std::optional<pLineClass>> pages = pagesOfTheirNumberOfLines(30);
     std::mutex seenMutex;
     QSet<std::thread::id> shapers;
     int shapedCount = 0;
