@@ -132,13 +132,19 @@ Graphics::KeptStyle &Graphics::keptStyle() const
         kept_.clear();
         keptFor_ = changes;
     }
-    const QString key = textFont_ + QChar(0) + QString::number(textSize_) + QChar(bold_ ? u'b' : u'-')
-                        + QChar(italic_ ? u'i' : u'-') + QChar(underline_ ? u'u' : u'-');
-    std::shared_ptr<KeptStyle> &style = kept_[key];
+    std::shared_ptr<KeptStyle> &style = kept_[styleKey()];
     if (!style)
         style = std::make_shared<KeptStyle>(
             KeptStyle{FontTable::font(textFont_, textSize_, bold_, italic_, underline_), std::nullopt, std::nullopt});
     return *style;
+}
+
+const QString &Graphics::styleKey() const
+{
+    if (styleKey_.isEmpty())
+        styleKey_ = textFont_ + QChar(0) + QString::number(textSize_) + QChar(bold_ ? u'b' : u'-')
+                  + QChar(italic_ ? u'i' : u'-') + QChar(underline_ ? u'u' : u'-');
+    return styleKey_;
 }
 
 const QFont &Graphics::currentFont() const
@@ -150,6 +156,7 @@ const QFont &Graphics::currentFont() const
 
 void Graphics::fontChanged()
 {
+    styleKey_.clear();
     font_.reset();
     metrics_.reset();
     drawnFace_.reset();

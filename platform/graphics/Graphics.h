@@ -53,6 +53,8 @@ public:
     Color ForeColor() const { return foreColor_; }
     virtual void setForeColor(Color c) { foreColor_ = c; }
     QString TextFont() const { return textFont_; }
+    // The font, size and attributes text is drawn and measured in, as one key (made once a style).
+    const QString &styleKey() const;
     virtual void setTextFont(const QString &name) { textFont_ = name; fontChanged(); }
     double TextSize() const { return textSize_; }
     virtual void setTextSize(double points) { textSize_ = points; fontChanged(); }
@@ -196,6 +198,7 @@ private:
     Color clearColor_ {255, 255, 255};
     mutable std::unique_ptr<QFont> font_;             // currentFont(), made on demand
     mutable std::unique_ptr<QFontMetricsF> metrics_;
+    mutable QString styleKey_;                        // styleKey(), made on demand
     // The face DrawShaped draws kept glyphs in: that of the current font on the target.
     std::unique_ptr<QRawFont> drawnFace_;
     // The fonts and drawn faces this context has used, by text style: a font made anew finds its

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -30,13 +31,6 @@ const QString kBreakCharacters = QStringLiteral(".,!?_- \r");
 // Marks that belong to the word after them, and marks and stops that belong to the word before.
 const QString kOpeningMarks = QStringLiteral("\u201C\u2018\u201E\u00AB\u2039([{");
 const QString kClosingMarks = QStringLiteral("\u201D\u2019\u00BB\u203A)]}.,;:!?");
-
-// The text style a context measures in, as a key.
-QString styleKey(const Graphics &g)
-{
-    return g.TextFont() + QLatin1Char('/') + QString::number(g.TextSize()) + QLatin1Char('/')
-         + QLatin1Char(g.Bold() ? 'b' : '-') + QLatin1Char(g.Italic() ? 'i' : '-') + QLatin1Char(g.Underline() ? 'u' : '-');
-}
 
 bool isStraightQuote(QChar c) { return c == u'"' || c == u'\''; }
 
@@ -96,6 +90,22 @@ MeasuringGraphics &measuringContext(const CutsAhead::Style &style)
         context->StringWidth(QStringLiteral("x"));
     }
     return *context;
+}
+
+// A thread's own heap grows a page at a time as it allocates, each step a call that every
+// thread's allocations and page faults wait for: with all the kept threads shaping and drawing at
+// once, tens of thousands of them. Room for what a thread allocates in a print is made here once,
+// in one step: a block that large, freed, stays room in the thread's heap (the first of the two
+// may be mapped apart, which lets the second come from the heap). Its pages are not touched, so
+// they take no memory until they are used.
+void reserveHeapRoom()
+{
+    constexpr std::size_t kRoom = std::size_t(16) << 20;
+    for (int k = 0; k < 2; ++k) {
+        // Held in a volatile, or the pair is taken out as doing nothing.
+        void *volatile block = std::malloc(kRoom);
+        std::free(block);
+    }
 }
 
 // The threads that work out line breaks, kept from one layout to the next so that they keep the
@@ -211,6 +221,7 @@ private:
     // The thread started index-th: the first few set up fonts ahead when asked.
     void serve(int index)
     {
+        reserveHeapRoom();
         int prepared = 0;
         std::unique_lock lock(mutex_);
         for (;;) {
@@ -379,7 +390,7 @@ int LineBreaker::width(const Graphics &g, double measured)
 
 qsizetype LineBreaker::estimatedReach(Graphics &g, QStringView s, qint64 limit)
 {
-    QHash<char16_t, double> &widths = letterWidths_[styleKey(g)];
+    QHash<char16_t, double> &widths = letterWidths_[g.styleKey()];
     const double factor = g.Bold() || g.Italic() ? 1.02 : 1.0;
     double sum = 0;
     for (qsizetype k = 0; k < s.size(); ++k) {
@@ -495,7 +506,7 @@ SpacedStyle *spacedPieces(Graphics &g, QStringView s, QVarLengthArray<QStringVie
 {
     if (s.size() < 2 || !measuresAsQt(g) || s.indexOf(u' ') < 0)
         return nullptr;
-    SpacedStyle &style = spacedStyle(styleKey(g));
+    SpacedStyle &style = spacedStyle(g.styleKey());
     if (style.spaceWidth < 0)
         style.spaceWidth = g.StringWidth(QStringLiteral(" "));
     auto alone = [&](QChar c, bool before) {
