@@ -71,10 +71,10 @@ StyledText::Block &StyledText::own(size_t block)
     return *blocks_[block];
 }
 
-QString StyledText::Text() const
+QString StyledText::Text(qsizetype roomAfter) const
 {
     QString text;
-    text.reserve(length_);
+    text.reserve(length_ + std::max<qsizetype>(0, roomAfter));
     for (const auto &block : blocks_) {
         for (const ::StyleRun &run : block->runs)
             text += run.Text;

@@ -27,8 +27,9 @@ public:
     // Takes the runs as they are, empty ones included.
     explicit StyledText(std::vector<::StyleRun> runs);
 
-    // The plain text: the runs' texts joined.
-    QString Text() const;
+    // The plain text: the runs' texts joined, with room for roomAfter more characters (appended
+    // without copying the text).
+    QString Text(qsizetype roomAfter = 0) const;
     int Length() const { return length_; }
     // Replaces the whole text by one run in the attributes of the first run (a new, unstyled run
     // when there is none). An empty text on a styled text without runs leaves it without runs.

@@ -92,6 +92,20 @@ MeasuringGraphics &measuringContext(const CutsAhead::Style &style)
     return *context;
 }
 
+// Styles compared by what they are, without building their keys: a long text has a run for every
+// change of style.
+struct StyleHash {
+    std::size_t operator()(const CutsAhead::Style &s) const
+    {
+        return qHashMulti(0, s.font, s.size, s.bold, s.italic, s.underline);
+    }
+};
+
+// A text this long or longer has its paragraphs' digests worked out on threads beside the
+// caller's, at most this many in all.
+constexpr qsizetype kDigestedAlone = 1 << 18;
+constexpr qsizetype kDigestThreads = 8;
+
 // A thread's own heap grows a page at a time as it allocates, each step a call that every
 // thread's allocations and page faults wait for: with all the kept threads shaping and drawing at
 // once, tens of thousands of them. Room for what a thread allocates in a print is made here once,
@@ -846,14 +860,10 @@ CutsAhead::CutsAhead(const QString &text, QList<Piece> pieces, QList<Style> styl
     for (qsizetype p = 0; p < count; ++p)
         state_[p].store(0, std::memory_order_relaxed);
     // Runs of one style share a context.
-    QHash<QString, int> firstOfStyle;
+    std::unordered_map<Style, int, StyleHash> firstOfStyle;
     sameStyleAs_.resize(styles_.size());
-    for (qsizetype s = 0; s < styles_.size(); ++s) {
-        const Style &style = styles_[s];
-        const QString key = style.key();
-        sameStyleAs_[s] = firstOfStyle.value(key, int(s));
-        firstOfStyle.insert(key, sameStyleAs_[s]);
-    }
+    for (qsizetype s = 0; s < styles_.size(); ++s)
+        sameStyleAs_[s] = firstOfStyle.try_emplace(styles_[s], int(s)).first->second;
     takeKeptCuts();
     qsizetype first = 0;
     while (first < count && pieces_[paragraphs_[first]].start < threadsFrom)
@@ -888,22 +898,30 @@ void CutsAhead::takeKeptCuts()
     // line's measure, each 64 bits with a seed of its own: a paragraph whose cuts differ never
     // passes for another in practice.
     const qsizetype count = paragraphs_.size() - 1;
-    std::vector<std::size_t> styleHashes(std::size_t(styles_.size()));
-    for (qsizetype s = 0; s < styles_.size(); ++s)
-        styleHashes[std::size_t(s)] = qHash(styles_[s].key());
     digests_.resize(std::size_t(count));
-    for (qsizetype p = 0; p < count; ++p) {
-        quint64 a = qHashMulti(0x9e3779b97f4a7c15ULL, pageWidth_, leftMargin_);
-        quint64 b = qHashMulti(0xc2b2ae3d27d4eb4fULL, leftMargin_, pageWidth_);
-        for (qsizetype i = paragraphs_[p]; i < paragraphs_[p + 1]; ++i) {
-            const Piece &piece = pieces_[i];
-            const QStringView text = QStringView(text_).mid(piece.start, piece.length);
-            const std::size_t style = styleHashes[std::size_t(piece.style)];
-            a = qHashMulti(a, text, style, piece.length);
-            b = qHashMulti(b, piece.length, style, qHash(text, std::size_t(b)));
+    // The text is read on a few threads: a novel's megabytes take a while to hash.
+    auto digestFrom = [this, count](qsizetype from, qsizetype to) {
+        const StyleHash hashOf;
+        for (qsizetype p = from; p < to && p < count; ++p) {
+            quint64 a = qHashMulti(0x9e3779b97f4a7c15ULL, pageWidth_, leftMargin_);
+            quint64 b = qHashMulti(0xc2b2ae3d27d4eb4fULL, leftMargin_, pageWidth_);
+            for (qsizetype i = paragraphs_[p]; i < paragraphs_[p + 1]; ++i) {
+                const Piece &piece = pieces_[i];
+                const QStringView text = QStringView(text_).mid(piece.start, piece.length);
+                const std::size_t style = hashOf(styles_[sameStyleAs_[piece.style]]);
+                a = qHashMulti(a, text, style, piece.length);
+                b = qHashMulti(b, piece.length, style, qHash(text, std::size_t(b)));
+            }
+            digests_[std::size_t(p)] = {a, b};
         }
-        digests_[std::size_t(p)] = {a, b};
-    }
+    };
+    const qsizetype chunks = std::clamp<qsizetype>(text_.size() / kDigestedAlone, 1, kDigestThreads);
+    std::vector<std::thread> helpers;
+    for (qsizetype c = 1; c < chunks; ++c)
+        helpers.emplace_back(digestFrom, count * c / chunks, count * (c + 1) / chunks);
+    digestFrom(0, count / chunks);
+    for (std::thread &t : helpers)
+        t.join();
     KeptCutsStore &store = keptCuts();
     std::lock_guard lock(store.mutex);
     const quint64 layout = layout_ = ++store.layouts;

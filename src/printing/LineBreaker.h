@@ -127,6 +127,7 @@ public:
         bool underline = false;
         // The same for styles that measure the same.
         QString key() const;
+        friend bool operator==(const Style &, const Style &) = default;
     };
     // One run's part of a paragraph; a paragraph is one piece or more in a row, the first marked.
     struct Piece {

@@ -70,7 +70,9 @@ bool prepareCodes(docWindow &doc, const Interchange::SectionSnapshot &sections, 
 
 void takePrintText(const StyledText &styled)
 {
-    gTheText = styled.Text();
+    // The print window ends the text with a carriage return: room for it, so that the novel's
+    // megabytes are not copied again for one character.
+    gTheText = styled.Text(1);
     // Text without line feeds is taken as it is (its runs shared, a novel's megabytes not copied).
     if (!gTheText.contains(QLatin1Char('\n'))) {
         gTheStyledText = styled;

@@ -549,6 +549,39 @@ TEST_F(PrintTest, ALaterLayoutTakesTheLineBreaksOfUnchangedParagraphsAndSeesAnEd
     EXPECT_EQ(lastLayoutKeptParagraphs(), 0) << "nothing of another measure is taken";
 }
 
+// A text long enough to have its paragraphs' digests worked out on several threads: a later
+// layout takes every paragraph, and sees an edit near its end, in the last thread's share.
+TEST_F(PrintTest, ALongTextsLaterLayoutTakesEveryUnchangedParagraphAndSeesAnEditNearItsEnd)
+{
+    Picture picture(612, 792);
+    Graphics &real = *picture.Graphics();
+    QList<StyleRun> runs = longFixtureRuns(800);
+    qsizetype length = 0;
+    for (const StyleRun &run : runs)
+        length += run.Text.size();
+    ASSERT_GT(length, 600000);
+    constexpr int kWidth = 163;
+    auto layout = [&](int threads) {
+        setPrintText(runs);
+        auto w = engine(kWidth, 200);
+        w->layoutThreads = threads;
+        w->buildDoc(real);
+        return layoutDump(*w).join(u'\n').toStdString();
+    };
+    const std::string first = layout(3);
+    EXPECT_TRUE(layout(3) == first);
+    const qsizetype kept = lastLayoutKeptParagraphs();
+    EXPECT_GT(kept, 1000);
+
+    runs[runs.size() - 2].Text.replace(QStringLiteral("bold"), QStringLiteral("BOLD"));
+    const std::string edited = layout(3);
+    EXPECT_LT(lastLayoutKeptParagraphs(), kept);
+    EXPECT_GE(lastLayoutKeptParagraphs(), kept - 2);
+    // Compared whole: a text this long is not worth printing where it differs.
+    EXPECT_TRUE(edited != first);
+    EXPECT_TRUE(edited == layout(0)) << "the edited text is laid out as a layout without threads lays it out";
+}
+
 // A PDF job draws the runs that threads shaped ahead of the drawing as it draws runs shaped on the
 // spot: every page's drawing commands are the same with and without those threads, for runs in
 // many styles and scripts, with tabs, centred lines and underlined runs among them.
