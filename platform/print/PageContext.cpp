@@ -1,5 +1,6 @@
 #include "platform/print/PageContext.h"
 
+#include "platform/files/NativeName.h"
 #include "platform/files/ReplacingFile.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/print/DeflateLevel.h"
@@ -20,6 +21,8 @@
 
 #include <algorithm>
 #include <cstring>
+
+#include <unistd.h>
 
 namespace {
 
@@ -227,6 +230,10 @@ public:
         discard();
         if (joined.isEmpty())
             return error;
+        // A file made anew by a print can be printed again: as with the other exports, its bytes
+        // are not waited for on the disk (while the system runs its name still only ever shows
+        // the whole file). One that replaces a file is on disk before it takes the name.
+        const bool replacing = ::access(NativeName::encode(path_).constData(), F_OK) == 0;
         int err = 0;
         std::unique_ptr<ReplacingFile> out = ReplacingFile::create(path_, QIODevice::WriteOnly, &err);
         if (!out)
@@ -236,6 +243,8 @@ public:
             out->discard();
             return error;
         }
+        if (!replacing)
+            out->finishWriting(false);
         return out->commit() ? QString() : out->errorString();
     }
 

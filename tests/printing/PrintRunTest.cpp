@@ -501,6 +501,32 @@ TEST_F(PrintRunTest, FivePagesPrintedToPdfWithARangeAndTwoCopies)
     }
 }
 
+// A PDF printed to a new name is an export that can be printed again: it is not waited for on the
+// disk. One printed over an older file is, before it takes that file's name.
+TEST_F(PrintRunTest, APdfReplacingAFileIsSyncedAndANewOneIsNot)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "poppler-utils not installed";
+    gPrintPreview = false;
+    const QString pdf = folder.filePath(QStringLiteral("synced.pdf"));
+    auto print = [&](docWindow *doc) {
+        TestResponder responder;
+        chooseSections(responder, {"S1", "S2"});
+        responder.choosePrinter(1, 2, 1, pdf);
+        Printing::menuPrintAllSections(*doc);
+    };
+    const int before = ReplacingFile::syncedSoFar();
+    print(printableDocument({{"S1", "The opening text"}, {"S2", "The second text"}}, true));
+    EXPECT_TRUE(pdfPageText(pdf, 1).contains(QStringLiteral("The opening text")));
+    EXPECT_EQ(ReplacingFile::syncedSoFar(), before);
+
+    print(printableDocument({{"S1", "A new opening text"}, {"S2", "The second text"}}, true));
+    EXPECT_TRUE(pdfPageText(pdf, 1).contains(QStringLiteral("A new opening text")));
+    EXPECT_EQ(ReplacingFile::syncedSoFar(), before + 1);
+    EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("synced*")}, QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("synced.pdf")});
+}
+
 TEST_F(PrintRunTest, WordsAfterTabsArePrinted)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
