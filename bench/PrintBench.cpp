@@ -317,13 +317,15 @@ BENCHMARK(PrintToPdfNoPageCount)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // ---- The user's road ----
 
-// Lets events run for ms milliseconds, as they run while the user reads.
+// Lets events run for ms milliseconds, as they run while the user reads; those already waiting
+// run in any case, as they run before a click on the menu reaches the application.
 void letEventsRun(int ms)
 {
     QElapsedTimer since;
     since.start();
-    while (since.elapsed() < ms)
+    do
         QApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (since.elapsed() < ms);
 }
 
 // The round's command once the launch has run and the document is open: for "preview" the first

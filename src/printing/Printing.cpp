@@ -60,12 +60,17 @@ QString crOnly(QString text)
 // and "<C>" stay. False when the window closed.
 bool prepareCodes(docWindow &doc, const Interchange::SectionSnapshot &sections, StyledText &text)
 {
+    constexpr int kRemovals = Interchange::BookmarkCodes | Interchange::InsertCodes | Interchange::HCodes;
     doc.nestedCount = 0;
-    if (Interchange::HTMLHandleInsert(doc, sections, text) == Interchange::ExpandResult::WindowClosed)
+    const StyledText joined = text;
+    const Interchange::CodesFound found = Interchange::findCodes(text, kRemovals);
+    if (Interchange::HTMLHandleInsert(doc, sections, text, found) == Interchange::ExpandResult::WindowClosed)
         return false;
+    // No insert expanded: the text is still in the buffer's runs, its codes those found.
+    if (text == joined)
+        return Interchange::removeOutputCodes(doc, text, kRemovals, found);
     text = Interchange::inBufferForm(text, *doc.hiddenEdit4);
-    return Interchange::removeOutputCodes(doc, text,
-                                          Interchange::BookmarkCodes | Interchange::InsertCodes | Interchange::HCodes);
+    return Interchange::removeOutputCodes(doc, text, kRemovals);
 }
 
 void takePrintText(const StyledText &styled)
@@ -228,7 +233,7 @@ void menuPrintAllSections(docWindow &doc)
         return;
     doc.exportKind = QStringLiteral("PRINT");
     const Interchange::SectionSnapshot sections(doc);
-    StyledText text = Interchange::inBufferForm(Interchange::combinedSections(doc, sections), *doc.hiddenEdit4);
+    StyledText text = Interchange::combinedInBufferForm(doc, sections, *doc.hiddenEdit4);
     const bool processing = Interchange::returnTotalBytes(doc) > kProcessingAbove;
     if (processing)
         progressWindow::get().startProgress(QStringLiteral("Processing..."), QString(), 0);

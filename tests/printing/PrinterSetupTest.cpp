@@ -95,7 +95,8 @@ TEST_F(PrintTest, PrintTimePairIsTheDocumentsUnlessBothItsTextsAreEmpty)
 TEST_F(PrintTest, PrintTextKeepsPageAndCentringCodesAndDropsTheOthers)
 {
     docWindow *doc = documentWith({{"One", cr(QStringLiteral("<C>Title|<N>a<tab>b <link x>c<bookmark y><H>d</H><insert Two>"))},
-                                   {"Two", QStringLiteral("inserted<insert One>")}});
+                                   {"Two", QStringLiteral("inserted<insert One>")},
+                                   {"Three", cr(QStringLiteral("<C>Head|<N>e<bookmark z><H>f</H> <link q>g"))}});
     GlobalsModule::gPrinterSettings = PrinterSetup().SetupString();
     GlobalsModule::gPrintPreview = true;
     doc->topicsList->setListIndex(0);
@@ -108,6 +109,13 @@ TEST_F(PrintTest, PrintTextKeepsPageAndCentringCodesAndDropsTheOthers)
     EXPECT_FALSE(gTheText.contains(QStringLiteral("<link"), Qt::CaseInsensitive));
     EXPECT_LE(gTheText.count(QStringLiteral("inserted")), 2);
     EXPECT_TRUE(gTheText.endsWith(QChar(13)));
+    EXPECT_EQ(gTheStyledText->Text() + QChar(13), gTheText);
+
+    // Without an insert to expand, the codes are dropped all the same.
+    doc->topicsList->setListIndex(2);
+    responder.onWindow([](Window &window) { dynamic_cast<PrintDialog &>(window).closeButtonK_Action(); });
+    Printing::menuPrintSection(*doc);
+    EXPECT_EQ(gTheText, cr(QStringLiteral("<C>Head|<N>ef g")) + QChar(13));
     EXPECT_EQ(gTheStyledText->Text() + QChar(13), gTheText);
 }
 
