@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <thread>
 #include <unordered_map>
 
 namespace {
@@ -76,6 +77,14 @@ public:
     }
     // Object n, read on first use; nullptr (and error() says why) when it cannot be read.
     const Object *object(int n);
+    // Every object read ahead; one that cannot be read is left for object to report when asked.
+    void readObjects()
+    {
+        const QString kept = error_;
+        for (auto it = offsets_.cbegin(); it != offsets_.cend(); ++it)
+            object(it.key());
+        error_ = kept;
+    }
     // The entries of the dictionary at `at`; false when there is none.
     bool entries(qsizetype at, QList<Entry> *out) const;
 
@@ -531,11 +540,27 @@ QByteArray join(const QList<QByteArray> &parts, const QList<Page> &order, QStrin
         return failed(QStringLiteral("There are no pages to write."));
     std::vector<Part> read;
     read.reserve(size_t(parts.size()));
+    for (const QByteArray &part : parts)
+        read.emplace_back(part);
+    // Each part is read on a thread of its own: a long print's parts hold megabytes of objects.
+    std::vector<char> readWhole(read.size(), 0);
+    auto readPart = [&read, &readWhole](size_t i) {
+        readWhole[i] = read[i].read();
+        if (readWhole[i])
+            read[i].readObjects();
+    };
+    {
+        std::vector<std::thread> readers;
+        for (size_t i = 1; i < read.size(); ++i)
+            readers.emplace_back(readPart, i);
+        readPart(0);
+        for (std::thread &reader : readers)
+            reader.join();
+    }
     qsizetype size = 0;
     for (qsizetype i = 0; i < parts.size(); ++i) {
-        read.emplace_back(parts[i]);
-        if (!read.back().read())
-            return failed(QStringLiteral("Part %1 of the print cannot be read: %2.").arg(i + 1).arg(read.back().error()));
+        if (!readWhole[size_t(i)])
+            return failed(QStringLiteral("Part %1 of the print cannot be read: %2.").arg(i + 1).arg(read[size_t(i)].error()));
         size += parts[i].size();
     }
     for (const Page &p : order) {
