@@ -81,19 +81,12 @@ std::optional<StyledText> preparedText(docWindow &doc, Kind kind, Interchange::C
         text = Interchange::combinedInBufferForm(doc, sections, buffer);
     }
     doc.nestedCount = 0;
-    const StyledText joined = text;
-    const Interchange::CodesFound found = Interchange::findCodes(text, Interchange::AllCodes);
-    if (Interchange::HTMLHandleInsert(doc, sections, text, found) == Interchange::ExpandResult::WindowClosed)
+    const std::optional<Interchange::CodesFound> found =
+        Interchange::expandInBufferForm(doc, sections, text, buffer, Interchange::AllCodes);
+    if (!found)
         return std::nullopt;
-    // No insert expanded: the text is still the one just put in the buffer's runs.
-    if (text == joined) {
-        if (codes)
-            *codes = found;
-        return text;
-    }
-    text = Interchange::inBufferForm(text, buffer);
     if (codes)
-        *codes = Interchange::findCodes(text, Interchange::AllCodes);
+        *codes = *found;
     return text;
 }
 

@@ -522,6 +522,20 @@ CodesFound findCodes(const StyledText &text, int removals)
     return presentCodes(text, removals, true);
 }
 
+std::optional<CodesFound> expandInBufferForm(docWindow &doc, const SectionSnapshot &sections, StyledText &text,
+                                             const EditField &buffer, int removals)
+{
+    const StyledText joined = text;
+    const CodesFound found = findCodes(text, removals);
+    if (HTMLHandleInsert(doc, sections, text, found) == ExpandResult::WindowClosed)
+        return std::nullopt;
+    // No insert expanded: the text is still the one in the buffer's runs.
+    if (text == joined)
+        return found;
+    text = inBufferForm(text, buffer);
+    return findCodes(text, removals);
+}
+
 bool removeOutputCodes(docWindow &doc, StyledText &text, int removals)
 {
     return removeOutputCodes(doc, text, removals, presentCodes(text, removals, false));

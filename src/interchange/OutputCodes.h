@@ -5,7 +5,9 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
+class EditField;
 class docWindow;
 
 namespace Interchange {
@@ -55,6 +57,12 @@ CodesFound findCodes(const StyledText &text, int removals);
 // HTMLHandleInsert on a text whose codes findCodes found: no pass of its own to look for inserts.
 ExpandResult HTMLHandleInsert(docWindow &doc, const SectionSnapshot &sections, StyledText &text,
                               const CodesFound &found, qint64 budget = kMostInsertedCharacters);
+// The inserts of text, a text in the runs buffer holds, expanded from the sections of the
+// snapshot, and the result put into those runs again when any was expanded; the codes of
+// removals that stand in it (those found in the pass that looks for inserts, when none was).
+// None when the window closed meanwhile, text then as it was.
+std::optional<CodesFound> expandInBufferForm(docWindow &doc, const SectionSnapshot &sections, StyledText &text,
+                                             const EditField &buffer, int removals);
 
 // Each returns false when the window closed while it let events run (the buffer, or text, is
 // then left as it was). Each works on hiddenEdit4, or on the text given.

@@ -62,15 +62,9 @@ bool prepareCodes(docWindow &doc, const Interchange::SectionSnapshot &sections, 
 {
     constexpr int kRemovals = Interchange::BookmarkCodes | Interchange::InsertCodes | Interchange::HCodes;
     doc.nestedCount = 0;
-    const StyledText joined = text;
-    const Interchange::CodesFound found = Interchange::findCodes(text, kRemovals);
-    if (Interchange::HTMLHandleInsert(doc, sections, text, found) == Interchange::ExpandResult::WindowClosed)
-        return false;
-    // No insert expanded: the text is still in the buffer's runs, its codes those found.
-    if (text == joined)
-        return Interchange::removeOutputCodes(doc, text, kRemovals, found);
-    text = Interchange::inBufferForm(text, *doc.hiddenEdit4);
-    return Interchange::removeOutputCodes(doc, text, kRemovals);
+    const std::optional<Interchange::CodesFound> found =
+        Interchange::expandInBufferForm(doc, sections, text, *doc.hiddenEdit4, kRemovals);
+    return found && Interchange::removeOutputCodes(doc, text, kRemovals, *found);
 }
 
 void takePrintText(const StyledText &styled)

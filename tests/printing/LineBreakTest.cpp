@@ -116,6 +116,15 @@ QStringList layoutDump(const PrintDialog &w)
     return out;
 }
 
+// The runs laid out in w by g with that many line-break threads, every page dumped as one text.
+std::string laidOut(PrintDialog &w, Graphics &g, const QList<StyleRun> &runs, int threads)
+{
+    PrintTest::setPrintText(runs);
+    w.layoutThreads = threads;
+    w.buildDoc(g);
+    return layoutDump(w).join(u'\n').toStdString();
+}
+
 // The line cut where measuring every prefix of the text from one character on first reaches the
 // room: the prefix the faster search has to find exactly.
 QString prefixScanWrap(Graphics &g, const PrintDialog &w, const QString &s)
@@ -339,13 +348,7 @@ TEST_F(PrintTest, ParagraphsExactlyAsWideAsTheLineBreakAlikeWithAnyNumberOfThrea
         runs.append(StyleRuns::run(text + cr + text + QStringLiteral(" ") + text + cr + text + QStringLiteral("s") + cr,
                                    QStringLiteral("Times"), 12, false, false));
     for (const int pageWidth : {exact, exact - 1}) {
-        auto layout = [&](int threads) {
-            setPrintText(runs);
-            auto w = engine(pageWidth, 200);
-            w->layoutThreads = threads;
-            w->buildDoc(g);
-            return layoutDump(*w).join(u'\n').toStdString();
-        };
+        auto layout = [&](int threads) { return laidOut(*engine(pageWidth, 200), g, runs, threads); };
         const std::string alone = layout(0);
         // The exact width keeps the paragraph on one line; a unit less breaks it.
         const QString dump = QString::fromStdString(alone);
@@ -362,13 +365,7 @@ TEST_F(PrintTest, LaterLayoutsReuseTheLineBreakThreadsAndKeepTheirPages)
 {
     const QList<StyleRun> runs = longFixtureRuns(40);
     Picture picture(612, 792);
-    auto layout = [&](int threads) {
-        setPrintText(runs);
-        auto w = engine(150, 200);
-        w->layoutThreads = threads;
-        w->buildDoc(*picture.Graphics());
-        return layoutDump(*w).join(u'\n').toStdString();
-    };
+    auto layout = [&](int threads) { return laidOut(*engine(150, 200), *picture.Graphics(), runs, threads); };
     const std::string alone = layout(0);
     const int before = lineBreakThreadsStarted();
     EXPECT_EQ(layout(3), alone);
@@ -524,13 +521,7 @@ TEST_F(PrintTest, ALaterLayoutTakesTheLineBreaksOfUnchangedParagraphsAndSeesAnEd
     QList<StyleRun> runs = longFixtureRuns(30);
     // A measure no other test lays out, so that nothing is kept for it yet.
     constexpr int kWidth = 157;
-    auto layout = [&](int width, int threads) {
-        setPrintText(runs);
-        auto w = engine(width, 200);
-        w->layoutThreads = threads;
-        w->buildDoc(real);
-        return layoutDump(*w).join(u'\n').toStdString();
-    };
+    auto layout = [&](int width, int threads) { return laidOut(*engine(width, 200), real, runs, threads); };
     const std::string first = layout(kWidth, 3);
     EXPECT_EQ(lastLayoutKeptParagraphs(), 0);
     EXPECT_EQ(layout(kWidth, 3), first);
@@ -561,13 +552,7 @@ TEST_F(PrintTest, ALongTextsLaterLayoutTakesEveryUnchangedParagraphAndSeesAnEdit
         length += run.Text.size();
     ASSERT_GT(length, 600000);
     constexpr int kWidth = 163;
-    auto layout = [&](int threads) {
-        setPrintText(runs);
-        auto w = engine(kWidth, 200);
-        w->layoutThreads = threads;
-        w->buildDoc(real);
-        return layoutDump(*w).join(u'\n').toStdString();
-    };
+    auto layout = [&](int threads) { return laidOut(*engine(kWidth, 200), real, runs, threads); };
     const std::string first = layout(3);
     EXPECT_TRUE(layout(3) == first);
     const qsizetype kept = lastLayoutKeptParagraphs();

@@ -224,12 +224,15 @@ protected:
         return pdf;
     }
 
+public:
     // The print text as the window's opening leaves it: the runs, then a carriage return.
     static void setPrintText(const QList<StyleRun> &runs)
     {
         PrintGlobals::gTheStyledText = styled(runs);
         PrintGlobals::gTheText = PrintGlobals::gTheStyledText->Text() + QChar(13);
     }
+
+protected:
 
     // The text of each line of page n, runs joined, carriage returns shown as "|".
     static QStringList pageLines(const PrintDialog &w, int n)
