@@ -14,6 +14,7 @@
 #include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
+#include <unordered_set>
 
 #include <QCoreApplication>
 #include <QVarLengthArray>
@@ -75,8 +76,9 @@ std::map<QString, std::unique_ptr<MeasuringGraphics>> &threadContexts()
     return contexts;
 }
 
-// This thread's measuring context in a style, made the first time.
-MeasuringGraphics &measuringContext(const CutsAhead::Style &style)
+// This thread's measuring context in a style, made the first time; setUp: its font is set up
+// now, else by its first measurement.
+MeasuringGraphics &measuringContext(const CutsAhead::Style &style, bool setUp = true)
 {
     std::unique_ptr<MeasuringGraphics> &context = threadContexts()[style.key()];
     if (!context) {
@@ -87,7 +89,8 @@ MeasuringGraphics &measuringContext(const CutsAhead::Style &style)
         context->setItalic(style.italic);
         context->setUnderline(style.underline);
         // The font is set up by its first measurement.
-        context->StringWidth(QStringLiteral("x"));
+        if (setUp)
+            context->StringWidth(QStringLiteral("x"));
     }
     return *context;
 }
@@ -402,23 +405,6 @@ int LineBreaker::width(const Graphics &g, double measured)
     return w;
 }
 
-qsizetype LineBreaker::estimatedReach(Graphics &g, QStringView s, qint64 limit)
-{
-    QHash<char16_t, double> &widths = letterWidths_[g.styleKey()];
-    const double factor = g.Bold() || g.Italic() ? 1.02 : 1.0;
-    double sum = 0;
-    for (qsizetype k = 0; k < s.size(); ++k) {
-        if (sum * factor >= double(limit))
-            return k;
-        const char16_t c = s[k].unicode();
-        auto it = widths.constFind(c);
-        if (it == widths.cend())
-            it = widths.insert(c, g.StringWidth(QString(QChar(c))));
-        sum += *it;
-    }
-    return sum * factor >= double(limit) ? s.size() : s.size() + 1;
-}
-
 namespace {
 
 // Text keys looked up by view, with no copy of the text.
@@ -432,6 +418,29 @@ struct TextEqual {
 };
 template <typename T>
 using TextTable = std::unordered_map<QString, T, TextHash, TextEqual>;
+
+// Characters whose width or glyph depends on what stands around them beyond a pair: a tab goes to
+// the next stop, a soft hyphen shows at a line's end, a mark sits on the letter before it, line
+// breaks are dropped, and letters of other scripts than Latin may come from another font, which
+// the spaces beside them then take as well. Latin letters, the general punctuation (dashes,
+// quotes, ellipses) and the euro are measured by their words.
+bool measuredWhole(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= 0x2000)
+        return !(u <= 0x206F || u == 0x20AC) || c.category() == QChar::Other_Format;
+    // The combining marks all stand above these.
+    return u > 0x024F || u < 0x20 || u == 0x7F || u == 0x00AD;
+}
+
+// The characters measured by their words, numbered: the Latin ones, then the general punctuation
+// and the euro.
+constexpr std::size_t kWordLetters = 0x250 + 0x70 + 1;
+std::size_t wordLetter(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u < 0x250 ? u : u == 0x20AC ? kWordLetters - 1 : 0x250 + (u - 0x2000);
+}
 
 // A style's words and runs of spaces, each measured (and shaped) alone once in this process by
 // whichever thread first needs it, and whether the font leaves a letter alone beside a space.
@@ -454,6 +463,19 @@ struct SharedStyle {
     std::atomic<bool> widthsOff{false};
     std::atomic<int> shapeChecksLeft{48};
     std::atomic<bool> shapesOff{false};
+    // The characters measured by their words (see measuredWhole), each with its width alone (-1:
+    // not measured yet) and whether it then a space (beforeSpace) or a space then it (afterSpace)
+    // measure as the two apart (0: not known yet, 1: no, 2: yes); and the space's width.
+    std::array<std::atomic<double>, kWordLetters> letters;
+    std::array<std::atomic<quint8>, kWordLetters> beforeSpace {};
+    std::array<std::atomic<quint8>, kWordLetters> afterSpace {};
+    std::atomic<double> spaceWidth{-1};
+
+    SharedStyle()
+    {
+        for (std::atomic<double> &width : letters)
+            width.store(-1, std::memory_order_relaxed);
+    }
 };
 
 // A thread's own copy of what it used of a style's table, so that threads share no counts or
@@ -462,11 +484,6 @@ struct SpacedStyle {
     SharedStyle *shared = nullptr;
     TextTable<double> widths;
     TextTable<ShapedText> shapes;
-    // Per character: whether it then a space (beforeSpace) or a space then it (afterSpace) measure
-    // as the two apart.
-    QHash<char16_t, bool> beforeSpace;
-    QHash<char16_t, bool> afterSpace;
-    double spaceWidth = -1;
 };
 
 SharedStyle &sharedStyle(const QString &key)
@@ -495,17 +512,16 @@ SpacedStyle &spacedStyle(const QString &key)
 // sixty-fourth of that; a fuller one starts again (a novel uses some tens of thousands of words).
 constexpr std::size_t kMostPieces = 32768;
 
-// Characters whose width or glyph depends on what stands around them beyond a pair: a tab goes to
-// the next stop, a soft hyphen shows at a line's end, a mark sits on the letter before it, line
-// breaks are dropped, and letters of other scripts than Latin may come from another font, which
-// the spaces beside them then take as well. Latin letters, the general punctuation (dashes,
-// quotes, ellipses) and the euro are measured by their words.
-bool measuredWhole(QChar c)
+// c's width alone in g's style (c measured by its words), measured by the first thread to need it.
+double letterWidth(Graphics &g, SharedStyle &style, QChar c)
 {
-    const char16_t u = c.unicode();
-    if (u >= 0x2000)
-        return !(u <= 0x206F || u == 0x20AC) || c.category() == QChar::Other_Format;
-    return u > 0x024F || u < 0x20 || u == 0x7F || u == 0x00AD || c.isMark();
+    std::atomic<double> &kept = style.letters[wordLetter(c)];
+    double width = kept.load(std::memory_order_relaxed);
+    if (width < 0) {
+        width = g.StringWidth(QString(c));
+        kept.store(width, std::memory_order_relaxed);
+    }
+    return width;
 }
 
 // The measuring of Qt's own contexts: a width that depends on the text style alone.
@@ -521,16 +537,21 @@ SpacedStyle *spacedPieces(Graphics &g, QStringView s, QVarLengthArray<QStringVie
     if (s.size() < 2 || !measuresAsQt(g) || s.indexOf(u' ') < 0)
         return nullptr;
     SpacedStyle &style = spacedStyle(g.styleKey());
-    if (style.spaceWidth < 0)
-        style.spaceWidth = g.StringWidth(QStringLiteral(" "));
+    SharedStyle &shared = *style.shared;
+    double space = shared.spaceWidth.load(std::memory_order_relaxed);
+    if (space < 0) {
+        space = g.StringWidth(QStringLiteral(" "));
+        shared.spaceWidth.store(space, std::memory_order_relaxed);
+    }
     auto alone = [&](QChar c, bool before) {
-        QHash<char16_t, bool> &known = before ? style.beforeSpace : style.afterSpace;
-        auto it = known.constFind(c.unicode());
-        if (it == known.cend()) {
+        std::atomic<quint8> &known = (before ? shared.beforeSpace : shared.afterSpace)[wordLetter(c)];
+        quint8 answer = known.load(std::memory_order_relaxed);
+        if (answer == 0) {
             const QString pair = before ? QString(c) + u' ' : QStringLiteral(" ") + c;
-            it = known.insert(c.unicode(), g.StringWidth(pair) == g.StringWidth(QString(c)) + style.spaceWidth);
+            answer = g.StringWidth(pair) == letterWidth(g, shared, c) + space ? 2 : 1;
+            known.store(answer, std::memory_order_relaxed);
         }
-        return *it;
+        return answer == 2;
     };
     // A full table starts again before any of its entries is handed out.
     if (style.widths.size() >= kMostPieces)
@@ -586,9 +607,18 @@ const T &keptPiece(SpacedStyle &style, TextTable<T> SpacedStyle::*mine, TextTabl
     return local.emplace(key, std::move(*found)).first->second;
 }
 
-} // namespace
+// s's width in g's style, measured whole by the first thread to need it.
+double keptWidth(Graphics &g, QStringView s)
+{
+    SpacedStyle &style = spacedStyle(g.styleKey());
+    if (style.widths.size() >= kMostPieces)
+        style.widths.clear();
+    return keptPiece(style, &SpacedStyle::widths, &SharedStyle::Shard::widths, s,
+                     [&](const QString &text) { return g.StringWidth(text); });
+}
 
-bool LineBreaker::summedWidth(Graphics &g, QStringView s, double &sum)
+// LineBreaker::summedWidth.
+bool summedWidthOf(Graphics &g, QStringView s, double &sum)
 {
     QVarLengthArray<QStringView, 48> pieces;
     SpacedStyle *style = spacedPieces(g, s, pieces);
@@ -610,6 +640,140 @@ bool LineBreaker::summedWidth(Graphics &g, QStringView s, double &sum)
     return true;
 }
 
+// A sample of a text this long checks the sums of its style.
+constexpr qsizetype kCheckedSample = 100;
+
+// The words of a style's paragraphs are measured ahead in parts of at least this many characters.
+constexpr qsizetype kWordsPartAlone = 1 << 16;
+
+// Pieces of a style's table made ahead leave this much of each shard's room to the layout.
+constexpr std::size_t kMostPiecesAhead = kMostPieces / SharedStyle::kShards * 3 / 4;
+
+// The widths that the line breaks of texts (all in g's style) come to ask for, measured now on
+// this thread into the style's shared table: every word and run of spaces, each start of them a
+// line can end in, where a line can start (after a space or a break inside a word), the letters,
+// and whether a word's first and last letters stand beside a space as they stand alone; and the
+// shapes of the words as the lines show them. The sums of the style are then checked here. The
+// threads that work out the breaks, and those that shape the pages, find what they measure in the
+// table: they seldom need a font of their own, or the lock that every font set-up and measurement
+// of the framework takes.
+void measureAhead(Graphics &g, const std::vector<QStringView> &texts)
+{
+    if (!measuresAsQt(g))
+        return;
+    SharedStyle &shared = *spacedStyle(g.styleKey()).shared;
+    // An entry of the style's table made now, unless there is one (or the table has no room left
+    // for what is made ahead).
+    auto keepAhead = [&](auto table, QStringView text, auto make) {
+        SharedStyle::Shard &shard = shared.shards[qHash(text) % SharedStyle::kShards];
+        {
+            const std::lock_guard lock(shard.mutex);
+            if ((shard.*table).size() >= kMostPiecesAhead || (shard.*table).find(text) != (shard.*table).end())
+                return;
+        }
+        const QString key = text.toString();
+        auto made = make(key);
+        const std::lock_guard lock(shard.mutex);
+        (shard.*table).emplace(key, std::move(made));
+    };
+    std::unordered_set<QStringView, TextHash, TextEqual> measured;
+    auto measureStarts = [&](QStringView word) {
+        for (qsizetype n = 1; n <= word.size(); ++n) {
+            if (measured.insert(word.left(n)).second)
+                keepAhead(&SharedStyle::Shard::widths, word.left(n), [&](const QString &t) { return g.StringWidth(t); });
+        }
+    };
+    // A word or run of spaces as the lines of the page show it.
+    auto shape = [&](QStringView text) {
+        keepAhead(&SharedStyle::Shard::shapes, text, [&](const QString &t) { return g.shape(t); });
+    };
+    QVarLengthArray<QStringView, 48> unused;
+    std::unordered_set<QStringView, TextHash, TextEqual> runs;
+    for (QStringView text : texts) {
+        for (qsizetype at = 0; at < text.size();) {
+            const bool spaces = text[at] == u' ';
+            qsizetype end = at;
+            while (end < text.size() && (text[end] == u' ') == spaces)
+                ++end;
+            const QStringView run = text.mid(at, end - at);
+            if (!runs.insert(run).second) {
+                at = end;
+                continue;
+            }
+            measureStarts(run);
+            if (spaces) {
+                for (qsizetype n = 1; n <= run.size(); ++n)
+                    shape(run.left(n));
+            } else {
+                shape(run);
+                for (qsizetype k = 0; k < run.size(); ++k) {
+                    if (!measuredWhole(run[k]))
+                        letterWidth(g, shared, run[k]);
+                    if (k + 1 < run.size() && kBreakCharacters.contains(run[k])) {
+                        measureStarts(run.mid(k + 1));
+                        shape(run.left(k + 1));
+                        shape(run.mid(k + 1));
+                    }
+                }
+                // Whether the word's edges stand beside a space as alone, asked here once for each.
+                const qsizetype before = at > 0 ? 1 : 0;
+                const qsizetype after = end < text.size() ? 1 : 0;
+                spacedPieces(g, text.mid(at - before, run.size() + before + after), unused);
+            }
+            at = end;
+        }
+    }
+    // The style's first sums and joins are checked against whole measurements and shapes here, on
+    // samples of its texts.
+    for (QStringView text : texts) {
+        const bool widths = shared.widthChecksLeft.load(std::memory_order_relaxed) > 0;
+        const bool shapes = shared.shapeChecksLeft.load(std::memory_order_relaxed) > 0;
+        if (!widths && !shapes)
+            break;
+        if (text.indexOf(u' ') <= 0)
+            continue;
+        const QStringView sample = text.left(kCheckedSample);
+        double sum = 0;
+        if (widths)
+            summedWidthOf(g, sample, sum);
+        if (shapes)
+            shapeInWords(g, sample.toString());
+    }
+}
+
+} // namespace
+
+qsizetype LineBreaker::estimatedReach(Graphics &g, QStringView s, qint64 limit)
+{
+    // Letters measured by their words have their widths in the style's table, shared by every
+    // thread; the others are kept by this breaker.
+    SharedStyle *shared = measuresAsQt(g) ? spacedStyle(g.styleKey()).shared : nullptr;
+    QHash<char16_t, double> *widths = nullptr;
+    const double factor = g.Bold() || g.Italic() ? 1.02 : 1.0;
+    double sum = 0;
+    for (qsizetype k = 0; k < s.size(); ++k) {
+        if (sum * factor >= double(limit))
+            return k;
+        const QChar c = s[k];
+        if (shared && !measuredWhole(c)) {
+            sum += letterWidth(g, *shared, c);
+            continue;
+        }
+        if (!widths)
+            widths = &letterWidths_[g.styleKey()];
+        auto it = widths->constFind(c.unicode());
+        if (it == widths->cend())
+            it = widths->insert(c.unicode(), g.StringWidth(QString(c)));
+        sum += *it;
+    }
+    return sum * factor >= double(limit) ? s.size() : s.size() + 1;
+}
+
+bool LineBreaker::summedWidth(Graphics &g, QStringView s, double &sum)
+{
+    return summedWidthOf(g, s, sum);
+}
+
 ShapedText shapeInWords(Graphics &g, const QString &text)
 {
     QString plain = text;
@@ -617,6 +781,14 @@ ShapedText shapeInWords(Graphics &g, const QString &text)
     plain.remove(QChar(10));
     QVarLengthArray<QStringView, 48> pieces;
     SpacedStyle *style = spacedPieces(g, plain, pieces);
+    if (!style && measuresAsQt(g) && !plain.isEmpty()) {
+        // A text shaped whole (a word, mostly) is kept in the style's table as well.
+        SpacedStyle &whole = spacedStyle(g.styleKey());
+        if (whole.shapes.size() >= kMostPieces)
+            whole.shapes.clear();
+        return keptPiece(whole, &SpacedStyle::shapes, &SharedStyle::Shard::shapes, QStringView(plain),
+                         [&](const QString &t) { return g.shape(t); });
+    }
     if (!style || style->shared->shapesOff.load(std::memory_order_relaxed))
         return g.shape(text);
     QList<const ShapedText *> parts;
@@ -656,7 +828,10 @@ int LineBreaker::prefixWidth(Graphics &g, QStringView s, qsizetype k)
     m.underline = g.Underline();
     m.text = prefix.toString();
     double summed = 0;
-    m.width = summedWidth(g, prefix, summed) ? width(g, summed) : width(g, m.text);
+    if (summedWidth(g, prefix, summed))
+        m.width = width(g, summed);
+    else
+        m.width = measuresAsQt(g) ? width(g, keptWidth(g, prefix)) : width(g, m.text);
 
     return m.width;
 }
@@ -844,7 +1019,7 @@ qsizetype lastLayoutKeptParagraphs()
 }
 
 CutsAhead::CutsAhead(const QString &text, QList<Piece> pieces, QList<Style> styles, int pageWidth, int leftMargin,
-                     int threads, qsizetype threadsFrom, std::function<void()> afterwards)
+                     int threads, qsizetype threadsFrom, std::function<void()> afterwards, bool callerWaits)
     : text_(text), pieces_(std::move(pieces)), styles_(std::move(styles)), pageWidth_(pageWidth),
       leftMargin_(leftMargin), cuts_(std::size_t(pieces_.size()))
 {
@@ -862,31 +1037,76 @@ CutsAhead::CutsAhead(const QString &text, QList<Piece> pieces, QList<Style> styl
     // Runs of one style share a context.
     std::unordered_map<Style, int, StyleHash> firstOfStyle;
     sameStyleAs_.resize(styles_.size());
-    for (qsizetype s = 0; s < styles_.size(); ++s)
-        sameStyleAs_[s] = firstOfStyle.try_emplace(styles_[s], int(s)).first->second;
+    for (qsizetype s = 0; s < styles_.size(); ++s) {
+        const auto [at, added] = firstOfStyle.try_emplace(styles_[s], int(s));
+        sameStyleAs_[s] = at->second;
+        if (added)
+            fonts_.append(int(s));
+    }
     takeKeptCuts();
     qsizetype first = 0;
     while (first < count && pieces_[paragraphs_[first]].start < threadsFrom)
         ++first;
     next_.store(first);
+    threadsFrom_ = first;
     if (threads <= 0)
         return;
+    // The characters of each style the threads will break into lines.
+    std::unordered_map<int, qsizetype> characters;
+    qsizetype all = 0;
+    for (qsizetype i = paragraphs_[first]; i < pieces_.size(); ++i) {
+        if (state_[paragraphOf_[i]].load(std::memory_order_relaxed) != 2) {
+            characters[sameStyleAs_[pieces_[i].style]] += pieces_[i].length;
+            all += pieces_[i].length;
+        }
+    }
+    const qsizetype partSize = std::max(kWordsPartAlone, all / (2 * qsizetype(threads)));
+    for (int style : std::as_const(fonts_)) {
+        const auto found = characters.find(style);
+        if (found == characters.end())
+            continue;
+        const int parts = int(std::min<qsizetype>(threads, (found->second + partSize - 1) / partSize));
+        for (int part = 0; part < parts; ++part)
+            wordsParts_.append({style, part, parts});
+    }
+    callerWaits_ = callerWaits;
     working_->store(threads);
+    // What follows on a thread once its paragraphs are done (the pages' shaping and drawing of a
+    // print) measures and draws in every style: the thread sets its fonts up first, while the
+    // layout goes on (its paragraphs need few, their words measured ahead).
+    const auto fonts = std::make_shared<const QList<Style>>(afterwards ? this->fonts() : QList<Style>());
     // The count is shared with the threads, which tell it after this object may be gone.
     BreakThreads::get().run(
-        [this, working = working_, afterwards = std::move(afterwards)] {
+        [this, working = working_, fonts, afterwards = std::move(afterwards)] {
             work();
             if (working->fetch_sub(1) == 1)
                 working->notify_all();
+            setUpFonts(*fonts);
             if (afterwards)
                 afterwards();
         },
         [] {}, threads);
 }
 
+QList<CutsAhead::Style> CutsAhead::fonts() const
+{
+    QList<Style> fonts;
+    for (int style : std::as_const(fonts_))
+        fonts.append(styles_[style]);
+    return fonts;
+}
+
+void setUpFonts(const QList<CutsAhead::Style> &styles)
+{
+    for (const CutsAhead::Style &style : styles)
+        measuringContext(style, false).StringWidth(QStringLiteral("x"));
+}
+
 CutsAhead::~CutsAhead()
 {
     stop_.store(true);
+    wordsPartsMeasured_.store(int(wordsParts_.size()));
+    wordsPartsMeasured_.notify_all();
     for (int left = working_->load(); left > 0; left = working_->load())
         working_->wait(left);
     keepCuts();
@@ -971,18 +1191,36 @@ int threadsBesideCaller()
     return std::max(0, int(std::thread::hardware_concurrency()) - 1);
 }
 
+void CutsAhead::measureWords()
+{
+    const int count = int(wordsParts_.size());
+    for (int k = nextWordsPart_.fetch_add(1); k < count; k = nextWordsPart_.fetch_add(1)) {
+        const WordsPart &words = wordsParts_[k];
+        std::vector<QStringView> texts;
+        int nth = 0;
+        for (qsizetype i = paragraphs_[threadsFrom_]; i < pieces_.size() && !stop_.load(std::memory_order_relaxed); ++i) {
+            if (sameStyleAs_[pieces_[i].style] != words.style
+                || state_[paragraphOf_[i]].load(std::memory_order_relaxed) == 2)
+                continue;
+            if (nth++ % words.parts == words.part)
+                texts.push_back(QStringView(text_).mid(pieces_[i].start, pieces_[i].length));
+        }
+        if (!texts.empty() && !stop_.load(std::memory_order_relaxed))
+            measureAhead(measuringContext(styles_[words.style]), texts);
+        if (wordsPartsMeasured_.fetch_add(1) + 1 >= count)
+            wordsPartsMeasured_.notify_all();
+    }
+    for (int done = wordsPartsMeasured_.load(); done < count; done = wordsPartsMeasured_.load())
+        wordsPartsMeasured_.wait(done);
+}
+
 void CutsAhead::work()
 {
+    measureWords();
     LineBreaker breaker;
-    // This thread's context per style, so that a change of style between pieces makes no font again.
+    // This thread's context per style, made when the thread first measures in it: the words
+    // measured first leave a thread little to measure.
     std::vector<MeasuringGraphics *> contexts(std::size_t(styles_.size()), nullptr);
-    // A thread sets its fonts up before it takes a paragraph: the layout, which may come to wait for
-    // a paragraph a thread has taken, never waits for fonts being made one at a time.
-    for (qsizetype s = 0; s < styles_.size() && !stop_.load(std::memory_order_relaxed); ++s) {
-        MeasuringGraphics *&context = contexts[std::size_t(sameStyleAs_[s])];
-        if (!context)
-            context = &measuringContext(styles_[s]);
-    }
     const qsizetype count = paragraphs_.size() - 1;
     for (;;) {
         const qsizetype p = next_.fetch_add(1);
@@ -996,7 +1234,7 @@ void CutsAhead::work()
             const Piece &piece = pieces_[i];
             MeasuringGraphics *&context = contexts[std::size_t(sameStyleAs_[piece.style])];
             if (!context)
-                context = &measuringContext(styles_[piece.style]);
+                context = &measuringContext(styles_[piece.style], false);
             MeasuringGraphics &g = *context;
             PieceCuts &cuts = cuts_[std::size_t(i)];
             cuts = cutPiece(breaker, g, QStringView(text_).mid(piece.start, piece.length), pageWidth_, leftMargin_, x);
@@ -1030,6 +1268,11 @@ const PieceCuts *CutsAhead::take(qsizetype i)
     const qsizetype p = paragraphOf_[i];
     if (p != taken_) {
         taken_ = p;
+        if (callerWaits_ && p >= threadsFrom_) {
+            for (int now = state_[p].load(std::memory_order_acquire); now == 0 || now == 1;
+                 now = state_[p].load(std::memory_order_acquire))
+                state_[p].wait(now);
+        }
         int expected = 0;
         if (state_[p].compare_exchange_strong(expected, 3)) {
             takenReady_ = false;

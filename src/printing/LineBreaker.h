@@ -138,9 +138,11 @@ public:
     };
 
     // afterwards runs on each of the threads once no paragraph is left for it, after it has let go
-    // of this object (which may be gone by then).
+    // of this object (which may be gone by then). callerWaits: take waits for a thread to work out
+    // a paragraph from threadsFrom on that none has started, where it would leave it to the caller.
     CutsAhead(const QString &text, QList<Piece> pieces, QList<Style> styles, int pageWidth, int leftMargin,
-              int threads, qsizetype threadsFrom = 0, std::function<void()> afterwards = {});
+              int threads, qsizetype threadsFrom = 0, std::function<void()> afterwards = {},
+              bool callerWaits = false);
     ~CutsAhead();
 
     CutsAhead(const CutsAhead &) = delete;
@@ -152,6 +154,8 @@ public:
     qsizetype keptParagraphs() const { return kept_; }
 
     qsizetype size() const { return pieces_.size(); }
+    // One style of each font, size and attributes the pieces use.
+    QList<Style> fonts() const;
     const Piece &piece(qsizetype i) const { return pieces_[i]; }
     // The cuts of piece i once a thread has worked out its paragraph, reckoned from the left
     // margin at the paragraph's start; nullptr when no thread had started on the paragraph (it is
@@ -165,6 +169,9 @@ public:
 
 private:
     void work();
+    // The widths of the styles' words, each part measured on one thread, before any thread works
+    // out a paragraph; returns once all are measured (or the work stops).
+    void measureWords();
     // The cuts of the paragraphs earlier layouts worked out, taken in; those of this text's
     // paragraphs worked out now, kept for the next (only the last two layouts' are kept).
     void takeKeptCuts();
@@ -184,6 +191,22 @@ private:
     // Per paragraph: 0 not started, 1 a thread works on it, 2 done, 3 left to the caller.
     std::unique_ptr<std::atomic<int>[]> state_;
     std::atomic<qsizetype> next_{0};
+    // The first paragraph left to the threads, and whether the caller waits for them there.
+    qsizetype threadsFrom_ = 0;
+    bool callerWaits_ = false;
+    // One style of each font, size and attributes.
+    QList<int> fonts_;
+    // The threads measure the words of each of those styles first, a style's paragraphs dealt out
+    // in parts of about one size (a novel's body style in many): the parts, the next one a thread
+    // takes, and how many are measured.
+    struct WordsPart {
+        int style = 0;
+        int part = 0;
+        int parts = 1;
+    };
+    QList<WordsPart> wordsParts_;
+    std::atomic<int> nextWordsPart_{0};
+    std::atomic<int> wordsPartsMeasured_{0};
     std::atomic<bool> stop_{false};
     qsizetype taken_ = -1;
     bool takenReady_ = false;
@@ -215,6 +238,9 @@ int lineBreakThreads();
 // for each allowLineBreakFont, so that other threads setting up fonts meanwhile wait no longer
 // than one font takes for the lock the fonts share. Stopped at the application's end.
 void prepareLineBreaks(const QList<CutsAhead::Style> &styles, int threads);
+// The calling thread's measuring contexts in these styles, with their fonts set up (the thread
+// keeps them: a thread that will shape and draw pages has them made while it can wait).
+void setUpFonts(const QList<CutsAhead::Style> &styles);
 // Lets one font of the last prepareLineBreaks be set up; false once all are (or it stopped).
 bool allowLineBreakFont();
 // Stops that (the application ends): returns once no thread is setting up a font ahead, without

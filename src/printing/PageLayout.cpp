@@ -23,8 +23,10 @@ namespace {
 const QChar kCR(13);
 const QChar kSectionMark(0);
 
-// The layout goes through about this many characters itself (some twenty pages; a quarter of a
-// shorter text) while the threads that work ahead of it get ready.
+// The preview laid out between events goes through about this many characters itself (some twenty
+// pages; a quarter of a shorter text) while the threads that work ahead of it get ready. A layout
+// at once leaves every paragraph to the threads and waits for them: its own thread then measures
+// nothing, and waits for no lock the threads' fonts take.
 constexpr qsizetype kLeadCharacters = 65536;
 
 bool startsWithCode(const QString &s, QLatin1String code)
@@ -55,7 +57,7 @@ void PageModel::buildDoc(Graphics &g)
     layOut(g, nullptr);
 }
 
-std::unique_ptr<CutsAhead> PageModel::cutsAhead(Graphics &g, int length, qsizetype threadsFrom) const
+std::unique_ptr<CutsAhead> PageModel::cutsAhead(Graphics &g, int length, qsizetype threadsFrom, bool waits) const
 {
     // Only a context that measures as the framework's own does is matched by another thread's.
     // About two thirds of the cores: the layout's own thread, which takes the cuts in order, goes
@@ -94,9 +96,14 @@ std::unique_ptr<CutsAhead> PageModel::cutsAhead(Graphics &g, int length, qsizety
         }
     }
     // Once the paragraphs are taken, the threads shape the pages laid out, where a print does that.
-    return std::make_unique<CutsAhead>(gTheText, std::move(pieces), std::move(styles), pageWidth, leftMargin,
-                                       threads, threadsFrom,
-                                       shapedWhileLaidOut_ ? shapedWhileLaidOut_->helper() : std::function<void()>());
+    auto ahead = std::make_unique<CutsAhead>(gTheText, std::move(pieces), std::move(styles), pageWidth, leftMargin,
+                                             threads, threadsFrom,
+                                             shapedWhileLaidOut_ ? shapedWhileLaidOut_->helper() : std::function<void()>(),
+                                             waits);
+    // The threads that shape pages beside them set up the fonts they will draw in as they start.
+    if (shapedWhileLaidOut_)
+        shapedWhileLaidOut_->setUpFirst([fonts = ahead->fonts()] { setUpFonts(fonts); });
+    return ahead;
 }
 
 void PageModel::layOut(Graphics &g, PrintPass *pass)
@@ -259,7 +266,8 @@ LayoutSteps PageModel::layOutSteps(Graphics &g, PrintPass *pass)
             QString piece = to < 0 ? runText.mid(from) : runText.mid(from, to - from);
             if (!aheadStarted && (!sliced_ || firstLaidOut_)) {
                 aheadStarted = true;
-                ahead = cutsAhead(g, length, start + from + std::min<qsizetype>(kLeadCharacters, length / 4));
+                const qsizetype lead = sliced_ ? std::min<qsizetype>(kLeadCharacters, length / 4) : 0;
+                ahead = cutsAhead(g, length, start + from + lead, !sliced_);
                 if (ahead)
                     nextAhead = ahead->firstPieceFrom(start + from, i);
             }

@@ -183,8 +183,9 @@ private:
     bool printInParts(PageContext &context, int first, int last,
                       std::map<int, PagesShapedAhead::ShapedPage> shapedEarly);
     // The cuts of the pieces that start a line, worked out ahead on other threads from about
-    // threadsFrom in the text on, when the context allows it.
-    std::unique_ptr<CutsAhead> cutsAhead(Graphics &g, int length, qsizetype threadsFrom) const;
+    // threadsFrom in the text on, when the context allows it; waits: the layout waits for those
+    // threads rather than working out a paragraph none has started.
+    std::unique_ptr<CutsAhead> cutsAhead(Graphics &g, int length, qsizetype threadsFrom, bool waits) const;
 
     // Shapes the pages the layout finishes while it goes on, when one does.
     PagesShapedWhileLaidOut *shapedWhileLaidOut_ = nullptr;

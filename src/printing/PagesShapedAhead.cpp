@@ -124,7 +124,12 @@ void PagesShapedWhileLaidOut::laidOut(int count)
     if (!started_ && threads_ > 0 && count >= startAt_) {
         started_ = true;
         shared_->working.fetch_add(threads_);
-        runOnKeptThreads(threads_, [this] { work(); },
+        runOnKeptThreads(threads_,
+                         [this] {
+                             if (setUp_)
+                                 setUp_();
+                             work();
+                         },
                          [shared = shared_] {
                              if (shared->working.fetch_sub(1) == 1)
                                  shared->working.notify_all();

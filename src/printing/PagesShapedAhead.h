@@ -85,6 +85,9 @@ public:
     std::mutex &mutex() { return mutex_; }
     // Pages 1 to count are laid out and change no more (the threads start with the first call).
     void laidOut(int count);
+    // Run by each of the threads before its first page (its fonts set up, say); set before the
+    // threads start.
+    void setUpFirst(std::function<void()> setUp) { setUp_ = std::move(setUp); }
     // The threads stop once the pages they are on are shaped; the pages shaped, by number.
     std::map<int, ShapedPage> finish();
     // A job that has the thread it runs on shape pages beside the threads, until finish (at once
@@ -98,6 +101,7 @@ private:
     const Shape shape_;
     const int threads_;
     const int startAt_;
+    std::function<void()> setUp_;
     bool started_ = false;
     std::mutex mutex_;
     std::atomic<int> laidOut_{0};

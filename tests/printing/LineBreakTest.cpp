@@ -885,6 +885,51 @@ TEST_F(PrintTest, LinesShapedFromTheirWordsPlaceTheGlyphsOfTheLineShapedWhole)
     });
 }
 
+// The threads that work out a text's line breaks first measure and shape its words, each style on
+// one thread, into the tables every thread reads: what they put there is what the texts measure and
+// shape whole, for every start of a line (after a space or inside a word, after a hyphen) and every
+// end. The layout that waits for them is handed every paragraph's cuts and measures none itself.
+TEST_F(PrintTest, WordsMeasuredAheadAreTheWidthsAndShapesOfTheTextsMeasuredWhole)
+{
+    const QString cr(QChar(13));
+    const QString text = kWordsText + cr + QStringLiteral("well-known re-entry  -- x-ray") + cr + kWordsText;
+    for (const QString &font : kWordFonts) {
+        // A size no other test measures in, so that the words are measured here first.
+        const CutsAhead::Style style{font, 19, true, false, false};
+        QList<CutsAhead::Piece> pieces;
+        for (qsizetype from = 0; from < text.size();) {
+            const qsizetype end = text.indexOf(cr, from) < 0 ? text.size() : text.indexOf(cr, from);
+            pieces.append({from, end - from, 0, true});
+            from = end + 1;
+        }
+        CutsAhead ahead(text, pieces, {style}, 150, 0, 3, 0, {}, true);
+        for (qsizetype i = 0; i < ahead.size(); ++i)
+            ASSERT_NE(ahead.take(i), nullptr) << font.toStdString() << ", piece " << i;
+
+        MeasuringGraphics g;
+        g.setTextFont(font);
+        g.setTextSize(19);
+        g.setBold(true);
+        for (const CutsAhead::Piece &piece : std::as_const(pieces)) {
+            const QString paragraph = text.mid(piece.start, piece.length);
+            for (qsizetype from = 0; from < paragraph.size(); ++from) {
+                if (from > 0 && paragraph[from - 1] != u' ' && paragraph[from - 1] != u'-')
+                    continue;
+                for (qsizetype length = 1; from + length <= paragraph.size(); ++length) {
+                    const QString s = paragraph.mid(from, length);
+                    LineBreaker breaker;
+                    ASSERT_EQ(breaker.restWidth(g, s), LineBreaker::width(g, s))
+                        << font.toStdString() << " \"" << s.toStdString() << "\"";
+                    if (from + length == paragraph.size() || paragraph[from + length] == u' ') {
+                        ASSERT_TRUE(shapeInWords(g, s).sameGlyphsAs(g.shape(s)))
+                            << font.toStdString() << " \"" << s.toStdString() << "\"";
+                    }
+                }
+            }
+        }
+    }
+}
+
 // Words shaped apart and joined place each word's glyphs after the widths of those before, as
 // the text shaped whole does in a font that kerns no letter with a space; a piece drawn by its own
 // shaping (underlined) leaves the join without glyphs, its width still the sum.
