@@ -20,6 +20,10 @@ namespace {
 // redraws without the layout paying for an event pass per measurement.
 constexpr int kYieldEveryMs = 40;
 
+// Room made for a page's lines, and for a line's runs, as they start (more as they need it).
+constexpr qsizetype kLinesAPage = 64;
+constexpr qsizetype kSnippetsALine = 4;
+
 } // namespace
 
 // ---- Style bank and measuring ----
@@ -134,6 +138,8 @@ void PageModel::addPage()
         pagesLock = std::unique_lock<std::mutex>(shapedWhileLaidOut_->mutex());
     pages.resize(currentPage + 1);
     pages[currentPage] = pLineClass();
+    // Room for the lines of a page at once, rather than moving them all again as it fills.
+    pages[currentPage]->lines.reserve(kLinesAPage);
     if (pagesLock.owns_lock()) {
         pagesLock.unlock();
         shapedWhileLaidOut_->laidOut(currentPage - 1);
@@ -167,8 +173,10 @@ void PageModel::addSnippet(bool bold, Color colour, bool italic, const QString &
 {
     ++currentSnippet;
     pSnippetClass &line = *pages[currentPage]->lines[currentLine];
-    // Snippet n is element n of each list.
+    // Snippet n is element n of each list; the first makes each list room for a few.
     auto put = [n = currentSnippet](auto &list, const auto &value) {
+        if (n == 1)
+            list.reserve(kSnippetsALine);
         if (list.size() != n)
             list.resize(n);
         list.append(value);
