@@ -1098,8 +1098,14 @@ QList<CutsAhead::Style> CutsAhead::fonts() const
 
 void setUpFonts(const QList<CutsAhead::Style> &styles)
 {
-    for (const CutsAhead::Style &style : styles)
+    // One font at a time among the threads setting theirs up: between two, the lock the
+    // framework's fonts share is free for a moment, so that the layout's thread, which takes it to
+    // draw its progress, is not kept out for all of them.
+    static std::mutex oneAtATime;
+    for (const CutsAhead::Style &style : styles) {
+        const std::lock_guard lock(oneAtATime);
         measuringContext(style, false).StringWidth(QStringLiteral("x"));
+    }
 }
 
 CutsAhead::~CutsAhead()
