@@ -159,7 +159,8 @@ public:
     const Piece &piece(qsizetype i) const { return pieces_[i]; }
     // The cuts of piece i once a thread has worked out its paragraph, reckoned from the left
     // margin at the paragraph's start; nullptr when no thread had started on the paragraph (it is
-    // then left to the caller). Pieces are asked for in order.
+    // then left to the caller; one that waits gets nullptr only before threadsFrom). Pieces are
+    // asked for in order.
     const PieceCuts *take(qsizetype i);
     // A thread is working out the paragraph of piece i: take would wait for it.
     bool inProgress(qsizetype i) const;
