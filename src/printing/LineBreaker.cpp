@@ -69,30 +69,44 @@ bool breakAllowedAfter(QStringView s, qsizetype k)
 }
 
 // This thread's measuring contexts, by style key: the framework keeps its fonts per thread, and
-// setting one up takes about a millisecond under a lock every thread shares.
-std::map<QString, std::unique_ptr<MeasuringGraphics>> &threadContexts()
+// setting one up takes about a millisecond under a lock every thread shares. A context made
+// without its font has it set up by its first measurement.
+struct ThreadContext {
+    std::unique_ptr<MeasuringGraphics> graphics;
+    bool fontSetUp = false;
+};
+std::map<QString, ThreadContext> &threadContexts()
 {
-    thread_local std::map<QString, std::unique_ptr<MeasuringGraphics>> contexts;
+    thread_local std::map<QString, ThreadContext> contexts;
     return contexts;
 }
 
-// This thread's measuring context in a style, made the first time; setUp: its font is set up
-// now, else by its first measurement.
+// Whether this thread has set up the font of a style.
+bool fontSetUp(const CutsAhead::Style &style)
+{
+    const auto found = threadContexts().find(style.key());
+    return found != threadContexts().end() && found->second.fontSetUp;
+}
+
+// This thread's measuring context in a style, made the first time; setUp: its font is set up now
+// (else by its first measurement).
 MeasuringGraphics &measuringContext(const CutsAhead::Style &style, bool setUp = true)
 {
-    std::unique_ptr<MeasuringGraphics> &context = threadContexts()[style.key()];
-    if (!context) {
-        context = std::make_unique<MeasuringGraphics>();
-        context->setTextFont(style.font);
-        context->setTextSize(style.size);
-        context->setBold(style.bold);
-        context->setItalic(style.italic);
-        context->setUnderline(style.underline);
-        // The font is set up by its first measurement.
-        if (setUp)
-            context->StringWidth(QStringLiteral("x"));
+    ThreadContext &context = threadContexts()[style.key()];
+    if (!context.graphics) {
+        context.graphics = std::make_unique<MeasuringGraphics>();
+        context.graphics->setTextFont(style.font);
+        context.graphics->setTextSize(style.size);
+        context.graphics->setBold(style.bold);
+        context.graphics->setItalic(style.italic);
+        context.graphics->setUnderline(style.underline);
     }
-    return *context;
+    if (setUp && !context.fontSetUp) {
+        // The font is set up by a measurement.
+        context.graphics->StringWidth(QStringLiteral("x"));
+        context.fontSetUp = true;
+    }
+    return *context.graphics;
 }
 
 // Styles compared by what they are, without building their keys: a long text has a run for every
@@ -277,7 +291,7 @@ private:
     bool setUp(const QList<CutsAhead::Style> &styles)
     {
         for (const CutsAhead::Style &style : styles) {
-            if (threadContexts().count(style.key()))
+            if (fontSetUp(style))
                 continue;
             {
                 std::unique_lock lock(allowMutex_);
@@ -524,6 +538,25 @@ double letterWidth(Graphics &g, SharedStyle &style, QChar c)
     return width;
 }
 
+// Whether c (measured by its words) then a space (before), or a space then c, measure in g's
+// style as the two apart, asked by the first thread to need it.
+bool aloneBesideSpace(Graphics &g, SharedStyle &style, QChar c, bool before)
+{
+    std::atomic<quint8> &known = (before ? style.beforeSpace : style.afterSpace)[wordLetter(c)];
+    quint8 answer = known.load(std::memory_order_relaxed);
+    if (answer == 0) {
+        double space = style.spaceWidth.load(std::memory_order_relaxed);
+        if (space < 0) {
+            space = g.StringWidth(QStringLiteral(" "));
+            style.spaceWidth.store(space, std::memory_order_relaxed);
+        }
+        const QString pair = before ? QString(c) + u' ' : QStringLiteral(" ") + c;
+        answer = g.StringWidth(pair) == letterWidth(g, style, c) + space ? 2 : 1;
+        known.store(answer, std::memory_order_relaxed);
+    }
+    return answer == 2;
+}
+
 // The measuring of Qt's own contexts: a width that depends on the text style alone.
 bool measuresAsQt(const Graphics &g)
 {
@@ -538,21 +571,7 @@ SpacedStyle *spacedPieces(Graphics &g, QStringView s, QVarLengthArray<QStringVie
         return nullptr;
     SpacedStyle &style = spacedStyle(g.styleKey());
     SharedStyle &shared = *style.shared;
-    double space = shared.spaceWidth.load(std::memory_order_relaxed);
-    if (space < 0) {
-        space = g.StringWidth(QStringLiteral(" "));
-        shared.spaceWidth.store(space, std::memory_order_relaxed);
-    }
-    auto alone = [&](QChar c, bool before) {
-        std::atomic<quint8> &known = (before ? shared.beforeSpace : shared.afterSpace)[wordLetter(c)];
-        quint8 answer = known.load(std::memory_order_relaxed);
-        if (answer == 0) {
-            const QString pair = before ? QString(c) + u' ' : QStringLiteral(" ") + c;
-            answer = g.StringWidth(pair) == letterWidth(g, shared, c) + space ? 2 : 1;
-            known.store(answer, std::memory_order_relaxed);
-        }
-        return answer == 2;
-    };
+    auto alone = [&](QChar c, bool before) { return aloneBesideSpace(g, shared, c, before); };
     // A full table starts again before any of its entries is handed out.
     if (style.widths.size() >= kMostPieces)
         style.widths.clear();
@@ -607,14 +626,16 @@ const T &keptPiece(SpacedStyle &style, TextTable<T> SpacedStyle::*mine, TextTabl
     return local.emplace(key, std::move(*found)).first->second;
 }
 
-// s's width in g's style, measured whole by the first thread to need it.
-double keptWidth(Graphics &g, QStringView s)
+// s measured (or shaped) whole in g's style, by the first thread to need it, and kept in the
+// style's table.
+template <typename T, typename Make>
+T keptWhole(Graphics &g, TextTable<T> SpacedStyle::*mine, TextTable<T> SharedStyle::Shard::*shared, QStringView s,
+            Make make)
 {
     SpacedStyle &style = spacedStyle(g.styleKey());
-    if (style.widths.size() >= kMostPieces)
-        style.widths.clear();
-    return keptPiece(style, &SpacedStyle::widths, &SharedStyle::Shard::widths, s,
-                     [&](const QString &text) { return g.StringWidth(text); });
+    if ((style.*mine).size() >= kMostPieces)
+        (style.*mine).clear();
+    return keptPiece(style, mine, shared, s, make);
 }
 
 // LineBreaker::summedWidth.
@@ -687,7 +708,6 @@ void measureAhead(Graphics &g, const std::vector<QStringView> &texts)
     auto shape = [&](QStringView text) {
         keepAhead(&SharedStyle::Shard::shapes, text, [&](const QString &t) { return g.shape(t); });
     };
-    QVarLengthArray<QStringView, 48> unused;
     std::unordered_set<QStringView, TextHash, TextEqual> runs;
     for (QStringView text : texts) {
         for (qsizetype at = 0; at < text.size();) {
@@ -715,10 +735,11 @@ void measureAhead(Graphics &g, const std::vector<QStringView> &texts)
                         shape(run.mid(k + 1));
                     }
                 }
-                // Whether the word's edges stand beside a space as alone, asked here once for each.
-                const qsizetype before = at > 0 ? 1 : 0;
-                const qsizetype after = end < text.size() ? 1 : 0;
-                spacedPieces(g, text.mid(at - before, run.size() + before + after), unused);
+                // Whether the word's edges stand beside the spaces around it as alone.
+                if (at > 0 && !measuredWhole(run.front()))
+                    aloneBesideSpace(g, shared, run.front(), false);
+                if (end < text.size() && !measuredWhole(run.back()))
+                    aloneBesideSpace(g, shared, run.back(), true);
             }
             at = end;
         }
@@ -783,10 +804,7 @@ ShapedText shapeInWords(Graphics &g, const QString &text)
     SpacedStyle *style = spacedPieces(g, plain, pieces);
     if (!style && measuresAsQt(g) && !plain.isEmpty()) {
         // A text shaped whole (a word, mostly) is kept in the style's table as well.
-        SpacedStyle &whole = spacedStyle(g.styleKey());
-        if (whole.shapes.size() >= kMostPieces)
-            whole.shapes.clear();
-        return keptPiece(whole, &SpacedStyle::shapes, &SharedStyle::Shard::shapes, QStringView(plain),
+        return keptWhole(g, &SpacedStyle::shapes, &SharedStyle::Shard::shapes, QStringView(plain),
                          [&](const QString &t) { return g.shape(t); });
     }
     if (!style || style->shared->shapesOff.load(std::memory_order_relaxed))
@@ -831,7 +849,9 @@ int LineBreaker::prefixWidth(Graphics &g, QStringView s, qsizetype k)
     if (summedWidth(g, prefix, summed))
         m.width = width(g, summed);
     else
-        m.width = measuresAsQt(g) ? width(g, keptWidth(g, prefix)) : width(g, m.text);
+        m.width = measuresAsQt(g) ? width(g, keptWhole(g, &SpacedStyle::widths, &SharedStyle::Shard::widths, prefix,
+                                                        [&](const QString &t) { return g.StringWidth(t); }))
+                                  : width(g, m.text);
 
     return m.width;
 }
@@ -1103,8 +1123,10 @@ void setUpFonts(const QList<CutsAhead::Style> &styles)
     // draw its progress, is not kept out for all of them.
     static std::mutex oneAtATime;
     for (const CutsAhead::Style &style : styles) {
+        if (fontSetUp(style))
+            continue;
         const std::lock_guard lock(oneAtATime);
-        measuringContext(style, false).StringWidth(QStringLiteral("x"));
+        measuringContext(style);
     }
 }
 
