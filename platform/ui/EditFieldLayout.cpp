@@ -36,6 +36,8 @@ constexpr qreal kAll = 1 << 30;
 constexpr int kSlicedFrom = kExactChars;
 constexpr int kSliceChars = 4096;
 constexpr int kKeptLayouts = 24;
+// An edit whose lines do not meet the old ones again lays out at most this many slices.
+constexpr int kRelaidAtMost = 4;
 // A paragraph that wraps and is longer than this is counted over its first kSampledChars only, its
 // figures scaled to its length: they are estimates until its slices are laid out, as those of the
 // part past the slices are anyway.
@@ -1300,6 +1302,11 @@ bool EditFieldLayout::editSlices(int number, const QTextBlock &block, int from, 
             break;
         }
         if (position >= textLength || (next >= p.slices.size() && position >= oldLaidTo + delta))
+            break;
+        // Lines the edit pushed along that do not fall back into step with the old ones are laid
+        // out only a few slices on; the rest is an estimate again until it is needed, or every key
+        // would lay out all that was laid out after it, and that grows as the writer goes on.
+        if (fresh.size() >= size_t(kRelaidAtMost))
             break;
     }
     const size_t until = met ? next : p.slices.size();

@@ -407,6 +407,53 @@ TEST(EditFieldLongParagraph, AKeyDoesNotGrowWithTheParagraph)
     EXPECT_LT(keyGrowth(false), 2.0) << "not wrapping";
 }
 
+// A paragraph of one word with no blank (a pasted link or code, say) wraps anywhere, so a key
+// moves every line after it: the lines are laid out again only a little past the key, the rest
+// estimated until it is shown. Laid out up to where the laid-out part had reached, a key cost as
+// much more as the keys before had laid out past it, and the writer's keys grew slower and slower.
+TEST(EditFieldLongParagraph, KeysThatMoveEveryLineAfterThemDoNotSlowDownAsTheyGoOn)
+{
+    constexpr int kLength = 400000;
+    ParagraphWindow w;
+    QString text;
+    text.reserve(kLength + 26);
+    while (text.size() < kLength)
+        text += QStringLiteral("abcdefghijklmnopqrstuvwxyz");
+    text.truncate(kLength);
+    w.field->setText(text);
+    w.field->SetFocus();
+    w.field->setSelStart(kLength / 4);
+    QCoreApplication::processEvents();
+    QWidget *edit = w.field->qtWidget();
+    auto turns = [&] {
+        const double start = processCpuSeconds();
+        for (int i = 0; i < 10; ++i) {
+            press(edit, Qt::Key_X, QStringLiteral("x"));
+            QCoreApplication::processEvents();
+            press(edit, Qt::Key_Backspace, QStringLiteral("\b"));
+            QCoreApplication::processEvents();
+        }
+        return processCpuSeconds() - start;
+    };
+    turns();
+    const double early = std::min(turns(), turns());
+    for (int i = 0; i < 4; ++i)
+        turns();
+    const double late = std::min(turns(), turns());
+    EXPECT_LT(late / early, 2.0) << "early " << early << " s, late " << late << " s";
+    EXPECT_EQ(w.field->Text(), text);
+    EXPECT_EQ(w.field->SelStart(), kLength / 4);
+    // What was laid out again and what was estimated again read as the lines of the paragraph
+    // laid out afresh (a whole line layout of one word this long takes Qt many seconds).
+    ParagraphWindow fresh;
+    fresh.field->setText(text);
+    const int lines = fresh.field->LineNumAtCharPos(kLength) + 1;
+    ASSERT_GE(lines, 1000);
+    EXPECT_EQ(w.field->LineNumAtCharPos(kLength), lines - 1);
+    for (int l = 0; l < lines; ++l)
+        ASSERT_EQ(w.field->CharPosAtLineNum(l), fresh.field->CharPosAtLineNum(l)) << "line " << l;
+}
+
 namespace {
 
 // `text` in runs of `runLength` characters that differ in font, size and faces, so that where a
