@@ -49,7 +49,8 @@ TEST_F(BookMenuTest, TheExportMenuOffersTheBookKindsAndWritesEach)
         chooseSections(responder, {"One"});
         answerDetails(responder);
         responder.choosePath(path(c.file));
-        Menus::choose(*entry);
+        // The answer says the command ran, as a script or a test relies on it.
+        EXPECT_TRUE(Menus::choose(*entry));
         EXPECT_TRUE(member(path(c.file), c.member).contains(c.holds));
     }
     w->wpText->setText(QString());

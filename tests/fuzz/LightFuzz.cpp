@@ -31,7 +31,10 @@ QTemporaryDir *folder = nullptr;
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static QApplication app(*argc, *argv);
+    // Kept to the end of the process: destroyed with the other statics, after the look-ups of
+    // the theme's icons have registered their own clean-up, it ends every run in a crash.
+    static QApplication *app = new QApplication(*argc, *argv);
+    (void)app;
     GlobalsModule::setLaunchValues();
     PrintGlobals::setLaunchValues();
     LegacyImport::registerCommands(documentCommands());

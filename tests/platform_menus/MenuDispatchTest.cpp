@@ -135,6 +135,12 @@ TEST_F(MenuDispatch, ReachesWindowThenFallsThroughToApplication)
 
     // Nobody: not taken.
     EXPECT_FALSE(Menus::choose(*bar->Lookup("FileQuit")));
+
+    // A window command that lets the item go on, with nobody after it, still ran.
+    calls.clear();
+    Menus::addMenuHandler(*window, "FileQuit", [&] { calls << "window quit"; return false; });
+    EXPECT_TRUE(Menus::choose(*bar->Lookup("FileQuit")));
+    EXPECT_EQ(calls, QStringList{"window quit"});
 }
 
 TEST_F(MenuDispatch, FocusedControlComesFirstAndFamiliesGetTheirIndex)

@@ -85,6 +85,7 @@ TEST_F(BindingTest, RuntimeErrorsAndEscapingExceptionsHaveTheirMessages)
         {"Dim a As Integer\nDim b(2) As String\n\n\nb(7) = \"x\"",
          "Script runtime error: line 5" + CR + "Index 7 is out of range (0 to 2)"},
         {"Dim b() As String\nb(3) = \"x\"", "Script runtime error: line 2" + CR + "Index 3 is out of range (the array is empty)"},
+        {"Dim c(0) As String\nc(1) = \"x\"", "Script runtime error: line 2" + CR + "Index 1 is out of range (0 to 0)"},
         {"Dim names() As String = getSectionList()\nPrint names(-1)",
          "Script runtime error: line 2" + CR + "Index -1 is out of range (0 to 2)"},
         {"Dim z As Integer\nDim n As Integer = 7 \\ z", "Script runtime error: line 2" + CR + "Division by zero"},

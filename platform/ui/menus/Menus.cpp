@@ -79,14 +79,16 @@ Handler widen(PlainHandler h)
     return [h = std::move(h)](int) { return h ? h() : false; };
 }
 
-// Calls the table's handler for name; false when it has none or it declines.
-bool callIn(const Table *table, const QString &name, int index)
+// Calls the table's handler for name; false when it has none or it lets the command go on. ran
+// is set when a handler was called, whatever it answered.
+bool callIn(const Table *table, const QString &name, int index, bool &ran)
 {
     if (!table)
         return false;
     auto it = table->constFind(key(name));
     if (it == table->constEnd() || !*it)
         return false;
+    ran = true;
     Handler handler = *it; // the table may change while the handler runs
     return guarded(false, [&] { return handler(index); });
 }
@@ -301,14 +303,15 @@ Window *focusedFloatingWindow()
 bool choose(const QString &name, int index)
 {
     Window *target = commandWindow();
+    bool ran = false;
     // A floating window holding the keyboard focus is asked first; what it declines goes on to
     // the window commands go to, except File > Close: that closes the palette, never the
     // document behind it.
     Window *floating = focusedFloatingWindow();
     if (floating) {
-        if (Control *focus = floating->Focus(); focus && callIn(controlTable(focus), name, index))
+        if (Control *focus = floating->Focus(); focus && callIn(controlTable(focus), name, index, ran))
             return true;
-        if (callIn(windowTable(floating), name, index))
+        if (callIn(windowTable(floating), name, index, ran))
             return true;
         if (key(name) == QLatin1String("fileclose"))
             return guarded(false, [&] {
@@ -317,16 +320,16 @@ bool choose(const QString &name, int index)
             });
     }
     if (target && target != floating) {
-        if (Control *focus = target->Focus(); focus && callIn(controlTable(focus), name, index))
+        if (Control *focus = target->Focus(); focus && callIn(controlTable(focus), name, index, ran))
             return true;
-        if (callIn(windowTable(target), name, index))
+        if (callIn(windowTable(target), name, index, ran))
             return true;
     }
-    if (callIn(&registry().app, name, index))
+    if (callIn(&registry().app, name, index, ran))
         return true;
-    if (isEditCommand(name))
-        return guarded(false, [&] { return textFieldCommand(name); });
-    return false;
+    if (isEditCommand(name) && guarded(false, [&] { return textFieldCommand(name); }))
+        return true;
+    return ran;
 }
 
 bool choose(const MenuItem &item)

@@ -81,8 +81,9 @@ Window *commandWindow();
 // The floating window that holds the keyboard focus, or nullptr.
 Window *focusedFloatingWindow();
 
-// Runs the item's command through the dispatch chain. Returns whether anyone took it (a handler
-// returning true, or the focused text field's own Edit command).
+// Runs the item's command through the dispatch chain. Returns whether the command ran: a handler
+// was called for it (also one that let it go on down the chain), or the focused text field did
+// its own Edit command. False only when nobody has the item.
 bool choose(const MenuItem &item);
 // The same by name and index, for items not in a bar (contextual rows named after bar items).
 bool choose(const QString &name, int index = -1);
