@@ -35,28 +35,10 @@ double growthRatioOn(Now &&now, Work &&work, int n, int runs = 5)
     return large / std::max(small, 1e-9);
 }
 
-// How many times longer work(4 * n) takes than work(n), each timed as the best of several runs
-// so that a busy machine does not decide. Work linear in n gives about 4, quadratic work about
-// 16: tests of speed compare this growth, never a fixed time, so a slow machine cannot fail them.
-template <class Work>
-double growthRatio(Work &&work, int n, int runs = 5)
+// The wall clock, in seconds: for work whose waits the user feels (a timer, another program).
+inline double wallSeconds()
 {
-    return growthRatioOn([] {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-    }, work, n, runs);
-}
-
-// growthRatio measured again, up to attempts times in all, while it is not below limit; the
-// smallest ratio found. A machine loaded past its cores slows the longer runs more (a short run
-// is more often let through whole), and a burst of load can fall on one size: such a measure
-// is not repeated every time, while work that grows faster than linear stays above limit in each.
-template <class Work>
-double growthRatioBelow(double limit, Work &&work, int n, int runs = 5, int attempts = 3)
-{
-    double best = std::numeric_limits<double>::max();
-    for (int a = 0; a < attempts && best >= limit; ++a)
-        best = std::min(best, growthRatio(work, n, runs));
-    return best;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 // growthRatioBelow on a clock the caller gives.
@@ -69,10 +51,28 @@ double growthRatioOnBelow(double limit, Now &&now, Work &&work, int n, int runs 
     return best;
 }
 
-// growthRatioBelow in the process's processor time: for work done here from start to end (no
-// waiting on timers or other programs), which a machine busy with other programs cannot skew.
+// How many times longer work(4 * n) takes than work(n), in the process's processor time, which
+// other programs on a busy machine do not add to: work linear in n gives about 4, quadratic work
+// about 16. Tests of speed compare this growth, never a fixed time, so a slow or busy machine
+// cannot fail them. Measured again, up to attempts times in all, while it is not below limit;
+// the smallest ratio found: a burst of load can fall on one size, while work that grows faster
+// than linear stays above limit in each.
 template <class Work>
 double cpuGrowthRatioBelow(double limit, Work &&work, int n, int runs = 5, int attempts = 3)
 {
     return growthRatioOnBelow(limit, processCpuSeconds, work, n, runs, attempts);
+}
+
+// The same; growth is measured in processor time unless a test says otherwise.
+template <class Work>
+double growthRatioBelow(double limit, Work &&work, int n, int runs = 5, int attempts = 3)
+{
+    return cpuGrowthRatioBelow(limit, work, n, runs, attempts);
+}
+
+// growthRatioBelow on the wall clock, for work that waits on what the user waits on.
+template <class Work>
+double wallGrowthRatioBelow(double limit, Work &&work, int n, int runs = 5, int attempts = 3)
+{
+    return growthRatioOnBelow(limit, wallSeconds, work, n, runs, attempts);
 }

@@ -173,7 +173,7 @@ TEST(Strings, EveryFieldInTurnIsLinear)
             total += NthField(text, "\t", i).size();
         EXPECT_EQ(total, fields.join(QString()).size());
     };
-    EXPECT_LT(growthRatioBelow(9.0, every, 5000), 9.0) << "4x the fields should take about 4x the time";
+    EXPECT_LT(growthRatioBelow(9.0, every, 20000), 9.0) << "4x the fields should take about 4x the time";
 }
 
 TEST(Strings, FieldsAreOneBased)

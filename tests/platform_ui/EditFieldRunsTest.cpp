@@ -412,8 +412,9 @@ TEST(EditFieldRuns, TheSnapshotKeyAndTheKeyAfterAClickDoNotGrowWithALongRun)
         }
         EXPECT_EQ(f.Text().size(), length);
     };
-    // The larger text's keys miss the caches more while other programs fill them: more attempts,
-    // so that one runs while the machine is quieter (a clean clone's first run measured 2.04).
-    EXPECT_LT(cpuGrowthRatioBelow(2.0, keys, kLength, 5, 8), 2.0);
+    // A key that does not grow gives about 1, one that walks the text 4 or more. The larger
+    // text's keys miss the processor's caches more while other programs fill them (2.0 to 2.1
+    // beside a 15-job build), so the bound stands between those and the walk's.
+    EXPECT_LT(cpuGrowthRatioBelow(3.0, keys, kLength, 5, 4), 3.0);
     EXPECT_EQ(heldText.size(), 4 * kLength);
 }

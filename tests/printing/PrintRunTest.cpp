@@ -67,6 +67,15 @@ QString pdfPageText(const QString &path, int page)
         .simplified();
 }
 
+// Lets events run until the window's layout has ended, at most a minute.
+void waitForLayout(PrintDialog &w)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (w.layingOut() && waited.elapsed() < 60000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
 } // namespace
 
 class PrintRunTest : public PrintTest {
@@ -193,6 +202,8 @@ TEST_F(PrintRunTest, ThePreviewsKeysTurnPagesAndEscapeCloses)
     bool closed = false;
     responder.onWindow([&](Window &window) {
         auto &w = dynamic_cast<PrintDialog &>(window);
+        // The pages after the first are laid out between events once the window shows.
+        waitForLayout(w);
         ASSERT_EQ(w.totalPages, 3);
         // The window takes the keyboard when it is shown; the page is where its focus goes.
         QWidget *focus = w.qtWidget()->focusWidget();
@@ -763,15 +774,6 @@ QStringList pagesOf(const PrintDialog &w)
         out.append(lines.join(u'\n'));
     }
     return out;
-}
-
-// Lets events run until the window's layout has ended, at most a minute.
-void waitForLayout(PrintDialog &w)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (w.layingOut() && waited.elapsed() < 60000)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
 } // namespace
