@@ -2,7 +2,9 @@
 // opens it (File > Open, the file chosen in the dialog), its section's words against LibreOffice's
 // text of the same file. The references are made once into the build folder by
 // tools/rtf_corpus_text.sh, which the test runs itself; the corpus stays where it is, beside the
-// project, and is never copied.
+// project, and is never copied. A clone without the corpus beside it skips these tests, saying
+// so, except in CI (CI=true), where the corpus must be there. ORVELLA_RTF_CORPUS names another
+// folder to read.
 #include "src/shared/PreferenceValues.h"
 #include "../appshell/AppShellTestSupport.h"
 
@@ -12,6 +14,7 @@
 #include <QFile>
 #include <QHash>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <chrono>
 #include <condition_variable>
@@ -25,7 +28,23 @@ namespace {
 
 const QString kProjectRoot = QStringLiteral(ORVELLA_FIXTURES "/../..");
 
-QString corpusFolder() { return kProjectRoot + QStringLiteral("/../shared/corpus/rtf"); }
+QString corpusFolder()
+{
+    const QString given = qEnvironmentVariable("ORVELLA_RTF_CORPUS");
+    return given.isEmpty() ? kProjectRoot + QStringLiteral("/../shared/corpus/rtf") : given;
+}
+
+bool corpusPresent() { return QFileInfo(corpusFolder()).isDir(); }
+
+// Whether a file is RTF by its first bytes, as a reader takes it: after a UTF-8 byte-order mark
+// and blanks, "{", blanks, then a control word (a backslash and a letter).
+bool looksLikeRtf(QByteArray head)
+{
+    if (head.startsWith("\xEF\xBB\xBF"))
+        head.remove(0, 3);
+    static const QRegularExpression rtf(QStringLiteral("^[ \\t\\r\\n]*\\{[ \\t\\r\\n]*\\\\[A-Za-z]"));
+    return rtf.match(QString::fromLatin1(head)).hasMatch();
+}
 
 QString referenceFolder() { return QCoreApplication::applicationDirPath() + QStringLiteral("/rtf-corpus-text"); }
 
@@ -119,6 +138,8 @@ class RtfCorpusTest : public AppShellTest {
 protected:
     static void SetUpTestSuite()
     {
+        if (!corpusPresent())
+            return;
         QProcess script;
         script.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         script.start(QStringLiteral("sh"), {kProjectRoot + QStringLiteral("/tools/rtf_corpus_text.sh"),
@@ -129,6 +150,12 @@ protected:
 
     void SetUp() override
     {
+        if (!corpusPresent()) {
+            const std::string missing = "no corpus at " + QDir::cleanPath(corpusFolder()).toStdString();
+            if (qEnvironmentVariable("CI") == u"true")
+                FAIL() << missing;
+            GTEST_SKIP() << missing;
+        }
         keepSupportFolder = true;
         AppShellTest::SetUp();
         launch();
@@ -158,7 +185,7 @@ TEST_F(RtfCorpusTest, EveryFileOpensWithLibreOfficesWordsAndNoControlCharacter)
         SCOPED_TRACE(relative.toStdString());
         QFile in(file);
         ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-        const bool isRtf = in.read(64).trimmed().startsWith("{\\rtf");
+        const bool isRtf = looksLikeRtf(in.read(256));
         in.close();
 
         closeEveryWindowUnsaved();

@@ -860,8 +860,10 @@ void RtfParser::ApplyStyle(int id)
             break;
         entry = find(entry->sbasedon);
     }
+    // Root first, each entry's formatting words in the order written.
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        (*it)->Apply(*this);
+        for (const int i : (*it)->formatting)
+            DoCommand((*it)->commands[i], (*it)->parameters[i]);
 }
 
 void RtfParser::Test()

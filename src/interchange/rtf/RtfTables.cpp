@@ -1,6 +1,5 @@
 #include "src/interchange/rtf/RtfTables.h"
 
-#include "src/interchange/rtf/RtfParser.h"
 #include "src/interchange/rtf/RtfState.h"
 
 #include "platform/core/TextEncoding.h"
@@ -357,12 +356,6 @@ bool RtfStylesheet::isFormattingWord(const QString &word)
         QStringLiteral("af"),
     };
     return words.contains(word) || words.contains(word.toLower());
-}
-
-void RtfStylesheet::Apply(RtfParser &parser) const
-{
-    for (const int i : formatting)
-        parser.DoCommand(commands[i], parameters[i]);
 }
 
 namespace {

@@ -12,8 +12,6 @@
 #include <map>
 #include <vector>
 
-class RtfParser;
-
 // The colour table. Index = the RTF colour number; index 0 is the automatic colour.
 class RtfColor {
 public:
@@ -74,9 +72,6 @@ public:
     // Reads the entry through its closing brace (or to the end of the stream). Text and symbols
     // go to the label; words go to the command list.
     void Parse(RtfInput &input);
-    // Replays the recorded formatting words through the reader. Other recorded words (text,
-    // destinations, a style reference) are not replayed.
-    void Apply(RtfParser &parser) const;
 
     static bool isFormattingWord(const QString &word);
 
@@ -85,7 +80,8 @@ public:
     QStringList commands;
     std::vector<int> parameters;
     // The places in `commands` of its formatting words, found once when the entry is read:
-    // every paragraph of a styled file applies its style.
+    // every paragraph of a styled file applies its style. A reader applies these words only;
+    // the other words recorded (text, destinations, a style reference) are not applied.
     std::vector<int> formatting;
     int id = 222;
     QString label;
