@@ -1,8 +1,11 @@
 #pragma once
 
-#include <QRegularExpression>
+#include "platform/core/RuntimeException.h"
+
 #include <QString>
 
+#include <atomic>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -33,10 +36,10 @@ public:
 
 private:
     friend class RegEx;
-    RegExMatch(QRegularExpressionMatch match, QString target) : match_(std::move(match)), target_(std::move(target)) {}
+    RegExMatch(std::vector<qsizetype> bounds, QString target) : bounds_(std::move(bounds)), target_(std::move(target)) {}
     void check(int i) const;
 
-    QRegularExpressionMatch match_;
+    std::vector<qsizetype> bounds_; // start and end of each sub-expression, -1 for one that took no part
     QString target_;
 };
 
@@ -48,14 +51,40 @@ struct RegExReplacement {
     QString Text;
 };
 
-// A regular expression (Perl syntax) on QRegularExpression.
+// A search the engine gave up: the pattern costs more over this text than one match may (the
+// match, depth and memory limits that every match runs under).
+class RegExLimitException : public RegExException {
+public:
+    using RegExException::RegExException;
+    QString typeName() const override { return QStringLiteral("RegExLimitException"); }
+};
+
+// A search ended by its stop flag.
+class RegExStoppedException : public RegExException {
+public:
+    RegExStoppedException() : RegExException(QStringLiteral("The search was stopped.")) {}
+    QString typeName() const override { return QStringLiteral("RegExStoppedException"); }
+};
+
+// A regular expression (Perl syntax) on PCRE2.
 //
 // ReplacementPattern: "\N" and "$N" (N a digit 0..9) stand for sub-expression N, "\\" for a
 // backslash, "\$" for a dollar sign; everything else is literal.
 //
-// A pattern that cannot be compiled throws RegExException from Search and Replace.
+// A pattern that cannot be compiled throws RegExException from Search and Replace. Every match
+// runs under a match limit and a depth limit, and with room for as deep a backtracking as the
+// text can ask for a linear pattern (the compiled code's stack grows with the text; past what it
+// may take, the interpreter goes on in its place). A match that still cannot finish throws
+// RegExLimitException: "no match" always means that there is none.
+//
+// One object serves one thread at a time; objects on different threads do not share state.
 class RegEx {
 public:
+    RegEx();
+    ~RegEx();
+    RegEx(const RegEx &other);
+    RegEx &operator=(const RegEx &other);
+
     QString SearchPattern() const { return pattern_; }
     // Keeps the last searched text and SearchStartPosition, so Search() continues in it.
     void setSearchPattern(const QString &pattern);
@@ -85,26 +114,40 @@ public:
     // pass over the target, however many matches it holds.
     std::vector<RegExReplacement> Replacements(const QString &target, qsizetype start = 0);
     // The ReplacementPattern's text for a match Search gave.
-    QString ReplacementText(const RegExMatch &match) const { return expand(match.match_); }
+    QString ReplacementText(const RegExMatch &match) const { return expand(match.bounds_, match.target_); }
 
     // Why the SearchPattern cannot be compiled under the options, "" when it can; then the
     // 0-based position in the pattern (QString units) where the fault was seen, -1 when it can.
     QString PatternError();
     int PatternErrorOffset();
 
+    // While the flag is raised (from any thread), a search under way throws
+    // RegExStoppedException at its next start position; nullptr for none.
+    void setStopFlag(const std::atomic<bool> *flag) { stop_ = flag; }
+
+    struct Compiled;
+    struct Matcher;
+
 private:
-    void compile();
-    const QRegularExpression &compiled();
+    const Compiled &compiled();
+    // The bounds of the first match at or after start, empty when there is none; options are
+    // PCRE2 match options.
+    std::vector<qsizetype> match(const QString &target, qsizetype start, uint32_t options);
     std::optional<RegExMatch> searchAt(const QString &target, qsizetype start);
-    QString expand(const QRegularExpressionMatch &m) const;
+    QString expand(const std::vector<qsizetype> &bounds, const QString &target) const;
+    // Every match from start on, as a global replace takes them, each given to take.
+    template <class Take> void eachMatch(const QString &target, qsizetype start, Take take);
 
     QString pattern_;
     QString replacement_;
     RegExOptions options_;
-    QRegularExpression regex_;
-    RegExOptions compiledOptions_;
-    QString compiledPattern_;
-    bool compiled_ = false;
+    std::shared_ptr<const Compiled> compiled_;
+    std::unique_ptr<Matcher> matcher_;
     QString lastTarget_;
     int searchStartB_ = 0;
+    const std::atomic<bool> *stop_ = nullptr;
+    // The last target whose UTF-16 was checked, and the form the engine searches (the same text,
+    // or a copy with each lone surrogate made U+FFFD).
+    QString checkedTarget_;
+    QString searchedForm_;
 };

@@ -1,9 +1,12 @@
 #include "platform/core/RegEx.h"
 #include "platform/core/RuntimeException.h"
 
+#include <QElapsedTimer>
 #include <QStringList>
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace {
 
@@ -177,6 +180,92 @@ TEST(RegEx, PatternErrorNamesTheFaultAndWhereItIs)
         EXPECT_EQ(re.PatternError().isEmpty(), c.valid) << re.PatternError().toStdString();
         EXPECT_EQ(re.PatternErrorOffset(), c.offset);
     }
+}
+
+// A pattern that repeats a group over a whole long paragraph is found, however long the
+// paragraph: the engine's backtracking room grows with the text instead of giving "no match".
+TEST(RegEx, ALongRepetitionIsFoundOverAParagraphOfAnyLength)
+{
+    for (const qsizetype length : {qsizetype(20001), qsizetype(1000001)}) {
+        SCOPED_TRACE(length);
+        QString text;
+        text.reserve(length);
+        while (text.size() < length - 1)
+            text += text.size() % 2 ? u'b' : u'a';
+        text += u'c';
+        RegEx re;
+        re.setSearchPattern(QStringLiteral("(a|b)*c"));
+        const auto m = re.Search(text);
+        ASSERT_TRUE(m.has_value());
+        EXPECT_EQ(m->SubExpressionStart(0), 0);
+        EXPECT_EQ(m->SubExpressionLength(0), length);
+        re.setReplacementPattern(QStringLiteral("x"));
+        EXPECT_EQ(re.Replace(text), "x");
+        ASSERT_EQ(re.Replacements(text).size(), 1u);
+    }
+}
+
+// A pattern whose matching grows without end over runs of letters hits the engine's limits: the
+// search ends at once with RegExLimitException, never with "no match" and never after minutes.
+TEST(RegEx, ACostlyPatternEndsWithALimitNotWithNoMatch)
+{
+    struct Case {
+        const char *pattern;
+        QString text;
+    };
+    const QString as = QString(20, u'a') + u' ';
+    const QString xs = QString(20, u'x') + u' ';
+    const Case cases[] = {
+        {"(a+)+$", as.repeated(2000)},
+        {"(x+x+)+y", xs.repeated(2000) + u'y'},
+        {"(a|aa)+$", (QString(40, u'a') + u' ').repeated(1000)},
+        {"(\\w+\\s?)*$", QString(30, u'w').repeated(1000) + u'!'},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.pattern);
+        RegEx re;
+        re.setSearchPattern(QString::fromLatin1(c.pattern));
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_THROW(re.Search(c.text), RegExLimitException);
+        EXPECT_THROW(re.Replacements(c.text), RegExLimitException);
+        EXPECT_LT(clock.elapsed(), 2000);
+    }
+}
+
+// Another thread stops a search under way through the stop flag.
+TEST(RegEx, TheStopFlagEndsASearchFromAnotherThread)
+{
+    // Each run of 16 letters costs a little under the limit: the search would go on for long.
+    const QString text = (QString(16, u'a') + u' ').repeated(20000);
+    RegEx re;
+    re.setSearchPattern(QStringLiteral("(a+)+$"));
+    std::atomic<bool> stop = false;
+    re.setStopFlag(&stop);
+    std::thread raiser([&stop] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        stop = true;
+    });
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_THROW(re.Search(text), RegExStoppedException);
+    raiser.join();
+    EXPECT_LT(clock.elapsed(), 2000);
+    stop = false;
+    EXPECT_TRUE(re.Search(QStringLiteral("aaa")).has_value()) << "a lowered flag lets it search again";
+}
+
+// A text with a lone surrogate is searched as it stands, positions unchanged.
+TEST(RegEx, ALoneSurrogateNeitherStopsNorShiftsTheSearch)
+{
+    QString text = QStringLiteral("ab_cd");
+    text[2] = QChar(0xD800);
+    RegEx re;
+    re.setSearchPattern(QStringLiteral("c(d)"));
+    const auto m = re.Search(text);
+    ASSERT_TRUE(m.has_value());
+    EXPECT_EQ(m->SubExpressionStart(0), 3);
+    EXPECT_EQ(m->SubExpressionString(1), "d");
 }
 
 } // namespace
