@@ -2,6 +2,7 @@
 
 #include "platform/files/BinaryStream.h"
 #include "platform/files/FileCheck.h"
+#include "platform/files/FolderNames.h"
 #include "platform/files/NativeName.h"
 #include "platform/files/ReplacingFile.h"
 
@@ -16,6 +17,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -79,9 +81,13 @@ QString finish(ReplacingFile &file)
 
 // A set's journal: ".orvella-set.", its writer's process id, ".", eight hexadecimal digits,
 // ".journal", in the folder of the set's first file. It holds one line per file, "temporary
-// target" (both native paths, percent-encoded), then "end". It takes its name, whole and on disk,
-// only once every temporary file is written and on disk: from then on the set is replaced, and a
-// writer killed midway leaves the rest of the renames to the next writeAll into that folder.
+// target old" (native paths, percent-encoded; old is the name the file's old content is kept
+// under until the set is whole, "-" for a file made anew), then "end"; a line "back" after it
+// says the set is being put back to its old content. It takes its name, whole and on disk, only
+// once every temporary file is written and on disk: from then on the set is replaced, and a
+// writer killed midway leaves the rest of the renames to the next writer into that folder or the
+// next launch. Its writer holds an flock on it for as long as it stands: a journal nobody holds
+// is one whose writer has ended, whatever became of the process id in its name.
 const QLatin1String kJournalStart(".orvella-set.");
 const QLatin1String kJournalEnd(".journal");
 
@@ -91,63 +97,210 @@ QString folderOf(const QString &path)
     return slash <= 0 ? QStringLiteral("/") : path.left(slash);
 }
 
+QString nameOf(const QString &path)
+{
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
 // A set's record (see setRecordFolder) takes its journal's name with this ending.
 const QLatin1String kRecordEnd(".record");
 
-// The process id in a journal's name (or a record's, with that ending); 0 when the name is none.
-qint64 journalWriter(const QString &name, QLatin1String ending = kJournalEnd)
+bool isSetName(const QString &name, QLatin1String ending)
 {
-    if (!name.startsWith(kJournalStart) || !name.endsWith(ending))
-        return 0;
-    const QStringList parts = name.mid(kJournalStart.size(), name.size() - kJournalStart.size() - ending.size())
-                                  .split(QLatin1Char('.'));
-    if (parts.size() != 2 || parts[1].size() != 8)
-        return 0;
-    bool ok = false;
-    const qint64 pid = parts[0].toLongLong(&ok);
-    return ok && pid > 0 && pid <= INT_MAX ? pid : 0;
+    return name.startsWith(kJournalStart) && name.endsWith(ending) && name.size() > kJournalStart.size() + ending.size();
 }
 
-QByteArray journalText(const std::vector<std::unique_ptr<ReplacingFile>> &written)
+// Makes the renames in a folder lasting; a file system that cannot sync a folder is no failure.
+void syncFolder(const QString &folder)
+{
+    const int fd = ::open(NativeName::encode(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// A small file (a journal or a record) that takes its name whole and on disk, with an flock held
+// on it from before it has the name until the holder removes it or ends.
+class HeldFile {
+public:
+    HeldFile() = default;
+    ~HeldFile()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    HeldFile(const HeldFile &) = delete;
+    HeldFile &operator=(const HeldFile &) = delete;
+
+    // The error text, empty once the file stands.
+    QString put(const QString &path, const QByteArray &bytes)
+    {
+        const QString folder = folderOf(path);
+        for (int attempt = 0; attempt < 16 && fd_ < 0; ++attempt) {
+            temporary_ = folder + QStringLiteral("/.") + nameOf(path)
+                + QStringLiteral(".%1.%2.tmp").arg(qint64(::getpid())).arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+            fd_ = ::open(NativeName::encode(temporary_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd_ < 0 && errno != EEXIST)
+                return QString::fromLocal8Bit(std::strerror(errno));
+        }
+        if (fd_ < 0)
+            return QString::fromLocal8Bit(std::strerror(EEXIST));
+        ::flock(fd_, LOCK_EX);
+        QString error = writeOut(bytes);
+        if (error.isEmpty() && ::rename(NativeName::encode(temporary_).constData(), NativeName::encode(path).constData()) != 0)
+            error = QString::fromLocal8Bit(std::strerror(errno));
+        if (!error.isEmpty()) {
+            ::unlink(NativeName::encode(temporary_).constData());
+            ::close(fd_);
+            fd_ = -1;
+            return error;
+        }
+        path_ = path;
+        syncFolder(folder);
+        return QString();
+    }
+    // Adds bytes at its end, on disk; false when they could not be written.
+    bool append(const QByteArray &bytes) { return fd_ >= 0 && writeOut(bytes).isEmpty(); }
+    // Removes its name, then lets the lock go.
+    void remove()
+    {
+        if (fd_ < 0)
+            return;
+        ::unlink(NativeName::encode(path_).constData());
+        ::close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    QString writeOut(const QByteArray &bytes) const
+    {
+        qsizetype done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::write(fd_, bytes.constData() + done, size_t(bytes.size() - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return QString::fromLocal8Bit(std::strerror(n < 0 ? errno : EIO));
+            done += n;
+        }
+        if (::fsync(fd_) != 0 && errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+            return QString::fromLocal8Bit(std::strerror(errno));
+        return QString();
+    }
+
+    int fd_ = -1;
+    QString temporary_;
+    QString path_;
+};
+
+// The journal or record at path opened and locked, when no writer holds it: -1 while its writer
+// runs (or when it is gone). The caller closes the descriptor, which lets the lock go.
+int takeOver(const QString &path)
+{
+    const int fd = ::open(NativeName::encode(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return -1;
+    struct stat opened {};
+    struct stat named {};
+    // Locked, the name must still be the file locked: a writer that ended meanwhile removed it.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)
+        || ::lstat(NativeName::encode(path).constData(), &named) != 0 || named.st_ino != opened.st_ino
+        || named.st_dev != opened.st_dev) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+QByteArray readAll(int fd, qint64 limit)
+{
+    QFile in;
+    if (!in.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+        return {};
+    QByteArray bytes;
+    return FileCheck::readAtMost(in, limit, &bytes) ? bytes : QByteArray();
+}
+
+bool isRegular(const QByteArray &path)
+{
+    struct stat st {};
+    return ::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// One file of a set as its journal names it.
+struct SetFile {
+    QByteArray temporary;
+    QByteArray target;
+    QByteArray old; // empty: the file was made anew
+};
+
+QByteArray journalText(const std::vector<SetFile> &files)
 {
     QByteArray text;
-    for (const auto &out : written)
-        text += NativeName::encode(out->temporaryPath()).toPercentEncoding() + ' '
-            + NativeName::encode(out->targetPath()).toPercentEncoding() + '\n';
+    for (const SetFile &f : files)
+        text += f.temporary.toPercentEncoding() + ' ' + f.target.toPercentEncoding() + ' '
+            + (f.old.isEmpty() ? QByteArray("-") : f.old.toPercentEncoding()) + '\n';
     return text + "end\n";
 }
 
-// Carries out the renames a whole journal lists, where its temporary file is still there, and
-// removes the journal. A journal that is not whole is only removed.
+// Puts a set back to its old content: each file renamed already takes its old content again (a
+// file made anew goes), and the temporaries not renamed go.
+void putBack(const std::vector<SetFile> &files)
+{
+    for (const SetFile &f : files) {
+        if (isRegular(f.temporary))
+            ::unlink(f.temporary.constData()); // not renamed: the file is as it was
+        else if (!f.old.isEmpty())
+            ::rename(f.old.constData(), f.target.constData());
+        else
+            ::unlink(f.target.constData());
+        if (!f.old.isEmpty())
+            ::unlink(f.old.constData());
+    }
+}
+
+// Carries out what a journal nobody holds says: the renames it lists, where their temporary
+// files are still there, or, when it says so, the set put back. Then the kept old contents and
+// the journal go. A journal that is not whole is only removed; one its writer holds is left.
 void completeJournal(const QString &path)
 {
     constexpr qint64 kJournalLimit = 256LL * 1024 * 1024;
-    const FileCheck::WholeFile journal = FileCheck::readWhole(path, kJournalLimit);
-    if (journal.outcome != FileCheck::Outcome::Read)
+    const int fd = takeOver(path);
+    if (fd < 0)
         return;
-    const QList<QByteArray> lines = journal.bytes.split('\n');
+    const QByteArray text = readAll(fd, kJournalLimit);
+    QList<QByteArray> lines = text.split('\n');
+    const bool back = lines.size() >= 3 && lines[lines.size() - 2] == "back" && lines[lines.size() - 3] == "end";
+    if (back)
+        lines.remove(lines.size() - 2);
     const bool whole = lines.size() >= 2 && lines[lines.size() - 2] == "end" && lines.last().isEmpty();
-    QStringList targets;
+    std::vector<SetFile> files;
     for (qsizetype i = 0; whole && i + 2 < lines.size(); ++i) {
-        const QList<QByteArray> pair = lines[i].split(' ');
-        if (pair.size() != 2)
+        const QList<QByteArray> fields = lines[i].split(' ');
+        if (fields.size() != 2 && fields.size() != 3)
             continue;
-        const QByteArray temporary = QByteArray::fromPercentEncoding(pair[0]);
-        const QByteArray target = QByteArray::fromPercentEncoding(pair[1]);
-        struct stat st {};
-        if (::lstat(temporary.constData(), &st) == 0 && S_ISREG(st.st_mode)
-            && ::rename(temporary.constData(), target.constData()) == 0)
-            targets.append(NativeName::decode(target));
+        SetFile f {QByteArray::fromPercentEncoding(fields[0]), QByteArray::fromPercentEncoding(fields[1]), {}};
+        if (fields.size() == 3 && fields[2] != "-")
+            f.old = QByteArray::fromPercentEncoding(fields[2]);
+        files.push_back(f);
     }
-    ::unlink(NativeName::encode(path).constData());
+    QStringList targets;
+    if (back) {
+        putBack(files);
+    } else {
+        for (const SetFile &f : files) {
+            if (isRegular(f.temporary))
+                ::rename(f.temporary.constData(), f.target.constData());
+            if (!f.old.isEmpty())
+                ::unlink(f.old.constData());
+        }
+    }
+    for (const SetFile &f : files)
+        targets.append(NativeName::decode(f.target));
     ReplacingFile::tidyFolders(targets);
-}
-
-QStringList sortedNamesIn(const QString &folder)
-{
-    QStringList names = NativeName::namesIn(folder);
-    names.sort();
-    return names;
+    ::unlink(NativeName::encode(path).constData());
+    ::close(fd);
 }
 
 QString pathIn(const QString &folder, const QString &name)
@@ -168,55 +321,30 @@ QString recordFor(const QString &journal)
     const QString &folder = recordFolder();
     if (folder.isEmpty())
         return QString();
-    const QString name = journal.mid(journal.lastIndexOf(QLatin1Char('/')) + 1);
-    return folder + QLatin1Char('/') + name.chopped(kJournalEnd.size()) + kRecordEnd;
+    return folder + QLatin1Char('/') + nameOf(journal).chopped(kJournalEnd.size()) + kRecordEnd;
 }
 
-// Whether the writer that named a journal or record (of the process pid) has ended.
-bool writerEnded(qint64 pid, const QString &path)
+// The name a file's old content is kept under while its set is replaced: a hidden temporary name
+// of its own, which the tidying of a later writer removes once this one has ended. Empty when the
+// file is new, or when the folder cannot hold a second name for it.
+QByteArray keepOld(const QString &target)
 {
-    if (pid == 0)
-        return false;
-    return pid == qint64(::getpid()) ? !ReplacingFile::isHeld(path) : ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+    const QByteArray native = NativeName::encode(target);
+    if (!isRegular(native))
+        return {};
+    const QString stem = folderOf(target) + QStringLiteral("/.") + nameOf(target).left(40);
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const QString old = stem + QStringLiteral(".%1.%2.tmp").arg(qint64(::getpid())).arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        const QByteArray oldNative = NativeName::encode(old);
+        if (::link(native.constData(), oldNative.constData()) == 0) {
+            ReplacingFile::holdName(old);
+            return oldNative;
+        }
+        if (errno != EEXIST)
+            return {};
+    }
+    return {};
 }
-
-// Holds a journal's name while its set is replaced: no other writer here completes it meanwhile.
-class LiveJournal {
-public:
-    explicit LiveJournal(QString path) : path_(std::move(path)), record_(recordFor(path_))
-    {
-        ReplacingFile::holdName(path_);
-        if (!record_.isEmpty())
-            ReplacingFile::holdName(record_);
-    }
-    ~LiveJournal()
-    {
-        ReplacingFile::releaseName(path_);
-        if (!record_.isEmpty())
-            ReplacingFile::releaseName(record_);
-    }
-    LiveJournal(const LiveJournal &) = delete;
-    LiveJournal &operator=(const LiveJournal &) = delete;
-
-    // The record that names the journal's folder, on disk; false when it cannot be written.
-    bool record() const
-    {
-        if (record_.isEmpty())
-            return true;
-        QDir().mkpath(recordFolder());
-        return write(GetFolderItem(record_), NativeName::encode(folderOf(path_)).toPercentEncoding() + '\n').isEmpty();
-    }
-    // Once the journal is gone.
-    void dropRecord() const
-    {
-        if (!record_.isEmpty())
-            ::unlink(NativeName::encode(record_).constData());
-    }
-
-private:
-    QString path_;
-    QString record_;
-};
 
 } // namespace
 
@@ -224,6 +352,10 @@ QString write(const FolderItem &file, const QByteArray &bytes, const QString &fi
 {
     if (!file)
         return QStringLiteral("There is no file to save to");
+    // Written into, a pipe would take the bytes away or block for ever, and a device be
+    // overwritten: neither is a file to save to.
+    if (!file.IsVirtual() && FileCheck::isPipeDeviceOrSocket(file.NativePath()))
+        return FileCheck::notAFileToWriteMessage(file.NativePath());
     if (!replacedBeside(file))
         return writeThroughStream(file, bytes, fileType);
     // Its tidying would remove the temporaries a set interrupted in this folder still needs.
@@ -294,15 +426,17 @@ QString copy(const FolderItem &source, const FolderItem &target)
 
 QString writeAll(const QList<Replacement> &files, const std::function<void(const FolderItem &)> &step)
 {
-    auto named = [](const FolderItem &file, const QString &why) {
-        return QStringLiteral("\u201C") + file.Name() + QStringLiteral("\u201D: ") + why;
+    auto named = [](const QString &path, const QString &why) {
+        return QStringLiteral("\u201C") + NativeName::display(nameOf(path)) + QStringLiteral("\u201D: ") + why;
     };
     QSet<QString> folders;
     for (const Replacement &r : files) {
         if (!r.file)
             return QStringLiteral("There is no file to save to");
+        if (!r.file.IsVirtual() && FileCheck::isPipeDeviceOrSocket(r.file.NativePath()))
+            return FileCheck::notAFileToWriteMessage(r.file.NativePath());
         if (!replacedBeside(r.file))
-            return named(r.file, describe(FolderItem::InvalidOperation));
+            return named(r.file.NativePath(), describe(FolderItem::InvalidOperation));
         folders.insert(folderOf(r.file.NativePath()));
     }
     if (files.isEmpty())
@@ -321,73 +455,108 @@ QString writeAll(const QList<Replacement> &files, const std::function<void(const
         replacing = replacing || r.file.Exists();
         std::unique_ptr<ReplacingFile> out;
         if (QString error = openReplacement(r.file, &out); !error.isEmpty())
-            return named(r.file, error);
+            return named(r.file.NativePath(), error);
         if (out->write(r.bytes) != r.bytes.size() || !out->finishWriting(false)) {
             const QString error = out->errorString();
             out->discard();
-            return named(r.file, error);
+            return named(r.file.NativePath(), error);
         }
         written.push_back(std::move(out));
     }
     QStringList targets;
-    QString syncedFolder;
+    QSet<QString> targetFolders;
     for (const auto &out : written) {
         targets.append(out->targetPath());
-        const QString folder = out->targetPath().left(out->targetPath().lastIndexOf(QLatin1Char('/')) + 1);
-        if (!replacing || folder == syncedFolder)
-            continue;
-        syncedFolder = folder;
-        const int fd = ::open(NativeName::encode(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd >= 0) {
+        targetFolders.insert(folderOf(out->targetPath()));
+    }
+    // Each old content keeps a second name until the set is whole, so that a rename that fails
+    // midway can put back the files renamed before it.
+    std::vector<SetFile> set;
+    set.reserve(written.size());
+    for (const auto &out : written)
+        set.push_back({NativeName::encode(out->temporaryPath()), NativeName::encode(out->targetPath()), keepOld(out->targetPath())});
+    auto dropKept = [&set] {
+        for (const SetFile &f : set) {
+            if (!f.old.isEmpty()) {
+                ::unlink(f.old.constData());
+                ReplacingFile::releaseName(NativeName::decode(f.old));
+            }
+        }
+    };
+    if (replacing) {
+        for (const QString &folder : targetFolders) {
+            const int fd = ::open(NativeName::encode(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (fd < 0)
+                continue;
             const int synced = ::syncfs(fd);
             const int cause = errno;
             ::close(fd);
-            if (synced != 0)
-                return named(GetFolderItem(out->targetPath()), QString::fromLocal8Bit(std::strerror(cause)));
+            if (synced != 0) {
+                dropKept();
+                return named(folder, QString::fromLocal8Bit(std::strerror(cause)));
+            }
         }
     }
     // The journal makes the renames below one step: once it stands, a writer killed among them
-    // leaves the rest to the next writer into the folder.
+    // leaves the rest to the next writer into the folder, or to the next launch.
     const QString journalFolder = folderOf(written.front()->targetPath());
     const QString journal = journalFolder + QLatin1Char('/') + kJournalStart + QString::number(qint64(::getpid()))
         + QLatin1Char('.') + QStringLiteral("%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))
         + kJournalEnd;
-    const LiveJournal live(journal);
-    QString error = live.record() ? QString() : QStringLiteral("The set could not be recorded");
+    HeldFile record;
+    HeldFile held;
+    QString error;
+    if (const QString recordPath = recordFor(journal); !recordPath.isEmpty()) {
+        QDir().mkpath(recordFolder());
+        if (!record.put(recordPath, NativeName::encode(journalFolder).toPercentEncoding() + '\n').isEmpty())
+            error = QStringLiteral("The set could not be recorded");
+    }
     if (error.isEmpty())
-        error = write(GetFolderItem(journal), journalText(written));
+        error = held.put(journal, journalText(set));
     if (!error.isEmpty()) {
-        for (const auto &out : written)
-            out->discard();
-        live.dropRecord();
-        return named(GetFolderItem(written.front()->targetPath()), error);
+        record.remove();
+        dropKept();
+        return named(written.front()->targetPath(), error);
     }
-    for (const auto &out : written) {
-        if (!out->commit(false)) {
-            // The renames go on where the journal is, at the next writer; this one reports.
-            return named(GetFolderItem(out->targetPath()), out->errorString());
-        }
+    // One pass of renames, then one sync of each folder: every file was on disk before.
+    for (size_t i = 0; i < written.size(); ++i) {
+        if (written[i]->commit(false))
+            continue;
+        // The set goes back to its old content, whole; a writer killed meanwhile leaves the
+        // journal saying so, for the next writer or launch to finish.
+        const QString why = written[i]->errorString();
+        held.append("back\n");
+        putBack(set);
+        for (const QString &folder : targetFolders)
+            syncFolder(folder);
+        held.remove();
+        record.remove();
+        dropKept();
+        return named(written[i]->targetPath(), why);
     }
+    for (const QString &folder : targetFolders)
+        syncFolder(folder);
+    held.remove();
+    record.remove();
+    dropKept();
     ReplacingFile::tidyFolders(targets);
-    ::unlink(NativeName::encode(journal).constData());
-    live.dropRecord();
     return QString();
 }
 
 void completeInterrupted(const QString &folder)
 {
-    const QStringList names = sortedNamesIn(folder);
+    // Found by their names' start: the folder's other names are not read into names.
+    const QStringList names = FolderNames::startingWith(folder, kJournalStart)
+        + FolderNames::startingWith(folder, QLatin1Char('.') + kJournalStart);
     // A journal's (or record's) own temporary file, left by a writer killed while it wrote it.
     for (const QString &name : names) {
         const QString path = pathIn(folder, name);
-        if (name.startsWith(QLatin1Char('.') + kJournalStart) && name.endsWith(QLatin1String(".tmp"))
-            && ReplacingFile::isAbandonedTemporary(path))
+        if (name.startsWith(QLatin1Char('.')) && name.endsWith(QLatin1String(".tmp")) && ReplacingFile::isAbandonedTemporary(path))
             ::unlink(NativeName::encode(path).constData());
     }
     for (const QString &name : names) {
-        const QString path = pathIn(folder, name);
-        if (writerEnded(journalWriter(name), path))
-            completeJournal(path);
+        if (isSetName(name, kJournalEnd))
+            completeJournal(pathIn(folder, name));
     }
 }
 
@@ -401,17 +570,18 @@ void completeRecorded()
     const QString &folder = recordFolder();
     if (folder.isEmpty())
         return;
-    for (const QString &name : sortedNamesIn(folder)) {
-        const QString path = pathIn(folder, name);
-        if (!writerEnded(journalWriter(name, kRecordEnd), path))
+    for (const QString &name : FolderNames::startingWith(folder, kJournalStart)) {
+        if (!isSetName(name, kRecordEnd))
             continue;
-        const FileCheck::WholeFile record = FileCheck::readWhole(path, 64 * 1024);
-        if (record.outcome == FileCheck::Outcome::Read) {
-            const QByteArray setFolder = QByteArray::fromPercentEncoding(record.bytes.trimmed());
-            if (!setFolder.isEmpty())
-                completeInterrupted(NativeName::decode(setFolder));
-        }
+        const QString path = pathIn(folder, name);
+        const int fd = takeOver(path);
+        if (fd < 0)
+            continue;
+        const QByteArray setFolder = QByteArray::fromPercentEncoding(readAll(fd, 64 * 1024).trimmed());
+        if (!setFolder.isEmpty())
+            completeInterrupted(NativeName::decode(setFolder));
         ::unlink(NativeName::encode(path).constData());
+        ::close(fd);
     }
     // A record's own temporary file, left by a writer killed while it wrote the record.
     completeInterrupted(folder);

@@ -41,17 +41,22 @@ struct Replacement {
 
 // The files of the set replaced together: every one is written beside its target first, and they
 // are put in place only when all are written (and on disk, when one of them replaces a file); on
-// any failure before that none is replaced and no temporary file stays. Only native files take part (any other fails the set
-// before anything is written). step, when given, runs before each file is written. The error text
-// names the file that failed ("\u201Cname\u201D: reason"), empty on success.
+// any failure before that none is replaced and no temporary file stays. Only native files take
+// part (any other fails the set before anything is written). step, when given, runs before each
+// file is written. The error text names the file that failed ("\u201Cname\u201D: reason"), empty
+// on success.
 // The renames are one step: a journal listing them is on disk before the first, so that a writer
-// killed among them leaves a set that completeInterrupted (run by the next writeAll or write into
-// the folder, and by completeRecorded at the next launch) puts in place whole; until then no file
-// of the set has been lost, old or new.
+// killed among them leaves a set that completeInterrupted (run by the next writeAll into the
+// folder, and by completeRecorded at the next launch) puts in place whole; until then no file of
+// the set has been lost, old or new. A rename that fails midway (a name that became a folder, a
+// disk error) puts the files renamed before it back to their old content: the set stays whole
+// and old.
 QString writeAll(const QList<Replacement> &files, const std::function<void(const FolderItem &)> &step = {});
 
 // Completes the sets in folder whose writers ended among their renames (killed, or a rename that
-// failed): every file of such a set takes its new content. A set whose writer still runs is left.
+// failed): every file of such a set takes its new content, or its old one where its writer was
+// putting the set back. A set whose writer still runs (it holds a lock on its journal) is left.
+// The journals are found by their names' start (see FolderNames), not by reading every name.
 void completeInterrupted(const QString &folder);
 
 // The folder where writeAll records, from before its journal stands until it is gone, which

@@ -99,6 +99,17 @@ QString notAFileMessage(const QString &path)
     return QStringLiteral("%1 cannot be opened: it is not a file (a pipe, a device or a socket).").arg(quoted(path));
 }
 
+bool isPipeDeviceOrSocket(const QString &path)
+{
+    struct stat info {};
+    return statOf(path, info) && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
+}
+
+QString notAFileToWriteMessage(const QString &path)
+{
+    return QStringLiteral("%1 cannot be written: it is not a file (a pipe, a device or a socket).").arg(quoted(path));
+}
+
 bool readAtMost(QIODevice &in, qint64 limit, QByteArray *bytes, bool *tooLarge)
 {
     constexpr qint64 kChunk = 1 << 20;

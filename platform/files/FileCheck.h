@@ -43,6 +43,10 @@ std::unique_ptr<QFile> openForReading(const QString &path, int *err, bool *notAF
 
 // "“name” cannot be opened: it is not a file (a pipe, a device or a socket)."
 QString notAFileMessage(const QString &path);
+// True when path (a link followed) is a pipe, a device or a socket: nothing a file is written to.
+bool isPipeDeviceOrSocket(const QString &path);
+// "“name” cannot be written: it is not a file (a pipe, a device or a socket)."
+QString notAFileToWriteMessage(const QString &path);
 
 // The rest of in, read to its end but never more than limit bytes: the bound is the count of
 // bytes actually read, not the size the file claims (0 for a device, anything for a file that

@@ -1,5 +1,6 @@
 #include "platform/files/ReplacingFile.h"
 
+#include "platform/files/FolderNames.h"
 #include "platform/files/NativeName.h"
 
 #include <QDir>
@@ -125,9 +126,14 @@ bool leftBehind(const QString &path, qint64 pid)
 void removeStaleTemporaries(const QString &folder, const QStringList &targets, const QString &keep)
 {
     QSet<QString> stems;
-    for (const QString &target : targets)
-        stems.insert(temporaryStem(target));
-    for (const QString &name : NativeName::namesIn(folder)) {
+    QStringList names;
+    for (const QString &target : targets) {
+        const QString stem = temporaryStem(target);
+        if (!stems.contains(stem))
+            names += FolderNames::startingWith(folder, stem + QLatin1Char('.'));
+        stems.insert(stem);
+    }
+    for (const QString &name : names) {
         const TemporaryName parsed = parseTemporary(name);
         if (parsed.stem.isEmpty() || !stems.contains(parsed.stem))
             continue;
@@ -139,16 +145,19 @@ void removeStaleTemporaries(const QString &folder, const QStringList &targets, c
 
 } // namespace
 
-std::unique_ptr<ReplacingFile> ReplacingFile::create(const QString &targetPath, QIODevice::OpenMode mode, int *err)
+std::unique_ptr<ReplacingFile> ReplacingFile::create(const QString &targetPath, QIODevice::OpenMode mode, int *err,
+                                                     bool throughLink)
 {
     QString target = targetPath;
     struct stat st {};
-    if (::lstat(fsPath(target).constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    const bool link = ::lstat(fsPath(target).constData(), &st) == 0 && S_ISLNK(st.st_mode);
+    if (link && throughLink) {
         const QString resolved = NativeName::canonical(target);
         if (!resolved.isEmpty())
             target = resolved;
     }
-    const bool replacing = ::stat(fsPath(target).constData(), &st) == 0;
+    // A link replaced itself hands the new file nothing of the file it leads to.
+    const bool replacing = !(link && !throughLink) && ::stat(fsPath(target).constData(), &st) == 0;
     if (replacing && S_ISDIR(st.st_mode)) {
         *err = EISDIR;
         return nullptr;

@@ -16,8 +16,10 @@
 class ReplacingFile : public QFile {
 public:
     // The temporary file opened in mode (WriteOnly or ReadWrite); nullptr with *err the errno
-    // when it cannot be made.
-    static std::unique_ptr<ReplacingFile> create(const QString &target, QIODevice::OpenMode mode, int *err);
+    // when it cannot be made. With throughLink false a target that is a symbolic link is itself
+    // replaced (the link goes, the file it leads to stays as it is).
+    static std::unique_ptr<ReplacingFile> create(const QString &target, QIODevice::OpenMode mode, int *err,
+                                                 bool throughLink = true);
     ~ReplacingFile() override;
 
     // Flushes and syncs the bytes, then renames them over the target and syncs its folder. False,

@@ -301,7 +301,10 @@ TextCounts TextCounter::counts(const ChunkedText &text)
 {
     std::vector<ChunkedText::Change> changes;
     if (serial_ != text.serial() || !text.changesSince(revision_, changes)) {
+        // A text counted anew owes nothing to the total kept for the one before (an empty text
+        // has no piece to recount, and its total would stand).
         pieces_.clear();
+        totalValid_ = false;
         if (text.size() > 0)
             pieces_.push_back({0, text.size(), {}, true});
     } else {

@@ -299,6 +299,28 @@ TEST_F(StatisticsTest, TheInfoLineCountsTheSectionShownAfterASwitchAndOnANewSect
     EXPECT_EQ(w->infoText(), QStringLiteral("     Chars: 0  Words: 0"));
 }
 
+// Windows counted one after another each show their own figures, and a new window whose one
+// section is empty shows nothing counted at once, not the figures of a window counted before it.
+TEST_F(StatisticsTest, ANewEmptyWindowCountsNothingAfterFiveOthersWereCounted)
+{
+    auto status = [](docWindow *w) {
+        w->OkayToDrawInfo = true;
+        Statistics::updateStats(*w);
+        return w->bufferedInfo;
+    };
+    for (int i = 1; i <= 5; ++i) {
+        docWindow *w = documentWith({QStringLiteral("One")}, {wordsOf(i * 20)});
+        w->topicsList->setListIndex(0);
+        EXPECT_EQ(status(w), Statistics::countsInfo(w->wpText->Text(), QString())) << "window " << i;
+    }
+    docWindow *fresh = documentWith({QStringLiteral("One")}, {QString()});
+    fresh->topicsList->setListIndex(0);
+    EXPECT_EQ(status(fresh), QStringLiteral("     Chars: 0  Words: 0"));
+    docWindow *blank = documentWith({QStringLiteral("One")}, {QStringLiteral("   ")});
+    blank->topicsList->setListIndex(0);
+    EXPECT_EQ(status(blank), QStringLiteral("     Chars: 0  Words: 0"));
+}
+
 // A help text longer than the info line is shortened there and shown whole as its tooltip; a
 // text that fits leaves no tooltip behind.
 TEST_F(StatisticsTest, HelpTooLongForTheInfoLineIsWholeInItsTooltip)
