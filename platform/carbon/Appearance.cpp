@@ -3,6 +3,7 @@
 
 #include "platform/graphics/FontTable.h"
 #include "platform/graphics/Graphics.h"
+#include "platform/ui/Accessible.h"
 
 #include <QGuiApplication>
 #include <QPalette>
@@ -179,9 +180,11 @@ OSStatus GetThemeTextColor(ThemeTextColor id, qint16 depth, bool isColorDevice, 
     else
         kind = (id - 12) % 3 == 0 ? Active : ((id - 12) % 3 == 1 ? Inactive : Pressed);
     const QPalette p = palette();
+    // The inactive (greyed) text stays legible on the window's background: 4.5:1 at least.
     const QColor c = kind == Pressed  ? p.color(QPalette::Active, QPalette::ButtonText)
                      : kind == Active ? p.color(QPalette::Active, QPalette::WindowText)
-                                      : p.color(QPalette::Disabled, QPalette::WindowText);
+                                      : Accessible::legibleOn(p.color(QPalette::Disabled, QPalette::WindowText),
+                                                              p.color(QPalette::Active, QPalette::Window));
     color.red = quint16(c.red() * 257);
     color.green = quint16(c.green() * 257);
     color.blue = quint16(c.blue() * 257);

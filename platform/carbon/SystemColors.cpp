@@ -1,5 +1,7 @@
 #include "platform/carbon/SystemColors.h"
 
+#include "platform/ui/Accessible.h"
+
 #include <QGuiApplication>
 #include <QPalette>
 
@@ -16,3 +18,10 @@ Color paletteColor(QPalette::ColorRole role)
 Color DarkBevelColor() { return paletteColor(QPalette::Mid); }
 Color LightBevelColor() { return paletteColor(QPalette::Light); }
 Color HighlightColor() { return paletteColor(QPalette::Highlight); }
+
+Color WindowTextColor()
+{
+    const QPalette p = QGuiApplication::palette();
+    const QColor c = Accessible::legibleOn(p.color(QPalette::Active, QPalette::WindowText), p.color(QPalette::Active, QPalette::Window));
+    return Color(c.red(), c.green(), c.blue());
+}

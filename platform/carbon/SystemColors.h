@@ -9,3 +9,6 @@
 Color DarkBevelColor();
 Color LightBevelColor();
 Color HighlightColor();
+// The colour of a window's own text (the palette's window text), kept legible on the window's
+// background: at least 4.5:1 (Accessible::legibleOn).
+Color WindowTextColor();

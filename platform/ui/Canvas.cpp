@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPen>
 #include <QWidget>
 
 class CanvasWidget : public QWidget {
@@ -32,6 +33,24 @@ protected:
     {
         QPainter painter(this);
         canvas_->paint(painter, e->rect());
+        if (canvas_->DrawsFocus() && hasFocus()) {
+            painter.setClipping(false);
+            painter.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight), 2));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+        }
+    }
+    void focusInEvent(QFocusEvent *e) override
+    {
+        QWidget::focusInEvent(e);
+        if (canvas_->DrawsFocus())
+            update();
+    }
+    void focusOutEvent(QFocusEvent *e) override
+    {
+        QWidget::focusOutEvent(e);
+        if (canvas_->DrawsFocus())
+            update();
     }
 };
 
@@ -80,6 +99,19 @@ void Canvas::setAcceptFocus(bool b)
     acceptFocus_ = b;
     if (QWidget *w = qtWidget())
         w->setFocusPolicy(b ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+void Canvas::setTabStop(bool b)
+{
+    if (QWidget *w = qtWidget())
+        w->setFocusPolicy(b ? Qt::TabFocus : (acceptFocus_ ? Qt::StrongFocus : Qt::NoFocus));
+}
+
+void Canvas::setDrawsFocus(bool b)
+{
+    drawsFocus_ = b;
+    if (QWidget *w = qtWidget())
+        w->update();
 }
 
 void Canvas::RefreshRect(int x, int y, int width, int height, bool)

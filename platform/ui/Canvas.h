@@ -26,6 +26,13 @@ public:
     void setAcceptFocus(bool b);
     bool AcceptTabs() const { return acceptTabs_; }
     void setAcceptTabs(bool b) { acceptTabs_ = b; }
+    // Tab and Shift-Tab stop at the canvas (a click does not give it the keyboard): a drawn
+    // button in the window's Tab order.
+    void setTabStop(bool b);
+    // While the canvas has the keyboard, a ring in the desktop's highlight colour is drawn over
+    // its edge (at every scale, two pixels of the window wide).
+    bool DrawsFocus() const { return drawsFocus_; }
+    void setDrawsFocus(bool b);
 
     // Redraws the rectangle (canvas coordinates) now.
     void RefreshRect(int x, int y, int width, int height, bool eraseBackground = true);
@@ -45,5 +52,6 @@ private:
     bool erase_ = true;
     bool acceptFocus_ = false;
     bool acceptTabs_ = false;
+    bool drawsFocus_ = false;
     std::unique_ptr<class QObject> tabFilter_;
 };

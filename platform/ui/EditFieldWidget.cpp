@@ -684,6 +684,12 @@ void EditFieldWidget::keyPressEvent(QKeyEvent *event)
         event->ignore(); // the window's default button takes it
         return;
     }
+    // A field that types tabs still gives the keyboard back with Shift+Tab, the way the keyboard
+    // alone leaves it.
+    if (key == Qt::Key_Backtab && owner_.acceptTabs_ && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        QWidget::focusNextPrevChild(false); // the text edit's own declines while it types tabs
+        return;
+    }
     const QString typed = event->text();
     if (!typed.isEmpty() && typed.at(0).isPrint() && !(event->modifiers() & Qt::ControlModifier)) {
         int space = room();

@@ -588,6 +588,24 @@ bool ListBox::Selected(int row) const
     return rowItem(row)->isSelected();
 }
 
+QRect ListBox::rowBounds(int row) const
+{
+    QTreeWidgetItem *item = row >= 0 ? list_->topLevelItem(row) : nullptr;
+    if (!item)
+        return QRect();
+    return list_->visualItemRect(item).translated(list_->viewport()->mapTo(list_, QPoint()));
+}
+
+QRect ListBox::cellBounds(int row, int column) const
+{
+    const QRect r = rowBounds(row);
+    if (r.isNull() || column < 0 || column >= list_->columnCount())
+        return QRect();
+    const QHeaderView *header = list_->header();
+    const QPoint origin = list_->viewport()->mapTo(list_, QPoint());
+    return QRect(origin.x() + header->sectionViewportPosition(column), r.y(), header->sectionSize(column), r.height());
+}
+
 void ListBox::setSelected(int row, bool b)
 {
     QTreeWidgetItem *item = rowItem(row);

@@ -95,6 +95,10 @@ public:
     std::shared_ptr<Picture> RowPicture(int row) const;
     void setRowPicture(int row, std::shared_ptr<Picture> picture);
     bool Selected(int row) const;
+    // Where a row, or one of its cells, lies in the control's coordinates; an empty rectangle for
+    // a row or column that does not exist.
+    QRect rowBounds(int row) const;
+    QRect cellBounds(int row, int column) const;
     void setSelected(int row, bool b);
     int SelCount() const;
     // Moves a row (with its cells, tags and selection) so that it ends at newPosition. The row

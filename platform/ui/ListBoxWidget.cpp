@@ -3,10 +3,12 @@
 #include "platform/graphics/FontTable.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Picture.h"
+#include "platform/ui/AccessibleInterfaces.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/KeyMapping.h"
 #include "platform/ui/ListBox.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -353,4 +355,56 @@ void ListBoxWidget::resizeEvent(QResizeEvent *event)
     QTreeWidget::resizeEvent(event);
     if (ownerReady_)
         owner_.applyColumnWidths();
+}
+
+namespace {
+
+// The child a described list's interface gives for a row's name cell (AccessibleInterfaces.h).
+int describedChild(const QAbstractItemView &view, const QModelIndex &index)
+{
+    auto *drawn = dynamic_cast<DrawnControlInterface *>(QAccessible::queryAccessibleInterface(const_cast<QAbstractItemView *>(&view)));
+    if (!drawn || !index.isValid())
+        return -1;
+    return drawn->indexOfCell(index.row(), drawn->describedRole() == AccessibleDescription::Role::List ? 0 : index.column());
+}
+
+} // namespace
+
+void ListBoxWidget::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    if (!AccessibleDescriptionHolder::of(this)) {
+        QTreeWidget::currentChanged(current, previous);
+        return;
+    }
+    // The tree's own step, but for its announcement, which counts children its own way.
+    QAbstractItemView::currentChanged(current, previous);
+    viewport()->update();
+    if (QAccessible::isActive() && current.isValid() && hasFocus()) {
+        QAccessibleEvent event(this, QAccessible::Focus);
+        event.setChild(describedChild(*this, current));
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void ListBoxWidget::selectionChanged(const QItemSelection &selected, const QItemSelection &deselected)
+{
+    if (!AccessibleDescriptionHolder::of(this)) {
+        QTreeWidget::selectionChanged(selected, deselected);
+        return;
+    }
+    QAbstractItemView::selectionChanged(selected, deselected);
+    if (!QAccessible::isActive())
+        return;
+    const QModelIndex added = selected.indexes().value(0);
+    if (added.isValid()) {
+        QAccessibleEvent event(this, QAccessible::SelectionAdd);
+        event.setChild(describedChild(*this, added));
+        QAccessible::updateAccessibility(&event);
+    }
+    const QModelIndex removed = deselected.indexes().value(0);
+    if (removed.isValid()) {
+        QAccessibleEvent event(this, QAccessible::SelectionRemove);
+        event.setChild(describedChild(*this, removed));
+        QAccessible::updateAccessibility(&event);
+    }
 }

@@ -54,6 +54,10 @@ protected:
     void dropEvent(QDropEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    // A list described for assistive technology (Accessible.h) names its current and selected
+    // rows by the description's own numbering of its items.
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override;
 
 private:
     // A drag of one of this list's rows over the viewport; false for every other event.

@@ -9,6 +9,7 @@
 #include "src/spelling_core/EFSpellingClass.h"
 #include "src/stylesheets/StylePalette.h"
 #include "src/stylesheets/Stylesheets.h"
+#include "src/toolbar/OVToolbarController.h"
 
 #include "platform/ui/ListBox.h"
 #include "platform/ui/menus/MenuItem.h"
@@ -46,6 +47,18 @@ bool goToSectionList(App &app)
     doc->Activate();
     doc->topicsList->SetFocus();
     return true;
+}
+
+// The toolbar, shown first when it is hidden; the arrows then go along it.
+bool goToToolbar(App &app)
+{
+    docWindow *doc = app.returnFrontDoc();
+    if (!doc)
+        return false;
+    doc->Activate();
+    if (!doc->gToolbar)
+        doc->_EditShowButtonbar_Action();
+    return doc->ToolbarCanvas->TakeKeyboard();
 }
 
 bool goToStylesheetPalette(App &app)
@@ -91,6 +104,7 @@ void addMenuHandlers(App &app)
 {
     Menus::addMenuHandler(QStringLiteral("WindowGoToText"), [&app] { return goToText(app); });
     Menus::addMenuHandler(QStringLiteral("WindowGoToSectionList"), [&app] { return goToSectionList(app); });
+    Menus::addMenuHandler(QStringLiteral("WindowGoToToolbar"), [&app] { return goToToolbar(app); });
     Menus::addMenuHandler(QStringLiteral("WindowGoToStylesheetPalette"), [&app] { return goToStylesheetPalette(app); });
     Menus::addMenuHandler(QStringLiteral("WindowGoToScriptsPalette"), [&app] { return goToScriptsPalette(app); });
 }
@@ -98,7 +112,7 @@ void addMenuHandlers(App &app)
 void enableMenuItems(App &app)
 {
     const bool document = app.returnFrontDoc() != nullptr;
-    for (const char *name : {"WindowGoToText", "WindowGoToSectionList", "WindowGoToStylesheetPalette"})
+    for (const char *name : {"WindowGoToText", "WindowGoToSectionList", "WindowGoToToolbar", "WindowGoToStylesheetPalette"})
         enable(name, document);
     enable("WindowGoToScriptsPalette", true);
 }

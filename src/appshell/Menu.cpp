@@ -239,6 +239,7 @@ const Row windowRows[] = {
     {"UntitledMenu29", "-", "", false, "", -1, K::Plain, Role::Separator},
     {"WindowGoToText", "Go to Text", "Cmd+Shift+X", true, "", -1, K::Plain, Role::Command},
     {"WindowGoToSectionList", "Go to Section List", "Cmd+Shift+K", true, "", -1, K::Plain, Role::Command},
+    {"WindowGoToToolbar", "Go to Toolbar", "Cmd+F6", true, "", -1, K::Plain, Role::Command},
     {"WindowGoToStylesheetPalette", "Go to Stylesheet Palette", "Cmd+Shift+Y", true, "", -1, K::Plain, Role::Command},
     {"WindowGoToScriptsPalette", "Go to Scripts Palette", "Cmd+Shift+J", true, "", -1, K::Plain, Role::Command},
     {"UntitledMenu3", "-", "", false, "", -1, K::Plain, Role::Separator},

@@ -12,6 +12,7 @@
 #include "platform/files/ReplacingFile.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Picture.h"
+#include "platform/ui/Accessible.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/TimeSlicedJob.h"
@@ -26,6 +27,7 @@ CodeEditField::CodeEditField()
     setAcceptFocus(true);
     setAcceptTabs(true);
     setEraseBackground(false);
+    describeText();
     MessageCenter::registerForMessage(*this, lines);
     lines.setText(std::u32string());
     highlighter = std::make_unique<LineHighlighter>(this, nullptr, modifiedLines, TextStorage, lines);
@@ -123,6 +125,7 @@ void CodeEditField::changeSelection(int start, int length)
     if (!UndoMgr.isUndoing() && SelChanged)
         SelChanged(line + 1, start - (tl ? tl->offset : 0), length);
     completionAfterSelectionChange();
+    Accessible::update(*this);
 }
 
 void CodeEditField::skipFoldedLines(int &start, int &length, int &line, TextLinePtr &tl)
@@ -615,6 +618,7 @@ void CodeEditField::HandleTextChanged()
         ClearHighlightedCharacterRanges();
     if (TextChanged)
         TextChanged();
+    Accessible::update(*this);
 }
 
 void CodeEditField::Undo()

@@ -541,6 +541,8 @@ protected:
     virtual Graphics &gutterGraphics() { return *Gutter->Graphics(); }
 
 private:
+    // The field for assistive technology: its text, caret and selection, as a text area's.
+    void describeText();
     // What an undo or a redo step is followed by: the selection told, the text change raised, the
     // dirty marks cleared once the text is as saved, and one repaint.
     void afterUndoStep();

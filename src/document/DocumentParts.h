@@ -51,6 +51,7 @@ public:
     virtual void sectionCanvas_MouseDrag(docWindow &, int /*index*/, int /*x*/, int /*y*/) {}
     virtual void sectionCanvas_MouseUp(docWindow &, int /*index*/, int /*x*/, int /*y*/) {}
     virtual void sectionCanvas_DropObject(docWindow &, int /*index*/, DragItem &, int /*action*/) {}
+    virtual bool sectionCanvas_KeyDown(docWindow &, int /*index*/, const QString & /*key*/) { return false; }
 
     // The divider between the section list and the text area.
     virtual void moveBar_Open(docWindow &) {}

@@ -19,6 +19,7 @@
 #include "src/toolbar/OVToolbarSeparator.h"
 
 #include "platform/core/Ticks.h"
+#include "platform/ui/Accessible.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/KeyMapping.h"
@@ -161,6 +162,7 @@ void docWindow::createControls()
         ON_PART_ARRAY_EVENT(sections, sectionCanvas, i, MouseDrag);
         ON_PART_ARRAY_EVENT(sections, sectionCanvas, i, MouseUp);
         ON_PART_ARRAY_EVENT(sections, sectionCanvas, i, DropObject);
+        ON_PART_ARRAY_EVENT(sections, sectionCanvas, i, KeyDown);
     }
 
     moveBar = add<Canvas>({.Name = QStringLiteral("moveBar"), .Left = 139, .Top = 59, .Width = 12, .Height = 362,
@@ -217,6 +219,16 @@ void docWindow::createControls()
     ON_EVENT(infoDisplay, MouseExit);
     ON_EVENT(infoDisplay, MouseEnter);
     ON_PART_EVENT(statistics, infoDisplay, MouseDown);
+    // The info line reads as the window's status bar, the clocks as the texts they show.
+    Accessible::describe(*infoDisplay, {.role = AccessibleDescription::Role::StatusBar,
+                                        .name = [this] { return infoText_; },
+                                        .description = [] { return QString(); }});
+    Accessible::describe(*timeDisplay, {.role = AccessibleDescription::Role::Label,
+                                        .name = [this] { return timeText_; },
+                                        .description = [] { return QString(); }});
+    Accessible::describe(*dateDisplay, {.role = AccessibleDescription::Role::Label,
+                                        .name = [this] { return dateText_; },
+                                        .description = [] { return QString(); }});
 
     auto timer = [this](const char *name, int period) {
         Timer *t = add<Timer>({.Name = QString::fromLatin1(name)});

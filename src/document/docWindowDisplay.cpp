@@ -12,10 +12,12 @@
 #include "src/toolbar/OVToolbarController.h"
 #include "src/toolbar/OVToolbarMenuButton.h"
 
+#include "platform/carbon/SystemColors.h"
 #include "platform/core/Date.h"
 #include "platform/files/NativeName.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Picture.h"
+#include "platform/ui/Accessible.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/KeyNames.h"
@@ -40,7 +42,7 @@ void docWindow::drawDisplay(Canvas *display, const QString &text, int wrapWidth,
     if (!text.isEmpty()) {
         g->setTextFont(QStringLiteral("SmallSystem"));
         g->setTextSize(0);
-        g->setForeColor(Color(0, 0, 0));
+        g->setForeColor(WindowTextColor());
         if (shorten) {
             // Each step drops five characters and adds three; a text of three characters or
             // fewer ("..." itself) is as short as it gets.
@@ -60,6 +62,7 @@ void docWindow::drawDisplay(Canvas *display, const QString &text, int wrapWidth,
         g->DrawString(shown, 0, 10, wrapWidth);
     display->setBackdrop(picture);
     *last = shown;
+    Accessible::update(*display);
     // Inside a display's paint the new picture is drawn by that paint; the other display is
     // repainted later.
     if (paintingDisplay_ == display)
@@ -166,6 +169,9 @@ void docWindow::updateDisplay()
         CaseButton->setEnabled(false);
         bulletButton->setEnabled(false);
     }
+    for (OVToolbarItem *item : ToolbarCanvas->ButtonArray)
+        if (item)
+            item->announceState();
 }
 
 void docWindow::updateToolbar(int h)

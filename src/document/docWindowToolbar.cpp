@@ -6,6 +6,7 @@
 #include "src/document/DocumentCommands.h"
 #include "src/shared/ColorList.h"
 #include "src/shared/PreferenceValues.h"
+#include "src/spelling_core/EFSpellingClass.h"
 #include "src/toolbar/OVToolbarButton.h"
 #include "src/toolbar/OVToolbarMenuButton.h"
 #include "src/toolbar/OVToolbarSeparator.h"
@@ -181,8 +182,16 @@ void docWindow::separatorButton3_Open() { separatorButton3->itemIndex = 12; }
 
 void docWindow::Button_Open(int index)
 {
-    if (index >= 0 && index <= 3)
-        setUp(*Button[index], kStyleButtons[index]);
+    if (index < 0 || index > 3)
+        return;
+    setUp(*Button[index], kStyleButtons[index]);
+    // Bold, Italic and Underline are on while the whole selection is.
+    if (index == 1)
+        Button[index]->isOn = [this] { return wpText && wpText->SelBold(); };
+    else if (index == 2)
+        Button[index]->isOn = [this] { return wpText && wpText->SelItalic(); };
+    else if (index == 3)
+        Button[index]->isOn = [this] { return wpText && wpText->SelUnderline(); };
 }
 
 void docWindow::colorButton_Open()

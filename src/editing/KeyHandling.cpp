@@ -296,7 +296,8 @@ bool WindowEvents::wpText_KeyDown(docWindow &doc, const QString &key)
         }
     }
 
-    if (code == ::KeyCode::Tab) {
+    // Shift+Tab gives the keyboard back to the control before the text area.
+    if (code == ::KeyCode::Tab && !Keyboard::AsyncShiftKey()) {
         text.setSelText(gTabWidth);
         return true;
     }

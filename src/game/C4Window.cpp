@@ -3,6 +3,7 @@
 #include "src/game/C4Module.h"
 
 #include "platform/graphics/Graphics.h"
+#include "platform/ui/Accessible.h"
 #include "platform/ui/BevelButton.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Keyboard.h"
@@ -45,8 +46,29 @@ C4Window::C4Window()
                               .Height = 100});
     ON_EVENT(GameCanvas, MouseDown);
     ON_EVENT(GameCanvas, Paint);
+    describeBoard();
     AddMenuHandlers();
 }
+
+void C4Window::describeBoard()
+{
+    AccessibleDescription d;
+    d.role = AccessibleDescription::Role::Table;
+    d.name = [] { return QStringLiteral("Board"); };
+    d.description = [] { return QStringLiteral("Keys 1 to 7 drop a piece into a column."); };
+    d.rowCount = [] { return Rows; };
+    d.columnCount = [] { return Columns; };
+    d.cell = [](int row, int column) {
+        const int piece = c4Board[column][row];
+        return piece == User ? QStringLiteral("Black") : piece == Computer ? QStringLiteral("White") : QStringLiteral("Empty");
+    };
+    d.cellRect = [](int row, int column) {
+        return QRect(column * c4CellSize + c4Offset, row * c4CellSize + c4Offset, c4CellSize, c4CellSize);
+    };
+    Accessible::describe(*GameCanvas, std::move(d));
+}
+
+void C4Window::announceBoard() { Accessible::update(*GameCanvas); }
 
 void C4Window::AddMenuHandlers()
 {
@@ -57,6 +79,7 @@ void C4Window::Event_Open()
 {
     c4initModule();
     c4initGame();
+    announceBoard();
 }
 
 void C4Window::Event_Resized() { c4CalcCellSize(); }
@@ -74,6 +97,8 @@ bool C4Window::Event_KeyDown(const QString &key)
         c4initGame();
         handled = true;
     }
+    if (handled)
+        announceBoard();
     return handled;
 }
 
@@ -90,6 +115,7 @@ bool C4Window::GameCanvas_MouseDown(int x, int y)
     const int column = c4ColumnClick(x, y);
     if (column != Empty && c4GameInProgress)
         c4PlayPiece(column);
+    announceBoard();
     return true;
 }
 
@@ -115,9 +141,10 @@ void C4Window::GameCanvas_Paint(Graphics &g)
 
 void C4Window::Button_Action(int index)
 {
-    if (index == 0)
+    if (index == 0) {
         c4initGame();
-    else if (index == 1)
+        announceBoard();
+    } else if (index == 1)
         Close();
 }
 
@@ -126,6 +153,7 @@ bool C4Window::_EditUndo_Action()
     if (c4TurnCount < 1)
         return false;
     c4Undo();
+    announceBoard();
     return true;
 }
 

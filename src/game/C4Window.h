@@ -39,6 +39,9 @@ public:
 
 private:
     void AddMenuHandlers();
+    // The board reads as a table of its cells, each named by its piece; every move is told.
+    void describeBoard();
+    void announceBoard();
 };
 
 namespace Game {

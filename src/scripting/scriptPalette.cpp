@@ -14,6 +14,7 @@
 #include "platform/files/FolderWatcher.h"
 #include "platform/graphics/Picture.h"
 #include "platform/graphics/ThemeIcons.h"
+#include "platform/ui/Accessible.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BevelButton.h"
 #include "platform/ui/KeyMapping.h"
@@ -56,6 +57,7 @@ scriptPalette::scriptPalette()
     scriptLB = add<ListBox>({.Name = QStringLiteral("scriptLB"), .Left = 0, .Top = 0, .Width = 200, .Height = 280,
                              .LockLeft = true, .LockTop = true, .LockRight = true, .LockBottom = true});
     scriptLB->setHierarchical(true);
+    Accessible::describeAsList(*scriptLB);
     const struct { int index, left; const char *caption; bool enabled; } buttons[] = {
         {4, 2, "Run", false}, {0, 37, "New", true}, {1, 72, "Edit", false}, {2, 107, "Dup", false}, {3, 142, "Hide", false}};
     for (const auto &b : buttons) {
@@ -169,6 +171,7 @@ void scriptPalette::updateList()
             scriptLB->setListIndex(r);
     }
     watcher_->watch(watched);
+    Accessible::update(*scriptLB);
 }
 
 void scriptPalette::scriptLB_ExpandRow(int row)
@@ -180,6 +183,7 @@ void scriptPalette::scriptLB_ExpandRow(int row)
         if (item.Directory() || FileCheck::kindOf(item.NativePath()) == FileCheck::Kind::Regular)
             addItemRow(item);
     watcher_->watch(watcher_->watched() << folder.NativePath());
+    Accessible::update(*scriptLB);
 }
 
 void scriptPalette::scriptLB_Change()
@@ -310,6 +314,7 @@ void scriptPalette::doCommand(const QString &command)
             FolderItem moving = item;
             moving.MoveFileTo(ScriptFiles::freeItemIn(unused, item.Name()));
             scriptLB->RemoveRow(row);
+            Accessible::update(*scriptLB);
         }
     }
 }

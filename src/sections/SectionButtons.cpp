@@ -9,6 +9,8 @@
 
 #include "platform/core/Color.h"
 #include "platform/graphics/Graphics.h"
+#include "platform/ui/Accessible.h"
+#include "platform/ui/KeyMapping.h"
 #include "platform/ui/KeyNames.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/ListBox.h"
@@ -37,6 +39,10 @@ const ButtonSentences kButtonSentences[6] = {
 };
 
 const QString kDragSection = QStringLiteral("dragSection");
+
+// The commands the buttons run, as the Section Tools menu names them.
+const char *const kButtonNames[6] = {"Add Section", "Rename Section", "Duplicate Section",
+                                     "Merge Sections", "Rearrange Sections", "Remove Section"};
 
 std::shared_ptr<Picture> pictureOf(int index, bool disabled, bool pressed)
 {
@@ -68,6 +74,7 @@ void sectionIconDisable(docWindow &doc, int index, bool disable, bool force)
         return;
     button->disabled = disable;
     button->Refresh();
+    Accessible::update(*button);
 }
 
 void updateSectionIcons(docWindow &doc, bool force)
@@ -169,10 +176,34 @@ void WindowEvents::sectionCanvas_Open(docWindow &doc, int index)
         return;
     if (index == Duplicate || index == Delete)
         button->AcceptMacDataDrop(kDragSection);
+    // Tab reaches the buttons after the text area; Space or Return runs the button's command.
+    button->setTabStop(true);
+    button->setDrawsFocus(true);
+    Accessible::describe(*button, {.role = AccessibleDescription::Role::PushButton,
+                                   .name = [index] { return QString::fromLatin1(kButtonNames[index]); },
+                                   .description = [&doc, index] { return Sections::sectionButtonHelp(doc, index); },
+                                   .available = [button] { return !button->disabled; },
+                                   .press = [&doc, index, button] {
+                                       if (!button->disabled)
+                                           Sections::runSectionButton(doc, index);
+                                   }});
     if (index == Delete)
         Sections::updateSectionIcons(doc, true);
 }
 
+
+bool WindowEvents::sectionCanvas_KeyDown(docWindow &doc, int index, const QString &key)
+{
+    canvasIconClass *button = doc.sectionCanvas[index];
+    if (!button || !validButton(index) || key.size() != 1)
+        return false;
+    const char16_t code = key.at(0).unicode();
+    if (code != u' ' && code != KeyCode::Return && code != KeyCode::Enter)
+        return false;
+    if (!button->disabled)
+        Sections::runSectionButton(doc, index);
+    return true;
+}
 
 void WindowEvents::sectionCanvas_Paint(docWindow &doc, int index, Graphics &g)
 {

@@ -14,6 +14,7 @@
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Picture.h"
 #include "platform/system/Sound.h"
+#include "platform/ui/Accessible.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ListBox.h"
@@ -122,6 +123,9 @@ void changeCollapsedState(docWindow &doc)
 
 void WindowEvents::moveBar_Open(docWindow &doc)
 {
+    Accessible::describe(*doc.moveBar, {.role = AccessibleDescription::Role::Splitter,
+                                        .name = [] { return QStringLiteral("Divider"); },
+                                        .description = [] { return QString(); }});
     doc.oldColumn = doc.moveBar->Left();
     doc.oldX = doc.oldColumn;
 }

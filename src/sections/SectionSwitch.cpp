@@ -9,6 +9,7 @@
 #include "src/statistics/Statistics.h"
 
 #include "platform/text/SameStyledText.h"
+#include "platform/ui/Accessible.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/MouseCursor.h"
@@ -81,6 +82,7 @@ void showNoSection(docWindow &doc)
     text->setSelStart(0);
     text->setSelLength(0);
     text->setScrollPosition(0);
+    Accessible::setName(*text, QString());
 }
 
 void loadSection(docWindow &doc, int n)
@@ -116,6 +118,8 @@ void loadSection(docWindow &doc, int n)
     });
     text->changed = true;
     doc.oldCategory = n;
+    // A screen reader names the text area by the section it shows.
+    Accessible::setName(*text, doc.theText[n].name);
     text->SetFocus();
     doc.doingUndo = false;
     Editing::saveUndo(doc, runs);

@@ -197,6 +197,7 @@ public:
     void sectionCanvas_MouseDrag(docWindow &doc, int index, int x, int y) override;
     void sectionCanvas_MouseUp(docWindow &doc, int index, int x, int y) override;
     void sectionCanvas_DropObject(docWindow &doc, int index, DragItem &item, int action) override;
+    bool sectionCanvas_KeyDown(docWindow &doc, int index, const QString &key) override;
 
     void moveBar_Open(docWindow &doc) override;
     void moveBar_Paint(docWindow &doc, Graphics &g) override;

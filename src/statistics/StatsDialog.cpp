@@ -9,6 +9,7 @@
 
 #include "platform/core/NumberFormat.h"
 #include "platform/core/Strings.h"
+#include "platform/ui/Accessible.h"
 #include "platform/ui/BevelButton.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/ListBox.h"
@@ -74,6 +75,7 @@ StatsDialog::StatsDialog()
     statList->setColumnWidths(QStringLiteral("40%,12%,12%,12%,12%, 12%"));
     statList->setTextFont(QStringLiteral("SmallSystem"));
     statList->setTextSize(0);
+    Accessible::describeAsTable(*statList);
     ON_EVENT(statList, Open);
     ON_EVENT(statList, SortColumn);
     updateButton = add<BevelButton>({.Name = QStringLiteral("updateButton"), .Left = 7, .Top = 110, .Width = 85,
@@ -179,6 +181,7 @@ void StatsDialog::update()
         addRow(gStats[i]);
     boldSpecialItems();
     fitColumns();
+    Accessible::update(*statList);
 }
 
 void StatsDialog::boldSpecialItems()

@@ -18,6 +18,7 @@
 
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Picture.h"
+#include "platform/ui/Accessible.h"
 #include "platform/ui/BevelButton.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CheckBox.h"
@@ -81,6 +82,8 @@ styleDialog::styleDialog()
     styleListBox->setColumnWidths(QStringLiteral("30,75%,25"));
     styleListBox->setTextFont(QStringLiteral("Geneva"));
     styleListBox->setTextSize(10);
+    // Each row reads by its style's name.
+    Accessible::describeAsList(*styleListBox, 1);
     ON_EVENT(styleListBox, KeyDown);
     ON_EVENT(styleListBox, DoubleClick);
     ON_EVENT(styleListBox, Change);
@@ -124,6 +127,7 @@ void styleDialog::loadStyles()
         if (style.name.compare(doc->defaultStyle, Qt::CaseInsensitive) == 0)
             styleListBox->setCellUnderline(row, 1, true);
     }
+    Accessible::update(*styleListBox);
 }
 
 std::shared_ptr<MenuItem> styleDialog::commandMenu() const
@@ -387,6 +391,7 @@ void styleDialog::editItem()
     style.fkey = gStyle->fkey;
     styleListBox->setCell(row, 1, style.name);
     styleListBox->setCell(row, 2, keyText(style.fkey));
+    Accessible::update(*styleListBox);
     // The text in the style follows it, in every section, as one step that Undo takes back.
     if (restyle && doc == edited.get() && !Stylesheets::sameAttributes(old, style)) {
         const styleClass now = style;

@@ -18,6 +18,8 @@ public:
     // The selection background of the preferences style, with the caption.
     void drawSelected(Graphics &target);
 
+    bool TakesKeyboard() const override { return true; }
+    AccessibleDescription::Role accessibleRole() const override { return isOn ? AccessibleDescription::Role::ToggleButton : AccessibleDescription::Role::PushButton; }
     // Item events.
     void ItemEvent_Open() override;
     void ItemEvent_Close() override;

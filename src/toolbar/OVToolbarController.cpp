@@ -10,6 +10,7 @@
 
 #include "platform/carbon/Appearance.h"
 #include "platform/carbon/SystemColors.h"
+#include "platform/ui/Accessible.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/Window.h"
@@ -56,6 +57,9 @@ void OVToolbarController::MakeRect(Carbon::Rect &r, int left, int top, int width
 
 void OVToolbarController::Event_Open()
 {
+    Accessible::describe(*this, {.role = AccessibleDescription::Role::ToolBar,
+                                 .name = [] { return QStringLiteral("Toolbar"); },
+                                 .description = [] { return QString(); }});
     try {
         view = 0;
         showCM = true;

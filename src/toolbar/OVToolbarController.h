@@ -42,6 +42,17 @@ public:
     bool PrefsStyle = false;
     bool ComplexWIndow = false;
 
+    // The keyboard's road into the bar (Go to Toolbar): the first shown, enabled item that takes
+    // the keyboard gets it; false when none can (the bar hidden). The control that had it before
+    // gets it back on Escape.
+    bool TakeKeyboard();
+    // From the item with the keyboard to the one step items on (-1 the one before), round from
+    // the last to the first; a step of 0 goes to the first, a step past the count to the last.
+    void MoveKeyboard(OVToolbarItem &from, int step);
+    void GiveKeyboardBack();
+    // The items that can take the keyboard now, in bar order.
+    std::vector<OVToolbarItem *> keyboardStops() const;
+
     // Upper bound of ButtonArray: the endcap's element.
     int upperBound() const { return int(ButtonArray.size()) - 1; }
 
@@ -96,6 +107,9 @@ public:
 
 private:
     void recordOffsets();
+    // The control that had the keyboard before the bar took it; compared against the window's
+    // controls before it is used, never followed blindly.
+    Control *keyboardBefore_ = nullptr;
     // The controls of the window that have a position (timers have none).
     static bool isRectangleControl(const Control *c);
 };

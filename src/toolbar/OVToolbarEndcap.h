@@ -30,6 +30,10 @@ public:
     static QVariant entryTag(const OVToolbarItem *item);
     static bool tagNames(const QVariant &tag, const OVToolbarItem *item);
 
+    bool TakesKeyboard() const override { return true; }
+    AccessibleDescription::Role accessibleRole() const override { return AccessibleDescription::Role::MenuButton; }
+    QString accessibleName() const override { return QStringLiteral("More Toolbar Items"); }
+
     // Item events.
     void ItemEvent_Open() override;
     void ItemEvent_Close() override;

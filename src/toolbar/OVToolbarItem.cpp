@@ -108,6 +108,7 @@ void OVToolbarItem::Event_Open()
     isMDEnabled = false;
     OnCompositeWindow = false;
     ItemEvent_Open();
+    describeItem();
 }
 
 void OVToolbarItem::Event_Close()

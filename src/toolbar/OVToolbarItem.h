@@ -2,6 +2,7 @@
 
 #include "platform/carbon/CarbonTypes.h"
 #include "platform/core/Color.h"
+#include "platform/ui/Accessible.h"
 #include "platform/ui/Canvas.h"
 
 #include <QString>
@@ -69,6 +70,25 @@ public:
     bool PSSelected = false;
     // The rectangle record of the item's background (MakeRect's), in window coordinates.
     Carbon::Rect rect;
+
+    // Set for an item that stays on while its state holds (Bold while the selected text is bold):
+    // the item then reads as a toggle button, pressed while on.
+    std::function<bool()> isOn;
+
+    // The keyboard: an item that takes it (a button, a menu button, the overflow's arrow; no
+    // separator or space) is reached from the bar's first item (OVToolbarController::
+    // TakeKeyboard); the arrows go on to the others, Space or Return presses, Escape gives the
+    // keyboard back.
+    virtual bool TakesKeyboard() const { return false; }
+    // A click on the item: a push button's Action, a menu button's menu.
+    void press();
+    bool Event_KeyDown(const QString &key) override;
+    // What assistive technology reads the item as.
+    virtual AccessibleDescription::Role accessibleRole() const { return AccessibleDescription::Role::Separator; }
+    // The name it reads: the caption.
+    virtual QString accessibleName() const { return caption; }
+    // Tells assistive technology of a change of the item's state (on, available, caption).
+    void announceState();
 
     // The item's width in the current view (0 when the item class does not answer).
     virtual int GetSWidth();
@@ -190,6 +210,8 @@ protected:
     static void shadeDisabled(Picture &picture, int depth);
 
 private:
+    void describeItem();
+
     bool contextualPress_ = false;
     void showIcons(const std::shared_ptr<Picture> &face, const std::shared_ptr<Picture> &mask,
                    const std::shared_ptr<Picture> &pressed);

@@ -27,6 +27,8 @@ public:
     void SendChange(const QString &text, int index);
     void drawSelected(Graphics &target);
 
+    bool TakesKeyboard() const override { return true; }
+    AccessibleDescription::Role accessibleRole() const override { return AccessibleDescription::Role::MenuButton; }
     // Item events.
     void ItemEvent_Open() override;
     void ItemEvent_Close() override;
