@@ -13,6 +13,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
+#include <QSet>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -526,4 +527,38 @@ TEST_F(EpubExportTest, TheCoverIsAPngOrJpegPicture)
     EXPECT_TRUE(opf.contains("href=\"cover.jpg\" media-type=\"image/jpeg\" properties=\"cover-image\"")) << opf.toStdString();
     const Peer check = epubcheck(path("jpeg.epub"));
     EXPECT_TRUE(check.output.contains(QStringLiteral("No errors or warnings detected"))) << check.output.toStdString();
+}
+
+// The stylesheet holds one class per look in use beside the body's (font, size and colour; bold
+// and italic are tags), not one per run; the body names no font, so that e-readers use the
+// reader's, and a run in the application's default font takes none either.
+TEST_F(EpubExportTest, TheStylesheetHasFewClassesAndTheBodyNoFont)
+{
+    docWindow *w = newDocument({QStringLiteral("Varied"), QStringLiteral("Default")});
+    w->theStylesheet[1].textFont = QStringLiteral("Monaco");
+    w->defaultStyle = w->theStylesheet[1].name;
+    // 120 runs in six shapes, bold and italic in turn across them.
+    StyledText varied;
+    QSet<QString> shapes;
+    for (int i = 0; i < 120; ++i) {
+        StyleRun r = run(QStringLiteral("word%1 ").arg(i), i % 2 ? QStringLiteral("Times") : QStringLiteral("Geneva"), 10 + i % 3,
+                         i % 5 == 0, Color(i % 2 ? 200 : 0, 0, 0));
+        r.Italic = i % 7 == 0;
+        varied.AppendStyleRun(r);
+        shapes.insert(QStringLiteral("%1/%2/%3").arg(r.Font).arg(r.Size).arg(r.TextColor.Red));
+    }
+    ASSERT_EQ(shapes.size(), 6);
+    setSection(w, 1, varied);
+    setSection(w, 2, styled({run(QStringLiteral("monaco words"), QStringLiteral("Monaco"))}));
+    w->topicsList->setListIndex(0);
+    const QString file = path("classes.epub");
+    exportThrough(Interchange::menuExportEPUB, *w, {"Varied", "Default"}, file);
+    const QString css = QString::fromUtf8(member(file, "OEBPS/style.css"));
+    static const QRegularExpression rule(QStringLiteral("^\\.look\\d+ \\{"), QRegularExpression::MultilineOption);
+    EXPECT_EQ(css.count(rule), shapes.size()) << css.toStdString();
+    const QString body = css.section(u'\n', 0, 0);
+    EXPECT_TRUE(body.startsWith("body {")) << body.toStdString();
+    EXPECT_FALSE(body.contains("font-family")) << body.toStdString();
+    EXPECT_FALSE(css.contains("Monaco")) << css.toStdString();
+    EXPECT_EQ(xhtml(file, 2).count("<span"), 0) << xhtml(file, 2).toStdString();
 }
