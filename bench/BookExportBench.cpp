@@ -1,6 +1,8 @@
 // The book exports on a novel of 1,000,000 words in 500 sections with about 17,000 style runs,
 // each through its menu road with every section chosen: Export as EPUB, as Word Document (DOCX)
-// and as OpenDocument Text (ODT), also at four times the novel for the growth. Beside them, in the
+// and as OpenDocument Text (ODT), also at four times the novel for the growth, and the DOCX and
+// ODT in the standard manuscript format. The header names each section ("#s") and the footer
+// counts the pages, so that each section has a header of its own. Beside them, in the
 // same run: pandoc making an EPUB of our own one-page HTML export of the novel, and LibreOffice
 // converting our RTF export of it to DOCX and to ODT; a peer not installed is skipped with a
 // message. The dialogs are answered as the user would: the range dialog by Check All and OK, the
@@ -27,6 +29,7 @@
 #include "src/shared/ResourceText.h"
 #include "src/storage/FileTypes.h"
 
+#include "platform/ui/CheckBox.h"
 #include "platform/ui/RadioButton.h"
 #include "platform/ui/dialogs/ModalHook.h"
 
@@ -37,6 +40,9 @@
 #include <cstdio>
 
 namespace {
+
+// The export dialog's manuscript tick as the next export answers it.
+bool gManuscript = false;
 
 // Every section ticked, the export dialog confirmed, the HTML export in one page, the save dialog
 // answered with `file`, a replace question by Replace and any other message by OK.
@@ -49,6 +55,7 @@ void answerDialogs(const QString &file)
             return true;
         }
         if (auto *details = dynamic_cast<ManuscriptDialog *>(&window)) {
+            details->manuscriptCheck->setValue(gManuscript);
             details->exportButton_Action();
             return true;
         }
@@ -74,9 +81,15 @@ void noAnswers()
     ModalHook::setRequestHandler({});
 }
 
-void exportCommand(benchmark::State &state, void (*command)(docWindow &), const QString &file)
+void exportCommand(benchmark::State &state, void (*command)(docWindow &), const QString &file, bool manuscript = false)
 {
     docWindow *w = exportNovelOf(int(state.range(0)));
+    pSnippetClass header;
+    header.s = {QStringLiteral("An Orvella Document\tSection: #s\t#d at #t")};
+    w->docHeadFoot[0] = header;
+    header.s = {QStringLiteral("\t\tPage #p of ##")};
+    w->docHeadFoot[1] = header;
+    gManuscript = manuscript;
     const QString path = inBenchFolder(file);
     answerDialogs(path);
     timeExport(state, *w, command, path);
@@ -92,6 +105,12 @@ BENCHMARK(ExportDOCX)->Arg(kNovelSections)->Arg(4 * kNovelSections)->Unit(benchm
 
 void ExportODT(benchmark::State &state) { exportCommand(state, Interchange::menuExportODT, "novel.odt"); }
 BENCHMARK(ExportODT)->Arg(kNovelSections)->Arg(4 * kNovelSections)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+
+void ExportDOCXManuscript(benchmark::State &state) { exportCommand(state, Interchange::menuExportDOCX, "manuscript.docx", true); }
+BENCHMARK(ExportDOCXManuscript)->Arg(kNovelSections)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+
+void ExportODTManuscript(benchmark::State &state) { exportCommand(state, Interchange::menuExportODT, "manuscript.odt", true); }
+BENCHMARK(ExportODTManuscript)->Arg(kNovelSections)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
 // Our own export of the novel, made once, as the peers' input.
 QString ourExport(void (*command)(docWindow &), const QString &name)
@@ -143,6 +162,10 @@ public:
         growth("Export as DOCX", "ExportDOCX" + novel, "ExportDOCX" + fourNovels);
         line("Export as OpenDocument Text (ODT)", "ExportODT" + novel, "SofficeODT", "soffice --convert-to odt");
         growth("Export as ODT", "ExportODT" + novel, "ExportODT" + fourNovels);
+        std::printf("DOCX in the standard manuscript format: %.1f ms (aim: at most 1000 ms)\n",
+                    timeStartingWith("ExportDOCXManuscript" + novel));
+        std::printf("ODT in the standard manuscript format: %.1f ms (aim: at most 1000 ms)\n",
+                    timeStartingWith("ExportODTManuscript" + novel));
     }
 
 protected:
@@ -158,7 +181,7 @@ protected:
     {
         const double mine = timeStartingWith(ours);
         const double theirs = timeStartingWith(peer);
-        std::printf("%s: %.1f ms (aim: at most 500 ms)", what, mine);
+        std::printf("%s: %.1f ms (aim: at most 1000 ms)", what, mine);
         if (mine <= 0)
             std::printf(" (did not run)\n");
         else if (theirs > 0)

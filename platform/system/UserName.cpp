@@ -13,12 +13,29 @@ QString UserName()
     return name;
 }
 
+namespace {
+
+QString accountComment(QString *login = nullptr)
+{
+    const passwd *account = ::getpwuid(::getuid());
+    if (!account)
+        return {};
+    if (login && account->pw_name)
+        *login = QString::fromLocal8Bit(account->pw_name);
+    return account->pw_gecos ? QString::fromLocal8Bit(account->pw_gecos).section(u',', 0, 0).trimmed() : QString();
+}
+
+} // namespace
+
 QString UserFullName()
 {
-    if (const passwd *account = ::getpwuid(::getuid()); account && account->pw_gecos) {
-        const QString full = QString::fromLocal8Bit(account->pw_gecos).section(u',', 0, 0).trimmed();
-        if (!full.isEmpty())
-            return full;
-    }
-    return UserName();
+    const QString full = accountComment();
+    return full.isEmpty() ? UserName() : full;
+}
+
+QString AccountFullName()
+{
+    QString login;
+    const QString full = accountComment(&login);
+    return full.compare(login, Qt::CaseInsensitive) == 0 ? QString() : full;
 }

@@ -90,7 +90,13 @@ public:
     HeadFootPair docHeadFoot;             // 0 header, 1 footer; always exactly two slots
     QString exportKind;                   // "TEXT", "RTF", "COMBINE", "HTML" or "PRINT"
     QString theSectionRange;
-    QString exportAuthor;                 // the author the EPUB, DOCX and ODT exports name; empty: not yet asked
+    // The book's details the EPUB, DOCX and ODT exports write, asked at the first and kept. An empty
+    // title: not yet asked (the author then starts as the account's full name).
+    QString exportTitle;
+    QString exportAuthor;
+    QString exportLanguage;               // a BCP 47 tag ("en-GB")
+    QString exportCover;                  // the EPUB's cover picture, a PNG or JPEG file's path; empty: none
+    QString exportContact;                // the manuscript's contact block, lines by LF
     QString exportIdentifier;             // the publication's stable identifier ("urn:uuid:..."); empty: none yet
     bool pressed = false;
     bool dragging = false;

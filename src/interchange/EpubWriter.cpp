@@ -21,12 +21,12 @@ QString contentName(size_t section)
     return QStringLiteral("section-%1.xhtml").arg(section + 1, 4, 10, QLatin1Char('0'));
 }
 
-// A section's name as its heading and in the navigation; a blank name still gives the readers a
-// label.
+// A section's name in the navigation: as its heading, without a file's extension; a blank name
+// still gives the readers a label.
 QString label(const Book &book, size_t section)
 {
-    const QString name = book.sections[section].name.trimmed();
-    return name.isEmpty() ? QStringLiteral("Section %1").arg(section + 1) : book.sections[section].name;
+    const QString name = headingOfName(book.sections[section].name).trimmed();
+    return name.isEmpty() ? QStringLiteral("Section %1").arg(section + 1) : name;
 }
 
 // A CSS string holding the text.
@@ -43,8 +43,9 @@ QString cssString(const QString &text)
     return out + u'"';
 }
 
-// The class names of the stylesheet: each look whose font, size or colour differs from the body's
-// has one, named after its style in the document's stylesheet when it is one.
+// The class names of the stylesheet: one per shape (font, size, colour) that differs from the
+// body's, bold and italic being tags of their own; named after its style in the document's
+// stylesheet when a look of that style has it first.
 class LookClasses {
 public:
     explicit LookClasses(const Book &book) : book_(book) {}
@@ -58,12 +59,19 @@ public:
         const Look &l = book_.looks()[look];
         QString name;
         if (!sameShape(l, book_.body)) {
-            const int style = book_.styleOfLook(look);
-            name = style >= 0 ? styleClass(style) : QStringLiteral("look%1").arg(look);
-            // Two looks of one style name (a bold run of the style, say) share one class.
-            if (!rules_.contains(name)) {
-                rules_.insert(name, rule(l));
-                order_.append(name);
+            const Look shape{l.font, l.size, false, false, false, l.colour};
+            const auto known = byShape_.constFind(shape);
+            if (known != byShape_.constEnd()) {
+                name = *known;
+            } else {
+                const int style = book_.styleOfLook(look);
+                name = style >= 0 ? styleClass(style) : QStringLiteral("look%1").arg(order_.size() + 1);
+                // Two shapes of one style's name (a run of the style in another colour) share it.
+                if (!rules_.contains(name)) {
+                    rules_.insert(name, rule(l));
+                    order_.append(name);
+                }
+                byShape_.insert(shape, name);
             }
         }
         return *names_.insert(look, name);
@@ -80,7 +88,12 @@ public:
             "p { margin: 0; text-indent: 0; }\n"
             "p.center { text-align: center; }\n"
             "p.page-break { page-break-before: always; break-before: page; }\n"
-            ".u { text-decoration: underline; }\n");
+            ".u { text-decoration: underline; }\n"
+            ".cover { text-align: center; margin: 0; padding: 0; }\n"
+            ".cover img { max-width: 100%; max-height: 100%; }\n"
+            ".titlepage { text-align: center; margin-top: 30%; }\n"
+            ".titlepage .title { font-size: 2em; margin: 0 0 1em; }\n"
+            ".titlepage .author { font-size: 1.2em; }\n");
         for (const QString &name : order_)
             out += u'.' + name + QStringLiteral(" { ") + rules_.value(name) + QStringLiteral("}\n");
         return out;
@@ -123,6 +136,7 @@ private:
 
     const Book &book_;
     QHash<int, QString> names_;
+    QHash<Look, QString> byShape_;
     QHash<QString, QString> rules_;
     QStringList order_;
 };
@@ -183,8 +197,9 @@ QByteArray contentDocument(const Book &book, size_t index, LookClasses &classes,
     XmlNode body;
     XmlBuilder x = page(book, label(book, index), body, false);
     XmlNode sectionNode = x.element(body, "section", {{"id", QStringLiteral("s%1").arg(index + 1)}});
-    x.textElement(sectionNode, "h1", label(book, index));
     const Section &section = book.sections[index];
+    if (!section.heading.isEmpty())
+        x.textElement(sectionNode, "h1", section.heading);
     for (const Paragraph &paragraph : section.paragraphs) {
         XmlNode p = x.element(sectionNode, "p");
         if (paragraph.centred || paragraph.pageBreakBefore) {
@@ -223,6 +238,33 @@ QByteArray contentDocument(const Book &book, size_t index, LookClasses &classes,
             }
         }
     }
+    return x.bytes();
+}
+
+QString coverFile(const Book &book)
+{
+    return book.coverType == QLatin1String("image/png") ? QStringLiteral("cover.png") : QStringLiteral("cover.jpg");
+}
+
+// The cover page: the picture over the whole page.
+QByteArray coverPage(const Book &book)
+{
+    XmlNode body;
+    XmlBuilder x = page(book, book.title, body, true);
+    XmlNode section = x.element(body, "section", {{"epub:type", QStringLiteral("cover")}, {"class", QStringLiteral("cover")}});
+    x.element(section, "img", {{"src", coverFile(book)}, {"alt", book.title}});
+    return x.bytes();
+}
+
+// The title page: the title, and the author under it.
+QByteArray titlePage(const Book &book)
+{
+    XmlNode body;
+    XmlBuilder x = page(book, book.title, body, true);
+    XmlNode section = x.element(body, "section", {{"epub:type", QStringLiteral("titlepage")}, {"class", QStringLiteral("titlepage")}});
+    x.textElement(section, "h1", book.title, {{"class", QStringLiteral("title")}});
+    if (!book.author.isEmpty())
+        x.textElement(section, "p", book.author, {{"class", QStringLiteral("author")}});
     return x.bytes();
 }
 
@@ -275,7 +317,17 @@ QByteArray packageDocument(const Book &book, const QStringList &files)
         x.textElement(metadata, "dc:creator", book.author);
     x.textElement(metadata, "dc:language", book.language);
     x.textElement(metadata, "meta", utcStamp(book.modified), {{"property", QStringLiteral("dcterms:modified")}});
+    if (!book.cover.isEmpty())
+        x.element(metadata, "meta", {{"name", QStringLiteral("cover")}, {"content", QStringLiteral("cover-image")}});
     XmlNode manifest = x.element(x.root(), "manifest");
+    if (!book.cover.isEmpty()) {
+        x.element(manifest, "item", {{"id", QStringLiteral("cover-image")}, {"href", coverFile(book)},
+                                     {"media-type", book.coverType}, {"properties", QStringLiteral("cover-image")}});
+        x.element(manifest, "item", {{"id", QStringLiteral("cover")}, {"href", QStringLiteral("cover.xhtml")},
+                                     {"media-type", kXhtmlType}});
+    }
+    x.element(manifest, "item", {{"id", QStringLiteral("titlepage")}, {"href", QStringLiteral("titlepage.xhtml")},
+                                 {"media-type", kXhtmlType}});
     x.element(manifest, "item", {{"id", QStringLiteral("nav")}, {"href", QStringLiteral("nav.xhtml")},
                                  {"media-type", kXhtmlType}, {"properties", QStringLiteral("nav")}});
     x.element(manifest, "item", {{"id", QStringLiteral("ncx")}, {"href", QStringLiteral("toc.ncx")},
@@ -285,6 +337,9 @@ QByteArray packageDocument(const Book &book, const QStringList &files)
     for (qsizetype i = 0; i < files.size(); ++i)
         x.element(manifest, "item", {{"id", QStringLiteral("s%1").arg(i + 1)}, {"href", files[i]}, {"media-type", kXhtmlType}});
     XmlNode spine = x.element(x.root(), "spine", {{"toc", QStringLiteral("ncx")}});
+    if (!book.cover.isEmpty())
+        x.element(spine, "itemref", {{"idref", QStringLiteral("cover")}});
+    x.element(spine, "itemref", {{"idref", QStringLiteral("titlepage")}});
     for (qsizetype i = 0; i < files.size(); ++i)
         x.element(spine, "itemref", {{"idref", QStringLiteral("s%1").arg(i + 1)}});
     return x.bytes();
@@ -315,6 +370,11 @@ QByteArray write(const Book &book, QString &error)
     zip.add(QStringLiteral("OEBPS/content.opf"), packageDocument(book, files));
     zip.add(QStringLiteral("OEBPS/nav.xhtml"), navigation(book, files));
     zip.add(QStringLiteral("OEBPS/toc.ncx"), ncx(book, files));
+    if (!book.cover.isEmpty()) {
+        zip.add(QStringLiteral("OEBPS/") + coverFile(book), book.cover, ZipPackage::Method::Stored);
+        zip.add(QStringLiteral("OEBPS/cover.xhtml"), coverPage(book));
+    }
+    zip.add(QStringLiteral("OEBPS/titlepage.xhtml"), titlePage(book));
     LookClasses classes(book);
     BookmarkIds bookmarks;
     for (size_t i = 0; i < book.sections.size(); ++i)

@@ -14,12 +14,18 @@
 #include "src/interchange/OdtWriter.h"
 #include "src/interchange/OutputCodes.h"
 #include "src/interchange/SectionOutput.h"
+#include "src/document/records/PrintGlobals.h"
+#include "src/shared/PreferenceValues.h"
+#include "src/shared/TextHelpers.h"
 #include "src/shared/DialogHandOver.h"
 #include "src/shared/GlobalsModule.h"
 #include "src/shared/progressWindow.h"
 
 #include "platform/files/AtomicSave.h"
+#include "platform/core/Strings.h"
 #include "platform/files/FolderItem.h"
+#include "platform/graphics/FontTable.h"
+#include "platform/print/PrinterSetup.h"
 #include "platform/system/UserName.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/dialogs/FileDialogs.h"
@@ -64,30 +70,76 @@ Manuscript::PageText pageText(const std::optional<pSnippetClass> &record)
              r.fontUnderline.value(0), r.fontColor.value(0)}};
 }
 
+// The date format code of the preferences' field (1 the date, 3 the time), as printing reads it.
+int dateFormat(int field)
+{
+    return int(Val(NthField(gDefaultDateFormats, QStringLiteral(","), field)));
+}
+
+// The page: its size from Page Setup, else the locale's paper; the document's print margins.
+Manuscript::Paper paperOf(const docWindow &doc)
+{
+    Manuscript::Paper paper = Manuscript::localePaper();
+    if (!gPrinterSettings.isEmpty()) {
+        PrinterSetup setup;
+        setup.setSetupString(gPrinterSettings);
+        paper.width = setup.Width();
+        paper.height = setup.Height();
+    }
+    const docPrintingClass print = doc.docPrint ? *doc.docPrint : PrintGlobals::docPrintFromPrintSettings();
+    // A margin too small to hold a header, or so large that no text fits, keeps the inch.
+    const auto margin = [](int points, double side) { return points >= 18 && points * 3 < side ? double(points) : 72.0; };
+    paper.left = margin(print.leftMargin, paper.width);
+    paper.right = margin(print.rightMargin, paper.width);
+    paper.top = margin(print.topMargin, paper.height);
+    paper.bottom = margin(print.bottomMargin, paper.height);
+    return paper;
+}
+
 // The chosen sections, in the list's order, each with its inserts expanded and its raw-HTML
 // codes removed (nothing else can read them), and the document's details; none when the window
 // closed meanwhile.
-std::optional<Book> bookOf(docWindow &doc, const ManuscriptDialog::Answer &answer)
+std::optional<Book> bookOf(docWindow &doc, const ManuscriptDialog::Answer &answer, const QString &coverType,
+                           const QByteArray &cover)
 {
     const Interchange::SectionSnapshot sections(doc);
     const EditField &buffer = *doc.hiddenEdit4;
     Book book;
-    book.title = ExportNames::documentBaseName(doc.Title()).trimmed();
+    book.defaultFonts = {QStringLiteral("Monaco"), FontTable::family(QStringLiteral("Monaco"))};
+    book.title = answer.title.isEmpty() ? ExportNames::documentBaseName(doc.Title()).trimmed() : answer.title;
     if (book.title.isEmpty())
         book.title = QStringLiteral("Untitled");
     book.title = Manuscript::xmlSafe(book.title);
     book.author = Manuscript::xmlSafe(answer.author);
-    book.language = Manuscript::systemLanguage();
+    book.language = answer.language;
     book.identifier = doc.exportIdentifier;
     book.modified = QDateTime::currentDateTimeUtc();
+    book.date = returnDateOrTime(dateFormat(1));
+    book.time = returnDateOrTime(dateFormat(3));
     book.newPagePerSection = answer.newPagePerSection;
+    book.sectionHeadings = answer.sectionHeadings;
+    book.standardManuscript = answer.standardManuscript;
+    book.manuscriptFont = answer.manuscriptFont;
+    book.contact = Manuscript::xmlSafe(answer.contact);
+    book.cover = cover;
+    book.coverType = coverType;
+    book.paper = paperOf(doc);
     for (int i = 1; i < doc.theStylesheet.size(); ++i)
-        book.styles.push_back({Manuscript::xmlSafe(doc.theStylesheet[i].name), styleLook(doc.theStylesheet[i])});
+        book.styles.push_back({Manuscript::xmlSafe(doc.theStylesheet[i].name), book.ownLook(styleLook(doc.theStylesheet[i]))});
     const int defaultStyle = Editing::returnStyleIndex(doc, doc.defaultStyle);
-    book.body = defaultStyle >= 1 ? styleLook(doc.theStylesheet[defaultStyle])
-                                  : Manuscript::Look{buffer.TextFont(), buffer.TextSize(), false, false, false, Color()};
+    book.body = book.ownLook(defaultStyle >= 1 ? styleLook(doc.theStylesheet[defaultStyle])
+                                               : Manuscript::Look{buffer.TextFont(), buffer.TextSize(), false, false, false, Color()});
     book.header = pageText(doc.docHeadFoot[0]);
     book.footer = pageText(doc.docHeadFoot[1]);
+    book.header.look = book.ownLook(book.header.look);
+    book.footer.look = book.ownLook(book.footer.look);
+    if (book.standardManuscript) {
+        // The running header agents ask for, against the right margin: "Surname / TITLE / 2".
+        QString running = Manuscript::surnameOf(book.author);
+        running += (running.isEmpty() ? QString() : QStringLiteral(" / ")) + book.title.toUpper() + QStringLiteral(" / #p");
+        book.header = {QString(QChar(9)) + QChar(9) + running, {}};
+        book.footer = {};
+    }
     for (const QString &name : gSectionRange.split(QChar(9))) {
         const int index = sections.firstOfName(name);
         if (index < 1)
@@ -122,19 +174,50 @@ void exportAs(docWindow &doc, const Format &format)
     if (gSectionRange.isEmpty() || !alive.isOpen())
         return;
 
+    // The details start from those kept in the document; before the first export from the
+    // document's name, the account's full name and the locale's language.
     ManuscriptDialog::Answer answer;
-    answer.author = doc.exportAuthor.isEmpty() ? UserFullName() : doc.exportAuthor;
+    const bool asked = !doc.exportTitle.isEmpty();
+    answer.title = asked ? doc.exportTitle : ExportNames::documentBaseName(doc.Title()).trimmed();
+    answer.author = asked || !doc.exportAuthor.isEmpty() ? doc.exportAuthor : AccountFullName();
+    answer.language = doc.exportLanguage.isEmpty() ? Manuscript::systemLanguage() : doc.exportLanguage;
+    answer.cover = doc.exportCover;
+    answer.contact = doc.exportContact;
     ManuscriptDialog &dialog = ManuscriptDialog::get();
     dialog.setUp(QString::fromLatin1(format.title), format.manuscript, answer);
     dialog.ShowModal();
     if (!answer.confirmed || !alive.isOpen())
         return;
-    // Kept in the document: the next export names the same author and the same publication.
-    if (answer.author != doc.exportAuthor || doc.exportIdentifier.isEmpty()) {
-        doc.exportAuthor = answer.author;
+    if (answer.title.isEmpty())
+        answer.title = ExportNames::documentBaseName(doc.Title()).trimmed();
+    // Kept in the document: the next export names the same book and the same publication.
+    const std::pair<QString *, const QString *> kept[] = {{&doc.exportTitle, &answer.title},
+                                                           {&doc.exportAuthor, &answer.author},
+                                                           {&doc.exportLanguage, &answer.language},
+                                                           {&doc.exportCover, &answer.cover},
+                                                           {&doc.exportContact, &answer.contact}};
+    bool changed = doc.exportIdentifier.isEmpty();
+    for (const auto &[field, value] : kept)
+        if (*field != *value) {
+            *field = *value;
+            changed = true;
+        }
+    if (changed) {
         if (doc.exportIdentifier.isEmpty())
             doc.exportIdentifier = QStringLiteral("urn:uuid:") + QUuid::createUuid().toString(QUuid::WithoutBraces);
         doc.textHasChanged(true);
+    }
+    // The cover is read before anything is asked further: a picture gone or changed stops here.
+    QString coverType;
+    QByteArray cover;
+    if (!format.manuscript && !answer.cover.isEmpty()) {
+        QString error;
+        cover = Manuscript::readCover(answer.cover, error, &coverType);
+        if (cover.isEmpty()) {
+            Beep();
+            MsgBox(error);
+            return;
+        }
     }
 
     const QString fileType = QString::fromLatin1(format.fileType);
@@ -149,7 +232,7 @@ void exportAs(docWindow &doc, const Format &format)
     progressWindow &progress = progressWindow::get();
     progress.startProgress(QStringLiteral("Saving file \"") + file.Name() + QStringLiteral("\"..."), QString(), 0);
     progress.setBlocksOtherWindows(true);
-    const std::optional<Book> book = alive.isOpen() ? bookOf(doc, answer) : std::nullopt;
+    const std::optional<Book> book = alive.isOpen() ? bookOf(doc, answer, coverType, cover) : std::nullopt;
     QString error;
     const QByteArray bytes = book ? format.write(*book, error) : QByteArray();
     if (book && error.isEmpty())

@@ -30,6 +30,13 @@ void XmlStream::textElement(const char *name, const QString &text, Attributes at
     end();
 }
 
+QByteArray XmlStream::piece(const std::function<void(XmlStream &)> &write)
+{
+    XmlStream x;
+    write(x);
+    return x.take();
+}
+
 void XmlStream::inParallel(int count, const std::function<void(XmlStream &, int)> &write)
 {
     // A few threads are enough: each item is written in a fraction of a millisecond, and the

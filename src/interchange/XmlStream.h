@@ -33,6 +33,11 @@ public:
     // thread changes meanwhile.
     void inParallel(int count, const std::function<void(XmlStream &, int)> &write);
 
+    // Markup that piece made, as the open element's content.
+    void raw(const QByteArray &markup) { writer_.append(markup); }
+    // Elements written by write, without the declaration: markup to put into parts with raw.
+    static QByteArray piece(const std::function<void(XmlStream &)> &write);
+
     // The whole part, the root and every open element closed; the stream is then spent.
     QByteArray take() { return writer_.take(); }
 

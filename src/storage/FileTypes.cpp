@@ -29,12 +29,13 @@ constexpr Row kRows[] = {
 };
 constexpr int kRowCount = int(std::size(kRows));
 
-// Kinds only ever written, by the book exports: registered like the rows, but no open dialog
-// offers them.
+// Kinds the book exports write, and the cover pictures they read: registered like the rows, but
+// the document open dialog offers none of them.
 constexpr Row kWrittenOnly[] = {
     {"exportEPUB", "epub", "EPUB", "OVRT", "EPUB e-book"},
     {"exportDOCX", "docx", "WXBN", "MSWD", "Word document"},
     {"exportODT", "odt", "ODT ", "OVRT", "OpenDocument text"},
+    {"coverPicture", "png;jpg;jpeg", "PNGf", "", "PNG or JPEG pictures"},
 };
 
 std::array<FileType, kRowCount> &table()

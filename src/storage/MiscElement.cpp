@@ -84,10 +84,13 @@ void ovFileFormatXMLSuper::saveMiscElement(XmlNode element, bool withToolbar)
                              .join(kTab));
     element.SetAttribute(QStringLiteral("savesectionrange"), fileModule::returnSectionRange());
     // Readers that do not know these attributes pass over them.
-    if (!doc->exportAuthor.isEmpty())
-        element.SetAttribute(QStringLiteral("exportauthor"), doc->exportAuthor);
-    if (!doc->exportIdentifier.isEmpty())
-        element.SetAttribute(QStringLiteral("exportidentifier"), doc->exportIdentifier);
+    const std::pair<const char *, const QString *> details[] = {
+        {"exporttitle", &doc->exportTitle},     {"exportauthor", &doc->exportAuthor},
+        {"exportlanguage", &doc->exportLanguage}, {"exportcover", &doc->exportCover},
+        {"exportcontact", &doc->exportContact}, {"exportidentifier", &doc->exportIdentifier}};
+    for (const auto &[name, value] : details)
+        if (!value->isEmpty())
+            element.SetAttribute(QString::fromLatin1(name), *value);
 }
 
 void ovFileFormatXMLSuper::readMiscElement(const NodeList &nodes, bool withToolbar)
@@ -149,7 +152,11 @@ void ovFileFormatXMLSuper::readMiscElement(const NodeList &nodes, bool withToolb
         const QString range = node.GetAttribute(QStringLiteral("savesectionrange"));
         if (!range.isEmpty())
             doc->theSectionRange = range;
+        doc->exportTitle = node.GetAttribute(QStringLiteral("exporttitle"));
         doc->exportAuthor = node.GetAttribute(QStringLiteral("exportauthor"));
+        doc->exportLanguage = node.GetAttribute(QStringLiteral("exportlanguage"));
+        doc->exportCover = node.GetAttribute(QStringLiteral("exportcover"));
+        doc->exportContact = node.GetAttribute(QStringLiteral("exportcontact"));
         doc->exportIdentifier = node.GetAttribute(QStringLiteral("exportidentifier"));
     }
 }

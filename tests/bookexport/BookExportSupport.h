@@ -37,6 +37,10 @@ protected:
     {
         auto process = std::make_unique<QProcess>();
         process->setProcessChannelMode(QProcess::MergedChannels);
+        // The peers draw with the machine's fonts, not the few the tests measure with.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("FONTCONFIG_FILE"));
+        process->setProcessEnvironment(environment);
         if (!folder.isEmpty())
             process->setWorkingDirectory(folder);
         process->start(program, arguments);

@@ -7,10 +7,18 @@
 #include "platform/files/ReplacingFile.h"
 #include "src/interchange/ZipPackage.h"
 #include "platform/system/UserName.h"
+#include "src/interchange/Manuscript.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QImage>
+#include <QSet>
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include "platform/ui/PushButton.h"
 
 #include <vector>
 
@@ -158,6 +166,8 @@ TEST_F(EpubExportTest, EpubcheckPassesAndPandocReadsEveryWord)
         EXPECT_TRUE(check.output.contains(QStringLiteral("No errors or warnings detected"))) << check.output.toStdString();
         if (readers[i].plain.empty())
             continue;
+        // pandoc takes the title page's title and author as the book's, not as its text.
+        const QStringList &expected = c.words;
         QStringList read;
         for (auto &[textFile, reader] : readers[i].plain) {
             const Peer plain = finished(*reader);
@@ -166,8 +176,8 @@ TEST_F(EpubExportTest, EpubcheckPassesAndPandocReadsEveryWord)
             ASSERT_TRUE(text.open(QIODevice::ReadOnly));
             read += words(QString::fromUtf8(text.readAll()));
         }
-        EXPECT_EQ(read.size(), c.words.size());
-        EXPECT_TRUE(read == c.words) << read.mid(0, 40).join(u' ').toStdString();
+        EXPECT_EQ(read.size(), expected.size());
+        EXPECT_TRUE(read == expected) << read.mid(0, 40).join(u' ').toStdString();
     }
 }
 
@@ -207,14 +217,14 @@ TEST_F(EpubExportTest, TheBookCarriesItsRunsCodesAndDetails)
         {first, "<h1>Tags &amp; &lt;Signs&gt;</h1>"},
         {first, "<strong>Café naïve </strong>"},
         {first, "<em>résumé 日本語の文章 </em>"},
-        {first, "<span class=\"look2 u\">emoji 🎉😀 </span>"},
+        {first, "<span class=\"look1 u\">emoji 🎉😀 </span>"},
         {first, "<span class=\"style2-tags-signs\"><em>styled &lt; &amp; &gt; \"q\"</em></span>"},
         {first, "<p class=\"center\">centred line</p>"},
         {first, "<p class=\"page-break\">after the break <a id=\"mark1\"/>\ttabbed <a href=\"section-0002.xhtml\">Ünïcödé 章</a> end</p>"},
         {second, "<h1>Ünïcödé 章</h1>"},
         {second, "<p>second ]]&gt; section</p><p>again</p>"}, // the bookmark's name has its anchor already
         {css, ".style2-tags-signs { font-family: \"Times\", serif; font-size: 1.5em; color: #0000c8; }"},
-        {css, ".look2 { color: #c80000; }"},
+        {css, ".look1 { color: #c80000; }"},
         {nav, "<li><a href=\"section-0001.xhtml\">Tags &amp; &lt;Signs&gt;</a></li>"},
     };
     for (const auto &e : expectations)
@@ -299,7 +309,7 @@ TEST_F(EpubExportTest, TheAuthorAndIdentifierAreKeptInTheDocument)
         responder.choosePath(path("one.epub"));
         Interchange::menuExportEPUB(*w);
     }
-    EXPECT_EQ(shown, UserFullName());
+    EXPECT_EQ(shown, AccountFullName());
     EXPECT_EQ(w->exportAuthor, "Ana Lúcia & <Co>");
     EXPECT_TRUE(w->textHasChanged());
     const QString identifier = w->exportIdentifier;
@@ -334,4 +344,221 @@ TEST_F(EpubExportTest, TheAuthorAndIdentifierAreKeptInTheDocument)
     responder.onWindow([](Window &window) { dynamic_cast<ManuscriptDialog &>(window).cancelButton_Action(); });
     Interchange::menuExportEPUB(*reopened);
     EXPECT_EQ(responder.shown().size(), 2);
+}
+
+namespace {
+
+// The package document's spine as the hrefs of its items, in order.
+QStringList spineFiles(const QString &opf)
+{
+    QHash<QString, QString> hrefOf;
+    static const QRegularExpression item(QStringLiteral("<item ([^>]*)/>"));
+    static const QRegularExpression id(QStringLiteral("\\bid=\"([^\"]*)\"")), href(QStringLiteral("\\bhref=\"([^\"]*)\""));
+    for (const QRegularExpressionMatch &m : item.globalMatch(opf))
+        hrefOf.insert(id.match(m.captured(1)).captured(1), href.match(m.captured(1)).captured(1));
+    QStringList files;
+    static const QRegularExpression itemref(QStringLiteral("<itemref idref=\"([^\"]*)\""));
+    for (const QRegularExpressionMatch &m : itemref.globalMatch(opf))
+        files.append(hrefOf.value(m.captured(1), QStringLiteral("(no item ") + m.captured(1) + u')'));
+    return files;
+}
+
+// A picture file of that kind.
+QString pictureFile(const QString &path, const char *format)
+{
+    QImage picture(60, 90, QImage::Format_RGB32);
+    picture.fill(QColor(30, 60, 120));
+    return picture.save(path, format) ? path : QString();
+}
+
+} // namespace
+
+// The reading order holds every section, in the list's order, after the cover and the title
+// page: each section's content document, found through the spine, holds that section's words.
+TEST_F(EpubExportTest, TheSpineHoldsEverySectionInOrder)
+{
+    const QStringList names = {"One", "Two", "Three", "Four", "Five", "Six", "Seven"};
+    QList<QPair<QString, QString>> sections;
+    for (const QString &name : names)
+        sections.append({name, QStringLiteral("the words of %1 alone").arg(name.toLower())});
+    docWindow *w = documentWith(sections);
+    w->topicsList->setListIndex(0);
+    const QString file = path("spine.epub");
+    exportThrough(Interchange::menuExportEPUB, *w, names, file);
+    const QStringList spine = spineFiles(QString::fromUtf8(member(file, "OEBPS/content.opf")));
+    ASSERT_FALSE(spine.isEmpty());
+    EXPECT_EQ(spine.first(), "titlepage.xhtml");
+    const QStringList read = spine.mid(1);
+    ASSERT_EQ(read.size(), names.size()) << spine.join(u' ').toStdString();
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QString page = QString::fromUtf8(member(file, QStringLiteral("OEBPS/") + read[i]));
+        EXPECT_TRUE(page.contains(QStringLiteral("the words of %1 alone").arg(names[i].toLower()))) << i << " " << read[i].toStdString();
+    }
+}
+
+// The details start as the document's name, the account's full name (never the login name) and
+// the locale's language; what the writer gives is kept in the document and written into the
+// package metadata, the title page and, with a cover picture, the cover; pandoc reads them.
+TEST_F(EpubExportTest, TheBookDetailsAreAskedOnceKeptAndWritten)
+{
+    docWindow *w = signsDocument();
+    const QString cover = pictureFile(path("cover.png"), "PNG");
+    ASSERT_FALSE(cover.isEmpty());
+    struct Shown {
+        QString title, author, language;
+    } shown;
+    QStringList messages;
+    {
+        TestResponder responder;
+        chooseSections(responder, sectionNames(*w));
+        responder.onWindow([&](Window &window) {
+            auto &dialog = dynamic_cast<ManuscriptDialog &>(window);
+            shown = {dialog.titleEdit->Text(), dialog.authorEdit->Text(), dialog.languageEdit->Text()};
+            EXPECT_TRUE(dialog.coverButton->Visible());
+            EXPECT_FALSE(dialog.manuscriptCheck->Visible());
+            dialog.titleEdit->setText(QStringLiteral("The Harbour & <Sea>"));
+            dialog.authorEdit->setText(QStringLiteral("Ana Lúcia Reis"));
+            // A language that is no tag is refused, and the dialog stays.
+            dialog.languageEdit->setText(QStringLiteral("Portuguese please"));
+            dialog.exportButton_Action();
+            dialog.languageEdit->setText(QStringLiteral("pt-BR"));
+            dialog.exportButton_Action();
+        });
+        responder.press("OK");
+        responder.choosePath(path("book.epub"));
+        // The cover is kept in the document as its file, chosen before the export.
+        w->exportCover = cover;
+        Interchange::menuExportEPUB(*w);
+        messages = responder.messages();
+    }
+    EXPECT_EQ(shown.title, "Signs & <Tags> \u00E9t\u00E9");
+    EXPECT_EQ(shown.author, AccountFullName());
+    EXPECT_NE(shown.author, QString::fromLocal8Bit(::getpwuid(::getuid())->pw_name)) << "the login name is not the author's";
+    EXPECT_EQ(shown.language, Manuscript::systemLanguage());
+    EXPECT_TRUE(messages.join(u'|').contains("\u201CPortuguese please\u201D is not a language tag")) << messages.join(u'|').toStdString();
+
+    const QString file = path("book.epub");
+    const QString opf = QString::fromUtf8(member(file, "OEBPS/content.opf"));
+    for (const char *expected : {"<dc:title>The Harbour &amp; &lt;Sea&gt;</dc:title>", "<dc:creator>Ana Lúcia Reis</dc:creator>",
+                                 "<dc:language>pt-BR</dc:language>", "properties=\"cover-image\""})
+        EXPECT_TRUE(opf.contains(QString::fromUtf8(expected))) << expected << "\n" << opf.toStdString();
+    EXPECT_EQ(spineFiles(opf).mid(0, 2), (QStringList{"cover.xhtml", "titlepage.xhtml"}));
+    EXPECT_EQ(member(file, "OEBPS/cover.png"), [&] {
+        QFile f(cover);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }());
+    const QString title = QString::fromUtf8(member(file, "OEBPS/titlepage.xhtml"));
+    EXPECT_TRUE(title.contains("The Harbour &amp; &lt;Sea&gt;</h1>")) << title.toStdString();
+    EXPECT_TRUE(title.contains("Ana Lúcia Reis</p>")) << title.toStdString();
+
+    const Peer check = epubcheck(file);
+    EXPECT_TRUE(check.output.contains(QStringLiteral("No errors or warnings detected"))) << check.output.toStdString();
+    const Peer meta = runPeer(QStringLiteral("pandoc"), {QStringLiteral("-f"), QStringLiteral("epub"), QStringLiteral("-t"),
+                                                         QStringLiteral("markdown"), QStringLiteral("-s"), file});
+    ASSERT_EQ(meta.exitCode, 0) << meta.output.toStdString();
+    for (const char *expected : {"title: The Harbour & \\<Sea\\>", "author: Ana Lúcia Reis", "language: pt-BR"})
+        EXPECT_TRUE(meta.output.contains(QString::fromUtf8(expected))) << expected << "\n" << meta.output.left(800).toStdString();
+
+    // Kept: the next export starts from them, through saving and opening again.
+    {
+        TestResponder responder;
+        responder.choosePath(path("kept.ovx"));
+        w->doSaveAs();
+        ASSERT_TRUE(w->theError.isEmpty()) << w->theError.toStdString();
+    }
+    docWindow *reopened = newWindow<docWindow>();
+    ASSERT_EQ(fileModule::loadTheDocumentXML(reopened, w->document, false), QString());
+    reopened->topicsList->setListIndex(0);
+    QString coverShown;
+    {
+        TestResponder responder;
+        chooseSections(responder, {"Tags & <Signs>"});
+        responder.onWindow([&](Window &window) {
+            auto &dialog = dynamic_cast<ManuscriptDialog &>(window);
+            shown = {dialog.titleEdit->Text(), dialog.authorEdit->Text(), dialog.languageEdit->Text()};
+            coverShown = dialog.cover();
+            dialog.cancelButton_Action();
+        });
+        Interchange::menuExportEPUB(*reopened);
+    }
+    EXPECT_EQ(shown.title, "The Harbour & <Sea>");
+    EXPECT_EQ(shown.author, "Ana Lúcia Reis");
+    EXPECT_EQ(shown.language, "pt-BR");
+    EXPECT_EQ(coverShown, cover);
+}
+
+// A cover chosen must be a PNG or JPEG picture, whatever its name says; a JPEG is written as one.
+TEST_F(EpubExportTest, TheCoverIsAPngOrJpegPicture)
+{
+    docWindow *w = signsDocument();
+    const QString notPicture = path("notes.png");
+    {
+        QFile f(notPicture);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("plain words, not a picture");
+    }
+    const QString jpeg = pictureFile(path("cover.jpeg"), "JPEG");
+    ASSERT_FALSE(jpeg.isEmpty());
+    QStringList chosen;
+    {
+        TestResponder responder;
+        chooseSections(responder, {"Tags & <Signs>"});
+        responder.onWindow([&](Window &window) {
+            auto &dialog = dynamic_cast<ManuscriptDialog &>(window);
+            TestResponder inner;
+            inner.choosePath(notPicture);
+            inner.press("OK");
+            dialog.coverButton_Action();
+            chosen.append(dialog.cover());
+            chosen.append(inner.messages().filter(QStringLiteral("picture")).value(0));
+            inner.choosePath(jpeg);
+            dialog.coverButton_Action();
+            chosen.append(dialog.cover());
+            dialog.exportButton_Action();
+        });
+        responder.choosePath(path("jpeg.epub"));
+        Interchange::menuExportEPUB(*w);
+    }
+    ASSERT_EQ(chosen.size(), 3);
+    EXPECT_EQ(chosen[0], QString());
+    EXPECT_EQ(chosen[1], "\u201Cnotes.png\u201D is not a PNG or JPEG picture.");
+    EXPECT_EQ(chosen[2], jpeg);
+    const QString opf = QString::fromUtf8(member(path("jpeg.epub"), "OEBPS/content.opf"));
+    EXPECT_TRUE(opf.contains("href=\"cover.jpg\" media-type=\"image/jpeg\" properties=\"cover-image\"")) << opf.toStdString();
+    const Peer check = epubcheck(path("jpeg.epub"));
+    EXPECT_TRUE(check.output.contains(QStringLiteral("No errors or warnings detected"))) << check.output.toStdString();
+}
+
+// The stylesheet holds one class per look in use beside the body's (font, size and colour; bold
+// and italic are tags), not one per run; the body names no font, so that e-readers use the
+// reader's, and a run in the application's default font takes none either.
+TEST_F(EpubExportTest, TheStylesheetHasFewClassesAndTheBodyNoFont)
+{
+    docWindow *w = newDocument({QStringLiteral("Varied"), QStringLiteral("Default")});
+    w->theStylesheet[1].textFont = QStringLiteral("Monaco");
+    w->defaultStyle = w->theStylesheet[1].name;
+    // 120 runs in six shapes, bold and italic in turn across them.
+    StyledText varied;
+    QSet<QString> shapes;
+    for (int i = 0; i < 120; ++i) {
+        StyleRun r = run(QStringLiteral("word%1 ").arg(i), i % 2 ? QStringLiteral("Times") : QStringLiteral("Geneva"), 10 + i % 3,
+                         i % 5 == 0, Color(i % 2 ? 200 : 0, 0, 0));
+        r.Italic = i % 7 == 0;
+        varied.AppendStyleRun(r);
+        shapes.insert(QStringLiteral("%1/%2/%3").arg(r.Font).arg(r.Size).arg(r.TextColor.Red));
+    }
+    ASSERT_EQ(shapes.size(), 6);
+    setSection(w, 1, varied);
+    setSection(w, 2, styled({run(QStringLiteral("monaco words"), QStringLiteral("Monaco"))}));
+    w->topicsList->setListIndex(0);
+    const QString file = path("classes.epub");
+    exportThrough(Interchange::menuExportEPUB, *w, {"Varied", "Default"}, file);
+    const QString css = QString::fromUtf8(member(file, "OEBPS/style.css"));
+    static const QRegularExpression rule(QStringLiteral("^\\.look\\d+ \\{"), QRegularExpression::MultilineOption);
+    EXPECT_EQ(css.count(rule), shapes.size()) << css.toStdString();
+    const QString body = css.section(u'\n', 0, 0);
+    EXPECT_TRUE(body.startsWith("body {")) << body.toStdString();
+    EXPECT_FALSE(body.contains("font-family")) << body.toStdString();
+    EXPECT_FALSE(css.contains("Monaco")) << css.toStdString();
+    EXPECT_EQ(xhtml(file, 2).count("<span"), 0) << xhtml(file, 2).toStdString();
 }

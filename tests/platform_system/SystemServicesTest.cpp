@@ -12,6 +12,9 @@
 
 #include <cstdlib>
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <unistd.h>
 
 namespace {
@@ -141,4 +144,17 @@ TEST(SystemSound, ResourcesByNameAndThePlaySeam)
     click.Play();
     Sound::setPlayer(nullptr);
     EXPECT_EQ(played, (QStringList{"Click", "Click"}));
+}
+
+// The account's full name alone: the comment's first field, or nothing where it is empty or is
+// the login name itself (as root's "root" is).
+TEST(SystemUser, TheAccountsFullNameIsNeverTheLoginName)
+{
+    const passwd *account = ::getpwuid(::getuid());
+    ASSERT_TRUE(account);
+    const QString login = QString::fromLocal8Bit(account->pw_name);
+    const QString comment = QString::fromLocal8Bit(account->pw_gecos ? account->pw_gecos : "").section(u',', 0, 0).trimmed();
+    const QString expected = comment.compare(login, Qt::CaseInsensitive) == 0 ? QString() : comment;
+    EXPECT_EQ(AccountFullName(), expected);
+    EXPECT_NE(AccountFullName(), login);
 }
