@@ -88,6 +88,8 @@ public:
     // every paragraph of a styled file applies its style.
     std::vector<int> formatting;
     int id = 222;
+    // The number of a character style ({\*\cs N ...}); -1 for the other entries.
+    int cs = -1;
     QString label;
 };
 
