@@ -115,7 +115,7 @@ TEST_F(StyleTiesExportTest, LibreOfficeReadsTheCharacterStylesTheRunsAreIn)
                                 QStringLiteral("--convert-to"), QStringLiteral("rtf"), QStringLiteral("--outdir"), out, file});
         ASSERT_EQ(p.exitCode, 0) << p.output.toStdString();
         const QByteArray rtf = read(out + u'/' + QFileInfo(file).completeBaseName() + QStringLiteral(".rtf"));
-        EXPECT_EQ(stylesOf(rtf, kWords), kStyles);
+        EXPECT_EQ(stylesOf(rtf, kWords).join(" | ").toStdString(), kStyles.join(" | ").toStdString());
     }
 }
 
@@ -141,7 +141,7 @@ TEST_F(StyleTiesExportTest, RtfCharacterStylesGoOutAndComeBack)
     EXPECT_TRUE(rtf.contains("{\\*\\cs10 \\additive")) << rtf.toStdString();
     EXPECT_TRUE(rtf.contains("Chapter Head;}")) << rtf.toStdString();
     EXPECT_TRUE(rtf.contains("Ship Name;}")) << rtf.toStdString();
-    EXPECT_EQ(stylesOf(rtf, kWords), kStyles);
+    EXPECT_EQ(stylesOf(rtf, kWords).join(" | ").toStdString(), kStyles.join(" | ").toStdString());
 
     RtfParser parser;
     RtfInput input(rtf);
