@@ -274,30 +274,35 @@ void StyledText::changeRange(int start, int length, Change change)
 
 void StyledText::setBold(int start, int length, bool value)
 {
-    changeRange(start, length, [value](::StyleRun &run) { run.Bold = value; });
+    changeRange(start, length, [value](::StyleRun &run) { run.Bold = value; run.Style.clear(); });
 }
 
 void StyledText::setItalic(int start, int length, bool value)
 {
-    changeRange(start, length, [value](::StyleRun &run) { run.Italic = value; });
+    changeRange(start, length, [value](::StyleRun &run) { run.Italic = value; run.Style.clear(); });
 }
 
 void StyledText::setUnderline(int start, int length, bool value)
 {
-    changeRange(start, length, [value](::StyleRun &run) { run.Underline = value; });
+    changeRange(start, length, [value](::StyleRun &run) { run.Underline = value; run.Style.clear(); });
 }
 
 void StyledText::setFont(int start, int length, const QString &value)
 {
-    changeRange(start, length, [&value](::StyleRun &run) { run.Font = value; });
+    changeRange(start, length, [&value](::StyleRun &run) { run.Font = value; run.Style.clear(); });
 }
 
 void StyledText::setSize(int start, int length, int value)
 {
-    changeRange(start, length, [value](::StyleRun &run) { run.Size = value; });
+    changeRange(start, length, [value](::StyleRun &run) { run.Size = value; run.Style.clear(); });
+}
+
+void StyledText::setStyle(int start, int length, const QString &name)
+{
+    changeRange(start, length, [&name](::StyleRun &run) { run.Style = name; });
 }
 
 void StyledText::setTextColor(int start, int length, Color value)
 {
-    changeRange(start, length, [value](::StyleRun &run) { run.TextColor = value; });
+    changeRange(start, length, [value](::StyleRun &run) { run.TextColor = value; run.Style.clear(); });
 }

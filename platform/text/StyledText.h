@@ -49,13 +49,14 @@ public:
 
     // Attribute setters over a range (start, length). The range is clipped to the text, so a range
     // before, past or partly outside the text changes only what lies inside; runs are split at the
-    // range's ends as needed.
+    // range's ends as needed. Each ends the range's style (StyleRun::Style); setStyle names it.
     void setBold(int start, int length, bool value);
     void setItalic(int start, int length, bool value);
     void setUnderline(int start, int length, bool value);
     void setFont(int start, int length, const QString &value);
     void setSize(int start, int length, int value);
     void setTextColor(int start, int length, Color value);
+    void setStyle(int start, int length, const QString &name);
 
     // Replaces the runs from..to - 1 (clamped) by runs, taken as they are.
     void replaceRuns(int from, int to, std::vector<::StyleRun> runs);

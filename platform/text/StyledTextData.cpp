@@ -4,6 +4,8 @@
 
 #include <QtEndian>
 
+#include <vector>
+
 namespace {
 
 constexpr char kMagic[4] = {'O', 'V', 'S', 'T'};
@@ -78,6 +80,9 @@ QByteArray write(const StyledText &styled)
         out.append(char(r.TextColor.Green));
         out.append(char(r.TextColor.Blue));
     }
+    // After the runs, where a reader of the first form stops reading: each run's style name.
+    for (int i = 0; i < styled.StyleRunCount(); ++i)
+        putText(out, styled.StyleRun(i).Style);
     return out;
 }
 
@@ -92,7 +97,8 @@ bool read(const QByteArray &data, StyledText *styled)
     // Each run takes at least 16 bytes: a count larger than the data can hold is damage.
     if (quint64(count) * 16 > quint64(in.left()))
         return false;
-    StyledText result;
+    std::vector<StyleRun> runs;
+    runs.reserve(count);
     for (quint32 i = 0; i < count; ++i) {
         StyleRun r;
         quint32 size = 0;
@@ -103,8 +109,16 @@ bool read(const QByteArray &data, StyledText *styled)
         r.Size = qint32(size);
         StyleScrap::setFace(r, face);
         r.TextColor = Color(red, green, blue);
-        result.AppendStyleRun(r);
+        runs.push_back(std::move(r));
     }
+    // The style names, where the writer gave them.
+    if (in.left() > 0) {
+        for (StyleRun &r : runs) {
+            if (!in.takeText(&r.Style))
+                return false;
+        }
+    }
+    StyledText result(std::move(runs));
     *styled = std::move(result);
     return true;
 }

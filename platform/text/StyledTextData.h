@@ -11,7 +11,9 @@
 //
 //   "OVST" and a 32-bit version (1), a 32-bit run count, then per run: the font name and the text
 //   as a 32-bit byte count and UTF-8, a 32-bit size, an 8-bit face (the style scrap's bits) and
-//   8 bits each of red, green and blue. Numbers are big-endian.
+//   8 bits each of red, green and blue; after the last run, each run's style name (StyleRun::Style)
+//   as a byte count and UTF-8, which a reader of the form without them leaves unread. Numbers are
+//   big-endian.
 namespace StyledTextData {
 
 QByteArray write(const StyledText &styled);

@@ -33,7 +33,16 @@ enum : int {
     kShadow,
     kCondense,
     kExtend,
+    kStyleName, // the stylesheet style the run is in (StyleRun::Style)
 };
+
+// What every attribute set by hand carries besides: the end of the range's style.
+QTextCharFormat outOfStyle()
+{
+    QTextCharFormat format;
+    format.setProperty(kStyleName, QString());
+    return format;
+}
 
 QString toDocument(QString text)
 {
@@ -338,9 +347,11 @@ namespace {
 // a format once.
 struct StyleKey {
     QString font;
+    QString style;
     quint64 rest;
     explicit StyleKey(const StyleRun &run)
         : font(run.Font)
+        , style(run.Style)
         , rest(quint64(quint32(run.Size)) << 32 | quint64(run.Bold) | quint64(run.Italic) << 1
                | quint64(run.Underline) << 2 | quint64(run.Outline) << 3 | quint64(run.Shadow) << 4
                | quint64(run.Condense) << 5 | quint64(run.Extend) << 6 | quint64(run.TextColor.Red) << 8
@@ -352,7 +363,7 @@ struct StyleKey {
 
 size_t qHash(const StyleKey &key, size_t seed = 0)
 {
-    return qHashMulti(seed, key.font, key.rest);
+    return qHashMulti(seed, key.font, key.style, key.rest);
 }
 
 // True when the document reads text back as it was given once CR and LF are mapped: Qt makes
@@ -549,6 +560,11 @@ QString EditField::SelText() const
 
 void EditField::setSelText(const QString &text)
 {
+    replaceSelection(text, true);
+}
+
+void EditField::replaceSelection(const QString &text, bool inStyle)
+{
     QTextCursor c = edit_->caret();
     QTextCharFormat format = c.charFormat();
     if (c.hasSelection()) {
@@ -557,6 +573,8 @@ void EditField::setSelText(const QString &text)
         forEachFormat(edit_->document(), c.selectionStart(), c.selectionStart() + 1,
                       [&](const QTextCharFormat &first, int, int) { format = first; });
     }
+    if (!inStyle)
+        format.merge(outOfStyle());
     c.insertText(toDocument(text), format);
     setCaret(c);
 }
@@ -601,6 +619,7 @@ void EditField::SelectAll()
     run.Shadow = format.boolProperty(kShadow);
     run.Condense = format.boolProperty(kCondense);
     run.Extend = format.boolProperty(kExtend);
+    run.Style = format.stringProperty(kStyleName);
     return run;
 }
 
@@ -630,6 +649,8 @@ QTextCharFormat EditField::formatForRun(const ::StyleRun &run) const
         format.setProperty(kExtend, true);
     if (run.Condense != run.Extend)
         setSpacingOf(format, run.Condense ? -1 : 1);
+    if (!run.Style.isEmpty())
+        format.setProperty(kStyleName, run.Style);
     return format;
 }
 
@@ -796,7 +817,9 @@ bool EditField::SelUnderline() const
 void EditField::mergeSelectionFormat(const QTextCharFormat &format)
 {
     edit_->settleCaret();
-    edit_->mergeCurrentCharFormat(format);
+    QTextCharFormat handSet = format;
+    handSet.merge(outOfStyle());
+    edit_->mergeCurrentCharFormat(handSet);
 }
 
 void EditField::setSelTextFont(const QString &name)
@@ -845,6 +868,30 @@ void EditField::setSelUnderline(bool b)
     mergeSelectionFormat(format);
 }
 
+QString EditField::SelStyleName() const
+{
+    QString name;
+    bool first = true;
+    bool mixed = false;
+    forSelection(edit_, [&](const QTextCharFormat &format) {
+        const QString style = format.stringProperty(kStyleName);
+        if (first)
+            name = style;
+        else if (style != name)
+            mixed = true;
+        first = false;
+    });
+    return mixed ? QString() : name;
+}
+
+void EditField::setSelStyleName(const QString &name)
+{
+    QTextCharFormat format;
+    format.setProperty(kStyleName, name);
+    edit_->settleCaret();
+    edit_->mergeCurrentCharFormat(format);
+}
+
 void EditField::ToggleSelectionBold()
 {
     setSelBold(!SelBold());
@@ -879,7 +926,9 @@ void EditField::mergeRange(int start, int length, const QTextCharFormat &format)
     QTextCursor c(edit_->document());
     c.setPosition(start);
     c.setPosition(start + length, QTextCursor::KeepAnchor);
-    c.mergeCharFormat(format);
+    QTextCharFormat handSet = format;
+    handSet.merge(outOfStyle());
+    c.mergeCharFormat(handSet);
 }
 
 void EditField::setFont(int start, int length, const QString &name)
@@ -926,6 +975,18 @@ void EditField::setUnderline(int start, int length, bool b)
     QTextCharFormat format;
     format.setFontUnderline(b);
     mergeRange(start, length, format);
+}
+
+void EditField::setStyleName(int start, int length, const QString &name)
+{
+    if (!clip(start, length))
+        return;
+    QTextCursor c(edit_->document());
+    c.setPosition(start);
+    c.setPosition(start + length, QTextCursor::KeepAnchor);
+    QTextCharFormat format;
+    format.setProperty(kStyleName, name);
+    c.mergeCharFormat(format);
 }
 
 void EditField::setOutline(int start, int length, bool b)

@@ -42,7 +42,7 @@ class QTextCursor;
 // says after adding the field.
 //
 // Copy and Paste use the clipboard as Clipboard does: the text as it stands with its runs as
-// 'styl'. Text from elsewhere is pasted as plain text in the typing style.
+// 'styl'. Text from elsewhere is pasted as plain text in the typing style's look, in no stylesheet style.
 //
 // Events: TextChange when characters change, programmatic changes included, but not for a change
 // of attributes only; SelChange when the selection's start or length changes. Both are raised
@@ -113,6 +113,10 @@ public:
     void setSelItalic(bool b);
     bool SelUnderline() const;
     void setSelUnderline(bool b);
+    // The stylesheet style of the selection (StyleRun::Style): "" for none or several. Every
+    // setter above ends the selection's style; setSelStyleName names it.
+    QString SelStyleName() const;
+    void setSelStyleName(const QString &name);
     // Sets the attribute on the selection unless every character has it; then clears it.
     void ToggleSelectionBold();
     void ToggleSelectionItalic();
@@ -122,12 +126,14 @@ public:
     // range changes nothing). They change neither the characters nor the selection, and raise no
     // TextChange. Size 0 means the field's TextSize. Condense and Extend draw the characters one
     // pixel closer or farther apart; Outline and Shadow are kept and read back but drawn plain.
+    // Each ends the range's stylesheet style (StyleRun::Style); setStyleName names it.
     void setFont(int start, int length, const QString &name);
     void setSize(int start, int length, int size);
     void setTextColor(int start, int length, Color c);
     void setBold(int start, int length, bool b);
     void setItalic(int start, int length, bool b);
     void setUnderline(int start, int length, bool b);
+    void setStyleName(int start, int length, const QString &name);
     void setOutline(int start, int length, bool b);
     void setShadow(int start, int length, bool b);
     void setCondense(int start, int length, bool b);
@@ -209,6 +215,8 @@ public:
 private:
     friend class EditFieldWidget;
 
+    // setSelText; without the stylesheet style of the text it replaces unless inStyle.
+    void replaceSelection(const QString &text, bool inStyle);
     void documentChanged(int position, int removed, int added);
     void selectionMoved();
     void resyncText();

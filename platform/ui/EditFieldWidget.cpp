@@ -806,5 +806,6 @@ void EditFieldWidget::insertFromMimeData(const QMimeData *source)
         text.truncate(space);
         Beep();
     }
-    owner_.setSelText(text);
+    // Text from elsewhere takes the look it is pasted into, not its style.
+    owner_.replaceSelection(text, false);
 }

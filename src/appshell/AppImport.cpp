@@ -1,5 +1,6 @@
 #include "src/appshell/App.h"
 
+#include "src/document/StyleOrder.h"
 #include "src/document/docWindow.h"
 #include "src/document/myEditClass.h"
 #include "src/interchange/DOCModule.h"
@@ -32,6 +33,7 @@ std::optional<StyledText> readRtfSection(docWindow &window, const FolderItem &fi
     if (!bytes)
         return std::nullopt;
     RtfStyledTarget target;
+    target.styleNames = Stylesheets::styleNames(window);
     RtfImport::readRtf(*bytes, target);
     bytes.reset();
     std::vector<StyleRun> runs = target.takeRuns();

@@ -29,7 +29,7 @@ void saveUndo(docWindow &doc, const StyledText &shown);
 int returnStyleIndex(const docWindow &doc, const QString &name);
 // The same for the document's default style name.
 int returnDefaultStyle(const docWindow &doc);
-// A run of no text in the style's font, size, colour, bold, italic and underline.
+// A run of no text in the style: its font, size, colour, bold, italic and underline, and its name.
 StyleRun styleRunOf(const styleClass &style);
 
 // Selects the paragraph that holds the insertion point, without its closing CR (an empty
@@ -39,7 +39,8 @@ void selectCurrentParagraph(docWindow &doc);
 // Gives the selection (the paragraph around the insertion point when nothing is selected, which
 // stays selected) the style of that 1-based index; 0 and indexes outside the stylesheet mean the
 // default style, and with no default style the application's default font and size, black and
-// plain. One undo snapshot before any change.
+// plain. The text keeps the style's name (StyleRun::Style) until an attribute of it is set by
+// hand; the fallback names none. One undo snapshot before any change.
 void applyStyle(docWindow &doc, int index);
 
 // With nothing selected, makes the style of that 1-based index (with the fallbacks of applyStyle)

@@ -3,6 +3,8 @@
 #include "src/document/records/TextClass.h"
 #include "src/document/records/styleClass.h"
 
+#include "platform/text/SameStyledText.h"
+
 #include <QList>
 #include <QString>
 
@@ -12,8 +14,8 @@ struct DocumentState {
     QList<styleClass> theStylesheet; // 1-based, as the document's
     QString defaultStyle;
 
-    // The same sections (names, texts and runs), styles and default style; selections, scroll
-    // positions and counts aside.
+    // The same sections (names, texts and runs, however the runs are cut), styles and default
+    // style; selections, scroll positions and counts aside.
     bool sameContent(const DocumentState &other) const
     {
         if (theText.size() != other.theText.size() || theStylesheet != other.theStylesheet
@@ -22,7 +24,8 @@ struct DocumentState {
         for (qsizetype i = 0; i < theText.size(); ++i) {
             const TextClass &a = theText[i];
             const TextClass &b = other.theText[i];
-            if (a.name != b.name || a.text != b.text || a.sText != b.sText)
+            if (a.name != b.name || a.text != b.text || a.sText.has_value() != b.sText.has_value()
+                || (a.sText && !sameStyledText(*a.sText, *b.sText)))
                 return false;
         }
         return true;

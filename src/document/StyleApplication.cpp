@@ -26,6 +26,7 @@ styleClass styleFor(const docWindow &doc, int index)
     return fallback;
 }
 
+// The style's attributes, and its name for the text to keep (none for the fallback).
 void setSelectionStyle(EditField &field, const styleClass &style)
 {
     field.setSelTextFont(style.textFont);
@@ -34,6 +35,7 @@ void setSelectionStyle(EditField &field, const styleClass &style)
     field.setSelBold(style.bold);
     field.setSelItalic(style.italic);
     field.setSelUnderline(style.underline);
+    field.setSelStyleName(style.name);
 }
 
 } // namespace
@@ -49,6 +51,7 @@ StyleRun styleRunOf(const styleClass &style)
     run.Bold = style.bold;
     run.Italic = style.italic;
     run.Underline = style.underline;
+    run.Style = style.name;
     return run;
 }
 

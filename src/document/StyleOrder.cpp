@@ -57,14 +57,19 @@ QString returnfKeyList(const docWindow &doc, int index)
     return keys.join(kTab);
 }
 
-QString returnNamesList(const docWindow &doc, int index)
+QStringList styleNames(const docWindow &doc, int index)
 {
     QStringList names;
     for (int k = 1; k < doc.theStylesheet.size(); ++k) {
         if (k != index)
             names.append(doc.theStylesheet[k].name);
     }
-    return names.join(kTab);
+    return names;
+}
+
+QString returnNamesList(const docWindow &doc, int index)
+{
+    return styleNames(doc, index).join(kTab);
 }
 
 QString deleteQuestion(const QString &styleName)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class docWindow;
 class styleClass;
@@ -21,7 +22,10 @@ QString returnValidName(const docWindow &doc, const QString &name);
 // The shortcut digits (fkey > -1) of every style of doc but the one at index (1-based), in
 // stylesheet order, joined by TAB.
 QString returnfKeyList(const docWindow &doc, int index);
-// The names of every style of doc but the one at index (1-based), joined by TAB.
+// The names of every style of doc but the one at index (1-based; 0 for every style), in
+// stylesheet order.
+QStringList styleNames(const docWindow &doc, int index = 0);
+// The same joined by TAB.
 QString returnNamesList(const docWindow &doc, int index);
 
 // The question asked before a style is deleted.

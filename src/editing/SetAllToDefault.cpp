@@ -48,6 +48,7 @@ void setAllRuns(StyledText &styled, const styleClass &style)
     styled.setSize(0, length, style.textSize);
     styled.setTextColor(0, length, style.textColor);
     styled.setUnderline(0, length, style.underline);
+    styled.setStyle(0, length, style.name);
 }
 
 } // namespace

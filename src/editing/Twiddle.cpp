@@ -25,6 +25,7 @@ void restoreRuns(EditField &text, int start, const StyledText &styled)
         text.setShadow(at, length, run.Shadow);
         text.setCondense(at, length, run.Condense);
         text.setExtend(at, length, run.Extend);
+        text.setStyleName(at, length, run.Style);
         at += length;
     }
 }

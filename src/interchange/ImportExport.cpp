@@ -1,6 +1,7 @@
 #include "src/interchange/Interchange.h"
 
 #include "src/interchange/DOCModule.h"
+#include "src/document/StyleOrder.h"
 #include "src/document/RtfEditField.h"
 #include "src/interchange/rtf/RtfImport.h"
 #include "src/interchange/rtf/RtfStyledTarget.h"
@@ -86,7 +87,7 @@ bool refusedAsNotRtf(const FolderItem &file, bool opening)
     return true;
 }
 
-bool readRtfFile(const FolderItem &file, EditField &field)
+bool readRtfFile(const FolderItem &file, EditField &field, const QStringList &styleNames)
 {
     if (refusedAsNotRtf(file))
         return false;
@@ -94,6 +95,7 @@ bool readRtfFile(const FolderItem &file, EditField &field)
     if (!bytes)
         return false;
     RtfStyledTarget target;
+    target.styleNames = styleNames;
     RtfImport::readRtf(*bytes, target);
     target.copyInto(field);
     return true;
@@ -228,7 +230,7 @@ void importFile(docWindow &doc, const FolderItem &file)
 
     const QString name = file.Name();
     if (RtfImport::isRtfName(name)) {
-        if (!readRtfFile(file, *doc.hiddenEdit))
+        if (!readRtfFile(file, *doc.hiddenEdit, Stylesheets::styleNames(doc)))
             return;
         documentCommands().sections().addDroppedSection(doc, name, doc.hiddenEdit->Text(),
                  std::optional<StyledText>(doc.hiddenEdit->StyledText()));

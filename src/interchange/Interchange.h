@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -48,8 +49,9 @@ bool refusedAsNotPalmDOC(const FolderItem &file, bool opening = false);
 bool refusedAsNotRtf(const FolderItem &file, bool opening = false);
 // An RTF file through the RTF reader (under its progress window) into the field, text and
 // runs. False, the field untouched, when the file cannot be opened as one byte stream or is
-// refused as not RTF (refusedAsNotRtf).
-bool readRtfFile(const FolderItem &file, EditField &field);
+// refused as not RTF (refusedAsNotRtf). Runs in a character style of one of styleNames are in
+// that style (RtfStyledTarget::styleNames).
+bool readRtfFile(const FolderItem &file, EditField &field, const QStringList &styleNames = {});
 // Replaces the buffer's tabs by the Tab-key setting's text (kept when it is "<tab>"); the runs
 // stay, the replacement taking the style of its tab.
 void replaceTabs(EditField &buffer);

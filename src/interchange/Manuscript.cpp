@@ -201,12 +201,12 @@ bool allowedInXml(char16_t c)
 
 size_t qHash(const Look &look, size_t seed)
 {
-    return qHashMulti(seed, look.font, look.size, look.bold, look.italic, look.underline, look.colour);
+    return qHashMulti(seed, look.font, look.size, look.bold, look.italic, look.underline, look.colour, look.style);
 }
 
 Look lookOf(const StyleRun &run)
 {
-    return {run.Font, run.Size, run.Bold, run.Italic, run.Underline, run.TextColor};
+    return {run.Font, run.Size, run.Bold, run.Italic, run.Underline, run.TextColor, run.Style};
 }
 
 void Book::addSection(const QString &name, const StyledText &text)
@@ -337,8 +337,9 @@ int Book::styleOfLook(int look) const
     if (found != styleOfLook_.constEnd())
         return *found;
     int style = -1;
-    for (size_t i = 0; i < styles.size() && look >= 0 && look < looks_.size(); ++i) {
-        if (styles[i].look == looks_[look]) {
+    const QString name = look >= 0 && look < looks_.size() ? xmlSafe(looks_[look].style) : QString();
+    for (size_t i = 0; i < styles.size() && !name.isEmpty(); ++i) {
+        if (styles[i].name.compare(name, Qt::CaseInsensitive) == 0) {
             style = int(i);
             break;
         }

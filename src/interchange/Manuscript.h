@@ -25,6 +25,7 @@ struct Look {
     bool italic = false;
     bool underline = false;
     Color colour;
+    QString style; // the stylesheet style the run is in; "" for none
 
     friend bool operator==(const Look &, const Look &) = default;
 };
@@ -140,7 +141,8 @@ public:
     const QList<Look> &looks() const { return looks_; }
     // The look's index, its font taken as ownLook takes it.
     int lookIndex(const Look &look);
-    // The stylesheet style whose look this is (the first such), or -1.
+    // The stylesheet style the look's runs are in (the first of that name, letter case ignored),
+    // or -1.
     int styleOfLook(int look) const;
     // The section index (into sections) of the first section of that name, letter case
     // ignored; -1 when none.

@@ -67,8 +67,23 @@ QString rtfOf(const StyledText &styles, qsizetype characters, PieceOf pieceOf)
     QStringList fontNames;       // in number order, as first written
     QHash<quint32, int> colours; // 0xRRGGBB -> index
     std::vector<Color> colourList;
+    // The character styles the runs are in, numbered from kFirstStyle in order of first use, each
+    // described by its first run.
+    constexpr int kFirstStyle = 10;
+    std::vector<int> styleNumber(n, 0);
+    QHash<QString, int> styleNumbers; // case-folded name -> number
+    std::vector<int> styleRun;        // the first run of each style
     for (int i = 0; i < n; ++i) {
         const StyleRun &run = styles.StyleRun(i);
+        if (!run.Style.isEmpty()) {
+            const QString key = run.Style.toCaseFolded();
+            auto st = styleNumbers.constFind(key);
+            if (st == styleNumbers.constEnd()) {
+                st = styleNumbers.insert(key, kFirstStyle + int(styleRun.size()));
+                styleRun.push_back(i);
+            }
+            styleNumber[i] = *st;
+        }
         // In the application's range, so that 2 * size cannot overflow.
         size[i] = int(std::clamp<qint64>(qint64(run.Size) + GlobalsModule::gAutoReduce, 1, 1000));
         const QString key = run.Font.toCaseFolded();
@@ -87,6 +102,19 @@ QString rtfOf(const StyledText &styles, qsizetype characters, PieceOf pieceOf)
         colourIndex[i] = *c;
     }
 
+    // Run i's font, size, colour and faces as control words.
+    auto formatting = [&](int i) {
+        const StyleRun &run = styles.StyleRun(i);
+        QString words = QLatin1String("\\f") + QString::number(fontNumber[i]) + QLatin1String("\\fs")
+            + QString::number(2 * size[i]) + QLatin1String("\\cf") + QString::number(colourIndex[i]);
+        if (run.Bold)
+            words += QLatin1String("\\b");
+        if (run.Italic)
+            words += QLatin1String("\\i");
+        if (run.Underline)
+            words += QLatin1String("\\ul");
+        return words;
+    };
     QString out;
     out.reserve(characters + characters / 8 + 512 + n * 40);
     out += QLatin1String("{\\rtf0\\mac\\deff21\\uc1{\\fonttbl");
@@ -99,7 +127,14 @@ QString rtfOf(const StyledText &styles, qsizetype characters, PieceOf pieceOf)
         out += QLatin1String("\\red") + QString::number(c.Red) + QLatin1String("\\green") + QString::number(c.Green)
             + QLatin1String("\\blue") + QString::number(c.Blue) + QLatin1Char(';');
     }
-    out += QLatin1String("}\r{\\stylesheet{\\sbasedon222\\snext Normal;}}\r"
+    out += QLatin1String("}\r{\\stylesheet{\\sbasedon222\\snext Normal;}");
+    for (size_t k = 0; k < styleRun.size(); ++k) {
+        const int i = styleRun[k];
+        out += QLatin1String("{\\*\\cs") + QString::number(kFirstStyle + int(k)) + QLatin1String(" \\additive")
+            + formatting(i) + QLatin1Char(' ') + escaped(styles.StyleRun(i).Style)
+            + QLatin1String(";}");
+    }
+    out += QLatin1String("}\r"
                          "\\paperw12240\\paperh15840\\margt1160\\margb1160\\"
                          "margl1160\\margr1160\\widowctrl\\ftnbj\\ftnrestart\\ftnstart1\\pgnstart1"
                          "\\deftab720\\sectd\\linemod0\\linex0\\cols1\\colsx0\r"
@@ -109,16 +144,10 @@ QString rtfOf(const StyledText &styles, qsizetype characters, PieceOf pieceOf)
         return out;
     }
     for (int i = 0; i < n; ++i) {
-        const StyleRun &run = styles.StyleRun(i);
-        out += QLatin1String("\\pard\\ql{\\plain\\f") + QString::number(fontNumber[i]) + QLatin1String("\\fs")
-            + QString::number(2 * size[i]) + QLatin1String("\\cf") + QString::number(colourIndex[i]);
-        if (run.Bold)
-            out += QLatin1String("\\b");
-        if (run.Italic)
-            out += QLatin1String("\\i");
-        if (run.Underline)
-            out += QLatin1String("\\ul");
-        out += QLatin1Char(' ');
+        out += QLatin1String("\\pard\\ql{\\plain");
+        if (styleNumber[i] != 0)
+            out += QLatin1String("\\cs") + QString::number(styleNumber[i]);
+        out += formatting(i) + QLatin1Char(' ');
         const auto [piece, before] = pieceOf(i);
         appendEscaped(out, piece, before);
         if (i + 1 < n)

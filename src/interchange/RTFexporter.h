@@ -12,6 +12,8 @@
 // of 128 and above is written as its Mac Roman byte ("\'8e") when Mac Roman has it and as
 // "\uN?" otherwise (N the signed 16-bit code unit, so a character outside the BMP is written as
 // its two surrogates); backslash and braces are escaped. Font names are escaped the same way.
+// The stylesheet styles the runs are in (StyleRun::Style) become character styles (\cs from 10,
+// in order of first use, described by their first run), and each such run names its own.
 namespace RTFexporter {
 
 // The run positions index text; styles' own text is not read. The flag has no effect.

@@ -1,5 +1,6 @@
 #include "src/sections/Sections.h"
 
+#include "src/document/StyleOrder.h"
 #include "src/document/docWindow.h"
 #include "src/interchange/DOCModule.h"
 #include "src/interchange/Interchange.h"
@@ -40,7 +41,7 @@ bool dropFile(docWindow &doc, const FolderItem &file)
 {
     const QString name = file.Name();
     if (RtfImport::isRtfName(name)) {
-        if (!Interchange::readRtfFile(file, *doc.hiddenEdit))
+        if (!Interchange::readRtfFile(file, *doc.hiddenEdit, Stylesheets::styleNames(doc)))
             return false;
         Sections::addDroppedSection(doc, name, doc.hiddenEdit->Text(), doc.hiddenEdit->StyledText());
         return true;

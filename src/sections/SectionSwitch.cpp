@@ -122,7 +122,10 @@ void loadSection(docWindow &doc, int n)
     Accessible::setName(*text, doc.theText[n].name);
     text->SetFocus();
     doc.doingUndo = false;
+    // Showing a section changes no content: a step over every section stays what Undo takes back.
+    std::optional<DocumentUndo> everySection = std::move(doc.undoDocument);
     Editing::saveUndo(doc, runs);
+    doc.undoDocument = std::move(everySection);
 }
 
 } // namespace

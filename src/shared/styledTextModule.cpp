@@ -13,6 +13,7 @@ void copyStyleRun(StyleRun &run, const StyleRun &source)
     run.Size = source.Size;
     run.Font = source.Font;
     run.TextColor = source.TextColor;
+    run.Style = source.Style;
     run.Text = source.Text;
 }
 

@@ -13,7 +13,7 @@ class EditField;
 namespace styledTextModule {
 
 // A new run equal to source in the seven attributes Bold, Italic, Underline, Size, Font,
-// TextColor and Text (the classic extra face bits are not copied).
+// TextColor and Text, and in the style it is in (the classic extra face bits are not copied).
 void copyStyleRun(StyleRun &run, const StyleRun &source);
 
 StyledText copyStyledText(const StyledText &source);

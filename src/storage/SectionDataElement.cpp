@@ -33,6 +33,9 @@ void writeRun(XmlNode section, const StyleRun &run)
     description.SetAttribute(QStringLiteral("size"), QString::number(run.Size));
     description.SetAttribute(QStringLiteral("color"), hex(run.TextColor));
     description.SetAttribute(QStringLiteral("font"), run.Font);
+    // Only where the run is in a style: a reader that does not know the attribute passes it by.
+    if (!run.Style.isEmpty())
+        description.SetAttribute(QStringLiteral("style"), run.Style);
     // Base64 of UTF-8 on one line, as EncodeBase64 writes it, kept in bytes all the way.
     section.AppendChild(fileModule::xmlDoc.CreateTextNodeUtf8(run.Text.toUtf8().toBase64()));
 }
@@ -160,6 +163,7 @@ void ovFileFormatXML_1p3::readSections(const NodeList &nodes)
         }
         run.TextColor = color(element.GetAttribute(QStringLiteral("color")));
         run.Font = element.GetAttribute(QStringLiteral("font"));
+        run.Style = element.GetAttribute(QStringLiteral("style"));
         return run;
     });
 }

@@ -28,7 +28,7 @@ namespace {
 
 constexpr int kOtherSizeRow = 6;
 constexpr int kWidth = 320;
-constexpr int kHeight = 305;
+constexpr int kHeight = 322;
 
 } // namespace
 
@@ -88,14 +88,17 @@ editStyleDialog::editStyleDialog()
     restyleCheck = add<CheckBox>({.Name = QStringLiteral("restyleCheck"), .Left = 112, .Top = 228, .Width = 200,
                                   .Height = 20});
     restyleCheck->setCaption(QStringLiteral("Change the text in this style"));
-    debugText = add<StaticText>({.Name = QStringLiteral("debugText"), .Left = 13, .Top = 272, .Width = 117,
+    restyleCheck->onAction = [this] { showTextInStyle(); };
+    restyleCount = add<StaticText>({.Name = QStringLiteral("restyleCount"), .Left = 130, .Top = 249, .Width = 182,
+                                    .Height = 14});
+    debugText = add<StaticText>({.Name = QStringLiteral("debugText"), .Left = 13, .Top = 289, .Width = 117,
                                  .Height = 13, .Visible = false});
     debugText->setText(QStringLiteral("Label:"));
-    cancelButton = add<PushButton>({.Name = QStringLiteral("cancelButton"), .Left = 134, .Top = 265, .Width = 72,
+    cancelButton = add<PushButton>({.Name = QStringLiteral("cancelButton"), .Left = 134, .Top = 282, .Width = 72,
                                     .Height = 20});
     cancelButton->setCaption(QStringLiteral("Cancel"));
     ON_EVENT(cancelButton, Action);
-    okButton = add<PushButton>({.Name = QStringLiteral("okButton"), .Left = 232, .Top = 265, .Width = 72, .Height = 20});
+    okButton = add<PushButton>({.Name = QStringLiteral("okButton"), .Left = 232, .Top = 282, .Width = 72, .Height = 20});
     okButton->setCaption(QStringLiteral("Save"));
     okButton->setDefault(true);
     ON_EVENT(okButton, Action);
@@ -243,6 +246,28 @@ void editStyleDialog::fkeyPopup_Change()
         return;
     const int row = fkeyPopup->ListIndex();
     gStyle->fkey = row < 2 ? -1 : fkeyPopup->List(row).toInt();
+}
+
+void editStyleDialog::offerRestyle(std::optional<Stylesheets::TextInStyle> text)
+{
+    restyleCheck->setVisible(text.has_value());
+    restyleCount->setVisible(text.has_value());
+    textInStyle_ = text.value_or(Stylesheets::TextInStyle());
+    showTextInStyle();
+}
+
+void editStyleDialog::showTextInStyle()
+{
+    if (!restyleCheck->Value() || textInStyle_.runs == 0) {
+        restyleCount->setText(QStringLiteral("Changes only the style"));
+        return;
+    }
+    const int runs = textInStyle_.runs, sections = textInStyle_.sections;
+    restyleCount->setText(QStringLiteral("Changes %1 %2 in %3 %4")
+                              .arg(runs)
+                              .arg(runs == 1 ? QStringLiteral("run") : QStringLiteral("runs"))
+                              .arg(sections)
+                              .arg(sections == 1 ? QStringLiteral("section") : QStringLiteral("sections")));
 }
 
 void editStyleDialog::Event_Open()

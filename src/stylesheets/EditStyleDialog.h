@@ -1,8 +1,12 @@
 #pragma once
 
+#include "src/stylesheets/Stylesheets.h"
+
 #include "platform/core/Color.h"
 #include "platform/ui/ControlArray.h"
 #include "platform/ui/Window.h"
+
+#include <optional>
 
 class Canvas;
 class CheckBox;
@@ -18,7 +22,8 @@ class StaticText;
 // gDialogReturn and the current document's default style name; Cancel only clears gDialogReturn.
 //
 // "Change the text in this style", ticked whenever the editor opens, asks the caller to give the
-// style's new attributes to the text that has its old ones; a new style's editor hides it.
+// style's new attributes to the text in the style; beside it the editor says how much text that
+// is while the tick is on. A new style's editor hides both.
 //
 // A font that is not installed stays: it is listed after the installed fonts and selected. When
 // the style's own digit is taken by another style, the key menu shows "None" and the digit stays
@@ -45,6 +50,7 @@ public:
     ControlArray<CheckBox> styleBox;
     PopupMenu *fkeyPopup = nullptr;
     CheckBox *restyleCheck = nullptr;
+    StaticText *restyleCount = nullptr;
     StaticText *debugText = nullptr;
     PushButton *cancelButton = nullptr;
     PushButton *okButton = nullptr;
@@ -55,6 +61,8 @@ public:
     void initSizePopup();
     // Fills the key menu: "None", a separator, then each digit not in fKeyList.
     void buildFkey();
+    // Shows the tick for the text in the style, or hides it (a new style has none).
+    void offerRestyle(std::optional<Stylesheets::TextInStyle> text);
 
     void FontMenu_Open();
     void FontMenu_Change();
@@ -73,6 +81,9 @@ public:
     void Event_Open() override;
 
 private:
+    void showTextInStyle();
+
+    Stylesheets::TextInStyle textInStyle_;
     bool colorOpening_ = false; // the colour menu's own first selection
     bool keyOpening_ = false;   // buildFkey's own selection
 };

@@ -31,10 +31,7 @@ void enableStyleItems(docWindow &doc, const MenuPass &pass)
         return;
     if (auto placeholder = pass.member("stylesheetItem", 0))
         placeholder->setVisible(doc.theStylesheet.size() <= 1);
-    QStringList styleNames;
-    for (int i = 1; i < doc.theStylesheet.size(); ++i)
-        styleNames.append(doc.theStylesheet[i].name);
-    pass.rebuild(gStylesheetMenuItems, "stylesheetItem", styleNames);
+    pass.rebuild(gStylesheetMenuItems, "stylesheetItem", Stylesheets::styleNames(doc));
     for (int i = 1; i < gStylesheetMenuItems.size(); ++i) {
         const int fkey = doc.theStylesheet[i].fkey;
         if (gStylesheetMenuItems[i] && fkey >= 0 && fkey <= 9)

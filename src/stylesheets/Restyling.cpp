@@ -1,19 +1,18 @@
-// A style's edit carried to the text that has its attributes.
+// A style's edit, rename or deletion carried to the text in that style.
 
 #include "src/stylesheets/Stylesheets.h"
 
 #include "src/document/docWindow.h"
 #include "src/document/records/styleClass.h"
+#include "src/spelling_core/EFSpellingClass.h"
 
 #include <utility>
 
 namespace {
 
-bool hasAttributesOf(const StyleRun &run, const styleClass &style)
+bool inStyle(const StyleRun &run, const QString &name)
 {
-    return run.Font.compare(style.textFont, Qt::CaseInsensitive) == 0 && run.Size == style.textSize
-           && run.TextColor == style.textColor && run.Bold == style.bold && run.Italic == style.italic
-           && run.Underline == style.underline;
+    return !run.Style.isEmpty() && run.Style.compare(name, Qt::CaseInsensitive) == 0;
 }
 
 // The style's attributes; what a style does not set (outline, shadow, ...) stays the run's.
@@ -27,6 +26,35 @@ void giveAttributesOf(StyleRun &run, const styleClass &style)
     run.Underline = style.underline;
 }
 
+// Changes, by change, every run in the style named name of every section's record; a record with
+// none is left as it is, shared and untouched. Returns the number of runs changed.
+template <class Change> int changeRunsInStyle(docWindow &doc, const QString &name, Change change)
+{
+    int changed = 0;
+    for (int i = 1; i < doc.theText.size(); ++i) {
+        const std::optional<StyledText> &stored = std::as_const(doc.theText)[i].sText;
+        if (!stored)
+            continue;
+        const int runs = stored->StyleRunCount();
+        int first = 0;
+        while (first < runs && !inStyle(stored->StyleRun(first), name))
+            ++first;
+        if (first == runs)
+            continue;
+        StyledText changedText;
+        for (int k = 0; k < runs; ++k) {
+            StyleRun run = stored->StyleRun(k);
+            if (k >= first && inStyle(run, name)) {
+                change(run);
+                ++changed;
+            }
+            changedText.AppendStyleRun(run);
+        }
+        doc.theText[i].sText = std::move(changedText);
+    }
+    return changed;
+}
+
 } // namespace
 
 namespace Stylesheets {
@@ -37,31 +65,43 @@ bool sameAttributes(const styleClass &a, const styleClass &b)
            && a.textColor == b.textColor && a.bold == b.bold && a.italic == b.italic && a.underline == b.underline;
 }
 
-int restyleRuns(docWindow &doc, const styleClass &from, const styleClass &to)
+TextInStyle textInStyle(const docWindow &doc, const QString &name)
 {
-    int changed = 0;
+    TextInStyle found;
     for (int i = 1; i < doc.theText.size(); ++i) {
-        const std::optional<StyledText> &stored = std::as_const(doc.theText)[i].sText;
-        if (!stored)
-            continue;
-        const int runs = stored->StyleRunCount();
-        int first = 0;
-        while (first < runs && !hasAttributesOf(stored->StyleRun(first), from))
-            ++first;
-        if (first == runs)
-            continue; // the section's record is left as it is, shared and untouched
-        StyledText restyled;
-        for (int k = 0; k < runs; ++k) {
-            StyleRun run = stored->StyleRun(k);
-            if (k >= first && hasAttributesOf(run, from)) {
-                giveAttributesOf(run, to);
-                ++changed;
-            }
-            restyled.AppendStyleRun(run);
+        const std::optional<StyledText> &stored = doc.theText[i].sText;
+        const StyledText text = i == doc.oldCategory ? doc.wpText->StyledText() : stored.value_or(StyledText());
+        int stretches = 0;
+        bool within = false;
+        for (int k = 0; k < text.StyleRunCount(); ++k) {
+            const StyleRun &run = text.StyleRun(k);
+            if (run.Text.isEmpty())
+                continue;
+            const bool in = inStyle(run, name);
+            if (in && !within)
+                ++stretches;
+            within = in;
         }
-        doc.theText[i].sText = std::move(restyled);
+        if (stretches > 0) {
+            found.runs += stretches;
+            ++found.sections;
+        }
     }
-    return changed;
+    return found;
+}
+
+int restyleRuns(docWindow &doc, const QString &name, const styleClass &to, bool withAttributes)
+{
+    return changeRunsInStyle(doc, name, [&](StyleRun &run) {
+        if (withAttributes)
+            giveAttributesOf(run, to);
+        run.Style = to.name;
+    });
+}
+
+int dropStyle(docWindow &doc, const QString &name)
+{
+    return changeRunsInStyle(doc, name, [](StyleRun &run) { run.Style.clear(); });
 }
 
 } // namespace Stylesheets

@@ -349,8 +349,16 @@ void styleDialog::deleteItem()
     doc = gCurrentDoc.get();
     if (gTheResult != QLatin1String("OK") || !doc || row + 1 >= doc->theStylesheet.size())
         return;
+    // The text in the style keeps its look and is in no style; Undo brings the style back with
+    // its text in it.
+    const QString name = doc->theStylesheet[row + 1].name;
+    DocumentState before = Editing::documentState(*doc);
     styleListBox->RemoveRow(row);
     doc->theStylesheet.removeAt(row + 1);
+    if (Stylesheets::dropStyle(*doc, name) > 0) {
+        Editing::reloadShownSection(*doc);
+        Editing::saveDocumentUndo(*doc, std::move(before));
+    }
     doc->textHasChanged(true);
     doc->updateDisplay();
 }
@@ -373,7 +381,7 @@ void styleDialog::editItem()
     editStyleDialog &editor = editStyleDialog::get();
     editor.fKeyList = returnfKeyList(i);
     editor.buildFkey();
-    editor.restyleCheck->setVisible(true);
+    editor.offerRestyle(Stylesheets::textInStyle(*doc, old.name));
     editor.ShowModal();
     gDontHideStyle = false;
     const bool restyle = editor.restyleCheck->Value();
@@ -392,12 +400,16 @@ void styleDialog::editItem()
     styleListBox->setCell(row, 1, style.name);
     styleListBox->setCell(row, 2, keyText(style.fkey));
     Accessible::update(*styleListBox);
-    // The text in the style follows it, in every section, as one step that Undo takes back.
-    if (restyle && doc == edited.get() && !Stylesheets::sameAttributes(old, style)) {
+    // The text in the style follows it, in every section, as one step that Undo takes back: its
+    // new attributes when ticked, its new name in any case.
+    const bool newLook = restyle && !Stylesheets::sameAttributes(old, style);
+    if (doc == edited.get() && (newLook || style.name != old.name)) {
         const styleClass now = style;
-        if (Stylesheets::restyleRuns(*doc, old, now) > 0)
+        const int changed = Stylesheets::restyleRuns(*doc, old.name, now, newLook);
+        if (changed > 0)
             Editing::reloadShownSection(*doc);
-        Editing::saveDocumentUndo(*doc, std::move(before));
+        if (newLook || changed > 0)
+            Editing::saveDocumentUndo(*doc, std::move(before));
     }
     doc->textHasChanged(true);
     doc->updateDisplay();
@@ -444,7 +456,7 @@ void styleDialog::newStyle()
         keys.append(QString::number(doc->theStylesheet[k].fkey));
     editor.fKeyList = keys.join(QChar(9));
     editor.buildFkey();
-    editor.restyleCheck->setVisible(false); // no text has a new style yet
+    editor.offerRestyle(std::nullopt); // no text has a new style yet
     gDontHideStyle = true;
     editor.ShowModal();
     gDontHideStyle = false;

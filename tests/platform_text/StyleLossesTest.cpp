@@ -86,3 +86,32 @@ TEST(StyleLossesTest, TheOwnFormKeepsEveryRunAndRefusesDamage)
         EXPECT_EQ(result, untouched);
     }
 }
+
+// Each run's style goes with it between this program's windows; data of the form without the
+// style names (from a build before them) reads as runs in no style, and this data reads there as
+// the same runs: the names follow every run, where that reader stops.
+TEST(StyleLossesTest, OwnStyledTextDataCarriesTheRunsStyles)
+{
+    StyledText st;
+    StyleRun ship = runIn(QStringLiteral("Times"), QStringLiteral("Aurora"));
+    ship.Style = QStringLiteral("Ship Name");
+    st.AppendStyleRun(runIn(QStringLiteral("Times"), QStringLiteral("The ")));
+    st.AppendStyleRun(ship);
+    const QByteArray data = StyledTextData::write(st);
+    StyledText back;
+    ASSERT_TRUE(StyledTextData::read(data, &back));
+    EXPECT_EQ(back, st);
+    EXPECT_EQ(back.StyleRun(1).Style, QStringLiteral("Ship Name"));
+
+    // The names are the last 4 + 0 and 4 + 9 bytes: without them, the form as it was.
+    const QByteArray before = data.left(data.size() - (4 + 0) - (4 + 9));
+    ASSERT_TRUE(StyledTextData::read(before, &back));
+    EXPECT_EQ(back.Text(), st.Text());
+    EXPECT_EQ(back.StyleRun(1).Style, QString());
+    EXPECT_TRUE(back.StyleRun(1).Font == ship.Font && back.StyleRun(1).Size == ship.Size);
+
+    // Names cut short are damage: nothing is read.
+    StyledText untouched = st;
+    EXPECT_FALSE(StyledTextData::read(data.left(data.size() - 1), &untouched));
+    EXPECT_EQ(untouched, st);
+}

@@ -2,6 +2,8 @@
 
 #include "platform/core/RuntimeException.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <vector>
 
@@ -158,6 +160,27 @@ TEST(StyledText, RangeSettersSplitRunsAtTheRangeEnds)
         EXPECT_EQ(r.Size, inside ? 18 : 12);
         EXPECT_EQ(r.TextColor, inside ? Color(10, 20, 30) : Color());
         EXPECT_EQ(r.Bold, i == 2);
+    }
+}
+
+// Every attribute set over a range takes the range out of its style; setStyle puts it in one.
+TEST(StyledText, RangeSettersEndTheStyleOfTheirRange)
+{
+    using Setter = void (*)(StyledText &);
+    const Setter setters[] = {
+        [](StyledText &st) { st.setBold(1, 2, true); },   [](StyledText &st) { st.setItalic(1, 2, false); },
+        [](StyledText &st) { st.setUnderline(1, 2, true); }, [](StyledText &st) { st.setFont(1, 2, "Geneva"); },
+        [](StyledText &st) { st.setSize(1, 2, 12); },      [](StyledText &st) { st.setTextColor(1, 2, Color(1, 2, 3)); },
+    };
+    for (const Setter set : setters) {
+        StyledText st;
+        st.AppendStyleRun(run("abcd", "Geneva", 12));
+        st.setStyle(0, 4, QStringLiteral("Ship Name"));
+        set(st);
+        QStringList styles;
+        for (int i = 0; i < st.StyleRunCount(); ++i)
+            styles << st.StyleRun(i).Text + ":" + st.StyleRun(i).Style;
+        EXPECT_EQ(styles, (QStringList{"a:Ship Name", "bc:", "d:Ship Name"}));
     }
 }
 

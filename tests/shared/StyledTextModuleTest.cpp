@@ -110,11 +110,12 @@ TEST(StyledTextModule, ResultsNeverShareWithTheArguments)
               (QStringList{"o/T10", "n/T10", "e/T10", "t/H12", "w/H12", "o/H12"}));
 }
 
-TEST(StyledTextModule, CopyKeepsTheSevenAttributesOnly)
+TEST(StyledTextModule, CopyKeepsTheSevenAttributesAndTheStyleOnly)
 {
     StyleRun r = run("x", "T", 10, true);
     r.Italic = r.Underline = true;
     r.Outline = true;
+    r.Style = "Ship Name";
     StyleRun copy;
     copyStyleRun(copy, r);
     EXPECT_TRUE(copy.Bold && copy.Italic && copy.Underline);
@@ -122,6 +123,7 @@ TEST(StyledTextModule, CopyKeepsTheSevenAttributesOnly)
     EXPECT_EQ(copy.Size, 10);
     EXPECT_EQ(copy.TextColor, r.TextColor);
     EXPECT_EQ(copy.Text, "x");
+    EXPECT_EQ(copy.Style, "Ship Name");
     EXPECT_FALSE(copy.Outline);
 
     EXPECT_FALSE(copyStyledText(std::optional<StyledText>()).has_value());

@@ -19,7 +19,7 @@ enum class Cmd {
     FontSize, Expand, Font, ForeColor, BackColor, DoubleByte, SingleByte, AssocBold, AssocItalic,
     AssocFontSize, AssocFont,
     ParagraphDefault, InTable, AlignLeft, AlignCenter, AlignRight, AlignJustify,
-    Rtf, DefaultFont, Charset, CodePage, UnicodeSkip, FontTable, ColorTable, Stylesheet, Info, Style,
+    Rtf, DefaultFont, Charset, CodePage, UnicodeSkip, FontTable, ColorTable, Stylesheet, Info, Style, CharStyle,
     Skip, Destination, ListTable, ListOverrides, ListOverride, ListLevel, ListText, Paragraph, Tab, Cell, Row, Text, Hex, Unicode, NoBreakSpace, NoBreakHyphen,
     LongDate, ShortDate, ShortTime, FootnoteMark,
 };
@@ -74,6 +74,7 @@ const QHash<QString, Entry> &commandTable()
         add({"stylesheet"}, Cmd::Stylesheet);
         add({"info"}, Cmd::Info);
         add({"s"}, Cmd::Style);
+        add({"cs"}, Cmd::CharStyle);
         // Groups with nothing to show: pictures, headers and footers, notes, index and contents
         // entries, objects, a field's instruction (its result is kept), the fallback of nested
         // tables for readers without them, and the tables and data of later writers that a
@@ -755,6 +756,16 @@ void RtfParser::DoCommand(const QString &word, int parameter)
         pop();
         break;
     case Cmd::Style: ApplyStyle(parameter); break;
+    case Cmd::CharStyle: {
+        // Only the style's name: the runs of a file in a character style carry its look as well.
+        st.charstyle.clear();
+        for (const RtfStylesheet &entry : stylesheets)
+            if (entry.cs == parameter) {
+                st.charstyle = entry.label.trimmed();
+                break;
+            }
+        break;
+    }
     case Cmd::Skip: skipDestination(); break;
     case Cmd::Destination:
         // Only right after "{" does "\*" mark the group as one to skip when the word after it

@@ -42,6 +42,7 @@ void RtfState::SetPlain()
     associtalic.reset();
     assocsize.reset();
     assocfont.clear();
+    charstyle.clear();
 }
 
 RtfState RtfState::shown() const
@@ -174,7 +175,8 @@ bool RtfState::sameFormat(const RtfState &other) const
     return shownBold(*this) == shownBold(other) && shownItalic(*this) == shownItalic(other) && underline == other.underline
         && shownFont(*this) == shownFont(other) && shownSize(*this) == shownSize(other) && outline == other.outline
         && shadow == other.shadow && foregroundcolor == other.foregroundcolor && expanded == other.expanded
-        && capitals == other.capitals && smallcapitals == other.smallcapitals && alignment == other.alignment;
+        && capitals == other.capitals && smallcapitals == other.smallcapitals && alignment == other.alignment
+        && charstyle == other.charstyle;
 }
 
 bool RtfState::sameShownFormat(const RtfState &o) const
@@ -182,5 +184,6 @@ bool RtfState::sameShownFormat(const RtfState &o) const
     return bold == o.bold && italic == o.italic && underline == o.underline && font == o.font
         && textsize == o.textsize && outline == o.outline && shadow == o.shadow
         && foregroundcolor == o.foregroundcolor && expanded == o.expanded
-        && capitals == o.capitals && smallcapitals == o.smallcapitals && alignment == o.alignment;
+        && capitals == o.capitals && smallcapitals == o.smallcapitals && alignment == o.alignment
+        && charstyle == o.charstyle;
 }

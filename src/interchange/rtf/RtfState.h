@@ -36,6 +36,7 @@ public:
     bool capitals = false;
     bool smallcapitals = false;
     int alignment = 1; // 1 left, 2 centred, 3 right, 4 justified
+    QString charstyle; // the name of the character style in force (\cs), until \plain
     bool intable = false; // the paragraph is in a table cell (\intbl, until \pard)
     // The paragraph's list override (\ls; 0 none) and level (\ilvl), until \pard.
     int list = 0;

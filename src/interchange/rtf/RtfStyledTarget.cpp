@@ -79,7 +79,14 @@ void RtfStyledTarget::WriteBuffer()
 {
     if (buffer.isEmpty())
         return;
-    const StyleRun style = runFor(currentstate);
+    StyleRun style = runFor(currentstate);
+    if (!currentstate.charstyle.isEmpty()) {
+        for (const QString &name : std::as_const(styleNames))
+            if (name.compare(currentstate.charstyle, Qt::CaseInsensitive) == 0) {
+                style.Style = name;
+                break;
+            }
+    }
     if (currentstate.smallcapitals) {
         StyleRun small = style;
         small.Size = static_cast<int>(std::ceil(style.Size * 0.8));

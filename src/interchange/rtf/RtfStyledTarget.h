@@ -5,6 +5,8 @@
 
 #include "platform/text/StyledText.h"
 
+#include <QStringList>
+
 #include <optional>
 #include <vector>
 
@@ -40,6 +42,10 @@ public:
 
     RtfState currentstate;
     QString buffer;
+    // The styles of the document the text goes to: a run in a character style (\cs) of one of
+    // these names, letter case ignored, is in that style (StyleRun::Style, spelt as here). No
+    // other run is in a style.
+    QStringList styleNames;
 
 private:
     void WriteBuffer();

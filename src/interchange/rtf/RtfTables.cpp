@@ -319,6 +319,17 @@ void RtfStylesheet::Parse(RtfInput &input)
             } else if (word == u"snext") {
                 snext = parameter;
             } else if (word == u"*") {
+                // A character style's entry opens with "\*\cs N"; any other marked group is skipped.
+                const int next = input.read();
+                if (next == '\\') {
+                    RtfParseCommand(input, word, parameter);
+                    if (depth == 1 && word == u"cs") {
+                        cs = parameter;
+                        continue;
+                    }
+                } else if (next >= 0) {
+                    input.back();
+                }
                 RtfIgnoreGroup(input);
                 --depth;
             } else if (word == u"'") {

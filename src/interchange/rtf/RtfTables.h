@@ -84,6 +84,8 @@ public:
     // the other words recorded (text, destinations, a style reference) are not applied.
     std::vector<int> formatting;
     int id = 222;
+    // The number of a character style ({\*\cs N ...}); -1 for the other entries.
+    int cs = -1;
     QString label;
 };
 
