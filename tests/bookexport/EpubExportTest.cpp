@@ -46,6 +46,7 @@ protected:
         underlined.Underline = true;
         StyleRun inStyle = run(QStringLiteral("styled < & > \"q\""), QStringLiteral("Times"), 18, false, Color(0, 0, 200));
         inStyle.Italic = true;
+        inStyle.Style = QStringLiteral("Tags & <Signs>");
         setSection(w, 1, styled({bold, italic, underlined, inStyle,
                                  run(cr(QStringLiteral("|<C>centred line|<N>|after the break <bookmark here>"
                                                        "<tab>tabbed <link ünïcödé 章> end")))}));

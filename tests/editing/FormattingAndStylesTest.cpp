@@ -410,8 +410,10 @@ protected:
             if (!section.sText)
                 continue;
             EXPECT_EQ(section.sText->Text(), section.text);
-            for (int r = 0; r < section.sText->StyleRunCount(); ++r)
+            for (int r = 0; r < section.sText->StyleRunCount(); ++r) {
                 EXPECT_EQ(lookOf(section.sText->StyleRun(r)), body);
+                EXPECT_EQ(section.sText->StyleRun(r).Style, QStringLiteral("Body")) << "the text is in the style";
+            }
         }
     }
 };

@@ -278,6 +278,7 @@ TEST_F(StyleTiesTest, AHandChangeEndsTheStyleOfThePartChanged)
         SCOPED_TRACE(c.what);
         select(QStringLiteral("Aurora"));
         applyFromPalette(QStringLiteral("Ship Name"));
+        EXPECT_EQ(doc->wpText->SelStyleName(), QStringLiteral("Ship Name"));
         select(QStringLiteral("Aur"));
         c.change();
         EXPECT_EQ(describe(doc->wpText->StyledText(4, 6)), c.after);
@@ -340,4 +341,15 @@ TEST_F(StyleTiesTest, RenameAndDeleteOfAStyle)
     Editing::doUndo(*doc);
     EXPECT_GE(Editing::returnStyleIndex(*doc, QStringLiteral("Vessel")), 1);
     EXPECT_EQ(stored(2), "Later the:- | Aurora:i@Vessel | and the:- | Bellona:i@Vessel | met.:-");
+}
+
+// An empty section is typed in the document's default style, and the text typed is in it.
+TEST_F(StyleTiesTest, TextTypedIntoAnEmptySectionIsInTheDefaultStyle)
+{
+    doc->theText[2].text.clear();
+    doc->theText[2].sText.reset();
+    showSection(1);
+    typeKey(Qt::Key_H, QStringLiteral("H"));
+    typeKey(Qt::Key_I, QStringLiteral("i"));
+    EXPECT_EQ(shown(), "Hi:-@Body");
 }
