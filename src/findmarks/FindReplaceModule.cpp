@@ -59,13 +59,28 @@ RegEx &findRegex(const FindQuery &query)
 
 // The wait after which a search beside the user-interface thread shows the progress window.
 constexpr int kQuietSearchMs = 500;
+// How long a search may run on the user-interface thread itself, the events waiting, before it
+// starts again beside it: most searches end well within it, and a thread of their own would cost
+// them more than the search.
+constexpr auto kInlineSearch = std::chrono::milliseconds(20);
 
-// Runs search on a thread of its own while the events of the user-interface thread run; after
-// kQuietSearchMs the progress window shows it (or, inside a run another loop shows, that run
-// goes on) and its Cancel raises the regex's stop flag. The engine's failures come back as
-// SearchFailed.
+// Runs search, first on this thread for up to kInlineSearch, then afresh on a thread of its own
+// while the events of the user-interface thread run; after kQuietSearchMs the progress window
+// shows it (or, inside a run another loop shows, that run goes on) and its Cancel raises the
+// regex's stop flag. The engine's failures come back as SearchFailed.
 template <class Search> auto searchAside(RegEx &regex, Search search) -> decltype(search())
 {
+    regex.setDeadline(std::chrono::steady_clock::now() + kInlineSearch);
+    try {
+        auto found = search();
+        regex.setDeadline(std::nullopt);
+        return found;
+    } catch (const RegExOvertimeException &) {
+        regex.setDeadline(std::nullopt);
+    } catch (const RegExLimitException &e) {
+        regex.setDeadline(std::nullopt);
+        throw FindReplaceModule::SearchFailed(e.Message());
+    }
     std::atomic<bool> stop = false;
     regex.setStopFlag(&stop);
     struct Lower {

@@ -234,7 +234,7 @@ TEST(RegEx, ACostlyPatternEndsWithALimitNotWithNoMatch)
 }
 
 // Another thread stops a search under way through the stop flag.
-TEST(RegEx, TheStopFlagEndsASearchFromAnotherThread)
+TEST(RegEx, TheStopFlagOrADeadlineEndsASearchUnderWay)
 {
     // Each run of 16 letters costs a little under the limit: the search would go on for long.
     const QString text = (QString(16, u'a') + u' ').repeated(20000);
@@ -253,6 +253,14 @@ TEST(RegEx, TheStopFlagEndsASearchFromAnotherThread)
     EXPECT_LT(clock.elapsed(), 2000);
     stop = false;
     EXPECT_TRUE(re.Search(QStringLiteral("aaa")).has_value()) << "a lowered flag lets it search again";
+
+    // A deadline ends it the same way, told apart.
+    re.setDeadline(std::chrono::steady_clock::now() + std::chrono::milliseconds(50));
+    clock.restart();
+    EXPECT_THROW(re.Search(text), RegExOvertimeException);
+    EXPECT_LT(clock.elapsed(), 2000);
+    re.setDeadline(std::nullopt);
+    EXPECT_TRUE(re.Search(QStringLiteral("aaa")).has_value());
 }
 
 // A text with a lone surrogate is searched as it stands, positions unchanged.
