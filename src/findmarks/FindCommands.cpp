@@ -4,6 +4,8 @@
 
 #include "src/document/docWindow.h"
 #include "src/findmarks/FindDialog.h"
+#include "src/findmarks/FindSupport.h"
+#include "src/spelling_core/EFSpellingClass.h"
 #include "src/shared/FindState.h"
 
 #include "platform/ui/Application.h"
@@ -28,11 +30,13 @@ static void showDialogFor(docWindow &doc)
 {
     WindowRef<docWindow> self(&doc);
     FindDialog &dialog = FindDialog::get();
-    dialog.actOn(&doc, [self](const FindQuery &query) {
-        if (!self.isOpen())
-            return FindOutcome{};
-        return actOnQuery(*self.get(), query, Report::ToCaller);
-    });
+    dialog.actOn(
+        [self](const FindQuery &query) {
+            if (!self.isOpen())
+                return FindOutcome{};
+            return actOnQuery(*self.get(), query, Report::ToCaller);
+        },
+        [self] { return self.isOpen() ? support::shownMatch(*self.get()->wpText, *self.get()) : QRect(); });
     dialog.ShowModal();
 }
 

@@ -4,7 +4,6 @@
 #include "src/findmarks/FindReplaceModule.h"
 #include "src/shared/FindState.h"
 
-#include <QRect>
 
 #include "platform/ui/Application.h"
 #include "platform/ui/BevelButton.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/PushButton.h"
 #include "platform/ui/RadioButton.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/SingleWindow.h"
 #include "platform/ui/StaticText.h"
 #include "platform/ui/Window.h"
@@ -97,10 +97,10 @@ FindDialog::FindDialog()
     resultText->setMultiline(true);
 }
 
-void FindDialog::actOn(Window *target, Action act)
+void FindDialog::actOn(Action act, std::function<QRect()> matchOnScreen)
 {
-    target_ = target;
     act_ = std::move(act);
+    matchOnScreen_ = std::move(matchOnScreen);
 }
 
 FindQuery FindDialog::query() const
@@ -189,15 +189,18 @@ bool FindDialog::storeAndAct(const QString &pressed, bool replaceAll)
 
 void FindDialog::keepClearOfTheMatch()
 {
-    // A match found or replaced is scrolled to the top of the text area: the dialog goes below
-    // the first lines of the target's content when it covers them.
-    if (!target_ || !Visible() || !target_->Visible())
+    if (!matchOnScreen_ || !Visible())
         return;
-    constexpr int kMatchLines = 64;
-    const QRect match(target_->Left(), target_->Top(), target_->Width(), kMatchLines);
-    const QRect dialog(Left(), Top(), Width(), Height());
-    if (dialog.intersects(match))
-        setTop(match.bottom() + 24);
+    const QRect match = matchOnScreen_();
+    if (match.isEmpty() || !QRect(Left(), Top(), Width(), Height()).intersects(match))
+        return;
+    constexpr int kGap = 24; // room for the dialog's title bar above its content
+    const Screen main;
+    const QRect screen(main.AvailableLeft(), main.AvailableTop(), main.AvailableWidth(), main.AvailableHeight());
+    if (match.bottom() + kGap + Height() <= screen.bottom() || match.top() - kGap - Height() < screen.top())
+        setTop(match.bottom() + kGap);
+    else
+        setTop(match.top() - kGap - Height());
 }
 
 void FindDialog::ButtonOK_Action() { storeAndAct(QStringLiteral("Find"), false); }

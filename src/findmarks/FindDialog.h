@@ -5,6 +5,8 @@
 #include "platform/ui/ControlArray.h"
 #include "platform/ui/Window.h"
 
+#include <QRect>
+
 #include <functional>
 
 class BevelButton;
@@ -33,9 +35,9 @@ public:
     FindDialog();
 
     using Action = std::function<Findmarks::FindOutcome(const FindQuery &query)>;
-    // What Find, Replace and Replace All act on while the dialog is open, and the window whose
-    // text shows the match (nullptr: none to keep in view).
-    void actOn(Window *target, Action act);
+    // What Find, Replace and Replace All act on while the dialog is open, and where on the screen
+    // the match they found or replaced then shows (none: nothing to keep in view).
+    void actOn(Action act, std::function<QRect()> matchOnScreen = {});
 
     GroupBox *GroupBox1 = nullptr;
     EditField *FindEdit = nullptr;
@@ -74,10 +76,10 @@ public:
 private:
     // False when the find text is refused and nothing was stored.
     bool storeAndAct(const QString &pressed, bool replaceAll);
-    // Moves the dialog off the top of the target's text, where a match is shown.
+    // Moves the dialog off the match, below it or, with no room there, above it.
     void keepClearOfTheMatch();
 
     bool answered_ = false;
-    Window *target_ = nullptr;
     Action act_;
+    std::function<QRect()> matchOnScreen_;
 };

@@ -47,8 +47,15 @@ int fieldCount(const QString &source, const QString &find)
 // The query's find text as a regular expression under its case rule, its replacement the
 // replacement pattern. One object, so a pattern is compiled once for every use until the query
 // changes.
+//
+// A search asked for by an event that runs while a search waits (Find Again pressed meanwhile)
+// ends at once, as stopped: the one object serves one search at a time.
+bool searchUnderWay = false;
+
 RegEx &findRegex(const FindQuery &query)
 {
+    if (searchUnderWay)
+        throw FindReplaceModule::SearchFailed(QString(), true);
     static RegEx regex;
     regex.setSearchPattern(query.find);
     regex.setReplacementPattern(query.replace);
@@ -70,6 +77,10 @@ constexpr auto kInlineSearch = std::chrono::milliseconds(20);
 // regex's stop flag. The engine's failures come back as SearchFailed.
 template <class Search> auto searchAside(RegEx &regex, Search search) -> decltype(search())
 {
+    searchUnderWay = true;
+    struct Done {
+        ~Done() { searchUnderWay = false; }
+    } done;
     regex.setDeadline(std::chrono::steady_clock::now() + kInlineSearch);
     try {
         auto found = search();

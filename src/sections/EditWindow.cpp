@@ -179,7 +179,7 @@ bool EditWindow::_UtilitiesFind_Action()
     }
     dialog.RadioLimit->setValue(true);
     WindowRef<EditWindow> self(this);
-    dialog.actOn(this, [self](const FindQuery &query) {
+    dialog.actOn([self](const FindQuery &query) {
         using Findmarks::FindOutcome;
         if (!self.isOpen() || gFindPressed != QLatin1String("Find"))
             return FindOutcome{};

@@ -1,6 +1,8 @@
 #include "FindTestSupport.h"
 
 #include "src/findmarks/FindDialog.h"
+#include "src/findmarks/FindSupport.h"
+#include "src/spelling_core/EFSpellingClass.h"
 #include "src/shared/FindState.h"
 #include "src/shared/progressWindow.h"
 
@@ -244,4 +246,36 @@ TEST_F(FindAlwaysAnswers, TheDialogStaysOpenWithTheOutcomeUntilEscape)
         EXPECT_TRUE(escaped) << "Escape closes the dialog";
         EXPECT_EQ(texts(w), QString::fromLatin1(c.after));
     }
+}
+
+// A match found or replaced while the dialog covers it is left in view: the dialog moves off it.
+TEST_F(FindAlwaysAnswers, TheDialogMovesOffTheMatchItShows)
+{
+    docWindow *w = showing(QStringLiteral("a cat and a cow"));
+    w->Show();
+    for (const char *button : {"Find", "Replace"}) {
+        SCOPED_TRACE(button);
+        w->wpText->setSelStart(0);
+        QRect match;
+        QRect dialogAfter;
+        TestResponder responder;
+        responder.onWindow([&](Window &window) {
+            auto &d = dynamic_cast<FindDialog &>(window);
+            d.Show();
+            match = Findmarks::support::shownMatch(*w->wpText, *w);
+            d.setLeft(match.left());
+            d.setTop(match.top());
+            d.FindEdit->setText(QStringLiteral("c[ao]\\w"));
+            d.ReplaceEdit->setText(QStringLiteral("dog"));
+            d.regexCheck->setValue(true);
+            TestResponder::pressWindowButton(window, QString::fromLatin1(button));
+            dialogAfter = QRect(d.Left(), d.Top(), d.Width(), d.Height());
+            EXPECT_FALSE(d.isClosed());
+            d.Close();
+        });
+        Findmarks::menuFind(*w);
+        ASSERT_FALSE(match.isEmpty());
+        EXPECT_FALSE(dialogAfter.intersects(match)) << "the match stays in view beside the dialog";
+    }
+    EXPECT_EQ(w->wpText->Text(), "a dog and a cow");
 }
