@@ -1,5 +1,7 @@
 #include "FindTestSupport.h"
 
+#include "../support/Slowdown.h"
+
 #include "src/findmarks/FindDialog.h"
 #include "src/findmarks/FindSupport.h"
 #include "src/spelling_core/EFSpellingClass.h"
@@ -144,7 +146,7 @@ TEST_F(FindAlwaysAnswers, ACostlyPatternEndsSoonWithItsMessageAndChangesNothing)
                 EXPECT_TRUE(p.result.startsWith(QStringLiteral("The pattern is too costly to search this text: ")))
                     << p.result.toStdString();
                 EXPECT_TRUE(p.result.endsWith(QStringLiteral(". Try a simpler pattern."))) << p.result.toStdString();
-                EXPECT_LT(p.ms, 2000);
+                EXPECT_LT(p.ms, 2000 * kSlowdown);
             }
             EXPECT_EQ(texts(w), before) << "nothing is replaced";
             if (QLatin1String(c.name) == QLatin1String("long before the limit")) {
@@ -172,7 +174,7 @@ TEST_F(FindAlwaysAnswers, ALongSearchShowsItsProgressAndCancelStopsIt)
     const std::vector<Pressed> seen = press(*w, {QStringLiteral("(a+)+$"), QStringLiteral("z"), true},
                                             {QStringLiteral("Replace All")});
     EXPECT_TRUE(progressShown);
-    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_LT(clock.elapsed(), 3000 * kSlowdown);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_TRUE(seen[0].open);
     EXPECT_EQ(seen[0].result, "");

@@ -1,4 +1,5 @@
 #include "platform/core/RegEx.h"
+#include "../support/Slowdown.h"
 #include "platform/core/RuntimeException.h"
 
 #include <QElapsedTimer>
@@ -229,7 +230,7 @@ TEST(RegEx, ACostlyPatternEndsWithALimitNotWithNoMatch)
         clock.start();
         EXPECT_THROW(re.Search(c.text), RegExLimitException);
         EXPECT_THROW(re.Replacements(c.text), RegExLimitException);
-        EXPECT_LT(clock.elapsed(), 2000);
+        EXPECT_LT(clock.elapsed(), 2000 * kSlowdown);
     }
 }
 
@@ -250,7 +251,7 @@ TEST(RegEx, TheStopFlagOrADeadlineEndsASearchUnderWay)
     clock.start();
     EXPECT_THROW(re.Search(text), RegExStoppedException);
     raiser.join();
-    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_LT(clock.elapsed(), 2000 * kSlowdown);
     stop = false;
     EXPECT_TRUE(re.Search(QStringLiteral("aaa")).has_value()) << "a lowered flag lets it search again";
 
@@ -258,7 +259,7 @@ TEST(RegEx, TheStopFlagOrADeadlineEndsASearchUnderWay)
     re.setDeadline(std::chrono::steady_clock::now() + std::chrono::milliseconds(50));
     clock.restart();
     EXPECT_THROW(re.Search(text), RegExOvertimeException);
-    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_LT(clock.elapsed(), 2000 * kSlowdown);
     re.setDeadline(std::nullopt);
     EXPECT_TRUE(re.Search(QStringLiteral("aaa")).has_value());
 }
