@@ -10,6 +10,11 @@
 // Then a regular-expression Replace All the same way, beside sed -E with the same pattern: the
 // pattern takes "the" and the word after it, letter case ignored, and puts them back with the
 // "e" in capitals, so every round finds the same matches.
+//
+// Last, a plain pattern through the find dialog's Replace All over a real novel of 1,000,000
+// words (the corpus's Jack Sheppard, its paragraphs in order repeated to that length, in sections
+// of about 2,000 words), beside sed -E on the novel's plain text: "whose" with letter case
+// ignored, put back as "WHOSE".
 
 #include "bench/BenchDocument.h"
 #include "bench/BenchMain.h"
@@ -24,6 +29,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QFile>
 #include <QRegularExpression>
 
 #include <cstdio>
@@ -79,16 +85,16 @@ int replacedLastRound = 0;
 // The find dialog's Replace All over every section, letter case ignored, without its question.
 void replaceAllSections(docWindow &w, const QString &find, const QString &replacement, bool regex)
 {
-    GlobalsModule::gFind = find;
-    GlobalsModule::gReplace = replacement;
-    GlobalsModule::gFindLimit = false;
+    GlobalsModule::gFindQuery.find = find;
+    GlobalsModule::gFindQuery.replace = replacement;
+    GlobalsModule::gFindQuery.shownSectionOnly = false;
     GlobalsModule::gFindPressed = QStringLiteral("Replace All");
     GlobalsModule::gFindFast = true;
     GlobalsModule::gReplaceAll = true;
-    GlobalsModule::gCaseSensitive = false;
-    GlobalsModule::gFindRegex = regex;
-    Findmarks::FindAndReplaceIt(w, false);
-    GlobalsModule::gFindRegex = false;
+    GlobalsModule::gFindQuery.caseSensitive = false;
+    GlobalsModule::gFindQuery.regex = regex;
+    Findmarks::FindAndReplaceIt(w, GlobalsModule::gFindQuery, Findmarks::Report::Quietly);
+    GlobalsModule::gFindQuery.regex = false;
 }
 
 // The document's plain text in the bench folder, one line per paragraph, the sections one after
@@ -121,7 +127,7 @@ BENCHMARK(ReplaceAllSections)->Unit(benchmark::kMillisecond)->Iterations(5);
 void FastFindReplaceOnly(benchmark::State &state)
 {
     docWindow *w = document();
-    GlobalsModule::gCaseSensitive = false;
+    GlobalsModule::gFindQuery.caseSensitive = false;
     for (auto _ : state) {
         for (int i = 1; i < w->theText.size(); ++i) {
             StyledText copy = *w->theText[i].sText;
@@ -177,6 +183,95 @@ void SedRegexPlainText(benchmark::State &state)
 }
 BENCHMARK(SedRegexPlainText)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The novel's paragraphs, between the corpus file's "*** START" and "*** END" lines, each on one
+// line; empty when the corpus is missing.
+QStringList novelParagraphs()
+{
+    QFile file(QStringLiteral(ORVELLA_CORPUS "/prose/jack-sheppard.txt"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QString all = QString::fromLatin1(file.readAll()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const qsizetype start = all.indexOf(QLatin1Char('\n'), all.indexOf(QStringLiteral("*** START")));
+    const qsizetype end = all.indexOf(QStringLiteral("*** END"));
+    QStringList paragraphs;
+    for (const QString &block : all.mid(start + 1, end - start - 1).split(QStringLiteral("\n\n"))) {
+        const QString paragraph = block.simplified();
+        if (!paragraph.isEmpty())
+            paragraphs.append(paragraph);
+    }
+    return paragraphs;
+}
+
+constexpr int kNovelWordsTotal = 1'000'000;
+constexpr int kWordsPerNovelSection = 2000;
+
+docWindow *novelDocument()
+{
+    static docWindow *w = [] {
+        const QStringList paragraphs = novelParagraphs();
+        QList<TextClass> sections;
+        if (paragraphs.isEmpty())
+            return static_cast<docWindow *>(nullptr);
+        QString text;
+        int words = 0;
+        int inSection = 0;
+        for (qsizetype p = 0; words < kNovelWordsTotal; p = (p + 1) % paragraphs.size()) {
+            const QString &paragraph = paragraphs[p];
+            const int count = int(paragraph.count(QLatin1Char(' '))) + 1;
+            text += paragraph + QChar(13);
+            words += count;
+            inSection += count;
+            if (inSection >= kWordsPerNovelSection || words >= kNovelWordsTotal) {
+                text.chop(1);
+                sections.append(sectionRecord(QStringLiteral("Section %1").arg(sections.size() + 1),
+                                              inVariedRuns(text, kNovelRunsPerSection, 7)));
+                text.clear();
+                inSection = 0;
+            }
+        }
+        return benchDocument(sections);
+    }();
+    return w;
+}
+
+const QString kNovelPattern = QStringLiteral("whose");
+int novelReplacedLastRound = 0;
+
+void NovelPlainPatternReplaceAll(benchmark::State &state)
+{
+    docWindow *w = novelDocument();
+    if (!w) {
+        state.SkipWithError("the corpus novel is missing");
+        return;
+    }
+    for (auto _ : state)
+        replaceAllSections(*w, kNovelPattern, QStringLiteral("WHOSE"), true);
+    int count = 0;
+    for (int i = 1; i < w->theText.size(); ++i)
+        count += int(w->theText[i].text.count(QStringLiteral("WHOSE")));
+    novelReplacedLastRound = count;
+    state.counters["matches"] = count;
+}
+BENCHMARK(NovelPlainPatternReplaceAll)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void SedNovel(benchmark::State &state)
+{
+    const QString sed = toolOrSkip(state, QStringLiteral("sed"));
+    if (sed.isEmpty() || !novelDocument())
+        return;
+    const QString path = inBenchFolder(QStringLiteral("novel.txt"));
+    QString text;
+    docWindow *w = novelDocument();
+    for (int i = 1; i < w->theText.size(); ++i)
+        text += QString(w->theText[i].text).replace(QChar(13), QChar(10)) + QChar(10);
+    writeLfText(path, text);
+    const QString output = inBenchFolder(QStringLiteral("novel-replaced.txt"));
+    for (auto _ : state)
+        runToolInto(sed, {QStringLiteral("-E"), QStringLiteral("s/") + kNovelPattern + QStringLiteral("/WHOSE/gI"), path},
+                    output);
+}
+BENCHMARK(SedNovel)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 class Comparison : public KeepTimes {
 public:
     void Finalize() override
@@ -202,6 +297,15 @@ public:
                         regex / sedRegex);
         else
             std::printf("sed -E: not timed\n");
+        const double novel = timeStartingWith("NovelPlainPatternReplaceAll");
+        const double sedNovel = timeStartingWith("SedNovel");
+        std::printf("\nthe novel, %d words: regular-expression Replace All of /%s/: %.1f ms (%d matches)\n",
+                    kNovelWordsTotal, qPrintable(kNovelPattern), novel, novelReplacedLastRound);
+        if (sedNovel > 0)
+            std::printf("sed -E on the novel's plain text: %.1f ms; ratio Replace All / sed -E: %.2f\n", sedNovel,
+                        novel / sedNovel);
+        else
+            std::printf("sed -E on the novel: not timed\n");
     }
 };
 

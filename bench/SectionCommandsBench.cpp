@@ -112,11 +112,11 @@ void FindNowhere(benchmark::State &state)
         request.pressed = QStringLiteral("OK");
         return true;
     });
-    GlobalsModule::gFindLimit = false;
-    GlobalsModule::gCaseSensitive = false;
+    GlobalsModule::gFindQuery.shownSectionOnly = false;
+    GlobalsModule::gFindQuery.caseSensitive = false;
     for (auto _ : state) {
-        GlobalsModule::gFind = kNowhere;
-        Findmarks::FindIt(*w);
+        GlobalsModule::gFindQuery.find = kNowhere;
+        Findmarks::FindIt(*w, GlobalsModule::gFindQuery);
     }
     ModalHook::setRequestHandler({});
     closeDocument(w);

@@ -291,11 +291,11 @@ void FirstKeyAfterFind(benchmark::State &state)
     w->wpText->setSelStart(int(w->wpText->Text().size() / 2));
     w->wpText->SetFocus();
     QApplication::processEvents();
-    GlobalsModule::gFind = QStringLiteral("writer");
-    GlobalsModule::gReplace.clear();
+    GlobalsModule::gFindQuery.find = QStringLiteral("writer");
+    GlobalsModule::gFindQuery.replace.clear();
     GlobalsModule::gFindPressed = QStringLiteral("Find");
-    GlobalsModule::gFindLimit = true;
-    GlobalsModule::gFindRegex = false;
+    GlobalsModule::gFindQuery.shownSectionOnly = true;
+    GlobalsModule::gFindQuery.regex = false;
     const qsizetype length = w->wpText->Text().size();
     auto timed = [](Timings &t, auto &&event) {
         const auto start = std::chrono::steady_clock::now();
@@ -308,11 +308,11 @@ void FirstKeyAfterFind(benchmark::State &state)
     QWidget *edit = w->wpText->qtWidget();
     for (auto _ : state) {
         timed(finds, [&] { Findmarks::findAgain(*w); });
-        found += w->wpText->SelText() == GlobalsModule::gFind;
+        found += w->wpText->SelText() == GlobalsModule::gFindQuery.find;
         timed(keys, [&] { pressKey(edit, Qt::Key_X, QStringLiteral("x")); });
         state.PauseTiming();
         pressKey(edit, Qt::Key_Backspace, QStringLiteral("\b"));
-        for (const QChar c : GlobalsModule::gFind)
+        for (const QChar c : GlobalsModule::gFindQuery.find)
             pressKey(edit, Qt::Key_A + (c.unicode() - 'a'), QString(c));
         QApplication::processEvents();
         state.ResumeTiming();

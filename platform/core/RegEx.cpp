@@ -40,10 +40,9 @@ QString errorText(int code)
 
 PCRE2_SPTR16 units(const QString &s) { return reinterpret_cast<PCRE2_SPTR16>(s.utf16()); }
 
-int stopPoint(pcre2_callout_block *, void *flag)
-{
-    return static_cast<const std::atomic<bool> *>(flag)->load(std::memory_order_relaxed) ? PCRE2_ERROR_CALLOUT : 0;
-}
+// The clock is read at every this many start positions of a search with a deadline.
+constexpr unsigned kStartsPerClockReading = 64;
+
 
 // The text with each lone surrogate made U+FFFD, so the engine may read it as UTF-16; the same
 // length, so every position stays where it was.
@@ -88,6 +87,27 @@ pcre2_jit_stack *jitStackFor(qsizetype length)
     }
     return holder.stack;
 }
+
+} // namespace
+
+int regExStopPoint(void *, void *data)
+{
+    RegEx &re = *static_cast<RegEx *>(data);
+    if (re.stop_ && re.stop_->load(std::memory_order_relaxed))
+        return PCRE2_ERROR_CALLOUT;
+    if (re.deadline_ && ++re.startsSinceClock_ >= kStartsPerClockReading) {
+        re.startsSinceClock_ = 0;
+        if (std::chrono::steady_clock::now() >= *re.deadline_) {
+            re.overtime_ = true;
+            return PCRE2_ERROR_CALLOUT;
+        }
+    }
+    return 0;
+}
+
+namespace {
+
+int stopPoint(pcre2_callout_block *block, void *data) { return regExStopPoint(block, data); }
 
 } // namespace
 
@@ -243,10 +263,11 @@ std::vector<qsizetype> RegEx::match(const QString &target, qsizetype start, uint
         searchedForm_ = wellFormed(target);
     }
     const QString &subject = searchedForm_;
-    if (stop_)
-        pcre2_set_callout(m.context, stopPoint, const_cast<std::atomic<bool> *>(stop_));
+    if (stop_ || deadline_)
+        pcre2_set_callout(m.context, stopPoint, this);
     else
         pcre2_set_callout(m.context, nullptr, nullptr);
+    overtime_ = false;
     options |= PCRE2_NO_UTF_CHECK;
     int rc = PCRE2_ERROR_JIT_STACKLIMIT;
     if (c.jit) {
@@ -265,6 +286,8 @@ std::vector<qsizetype> RegEx::match(const QString &target, qsizetype start, uint
     }
     if (rc == PCRE2_ERROR_NOMATCH)
         return {};
+    if (rc == PCRE2_ERROR_CALLOUT && overtime_)
+        throw RegExOvertimeException();
     if (rc == PCRE2_ERROR_CALLOUT && stop_ && stop_->load())
         throw RegExStoppedException();
     if (rc < 0)

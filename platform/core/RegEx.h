@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -66,6 +67,12 @@ public:
     QString typeName() const override { return QStringLiteral("RegExStoppedException"); }
 };
 
+// A search that ran past the deadline it was given.
+class RegExOvertimeException : public RegExStoppedException {
+public:
+    QString typeName() const override { return QStringLiteral("RegExOvertimeException"); }
+};
+
 // A regular expression (Perl syntax) on PCRE2.
 //
 // ReplacementPattern: "\N" and "$N" (N a digit 0..9) stand for sub-expression N, "\\" for a
@@ -124,6 +131,9 @@ public:
     // While the flag is raised (from any thread), a search under way throws
     // RegExStoppedException at its next start position; nullptr for none.
     void setStopFlag(const std::atomic<bool> *flag) { stop_ = flag; }
+    // A search still under way at that time throws RegExOvertimeException at its next start
+    // position (read every few start positions); nullopt for none.
+    void setDeadline(std::optional<std::chrono::steady_clock::time_point> deadline) { deadline_ = deadline; }
 
     struct Compiled;
     struct Matcher;
@@ -146,6 +156,10 @@ private:
     QString lastTarget_;
     int searchStartB_ = 0;
     const std::atomic<bool> *stop_ = nullptr;
+    std::optional<std::chrono::steady_clock::time_point> deadline_;
+    unsigned startsSinceClock_ = 0;
+    bool overtime_ = false;
+    friend int regExStopPoint(void *, void *);
     // The last target whose UTF-16 was checked, and the form the engine searches (the same text,
     // or a copy with each lone surrogate made U+FFFD).
     QString checkedTarget_;

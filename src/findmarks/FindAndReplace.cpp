@@ -27,6 +27,7 @@ using namespace GlobalsModule;
 using FindReplaceModule::nextOccurrence;
 using FindReplaceModule::Occurrence;
 using FindReplaceModule::replaceAllOccurrences;
+using Findmarks::FindOutcome;
 
 namespace {
 
@@ -58,11 +59,11 @@ bool goOn(docWindow &doc)
 // offset from and, with limit 0 or more, before limit. The text before limit moves with each
 // replacement made there, and inserted text is never searched again, so the loop ends even when
 // the replacement holds the find text. False when Command-period stopped it.
-bool replaceEach(docWindow &doc, int from, int limit)
+bool replaceEach(docWindow &doc, const FindQuery &query, int from, int limit)
 {
     EditField &area = *doc.wpText;
     for (;;) {
-        const Occurrence found = nextOccurrence(area.Text(), from);
+        const Occurrence found = nextOccurrence(query, area.Text(), from);
         if (!found.found() || (limit >= 0 && found.start >= limit))
             return true;
         area.setSelStart(found.start);
@@ -116,14 +117,15 @@ struct UndoSnapshot {
 };
 
 // A: the next occurrence in the shown section, wrapping to its start.
-void replaceOne(docWindow &doc)
+FindOutcome replaceOne(docWindow &doc, const FindQuery &query, bool tell)
 {
-    Findmarks::ReplaceCurrent(doc);
+    return Findmarks::ReplaceCurrent(doc, query, tell) ? FindOutcome{FindOutcome::Replaced, 1}
+                                                       : FindOutcome{FindOutcome::NotFound};
 }
 
 // B: one pass over the shown section's record, then the text area reloaded from it. Undo gives
 // back the text before the replacement.
-void replaceAllInRecord(docWindow &doc, int row, bool showResults)
+FindOutcome replaceAllInRecord(docWindow &doc, const FindQuery &query, int row, bool showResults)
 {
     Findmarks::support::WaitCursor wait;
     Editing::saveUndo(doc);
@@ -136,7 +138,13 @@ void replaceAllInRecord(docWindow &doc, int row, bool showResults)
         plain.setText(record.text);
         record.sText = plain;
     }
-    const int replaced = replaceAllOccurrences(*record.sText, false);
+    int replaced = 0;
+    try {
+        replaced = replaceAllOccurrences(query, *record.sText, false);
+    } catch (...) {
+        doc.doingUndo = false;
+        throw;
+    }
     QString message;
     if (replaced > 0) {
         renewPlainText(doc, index);
@@ -144,7 +152,7 @@ void replaceAllInRecord(docWindow &doc, int row, bool showResults)
         before.restore(doc);
         message = occurrencesReplaced(replaced);
     } else if (replaced == 0) {
-        message = QStringLiteral("\"") + gFind + QStringLiteral("\" was not found in Section ")
+        message = QStringLiteral("\"") + query.find + QStringLiteral("\" was not found in Section ")
                   + doc.theText[index].name + QStringLiteral(".");
     } else {
         progressWindow::get().stopProgress(); // cancelled: the section is as it was
@@ -154,11 +162,12 @@ void replaceAllInRecord(docWindow &doc, int row, bool showResults)
         MsgBox(message);
     }
     doc.doingUndo = false;
+    return {FindOutcome::Replaced, std::max(replaced, 0)};
 }
 
 // C: every occurrence in the shown section through the text area, from the caret to the end, then
 // from the start to where the caret was.
-void replaceAllInArea(docWindow &doc, bool showResults)
+FindOutcome replaceAllInArea(docWindow &doc, const FindQuery &query, bool showResults)
 {
     {
         Findmarks::support::WaitCursor wait;
@@ -166,26 +175,27 @@ void replaceAllInArea(docWindow &doc, bool showResults)
         doc.notFound = false;
         Findmarks::support::commandPeriod(); // a press from before this run does not stop it
         const int caret = doc.wpText->SelStart();
-        if (replaceEach(doc, caret, -1))
-            replaceEach(doc, 0, caret);
+        if (replaceEach(doc, query, caret, -1))
+            replaceEach(doc, query, 0, caret);
     }
     if (showResults)
         MsgBox(itemsReplaced(doc.replaceCount));
+    return {FindOutcome::Replaced, doc.replaceCount};
 }
 
 // D: the next occurrence anywhere, from the caret on through the following sections and round to
 // the starting one.
-void replaceNextAnywhere(docWindow &doc, int start, bool showResults)
+FindOutcome replaceNextAnywhere(docWindow &doc, const FindQuery &query, int start, bool showResults)
 {
     int row = start;
     const int rows = doc.topicsList->ListCount();
     doc.notFound = false;
-    Findmarks::ReplaceCurrent(doc);
+    bool replaced = Findmarks::ReplaceCurrent(doc, query, showResults);
     while (doc.notFound) {
         row = row + 1 > rows - 1 ? 0 : row + 1;
         enterRow(doc, row);
         doc.notFound = false;
-        Findmarks::ReplaceCurrent(doc);
+        replaced = Findmarks::ReplaceCurrent(doc, query, showResults);
         if (row == start) {
             if (doc.notFound && showResults)
                 MsgBox(kNotInDocument);
@@ -194,32 +204,47 @@ void replaceNextAnywhere(docWindow &doc, int start, bool showResults)
         if (!Findmarks::support::yieldFor(doc))
             break;
     }
+    return replaced ? FindOutcome{FindOutcome::Replaced, 1, 1} : FindOutcome{FindOutcome::NotFound};
 }
 
 // E: every occurrence of every section through the text area: the starting section from the
 // caret, each other section whole, then the starting section up to where the caret was.
-void replaceAllThroughArea(docWindow &doc, int start, bool showResults)
+FindOutcome replaceAllThroughArea(docWindow &doc, const FindQuery &query, int start, bool showResults)
 {
     Findmarks::support::WaitCursor wait;
     const int rows = doc.topicsList->ListCount();
     doc.replaceCount = 0;
+    int sections = 0;
     Findmarks::support::commandPeriod();
     const int caret = doc.wpText->SelStart();
-    if (!replaceEach(doc, caret, -1))
-        return;
+    // Each section's share, counted in the sections replaced in; false when Command-period stopped.
+    const auto replaceIn = [&](int from, int limit) {
+        const int before = doc.replaceCount;
+        const bool goOn = replaceEach(doc, query, from, limit);
+        sections += doc.replaceCount > before ? 1 : 0;
+        return goOn;
+    };
+    const FindOutcome stopped{FindOutcome::Nothing};
+    if (!replaceIn(caret, -1))
+        return stopped;
     for (int row = (start + 1) % rows; row != start; row = (row + 1) % rows) {
         enterRow(doc, row);
-        if (!replaceEach(doc, 0, -1))
-            return;
+        if (!replaceIn(0, -1))
+            return stopped;
     }
     enterRow(doc, start);
-    replaceEach(doc, 0, caret);
+    const int fromCaret = doc.replaceCount;
+    replaceEach(doc, query, 0, caret);
+    // The starting section, worked in two parts, counts once.
+    if (doc.replaceCount > fromCaret && fromCaret == 0)
+        ++sections;
     if (showResults)
         MsgBox(itemsReplaced(doc.replaceCount));
+    return {FindOutcome::Replaced, doc.replaceCount, sections};
 }
 
 // F: one pass over every section's record; the text area is reloaded from its record at the end.
-void replaceAllInRecords(docWindow &doc, int start, bool showResults)
+FindOutcome replaceAllInRecords(docWindow &doc, const FindQuery &query, int start, bool showResults)
 {
     const int sections = int(doc.theText.size()) - 1;
     qsizetype total = 0;
@@ -229,6 +254,7 @@ void replaceAllInRecords(docWindow &doc, int start, bool showResults)
     if (progress)
         progressWindow::get().startProgress(searching(doc.theText[1].name), QString(), sections);
     int count = 0;
+    int replacedIn = 0;
     bool cancelled = false;
     for (int i = 1; i <= sections && !cancelled; ++i) {
         TextClass &record = doc.theText[i];
@@ -244,7 +270,14 @@ void replaceAllInRecords(docWindow &doc, int start, bool showResults)
             working = *record.sText;
         else
             working.setText(record.text);
-        const int replaced = replaceAllOccurrences(working, progress);
+        int replaced = 0;
+        try {
+            replaced = replaceAllOccurrences(query, working, progress);
+        } catch (...) {
+            if (progress)
+                progressWindow::get().stopProgress();
+            throw;
+        }
         if (replaced < 0) {
             // Cancelled while replacing in the section: it stays as it was, and the run ends. A
             // section replaced outside this loop's own run leaves its run open to close here.
@@ -253,6 +286,7 @@ void replaceAllInRecords(docWindow &doc, int start, bool showResults)
             cancelled = true;
         } else if (replaced > 0) {
             count += replaced;
+            ++replacedIn;
             if (record.sText)
                 record.sText = std::move(working);
             else
@@ -262,7 +296,7 @@ void replaceAllInRecords(docWindow &doc, int start, bool showResults)
         if (!Findmarks::support::yieldFor(doc)) {
             if (progress)
                 progressWindow::get().stopProgress();
-            return;
+            return {};
         }
     }
     if (progress)
@@ -272,6 +306,9 @@ void replaceAllInRecords(docWindow &doc, int start, bool showResults)
         Beep();
         MsgBox(occurrencesReplaced(count));
     }
+    if (cancelled)
+        return {};
+    return {FindOutcome::Replaced, count, replacedIn};
 }
 
 // The occurrences of the find text in every section's record, and the sections that hold one.
@@ -280,13 +317,13 @@ struct Occurrences {
     int sections = 0;
 };
 
-Occurrences occurrencesInRecords(const docWindow &doc)
+Occurrences occurrencesInRecords(const docWindow &doc, const FindQuery &query)
 {
     Occurrences found;
-    if (gFind.isEmpty())
+    if (query.find.isEmpty())
         return found;
     for (int i = 1; i < doc.theText.size(); ++i) {
-        const int inSection = int(FindReplaceModule::occurrencesIn(doc.theText[i].text).size());
+        const int inSection = int(FindReplaceModule::occurrencesIn(query, doc.theText[i].text).size());
         found.count += inSection;
         found.sections += inSection > 0 ? 1 : 0;
     }
@@ -295,9 +332,9 @@ Occurrences occurrencesInRecords(const docWindow &doc)
 
 // Replace All over every section cannot be taken back: it asks first, Cancel being the answer
 // Return gives. True to go on.
-bool confirmReplaceInAllSections(docWindow &doc)
+bool confirmReplaceInAllSections(docWindow &doc, const FindQuery &query)
 {
-    const Occurrences found = occurrencesInRecords(doc);
+    const Occurrences found = occurrencesInRecords(doc, query);
     if (found.count == 0)
         return true; // nothing changes: the run only reports it
     WindowRef<docWindow> self(&doc);
@@ -316,13 +353,14 @@ QString replaceAllQuestion(int occurrences, int sections)
                                            QStringLiteral("occurrences"), QStringLiteral("in"), sections);
 }
 
-void FindAndReplaceIt(docWindow &doc, bool showResults)
+FindOutcome FindAndReplaceIt(docWindow &doc, const FindQuery &asked, Report report)
 {
     if (doc.topicsList->ListCount() < 1 || doc.theText.size() < 2) {
         Beep();
-        return;
+        return {};
     }
-    ConvertFind(true);
+    const FindQuery query = asked.searched();
+    const bool showResults = report == Report::InMessageBoxes;
     documentCommands().sections().storeShownSection(doc);
     WindowRef<docWindow> self(&doc);
     const bool all = gFindPressed == QLatin1String("Replace All");
@@ -330,40 +368,55 @@ void FindAndReplaceIt(docWindow &doc, bool showResults)
     if (all)
         gReplaceAll = true;
     int row = doc.topicsList->ListIndex();
-    if (all && !gFindLimit && showResults && !confirmReplaceInAllSections(doc)) {
-        ConvertFind(false);
-        gReplaceAll = false;
-        return;
-    }
-    const bool needsShown = gFindLimit && all;
-    if (row < 0 && needsShown) {
-        Beep(); // a Replace All in the shown section, and none is shown
-    } else {
-        if (row < 0 && !(all && gFindFast && !gFindLimit)) {
-            row = 0;
-            enterRow(doc, row);
+    FindOutcome outcome;
+    // A pattern the engine cannot finish, or that the user stops, leaves every section and the
+    // text area as they were (a literal search always finishes).
+    const QList<TextClass> records = query.regex ? doc.theText : QList<TextClass>();
+    const int shownRow = row;
+    try {
+        if (all && !query.shownSectionOnly && report != Report::Quietly && !confirmReplaceInAllSections(doc, query)) {
+            gReplaceAll = false;
+            return {};
         }
-        if (gFindLimit) {
-            if (!all)
-                replaceOne(doc);
-            else if (gFindFast)
-                replaceAllInRecord(doc, row, showResults);
-            else
-                replaceAllInArea(doc, showResults);
+        const bool needsShown = query.shownSectionOnly && all;
+        if (row < 0 && needsShown) {
+            Beep(); // a Replace All in the shown section, and none is shown
         } else {
-            if (!all)
-                replaceNextAnywhere(doc, row, showResults);
-            else if (gFindFast)
-                replaceAllInRecords(doc, row, showResults);
-            else
-                replaceAllThroughArea(doc, row, showResults);
-            // Undo would take back only the shown section's share: it starts afresh.
-            if (all && self.isOpen())
-                Editing::saveUndo(doc);
+            if (row < 0 && !(all && gFindFast && !query.shownSectionOnly)) {
+                row = 0;
+                enterRow(doc, row);
+            }
+            if (query.shownSectionOnly) {
+                if (!all)
+                    outcome = replaceOne(doc, query, showResults);
+                else if (gFindFast)
+                    outcome = replaceAllInRecord(doc, query, row, showResults);
+                else
+                    outcome = replaceAllInArea(doc, query, showResults);
+            } else {
+                if (!all)
+                    outcome = replaceNextAnywhere(doc, query, row, showResults);
+                else if (gFindFast)
+                    outcome = replaceAllInRecords(doc, query, row, showResults);
+                else
+                    outcome = replaceAllThroughArea(doc, query, row, showResults);
+                // Undo would take back only the shown section's share: it starts afresh.
+                if (all && self.isOpen())
+                    Editing::saveUndo(doc);
+            }
         }
+    } catch (const FindReplaceModule::SearchFailed &failure) {
+        gReplaceAll = false;
+        if (!self.isOpen())
+            return {};
+        doc.theText = records;
+        reloadRow(doc, shownRow);
+        if (showResults && !failure.stopped())
+            MsgBox(failure.message());
+        return failure.stopped() ? FindOutcome{} : FindOutcome{FindOutcome::Failed, 0, 0, failure.message()};
     }
-    ConvertFind(false);
     gReplaceAll = false;
+    return outcome;
 }
 
 } // namespace Findmarks

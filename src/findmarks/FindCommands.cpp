@@ -4,6 +4,8 @@
 
 #include "src/document/docWindow.h"
 #include "src/findmarks/FindDialog.h"
+#include "src/findmarks/FindSupport.h"
+#include "src/spelling_core/EFSpellingClass.h"
 #include "src/shared/FindState.h"
 
 #include "platform/ui/Application.h"
@@ -11,55 +13,57 @@
 
 using namespace GlobalsModule;
 
-namespace {
-
-// What the button that closed the find dialog asks for.
-void actOnDialog(docWindow &doc)
-{
-    if (gFindPressed == QLatin1String("Find"))
-        Findmarks::FindIt(doc);
-    else if (gFindPressed == QLatin1String("Replace") || gFindPressed == QLatin1String("Replace All"))
-        Findmarks::FindAndReplaceIt(doc, true);
-}
-
-} // namespace
-
 namespace Findmarks {
 
-void menuFind(docWindow &doc)
+FindOutcome actOnQuery(docWindow &doc, const FindQuery &query, Report report)
+{
+    if (gFindPressed == QLatin1String("Find"))
+        return FindIt(doc, query, report == Report::InMessageBoxes);
+    if (gFindPressed == QLatin1String("Replace") || gFindPressed == QLatin1String("Replace All"))
+        return FindAndReplaceIt(doc, query, report);
+    return {};
+}
+
+// The find dialog on this window: each button runs on it at once, and the dialog shows what came
+// of it, until it closes.
+static void showDialogFor(docWindow &doc)
 {
     WindowRef<docWindow> self(&doc);
-    FindDialog::get().ShowModal();
-    if (self && !doc.isClosed())
-        actOnDialog(doc);
+    FindDialog &dialog = FindDialog::get();
+    dialog.actOn(
+        [self](const FindQuery &query) {
+            if (!self.isOpen())
+                return FindOutcome{};
+            return actOnQuery(*self.get(), query, Report::ToCaller);
+        },
+        [self] { return self.isOpen() ? support::shownMatch(*self.get()->wpText, *self.get()) : QRect(); });
+    dialog.ShowModal();
 }
+
+void menuFind(docWindow &doc) { showDialogFor(doc); }
 
 void findAgain(docWindow &doc)
 {
     if (gFindPressed == QLatin1String("Find"))
-        FindIt(doc);
+        FindIt(doc, gFindQuery);
     else if (gFindPressed == QLatin1String("Replace"))
-        FindAndReplaceIt(doc, true);
+        FindAndReplaceIt(doc, gFindQuery, Report::InMessageBoxes);
     else
         Beep();
 }
 
-
 void WindowEvents::findButton_Action(docWindow &doc)
 {
     if (Keyboard::AsyncOptionClick()) {
-        if (gFind.isEmpty())
+        if (gFindQuery.find.isEmpty())
             return;
-        if (gReplace.isEmpty())
-            Findmarks::FindIt(doc);
+        if (gFindQuery.replace.isEmpty())
+            Findmarks::FindIt(doc, gFindQuery);
         else
-            Findmarks::FindAndReplaceIt(doc, true);
+            Findmarks::FindAndReplaceIt(doc, gFindQuery, Report::InMessageBoxes);
         return;
     }
-    WindowRef<docWindow> self(&doc);
-    FindDialog::get().ShowModal();
-    if (self && !doc.isClosed() && !gFind.isEmpty())
-        actOnDialog(doc);
+    showDialogFor(doc);
 }
 
 } // namespace Findmarks

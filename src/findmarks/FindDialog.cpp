@@ -4,6 +4,7 @@
 #include "src/findmarks/FindReplaceModule.h"
 #include "src/shared/FindState.h"
 
+
 #include "platform/ui/Application.h"
 #include "platform/ui/BevelButton.h"
 #include "platform/ui/CheckBox.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/PushButton.h"
 #include "platform/ui/RadioButton.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/SingleWindow.h"
 #include "platform/ui/StaticText.h"
 #include "platform/ui/Window.h"
@@ -22,9 +24,9 @@ FindDialog &FindDialog::get() { return singleWindow<FindDialog>(); }
 
 FindDialog::FindDialog()
 {
-    applyLayout({.Title = QStringLiteral("Find"), .Width = 400, .Height = 262, .Kind = WindowKind::MovableModal,
+    applyLayout({.Title = QStringLiteral("Find"), .Width = 400, .Height = 290, .Kind = WindowKind::MovableModal,
                  .Visible = false, .Resizeable = false});
-    GroupBox1 = add<GroupBox>({.Name = QStringLiteral("GroupBox1"), .Left = 13, .Top = 112, .Width = 367, .Height = 65});
+    GroupBox1 = add<GroupBox>({.Name = QStringLiteral("GroupBox1"), .Left = 13, .Top = 124, .Width = 367, .Height = 65});
     GroupBox1->setCaption(QStringLiteral("Search Within:"));
 
     FindEdit = add<EditField>({.Name = QStringLiteral("FindEdit"), .Left = 79, .Top = 14, .Width = 230, .Height = 22});
@@ -45,21 +47,21 @@ FindDialog::FindDialog()
     ON_EVENT(FindEdit, Open);
     ON_EVENT(ReplaceEdit, Open);
 
-    ButtonOK = add<PushButton>({.Name = QStringLiteral("ButtonOK"), .Left = 308, .Top = 190, .Width = 72, .Height = 20});
+    ButtonOK = add<PushButton>({.Name = QStringLiteral("ButtonOK"), .Left = 308, .Top = 202, .Width = 72, .Height = 20});
     ButtonOK->setCaption(QStringLiteral("Find"));
     ButtonOK->setDefault(true);
     ON_EVENT(ButtonOK, Action);
-    ButtonCancel = add<PushButton>({.Name = QStringLiteral("ButtonCancel"), .Left = 13, .Top = 190, .Width = 72,
+    ButtonCancel = add<PushButton>({.Name = QStringLiteral("ButtonCancel"), .Left = 13, .Top = 202, .Width = 72,
                                     .Height = 20});
     ButtonCancel->setCaption(QStringLiteral("Cancel"));
     ButtonCancel->setCancel(true);
     ON_EVENT(ButtonCancel, Action);
 
-    RadioLimit = add<RadioButton>({.Name = QStringLiteral("RadioLimit"), .Left = 29, .Top = 142, .Width = 130,
+    RadioLimit = add<RadioButton>({.Name = QStringLiteral("RadioLimit"), .Left = 29, .Top = 154, .Width = 140,
                                    .Height = 20, .Parent = GroupBox1});
     RadioLimit->setCaption(QStringLiteral("Current section"));
     ON_EVENT(RadioLimit, Open);
-    RadioAll = add<RadioButton>({.Name = QStringLiteral("RadioAll"), .Left = 182, .Top = 142, .Width = 100,
+    RadioAll = add<RadioButton>({.Name = QStringLiteral("RadioAll"), .Left = 182, .Top = 154, .Width = 140,
                                  .Height = 20, .Parent = GroupBox1});
     RadioAll->setCaption(QStringLiteral("All sections"));
 
@@ -73,51 +75,64 @@ FindDialog::FindDialog()
         ON_ARRAY_EVENT(InsertMenu, i, Action);
     }
 
-    ButtonReplaceAll = add<PushButton>({.Name = QStringLiteral("ButtonReplaceAll"), .Left = 108, .Top = 190,
+    ButtonReplaceAll = add<PushButton>({.Name = QStringLiteral("ButtonReplaceAll"), .Left = 108, .Top = 202,
                                         .Width = 100, .Height = 20});
     ButtonReplaceAll->setCaption(QStringLiteral("Replace All"));
     ON_EVENT(ButtonReplaceAll, Action);
-    ButtonReplace = add<PushButton>({.Name = QStringLiteral("ButtonReplace"), .Left = 222, .Top = 190, .Width = 72,
+    ButtonReplace = add<PushButton>({.Name = QStringLiteral("ButtonReplace"), .Left = 222, .Top = 202, .Width = 72,
                                      .Height = 20});
     ButtonReplace->setCaption(QStringLiteral("Replace"));
     ON_EVENT(ButtonReplace, Action);
-    caseCheck = add<CheckBox>({.Name = QStringLiteral("caseCheck"), .Left = 79, .Top = 79, .Width = 180, .Height = 20});
+    caseCheck = add<CheckBox>({.Name = QStringLiteral("caseCheck"), .Left = 79, .Top = 76, .Width = 301, .Height = 20});
     caseCheck->setCaption(QStringLiteral("Case sensitive search"));
     ON_EVENT(caseCheck, Open);
-    regexCheck = add<CheckBox>({.Name = QStringLiteral("regexCheck"), .Left = 262, .Top = 79, .Width = 130,
+    regexCheck = add<CheckBox>({.Name = QStringLiteral("regexCheck"), .Left = 79, .Top = 98, .Width = 301,
                                 .Height = 20});
     regexCheck->setCaption(QStringLiteral("Regular expression"));
     ON_EVENT(regexCheck, Open);
     ON_EVENT(regexCheck, Action);
-    errorText = add<StaticText>({.Name = QStringLiteral("errorText"), .Left = 13, .Top = 220, .Width = 367,
-                                 .Height = 32});
+    // Three lines: the longest message, why a pattern cannot be searched, takes two.
+    resultText = add<StaticText>({.Name = QStringLiteral("resultText"), .Left = 13, .Top = 232, .Width = 367,
+                                  .Height = 52});
+    resultText->setMultiline(true);
+}
+
+void FindDialog::actOn(Action act, std::function<QRect()> matchOnScreen)
+{
+    act_ = std::move(act);
+    matchOnScreen_ = std::move(matchOnScreen);
+}
+
+FindQuery FindDialog::query() const
+{
+    return {FindEdit->Text(), ReplaceEdit->Text(), caseCheck->Value(), RadioLimit->Value(), regexCheck->Value()};
 }
 
 void FindDialog::FindEdit_Open()
 {
-    FindEdit->setText(gFind);
+    FindEdit->setText(gFindQuery.find);
     FindEdit->SelectAll();
 }
 
 void FindDialog::ReplaceEdit_Open()
 {
-    ReplaceEdit->setText(gReplace);
+    ReplaceEdit->setText(gFindQuery.replace);
     ReplaceEdit->SelectAll();
 }
 
 void FindDialog::RadioLimit_Open()
 {
-    if (gFindLimit)
+    if (gFindQuery.shownSectionOnly)
         RadioLimit->setValue(true);
     else
         RadioAll->setValue(true);
 }
 
-void FindDialog::caseCheck_Open() { caseCheck->setValue(gCaseSensitive); }
+void FindDialog::caseCheck_Open() { caseCheck->setValue(gFindQuery.caseSensitive); }
 
-void FindDialog::regexCheck_Open() { regexCheck->setValue(gFindRegex); }
+void FindDialog::regexCheck_Open() { regexCheck->setValue(gFindQuery.regex); }
 
-void FindDialog::regexCheck_Action() { errorText->setText(QString()); }
+void FindDialog::regexCheck_Action() { resultText->setText(QString()); }
 
 void FindDialog::InsertMenu_Open(int index)
 {
@@ -142,11 +157,11 @@ void FindDialog::InsertMenu_Action(int index)
     }
 }
 
-bool FindDialog::storeAndClose(const QString &pressed, bool replaceAll)
+bool FindDialog::storeAndAct(const QString &pressed, bool replaceAll)
 {
     if (regexCheck->Value()) {
         const QString error = FindReplaceModule::patternError(FindEdit->Text());
-        errorText->setText(error);
+        resultText->setText(error);
         if (!error.isEmpty()) {
             Beep();
             FindEdit->SetFocus();
@@ -154,20 +169,43 @@ bool FindDialog::storeAndClose(const QString &pressed, bool replaceAll)
         }
     }
     answered_ = true;
-    gFind = FindEdit->Text();
-    gReplace = ReplaceEdit->Text();
-    gFindLimit = RadioLimit->Value();
+    gFindQuery = query();
     gReplaceAll = replaceAll;
     gFindPressed = pressed;
-    gCaseSensitive = caseCheck->Value();
-    gFindRegex = regexCheck->Value();
-    Close();
+    if (!act_) {
+        Close();
+        return true;
+    }
+    resultText->setText(QString());
+    WindowRef<FindDialog> self(this);
+    const Findmarks::FindOutcome outcome = act_(gFindQuery);
+    if (!self.isOpen())
+        return true;
+    resultText->setText(outcome.text());
+    if (outcome.kind == Findmarks::FindOutcome::Found || outcome.kind == Findmarks::FindOutcome::Replaced)
+        keepClearOfTheMatch();
     return true;
 }
 
-void FindDialog::ButtonOK_Action() { storeAndClose(QStringLiteral("Find"), false); }
+void FindDialog::keepClearOfTheMatch()
+{
+    if (!matchOnScreen_ || !Visible())
+        return;
+    const QRect match = matchOnScreen_();
+    if (match.isEmpty() || !QRect(Left(), Top(), Width(), Height()).intersects(match))
+        return;
+    constexpr int kGap = 24; // room for the dialog's title bar above its content
+    const Screen main;
+    const QRect screen(main.AvailableLeft(), main.AvailableTop(), main.AvailableWidth(), main.AvailableHeight());
+    if (match.bottom() + kGap + Height() <= screen.bottom() || match.top() - kGap - Height() < screen.top())
+        setTop(match.bottom() + kGap);
+    else
+        setTop(match.top() - kGap - Height());
+}
 
-void FindDialog::ButtonReplace_Action() { storeAndClose(QStringLiteral("Replace"), false); }
+void FindDialog::ButtonOK_Action() { storeAndAct(QStringLiteral("Find"), false); }
+
+void FindDialog::ButtonReplace_Action() { storeAndAct(QStringLiteral("Replace"), false); }
 
 void FindDialog::ButtonReplaceAll_Action()
 {
@@ -178,14 +216,15 @@ void FindDialog::ButtonReplaceAll_Action()
     } else {
         gFindFast = true;
     }
-    if (!storeAndClose(QStringLiteral("Replace All"), true))
+    if (!storeAndAct(QStringLiteral("Replace All"), true))
         gFindFast = fast; // the dialog stays open: nothing was stored
 }
 
 void FindDialog::ButtonCancel_Action()
 {
+    if (!answered_)
+        gFindPressed = QStringLiteral("Cancel");
     answered_ = true;
-    gFindPressed = QStringLiteral("Cancel");
     Close();
 }
 

@@ -1,7 +1,6 @@
 #include "src/findmarks/FindReplaceModule.h"
 
 #include "src/findmarks/FindSupport.h"
-#include "src/shared/FindState.h"
 #include "src/shared/progressWindow.h"
 
 #include "platform/core/RegEx.h"
@@ -9,7 +8,12 @@
 #include "platform/core/Strings.h"
 #include "platform/text/StyledText.h"
 
+#include <QElapsedTimer>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <vector>
 
 namespace {
@@ -40,16 +44,94 @@ int fieldCount(const QString &source, const QString &find)
     return fields;
 }
 
-// The find text as a regular expression under the case rule, gReplace its replacement pattern.
-// One object, so a pattern is compiled once for every use until the properties change.
-RegEx &findRegex()
+// The query's find text as a regular expression under its case rule, its replacement the
+// replacement pattern. One object, so a pattern is compiled once for every use until the query
+// changes.
+//
+// A search asked for by an event that runs while a search waits (Find Again pressed meanwhile)
+// ends at once, as stopped: the one object serves one search at a time.
+bool searchUnderWay = false;
+
+RegEx &findRegex(const FindQuery &query)
 {
+    if (searchUnderWay)
+        throw FindReplaceModule::SearchFailed(QString(), true);
     static RegEx regex;
-    regex.setSearchPattern(GlobalsModule::gFind);
-    regex.setReplacementPattern(GlobalsModule::gReplace);
-    regex.Options().CaseSensitive = GlobalsModule::gCaseSensitive;
+    regex.setSearchPattern(query.find);
+    regex.setReplacementPattern(query.replace);
+    regex.Options().CaseSensitive = query.caseSensitive;
     regex.Options().ReplaceAllMatches = true;
     return regex;
+}
+
+// The wait after which a search beside the user-interface thread shows the progress window.
+constexpr int kQuietSearchMs = 500;
+// How long a search may run on the user-interface thread itself, the events waiting, before it
+// starts again beside it: most searches end well within it, and a thread of their own would cost
+// them more than the search.
+constexpr auto kInlineSearch = std::chrono::milliseconds(20);
+
+// Runs search, first on this thread for up to kInlineSearch, then afresh on a thread of its own
+// while the events of the user-interface thread run; after kQuietSearchMs the progress window
+// shows it (or, inside a run another loop shows, that run goes on) and its Cancel raises the
+// regex's stop flag. The engine's failures come back as SearchFailed.
+template <class Search> auto searchAside(RegEx &regex, Search search) -> decltype(search())
+{
+    searchUnderWay = true;
+    struct Done {
+        ~Done() { searchUnderWay = false; }
+    } done;
+    regex.setDeadline(std::chrono::steady_clock::now() + kInlineSearch);
+    try {
+        auto found = search();
+        regex.setDeadline(std::nullopt);
+        return found;
+    } catch (const RegExOvertimeException &) {
+        regex.setDeadline(std::nullopt);
+    } catch (const RegExLimitException &e) {
+        regex.setDeadline(std::nullopt);
+        throw FindReplaceModule::SearchFailed(e.Message());
+    }
+    std::atomic<bool> stop = false;
+    regex.setStopFlag(&stop);
+    struct Lower {
+        RegEx &regex;
+        ~Lower() { regex.setStopFlag(nullptr); }
+    } lower{regex};
+    auto result = std::async(std::launch::async, search);
+    QElapsedTimer clock;
+    clock.start();
+    bool shown = false;
+    bool nested = false;
+    while (result.wait_for(std::chrono::milliseconds(clock.elapsed() < 20 ? 1 : 10)) != std::future_status::ready) {
+        if (clock.elapsed() < 20 || !app())
+            continue;
+        if (!shown && clock.elapsed() >= kQuietSearchMs) {
+            shown = true;
+            nested = progressWindow::running();
+            if (!nested)
+                progressWindow::get().startProgress(QStringLiteral("Find"), QStringLiteral("Searching..."), 0);
+        }
+        if (shown) {
+            if (nested)
+                progressWindow::get().keepResponsive();
+            else
+                progressWindow::get().updateProgress(QStringLiteral("Searching..."), 0);
+            if (progressWindow::get().gPleaseStop)
+                stop = true;
+        } else {
+            app()->DoEvents();
+        }
+    }
+    if (shown && !nested)
+        progressWindow::get().stopProgress();
+    try {
+        return result.get();
+    } catch (const RegExStoppedException &) {
+        throw FindReplaceModule::SearchFailed(QString(), true);
+    } catch (const RegExLimitException &e) {
+        throw FindReplaceModule::SearchFailed(e.Message());
+    }
 }
 
 bool stopAsked() { return progressWindow::get().gPleaseStop; }
@@ -140,7 +222,21 @@ int replaceOccurrences(StyledText &styled, const QString &source, const std::vec
 
 namespace FindReplaceModule {
 
-int doInStr(const QString &source, const QString &find) { return doInStr(1, source, find); }
+int doInStr(const QString &source, const QString &find, bool caseSensitive)
+{
+    return doInStr(1, source, find, caseSensitive);
+}
+
+QString SearchFailed::message() const
+{
+    if (stopped_)
+        return {};
+    QString reason = reason_;
+    if (reason.endsWith(u'.'))
+        reason.chop(1);
+    return QStringLiteral("The pattern is too costly to search this text: ") + reason
+           + QStringLiteral(". Try a simpler pattern.");
+}
 
 QString patternError(const QString &pattern)
 {
@@ -161,49 +257,51 @@ Occurrence fromHereThenFromStart(const std::function<Occurrence(int from)> &sear
     return found;
 }
 
-Occurrence nextOccurrence(const QString &text, int from)
+Occurrence nextOccurrence(const FindQuery &query, const QString &text, int from)
 {
-    if (!GlobalsModule::gFindRegex) {
-        const int p = doInStr(from + 1, text, GlobalsModule::gFind);
-        return p > 0 ? Occurrence{p - 1, int(GlobalsModule::gFind.size()), GlobalsModule::gReplace} : Occurrence{};
+    if (!query.regex) {
+        const int p = doInStr(from + 1, text, query.find, query.caseSensitive);
+        return p > 0 ? Occurrence{p - 1, int(query.find.size()), query.replace} : Occurrence{};
     }
-    if (GlobalsModule::gFind.isEmpty() || from > text.size())
+    if (query.find.isEmpty() || from > text.size())
         return {};
-    try {
-        RegEx &regex = findRegex();
+    RegEx &regex = findRegex(query);
+    if (!regex.PatternError().isEmpty())
+        return {}; // the dialog lets no such pattern through
+    return searchAside(regex, [&regex, text, from]() -> Occurrence {
         const std::optional<RegExMatch> match = regex.SearchFromIndex(text, std::max(from, 0));
         if (!match)
             return {};
         return {match->SubExpressionStart(0), match->SubExpressionLength(0), regex.ReplacementText(*match)};
-    } catch (const RegExException &) {
-        return {}; // the dialog lets no such pattern through; a pattern that fails finds nothing
-    }
+    });
 }
 
-std::vector<Occurrence> occurrencesIn(const QString &text)
+std::vector<Occurrence> occurrencesIn(const FindQuery &query, const QString &text)
 {
     std::vector<Occurrence> found;
-    if (GlobalsModule::gFind.isEmpty())
+    if (query.find.isEmpty())
         return found;
-    if (!GlobalsModule::gFindRegex) {
-        const int length = int(GlobalsModule::gFind.size());
-        for (int p = doInStr(1, text, GlobalsModule::gFind); p > 0; p = doInStr(p + length, text, GlobalsModule::gFind))
-            found.push_back({p - 1, length, GlobalsModule::gReplace});
+    if (!query.regex) {
+        const int length = int(query.find.size());
+        for (int p = doInStr(1, text, query.find, query.caseSensitive); p > 0;
+             p = doInStr(p + length, text, query.find, query.caseSensitive))
+            found.push_back({p - 1, length, query.replace});
         return found;
     }
-    try {
-        for (RegExReplacement &match : findRegex().Replacements(text))
-            found.push_back({int(match.Start), int(match.Length), std::move(match.Text)});
-    } catch (const RegExException &) {
-        found.clear();
-    }
-    return found;
+    RegEx &regex = findRegex(query);
+    if (!regex.PatternError().isEmpty())
+        return found;
+    return searchAside(regex, [&regex, text]() {
+        std::vector<Occurrence> matches;
+        for (RegExReplacement &match : regex.Replacements(text))
+            matches.push_back({int(match.Start), int(match.Length), std::move(match.Text)});
+        return matches;
+    });
 }
 
-int doInStr(int start, const QString &source, const QString &find)
+int doInStr(int start, const QString &source, const QString &find, bool caseSensitive)
 {
-    return GlobalsModule::gCaseSensitive ? inStrCaseSensitive(start, source, find)
-                                         : caseBlindInStr(start, source, find);
+    return caseSensitive ? inStrCaseSensitive(start, source, find) : caseBlindInStr(start, source, find);
 }
 
 int inStrCaseSensitive(int start, const QString &source, const QString &find)
@@ -218,17 +316,18 @@ int inStrCaseSensitive(int start, const QString &source, const QString &find)
     return int(source.indexOf(find, from, Qt::CaseSensitive)) + 1;
 }
 
-int fastFindReplace(StyledText &styled, const QString &find, const QString &replacement, bool showProgress)
+int fastFindReplace(StyledText &styled, const QString &find, const QString &replacement, bool showProgress,
+                    bool caseSensitive)
 {
-    return fastFindReplace(styled, find, replacement, styled.Text(), showProgress);
+    return fastFindReplace(styled, find, replacement, styled.Text(), showProgress, caseSensitive);
 }
 
 int fastFindReplace(StyledText &styled, const QString &find, const QString &replacement, const QString &source,
-                    bool showProgress)
+                    bool showProgress, bool caseSensitive)
 {
     if (source.size() != styled.Length())
-        return fastFindReplace(styled, find, replacement, showProgress);
-    int p = doInStr(source, find);
+        return fastFindReplace(styled, find, replacement, showProgress, caseSensitive);
+    int p = doInStr(source, find, caseSensitive);
     if (p == 0)
         return 0;
     Findmarks::support::WaitCursor wait;
@@ -248,19 +347,19 @@ int fastFindReplace(StyledText &styled, const QString &find, const QString &repl
             report(nested, QStringLiteral("Found ") + QString::number(found), kProgressEvery);
         if (progress && stopAsked())
             return -1;
-        p = doInStr(p + int(find.size()), source, find);
+        p = doInStr(p + int(find.size()), source, find, caseSensitive);
         if (progress && stopAsked())
             return -1;
     }
     return replaceOccurrences(styled, source, occurrences, progress, nested);
 }
 
-int replaceAllOccurrences(StyledText &styled, bool showProgress)
+int replaceAllOccurrences(const FindQuery &query, StyledText &styled, bool showProgress)
 {
-    if (!GlobalsModule::gFindRegex)
-        return fastFindReplace(styled, GlobalsModule::gFind, GlobalsModule::gReplace, showProgress);
+    if (!query.regex)
+        return fastFindReplace(styled, query.find, query.replace, showProgress, query.caseSensitive);
     const QString source = styled.Text();
-    const std::vector<Occurrence> occurrences = occurrencesIn(source);
+    const std::vector<Occurrence> occurrences = occurrencesIn(query, source);
     if (occurrences.empty())
         return 0;
     Findmarks::support::WaitCursor wait;

@@ -5,7 +5,10 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/MouseCursor.h"
 
+#include "platform/ui/EditField.h"
+
 #include <QLocale>
+#include <QRect>
 #include <QString>
 
 // Small helpers shared by the find engine's files.
@@ -51,6 +54,16 @@ inline QString acrossSectionsQuestion(const QString &verb, int count, const QStr
            + QLatin1Char(' ') + preposition + QLatin1Char(' ') + english.toString(sections)
            + (sections == 1 ? QStringLiteral(" section?") : QStringLiteral(" sections?"))
            + QStringLiteral(" This cannot be undone.");
+}
+
+// Where on the screen the selection of a text area of window stands after a find scrolled it to
+// the area's top line: the area's width, its first lines high.
+inline QRect shownMatch(const EditField &area, const Window &window)
+{
+    constexpr int kLines = 2;
+    const int size = area.SelTextSize();
+    const int line = size > 0 ? std::max(16, size * 3 / 2) : 24;
+    return {window.Left() + area.Left(), window.Top() + area.Top(), area.Width(), std::min(area.Height(), kLines * line)};
 }
 
 } // namespace Findmarks::support

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "src/document/DocumentParts.h"
+#include "src/shared/FindState.h"
 #include "src/shared/directiveClass.h"
 
 #include <QList>
@@ -90,39 +91,60 @@ bool selectCurrentWord(EditField *field);
 // mailto address.
 QString addressFor(const QString &word);
 
-// --- Find and replace. The find dialog leaves its settings in the find properties of
-// GlobalsModule: gFind and gReplace (holding the escapes "^p" and "^t" outside a run), gFindLimit
-// (true: the shown section only), gCaseSensitive, gFindFast, gReplaceAll and, in gFindPressed,
-// the caption of the button that closed it ("Find", "Replace", "Replace All", "Cancel").
+// --- Find and replace. A search takes a FindQuery (src/shared/FindState.h); the find dialog and
+// a script's find each make one. Beside it: gFindPressed, the caption of the button that asked
+// ("Find", "Replace", "Replace All", "Cancel"), and gFindFast and gReplaceAll (FindGlobals.h).
 
-// The Find command: the find dialog, then what its button asks for.
+// What a find or a replacement came to.
+struct FindOutcome {
+    enum Kind { Nothing, Found, NotFound, Replaced, Failed };
+    Kind kind = Nothing;
+    int count = 0;    // Replaced: the replacements
+    int sections = 0; // Replaced over every section: the sections replaced in; 0 in the shown one
+    QString message;  // Failed: why ("" when the user stopped it)
+
+    // The find dialog's line for it: "Not found", "1 occurrence replaced", "60 occurrences
+    // replaced in 27 sections", or why it failed; "" for a find that found.
+    QString text() const;
+};
+
+// The Find command: the find dialog, which stays open and runs what its buttons ask for on this
+// window, showing the outcome in itself, until Cancel or Escape closes it.
 void menuFind(docWindow &doc);
-// Find Again: "Find" searches, "Replace" replaces the next occurrence, anything else beeps.
+// Find Again: the last query; "Find" searches, "Replace" replaces the next occurrence, anything
+// else beeps.
 void findAgain(docWindow &doc);
+// How a replacement tells its outcome: not at all (a script), in message boxes (the menus), or
+// only to its caller (the find dialog, which shows it in itself). The last two ask before a
+// Replace All over every section.
+enum class Report { Quietly, InMessageBoxes, ToCaller };
 
-// Turns the escapes "^p" (return, character 13) and "^t" (tab) of gFind and gReplace into their
-// characters (letter case of the escape ignored), or with false the characters back into escapes.
-void ConvertFind(bool toCharacters);
-// Selects the next occurrence of gFind in the text area, from one character after the selection
-// start, and scrolls it to the top. Not found: in the shown-section scope it wraps to the start
-// and says "Sorry, the text was not found." when there is none at all; over all sections it sets
-// notFound instead. gFind must hold characters, not escapes.
-void FindCurrent(docWindow &doc);
-// Replaces the next occurrence of gFind, from the selection start on, by gReplace and counts it in
-// replaceCount. Not found: in the shown-section scope it wraps to the start, and when there is
-// none sets notFound during a Replace All (gReplaceAll) or says "Sorry, the text was not found.";
-// over all sections it sets notFound.
-void ReplaceCurrent(docWindow &doc);
-// Selects the next occurrence of gFind in the shown section, or through all sections and round
-// to the starting one; says "Sorry, the text wasn't found in the document." when there is none.
-// With no section shown it starts at the first section.
-void FindIt(docWindow &doc);
+// What gFindPressed asks for, on this window: "Find" a find, "Replace" and "Replace All" a
+// replacement; nothing for any other value.
+FindOutcome actOnQuery(docWindow &doc, const FindQuery &query, Report report);
+
+// Selects the next occurrence in the text area, from one character after the selection start,
+// and scrolls it to the top; true when it found one. Not found: in the shown-section scope it
+// wraps to the start and (with tell) says "Sorry, the text was not found." when there is none at
+// all; over all sections it sets notFound instead. The query as the search takes it
+// (FindQuery::searched()).
+bool FindCurrent(docWindow &doc, const FindQuery &query, bool tell = true);
+// Replaces the next occurrence, from the selection start on, and counts it in replaceCount; true
+// when it replaced. Not found: in the shown-section scope it wraps to the start, and when there is
+// none sets notFound during a Replace All (gReplaceAll) or without tell, else says "Sorry, the
+// text was not found."; over all sections it sets notFound.
+bool ReplaceCurrent(docWindow &doc, const FindQuery &query, bool tell = true);
+// Selects the next occurrence in the shown section, or through all sections and round to the
+// starting one; with tell says "Sorry, the text wasn't found in the document." when there is
+// none. With no section shown it starts at the first section.
+FindOutcome FindIt(docWindow &doc, const FindQuery &query, bool tell = true);
 // One replacement, or with gFindPressed "Replace All" every occurrence, in the shown section or
-// in all sections (gFindLimit); a Replace All works on the stored styled text of the sections in
-// one pass each (gFindFast) or occurrence by occurrence in the text area. Each occurrence present
-// when a Replace All starts is replaced once. showResults reports the outcome in a message box,
-// and over all sections first asks whether to go on; Undo then starts afresh.
-void FindAndReplaceIt(docWindow &doc, bool showResults);
+// in all sections; a Replace All works on the stored styled text of the sections in one pass each
+// (gFindFast) or occurrence by occurrence in the text area. Each occurrence present when a Replace
+// All starts is replaced once. Over all sections, unless it reports quietly, it first asks whether
+// to go on; Undo then starts afresh. A pattern the engine cannot finish, or that the user stops,
+// changes nothing.
+FindOutcome FindAndReplaceIt(docWindow &doc, const FindQuery &query, Report report);
 // The question a Replace All over every section asks before it replaces.
 QString replaceAllQuestion(int occurrences, int sections);
 

@@ -38,9 +38,9 @@ void enableFindmarksItems(docWindow &doc, const MenuPass &pass)
     pass.enableAll({"UtilitiesClear", "ClearSectionBookmarks", "ClearAllBookmarks"}, hasBookmarks);
     pass.enable("InsertLink", rowSelected && hasText);
     pass.enable("UtilitiesFind", hasText);
-    pass.enable("UtilitiesFindAgain", !gFind.isEmpty());
+    pass.enable("UtilitiesFindAgain", !gFindQuery.find.isEmpty());
     pass.enableAll({"UtilitiesGlossaryItems", "UtilitiesBookmarks", "GlossaryExpand"}, rowSelected);
-    if (!gFind.isEmpty()) {
+    if (!gFindQuery.find.isEmpty()) {
         pass.title("UtilitiesFindAgain", gFindPressed == QLatin1String("Replace") ? QStringLiteral("Replace Again")
                                                                                    : QStringLiteral("Find Again"));
     }

@@ -267,20 +267,24 @@ void ovsClass::findAndReplace(const QString &sectionName, const QString &findTex
     const int index = all ? -1 : returnSectionIndex(sectionName);
     if (!all && index < 0)
         return;
-    gFindLimit = !all;
     gFindPressed = QStringLiteral("Replace All");
-    gFind = fromScript(findText);
-    gReplace = fromScript(replacement);
-    gCaseSensitive = caseSensitive;
     // A script's find text is literal, whatever the find dialog's tick was left at.
-    const bool regex = std::exchange(gFindRegex, false);
+    FindQuery query;
+    query.find = fromScript(findText);
+    query.replace = fromScript(replacement);
+    query.caseSensitive = caseSensitive;
+    query.shownSectionOnly = !all;
+    query.regex = false;
+    // The find dialog opens with the script's texts next time; its tick stays as the user left it.
+    const bool tick = gFindQuery.regex;
+    gFindQuery = query;
+    gFindQuery.regex = tick;
     // A limited replace works on the shown section, so the named one is shown for it and the
     // section that was current is shown again afterwards.
     const int before = doc->topicsList->ListIndex();
     if (!all && before != index - 1)
         doc->topicsList->setListIndex(index - 1);
-    Findmarks::FindAndReplaceIt(*doc.get(), false);
-    gFindRegex = regex;
+    Findmarks::FindAndReplaceIt(*doc.get(), query, Findmarks::Report::Quietly);
     if (doc && !all && before != index - 1)
         doc->topicsList->setListIndex(before);
 }

@@ -149,8 +149,8 @@ void EditWindow::Event_EnableMenuItems()
     each("FileClose", [](MenuItem &item) { item.setEnabled(true); });
     each("UtilitiesFind", [](MenuItem &item) { item.setEnabled(true); });
     each("UtilitiesFindAgain", [](MenuItem &item) {
-        item.setEnabled(!gFind.isEmpty());
-        if (!gFind.isEmpty())
+        item.setEnabled(!gFindQuery.find.isEmpty());
+        if (!gFindQuery.find.isEmpty())
             item.setText(QStringLiteral("Find Again"));
     });
 }
@@ -170,8 +170,6 @@ bool EditWindow::_FileClose_Action()
 
 bool EditWindow::_UtilitiesFind_Action()
 {
-    if (w.isOpen() && !gFind.isEmpty())
-        Findmarks::ConvertFind(false);
     FindDialog &dialog = FindDialog::get();
     // Only this text is searched, and nothing is replaced in it.
     for (Control *c : std::initializer_list<Control *>{dialog.ReplaceEdit, dialog.RadioAll, dialog.ButtonReplaceAll,
@@ -181,33 +179,37 @@ bool EditWindow::_UtilitiesFind_Action()
     }
     dialog.RadioLimit->setValue(true);
     WindowRef<EditWindow> self(this);
+    dialog.actOn([self](const FindQuery &query) {
+        using Findmarks::FindOutcome;
+        if (!self.isOpen() || gFindPressed != QLatin1String("Find"))
+            return FindOutcome{};
+        return FindOutcome{self.get()->find(query, false) ? FindOutcome::Found : FindOutcome::NotFound};
+    });
     dialog.ShowModal();
-    if (!self.isOpen() || gFind.isEmpty() || gFindPressed != QLatin1String("Find"))
-        return true;
-    if (w.isOpen())
-        Findmarks::ConvertFind(true);
-    find();
     return true;
 }
 
 bool EditWindow::_UtilitiesFindAgain_Action()
 {
-    find();
+    find(gFindQuery, true);
     return true;
 }
 
-void EditWindow::find()
+bool EditWindow::find(const FindQuery &query, bool tell)
 {
     using FindReplaceModule::Occurrence;
     const QString text = wpText->Text();
-    const Occurrence found = FindReplaceModule::fromHereThenFromStart([&text](int from) {
-        const qsizetype at = gFind.isEmpty() ? -1 : text.indexOf(gFind, from, Qt::CaseInsensitive);
-        return at < 0 ? Occurrence() : Occurrence{int(at), int(gFind.size()), QString()};
+    const QString sought = query.searched().find;
+    const Occurrence found = FindReplaceModule::fromHereThenFromStart([&](int from) {
+        const qsizetype at = sought.isEmpty() ? -1 : text.indexOf(sought, from, Qt::CaseInsensitive);
+        return at < 0 ? Occurrence() : Occurrence{int(at), int(sought.size()), QString()};
     }, wpText->SelStart() + 1);
     if (!found.found()) {
-        MsgBox(QStringLiteral("Sorry, the text was not found."));
-        return;
+        if (tell)
+            MsgBox(QStringLiteral("Sorry, the text was not found."));
+        return false;
     }
     wpText->setSelStart(found.start);
     wpText->setSelLength(found.length);
+    return true;
 }

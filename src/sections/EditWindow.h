@@ -1,5 +1,7 @@
 #pragma once
 
+#include "src/shared/FindState.h"
+
 #include "platform/ui/Window.h"
 
 #include <QString>
@@ -30,9 +32,10 @@ public:
 
     // Fills the text from section index of w: its styled text, selection and scroll position.
     void showSection(int index);
-    // Searches the text for gFind, ignoring case, from one character after the selection's start,
-    // wrapping round once; selects what it finds or says it found nothing.
-    void find();
+    // Searches the text for the query's find text, literally and ignoring case, from one character
+    // after the selection's start, wrapping round once; selects what it finds, or (with tell) says
+    // it found nothing. True when it found.
+    bool find(const FindQuery &query, bool tell);
 
     void Event_Open() override;
     void Event_Activate() override;
@@ -40,7 +43,7 @@ public:
     void Event_EnableMenuItems() override;
     bool _EditSelectAll_Action();
     bool _FileClose_Action();
-    // Asks for the find text in the find dialog, limited to this text, then finds it.
+    // The find dialog, limited to this text, finding in it while it is open.
     bool _UtilitiesFind_Action();
     bool _UtilitiesFindAgain_Action();
 };

@@ -65,12 +65,8 @@ void setLaunchValues()
     gReturnColor = Color();
     gPrinterSettings.clear();
 
-    gFind.clear();
-    gReplace.clear();
+    gFindQuery = FindQuery();
     gFindPressed.clear();
-    gFindLimit = true;
-    gCaseSensitive = false;
-    gFindRegex = false;
 
     gTabWidth = QStringLiteral("     ");
     gSmartQuotes = true;

@@ -275,8 +275,8 @@ TEST_F(DocumentWindowUseTest, ShiftClickReachesTheCommandsOfAnOptionClick)
     // Find: the last search again, without the dialog.
     {
         TestResponder responder;
-        gFind = QStringLiteral("Alma");
-        gReplace.clear();
+        gFindQuery.find = QStringLiteral("Alma");
+        gFindQuery.replace.clear();
         doc->wpText->setSelStart(0);
         doc->findButton->onAction();
         EXPECT_EQ(doc->wpText->SelText(), "Alma");

@@ -195,10 +195,10 @@ TEST_F(WritingKeysTest, UndoIsEnabledOnlyWhenItChangesSomething)
     EXPECT_TRUE(undoEnabled()) << "a second Undo types it again";
 
     // Replace All over every section: the question first, Cancel on Return.
-    gFind = QStringLiteral("section");
-    gReplace = QStringLiteral("part");
+    gFindQuery.find = QStringLiteral("section");
+    gFindQuery.replace = QStringLiteral("part");
     gFindPressed = QStringLiteral("Replace All");
-    gFindLimit = false;
+    gFindQuery.shownSectionOnly = false;
     gFindFast = true;
     {
         TestResponder responder;
@@ -207,7 +207,7 @@ TEST_F(WritingKeysTest, UndoIsEnabledOnlyWhenItChangesSomething)
             EXPECT_EQ(question.question->Text(), QStringLiteral("Replace 1 occurrence in 1 section? This cannot be undone."));
             QTest::keyClick(question.qtWidget(), Qt::Key_Return);
         });
-        Findmarks::FindAndReplaceIt(*doc, true);
+        Findmarks::FindAndReplaceIt(*doc, GlobalsModule::gFindQuery, Findmarks::Report::InMessageBoxes);
     }
     EXPECT_EQ(text.Text(), QStringLiteral("Second section")) << "Return answered Cancel";
     documentCommands().sections().storeShownSection(*doc);
@@ -215,7 +215,7 @@ TEST_F(WritingKeysTest, UndoIsEnabledOnlyWhenItChangesSomething)
     {
         TestResponder responder;
         responder.press(QStringLiteral("Replace")).press(QStringLiteral("OK"));
-        Findmarks::FindAndReplaceIt(*doc, true);
+        Findmarks::FindAndReplaceIt(*doc, GlobalsModule::gFindQuery, Findmarks::Report::InMessageBoxes);
     }
     EXPECT_EQ(text.Text(), QStringLiteral("Second part"));
     EXPECT_FALSE(undoEnabled());

@@ -385,11 +385,11 @@ TEST_F(DocumentMenuTest, FindAgainIsRetitledByTheButtonThatClosedTheFindDialog)
 {
     docWindow *w = newDocument();
     w->topicsList->setListIndex(0);
-    GlobalsModule::gFind.clear();
+    GlobalsModule::gFindQuery.find.clear();
     Menus::EnableMenuItems();
     EXPECT_FALSE(enabled("UtilitiesFindAgain"));
 
-    GlobalsModule::gFind = QStringLiteral("word");
+    GlobalsModule::gFindQuery.find = QStringLiteral("word");
     struct Case {
         const char *pressed;
         const char *title;
@@ -405,7 +405,7 @@ TEST_F(DocumentMenuTest, FindAgainIsRetitledByTheButtonThatClosedTheFindDialog)
     // Through the dialog itself.
     TestResponder responder;
     responder.setFieldAndPress(QStringLiteral("FindEdit"), QStringLiteral("nothing here"), QStringLiteral("Replace"));
-    responder.press(QStringLiteral("OK")); // "Sorry, the text wasn't found in the document."
+    // "Not found" is told in the dialog, which the responder then closes.
     Menus::choose(*item("UtilitiesFind"));
     EXPECT_EQ(GlobalsModule::gFindPressed, "Replace");
     Menus::EnableMenuItems();

@@ -57,7 +57,7 @@ protected:
                 responder.press(QStringLiteral("Replace"));
             if (*c.message)
                 responder.press(QStringLiteral("OK"));
-            Findmarks::FindAndReplaceIt(*w, true);
+            Findmarks::FindAndReplaceIt(*w, GlobalsModule::gFindQuery, Findmarks::Report::InMessageBoxes);
             EXPECT_EQ(boxes(responder), *c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList())
                 << c.path;
             EXPECT_EQ(!responder.shown().isEmpty() && responder.shown().first().isWindow, c.asks) << c.path;
@@ -130,7 +130,7 @@ TEST_F(FindAndReplace, WithNoSectionShown)
 
     docWindow *w = threeSections();
     findSettings(QStringLiteral("end"), QString(), false, QStringLiteral("Find"), false);
-    Findmarks::FindIt(*w);
+    Findmarks::FindIt(*w, GlobalsModule::gFindQuery);
     EXPECT_EQ(w->topicsList->ListIndex(), 2);
     EXPECT_EQ(w->wpText->SelText(), "end");
 }
@@ -157,7 +157,7 @@ TEST_F(FindAndReplace, AReplacementHoldingTheFindTextReplacesEachOccurrenceOnce)
         if (!c.limit)
             responder.press(QStringLiteral("Replace"));
         responder.press(QStringLiteral("OK"));
-        Findmarks::FindAndReplaceIt(*w, true);
+        Findmarks::FindAndReplaceIt(*w, GlobalsModule::gFindQuery, Findmarks::Report::InMessageBoxes);
         EXPECT_EQ(texts(w), QString::fromUtf8(c.after)) << c.path;
         w->dontSave = true;
         w->Close();
@@ -170,7 +170,7 @@ TEST_F(FindAndReplace, AReplacementHoldingTheFindTextReplacesEachOccurrenceOnce)
     findSettings(QStringLiteral("a"), QStringLiteral("aa"), true, QStringLiteral("Replace All"), false);
     TestResponder responder;
     responder.press(QStringLiteral("OK"));
-    Findmarks::FindAndReplaceIt(*w, true);
+    Findmarks::FindAndReplaceIt(*w, GlobalsModule::gFindQuery, Findmarks::Report::InMessageBoxes);
     EXPECT_EQ(w->wpText->Text(), "aaaaaa");
     EXPECT_EQ(responder.messages(), QStringList{"3 items were replaced."});
 }
@@ -182,7 +182,7 @@ TEST_F(FindAndReplace, OnePassKeepsStyleRunsAndUndoGivesTheTextBack)
     findSettings(QStringLiteral("cat"), QStringLiteral("kitten"), true, QStringLiteral("Replace All"), true);
     TestResponder responder;
     responder.press(QStringLiteral("OK"));
-    Findmarks::FindAndReplaceIt(*w, true);
+    Findmarks::FindAndReplaceIt(*w, GlobalsModule::gFindQuery, Findmarks::Report::InMessageBoxes);
     const StyledText shown = w->wpText->StyledText();
     ASSERT_EQ(shown.StyleRunCount(), 2);
     EXPECT_EQ(shown.StyleRun(0).Text, "a kitten and ");
@@ -208,7 +208,7 @@ TEST_F(FindAndReplace, ReplacedRecordsKeepTheirPlainTextAndCountsCurrent)
     TestResponder responder;
     responder.press(QStringLiteral("Replace"));
     responder.press(QStringLiteral("OK"));
-    Findmarks::FindAndReplaceIt(*w, true);
+    Findmarks::FindAndReplaceIt(*w, GlobalsModule::gFindQuery, Findmarks::Report::InMessageBoxes);
     for (int i : {2, 3}) {
         EXPECT_EQ(w->theText[i].text, w->theText[i].sText->Text()) << i;
         EXPECT_FALSE(w->theText[i].text.contains(QStringLiteral("cat"))) << i;
@@ -227,7 +227,7 @@ TEST_F(FindAndReplace, ACaseOnlyEditInTheTextAreaIsNotLost)
     TestResponder responder;
     responder.press(QStringLiteral("Replace"));
     responder.press(QStringLiteral("OK"));
-    Findmarks::FindAndReplaceIt(*w, true);
+    Findmarks::FindAndReplaceIt(*w, GlobalsModule::gFindQuery, Findmarks::Report::InMessageBoxes);
     EXPECT_EQ(w->wpText->Text(), "A dog and a dog");
 }
 
@@ -256,7 +256,7 @@ TEST_F(FindAndReplace, CommandPeriodStopsTheOneByOnePaths)
             responder.press(QStringLiteral("Replace"));
         if (!c.messages.isEmpty())
             responder.press(QStringLiteral("OK"));
-        Findmarks::FindAndReplaceIt(*w, true);
+        Findmarks::FindAndReplaceIt(*w, GlobalsModule::gFindQuery, Findmarks::Report::InMessageBoxes);
         w->wpText->onTextChange = changed;
         EXPECT_EQ(boxes(responder), c.messages) << c.path;
         EXPECT_EQ(w->wpText->Text(), QString::fromUtf8(c.after)) << c.path;
@@ -266,7 +266,7 @@ TEST_F(FindAndReplace, CommandPeriodStopsTheOneByOnePaths)
     }
 }
 
-TEST_F(FindAndReplace, EscapesAreCharactersDuringARunAndEscapesAfterIt)
+TEST_F(FindAndReplace, EscapesAreCharactersForTheSearchAndStayEscapesInTheQuery)
 {
     docWindow *w = threeSections();
     setSection(w, 2, runs({{"left\tright"}}));
@@ -274,19 +274,18 @@ TEST_F(FindAndReplace, EscapesAreCharactersDuringARunAndEscapesAfterIt)
     findSettings(QStringLiteral("^T"), QStringLiteral("^p"), true, QStringLiteral("Replace All"), true);
     TestResponder responder;
     responder.press(QStringLiteral("OK"));
-    Findmarks::FindAndReplaceIt(*w, true);
+    Findmarks::FindAndReplaceIt(*w, GlobalsModule::gFindQuery, Findmarks::Report::InMessageBoxes);
     EXPECT_EQ(w->wpText->Text(), QStringLiteral("left") + QChar(13) + QStringLiteral("right"));
-    EXPECT_EQ(GlobalsModule::gFind, "^t");
-    EXPECT_EQ(GlobalsModule::gReplace, "^p");
+    EXPECT_EQ(GlobalsModule::gFindQuery.find, "^T") << "the query keeps the codes as typed";
+    EXPECT_EQ(GlobalsModule::gFindQuery.replace, "^p");
 
-    GlobalsModule::gFind = QStringLiteral("a^Pb");
-    GlobalsModule::gReplace = QStringLiteral("^t^tx");
-    Findmarks::ConvertFind(true);
-    EXPECT_EQ(GlobalsModule::gFind, QStringLiteral("a") + QChar(13) + QStringLiteral("b"));
-    EXPECT_EQ(GlobalsModule::gReplace, QStringLiteral("\t\tx"));
-    Findmarks::ConvertFind(false);
-    EXPECT_EQ(GlobalsModule::gFind, "a^pb");
-    EXPECT_EQ(GlobalsModule::gReplace, "^t^tx");
+    FindQuery typed{QStringLiteral("a^Pb"), QStringLiteral("^t^tx")};
+    const FindQuery searched = typed.searched();
+    EXPECT_EQ(searched.find, QStringLiteral("a") + QChar(13) + QStringLiteral("b"));
+    EXPECT_EQ(searched.replace, QStringLiteral("\t\tx"));
+    EXPECT_EQ(typed.find, "a^Pb");
+    typed.regex = true;
+    EXPECT_EQ(typed.searched().find, "a^Pb") << "a pattern keeps its own escapes";
 }
 
 TEST_F(FindAndReplace, OnePassOverEverySectionShowsProgressAbove32000Characters)
@@ -308,7 +307,7 @@ TEST_F(FindAndReplace, OnePassOverEverySectionShowsProgressAbove32000Characters)
         });
         TestResponder responder;
         responder.press(QStringLiteral("Replace")).press(QStringLiteral("OK"));
-        Findmarks::FindAndReplaceIt(*w, true);
+        Findmarks::FindAndReplaceIt(*w, GlobalsModule::gFindQuery, Findmarks::Report::InMessageBoxes);
         EXPECT_EQ(seen, total > 32000 ? QStringLiteral("Searching Section \"One\"...") : QString()) << total;
         EXPECT_EQ(boxes(responder), QStringList{"3 occurrences replaced."}) << total;
         w->dontSave = true;
@@ -350,8 +349,8 @@ TEST_F(FindAndReplace, OnePassOverEverySectionGrowsLinearlyAndReplacesAsAPlainRe
     };
     auto replaceAll = [&] {
         findSettings(QStringLiteral("the"), QStringLiteral("THE"), false, QStringLiteral("Replace All"), true);
-        GlobalsModule::gCaseSensitive = false;
-        Findmarks::FindAndReplaceIt(*w, false);
+        GlobalsModule::gFindQuery.caseSensitive = false;
+        Findmarks::FindAndReplaceIt(*w, GlobalsModule::gFindQuery, Findmarks::Report::Quietly);
     };
     const double ratio = growthRatioBelow(
         5.0,

@@ -38,11 +38,11 @@ protected:
 
 TEST_F(FindCommands, TheDialogOpensWithTheFindProperties)
 {
-    gFind = QStringLiteral("cat");
-    gReplace = QStringLiteral("dog");
-    gCaseSensitive = true;
+    gFindQuery.find = QStringLiteral("cat");
+    gFindQuery.replace = QStringLiteral("dog");
+    gFindQuery.caseSensitive = true;
     for (bool limit : {true, false}) {
-        gFindLimit = limit;
+        gFindQuery.shownSectionOnly = limit;
         TestResponder responder;
         responder.onWindow([limit](Window &window) {
             auto &d = dynamic_cast<FindDialog &>(window);
@@ -78,10 +78,10 @@ TEST_F(FindCommands, EachButtonWritesTheFindProperties)
         {"Cancel", false, false, true, true, 0},
     };
     for (const Case &c : cases) {
-        gFind = QStringLiteral("cat");
-        gReplace = QStringLiteral("dog");
-        gFindLimit = true;
-        gCaseSensitive = false;
+        gFindQuery.find = QStringLiteral("cat");
+        gFindQuery.replace = QStringLiteral("dog");
+        gFindQuery.shownSectionOnly = true;
+        gFindQuery.caseSensitive = false;
         gReplaceAll = true;
         gFindFast = true;
         resetBeepCount();
@@ -98,10 +98,10 @@ TEST_F(FindCommands, EachButtonWritesTheFindProperties)
         FindDialog::get().ShowModal();
         const QString label = QString::fromLatin1(c.button) + (c.option ? " with Option" : "");
         EXPECT_EQ(gFindPressed, QString::fromLatin1(c.button)) << label.toStdString();
-        EXPECT_EQ(gFind, c.stored ? "cow" : "cat") << label.toStdString();
-        EXPECT_EQ(gReplace, c.stored ? "^pbull" : "dog") << label.toStdString();
-        EXPECT_EQ(gFindLimit, !c.stored) << label.toStdString();
-        EXPECT_EQ(gCaseSensitive, c.stored) << label.toStdString();
+        EXPECT_EQ(gFindQuery.find, c.stored ? "cow" : "cat") << label.toStdString();
+        EXPECT_EQ(gFindQuery.replace, c.stored ? "^pbull" : "dog") << label.toStdString();
+        EXPECT_EQ(gFindQuery.shownSectionOnly, !c.stored) << label.toStdString();
+        EXPECT_EQ(gFindQuery.caseSensitive, c.stored) << label.toStdString();
         EXPECT_EQ(gReplaceAll, c.replaceAll) << label.toStdString();
         EXPECT_EQ(gFindFast, c.fast) << label.toStdString();
         EXPECT_EQ(beepCount(), c.beeps) << label.toStdString();
@@ -126,8 +126,8 @@ TEST_F(FindCommands, TheInsertMenusPutEscapesInPlaceOfTheSelection)
         TestResponder::pressWindowButton(window, QStringLiteral("Find"));
     });
     FindDialog::get().ShowModal();
-    EXPECT_EQ(gFind, "x^py");
-    EXPECT_EQ(gReplace, "^t");
+    EXPECT_EQ(gFindQuery.find, "x^py");
+    EXPECT_EQ(gFindQuery.replace, "^t");
 }
 
 TEST_F(FindCommands, FindStepsInTheShownSection)
@@ -140,15 +140,15 @@ TEST_F(FindCommands, FindStepsInTheShownSection)
     for (const Case &c : {Case{"a cat and a cat", "cat", {2, 12, 2}}, Case{"aaa", "aa", {1, 0, 1}},
                           Case{"one\ttwo", "^t", {3, 3}}}) {
         docWindow *w = showing(c.text);
-        gFind = QString::fromUtf8(c.find);
-        gFindLimit = true;
+        gFindQuery.find = QString::fromUtf8(c.find);
+        gFindQuery.shownSectionOnly = true;
         gFindPressed = QStringLiteral("Find");
         for (int at : c.selections) {
             Findmarks::findAgain(*w);
             EXPECT_EQ(w->wpText->SelStart(), at) << c.text;
         }
-        EXPECT_EQ(w->wpText->SelLength(), gFind == "^t" ? 1 : int(gFind.size())) << c.text;
-        EXPECT_EQ(gFind, QString::fromUtf8(c.find)) << "escapes again after the run";
+        EXPECT_EQ(w->wpText->SelLength(), gFindQuery.find == "^t" ? 1 : int(gFindQuery.find.size())) << c.text;
+        EXPECT_EQ(gFindQuery.find, QString::fromUtf8(c.find)) << "escapes again after the run";
         w->dontSave = true;
         w->Close();
     }
@@ -157,29 +157,29 @@ TEST_F(FindCommands, FindStepsInTheShownSection)
 TEST_F(FindCommands, FindThroughAllSections)
 {
     docWindow *w = threeSections();
-    gFindLimit = false;
+    gFindQuery.shownSectionOnly = false;
     gFindPressed = QStringLiteral("Find");
 
     // From section Two: the next 'cat' is the first character of section Three.
-    gFind = QStringLiteral("cat");
+    gFindQuery.find = QStringLiteral("cat");
     w->topicsList->setListIndex(1);
-    Findmarks::FindIt(*w);
+    Findmarks::FindIt(*w, GlobalsModule::gFindQuery);
     EXPECT_EQ(w->topicsList->ListIndex(), 2);
     EXPECT_EQ(w->wpText->SelStart(), 0);
 
     // The only 'no' lies before the caret in the starting section: found after the full round.
-    gFind = QStringLiteral("no");
+    gFindQuery.find = QStringLiteral("no");
     w->topicsList->setListIndex(1);
     w->wpText->setSelStart(5);
-    Findmarks::FindIt(*w);
+    Findmarks::FindIt(*w, GlobalsModule::gFindQuery);
     EXPECT_EQ(w->topicsList->ListIndex(), 1);
     EXPECT_EQ(w->wpText->SelStart(), 0);
 
     // Passing section Two on its record leaves the Escape key where showing it would have.
     w->previousSection = -1;
     w->topicsList->setListIndex(0);
-    gFind = QStringLiteral("end");
-    Findmarks::FindIt(*w);
+    gFindQuery.find = QStringLiteral("end");
+    Findmarks::FindIt(*w, GlobalsModule::gFindQuery);
     EXPECT_EQ(w->topicsList->ListIndex(), 2);
     EXPECT_EQ(w->wpText->SelStart(), 11);
     EXPECT_EQ(w->wpText->SelLength(), 3);
@@ -188,27 +188,27 @@ TEST_F(FindCommands, FindThroughAllSections)
 
     TestResponder responder;
     responder.press(QStringLiteral("OK"));
-    gFind = QStringLiteral("nowhere");
+    gFindQuery.find = QStringLiteral("nowhere");
     w->topicsList->setListIndex(1);
     w->wpText->setSelStart(4);
-    Findmarks::FindIt(*w);
+    Findmarks::FindIt(*w, GlobalsModule::gFindQuery);
     EXPECT_EQ(responder.messages(), QStringList{"Sorry, the text wasn't found in the document."});
     EXPECT_EQ(w->topicsList->ListIndex(), 1);
     EXPECT_EQ(w->wpText->SelStart(), 0);
     EXPECT_EQ(w->wpText->Text(), "no felines here");
 
     responder.press(QStringLiteral("OK"));
-    gFindLimit = true;
-    Findmarks::FindIt(*w);
+    gFindQuery.shownSectionOnly = true;
+    Findmarks::FindIt(*w, GlobalsModule::gFindQuery);
     EXPECT_EQ(responder.messages().last(), "Sorry, the text was not found.");
 }
 
 TEST_F(FindCommands, FindAgainRepeatsTheLastRequest)
 {
     docWindow *w = showing("a cat and a cat");
-    gFind = QStringLiteral("cat");
-    gReplace = QStringLiteral("dog");
-    gFindLimit = true;
+    gFindQuery.find = QStringLiteral("cat");
+    gFindQuery.replace = QStringLiteral("dog");
+    gFindQuery.shownSectionOnly = true;
 
     // The menu item reads "Replace Again" then (the window's menu enabling); it replaces the next.
     gFindPressed = QStringLiteral("Replace");
@@ -226,7 +226,7 @@ TEST_F(FindCommands, FindAgainRepeatsTheLastRequest)
 TEST_F(FindCommands, TheFindCommandAndTheToolbarButton)
 {
     docWindow *w = showing("a cat and a cat");
-    gFindLimit = true;
+    gFindQuery.shownSectionOnly = true;
     {
         TestResponder responder;
         responder.setFieldAndPress(QStringLiteral("FindEdit"), QStringLiteral("CAT"), QStringLiteral("Find"));
@@ -239,20 +239,20 @@ TEST_F(FindCommands, TheFindCommandAndTheToolbarButton)
         TestResponder responder;
         responder.setFieldAndPress(QStringLiteral("FindEdit"), QStringLiteral("other"), QStringLiteral("Cancel"));
         w->findButton->onAction();
-        EXPECT_EQ(gFind, "CAT");
+        EXPECT_EQ(gFindQuery.find, "CAT");
         EXPECT_EQ(w->wpText->SelStart(), 2);
     }
     // With Option: no dialog; finds while the replacement is empty, replaces otherwise.
     Keyboard::setTestModifiers(Keyboard::Option);
     gFindPressed = QStringLiteral("Find");
-    gReplace.clear();
+    gFindQuery.replace.clear();
     w->findButton->onAction();
     EXPECT_EQ(w->wpText->SelStart(), 12);
-    gReplace = QStringLiteral("dog");
+    gFindQuery.replace = QStringLiteral("dog");
     w->wpText->setSelStart(0);
     w->findButton->onAction();
     EXPECT_EQ(w->wpText->Text(), "a dog and a cat");
-    gFind.clear();
+    gFindQuery.find.clear();
     w->findButton->onAction();
     EXPECT_EQ(w->wpText->Text(), "a dog and a cat");
 }

@@ -171,8 +171,7 @@ TEST_F(FastFindReplace, CaseBlindOrExact)
     EXPECT_EQ(fastFindReplace(text, QStringLiteral("cat"), QStringLiteral("dog"), false), 3);
     EXPECT_EQ(runsOf(text), "dog dog /-|dog/B");
 
-    GlobalsModule::gCaseSensitive = true;
-    EXPECT_EQ(fastFindReplace(exact, QStringLiteral("cat"), QStringLiteral("dog"), false), 1);
+    EXPECT_EQ(fastFindReplace(exact, QStringLiteral("cat"), QStringLiteral("dog"), false, true), 1);
     EXPECT_EQ(runsOf(exact), "Cat dog /-|CAT/B");
 }
 
@@ -191,8 +190,7 @@ TEST_F(FastFindReplace, SearchPositionsAreOneBased)
         {false, 1, "x", "", 0},        {false, 9, "a cat", "cat", 0},
     };
     for (const Case &c : cases) {
-        GlobalsModule::gCaseSensitive = c.exact;
-        EXPECT_EQ(doInStr(c.start, QString::fromUtf8(c.source), QString::fromUtf8(c.find)), c.at)
+        EXPECT_EQ(doInStr(c.start, QString::fromUtf8(c.source), QString::fromUtf8(c.find), c.exact), c.at)
             << c.source << " / " << c.find << (c.exact ? " exact" : " blind");
     }
     EXPECT_EQ(inStrCaseSensitive(1, QStringLiteral("aAa"), QStringLiteral("Aa")), 2);

@@ -61,9 +61,9 @@ public:
     static void findSettings(const QString &find, const QString &replace, bool limit, const QString &pressed,
                              bool fast)
     {
-        GlobalsModule::gFind = find;
-        GlobalsModule::gReplace = replace;
-        GlobalsModule::gFindLimit = limit;
+        GlobalsModule::gFindQuery.find = find;
+        GlobalsModule::gFindQuery.replace = replace;
+        GlobalsModule::gFindQuery.shownSectionOnly = limit;
         GlobalsModule::gFindPressed = pressed;
         GlobalsModule::gFindFast = fast;
         GlobalsModule::gReplaceAll = pressed == QLatin1String("Replace All");

@@ -25,11 +25,13 @@ struct Request {
 
 class RegexFind : public FindTest {
 protected:
-    // Fills the dialog as the user does and presses the button; the command the button asks for
-    // then runs as Find... runs it, the modals it shows answered in turn.
-    static void useDialog(docWindow &w, const Request &r, const QString &button, const QStringList &answers = {})
+    // Fills the dialog as the user does and presses the button, which runs what it asks for on
+    // the window while the dialog stays open, the modals it shows answered in turn; then closes the
+    // dialog. The dialog's result line.
+    static QString useDialog(docWindow &w, const Request &r, const QString &button, const QStringList &answers = {})
     {
         TestResponder responder;
+        QString result;
         responder.onWindow([&](Window &window) {
             auto &d = dynamic_cast<FindDialog &>(window);
             d.FindEdit->setText(r.find);
@@ -38,10 +40,14 @@ protected:
             d.caseCheck->setValue(r.caseSensitive);
             d.regexCheck->setValue(r.regex);
             EXPECT_EQ(TestResponder::pressWindowButton(window, button), "");
+            EXPECT_FALSE(d.isClosed()) << "the dialog stays open after " << button.toStdString();
+            result = d.resultText->Text();
+            TestResponder::pressWindowButton(window, QStringLiteral("Cancel"));
         });
         for (const QString &answer : answers)
             responder.press(answer);
         Findmarks::menuFind(w);
+        return result;
     }
 
     // The shown section holds text in one plain run and one bold run; the caret at 0.
@@ -89,9 +95,9 @@ TEST_F(RegexFind, ReplaceAllInTheShownSectionTakesGroupsCaseAndAnchors)
         SCOPED_TRACE(c.name);
         docWindow *w = showing(c.text);
         useDialog(*w, {QString::fromUtf8(c.find), QString::fromUtf8(c.replace), false, c.caseSensitive},
-                  QStringLiteral("Replace All"), {QStringLiteral("OK")});
+                  QStringLiteral("Replace All"));
         EXPECT_EQ(w->wpText->Text(), QString::fromUtf8(c.after));
-        EXPECT_EQ(gFind, QString::fromUtf8(c.find)) << "the pattern is stored as typed";
+        EXPECT_EQ(gFindQuery.find, QString::fromUtf8(c.find)) << "the pattern is stored as typed";
         close(w);
     }
 }
@@ -99,8 +105,8 @@ TEST_F(RegexFind, ReplaceAllInTheShownSectionTakesGroupsCaseAndAnchors)
 TEST_F(RegexFind, TheRunsKeepTheirStylesAndOneUndoTakesTheReplaceAllBack)
 {
     docWindow *w = showing("a cat and ", "a cat");
-    useDialog(*w, {QStringLiteral("(a) (cat)"), QStringLiteral("$2s $1")}, QStringLiteral("Replace All"),
-              {QStringLiteral("OK")});
+    EXPECT_EQ(useDialog(*w, {QStringLiteral("(a) (cat)"), QStringLiteral("$2s $1")}, QStringLiteral("Replace All")),
+              "2 occurrences replaced");
     const StyledText shown = w->wpText->StyledText();
     ASSERT_EQ(shown.StyleRunCount(), 2);
     EXPECT_EQ(shown.StyleRun(0).Text, "cats a and ");
@@ -121,26 +127,27 @@ TEST_F(RegexFind, ReplaceAllOverEverySectionAsksFirstAndReplacesInEach)
     docWindow *w = threeSections();
     w->topicsList->setListIndex(1);
     TestResponder responder;
-    responder.onWindow([](Window &window) {
+    QString result;
+    responder.onWindow([&result](Window &window) {
         auto &d = dynamic_cast<FindDialog &>(window);
         d.FindEdit->setText(QStringLiteral("c(a)t"));
         d.ReplaceEdit->setText(QStringLiteral("d$1g"));
         d.RadioAll->setValue(true);
         d.regexCheck->setValue(true);
         TestResponder::pressWindowButton(window, QStringLiteral("Replace All"));
+        result = d.resultText->Text();
+        TestResponder::pressWindowButton(window, QStringLiteral("Cancel"));
     });
     QString question;
     responder.onWindow([&question](Window &window) {
         question = dynamic_cast<ConfirmDialog &>(window).question->Text();
         TestResponder::pressWindowButton(window, QStringLiteral("Replace"));
     });
-    responder.press(QStringLiteral("OK"));
     Findmarks::menuFind(*w);
     EXPECT_EQ(texts(w), "a dag and a dag | no felines here | dag at the end dag");
     EXPECT_EQ(question, "Replace 4 occurrences in 2 sections? This cannot be undone.");
-    const QStringList messages = responder.messages();
-    ASSERT_EQ(messages.size(), 3);
-    EXPECT_EQ(messages[2], "4 occurrences replaced.");
+    EXPECT_EQ(responder.messages().size(), 2) << "the outcome is told in the dialog, in no message box";
+    EXPECT_EQ(result, "4 occurrences replaced in 2 sections");
     EXPECT_TRUE(w->theText[3].sText->StyleRun(0).Bold) << "the runs of a section not shown keep their styles";
 
     // Answered Cancel, the question leaves every section as it is.
@@ -152,6 +159,7 @@ TEST_F(RegexFind, ReplaceAllOverEverySectionAsksFirstAndReplacesInEach)
         d.RadioAll->setValue(true);
         d.regexCheck->setValue(true);
         TestResponder::pressWindowButton(window, QStringLiteral("Replace All"));
+        TestResponder::pressWindowButton(window, QStringLiteral("Cancel"));
     });
     refusing.press(QStringLiteral("Cancel"));
     Findmarks::menuFind(*w);
@@ -182,11 +190,10 @@ TEST_F(RegexFind, FindAndReplaceStepByStepInTheShownSectionAndOnThroughTheOthers
 TEST_F(RegexFind, WithTheTickOffTheFindTextIsLiteralAndItsCodesStillWork)
 {
     docWindow *w = showing("pen\rc.t cat");
-    useDialog(*w, {QStringLiteral("c.t"), QStringLiteral("^p"), false, false, false}, QStringLiteral("Replace All"),
-              {QStringLiteral("OK")});
+    useDialog(*w, {QStringLiteral("c.t"), QStringLiteral("^p"), false, false, false}, QStringLiteral("Replace All"));
     EXPECT_EQ(w->wpText->Text(), QStringLiteral("pen\r\r cat"));
-    EXPECT_EQ(gReplace, "^p");
-    EXPECT_FALSE(gFindRegex);
+    EXPECT_EQ(gFindQuery.replace, "^p");
+    EXPECT_FALSE(gFindQuery.regex);
     close(w);
 }
 
@@ -206,8 +213,8 @@ TEST_F(RegexFind, AnInvalidPatternIsNamedInTheDialogWithItsPositionAndNothingCha
     for (const Case &c : cases) {
         SCOPED_TRACE(c.pattern);
         docWindow *w = showing("a cat");
-        gFind = QStringLiteral("before");
-        gFindRegex = false;
+        gFindQuery.find = QStringLiteral("before");
+        gFindQuery.regex = false;
         gFindPressed = QStringLiteral("Find");
         resetBeepCount();
         TestResponder responder;
@@ -219,25 +226,26 @@ TEST_F(RegexFind, AnInvalidPatternIsNamedInTheDialogWithItsPositionAndNothingCha
             for (const char *button : {"Find", "Replace", "Replace All"}) {
                 TestResponder::pressWindowButton(window, QString::fromLatin1(button));
                 EXPECT_FALSE(d.isClosed()) << button;
-                EXPECT_TRUE(d.errorText->Text().contains(QString::fromLatin1(c.fault))) << d.errorText->Text().toStdString();
-                EXPECT_TRUE(d.errorText->Text().contains(QStringLiteral("at character %1").arg(c.position)))
-                    << d.errorText->Text().toStdString();
+                EXPECT_TRUE(d.resultText->Text().contains(QString::fromLatin1(c.fault))) << d.resultText->Text().toStdString();
+                EXPECT_TRUE(d.resultText->Text().contains(QStringLiteral("at character %1").arg(c.position)))
+                    << d.resultText->Text().toStdString();
             }
-            // Mended, the pattern is taken.
+            // Mended, the pattern is taken; the dialog stays, telling what came of it.
             d.FindEdit->setText(QStringLiteral("c(a)t"));
             TestResponder::pressWindowButton(window, QStringLiteral("Replace All"));
-            EXPECT_TRUE(d.isClosed());
+            EXPECT_FALSE(d.isClosed());
+            EXPECT_EQ(d.resultText->Text(), "1 occurrence replaced");
+            TestResponder::pressWindowButton(window, QStringLiteral("Cancel"));
         });
-        responder.press(QStringLiteral("OK"));
         Findmarks::menuFind(*w);
-        EXPECT_EQ(beepCount(), 3 + 1) << "each refusal beeps, and so does the report of the replacement";
+        EXPECT_EQ(beepCount(), 3) << "each refusal beeps";
         EXPECT_EQ(w->wpText->Text(), "a dog");
         close(w);
     }
 
     // Cancelled after a refusal, the dialog stores nothing.
-    gFind = QStringLiteral("before");
-    gFindRegex = false;
+    gFindQuery.find = QStringLiteral("before");
+    gFindQuery.regex = false;
     docWindow *w = showing("a cat");
     TestResponder responder;
     responder.onWindow([](Window &window) {
@@ -248,8 +256,8 @@ TEST_F(RegexFind, AnInvalidPatternIsNamedInTheDialogWithItsPositionAndNothingCha
         TestResponder::pressWindowButton(window, QStringLiteral("Cancel"));
     });
     Findmarks::menuFind(*w);
-    EXPECT_EQ(gFind, "before");
-    EXPECT_FALSE(gFindRegex);
+    EXPECT_EQ(gFindQuery.find, "before");
+    EXPECT_FALSE(gFindQuery.regex);
     EXPECT_EQ(gFindPressed, "Cancel");
     EXPECT_EQ(w->wpText->Text(), "a cat");
     close(w);
@@ -258,13 +266,13 @@ TEST_F(RegexFind, AnInvalidPatternIsNamedInTheDialogWithItsPositionAndNothingCha
 TEST_F(RegexFind, TheDialogOpensWithTheTickAsLastLeft)
 {
     for (bool regex : {true, false}) {
-        gFindRegex = regex;
+        gFindQuery.regex = regex;
         TestResponder responder;
         responder.onWindow([regex](Window &window) {
             auto &d = dynamic_cast<FindDialog &>(window);
             EXPECT_EQ(d.regexCheck->Value(), regex);
             EXPECT_EQ(d.regexCheck->Caption(), "Regular expression");
-            EXPECT_EQ(d.errorText->Text(), "");
+            EXPECT_EQ(d.resultText->Text(), "");
             TestResponder::pressWindowButton(window, QStringLiteral("Cancel"));
         });
         FindDialog::get().ShowModal();
@@ -276,11 +284,11 @@ TEST_F(RegexFind, TheOptionHeldReplaceAllThroughTheTextAreaTakesPatternsToo)
     // It goes occurrence by occurrence through the text area, from the caret and round.
     docWindow *w = showing("cut cat cot");
     w->wpText->setSelStart(5);
-    gFindRegex = true;
+    gFindQuery.regex = true;
     findSettings(QStringLiteral("c(.)t"), QStringLiteral("<$1$1>"), true, QStringLiteral("Replace All"), false);
     TestResponder responder;
     responder.press(QStringLiteral("OK"));
-    Findmarks::FindAndReplaceIt(*w, true);
+    Findmarks::FindAndReplaceIt(*w, GlobalsModule::gFindQuery, Findmarks::Report::InMessageBoxes);
     EXPECT_EQ(w->wpText->Text(), "<uu> <aa> <oo>");
     EXPECT_EQ(responder.messages(), QStringList{"3 items were replaced."});
 
@@ -292,7 +300,7 @@ TEST_F(RegexFind, TheOptionHeldReplaceAllThroughTheTextAreaTakesPatternsToo)
     findSettings(QStringLiteral("x*"), QStringLiteral("-"), true, QStringLiteral("Replace All"), false);
     TestResponder again;
     again.press(QStringLiteral("OK"));
-    Findmarks::FindAndReplaceIt(*w, true);
+    Findmarks::FindAndReplaceIt(*w, GlobalsModule::gFindQuery, Findmarks::Report::InMessageBoxes);
     EXPECT_EQ(w->wpText->Text(), "-a-b-");
     close(w);
 }

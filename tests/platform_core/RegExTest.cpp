@@ -1,4 +1,5 @@
 #include "platform/core/RegEx.h"
+#include "../support/Slowdown.h"
 #include "platform/core/RuntimeException.h"
 
 #include <QElapsedTimer>
@@ -229,12 +230,12 @@ TEST(RegEx, ACostlyPatternEndsWithALimitNotWithNoMatch)
         clock.start();
         EXPECT_THROW(re.Search(c.text), RegExLimitException);
         EXPECT_THROW(re.Replacements(c.text), RegExLimitException);
-        EXPECT_LT(clock.elapsed(), 2000);
+        EXPECT_LT(clock.elapsed(), 2000 * kSlowdown);
     }
 }
 
 // Another thread stops a search under way through the stop flag.
-TEST(RegEx, TheStopFlagEndsASearchFromAnotherThread)
+TEST(RegEx, TheStopFlagOrADeadlineEndsASearchUnderWay)
 {
     // Each run of 16 letters costs a little under the limit: the search would go on for long.
     const QString text = (QString(16, u'a') + u' ').repeated(20000);
@@ -250,9 +251,17 @@ TEST(RegEx, TheStopFlagEndsASearchFromAnotherThread)
     clock.start();
     EXPECT_THROW(re.Search(text), RegExStoppedException);
     raiser.join();
-    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_LT(clock.elapsed(), 2000 * kSlowdown);
     stop = false;
     EXPECT_TRUE(re.Search(QStringLiteral("aaa")).has_value()) << "a lowered flag lets it search again";
+
+    // A deadline ends it the same way, told apart.
+    re.setDeadline(std::chrono::steady_clock::now() + std::chrono::milliseconds(50));
+    clock.restart();
+    EXPECT_THROW(re.Search(text), RegExOvertimeException);
+    EXPECT_LT(clock.elapsed(), 2000 * kSlowdown);
+    re.setDeadline(std::nullopt);
+    EXPECT_TRUE(re.Search(QStringLiteral("aaa")).has_value());
 }
 
 // A text with a lone surrogate is searched as it stands, positions unchanged.

@@ -81,27 +81,30 @@ TEST_F(ScriptingTest, GrepReplacesInACopyAndABadPatternGivesTheTextBack)
 TEST_F(ScriptingTest, FindAndReplaceInANamedSectionOrInAll)
 {
     docWindow *w = threeSections();
-    gFind = QStringLiteral("kept");
+    gFindQuery.find = QStringLiteral("kept");
     run("findAndReplace(\"Nowhere\", \"text\", \"X\", False)");
-    EXPECT_EQ(gFind, "kept") << "an unknown section leaves the find properties";
+    EXPECT_EQ(gFindQuery.find, "kept") << "an unknown section leaves the find properties";
     run("findAndReplace(\"End\", \"text\", \"words\", True)");
     EXPECT_EQ(w->theText[1].text, "Intro text");
     EXPECT_EQ(w->theText[3].text, "End words");
     EXPECT_EQ(w->topicsList->ListIndex(), 0) << "the current section stays current";
-    EXPECT_TRUE(gFindLimit);
+    EXPECT_TRUE(gFindQuery.shownSectionOnly);
     EXPECT_EQ(gFindPressed, "Replace All");
     run("findAndReplace(\"#all#\", \"TEXT\", \"prose\", False)");
-    EXPECT_FALSE(gFindLimit);
+    EXPECT_FALSE(gFindQuery.shownSectionOnly);
     EXPECT_EQ(w->theText[1].text, "Intro prose");
     EXPECT_EQ(w->theText[2].text, "Middle prose");
 
     // The find dialog's regular-expression tick left on does not make a script's text a pattern.
-    gFindRegex = true;
+    gFindQuery.regex = true;
     run("findAndReplace(\"#all#\", \"pro.e\", \"x\", False)");
     EXPECT_EQ(w->theText[1].text, "Intro prose");
     run("findAndReplace(\"#all#\", \"prose\", \"te.t\", False)");
     EXPECT_EQ(w->theText[1].text, "Intro te.t");
-    EXPECT_TRUE(gFindRegex) << "the tick stays as the user left it";
+    EXPECT_TRUE(gFindQuery.regex) << "the tick stays as the user left it";
+    EXPECT_EQ(gFindQuery.find, "prose") << "the find dialog opens with the script's texts";
+    EXPECT_EQ(gFindQuery.replace, "te.t");
+    EXPECT_FALSE(gFindQuery.shownSectionOnly);
 }
 
 TEST_F(ScriptingTest, SetSectionTextReplacesStyledTextAndTheShownText)

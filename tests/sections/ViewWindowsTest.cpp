@@ -163,21 +163,21 @@ TEST_F(ViewWindowsTest, SelectAllFindAgainAndTheirEnabling)
 {
     EditWindow *view = viewOfText(QStringLiteral("alpha Beta gamma beta"));
 
-    GlobalsModule::gFind = QStringLiteral("BETA");
+    GlobalsModule::gFindQuery.find = QStringLiteral("BETA");
     view->wpText->setSelStart(0);
     ASSERT_TRUE(view->_UtilitiesFindAgain_Action());
     EXPECT_EQ(view->wpText->SelStart(), 6);
     EXPECT_EQ(view->wpText->SelLength(), 4);
-    view->find();
+    view->find(GlobalsModule::gFindQuery, true);
     EXPECT_EQ(view->wpText->SelStart(), 17);
-    view->find(); // wraps round to the start
+    view->find(GlobalsModule::gFindQuery, true); // wraps round to the start
     EXPECT_EQ(view->wpText->SelStart(), 6);
 
     {
         TestResponder responder;
         responder.press(QStringLiteral("OK"));
-        GlobalsModule::gFind = QStringLiteral("delta");
-        view->find();
+        GlobalsModule::gFindQuery.find = QStringLiteral("delta");
+        view->find(GlobalsModule::gFindQuery, true);
         EXPECT_EQ(responder.messages(), QStringList{"Sorry, the text was not found."});
     }
     EXPECT_EQ(view->wpText->SelStart(), 6);
@@ -197,7 +197,7 @@ TEST_F(ViewWindowsTest, SelectAllFindAgainAndTheirEnabling)
     EXPECT_TRUE(again->Enabled());
     EXPECT_EQ(again->Text(), "Find Again");
     ASSERT_TRUE(view->_EditSelectAll_Action());
-    GlobalsModule::gFind.clear();
+    GlobalsModule::gFindQuery.find.clear();
     view->Event_EnableMenuItems();
     EXPECT_FALSE(selectAll->Enabled());
     EXPECT_FALSE(again->Enabled());
@@ -207,10 +207,10 @@ TEST_F(ViewWindowsTest, FindAsksInTheFindDialogLimitedToTheViewedText)
 {
     EditWindow *view = viewOfText(QStringLiteral("one\ttwo three"));
 
-    GlobalsModule::gFind = QStringLiteral("e\tt");
+    GlobalsModule::gFindQuery.find = QStringLiteral("e^tt");
     {
         TestResponder responder;
-        responder.onWindow([](Window &window) {
+        responder.onWindow([view](Window &window) {
             auto &dialog = dynamic_cast<FindDialog &>(window);
             EXPECT_EQ(dialog.FindEdit->Text(), "e^tt"); // the tab shown as its code
             EXPECT_FALSE(dialog.ReplaceEdit->Enabled());
@@ -218,10 +218,18 @@ TEST_F(ViewWindowsTest, FindAsksInTheFindDialogLimitedToTheViewedText)
             EXPECT_FALSE(dialog.ButtonReplaceAll->Enabled());
             EXPECT_TRUE(dialog.RadioLimit->Value());
             dialog.ButtonOK->Push();
+            EXPECT_FALSE(dialog.isClosed()) << "the dialog stays open, the match selected beside it";
+            EXPECT_EQ(view->wpText->SelStart(), 2);
+            dialog.FindEdit->setText(QStringLiteral("four"));
+            dialog.ButtonOK->Push();
+            EXPECT_EQ(dialog.resultText->Text(), "Not found");
+            dialog.FindEdit->setText(QStringLiteral("e^tt"));
+            dialog.ButtonOK->Push();
+            dialog.ButtonCancel->Push();
         });
         ASSERT_TRUE(view->_UtilitiesFind_Action());
     }
-    EXPECT_EQ(GlobalsModule::gFind, "e\tt");
+    EXPECT_EQ(GlobalsModule::gFindQuery.find, "e^tt");
     EXPECT_EQ(view->wpText->SelStart(), 2);
     EXPECT_EQ(view->wpText->SelLength(), 3);
 

@@ -31,7 +31,7 @@ struct LaunchValue {
 // Scribbles over the properties so a launch value that is never set shows up as wrong.
 void scribble()
 {
-    gFindLimit = false;
+    gFindQuery.shownSectionOnly = false;
     gSectionName = "x";
     gTabWidth = "x";
     gSmartQuotes = false;
@@ -68,8 +68,8 @@ TEST(LaunchValues, EveryPropertyTakesItsLaunchValue)
         {"gQuitting", [] { return gQuitting; }, false},
         {"gIsOpening", [] { return gIsOpening; }, false},
         {"gIsClosing", [] { return gIsClosing; }, false},
-        {"gFindLimit", [] { return gFindLimit; }, true},
-        {"gCaseSensitive", [] { return gCaseSensitive; }, false},
+        {"gFindQuery.shownSectionOnly", [] { return gFindQuery.shownSectionOnly; }, true},
+        {"gFindQuery.caseSensitive", [] { return gFindQuery.caseSensitive; }, false},
         {"gSectionName", [] { return gSectionName; }, "Untitled"},
         {"gFontSize", [] { return gFontSize; }, 0},
         {"gTabWidth", [] { return gTabWidth; }, "     "},
