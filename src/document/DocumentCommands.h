@@ -91,20 +91,20 @@ DocumentCommands &documentCommands();
 // The title of a family member of the window's menu bar; empty when it has none.
 QString memberTitle(const docWindow &doc, const char *family, int index);
 
-// Connects a document window's control event to the handler of the same name in one of the
-// parts, which gets the window first; the part is looked up each time the event comes, so a
-// window made before the parts were handed over reaches them too. Written in a docWindow method:
-//     ON_PART_EVENT(sections, topicsList, Change);  // calls sections().topicsList_Change(*this)
-#define ON_PART_EVENT(part, control, Event)                                                        \
+// Connects a document window's control event to its handler in one of the parts, which gets the
+// window first; the part is looked up each time the event comes, so a window made before the
+// parts were handed over reaches them too. The handler's name is written whole, so that a search
+// for it finds where it is connected. Written in a docWindow method:
+//     ON_PART_EVENT(sections, topicsList, Change, topicsList_Change);
+#define ON_PART_EVENT(part, control, Event, handler)                                               \
     ((control)->on##Event = [this](auto &&...args_) {                                              \
-        return documentCommands().part().control##_##Event(*this,                                  \
-                                                           std::forward<decltype(args_)>(args_)...); \
+        return documentCommands().part().handler(*this, std::forward<decltype(args_)>(args_)...);  \
     })
 
 // The same for one element of a control array: the handler gets the window, then the element's
 // Index.
-#define ON_PART_ARRAY_EVENT(part, array, index, Event)                                             \
+#define ON_PART_ARRAY_EVENT(part, array, index, Event, handler)                                    \
     ((array)[index]->on##Event = [this, element_ = (array)[index]](auto &&...args_) {              \
-        return documentCommands().part().array##_##Event(*this, element_->Index(),                 \
-                                                         std::forward<decltype(args_)>(args_)...); \
+        return documentCommands().part().handler(*this, element_->Index(),                         \
+                                                 std::forward<decltype(args_)>(args_)...);         \
     })

@@ -85,20 +85,20 @@ void docWindow::createControls()
     topicsList->setGridLinesHorizontal(1);
     topicsList->setTextFont(QStringLiteral("Geneva"));
     topicsList->setTextSize(10);
-    ON_PART_EVENT(sections, topicsList, MouseUp);
-    ON_PART_EVENT(sections, topicsList, Open);
-    ON_PART_EVENT(sections, topicsList, MouseExit);
-    ON_PART_EVENT(sections, topicsList, MouseEnter);
-    ON_PART_EVENT(sections, topicsList, Change);
-    ON_PART_EVENT(sections, topicsList, MouseDown);
-    ON_PART_EVENT(sections, topicsList, CellTextPaint);
-    ON_PART_EVENT(sections, topicsList, DoubleClick);
-    ON_PART_EVENT(sections, topicsList, MouseMove);
-    ON_PART_EVENT(sections, topicsList, ConstructContextualMenu);
-    ON_PART_EVENT(sections, topicsList, DragReorderRows);
-    ON_PART_EVENT(sections, topicsList, DragRow);
-    ON_PART_EVENT(sections, topicsList, DropObject);
-    ON_PART_EVENT(sections, topicsList, ContextualMenuAction);
+    ON_PART_EVENT(sections, topicsList, MouseUp, topicsList_MouseUp);
+    ON_PART_EVENT(sections, topicsList, Open, topicsList_Open);
+    ON_PART_EVENT(sections, topicsList, MouseExit, topicsList_MouseExit);
+    ON_PART_EVENT(sections, topicsList, MouseEnter, topicsList_MouseEnter);
+    ON_PART_EVENT(sections, topicsList, Change, topicsList_Change);
+    ON_PART_EVENT(sections, topicsList, MouseDown, topicsList_MouseDown);
+    ON_PART_EVENT(sections, topicsList, CellTextPaint, topicsList_CellTextPaint);
+    ON_PART_EVENT(sections, topicsList, DoubleClick, topicsList_DoubleClick);
+    ON_PART_EVENT(sections, topicsList, MouseMove, topicsList_MouseMove);
+    ON_PART_EVENT(sections, topicsList, ConstructContextualMenu, topicsList_ConstructContextualMenu);
+    ON_PART_EVENT(sections, topicsList, DragReorderRows, topicsList_DragReorderRows);
+    ON_PART_EVENT(sections, topicsList, DragRow, topicsList_DragRow);
+    ON_PART_EVENT(sections, topicsList, DropObject, topicsList_DropObject);
+    ON_PART_EVENT(sections, topicsList, ContextualMenuAction, topicsList_ContextualMenuAction);
 
     wpText = add<EFSpellingClass>({.Name = QStringLiteral("wpText"), .Left = 150, .Top = 58, .Width = 485,
                                    .Height = 362, .LockLeft = true, .LockTop = true, .LockRight = true,
@@ -119,14 +119,14 @@ void docWindow::createControls()
         Editing::saveUndo(*this);
         textHasChanged(true);
     };
-    ON_PART_EVENT(editing, wpText, MouseEnter);
-    ON_PART_EVENT(editing, wpText, SelChange);
-    ON_PART_EVENT(editing, wpText, TextChange);
+    ON_PART_EVENT(editing, wpText, MouseEnter, wpText_MouseEnter);
+    ON_PART_EVENT(editing, wpText, SelChange, wpText_SelChange);
+    ON_PART_EVENT(editing, wpText, TextChange, wpText_TextChange);
     ON_EVENT(wpText, Open);
-    ON_PART_EVENT(editing, wpText, KeyDown);
-    ON_PART_EVENT(findmarks, wpText, MouseDown);
-    ON_PART_EVENT(editing, wpText, ConstructContextualMenu);
-    ON_PART_EVENT(editing, wpText, ContextualMenuAction);
+    ON_PART_EVENT(editing, wpText, KeyDown, wpText_KeyDown);
+    ON_PART_EVENT(findmarks, wpText, MouseDown, wpText_MouseDown);
+    ON_PART_EVENT(editing, wpText, ConstructContextualMenu, wpText_ConstructContextualMenu);
+    ON_PART_EVENT(editing, wpText, ContextualMenuAction, wpText_ContextualMenuAction);
 
     Separator1 = add<::Separator>({.Name = QStringLiteral("Separator1"), .Left = -1, .Top = 420, .Width = 1000,
                                    .Height = 4, .LockLeft = true, .LockBottom = true});
@@ -154,27 +154,27 @@ void docWindow::createControls()
                                                       .LockLeft = true, .LockBottom = true});
         button->disabled = false;
         button->previouslyDisabled = false;
-        ON_PART_ARRAY_EVENT(sections, sectionCanvas, i, MouseExit);
-        ON_PART_ARRAY_EVENT(sections, sectionCanvas, i, MouseEnter);
-        ON_PART_ARRAY_EVENT(sections, sectionCanvas, i, MouseDown);
-        ON_PART_ARRAY_EVENT(sections, sectionCanvas, i, Open);
-        ON_PART_ARRAY_EVENT(sections, sectionCanvas, i, Paint);
-        ON_PART_ARRAY_EVENT(sections, sectionCanvas, i, MouseDrag);
-        ON_PART_ARRAY_EVENT(sections, sectionCanvas, i, MouseUp);
-        ON_PART_ARRAY_EVENT(sections, sectionCanvas, i, DropObject);
-        ON_PART_ARRAY_EVENT(sections, sectionCanvas, i, KeyDown);
+        ON_PART_ARRAY_EVENT(sections, sectionCanvas, i, MouseExit, sectionCanvas_MouseExit);
+        ON_PART_ARRAY_EVENT(sections, sectionCanvas, i, MouseEnter, sectionCanvas_MouseEnter);
+        ON_PART_ARRAY_EVENT(sections, sectionCanvas, i, MouseDown, sectionCanvas_MouseDown);
+        ON_PART_ARRAY_EVENT(sections, sectionCanvas, i, Open, sectionCanvas_Open);
+        ON_PART_ARRAY_EVENT(sections, sectionCanvas, i, Paint, sectionCanvas_Paint);
+        ON_PART_ARRAY_EVENT(sections, sectionCanvas, i, MouseDrag, sectionCanvas_MouseDrag);
+        ON_PART_ARRAY_EVENT(sections, sectionCanvas, i, MouseUp, sectionCanvas_MouseUp);
+        ON_PART_ARRAY_EVENT(sections, sectionCanvas, i, DropObject, sectionCanvas_DropObject);
+        ON_PART_ARRAY_EVENT(sections, sectionCanvas, i, KeyDown, sectionCanvas_KeyDown);
     }
 
     moveBar = add<Canvas>({.Name = QStringLiteral("moveBar"), .Left = 139, .Top = 59, .Width = 12, .Height = 362,
                            .LockLeft = true, .LockTop = true, .LockBottom = true});
-    ON_PART_EVENT(sections, moveBar, MouseEnter);
-    ON_PART_EVENT(sections, moveBar, MouseExit);
-    ON_PART_EVENT(sections, moveBar, MouseMove);
-    ON_PART_EVENT(sections, moveBar, MouseDown);
-    ON_PART_EVENT(sections, moveBar, Open);
-    ON_PART_EVENT(sections, moveBar, Paint);
-    ON_PART_EVENT(sections, moveBar, MouseDrag);
-    ON_PART_EVENT(sections, moveBar, MouseUp);
+    ON_PART_EVENT(sections, moveBar, MouseEnter, moveBar_MouseEnter);
+    ON_PART_EVENT(sections, moveBar, MouseExit, moveBar_MouseExit);
+    ON_PART_EVENT(sections, moveBar, MouseMove, moveBar_MouseMove);
+    ON_PART_EVENT(sections, moveBar, MouseDown, moveBar_MouseDown);
+    ON_PART_EVENT(sections, moveBar, Open, moveBar_Open);
+    ON_PART_EVENT(sections, moveBar, Paint, moveBar_Paint);
+    ON_PART_EVENT(sections, moveBar, MouseDrag, moveBar_MouseDrag);
+    ON_PART_EVENT(sections, moveBar, MouseUp, moveBar_MouseUp);
 
     // Toolbar items: the bar orders and places them by itemIndex; these are their places before it
     // first lays them out.
@@ -207,18 +207,18 @@ void docWindow::createControls()
     ON_EVENT(timeDisplay, MouseExit);
     ON_EVENT(timeDisplay, MouseEnter);
     ON_EVENT(timeDisplay, Paint);
-    ON_PART_EVENT(editing, timeDisplay, MouseDown);
+    ON_PART_EVENT(editing, timeDisplay, MouseDown, timeDisplay_MouseDown);
     dateDisplay = add<Canvas>({.Name = QStringLiteral("dateDisplay"), .Left = 468, .Top = 424, .Width = 75,
                                .Height = 16, .LockRight = true, .LockBottom = true});
     ON_EVENT(dateDisplay, MouseExit);
     ON_EVENT(dateDisplay, MouseEnter);
     ON_EVENT(dateDisplay, Paint);
-    ON_PART_EVENT(editing, dateDisplay, MouseDown);
+    ON_PART_EVENT(editing, dateDisplay, MouseDown, dateDisplay_MouseDown);
     infoDisplay = add<Canvas>({.Name = QStringLiteral("infoDisplay"), .Left = 3, .Top = 424, .Width = 450,
                                .Height = 16, .LockLeft = true, .LockRight = true, .LockBottom = true});
     ON_EVENT(infoDisplay, MouseExit);
     ON_EVENT(infoDisplay, MouseEnter);
-    ON_PART_EVENT(statistics, infoDisplay, MouseDown);
+    ON_PART_EVENT(statistics, infoDisplay, MouseDown, infoDisplay_MouseDown);
     // The info line reads as the window's status bar, the clocks as the texts they show.
     Accessible::describe(*infoDisplay, {.role = AccessibleDescription::Role::StatusBar,
                                         .name = [this] { return infoText_; },
@@ -243,7 +243,7 @@ void docWindow::createControls()
     AutoBackTimer = timer("AutoBackTimer", 600000);
     ON_EVENT(AutoBackTimer, Action);
     statsTimer = timer("statsTimer", 2000);
-    ON_PART_EVENT(statistics, statsTimer, Action);
+    ON_PART_EVENT(statistics, statsTimer, Action, statsTimer_Action);
 }
 
 void docWindow::ToolbarCanvas_ViewChanged(int height)

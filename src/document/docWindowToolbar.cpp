@@ -82,43 +82,43 @@ void docWindow::connectToolbarEvents()
     ON_EVENT(printButton, MouseExit);
     ON_EVENT(printButton, MouseEnter);
     ON_EVENT(printButton, Open);
-    ON_PART_EVENT(printing, printButton, Action);
+    ON_PART_EVENT(printing, printButton, Action, printButton_Action);
     ON_EVENT(CaseButton, MouseExit);
     ON_EVENT(CaseButton, MouseEnter);
     ON_EVENT(CaseButton, Open);
-    ON_PART_EVENT(editing, CaseButton, Change);
+    ON_PART_EVENT(editing, CaseButton, Change, CaseButton_Change);
     ON_EVENT(bulletButton, MouseExit);
     ON_EVENT(bulletButton, MouseEnter);
     ON_EVENT(bulletButton, Open);
-    ON_PART_EVENT(editing, bulletButton, Change);
+    ON_PART_EVENT(editing, bulletButton, Change, bulletButton_Change);
     ON_EVENT(infoButton, MouseEnter);
     ON_EVENT(infoButton, MouseExit);
     ON_EVENT(infoButton, Open);
-    ON_PART_EVENT(statistics, infoButton, Action);
+    ON_PART_EVENT(statistics, infoButton, Action, infoButton_Action);
     ON_EVENT(findButton, MouseExit);
     ON_EVENT(findButton, MouseEnter);
     ON_EVENT(findButton, Open);
-    ON_PART_EVENT(findmarks, findButton, Action);
+    ON_PART_EVENT(findmarks, findButton, Action, findButton_Action);
     ON_EVENT(bookmarkButton, MouseExit);
     ON_EVENT(bookmarkButton, MouseEnter);
     ON_EVENT(bookmarkButton, Open);
-    ON_PART_EVENT(findmarks, bookmarkButton, Change);
+    ON_PART_EVENT(findmarks, bookmarkButton, Change, bookmarkButton_Change);
     ON_EVENT(glossaryButton, MouseExit);
     ON_EVENT(glossaryButton, MouseEnter);
     ON_EVENT(glossaryButton, Open);
-    ON_PART_EVENT(findmarks, glossaryButton, Change);
+    ON_PART_EVENT(findmarks, glossaryButton, Change, glossaryButton_Change);
     ON_EVENT(separatorButton2, Open);
     ON_EVENT(separatorButton3, Open);
     for (int i = 0; i <= 3; ++i) {
         ON_ARRAY_EVENT(Button, i, MouseExit);
         ON_ARRAY_EVENT(Button, i, MouseEnter);
         ON_ARRAY_EVENT(Button, i, Open);
-        ON_PART_ARRAY_EVENT(editing, Button, i, Action);
+        ON_PART_ARRAY_EVENT(editing, Button, i, Action, Button_Action);
     }
     ON_EVENT(colorButton, MouseExit);
     ON_EVENT(colorButton, MouseEnter);
     ON_EVENT(colorButton, Open);
-    ON_PART_EVENT(editing, colorButton, Change);
+    ON_PART_EVENT(editing, colorButton, Change, colorButton_Change);
 }
 
 // --- Set-up
