@@ -29,7 +29,10 @@ void saveUndo(docWindow &doc, const StyledText &shown);
 int returnStyleIndex(const docWindow &doc, const QString &name);
 // The same for the document's default style name.
 int returnDefaultStyle(const docWindow &doc);
-// A run of no text in the style: its font, size, colour, bold, italic and underline, and its name.
+// The style's look on the run: its font, size, colour, bold, italic and underline; what a style
+// does not set (outline, shadow, ...) and the run's style name stay as they are.
+void giveStyleLook(StyleRun &run, const styleClass &style);
+// A run of no text in the style: its look and its name.
 StyleRun styleRunOf(const styleClass &style);
 
 // Selects the paragraph that holds the insertion point, without its closing CR (an empty

@@ -42,15 +42,20 @@ void setSelectionStyle(EditField &field, const styleClass &style)
 
 namespace Editing {
 
-StyleRun styleRunOf(const styleClass &style)
+void giveStyleLook(StyleRun &run, const styleClass &style)
 {
-    StyleRun run;
     run.Font = style.textFont;
     run.Size = style.textSize;
     run.TextColor = style.textColor;
     run.Bold = style.bold;
     run.Italic = style.italic;
     run.Underline = style.underline;
+}
+
+StyleRun styleRunOf(const styleClass &style)
+{
+    StyleRun run;
+    giveStyleLook(run, style);
     run.Style = style.name;
     return run;
 }

@@ -2,6 +2,7 @@
 
 #include "src/stylesheets/Stylesheets.h"
 
+#include "src/document/DocumentEditing.h"
 #include "src/document/docWindow.h"
 #include "src/document/records/styleClass.h"
 #include "src/spelling_core/EFSpellingClass.h"
@@ -13,17 +14,6 @@ namespace {
 bool inStyle(const StyleRun &run, const QString &name)
 {
     return !run.Style.isEmpty() && run.Style.compare(name, Qt::CaseInsensitive) == 0;
-}
-
-// The style's attributes; what a style does not set (outline, shadow, ...) stays the run's.
-void giveAttributesOf(StyleRun &run, const styleClass &style)
-{
-    run.Font = style.textFont;
-    run.Size = style.textSize;
-    run.TextColor = style.textColor;
-    run.Bold = style.bold;
-    run.Italic = style.italic;
-    run.Underline = style.underline;
 }
 
 // Changes, by change, every run in the style named name of every section's record; a record with
@@ -94,7 +84,7 @@ int restyleRuns(docWindow &doc, const QString &name, const styleClass &to, bool 
 {
     return changeRunsInStyle(doc, name, [&](StyleRun &run) {
         if (withAttributes)
-            giveAttributesOf(run, to);
+            Editing::giveStyleLook(run, to);
         run.Style = to.name;
     });
 }
