@@ -430,6 +430,15 @@ TEST_F(ManuscriptPagesTest, HeadersAndFootersExpandTheCodesAsPrintingDoes)
             EXPECT_TRUE(text.contains("An Orvella Document")) << text.toStdString();
             EXPECT_FALSE(text.contains(u'#')) << text.toStdString();
         }
+        // Sections that run on: the page names the section it starts in.
+        const QString runOn = path(QStringLiteral("runon") + QString::fromLatin1(format.ending));
+        exportWith(format, *w, {"Chapter One", "Chapter Two"}, runOn, [](ManuscriptDialog &d) { d.newPageCheck->setValue(false); });
+        const QList<QList<PdfWord>> together = pdfWords(convert(runOn, QStringLiteral("pdf")));
+        ASSERT_EQ(together.size(), 2);
+        const QString text = pageText(together[1]);
+        EXPECT_TRUE(text.contains("Section: Chapter One")) << text.toStdString();
+        EXPECT_TRUE(text.contains("Page 2 of 2")) << text.toStdString();
+        EXPECT_TRUE(text.contains("words of the second")) << text.toStdString();
     }
 }
 
