@@ -118,6 +118,21 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
+    // Exports through the menu road with the export dialog answered by answer, then Export.
+    static void exportWith(void (*command)(docWindow &), docWindow &doc, const QStringList &sections, const QString &file,
+                           const std::function<void(ManuscriptDialog &)> &answer)
+    {
+        TestResponder responder;
+        chooseSections(responder, sections);
+        responder.onWindow([answer](Window &window) {
+            auto &dialog = dynamic_cast<ManuscriptDialog &>(window);
+            answer(dialog);
+            dialog.exportButton_Action();
+        });
+        responder.choosePath(file);
+        command(doc);
+    }
+
     // Every character of every kind's text carries the kind's attributes in LibreOffice's RTF.
     static void expectRunsIn(const StyledText &read)
     {
@@ -213,18 +228,10 @@ TEST_F(ManuscriptExportTest, SectionsOnNewPagesAndTheHeaderAndFooterOnEach)
         for (const auto &c : cases) {
             const QString file = path(QStringLiteral("pages-%1%2").arg(c.newPage).arg(QString::fromLatin1(format.ending)));
             bool shownTick = false;
-            {
-                TestResponder responder;
-                chooseSections(responder, {"Runs & <Kinds>", "Second"});
-                responder.onWindow([&c, &shownTick](Window &window) {
-                    auto &dialog = dynamic_cast<ManuscriptDialog &>(window);
-                    shownTick = dialog.newPageCheck->Value() && dialog.newPageCheck->Visible();
-                    dialog.newPageCheck->setValue(c.newPage);
-                    dialog.exportButton_Action();
-                });
-                responder.choosePath(file);
-                format.command(*w);
-            }
+            exportWith(format.command, *w, {"Runs & <Kinds>", "Second"}, file, [&c, &shownTick](ManuscriptDialog &dialog) {
+                shownTick = dialog.newPageCheck->Value() && dialog.newPageCheck->Visible();
+                dialog.newPageCheck->setValue(c.newPage);
+            });
             EXPECT_TRUE(shownTick);
             const QString pdf = convert(file, QStringLiteral("pdf"));
             const Peer info = runPeer(QStringLiteral("pdfinfo"), {pdf});
@@ -353,21 +360,6 @@ protected:
         return lines;
     }
 
-    // Exports through the menu road with the export dialog answered by answer.
-    static void exportWith(const Format &format, docWindow &doc, const QStringList &sections, const QString &file,
-                           const std::function<void(ManuscriptDialog &)> &answer)
-    {
-        TestResponder responder;
-        chooseSections(responder, sections);
-        responder.onWindow([answer](Window &window) {
-            auto &dialog = dynamic_cast<ManuscriptDialog &>(window);
-            answer(dialog);
-            dialog.exportButton_Action();
-        });
-        responder.choosePath(file);
-        format.command(doc);
-    }
-
     // Paragraphs of sixty words each, as a novel's.
     static QString prose(int paragraphs, const QString &first)
     {
@@ -412,7 +404,7 @@ TEST_F(ManuscriptPagesTest, HeadersAndFootersExpandTheCodesAsPrintingDoes)
     for (const Format &format : kFormats) {
         SCOPED_TRACE(format.name);
         const QString file = path(QStringLiteral("codes") + QString::fromLatin1(format.ending));
-        exportWith(format, *w, {"Chapter One", "Chapter Two"}, file, [](ManuscriptDialog &) {});
+        exportWith(format.command, *w, {"Chapter One", "Chapter Two"}, file, [](ManuscriptDialog &) {});
         const QList<QList<PdfWord>> pages = pdfWords(convert(file, QStringLiteral("pdf")));
         ASSERT_EQ(pages.size(), 3);
         const QString title = pageText(pages[0]);
@@ -432,7 +424,7 @@ TEST_F(ManuscriptPagesTest, HeadersAndFootersExpandTheCodesAsPrintingDoes)
         }
         // Sections that run on: the page names the section it starts in.
         const QString runOn = path(QStringLiteral("runon") + QString::fromLatin1(format.ending));
-        exportWith(format, *w, {"Chapter One", "Chapter Two"}, runOn, [](ManuscriptDialog &d) { d.newPageCheck->setValue(false); });
+        exportWith(format.command, *w, {"Chapter One", "Chapter Two"}, runOn, [](ManuscriptDialog &d) { d.newPageCheck->setValue(false); });
         const QList<QList<PdfWord>> together = pdfWords(convert(runOn, QStringLiteral("pdf")));
         ASSERT_EQ(together.size(), 2);
         const QString text = pageText(together[1]);
@@ -451,7 +443,7 @@ TEST_F(ManuscriptPagesTest, TheBookDetailsGoIntoThePropertiesAndATitlePage)
         SCOPED_TRACE(format.name);
         const QString file = path(QStringLiteral("details") + QString::fromLatin1(format.ending));
         QString shownTitle;
-        exportWith(format, *w, {"Runs & <Kinds>", "Second"}, file, [&shownTitle](ManuscriptDialog &d) {
+        exportWith(format.command, *w, {"Runs & <Kinds>", "Second"}, file, [&shownTitle](ManuscriptDialog &d) {
             shownTitle = d.titleEdit->Text();
             d.titleEdit->setText(QStringLiteral("The Harbour"));
             d.authorEdit->setText(QStringLiteral("Ana Lúcia Reis"));
@@ -498,7 +490,7 @@ TEST_F(ManuscriptPagesTest, TheStandardManuscriptFormat)
         SCOPED_TRACE(format.name);
         const QString file = path(QStringLiteral("manuscript") + QString::fromLatin1(format.ending));
         bool tickAtFirst = true;
-        exportWith(format, *w, {"Chapter One", "Chapter Two"}, file, [&tickAtFirst](ManuscriptDialog &d) {
+        exportWith(format.command, *w, {"Chapter One", "Chapter Two"}, file, [&tickAtFirst](ManuscriptDialog &d) {
             tickAtFirst = d.manuscriptCheck->Value();
             d.authorEdit->setText(QStringLiteral("Ana Lúcia Reis"));
             d.contactEdit->setText(QStringLiteral("12 Harbour Road\rLisbon"));
@@ -614,18 +606,10 @@ TEST_F(ManuscriptPagesTest, SectionNamesBecomeHeadingsOnlyWhereTheTextLacksThem)
             SCOPED_TRACE(std::string(kind.name) + (c.tick ? " ticked" : " not ticked"));
             const QString file = path(QStringLiteral("headings%1").arg(c.tick) + QString::fromLatin1(kind.ending));
             bool tickAtFirst = false;
-            {
-                TestResponder responder;
-                chooseSections(responder, names);
-                responder.onWindow([&](Window &window) {
-                    auto &dialog = dynamic_cast<ManuscriptDialog &>(window);
-                    tickAtFirst = dialog.headingsCheck->Value() && dialog.headingsCheck->Visible();
-                    dialog.headingsCheck->setValue(c.tick);
-                    dialog.exportButton_Action();
-                });
-                responder.choosePath(file);
-                kind.command(*w);
-            }
+            exportWith(kind.command, *w, names, file, [&](ManuscriptDialog &dialog) {
+                tickAtFirst = dialog.headingsCheck->Value() && dialog.headingsCheck->Visible();
+                dialog.headingsCheck->setValue(c.tick);
+            });
             EXPECT_TRUE(tickAtFirst);
             const Peer html = runPeer(QStringLiteral("pandoc"), {QStringLiteral("-f"), QString::fromLatin1(kind.reader),
                                                                  QStringLiteral("-t"), QStringLiteral("html"), file});
@@ -663,7 +647,7 @@ TEST_F(ManuscriptPagesTest, TheDefaultFontBecomesTheBodyFontAndThePaperIsTheLoca
         for (const bool letter : {false, true}) {
             GlobalsModule::gPrinterSettings = letter ? QStringLiteral("OrvellaPageSetup;paper=Letter;orientation=portrait") : QString();
             const QString file = path(QStringLiteral("fonts%1").arg(letter) + QString::fromLatin1(format.ending));
-            exportWith(format, *w, {"Chapter One"}, file, [](ManuscriptDialog &) {});
+            exportWith(format.command, *w, {"Chapter One"}, file, [](ManuscriptDialog &) {});
             const QString pdf = convert(file, QStringLiteral("pdf"));
             const Peer info = runPeer(QStringLiteral("pdfinfo"), {pdf});
             const Manuscript::Paper paper = Manuscript::localePaper();
