@@ -576,6 +576,20 @@ TEST_F(ManuscriptPagesTest, TheStandardManuscriptFormat)
                 secondAlone = text.indexOf("Chapter Two") == QStringLiteral("Reis / THE HARBOUR / %1 ").arg(p + 1).size();
         }
         EXPECT_TRUE(secondAlone);
+
+        // The other font the format allows, and the contact kept for the next export.
+        EXPECT_EQ(w->exportContact, "12 Harbour Road\nLisbon");
+        const QString courier = path(QStringLiteral("courier") + QString::fromLatin1(format.ending));
+        QString contactShown;
+        exportWith(format.command, *w, {"Chapter One"}, courier, [&contactShown](ManuscriptDialog &d) {
+            contactShown = d.contactEdit->Text();
+            d.manuscriptCheck->setValue(true);
+            d.fontPopup->setListIndex(1);
+        });
+        EXPECT_EQ(contactShown.replace(QChar(13), QChar(10)), "12 Harbour Road\nLisbon");
+        const Peer fonts = runPeer(QStringLiteral("pdffonts"), {convert(courier, QStringLiteral("pdf"))});
+        EXPECT_TRUE(fonts.output.contains("LiberationMono")) << fonts.output.toStdString();
+        EXPECT_FALSE(fonts.output.contains("LiberationSerif")) << fonts.output.toStdString();
     }
 }
 
