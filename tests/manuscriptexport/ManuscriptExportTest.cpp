@@ -80,16 +80,21 @@ protected:
         }
         setSection(w, 1, text);
         setSection(w, 2, styled({run(cr(QStringLiteral("before the break|<N>after the break|<C>centred  two  blanks")))}));
-        pSnippetClass header;
-        header.s = {QStringLiteral("Left head\tMiddle head\tRight head")};
-        header.fontName = {QStringLiteral("Geneva")};
-        header.fontSize = {10};
-        w->docHeadFoot[0] = header;
-        pSnippetClass footer = header;
-        footer.s = {QStringLiteral("Foot words")};
-        w->docHeadFoot[1] = footer;
+        setHeaderAndFooter(*w, QStringLiteral("Left head\tMiddle head\tRight head"), QStringLiteral("Foot words"));
         w->topicsList->setListIndex(0);
         return w;
+    }
+
+    // The document's header and footer texts, in Geneva 10.
+    static void setHeaderAndFooter(docWindow &w, const QString &header, const QString &footer)
+    {
+        pSnippetClass record;
+        record.fontName = {QStringLiteral("Geneva")};
+        record.fontSize = {10};
+        record.s = {header};
+        w.docHeadFoot[0] = record;
+        record.s = {footer};
+        w.docHeadFoot[1] = record;
     }
 
     static QStringList expectedWords()
@@ -393,13 +398,7 @@ TEST_F(ManuscriptPagesTest, HeadersAndFootersExpandTheCodesAsPrintingDoes)
 {
     docWindow *w = documentWith({{"Chapter One", "words of the first"}, {"Chapter Two", "words of the second"}});
     w->setTitle(QStringLiteral("Codes.ovx"));
-    pSnippetClass header;
-    header.s = {QStringLiteral("An Orvella Document\tSection: #s\t#d at #t")};
-    header.fontSize = {10};
-    w->docHeadFoot[0] = header;
-    pSnippetClass footer = header;
-    footer.s = {QStringLiteral("\t\tPage #p of ##")};
-    w->docHeadFoot[1] = footer;
+    setHeaderAndFooter(*w, QStringLiteral("An Orvella Document\tSection: #s\t#d at #t"), QStringLiteral("\t\tPage #p of ##"));
     w->topicsList->setListIndex(0);
     for (const Format &format : kFormats) {
         SCOPED_TRACE(format.name);
