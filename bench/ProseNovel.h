@@ -8,7 +8,7 @@
 
 // The corpus's real novel at a novel's size: its paragraphs in order (the text between the
 // "*** START" and "*** END" lines), repeated until `words` words, cut at paragraph ends into
-// sections of about 2,000 words named "Part 1", "Part 2", ...; each in the application's default
+// sections of about 2,000 words named "Chapter 1", "Chapter 2", ...; each in the application's default
 // font, its italics (marked with underscores) as italic runs. Empty when the corpus is missing.
 inline QList<TextClass> proseNovelSections(const QString &corpus, int words = 1'000'000)
 {
@@ -40,7 +40,7 @@ inline QList<TextClass> proseNovelSections(const QString &corpus, int words = 1'
     StyleRun italic = plain;
     italic.Italic = true;
     auto close = [&] {
-        sections.append(sectionRecord(QStringLiteral("Part %1").arg(sections.size() + 1), section));
+        sections.append(sectionRecord(QStringLiteral("Chapter %1").arg(sections.size() + 1), section));
         section = StyledText();
         sectionWords = 0;
     };
