@@ -2,7 +2,9 @@
 // each through its menu road with every section chosen: Export as EPUB, as Word Document (DOCX)
 // and as OpenDocument Text (ODT), also at four times the novel for the growth, and the DOCX and
 // ODT in the standard manuscript format. The header names each section ("#s") and the footer
-// counts the pages, so that each section has a header of its own. Beside them, in the
+// counts the pages, so that each section has a header of its own. And the same on the corpus's
+// real novel at 1,000,000 words, in the application's default font with its italics, through the
+// menu road: EPUB, DOCX and ODT, and the DOCX and ODT in the standard manuscript format. Beside them, in the
 // same run: pandoc making an EPUB of our own one-page HTML export of the novel, and LibreOffice
 // converting our RTF export of it to DOCX and to ODT; a peer not installed is skipped with a
 // message. The dialogs are answered as the user would: the range dialog by Check All and OK, the
@@ -17,6 +19,7 @@
 #include "bench/BestOfRepetitions.h"
 #include "bench/GrowthReport.h"
 #include "bench/PeerTiming.h"
+#include "bench/ProseNovel.h"
 #include "bench/StyledProse.h"
 
 #include "src/appshell/App.h"
@@ -81,15 +84,20 @@ void noAnswers()
     ModalHook::setRequestHandler({});
 }
 
-void exportCommand(benchmark::State &state, void (*command)(docWindow &), const QString &file, bool manuscript = false)
+// The header names each section and the footer counts the pages, as a new document's do.
+void withCodes(docWindow &w)
 {
-    docWindow *w = exportNovelOf(int(state.range(0)));
     pSnippetClass header;
     header.s = {QStringLiteral("An Orvella Document\tSection: #s\t#d at #t")};
-    w->docHeadFoot[0] = header;
+    w.docHeadFoot[0] = header;
     header.s = {QStringLiteral("\t\tPage #p of ##")};
-    w->docHeadFoot[1] = header;
-    gManuscript = manuscript;
+    w.docHeadFoot[1] = header;
+}
+
+void exportCommand(benchmark::State &state, void (*command)(docWindow &), const QString &file)
+{
+    docWindow *w = exportNovelOf(int(state.range(0)));
+    withCodes(*w);
     const QString path = inBenchFolder(file);
     answerDialogs(path);
     timeExport(state, *w, command, path);
@@ -106,11 +114,45 @@ BENCHMARK(ExportDOCX)->Arg(kNovelSections)->Arg(4 * kNovelSections)->Unit(benchm
 void ExportODT(benchmark::State &state) { exportCommand(state, Interchange::menuExportODT, "novel.odt"); }
 BENCHMARK(ExportODT)->Arg(kNovelSections)->Arg(4 * kNovelSections)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
-void ExportDOCXManuscript(benchmark::State &state) { exportCommand(state, Interchange::menuExportDOCX, "manuscript.docx", true); }
-BENCHMARK(ExportDOCXManuscript)->Arg(kNovelSections)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+// The corpus's novel as a shown document, the header naming each section and the footer
+// counting the pages.
+docWindow *proseNovel()
+{
+    static const QList<TextClass> sections =
+        proseNovelSections(QStringLiteral(ORVELLA_SOURCE_DIR "/../shared/corpus/prose/jack-sheppard.txt"));
+    docWindow *w = benchDocument(sections, true);
+    w->HTMLPrefs = newDocumentHTMLPrefs();
+    return w;
+}
 
-void ExportODTManuscript(benchmark::State &state) { exportCommand(state, Interchange::menuExportODT, "manuscript.odt", true); }
-BENCHMARK(ExportODTManuscript)->Arg(kNovelSections)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+void proseCommand(benchmark::State &state, void (*command)(docWindow &), const QString &file, bool manuscript)
+{
+    docWindow *w = proseNovel();
+    if (w->theText.size() < 2) {
+        state.SkipWithError("no corpus beside the project");
+        closeBenchDocument(w);
+        return;
+    }
+    withCodes(*w);
+    gManuscript = manuscript;
+    const QString path = inBenchFolder(file);
+    answerDialogs(path);
+    timeExport(state, *w, command, path);
+    noAnswers();
+    gManuscript = false;
+    closeBenchDocument(w);
+}
+
+void ProseEPUB(benchmark::State &state) { proseCommand(state, Interchange::menuExportEPUB, "prose.epub", false); }
+BENCHMARK(ProseEPUB)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+void ProseDOCX(benchmark::State &state) { proseCommand(state, Interchange::menuExportDOCX, "prose.docx", false); }
+BENCHMARK(ProseDOCX)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+void ProseODT(benchmark::State &state) { proseCommand(state, Interchange::menuExportODT, "prose.odt", false); }
+BENCHMARK(ProseODT)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+void ProseDOCXManuscript(benchmark::State &state) { proseCommand(state, Interchange::menuExportDOCX, "prose-ms.docx", true); }
+BENCHMARK(ProseDOCXManuscript)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+void ProseODTManuscript(benchmark::State &state) { proseCommand(state, Interchange::menuExportODT, "prose-ms.odt", true); }
+BENCHMARK(ProseODTManuscript)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
 // Our own export of the novel, made once, as the peers' input.
 QString ourExport(void (*command)(docWindow &), const QString &name)
@@ -162,10 +204,9 @@ public:
         growth("Export as DOCX", "ExportDOCX" + novel, "ExportDOCX" + fourNovels);
         line("Export as OpenDocument Text (ODT)", "ExportODT" + novel, "SofficeODT", "soffice --convert-to odt");
         growth("Export as ODT", "ExportODT" + novel, "ExportODT" + fourNovels);
-        std::printf("DOCX in the standard manuscript format: %.1f ms (aim: at most 1000 ms)\n",
-                    timeStartingWith("ExportDOCXManuscript" + novel));
-        std::printf("ODT in the standard manuscript format: %.1f ms (aim: at most 1000 ms)\n",
-                    timeStartingWith("ExportODTManuscript" + novel));
+        std::printf("\nOn the corpus's novel at 1,000,000 words, a header of its own per section:\n");
+        for (const char *name : {"ProseEPUB", "ProseDOCX", "ProseODT", "ProseDOCXManuscript", "ProseODTManuscript"})
+            std::printf("  %s: %.1f ms (aim: at most 1000 ms)\n", name, timeStartingWith(std::string(name) + "/"));
     }
 
 protected:

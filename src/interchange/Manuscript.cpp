@@ -282,6 +282,9 @@ std::vector<PagePiece> Book::pagePieces(const PageText &page, const QString &sec
             const bool number = next == u'p' || next == u'P';
             if (!number && next != u'#')
                 continue;
+            // "##p": the page number goes first, so a number sign stands before it.
+            if (!number && i + 2 < part.size() && (part[i + 2] == u'p' || part[i + 2] == u'P'))
+                continue;
             addText(part.mid(from, i - from));
             pieces.push_back({number ? PagePiece::Kind::PageNumber : PagePiece::Kind::PageCount, {}});
             from = i + 2;

@@ -102,6 +102,12 @@ void ManuscriptDialog::setUp(const QString &title, bool manuscript, Answer &answ
                        static_cast<Control *>(newPageCheck), static_cast<Control *>(manuscriptCheck),
                        static_cast<Control *>(fontPopup)})
         c->setVisible(manuscript);
+    // The e-book's dialog holds its one tick under the cover, and is shorter by the rows it lacks.
+    const int lower = manuscript ? 0 : 32 + 48;
+    headingsCheck->setTop(manuscript ? 160 : 128);
+    cancelButton->setTop(244 - lower);
+    exportButton->setTop(244 - lower);
+    setHeight(276 - lower);
     answer.confirmed = false;
     answer_ = &answer;
 }

@@ -106,6 +106,20 @@ protected:
         return files;
     }
 
+    // The document saved under a new name and opened again in a window of its own; none, with the
+    // test failed, when either goes wrong.
+    docWindow *savedAndOpened(docWindow &w)
+    {
+        TestResponder responder;
+        responder.choosePath(path("kept.ovx"));
+        w.doSaveAs();
+        EXPECT_TRUE(w.theError.isEmpty()) << w.theError.toStdString();
+        docWindow *reopened = newWindow<docWindow>();
+        const QString error = fileModule::loadTheDocumentXML(reopened, w.document, false);
+        EXPECT_EQ(error, QString());
+        return w.theError.isEmpty() && error.isEmpty() ? reopened : nullptr;
+    }
+
     static QString xhtml(const QString &file, int section)
     {
         return QString::fromUtf8(member(file, QStringLiteral("OEBPS/section-%1.xhtml").arg(section, 4, 10, QLatin1Char('0'))));
@@ -316,14 +330,8 @@ TEST_F(EpubExportTest, TheAuthorAndIdentifierAreKeptInTheDocument)
     const QString identifier = w->exportIdentifier;
     EXPECT_TRUE(QString::fromUtf8(member(path("one.epub"), "OEBPS/content.opf")).contains("<dc:creator>Ana Lúcia &amp; &lt;Co&gt;</dc:creator>"));
 
-    {
-        TestResponder responder;
-        responder.choosePath(path("kept.ovx"));
-        w->doSaveAs();
-        ASSERT_TRUE(w->theError.isEmpty()) << w->theError.toStdString();
-    }
-    docWindow *reopened = newWindow<docWindow>();
-    ASSERT_EQ(fileModule::loadTheDocumentXML(reopened, w->document, false), QString());
+    docWindow *reopened = savedAndOpened(*w);
+    ASSERT_TRUE(reopened);
     EXPECT_EQ(reopened->exportAuthor, "Ana Lúcia & <Co>");
     EXPECT_EQ(reopened->exportIdentifier, identifier);
 
@@ -461,14 +469,8 @@ TEST_F(EpubExportTest, TheBookDetailsAreAskedOnceKeptAndWritten)
         EXPECT_TRUE(meta.output.contains(QString::fromUtf8(expected))) << expected << "\n" << meta.output.left(800).toStdString();
 
     // Kept: the next export starts from them, through saving and opening again.
-    {
-        TestResponder responder;
-        responder.choosePath(path("kept.ovx"));
-        w->doSaveAs();
-        ASSERT_TRUE(w->theError.isEmpty()) << w->theError.toStdString();
-    }
-    docWindow *reopened = newWindow<docWindow>();
-    ASSERT_EQ(fileModule::loadTheDocumentXML(reopened, w->document, false), QString());
+    docWindow *reopened = savedAndOpened(*w);
+    ASSERT_TRUE(reopened);
     reopened->topicsList->setListIndex(0);
     QString coverShown;
     {

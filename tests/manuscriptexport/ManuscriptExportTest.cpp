@@ -80,16 +80,21 @@ protected:
         }
         setSection(w, 1, text);
         setSection(w, 2, styled({run(cr(QStringLiteral("before the break|<N>after the break|<C>centred  two  blanks")))}));
-        pSnippetClass header;
-        header.s = {QStringLiteral("Left head\tMiddle head\tRight head")};
-        header.fontName = {QStringLiteral("Geneva")};
-        header.fontSize = {10};
-        w->docHeadFoot[0] = header;
-        pSnippetClass footer = header;
-        footer.s = {QStringLiteral("Foot words")};
-        w->docHeadFoot[1] = footer;
+        setHeaderAndFooter(*w, QStringLiteral("Left head\tMiddle head\tRight head"), QStringLiteral("Foot words"));
         w->topicsList->setListIndex(0);
         return w;
+    }
+
+    // The document's header and footer texts, in Geneva 10.
+    static void setHeaderAndFooter(docWindow &w, const QString &header, const QString &footer)
+    {
+        pSnippetClass record;
+        record.fontName = {QStringLiteral("Geneva")};
+        record.fontSize = {10};
+        record.s = {header};
+        w.docHeadFoot[0] = record;
+        record.s = {footer};
+        w.docHeadFoot[1] = record;
     }
 
     static QStringList expectedWords()
@@ -116,6 +121,21 @@ protected:
     {
         QFile f(file);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // Exports through the menu road with the export dialog answered by answer, then Export.
+    static void exportWith(void (*command)(docWindow &), docWindow &doc, const QStringList &sections, const QString &file,
+                           const std::function<void(ManuscriptDialog &)> &answer)
+    {
+        TestResponder responder;
+        chooseSections(responder, sections);
+        responder.onWindow([answer](Window &window) {
+            auto &dialog = dynamic_cast<ManuscriptDialog &>(window);
+            answer(dialog);
+            dialog.exportButton_Action();
+        });
+        responder.choosePath(file);
+        command(doc);
     }
 
     // Every character of every kind's text carries the kind's attributes in LibreOffice's RTF.
@@ -213,18 +233,10 @@ TEST_F(ManuscriptExportTest, SectionsOnNewPagesAndTheHeaderAndFooterOnEach)
         for (const auto &c : cases) {
             const QString file = path(QStringLiteral("pages-%1%2").arg(c.newPage).arg(QString::fromLatin1(format.ending)));
             bool shownTick = false;
-            {
-                TestResponder responder;
-                chooseSections(responder, {"Runs & <Kinds>", "Second"});
-                responder.onWindow([&c, &shownTick](Window &window) {
-                    auto &dialog = dynamic_cast<ManuscriptDialog &>(window);
-                    shownTick = dialog.newPageCheck->Value() && dialog.newPageCheck->Visible();
-                    dialog.newPageCheck->setValue(c.newPage);
-                    dialog.exportButton_Action();
-                });
-                responder.choosePath(file);
-                format.command(*w);
-            }
+            exportWith(format.command, *w, {"Runs & <Kinds>", "Second"}, file, [&c, &shownTick](ManuscriptDialog &dialog) {
+                shownTick = dialog.newPageCheck->Value() && dialog.newPageCheck->Visible();
+                dialog.newPageCheck->setValue(c.newPage);
+            });
             EXPECT_TRUE(shownTick);
             const QString pdf = convert(file, QStringLiteral("pdf"));
             const Peer info = runPeer(QStringLiteral("pdfinfo"), {pdf});
@@ -353,21 +365,6 @@ protected:
         return lines;
     }
 
-    // Exports through the menu road with the export dialog answered by answer.
-    static void exportWith(const Format &format, docWindow &doc, const QStringList &sections, const QString &file,
-                           const std::function<void(ManuscriptDialog &)> &answer)
-    {
-        TestResponder responder;
-        chooseSections(responder, sections);
-        responder.onWindow([answer](Window &window) {
-            auto &dialog = dynamic_cast<ManuscriptDialog &>(window);
-            answer(dialog);
-            dialog.exportButton_Action();
-        });
-        responder.choosePath(file);
-        format.command(doc);
-    }
-
     // Paragraphs of sixty words each, as a novel's.
     static QString prose(int paragraphs, const QString &first)
     {
@@ -401,18 +398,12 @@ TEST_F(ManuscriptPagesTest, HeadersAndFootersExpandTheCodesAsPrintingDoes)
 {
     docWindow *w = documentWith({{"Chapter One", "words of the first"}, {"Chapter Two", "words of the second"}});
     w->setTitle(QStringLiteral("Codes.ovx"));
-    pSnippetClass header;
-    header.s = {QStringLiteral("An Orvella Document\tSection: #s\t#d at #t")};
-    header.fontSize = {10};
-    w->docHeadFoot[0] = header;
-    pSnippetClass footer = header;
-    footer.s = {QStringLiteral("\t\tPage #p of ##")};
-    w->docHeadFoot[1] = footer;
+    setHeaderAndFooter(*w, QStringLiteral("An Orvella Document\tSection: #s\t#d at #t"), QStringLiteral("\t\tPage #p of ##"));
     w->topicsList->setListIndex(0);
     for (const Format &format : kFormats) {
         SCOPED_TRACE(format.name);
         const QString file = path(QStringLiteral("codes") + QString::fromLatin1(format.ending));
-        exportWith(format, *w, {"Chapter One", "Chapter Two"}, file, [](ManuscriptDialog &) {});
+        exportWith(format.command, *w, {"Chapter One", "Chapter Two"}, file, [](ManuscriptDialog &) {});
         const QList<QList<PdfWord>> pages = pdfWords(convert(file, QStringLiteral("pdf")));
         ASSERT_EQ(pages.size(), 3);
         const QString title = pageText(pages[0]);
@@ -430,6 +421,15 @@ TEST_F(ManuscriptPagesTest, HeadersAndFootersExpandTheCodesAsPrintingDoes)
             EXPECT_TRUE(text.contains("An Orvella Document")) << text.toStdString();
             EXPECT_FALSE(text.contains(u'#')) << text.toStdString();
         }
+        // Sections that run on: the page names the section it starts in.
+        const QString runOn = path(QStringLiteral("runon") + QString::fromLatin1(format.ending));
+        exportWith(format.command, *w, {"Chapter One", "Chapter Two"}, runOn, [](ManuscriptDialog &d) { d.newPageCheck->setValue(false); });
+        const QList<QList<PdfWord>> together = pdfWords(convert(runOn, QStringLiteral("pdf")));
+        ASSERT_EQ(together.size(), 2);
+        const QString text = pageText(together[1]);
+        EXPECT_TRUE(text.contains("Section: Chapter One")) << text.toStdString();
+        EXPECT_TRUE(text.contains("Page 2 of 2")) << text.toStdString();
+        EXPECT_TRUE(text.contains("words of the second")) << text.toStdString();
     }
 }
 
@@ -442,7 +442,7 @@ TEST_F(ManuscriptPagesTest, TheBookDetailsGoIntoThePropertiesAndATitlePage)
         SCOPED_TRACE(format.name);
         const QString file = path(QStringLiteral("details") + QString::fromLatin1(format.ending));
         QString shownTitle;
-        exportWith(format, *w, {"Runs & <Kinds>", "Second"}, file, [&shownTitle](ManuscriptDialog &d) {
+        exportWith(format.command, *w, {"Runs & <Kinds>", "Second"}, file, [&shownTitle](ManuscriptDialog &d) {
             shownTitle = d.titleEdit->Text();
             d.titleEdit->setText(QStringLiteral("The Harbour"));
             d.authorEdit->setText(QStringLiteral("Ana Lúcia Reis"));
@@ -489,7 +489,7 @@ TEST_F(ManuscriptPagesTest, TheStandardManuscriptFormat)
         SCOPED_TRACE(format.name);
         const QString file = path(QStringLiteral("manuscript") + QString::fromLatin1(format.ending));
         bool tickAtFirst = true;
-        exportWith(format, *w, {"Chapter One", "Chapter Two"}, file, [&tickAtFirst](ManuscriptDialog &d) {
+        exportWith(format.command, *w, {"Chapter One", "Chapter Two"}, file, [&tickAtFirst](ManuscriptDialog &d) {
             tickAtFirst = d.manuscriptCheck->Value();
             d.authorEdit->setText(QStringLiteral("Ana Lúcia Reis"));
             d.contactEdit->setText(QStringLiteral("12 Harbour Road\rLisbon"));
@@ -575,6 +575,20 @@ TEST_F(ManuscriptPagesTest, TheStandardManuscriptFormat)
                 secondAlone = text.indexOf("Chapter Two") == QStringLiteral("Reis / THE HARBOUR / %1 ").arg(p + 1).size();
         }
         EXPECT_TRUE(secondAlone);
+
+        // The other font the format allows, and the contact kept for the next export.
+        EXPECT_EQ(w->exportContact, "12 Harbour Road\nLisbon");
+        const QString courier = path(QStringLiteral("courier") + QString::fromLatin1(format.ending));
+        QString contactShown;
+        exportWith(format.command, *w, {"Chapter One"}, courier, [&contactShown](ManuscriptDialog &d) {
+            contactShown = d.contactEdit->Text();
+            d.manuscriptCheck->setValue(true);
+            d.fontPopup->setListIndex(1);
+        });
+        EXPECT_EQ(contactShown.replace(QChar(13), QChar(10)), "12 Harbour Road\nLisbon");
+        const Peer fonts = runPeer(QStringLiteral("pdffonts"), {convert(courier, QStringLiteral("pdf"))});
+        EXPECT_TRUE(fonts.output.contains("LiberationMono")) << fonts.output.toStdString();
+        EXPECT_FALSE(fonts.output.contains("LiberationSerif")) << fonts.output.toStdString();
     }
 }
 
@@ -605,18 +619,10 @@ TEST_F(ManuscriptPagesTest, SectionNamesBecomeHeadingsOnlyWhereTheTextLacksThem)
             SCOPED_TRACE(std::string(kind.name) + (c.tick ? " ticked" : " not ticked"));
             const QString file = path(QStringLiteral("headings%1").arg(c.tick) + QString::fromLatin1(kind.ending));
             bool tickAtFirst = false;
-            {
-                TestResponder responder;
-                chooseSections(responder, names);
-                responder.onWindow([&](Window &window) {
-                    auto &dialog = dynamic_cast<ManuscriptDialog &>(window);
-                    tickAtFirst = dialog.headingsCheck->Value() && dialog.headingsCheck->Visible();
-                    dialog.headingsCheck->setValue(c.tick);
-                    dialog.exportButton_Action();
-                });
-                responder.choosePath(file);
-                kind.command(*w);
-            }
+            exportWith(kind.command, *w, names, file, [&](ManuscriptDialog &dialog) {
+                tickAtFirst = dialog.headingsCheck->Value() && dialog.headingsCheck->Visible();
+                dialog.headingsCheck->setValue(c.tick);
+            });
             EXPECT_TRUE(tickAtFirst);
             const Peer html = runPeer(QStringLiteral("pandoc"), {QStringLiteral("-f"), QString::fromLatin1(kind.reader),
                                                                  QStringLiteral("-t"), QStringLiteral("html"), file});
@@ -654,7 +660,7 @@ TEST_F(ManuscriptPagesTest, TheDefaultFontBecomesTheBodyFontAndThePaperIsTheLoca
         for (const bool letter : {false, true}) {
             GlobalsModule::gPrinterSettings = letter ? QStringLiteral("OrvellaPageSetup;paper=Letter;orientation=portrait") : QString();
             const QString file = path(QStringLiteral("fonts%1").arg(letter) + QString::fromLatin1(format.ending));
-            exportWith(format, *w, {"Chapter One"}, file, [](ManuscriptDialog &) {});
+            exportWith(format.command, *w, {"Chapter One"}, file, [](ManuscriptDialog &) {});
             const QString pdf = convert(file, QStringLiteral("pdf"));
             const Peer info = runPeer(QStringLiteral("pdfinfo"), {pdf});
             const Manuscript::Paper paper = Manuscript::localePaper();

@@ -18,9 +18,10 @@ TEST(FileTypesTest, TheTableRegistersElevenRowsAndTheWrittenKindsInOrderWithThei
         {"binary", "", "BINA", ""},                     {"prc", "", "PRC ", ""},
         {"Orvella 1.5 (VV)", "ov", "OVv1", "OV15"},     {"Orvella 1.5 (XML)", "ovx", "oXML", "OV15"},
         {"Orvella Light", "ovl", "oXML", "OVL1"},
-        // Only the book exports write these; no open dialog offers them (All() below).
+        // Only the book exports write these, and read the cover pictures; the document open
+        // dialog offers none of them (All() below).
         {"exportEPUB", "epub", "EPUB", "OVRT"},         {"exportDOCX", "docx", "WXBN", "MSWD"},
-        {"exportODT", "odt", "ODT ", "OVRT"},
+        {"exportODT", "odt", "ODT ", "OVRT"},           {"coverPicture", "png;jpg;jpeg", "PNGf", ""},
     };
     // The codes as the table holds them; the dialogs' readable names are checked with the filters.
     QList<FileType> codes = FileTypeRegistry::rows();
