@@ -119,7 +119,7 @@ BENCHMARK(ExportODT)->Arg(kNovelSections)->Arg(4 * kNovelSections)->Unit(benchma
 docWindow *proseNovel()
 {
     static const QList<TextClass> sections =
-        proseNovelSections(QStringLiteral(ORVELLA_SOURCE_DIR "/../shared/corpus/prose/jack-sheppard.txt"));
+        proseNovelSections();
     docWindow *w = benchDocument(sections, true);
     w->HTMLPrefs = newDocumentHTMLPrefs();
     return w;

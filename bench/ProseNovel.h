@@ -2,31 +2,18 @@
 
 #include "bench/BenchDocument.h"
 
-#include <QFile>
+#include "platform/testing/ProseNovel.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 
-// The corpus's real novel at a novel's size: its paragraphs in order (the text between the
-// "*** START" and "*** END" lines), repeated until `words` words, cut at paragraph ends into
+// The corpus's real novel at a novel's size (platform/testing/ProseNovel.h): its paragraphs in
+// order, repeated until `words` words, cut at paragraph ends into
 // sections of about 2,000 words named "Chapter 1", "Chapter 2", ...; each in the application's default
 // font, its italics (marked with underscores) as italic runs. Empty when the corpus is missing.
-inline QList<TextClass> proseNovelSections(const QString &corpus, int words = 1'000'000)
+inline QList<TextClass> proseNovelSections(int words = 1'000'000)
 {
-    QFile file(corpus);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QString all = QString::fromLatin1(file.readAll()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    const qsizetype start = all.indexOf(u'\n', all.indexOf(QStringLiteral("*** START")));
-    const qsizetype end = all.indexOf(QStringLiteral("*** END"), start);
-    if (start < 0 || end < 0)
-        return {};
-    static const QRegularExpression blankLines(QStringLiteral("\n\\s*\n"));
-    QStringList paragraphs;
-    for (QString p : all.mid(start, end - start).split(blankLines, Qt::SkipEmptyParts)) {
-        p = p.simplified();
-        if (!p.isEmpty())
-            paragraphs.append(p);
-    }
+    const QStringList &paragraphs = proseParagraphs();
     if (paragraphs.isEmpty())
         return {};
     static const QRegularExpression blank(QStringLiteral("\\s+"));
