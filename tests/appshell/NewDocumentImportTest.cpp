@@ -167,7 +167,8 @@ TEST_F(NewDocumentImportTest, ADamagedPalmDocFileIsRefusedByName)
 
 // A file named ".rtf" that does not begin as RTF does is refused by name, through File > Open and
 // through Import File, and nothing is made of it; an RTF file with blanks or a byte-order mark
-// before its group still opens.
+// before its group still opens, and so do a header broken over lines and a fragment without one
+// ("{", blanks, a control word).
 TEST_F(NewDocumentImportTest, AFileNamedRtfThatIsNotRtfIsRefusedByName)
 {
     struct Case {
@@ -177,9 +178,18 @@ TEST_F(NewDocumentImportTest, AFileNamedRtfThatIsNotRtfIsRefusedByName)
     };
     const Case cases[] = {
         {"Notes.rtf", "Just plain notes, no markup.\n", nullptr},
-        {"Fragment.rtf", "{\\pard \\ql Simple table with caption:\\par}\n{\\trowd x\\cell\\row}", nullptr},
+        {"foobar.rtf", "foobar", nullptr},
         {"Empty.rtf", "", nullptr},
+        {"Slash.rtf", "/{\\rtf1\\ansi After a slash}", nullptr},
+        {"Brace.rtf", "{ plain text in braces}", nullptr},
         {"Marked.rtf", "\xEF\xBB\xBF\r\n {\\rtf1\\ansi Marked}", "Marked"},
+        // A header broken over lines, and the fragments a converter writes without one, group
+        // after group, in Windows-1252.
+        {"Pretty.rtf", "{\r\n  \\rtf1\\ansi\r\nPretty}", "Pretty"},
+        {"Fragment.rtf", "{\\pard \\ql Simple table with caption:\\par}\n{\\trowd x\\cell\\row}\n{\\pard Caf\\'e9\\par}",
+         "Simple table with caption:\rx\rCaf\xC3\xA9\r"},
+        {"Field.rtf", "\xEF\xBB\xBF {\\field{\\*\\fldinst{HYPERLINK \"x\"}}{\\fldrslt{Linked}}}\n{\\pard  text\\par}",
+         "Linked text\r"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
