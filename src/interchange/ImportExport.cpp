@@ -86,17 +86,22 @@ bool refusedAsNotRtf(const FolderItem &file, bool opening)
     return true;
 }
 
-bool readRtfFile(const FolderItem &file, EditField &field)
+std::optional<StyledText> readRtfStyled(const FolderItem &file, const QString &font, int size)
 {
-    if (refusedAsNotRtf(file))
-        return false;
-    const std::optional<QByteArray> bytes = readFileBytes(file);
+    std::optional<QByteArray> bytes = readFileBytes(file);
     if (!bytes)
-        return false;
+        return std::nullopt;
     RtfStyledTarget target;
     RtfImport::readRtf(*bytes, target);
-    target.copyInto(field);
-    return true;
+    bytes.reset();
+    std::vector<StyleRun> runs = target.takeRuns();
+    for (StyleRun &run : runs) {
+        if (run.Font.isEmpty())
+            run.Font = font;
+        if (run.Size <= 0)
+            run.Size = size;
+    }
+    return StyledText(std::move(runs));
 }
 
 bool loadStyledText(const FolderItem &file, EditField &field)
@@ -228,10 +233,11 @@ void importFile(docWindow &doc, const FolderItem &file)
 
     const QString name = file.Name();
     if (RtfImport::isRtfName(name)) {
-        if (!readRtfFile(file, *doc.hiddenEdit))
+        if (refusedAsNotRtf(file))
             return;
-        documentCommands().sections().addDroppedSection(doc, name, doc.hiddenEdit->Text(),
-                 std::optional<StyledText>(doc.hiddenEdit->StyledText()));
+        const std::optional<StyledText> rtf = readRtfStyled(file, doc.hiddenEdit->TextFont(), doc.hiddenEdit->TextSize());
+        if (rtf)
+            documentCommands().sections().addDroppedSection(doc, name, rtf->Text(), rtf);
         return;
     }
 

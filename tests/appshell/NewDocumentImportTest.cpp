@@ -124,6 +124,59 @@ TEST_F(NewDocumentImportTest, OpeningAnRtfFileTakesTimeInProportionToItsLength)
     expectNothingPending();
 }
 
+// Import File reads an RTF file as File > Open does: the same text, the same runs, and in about
+// the same time (not laid out in a hidden field first).
+TEST_F(NewDocumentImportTest, ImportFileReadsAnRtfFileAsFileOpenDoesAndAsFast)
+{
+    const QString file = path(QStringLiteral("Long.rtf"));
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times;}{\\f1\\fswiss Helvetica;}}\n");
+        const QByteArray paragraph = "\\pard\\plain\\f0\\fs24 {\\f1\\fs20\\i the writer keeps one long work, "
+                                     "caf\\u233\\'e9 }{\\b\\fs26 in sections }{\\ul and notes.}\\par\n";
+        for (int p = 0; p < 12000; ++p)
+            out.write(paragraph);
+        out.write("}");
+    }
+    auto sameRuns = [](const StyledText &a, const StyledText &b) {
+        if (a.StyleRunCount() != b.StyleRunCount())
+            return false;
+        for (int i = 0; i < a.StyleRunCount(); ++i)
+            if (a.StyleRun(i).Text != b.StyleRun(i).Text || !a.StyleRun(i).sameStyle(b.StyleRun(i)))
+                return false;
+        return true;
+    };
+    double openSeconds = 1e9, importSeconds = 1e9;
+    for (int attempt = 0; attempt < 3 && (attempt == 0 || importSeconds > 1.5 * openSeconds); ++attempt) {
+        closeEveryWindowUnsaved();
+        double start = processCpuSeconds();
+        application->openFile(GetFolderItem(file));
+        openSeconds = std::min(openSeconds, processCpuSeconds() - start);
+        ASSERT_EQ(documents().size(), 1);
+        docWindow *doc = documents().first();
+        const TextClass opened = doc->theText[1];
+        ASSERT_TRUE(opened.sText.has_value());
+        ASSERT_TRUE(opened.text.startsWith(u"the writer keeps one long work, caf\u00E9 in sections and notes.\r"));
+        {
+            TestResponder responder;
+            responder.choosePath(file);
+            start = processCpuSeconds();
+            EXPECT_TRUE(Menus::choose("ImportFile"));
+            importSeconds = std::min(importSeconds, processCpuSeconds() - start);
+        }
+        ASSERT_EQ(doc->theText.size(), 3);
+        const TextClass &imported = doc->theText[2];
+        EXPECT_EQ(imported.text, opened.text);
+        ASSERT_TRUE(imported.sText.has_value());
+        EXPECT_TRUE(sameRuns(*imported.sText, *opened.sText));
+    }
+    std::printf("[ figures ] File > Open %.0f ms, Import File %.0f ms (processor time)\n", openSeconds * 1000,
+                importSeconds * 1000);
+    EXPECT_LT(importSeconds, 1.5 * openSeconds);
+    expectNothingPending();
+}
+
 TEST_F(NewDocumentImportTest, APalmDocFileBecomesTheFirstSectionOfANewDocument)
 {
     ASSERT_EQ(DOCModule::savePalmDOCFile(GetFolderItem(path("Book.pdb")), "Line one\nLine\ttwo"), "");
