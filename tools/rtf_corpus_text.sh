@@ -3,7 +3,8 @@
 #   tools/rtf_corpus_text.sh [corpus-folder] [out-folder]
 # (by default ../shared/corpus/rtf beside the project and build/tests/rtf-corpus-text, where the
 # corpus test looks). Writes out-folder/<sub-folder>/<name>.txt, UTF-8, for each <sub-folder>/<name>.rtf;
-# a file LibreOffice cannot load gets an empty <name>.unreadable instead. Texts newer than their file
+# a file LibreOffice cannot load gets an empty <name>.unreadable instead. A fragment without the
+# "{\rtf" header, which LibreOffice would take for plain text, is read inside a header. Texts newer than their file
 # are kept, so a second run converts nothing. One soffice call per sub-folder (a start of LibreOffice
 # costs seconds), with its own profile so that it never meets an office already running.
 set -eu
@@ -26,7 +27,16 @@ for folder in "$corpus"/*/; do
         text="$out/$sub/$name.txt"
         [ -f "$text" ] && [ "$text" -nt "$file" ] && continue
         [ -f "$out/$sub/$name.unreadable" ] && [ "$out/$sub/$name.unreadable" -nt "$file" ] && continue
-        printf '%s\n' "$file" >>"$list"
+        first=$(head -c 256 "$file" | LC_ALL=C sed '1s/^\xEF\xBB\xBF//' | LC_ALL=C tr -d ' \t\r\n' | head -c 5)
+        if [ "$first" = '{\rtf' ]; then
+            printf '%s\n' "$file" >>"$list"
+        else
+            # LibreOffice takes a fragment without the header for plain text: it reads the
+            # fragment inside a header of its own, made for the conversion and removed after it.
+            mkdir -p "$out/$sub/.fragments"
+            { printf '{\\rtf1\\ansi\n'; cat "$file"; printf '\n}'; } >"$out/$sub/.fragments/$name.rtf"
+            printf '%s\n' "$out/$sub/.fragments/$name.rtf" >>"$list"
+        fi
     done
     if [ -s "$list" ]; then
         # The names go over as arguments; none of them holds a newline.
@@ -34,6 +44,7 @@ for folder in "$corpus"/*/; do
             --convert-to "txt:Text (encoded):UTF8" --outdir "$out/$sub" >/dev/null 2>&1 || true
         while IFS= read -r file; do
             name=$(basename "$file" .rtf)
+            file="$folder$name.rtf"
             if [ -f "$out/$sub/$name.txt" ] && [ "$out/$sub/$name.txt" -nt "$file" ]; then
                 rm -f "$out/$sub/$name.unreadable"
             else
@@ -43,4 +54,5 @@ for folder in "$corpus"/*/; do
         done <"$list"
     fi
     rm -f "$list"
+    rm -rf "$out/$sub/.fragments"
 done

@@ -7,7 +7,6 @@
 #include "src/interchange/Interchange.h"
 #include "src/document/RtfEditField.h"
 #include "src/interchange/rtf/RtfImport.h"
-#include "src/interchange/rtf/RtfStyledTarget.h"
 #include "src/shared/AppState.h"
 #include "src/shared/PreferenceValues.h"
 #include "src/shared/progressWindow.h"
@@ -22,30 +21,16 @@ using namespace GlobalsModule;
 
 namespace {
 
-// The RTF reading of both imports: the file through the reader as styled text, runs the file
-// leaves without a font or size given the reading field's, tabs replaced by the Tab-key setting.
-// The runs go to the section as they are: putting them through an edit field first would lay out
-// a long file run by run for nothing. Nothing, no window left open, when the file cannot be opened
-// as one byte stream (an ".rtfd" folder, say) or is refused as too large.
+// The RTF reading of both imports, as Import File reads: runs the file leaves without a font or
+// size given the reading field's; tabs replaced by the Tab-key setting.
 std::optional<StyledText> readRtfSection(docWindow &window, const FolderItem &file)
 {
-    std::optional<QByteArray> bytes = Interchange::readFileBytes(file);
-    if (!bytes)
-        return std::nullopt;
-    RtfStyledTarget target;
-    target.styleNames = Stylesheets::styleNames(window);
-    RtfImport::readRtf(*bytes, target);
-    bytes.reset();
-    std::vector<StyleRun> runs = target.takeRuns();
-    const QString font = window.hiddenEdit->TextFont();
-    const int size = window.hiddenEdit->TextSize();
-    for (StyleRun &run : runs) {
-        if (run.Font.isEmpty())
-            run.Font = font;
-        if (run.Size <= 0)
-            run.Size = size;
-    }
-    return Interchange::withTabsReplaced(StyledText(std::move(runs)));
+    std::optional<StyledText> styled =
+        Interchange::readRtfStyled(file, window.hiddenEdit->TextFont(), window.hiddenEdit->TextSize(),
+                                   Stylesheets::styleNames(window));
+    if (styled)
+        styled = Interchange::withTabsReplaced(std::move(*styled));
+    return styled;
 }
 
 // The platform's styled reading of a file: the runs of its style resource where it has one,

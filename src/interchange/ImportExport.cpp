@@ -1,11 +1,11 @@
 #include "src/interchange/Interchange.h"
 
 #include "src/interchange/DOCModule.h"
-#include "src/document/StyleOrder.h"
 #include "src/document/RtfEditField.h"
 #include "src/interchange/rtf/RtfImport.h"
 #include "src/interchange/rtf/RtfStyledTarget.h"
 
+#include "src/document/StyleOrder.h"
 #include "src/document/docWindow.h"
 #include "src/document/myEditClass.h"
 #include "src/findmarks/Findmarks.h"
@@ -87,18 +87,24 @@ bool refusedAsNotRtf(const FolderItem &file, bool opening)
     return true;
 }
 
-bool readRtfFile(const FolderItem &file, EditField &field, const QStringList &styleNames)
+std::optional<StyledText> readRtfStyled(const FolderItem &file, const QString &font, int size,
+                                         const QStringList &styleNames)
 {
-    if (refusedAsNotRtf(file))
-        return false;
-    const std::optional<QByteArray> bytes = readFileBytes(file);
+    std::optional<QByteArray> bytes = readFileBytes(file);
     if (!bytes)
-        return false;
+        return std::nullopt;
     RtfStyledTarget target;
     target.styleNames = styleNames;
     RtfImport::readRtf(*bytes, target);
-    target.copyInto(field);
-    return true;
+    bytes.reset();
+    std::vector<StyleRun> runs = target.takeRuns();
+    for (StyleRun &run : runs) {
+        if (run.Font.isEmpty())
+            run.Font = font;
+        if (run.Size <= 0)
+            run.Size = size;
+    }
+    return StyledText(std::move(runs));
 }
 
 bool loadStyledText(const FolderItem &file, EditField &field)
@@ -230,10 +236,12 @@ void importFile(docWindow &doc, const FolderItem &file)
 
     const QString name = file.Name();
     if (RtfImport::isRtfName(name)) {
-        if (!readRtfFile(file, *doc.hiddenEdit, Stylesheets::styleNames(doc)))
+        if (refusedAsNotRtf(file))
             return;
-        documentCommands().sections().addDroppedSection(doc, name, doc.hiddenEdit->Text(),
-                 std::optional<StyledText>(doc.hiddenEdit->StyledText()));
+        const std::optional<StyledText> rtf = readRtfStyled(file, doc.hiddenEdit->TextFont(), doc.hiddenEdit->TextSize(),
+                                                                     Stylesheets::styleNames(doc));
+        if (rtf)
+            documentCommands().sections().addDroppedSection(doc, name, rtf->Text(), rtf);
         return;
     }
 

@@ -47,11 +47,15 @@ bool refusedAsNotPalmDOC(const FolderItem &file, bool opening = false);
 // is set) and why, and gives true. False for an RTF file and for what is not one byte stream (a
 // folder), which the reading itself reports.
 bool refusedAsNotRtf(const FolderItem &file, bool opening = false);
-// An RTF file through the RTF reader (under its progress window) into the field, text and
-// runs. False, the field untouched, when the file cannot be opened as one byte stream or is
-// refused as not RTF (refusedAsNotRtf). Runs in a character style of one of styleNames are in
-// that style (RtfStyledTarget::styleNames).
-bool readRtfFile(const FolderItem &file, EditField &field, const QStringList &styleNames = {});
+// An RTF file through the RTF reader (under its progress window) as styled text, the one reading
+// of File > Open, Import File and a drop: runs the file leaves without a font or size take `font`
+// and `size`; runs in a character style of one of styleNames are in that style
+// (RtfStyledTarget::styleNames). The runs go to the section as they are:
+// putting them through an edit field first would lay out a long file run by run for nothing.
+// Nothing when the file cannot be opened as one byte stream (an ".rtfd" folder, say) or is
+// refused as too large; whether it is RTF at all is the caller's to ask (refusedAsNotRtf).
+std::optional<StyledText> readRtfStyled(const FolderItem &file, const QString &font, int size,
+                                         const QStringList &styleNames = {});
 // Replaces the buffer's tabs by the Tab-key setting's text (kept when it is "<tab>"); the runs
 // stay, the replacement taking the style of its tab.
 void replaceTabs(EditField &buffer);

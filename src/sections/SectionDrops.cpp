@@ -41,9 +41,14 @@ bool dropFile(docWindow &doc, const FolderItem &file)
 {
     const QString name = file.Name();
     if (RtfImport::isRtfName(name)) {
-        if (!Interchange::readRtfFile(file, *doc.hiddenEdit, Stylesheets::styleNames(doc)))
+        if (Interchange::refusedAsNotRtf(file))
             return false;
-        Sections::addDroppedSection(doc, name, doc.hiddenEdit->Text(), doc.hiddenEdit->StyledText());
+        const std::optional<StyledText> rtf =
+            Interchange::readRtfStyled(file, doc.hiddenEdit->TextFont(), doc.hiddenEdit->TextSize(),
+                                       Stylesheets::styleNames(doc));
+        if (!rtf)
+            return false;
+        Sections::addDroppedSection(doc, name, rtf->Text(), rtf);
         return true;
     }
     const QString palm = DOCModule::readDocFile(file);

@@ -124,6 +124,59 @@ TEST_F(NewDocumentImportTest, OpeningAnRtfFileTakesTimeInProportionToItsLength)
     expectNothingPending();
 }
 
+// Import File reads an RTF file as File > Open does: the same text, the same runs, and in about
+// the same time (not laid out in a hidden field first).
+TEST_F(NewDocumentImportTest, ImportFileReadsAnRtfFileAsFileOpenDoesAndAsFast)
+{
+    const QString file = path(QStringLiteral("Long.rtf"));
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times;}{\\f1\\fswiss Helvetica;}}\n");
+        const QByteArray paragraph = "\\pard\\plain\\f0\\fs24 {\\f1\\fs20\\i the writer keeps one long work, "
+                                     "caf\\u233\\'e9 }{\\b\\fs26 in sections }{\\ul and notes.}\\par\n";
+        for (int p = 0; p < 12000; ++p)
+            out.write(paragraph);
+        out.write("}");
+    }
+    auto sameRuns = [](const StyledText &a, const StyledText &b) {
+        if (a.StyleRunCount() != b.StyleRunCount())
+            return false;
+        for (int i = 0; i < a.StyleRunCount(); ++i)
+            if (a.StyleRun(i).Text != b.StyleRun(i).Text || !a.StyleRun(i).sameStyle(b.StyleRun(i)))
+                return false;
+        return true;
+    };
+    double openSeconds = 1e9, importSeconds = 1e9;
+    for (int attempt = 0; attempt < 3 && (attempt == 0 || importSeconds > 1.5 * openSeconds); ++attempt) {
+        closeEveryWindowUnsaved();
+        double start = processCpuSeconds();
+        application->openFile(GetFolderItem(file));
+        openSeconds = std::min(openSeconds, processCpuSeconds() - start);
+        ASSERT_EQ(documents().size(), 1);
+        docWindow *doc = documents().first();
+        const TextClass opened = doc->theText[1];
+        ASSERT_TRUE(opened.sText.has_value());
+        ASSERT_TRUE(opened.text.startsWith(u"the writer keeps one long work, caf\u00E9 in sections and notes.\r"));
+        {
+            TestResponder responder;
+            responder.choosePath(file);
+            start = processCpuSeconds();
+            EXPECT_TRUE(Menus::choose("ImportFile"));
+            importSeconds = std::min(importSeconds, processCpuSeconds() - start);
+        }
+        ASSERT_EQ(doc->theText.size(), 3);
+        const TextClass &imported = doc->theText[2];
+        EXPECT_EQ(imported.text, opened.text);
+        ASSERT_TRUE(imported.sText.has_value());
+        EXPECT_TRUE(sameRuns(*imported.sText, *opened.sText));
+    }
+    std::printf("[ figures ] File > Open %.0f ms, Import File %.0f ms (processor time)\n", openSeconds * 1000,
+                importSeconds * 1000);
+    EXPECT_LT(importSeconds, 1.5 * openSeconds);
+    expectNothingPending();
+}
+
 TEST_F(NewDocumentImportTest, APalmDocFileBecomesTheFirstSectionOfANewDocument)
 {
     ASSERT_EQ(DOCModule::savePalmDOCFile(GetFolderItem(path("Book.pdb")), "Line one\nLine\ttwo"), "");
@@ -167,7 +220,8 @@ TEST_F(NewDocumentImportTest, ADamagedPalmDocFileIsRefusedByName)
 
 // A file named ".rtf" that does not begin as RTF does is refused by name, through File > Open and
 // through Import File, and nothing is made of it; an RTF file with blanks or a byte-order mark
-// before its group still opens.
+// before its group still opens, and so do a header broken over lines and a fragment without one
+// ("{", blanks, a control word).
 TEST_F(NewDocumentImportTest, AFileNamedRtfThatIsNotRtfIsRefusedByName)
 {
     struct Case {
@@ -177,9 +231,18 @@ TEST_F(NewDocumentImportTest, AFileNamedRtfThatIsNotRtfIsRefusedByName)
     };
     const Case cases[] = {
         {"Notes.rtf", "Just plain notes, no markup.\n", nullptr},
-        {"Fragment.rtf", "{\\pard \\ql Simple table with caption:\\par}\n{\\trowd x\\cell\\row}", nullptr},
+        {"foobar.rtf", "foobar", nullptr},
         {"Empty.rtf", "", nullptr},
+        {"Slash.rtf", "/{\\rtf1\\ansi After a slash}", nullptr},
+        {"Brace.rtf", "{ plain text in braces}", nullptr},
         {"Marked.rtf", "\xEF\xBB\xBF\r\n {\\rtf1\\ansi Marked}", "Marked"},
+        // A header broken over lines, and the fragments a converter writes without one, group
+        // after group, in Windows-1252.
+        {"Pretty.rtf", "{\r\n  \\rtf1\\ansi\r\nPretty}", "Pretty"},
+        {"Fragment.rtf", "{\\pard \\ql Simple table with caption:\\par}\n{\\trowd x\\cell\\row}\n{\\pard Caf\\'e9\\par}",
+         "Simple table with caption:\rx\rCaf\xC3\xA9\r"},
+        {"Field.rtf", "\xEF\xBB\xBF {\\field{\\*\\fldinst{HYPERLINK \"x\"}}{\\fldrslt{Linked}}}\n{\\pard  text\\par}",
+         "Linked text\r"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

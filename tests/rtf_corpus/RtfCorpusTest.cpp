@@ -1,10 +1,13 @@
 // Every RTF file of the corpus other projects wrote to test their own readers, opened as the user
 // opens it (File > Open, the file chosen in the dialog), its section's words against LibreOffice's
-// text of the same file. The references are made once into the build folder by
+// text of the same file (of a fragment without the header, which LibreOffice would take for plain
+// text, read inside a header). The references are made once into the build folder by
 // tools/rtf_corpus_text.sh, which the test runs itself; the corpus stays where it is, beside the
 // project, and is never copied. A clone without the corpus beside it skips these tests, saying
 // so, except in CI (CI=true), where the corpus must be there. ORVELLA_RTF_CORPUS names another
 // folder to read.
+#include "CorpusSupport.h"
+
 #include "src/shared/PreferenceValues.h"
 #include "../appshell/AppShellTestSupport.h"
 
@@ -26,15 +29,13 @@ using namespace GlobalsModule;
 
 namespace {
 
-const QString kProjectRoot = QStringLiteral(ORVELLA_FIXTURES "/../..");
+const QString kProjectRoot = corpus::kProjectRoot;
 
-QString corpusFolder()
-{
-    const QString given = qEnvironmentVariable("ORVELLA_RTF_CORPUS");
-    return given.isEmpty() ? kProjectRoot + QStringLiteral("/../shared/corpus/rtf") : given;
-}
+QString corpusFolder() { return corpus::folder(); }
 
-bool corpusPresent() { return QFileInfo(corpusFolder()).isDir(); }
+bool corpusPresent() { return corpus::present(); }
+
+QString referenceFolder() { return corpus::referenceFolder(QStringLiteral("rtf-corpus-text")); }
 
 // Whether a file is RTF by its first bytes, as a reader takes it: after a UTF-8 byte-order mark
 // and blanks, "{", blanks, then a control word (a backslash and a letter).
@@ -46,7 +47,6 @@ bool looksLikeRtf(QByteArray head)
     return rtf.match(QString::fromLatin1(head)).hasMatch();
 }
 
-QString referenceFolder() { return QCoreApplication::applicationDirPath() + QStringLiteral("/rtf-corpus-text"); }
 
 // Ends the whole run, naming the file, when one open takes longer than its limit: a hang must not
 // hide behind the test's overall timeout.
@@ -150,12 +150,7 @@ protected:
 
     void SetUp() override
     {
-        if (!corpusPresent()) {
-            const std::string missing = "no corpus at " + QDir::cleanPath(corpusFolder()).toStdString();
-            if (qEnvironmentVariable("CI") == u"true")
-                FAIL() << missing;
-            GTEST_SKIP() << missing;
-        }
+        SKIP_WITHOUT_CORPUS();
         keepSupportFolder = true;
         AppShellTest::SetUp();
         launch();
@@ -185,7 +180,8 @@ TEST_F(RtfCorpusTest, EveryFileOpensWithLibreOfficesWordsAndNoControlCharacter)
         SCOPED_TRACE(relative.toStdString());
         QFile in(file);
         ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-        const bool isRtf = looksLikeRtf(in.read(256));
+        const QByteArray head = in.read(256);
+        const bool isRtf = looksLikeRtf(head);
         in.close();
 
         closeEveryWindowUnsaved();
@@ -220,7 +216,8 @@ TEST_F(RtfCorpusTest, EveryFileOpensWithLibreOfficesWordsAndNoControlCharacter)
             continue; // LibreOffice cannot load it either: nothing to compare with
         QFile referenceFile(base + QStringLiteral(".txt"));
         ASSERT_TRUE(referenceFile.open(QIODevice::ReadOnly)) << referenceFile.fileName().toStdString();
-        const Comparison c = compareWords(QString::fromUtf8(referenceFile.readAll()), ours);
+        const QString reference = QString::fromUtf8(referenceFile.readAll());
+        const Comparison c = compareWords(reference, ours);
         ++compared;
         if (c.lost > std::max(2, c.referenceWords / 100))
             over << QStringLiteral("%1: %2 of %3 words lost (%4)")

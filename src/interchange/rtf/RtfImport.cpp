@@ -23,9 +23,17 @@ bool beginsAsRtf(const QByteArray &head)
     QByteArrayView rest(head);
     if (rest.startsWith("\xEF\xBB\xBF"))
         rest = rest.sliced(3);
-    while (!rest.isEmpty() && (rest.front() == ' ' || rest.front() == '\t' || rest.front() == '\r' || rest.front() == '\n'))
-        rest = rest.sliced(1);
-    return rest.startsWith("{\\rtf");
+    auto skipBlanks = [&rest] {
+        while (!rest.isEmpty() && (rest.front() == ' ' || rest.front() == '\t' || rest.front() == '\r' || rest.front() == '\n'))
+            rest = rest.sliced(1);
+    };
+    skipBlanks();
+    if (!rest.startsWith('{'))
+        return false;
+    rest = rest.sliced(1);
+    skipBlanks();
+    // A control word: a backslash and a letter ("\rtf1", or the "\pard" of a fragment).
+    return rest.size() >= 2 && rest[0] == '\\' && RtfModule::RtfIsAlpha(static_cast<unsigned char>(rest[1]));
 }
 
 void readRtf(const QByteArray &bytes, RtfStyledTarget &target)

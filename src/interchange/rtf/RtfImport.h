@@ -10,8 +10,9 @@ namespace RtfImport {
 // Whether a file name is read as RTF (".rtf" or ".rtfd", any case).
 bool isRtfName(const QString &fileName);
 
-// Whether a file's first bytes begin as RTF does: "{\rtf" after blanks or a UTF-8 byte-order
-// mark. kHeadBytes is as many as it needs to see.
+// Whether a file's first bytes begin as RTF does: after a UTF-8 byte-order mark and blanks, "{",
+// blanks, then a control word: "{\rtf1" and a header broken over lines, or a fragment without
+// the header ("{\pard ...", read in Windows-1252). kHeadBytes is as many as it needs to see.
 bool beginsAsRtf(const QByteArray &head);
 inline constexpr qint64 kHeadBytes = 256;
 

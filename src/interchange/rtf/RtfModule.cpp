@@ -1,6 +1,7 @@
 #include "src/interchange/rtf/RtfModule.h"
 
 #include <limits>
+#include <utility>
 
 namespace RtfModule {
 
@@ -127,6 +128,45 @@ void RtfIgnoreGroup(RtfInput &input)
                 input.skip(parameter);
         }
     }
+}
+
+QString RtfGroupText(RtfInput &input)
+{
+    QString text;
+    int depth = 1;
+    QString word;
+    int parameter = 0;
+    bool hasNumber = false;
+    bool fallback = false; // the unit after a \u is its fallback
+    while (!input.atEnd()) {
+        const int c = input.read();
+        if (c == '{') {
+            ++depth;
+        } else if (c == '}') {
+            if (--depth == 0)
+                break;
+        } else if (c == '\r' || c == '\n') {
+            continue;
+        } else if (c == '\\') {
+            RtfParseCommand(input, word, parameter, &hasNumber);
+            const bool dropped = std::exchange(fallback, false);
+            if (isBinaryWord(word)) {
+                input.skip(parameter);
+            } else if (word == u"u" && hasNumber) {
+                text += QChar(char16_t(parameter < 0 ? parameter + 65536 : parameter));
+                fallback = true;
+            } else if (dropped) {
+                continue;
+            } else if (word == u"'") {
+                text += QChar(char16_t(0xF000 + (parameter & 0xFF)));
+            } else if (word == u"{" || word == u"}" || word == u"\\") {
+                text += word;
+            }
+        } else if (!std::exchange(fallback, false)) {
+            text += c < 0x80 ? QChar(char16_t(c)) : QChar(char16_t(0xF000 + c));
+        }
+    }
+    return text;
 }
 
 QString Hex2(int n)

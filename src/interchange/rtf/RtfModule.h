@@ -24,6 +24,10 @@ private:
     qint64 pos_ = 0;
 };
 
+// The symbol fonts whose codes show characters of their own: Symbol (and any other font of the
+// symbol character set), Wingdings.
+enum class RtfSymbols { None, Symbol, Wingdings };
+
 // The lexer: functions without state, shared by the reader and its table readers.
 namespace RtfModule {
 
@@ -44,6 +48,11 @@ QByteArray RtfParseLabel(RtfInput &input);
 // Reads and drops the rest of the open group through its closing brace; \bin data and escaped
 // braces never count.
 void RtfIgnoreGroup(RtfInput &input);
+// Reads the rest of the open group through its closing brace as text, nested groups included:
+// ASCII as it stands, other bytes (raw or escaped as \'hh) as U+F000 plus the byte, to be
+// decoded in the font they are written in, \uN as its character (its fallback of one unit
+// dropped), \{ \} \\ as the braces and the backslash; other words and \bin data are dropped.
+QString RtfGroupText(RtfInput &input);
 QString Hex2(int n);
 
 } // namespace RtfModule

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QHash>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTime>
 
 #include <array>
@@ -16,12 +17,13 @@ namespace {
 
 enum class Cmd {
     Plain, Bold, Italic, Underline, UnderlineOn, UnderlineOff, Outline, Shadow, Caps, SmallCaps,
-    FontSize, Expand, Font, ForeColor, BackColor, DoubleByte, SingleByte, AssocBold, AssocItalic,
+    FontSize, Expand, Font, ForeColor, BackColor, DoubleByte, LowByte, HighByte, AssocBold, AssocItalic,
     AssocFontSize, AssocFont,
     ParagraphDefault, InTable, AlignLeft, AlignCenter, AlignRight, AlignJustify,
     Rtf, DefaultFont, Charset, CodePage, UnicodeSkip, FontTable, ColorTable, Stylesheet, Info, Style, CharStyle,
-    Skip, Destination, ListTable, ListOverrides, ListOverride, ListLevel, ListText, Paragraph, Tab, Cell, Row, Text, Hex, Unicode, NoBreakSpace, NoBreakHyphen,
-    LongDate, ShortDate, ShortTime, FootnoteMark,
+    Skip, Destination, ListTable, ListOverrides, ListOverride, ListLevel, ListText, OldNumbering,
+    FieldInstruction, Paragraph, SectionBreak, Tab, Cell, Row, Text, Hex, Unicode, NoBreakSpace, NoBreakHyphen,
+    LongDate, ShortDate, ShortTime, FootnoteMark, NoteNumbering, NoteStart,
 };
 
 struct Entry {
@@ -51,7 +53,8 @@ const QHash<QString, Entry> &commandTable()
         add({"expnd"}, Cmd::Expand);
         add({"f"}, Cmd::Font);
         add({"dbch"}, Cmd::DoubleByte);
-        add({"loch", "hich"}, Cmd::SingleByte);
+        add({"loch"}, Cmd::LowByte);
+        add({"hich"}, Cmd::HighByte);
         add({"ab"}, Cmd::AssocBold);
         add({"ai"}, Cmd::AssocItalic);
         add({"afs"}, Cmd::AssocFontSize);
@@ -81,10 +84,10 @@ const QHash<QString, Entry> &commandTable()
         // damaged file may hold without the "\*" that marks them.
         add({"macpict", "pmmetafile", "wmetafile", "dibitmap", "wbitmap", "pict", "nonshppict",
              "header", "headerl", "headerr", "headerf", "footer", "footerl", "footerr", "footerf",
-             "footnote", "annotation", "xe", "tc", "object", "fldinst", "nonesttables",
+             "footnote", "annotation", "xe", "tc", "object", "nonesttables",
              "themedata", "xmlnstbl", "generator", "datastore", "colorschememapping", "latentstyles",
              "list", "listlevel", "leveltext", "levelnumbers", "listname", "listoverride", "rsidtbl",
-             "revtbl", "pgdsctbl", "filetbl", "pn",
+             "revtbl", "pgdsctbl", "filetbl",
              "pnseclvl", "bkmkstart", "bkmkend", "userprops", "docvar", "mmathPr", "objdata",
              "ftnsep", "ftnsepc", "aftnsep", "aftnsepc", "wgrffmtfilter", "xmlopen"},
             Cmd::Skip);
@@ -94,7 +97,10 @@ const QHash<QString, Entry> &commandTable()
         add({"ls"}, Cmd::ListOverride);
         add({"ilvl"}, Cmd::ListLevel);
         add({"listtext", "pntext"}, Cmd::ListText);
-        add({"par", "line", "sect", "\n", "\r", "\x03"}, Cmd::Paragraph);
+        add({"pn"}, Cmd::OldNumbering);
+        add({"fldinst"}, Cmd::FieldInstruction);
+        add({"par", "line", "\n", "\r", "\x03"}, Cmd::Paragraph);
+        add({"sect"}, Cmd::SectionBreak);
         add({"tab"}, Cmd::Tab);
         add({"cell", "nestcell"}, Cmd::Cell);
         add({"row", "nestrow"}, Cmd::Row);
@@ -116,6 +122,11 @@ const QHash<QString, Entry> &commandTable()
         add({"chdpa"}, Cmd::ShortDate);
         add({"chtime"}, Cmd::ShortTime);
         add({"chftn"}, Cmd::FootnoteMark);
+        add({"ftnnar", "ftnnalc", "ftnnauc", "ftnnrlc", "ftnnruc", "ftnnchi", "sftnnar", "sftnnalc", "sftnnauc",
+             "sftnnrlc", "sftnnruc", "sftnnchi", "aftnnar", "aftnnalc", "aftnnauc", "aftnnrlc", "aftnnruc",
+             "aftnnchi", "saftnnar", "saftnnalc", "saftnnauc", "saftnnrlc", "saftnnruc", "saftnnchi"},
+            Cmd::NoteNumbering);
+        add({"ftnstart", "aftnstart", "sftnstart", "saftnstart"}, Cmd::NoteStart);
         return t;
     }();
     return table;
@@ -143,7 +154,7 @@ const Entry *lookup(const QString &word)
 bool writesText(Cmd cmd)
 {
     switch (cmd) {
-    case Cmd::Paragraph: case Cmd::Tab: case Cmd::Cell: case Cmd::Row: case Cmd::Text: case Cmd::Hex:
+    case Cmd::Paragraph: case Cmd::SectionBreak: case Cmd::Tab: case Cmd::Cell: case Cmd::Row: case Cmd::Text: case Cmd::Hex:
     case Cmd::Unicode: case Cmd::NoBreakSpace: case Cmd::NoBreakHyphen: case Cmd::LongDate:
     case Cmd::ShortDate: case Cmd::ShortTime: case Cmd::FootnoteMark:
         return true;
@@ -183,14 +194,23 @@ bool printableAscii(QByteArrayView bytes)
 
 constexpr qint64 kCancelInterval = 64 * 1024;
 
-// The pending bytes' encoding for text in a symbol font.
+// The pending bytes' encodings for text in a symbol font.
 constexpr int kSymbolBytes = -2;
+constexpr int kWingdingsBytes = -3;
+
+int symbolBytesFor(const RtfState &st)
+{
+    return st.symbolfont == RtfSymbols::Wingdings ? kWingdingsBytes : kSymbolBytes;
+}
+
+bool isSymbolBytes(int encoding) { return encoding == kSymbolBytes || encoding == kWingdingsBytes; }
 
 // "{\* ...}" groups whose contents are read all the same: a nested table's row properties hold
 // the row's end, and an old drawing object holds the text of its text box.
 bool readsMarkedDestination(const QString &word)
 {
-    return word == u"nesttableprops" || word == u"do" || word == u"listtable" || word == u"listoverridetable";
+    return word == u"nesttableprops" || word == u"do" || word == u"listtable" || word == u"listoverridetable"
+        || word == u"pn" || word == u"fldinst";
 }
 
 // Drops the control characters that are no text: all of C0 but the tab.
@@ -257,7 +277,6 @@ void RtfParser::Parse(RtfInput &stream, RtfTarget &target)
         switch (c) {
         case '{':
             push();
-            opened_ = true;
             groupStart_ = true;
             break;
         case '}':
@@ -270,9 +289,12 @@ void RtfParser::Parse(RtfInput &stream, RtfTarget &target)
                 goto done;
             pop();
             stateChanged_ = true;
+            if (!symbolField_.isEmpty() && state.size() < size_t(symbolFieldDepth_))
+                endSymbolField();
             break;
         case '\\': {
             bool hasNumber = false;
+            wordRead_ = true;
             RtfParseCommand(stream, word, parameter, &hasNumber);
             const QChar only = word.size() == 1 ? word[0] : QChar();
             if (isBinaryWord(word))
@@ -291,12 +313,14 @@ void RtfParser::Parse(RtfInput &stream, RtfTarget &target)
             break;
         default: {
             groupStart_ = false;
-            if (state.size() <= 1) // outside every group: not part of the document
+            // Outside every group, or the blanks between the first "{" and its first word (a
+            // header broken over lines): not part of the document.
+            if (state.size() <= 1 || !wordRead_)
                 break;
             // A run of plain text bytes goes over at once; in a double-byte code page a trail
             // byte is taken whatever it is, a brace or a backslash too.
             const int code = current().encoding;
-            const bool pairs = !current().symbolfont && RtfState::isDoubleByte(code);
+            const bool pairs = current().symbolfont == RtfSymbols::None && RtfState::isDoubleByte(code);
             bool trail = pairs && trailExpected_ && trailEncoding_ == code;
             qint64 end = pos - 1;
             // The run stops where the next progress report or cancel check is due (the first
@@ -326,8 +350,9 @@ void RtfParser::Parse(RtfInput &stream, RtfTarget &target)
             }
             writeTableMarks();
             deliverState();
-            const int bytesEncoding = current().symbolfont ? kSymbolBytes : code;
+            const int bytesEncoding = current().symbolfont != RtfSymbols::None ? symbolBytesFor(current()) : code;
             const QByteArrayView stretch(data + pos - 1, end - pos + 1);
+            noteText();
             if (pendingBytes_.isEmpty() && decoder_ && decoderEncoding_ == bytesEncoding && asciiAsIs_
                 && printableAscii(stretch)) {
                 // Nothing waits to be decoded and the decoder keeps this text as it is.
@@ -354,6 +379,8 @@ done:
         listTextDepth_ = 0;
         stateChanged_ = true;
     }
+    // A number waiting for a paragraph that never came is not written.
+    labelPending_ = false;
     writeTableMarks();
     flushBytes();
     if (highSurrogate_) {
@@ -406,13 +433,14 @@ void RtfParser::writeByte(char byte)
     }
     deliverState();
     const int code = current().encoding;
-    const int bytesEncoding = current().symbolfont ? kSymbolBytes : code;
+    const int bytesEncoding = current().symbolfont != RtfSymbols::None ? symbolBytesFor(current()) : code;
     if (pendingBytes_.isEmpty())
         pendingEncoding_ = bytesEncoding;
     else if (pendingEncoding_ != bytesEncoding)
         flushBytes();
     pendingBytes_ += byte;
-    const bool pairs = bytesEncoding != kSymbolBytes && RtfState::isDoubleByte(code);
+    noteText();
+    const bool pairs = !isSymbolBytes(bytesEncoding) && RtfState::isDoubleByte(code);
     if (pairs && trailExpected_ && trailEncoding_ == code)
         trailExpected_ = false;
     else
@@ -459,12 +487,12 @@ void RtfParser::flushBytes()
                 currenttarget->Write(rest);
         }
         decoder_.reset();
-        if (pendingEncoding_ == kSymbolBytes)
+        if (isSymbolBytes(pendingEncoding_))
             decoder_ = std::make_unique<TextDecoder>(Encodings::WindowsLatin1);
         else if (const auto enc = RtfState::textEncodingFor(pendingEncoding_))
             decoder_ = std::make_unique<TextDecoder>(*enc);
         decoderEncoding_ = pendingEncoding_;
-        asciiAsIs_ = pendingEncoding_ != kSymbolBytes && decoder_ && keepsAscii(pendingEncoding_);
+        asciiAsIs_ = !isSymbolBytes(pendingEncoding_) && decoder_ && keepsAscii(pendingEncoding_);
     }
     // Most text is printable ASCII in an encoding that keeps it: it goes over as it stands.
     if (asciiAsIs_ && printableAscii(pendingBytes_)) {
@@ -473,12 +501,16 @@ void RtfParser::flushBytes()
         pendingBytes_.clear();
         return;
     }
-    // An encoding this system cannot convert loses its characters.
-    QString text = decoder_ ? decoder_->decode(pendingBytes_) : QString();
+    // An encoding this system cannot convert loses its characters. A symbol font's bullets and
+    // marks are the characters they show.
+    QString text;
+    if (isSymbolBytes(decoderEncoding_))
+        text = RtfFont::symbolText(decoderEncoding_ == kWingdingsBytes ? RtfSymbols::Wingdings
+                                                                       : RtfSymbols::Symbol,
+                                   pendingBytes_);
+    else if (decoder_)
+        text = decoder_->decode(pendingBytes_);
     pendingBytes_.clear();
-    // The Symbol font's bullet, as a list writes it.
-    if (decoderEncoding_ == kSymbolBytes)
-        text.replace(QChar(0x00B7), QChar(0x2022));
     if (hasControlCharacter(text))
         dropControlCharacters(text);
     if (!text.isEmpty() && currenttarget)
@@ -495,6 +527,7 @@ void RtfParser::Write(const QString &text)
         if (currenttarget)
             currenttarget->Write(QString(QChar(0xFFFD)));
     }
+    noteText();
     if (currenttarget)
         currenttarget->Write(text);
 }
@@ -510,6 +543,7 @@ void RtfParser::writeTableMarks()
         pendingCell_ = pendingTableParagraph_ = false;
         deliverState();
         flushBytes();
+        noteText();
         if (currenttarget)
             currenttarget->Write(marks);
     }
@@ -518,12 +552,24 @@ void RtfParser::writeTableMarks()
     if (labelPending_ && listTextDepth_ == 0) {
         labelPending_ = false;
         QString label = current().list > 0 ? lists_.nextLabel(current().list, current().listlevel) : QString();
-        if (label.isEmpty())
+        if (label.isEmpty()) {
             label = listText_.text;
+        } else {
+            // The table's number or bullet, after the blanks the writer's own list text puts
+            // before its label.
+            qsizetype blanks = 0;
+            while (blanks < listText_.text.size() && (listText_.text[blanks] == u' ' || listText_.text[blanks] == u'\t'))
+                ++blanks;
+            if (blanks < listText_.text.size())
+                label.prepend(listText_.text.left(blanks));
+        }
+        if (label.isEmpty())
+            label = oldNumberLabel();
         listText_.text.clear();
         if (!label.isEmpty()) {
             deliverState();
             flushBytes();
+            noteText();
             if (currenttarget)
                 currenttarget->Write(label);
         }
@@ -537,11 +583,7 @@ void RtfParser::deliverState()
     stateChanged_ = false;
     // The bytes waiting were written in the state the target has.
     flushBytes();
-    const RtfState &st = current();
-    if (st.doublebyte)
-        currenttarget->SetState(st.shown());
-    else
-        currenttarget->SetState(st);
+    currenttarget->SetState(current());
 }
 
 void RtfParser::skipDestination()
@@ -568,10 +610,13 @@ void RtfParser::writeUnicode(int code)
         }
         currenttarget->Write(QString(QChar(0xFFFD)));
     }
+    noteText();
     if (QChar::isHighSurrogate(unit))
         highSurrogate_ = unit;
     else if (QChar::isLowSurrogate(unit))
         currenttarget->Write(QString(QChar(0xFFFD)));
+    else if (unit >= 0xF000 && unit <= 0xF0FF && current().symbolfont != RtfSymbols::None)
+        currenttarget->Write(RtfFont::symbolText(current().symbolfont, QByteArray(1, char(unit - 0xF000))));
     else if (unit >= 0x20 || unit == u'\t')
         currenttarget->Write(QChar(unit));
 }
@@ -597,7 +642,12 @@ void RtfParser::selectFont(RtfState &st, int number)
     const int code = fonttable->encodingFor(number, documentEncoding_);
     if (code >= 0)
         st.encoding = code;
-    st.symbolfont = fonttable->isSymbolFont(number);
+    st.symbolfont = fonttable->symbolsOf(number);
+    // \f under \hich or \dbch is also the font of that kind of text.
+    if (st.highbyte)
+        st.hichfont = st.font;
+    else if (st.doublebyte)
+        st.dbchfont = st.font;
 }
 
 void RtfParser::skipFallback()
@@ -642,7 +692,7 @@ void RtfParser::DoCommand(const QString &word, int parameter)
         st.font = QStringLiteral("System");
         // The document's encoding, then the default font's where it has one of its own.
         st.encoding = documentEncoding_;
-        st.symbolfont = false;
+        st.symbolfont = RtfSymbols::None;
         if (fonttable)
             selectFont(st, defaultfontid);
         break;
@@ -661,14 +711,19 @@ void RtfParser::DoCommand(const QString &word, int parameter)
         if (fonttable)
             selectFont(st, parameter);
         break;
-    case Cmd::DoubleByte: st.doublebyte = true; break;
-    case Cmd::SingleByte: st.doublebyte = false; break;
+    case Cmd::DoubleByte: st.doublebyte = true, st.highbyte = false; break;
+    case Cmd::LowByte: st.doublebyte = st.highbyte = false; break;
+    case Cmd::HighByte: st.highbyte = true, st.doublebyte = false; break;
     case Cmd::AssocBold: st.assocbold = parameter == 1; break;
     case Cmd::AssocItalic: st.associtalic = parameter == 1; break;
     case Cmd::AssocFontSize: st.assocsize = std::clamp(parameter / 2.0, kMinTextSize, kMaxTextSize); break;
     case Cmd::AssocFont:
-        if (fonttable)
-            st.assocfont = fonttable->getfont(parameter);
+        // The font of the kind of text the \hich or \dbch before it names; elsewhere (after
+        // \rtlch, \ltrch, \loch) the font of right-to-left text, which is not shown apart.
+        if (fonttable && st.highbyte)
+            st.hichfont = fonttable->getfont(parameter);
+        else if (fonttable && st.doublebyte)
+            st.dbchfont = fonttable->getfont(parameter);
         break;
     // Without a colour table the colour stays as it was.
     case Cmd::ForeColor:
@@ -683,6 +738,7 @@ void RtfParser::DoCommand(const QString &word, int parameter)
         st.alignment = 1;
         st.intable = false;
         st.list = st.listlevel = 0;
+        oldNumbering_.reset();
         labelPending_ = !listText_.text.isEmpty();
         break;
     case Cmd::ListTable:
@@ -712,12 +768,27 @@ void RtfParser::DoCommand(const QString &word, int parameter)
             stateChanged_ = true;
         }
         break;
+    case Cmd::OldNumbering:
+        readOldNumbering();
+        pop();
+        // Its label stands before the paragraph's text unless the writer's own \pntext does.
+        labelPending_ = labelPending_ || oldNumbering_.has_value();
+        break;
+    case Cmd::FieldInstruction:
+        readFieldInstruction();
+        pop();
+        break;
     case Cmd::InTable: st.intable = true; break;
     case Cmd::AlignLeft: st.alignment = 1; break;
     case Cmd::AlignCenter: st.alignment = 2; break;
     case Cmd::AlignRight: st.alignment = 3; break;
     case Cmd::AlignJustify: st.alignment = 4; break;
-    case Cmd::Rtf: rtfversion = parameter; break;
+    case Cmd::Rtf:
+        rtfversion = parameter;
+        // The document's own group; a fragment without one is read group after group.
+        if (state.size() == 2)
+            opened_ = true;
+        break;
     case Cmd::DefaultFont: defaultfontid = parameter; break;
     case Cmd::Charset:
     case Cmd::CodePage:
@@ -788,6 +859,11 @@ void RtfParser::DoCommand(const QString &word, int parameter)
             skipNextControlWord();
         }
         break;
+    case Cmd::SectionBreak:
+        // A section's end ends its paragraph; right after a paragraph mark it adds none.
+        if (written_ == paragraphEndAt_)
+            break;
+        [[fallthrough]];
     case Cmd::Paragraph:
         // Inside a table the mark waits: a cell's last paragraph mark is part of its end.
         if (st.intable && word == u"par") {
@@ -795,16 +871,19 @@ void RtfParser::DoCommand(const QString &word, int parameter)
             pendingTableParagraph_ = true;
         } else {
             Write(QStringLiteral("\r"));
+            paragraphEndAt_ = written_;
         }
         // The paragraph's list goes on into the next one until a \pard.
+        previousNumbered_ = oldNumbering_.has_value();
         listText_.text.clear();
-        labelPending_ = st.list > 0;
+        labelPending_ = st.list > 0 || oldNumbering_.has_value();
         break;
     case Cmd::Row:
         // A row is one line; its cells are joined by tabs, none after the last.
         pendingTableParagraph_ = false;
         pendingCell_ = false;
         Write(QStringLiteral("\r"));
+        paragraphEndAt_ = written_;
         break;
     case Cmd::Cell:
         pendingTableParagraph_ = false;
@@ -826,11 +905,194 @@ void RtfParser::DoCommand(const QString &word, int parameter)
     case Cmd::LongDate: Write(QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat)); break;
     case Cmd::ShortDate: Write(QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat)); break;
     case Cmd::ShortTime: Write(QLocale::system().toString(QTime::currentTime(), QLocale::ShortFormat)); break;
-    // The number of a footnote where its reference stands (the note itself is not read).
-    case Cmd::FootnoteMark: Write(QString::number(++footnotes_)); break;
+    // The number of a note where its reference stands (the note itself is not read), counted and
+    // written as the file numbers footnotes or endnotes.
+    case Cmd::FootnoteMark: {
+        NoteNumbers &notes = endnoteFollows() ? endnotes_ : footnotes_;
+        Write(noteNumberText(notes.format, notes.start + notes.count++));
+        break;
+    }
+    case Cmd::NoteNumbering: {
+        const bool endnote = word.startsWith(u"a", Qt::CaseInsensitive) || word.startsWith(u"sa", Qt::CaseInsensitive);
+        const QString style = word.right(3).toLower();
+        const int format = style == u"nar" ? 0 : style == u"ruc" ? 1 : style == u"rlc" ? 2 : style == u"auc" ? 3
+                         : style == u"alc" ? 4 : kChicago;
+        (endnote ? endnotes_ : footnotes_).format = format;
+        break;
+    }
+    case Cmd::NoteStart:
+        (word.startsWith(u"a", Qt::CaseInsensitive) || word.startsWith(u"sa", Qt::CaseInsensitive) ? endnotes_ : footnotes_)
+            .start = std::max(parameter, 0);
+        break;
     }
     if (!writesText(entry->cmd))
         stateChanged_ = true;
+}
+
+void RtfParser::readOldNumbering()
+{
+    OldNumbering pn;
+    QString word;
+    int parameter = 0;
+    while (!input->atEnd()) {
+        const int c = input->read();
+        if (c == '}')
+            break;
+        if (c == '{') {
+            if (input->read() == '\\') {
+                RtfParseCommand(*input, word, parameter);
+                if (word == u"pntxtb") {
+                    pn.before = RtfGroupText(*input);
+                    continue;
+                }
+                if (word == u"pntxta") {
+                    pn.after = RtfGroupText(*input);
+                    continue;
+                }
+            }
+            RtfIgnoreGroup(*input);
+            continue;
+        }
+        if (c != '\\')
+            continue;
+        RtfParseCommand(*input, word, parameter);
+        if (isBinaryWord(word))
+            input->skip(parameter);
+        else if (word == u"pnlvlblt")
+            pn.bullet = true;
+        else if (word == u"pnlvlbody")
+            pn.level = 10;
+        else if (word == u"pnlvlcont")
+            return; // a paragraph that goes on from a numbered one shows no label
+        else if (word == u"pnlvl")
+            pn.level = std::clamp(parameter, 1, 9);
+        else if (word == u"pnucrm")
+            pn.format = 1;
+        else if (word == u"pnlcrm")
+            pn.format = 2;
+        else if (word == u"pnucltr")
+            pn.format = 3;
+        else if (word == u"pnlcltr")
+            pn.format = 4;
+        else if (word == u"pndec" || word == u"pnord" || word == u"pncard")
+            pn.format = 0;
+        else if (word == u"pnstart")
+            pn.start = std::max(parameter, 0);
+        else if (word == u"pnf")
+            pn.font = parameter;
+    }
+    oldNumbering_ = std::move(pn);
+}
+
+QString RtfParser::oldNumberLabel()
+{
+    if (!oldNumbering_)
+        return QString();
+    const OldNumbering &pn = *oldNumbering_;
+    QString label = decodedInFont(pn.before, fonttable.get(), pn.font, documentEncoding_);
+    if (!pn.bullet) {
+        oldCount_ = previousNumbered_ && oldLevel_ == pn.level ? oldCount_ + 1 : pn.start;
+        oldLevel_ = pn.level;
+        label += numberText(pn.format, oldCount_);
+    } else if (label.isEmpty() && pn.after.isEmpty()) {
+        label = QString(QChar(0x2022));
+    }
+    label += decodedInFont(pn.after, fonttable.get(), pn.font, documentEncoding_);
+    return label + u'\t';
+}
+
+void RtfParser::readFieldInstruction()
+{
+    const QString text = decodedInFont(RtfGroupText(*input), nullptr, -1, documentEncoding_);
+    // SYMBOL code [\f "font"] [\u] [\a] [\j] [\s size] [\h]: the code decimal or 0x hexadecimal.
+    static const QRegularExpression symbol(QStringLiteral("^\\s*SYMBOL\\s+(0[xX][0-9A-Fa-f]+|\\d+)(.*)$"),
+                                           QRegularExpression::CaseInsensitiveOption
+                                               | QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch match = symbol.match(text);
+    if (!match.hasMatch())
+        return;
+    bool ok = false;
+    const QString number = match.captured(1);
+    const uint code = number.startsWith(u"0x", Qt::CaseInsensitive) ? number.mid(2).toUInt(&ok, 16) : number.toUInt(&ok);
+    if (!ok || code == 0 || code > 0xFFFF)
+        return;
+    const QString switches = match.captured(2);
+    static const QRegularExpression fontSwitch(QStringLiteral("\\\\f\\s*(?:\"([^\"]*)\"|(\\S+))"));
+    const QRegularExpressionMatch font = fontSwitch.match(switches);
+    const RtfSymbols symbols = RtfFont::symbolsNamed(font.hasMatch() ? font.captured(1) + font.captured(2) : QString());
+    static const QRegularExpression unicodeSwitch(QStringLiteral("\\\\u(?![A-Za-z])"));
+    QString shown;
+    if (code >= 0xF000 && code <= 0xF0FF && symbols != RtfSymbols::None)
+        shown = RtfFont::symbolText(symbols, QByteArray(1, char(code - 0xF000)));
+    else if (code > 0xFF || switches.contains(unicodeSwitch))
+        shown = QString(QChar(char16_t(code)));
+    else
+        shown = RtfFont::symbolText(symbols, QByteArray(1, char(code)));
+    if (shown.isEmpty() || hasControlCharacter(shown))
+        return;
+    // The field's own group holds the instruction's.
+    symbolField_ = shown;
+    symbolFieldDepth_ = int(state.size()) - 1;
+    symbolFieldWrittenAt_ = written_;
+}
+
+void RtfParser::endSymbolField()
+{
+    const QString shown = std::exchange(symbolField_, QString());
+    if (written_ == symbolFieldWrittenAt_)
+        Write(shown);
+}
+
+bool RtfParser::endnoteFollows() const
+{
+    // The note's group comes right after its reference, with the closing braces of the
+    // reference's groups between: "{\super\chftn}{\footnote\ftnalt ...}".
+    const QByteArray &bytes = input->bytes();
+    qsizetype i = input->position();
+    const qsizetype end = std::min<qsizetype>(bytes.size(), i + 512);
+    auto blank = [&](qsizetype at) { return bytes[at] == ' ' || bytes[at] == '\r' || bytes[at] == '\n' || bytes[at] == '\t'; };
+    while (i < end && (blank(i) || bytes[i] == '}'))
+        ++i;
+    if (i >= end || bytes[i] != '{')
+        return false;
+    ++i;
+    // The words at the start of the group: \footnote, then \ftnalt for an endnote.
+    bool note = false;
+    while (i < end) {
+        while (i < end && blank(i))
+            ++i;
+        if (i + 1 >= end || bytes[i] != '\\')
+            return false;
+        ++i;
+        if (bytes[i] == '*') {
+            ++i;
+            continue;
+        }
+        const qsizetype from = i;
+        while (i < end && RtfIsAlpha(static_cast<unsigned char>(bytes[i])))
+            ++i;
+        const QByteArrayView name(bytes.constData() + from, i - from);
+        while (i < end && (RtfIsNumeric(static_cast<unsigned char>(bytes[i]))))
+            ++i;
+        if (!note) {
+            if (name != "footnote")
+                return false;
+            note = true;
+        } else if (name == "ftnalt") {
+            return true;
+        } else if (name.isEmpty()) {
+            return false;
+        }
+    }
+    return false;
+}
+
+QString RtfParser::noteNumberText(int format, int n)
+{
+    if (format != kChicago)
+        return numberText(format, n);
+    static const char16_t marks[] = {u'*', 0x2020, 0x2021, 0x00A7};
+    return QString(std::max(1, (n - 1) / 4 + 1), QChar(marks[std::max(0, n - 1) % 4]));
 }
 
 void RtfParser::ParseStylesheet()

@@ -78,10 +78,58 @@ private:
     void skipFallback();
     // Writes the cell separator and paragraph mark a table is holding back, if any.
     void writeTableMarks();
+    // Counts text going to the document (not into a list text kept aside).
+    void noteText()
+    {
+        if (currenttarget != &listText_)
+            ++written_;
+    }
+    // Word 6 numbering: the rest of a "pn" group through its closing brace, and the label of the
+    // paragraph it numbers (counted), empty where there is none.
+    void readOldNumbering();
+    QString oldNumberLabel();
+    // A field's instruction, through its group's closing brace; a SYMBOL field's character is
+    // written when the field ends with nothing written in its result.
+    void readFieldInstruction();
+    void endSymbolField();
+    // Whether the note whose reference was just read is an endnote (its group says \ftnalt).
+    bool endnoteFollows() const;
 
     RtfLists lists_;
     int overflowDepth_ = 0;
-    int footnotes_ = 0; // the footnote references read
+    // How a kind of note is numbered (a list level's number formats; kChicago: *, †, ‡, §),
+    // from what number, and how many references were read.
+    static constexpr int kChicago = -1;
+    struct NoteNumbers {
+        int format = 0;
+        int start = 1;
+        int count = 0;
+    };
+    NoteNumbers footnotes_;
+    NoteNumbers endnotes_{2};
+    static QString noteNumberText(int format, int n);
+    // Text written so far (counted), and where the last paragraph mark was: a section break
+    // right after one adds no paragraph.
+    qint64 written_ = 0;
+    qint64 paragraphEndAt_ = 0;
+    // The paragraph's Word 6 numbering (until \pard), and the count of the paragraphs numbered.
+    struct OldNumbering {
+        bool bullet = false;
+        int level = 10; // \pnlvl 1 .. 9; 10 for the body text
+        int format = 0;
+        int start = 1;
+        int font = -1;
+        QString before, after; // bytes stand as U+F000 plus the byte until the font is known
+    };
+    std::optional<OldNumbering> oldNumbering_;
+    bool previousNumbered_ = false;
+    int oldLevel_ = -1;
+    int oldCount_ = 0;
+    // A SYMBOL field's character, the depth of its field's group and the text written when its
+    // instruction ended.
+    QString symbolField_;
+    int symbolFieldDepth_ = 0;
+    qint64 symbolFieldWrittenAt_ = 0;
     QByteArray pendingBytes_;
     int pendingEncoding_ = 0;
     std::unique_ptr<TextDecoder> decoder_;
@@ -100,8 +148,11 @@ private:
     std::function<void(int)> progress_;
     // The encoding the header names (\ansi, \mac, \pc, \pca, \ansicpg): \plain goes back to it.
     int documentEncoding_ = 0x0500;
-    // The document's group has been opened ("{\rtf"); once it closes the reading ends.
+    // The document's group has been opened ("{\rtf"); once it closes the reading ends. A
+    // fragment without that header ("{\pard ...}{\pard ...}") is read to its end.
     bool opened_ = false;
+    // A control word or symbol has been read: text may come.
+    bool wordRead_ = false;
     // The last token was the "{" of a group: a "\*" now marks a destination.
     bool groupStart_ = false;
     // The pending bytes end with the lead byte of a pair in that encoding.

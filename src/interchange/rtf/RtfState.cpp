@@ -37,25 +37,51 @@ void RtfState::SetPlain()
 {
     bold = italic = underline = outline = shadow = capitals = smallcapitals = false;
     expanded = 0;
-    doublebyte = false;
+    doublebyte = highbyte = false;
     assocbold.reset();
     associtalic.reset();
     assocsize.reset();
-    assocfont.clear();
+    hichfont.clear();
+    dbchfont.clear();
     charstyle.clear();
 }
 
-RtfState RtfState::shown() const
+RtfState::Script RtfState::scriptOf(char32_t c)
+{
+    if (c < 0x80)
+        return Script::Ascii;
+    // Hangul Jamo; the CJK radicals, symbols and punctuation, kana, Bopomofo, Hangul
+    // compatibility letters, enclosed and compatibility forms and ideographs; Yi; Hangul; the
+    // compatibility ideographs and forms, the half- and full-width forms; the supplementary
+    // ideographs.
+    const bool doubleByte = (c >= 0x1100 && c <= 0x11FF) || (c >= 0x2E80 && c <= 0x9FFF)
+        || (c >= 0xA000 && c <= 0xA4CF) || (c >= 0xA960 && c <= 0xA97F) || (c >= 0xAC00 && c <= 0xD7FF)
+        || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFFEF)
+        || (c >= 0x20000 && c <= 0x3FFFF);
+    return doubleByte ? Script::DoubleByte : Script::HighByte;
+}
+
+RtfState RtfState::shownFor(Script script) const
 {
     RtfState s = *this;
-    if (!doublebyte)
-        return s;
-    s.bold = assocbold.value_or(bold);
-    s.italic = associtalic.value_or(italic);
-    s.textsize = assocsize.value_or(textsize);
-    if (!assocfont.isEmpty())
-        s.font = assocfont;
+    if (script == Script::HighByte && !hichfont.isEmpty()) {
+        s.font = hichfont;
+    } else if (script == Script::DoubleByte) {
+        if (!dbchfont.isEmpty())
+            s.font = dbchfont;
+        if (doublebyte) {
+            s.bold = assocbold.value_or(bold);
+            s.italic = associtalic.value_or(italic);
+            s.textsize = assocsize.value_or(textsize);
+        }
+    }
     return s;
+}
+
+bool RtfState::oneFont() const
+{
+    const bool associated = doublebyte && (assocbold || associtalic || assocsize);
+    return !associated && (hichfont.isEmpty() || hichfont == font) && (dbchfont.isEmpty() || dbchfont == font);
 }
 
 int RtfState::codeForCodePage(int codePage)
@@ -161,22 +187,20 @@ QString RtfState::DecodeUnicode(int code)
 
 bool RtfState::sameFormat(const RtfState &other) const
 {
-    // Most text is not double-byte text: its states compare as they are.
-    if (!doublebyte && !other.doublebyte)
-        return sameShownFormat(other);
-    // The shown values compared in place: this runs at every group's end, where copies of two
-    // states would cost more than the comparison.
-    auto shownBold = [](const RtfState &s) { return s.doublebyte ? s.assocbold.value_or(s.bold) : s.bold; };
-    auto shownItalic = [](const RtfState &s) { return s.doublebyte ? s.associtalic.value_or(s.italic) : s.italic; };
-    auto shownSize = [](const RtfState &s) { return s.doublebyte ? s.assocsize.value_or(s.textsize) : s.textsize; };
-    auto shownFont = [](const RtfState &s) -> const QString & {
-        return s.doublebyte && !s.assocfont.isEmpty() ? s.assocfont : s.font;
-    };
-    return shownBold(*this) == shownBold(other) && shownItalic(*this) == shownItalic(other) && underline == other.underline
-        && shownFont(*this) == shownFont(other) && shownSize(*this) == shownSize(other) && outline == other.outline
-        && shadow == other.shadow && foregroundcolor == other.foregroundcolor && expanded == other.expanded
-        && capitals == other.capitals && smallcapitals == other.smallcapitals && alignment == other.alignment
-        && charstyle == other.charstyle;
+    if (!sameShownFormat(other))
+        return false;
+    // Most text shows in one font: its states compare as they are.
+    if (oneFont() && other.oneFont())
+        return true;
+    // The fonts and properties of the other kinds of text, compared in place: this runs at every
+    // group's end, where copies of two states would cost more than the comparison.
+    auto high = [](const RtfState &s) -> const QString & { return s.hichfont.isEmpty() ? s.font : s.hichfont; };
+    auto wide = [](const RtfState &s) -> const QString & { return s.dbchfont.isEmpty() ? s.font : s.dbchfont; };
+    auto wideBold = [](const RtfState &s) { return s.doublebyte ? s.assocbold.value_or(s.bold) : s.bold; };
+    auto wideItalic = [](const RtfState &s) { return s.doublebyte ? s.associtalic.value_or(s.italic) : s.italic; };
+    auto wideSize = [](const RtfState &s) { return s.doublebyte ? s.assocsize.value_or(s.textsize) : s.textsize; };
+    return high(*this) == high(other) && wide(*this) == wide(other) && wideBold(*this) == wideBold(other)
+        && wideItalic(*this) == wideItalic(other) && wideSize(*this) == wideSize(other);
 }
 
 bool RtfState::sameShownFormat(const RtfState &o) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "src/interchange/rtf/RtfModule.h"
+
 #include "platform/core/Color.h"
 #include "platform/core/TextEncoding.h"
 
@@ -30,9 +32,9 @@ public:
     Color backgroundcolor;
     double expanded = 0; // points of extra spacing; below 0 narrower
     int encoding = 0;
-    // The font is a symbol font (\fcharset2, or named Symbol): its bytes are pictures, not
-    // letters of any code page.
-    bool symbolfont = false;
+    // The font is a symbol font (\fcharset2, or named Symbol or Wingdings): its bytes are
+    // pictures, not letters of any code page.
+    RtfSymbols symbolfont = RtfSymbols::None;
     bool capitals = false;
     bool smallcapitals = false;
     int alignment = 1; // 1 left, 2 centred, 3 right, 4 justified
@@ -44,16 +46,26 @@ public:
     int nativeencoding = 0;
     // Fallback units that follow each \u (the \uc number); groups inherit it.
     int unicodeskip = 1;
-    // Double-byte text (after \dbch, until \loch or \hich) takes the associated properties
-    // (\ab, \ai, \afs, \af) where they were set: writers give East Asian text its own bold,
-    // italic, size and font that way.
+    // Each character takes its font by what it is, as word processors show it: ASCII the font of
+    // \f; other single-byte text (the high half of a code page: Latin, Greek, Cyrillic,
+    // punctuation such as quotes, dashes and the euro sign) the \af given under \hich; CJK and
+    // other double-byte text the \af given under \dbch. An empty name is \f's font. Under \dbch
+    // (until \loch or \hich) double-byte text also takes the associated bold, italic and size
+    // (\ab, \ai, \afs) where they were set.
+    QString hichfont;
+    QString dbchfont;
     bool doublebyte = false;
+    bool highbyte = false;
     std::optional<bool> assocbold;
     std::optional<bool> associtalic;
     std::optional<double> assocsize;
-    QString assocfont;
-    // The formatting the text written now shows.
-    RtfState shown() const;
+    // The font kinds a character can take.
+    enum class Script { Ascii, HighByte, DoubleByte };
+    static Script scriptOf(char32_t c);
+    // The formatting a character of that kind shows.
+    RtfState shownFor(Script script) const;
+    // Whether every kind of character shows in `font`, as most text does.
+    bool oneFont() const;
 
     void SetPlain();
     RtfState Clone() const { return *this; }

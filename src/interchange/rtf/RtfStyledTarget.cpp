@@ -75,38 +75,77 @@ void RtfStyledTarget::append(const StyleRun &style, const QString &text)
     }
 }
 
-void RtfStyledTarget::WriteBuffer()
+void RtfStyledTarget::appendShown(const RtfState &state, const QString &text)
 {
-    if (buffer.isEmpty())
-        return;
-    StyleRun style = runFor(currentstate);
-    if (!currentstate.charstyle.isEmpty()) {
+    StyleRun style = runFor(state);
+    if (!state.charstyle.isEmpty()) {
         for (const QString &name : std::as_const(styleNames))
-            if (name.compare(currentstate.charstyle, Qt::CaseInsensitive) == 0) {
+            if (name.compare(state.charstyle, Qt::CaseInsensitive) == 0) {
                 style.Style = name;
                 break;
             }
     }
-    if (currentstate.smallcapitals) {
+    if (state.smallcapitals) {
         StyleRun small = style;
         small.Size = static_cast<int>(std::ceil(style.Size * 0.8));
         qsizetype from = 0;
-        while (from < buffer.size()) {
-            const bool lower = buffer[from].toUpper() != buffer[from];
+        while (from < text.size()) {
+            const bool lower = text[from].toUpper() != text[from];
             qsizetype to = from + 1;
-            while (to < buffer.size() && (buffer[to].toUpper() != buffer[to]) == lower)
+            while (to < text.size() && (text[to].toUpper() != text[to]) == lower)
                 ++to;
-            const QString piece = buffer.mid(from, to - from);
+            const QString piece = text.mid(from, to - from);
             if (lower)
                 append(small, piece.toUpper());
             else
                 append(style, piece);
             from = to;
         }
-    } else if (currentstate.capitals) {
-        append(style, buffer.toUpper());
+    } else if (state.capitals) {
+        append(style, text.toUpper());
     } else {
-        append(style, buffer);
+        append(style, text);
+    }
+}
+
+void RtfStyledTarget::WriteBuffer()
+{
+    if (buffer.isEmpty())
+        return;
+    if (currentstate.oneFont()) {
+        appendShown(currentstate, buffer);
+    } else {
+        // Each stretch of one kind of character in the font of its kind.
+        using Script = RtfState::Script;
+        // A space goes with the character before it (the first with the one after it), as the
+        // space between two ideographs is theirs.
+        auto scriptOf = [this](qsizetype i) {
+            const QChar c = buffer[i];
+            if (c.isHighSurrogate() && i + 1 < buffer.size() && buffer[i + 1].isLowSurrogate())
+                return RtfState::scriptOf(QChar::surrogateToUcs4(c, buffer[i + 1]));
+            return RtfState::scriptOf(c.unicode());
+        };
+        auto scriptAt = [this, &scriptOf](qsizetype i) {
+            if (buffer[i] != u' ')
+                return scriptOf(i);
+            for (qsizetype before = i - 1; before >= 0; --before)
+                if (buffer[before] != u' ' && !buffer[before].isLowSurrogate())
+                    return scriptOf(before);
+            for (qsizetype after = i + 1; after < buffer.size(); ++after)
+                if (buffer[after] != u' ')
+                    return scriptOf(after);
+            return RtfState::Script::Ascii;
+        };
+        qsizetype from = 0;
+        while (from < buffer.size()) {
+            const Script script = scriptAt(from);
+            qsizetype to = from + (buffer[from].isHighSurrogate() ? 2 : 1);
+            while (to < buffer.size() && (buffer[to].isLowSurrogate() || scriptAt(to) == script))
+                ++to;
+            to = std::min(to, buffer.size());
+            appendShown(currentstate.shownFor(script), buffer.mid(from, to - from));
+            from = to;
+        }
     }
     // Each paragraph mark starts a paragraph in the alignment in force.
     const int alignment = currentstate.alignment < 4 ? currentstate.alignment : 1;

@@ -13,7 +13,8 @@
 class EditField;
 
 // A target that collects what the reader hands over as styled text: text waits in a buffer and
-// becomes a run at each change of state and at the end, so text goes in once per run. Capitals
+// becomes a run at each change of state and at the end, so text goes in once per run; each kind of
+// character takes its own font (RtfState::scriptOf). Capitals
 // and small capitals are applied to the text (small capitals: lower-case letters upper-cased at
 // 80 % of the size, rounded up).
 class RtfStyledTarget : public RtfTarget {
@@ -49,6 +50,8 @@ public:
 
 private:
     void WriteBuffer();
+    // The text in the state's formatting, capitals and small capitals applied.
+    void appendShown(const RtfState &state, const QString &text);
     void append(const StyleRun &style, const QString &text);
 
     mutable std::optional<StyledText> styled_;

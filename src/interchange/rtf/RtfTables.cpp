@@ -253,10 +253,62 @@ int RtfFont::encodingFor(int number, int documentEncoding) const
     return RtfState::codeForCharset(charset[i]);
 }
 
-bool RtfFont::isSymbolFont(int number) const
+RtfSymbols RtfFont::symbolsNamed(const QString &fontName)
+{
+    if (fontName.startsWith(u"Wingdings", Qt::CaseInsensitive))
+        return RtfSymbols::Wingdings;
+    if (fontName.compare(u"Symbol", Qt::CaseInsensitive) == 0)
+        return RtfSymbols::Symbol;
+    return RtfSymbols::None;
+}
+
+RtfSymbols RtfFont::symbolsOf(int number) const
 {
     const int i = entryFor(number);
-    return i >= 0 && (charset[i] == 2 || name[i].compare(u"Symbol", Qt::CaseInsensitive) == 0);
+    if (i < 0)
+        return RtfSymbols::None;
+    const RtfSymbols named = symbolsNamed(name[i]);
+    if (named != RtfSymbols::None)
+        return named;
+    return charset[i] == 2 ? RtfSymbols::Symbol : RtfSymbols::None;
+}
+
+QString RtfFont::symbolText(RtfSymbols symbols, QByteArrayView codes, bool unknownAsBullet)
+{
+    struct Shown {
+        unsigned char code;
+        char16_t character;
+    };
+    static constexpr Shown kSymbol[] = {{0xB7, 0x2022}, {0xA7, 0x2663}, {0xA8, 0x2666}, {0xA9, 0x2665},
+                                        {0xAA, 0x2660}, {0xAE, 0x2192}, {0xD8, 0x00AC}, {0xE0, 0x25CA}};
+    static constexpr Shown kWingdings[] = {
+        {0x4A, 0x263A}, {0x4B, 0x2610}, {0x4C, 0x2639}, {0x6C, 0x25CF}, {0x6D, 0x274D}, {0x6E, 0x25A0},
+        {0x6F, 0x25A1}, {0x70, 0x25FB}, {0x71, 0x2751}, {0x72, 0x2752}, {0x73, 0x2B27}, {0x74, 0x29EB},
+        {0x75, 0x25C6}, {0x76, 0x2756}, {0x77, 0x2B25}, {0x9E, 0x00B7}, {0x9F, 0x2022}, {0xA1, 0x25CB},
+        {0xA7, 0x25AA}, {0xA8, 0x25FB}, {0xD8, 0x27A2}, {0xE0, 0x2192}, {0xE8, 0x2794}, {0xFB, 0x2717},
+        {0xFC, 0x2713}, {0xFD, 0x2612}, {0xFE, 0x2611}};
+    QString out;
+    out.reserve(codes.size());
+    for (const char b : codes) {
+        const auto code = static_cast<unsigned char>(b);
+        char16_t shown = 0;
+        auto look = [&](const auto &table) {
+            for (const Shown &entry : table)
+                if (entry.code == code)
+                    shown = entry.character;
+        };
+        if (symbols == RtfSymbols::Wingdings)
+            look(kWingdings);
+        else if (symbols == RtfSymbols::Symbol)
+            look(kSymbol);
+        if (shown)
+            out += QChar(shown);
+        else if (unknownAsBullet && symbols != RtfSymbols::None)
+            out += QChar(0x2022);
+        else
+            out += Encodings::WindowsLatin1.decode(QByteArray(1, b));
+    }
+    return out;
 }
 
 int RtfFont::getid(const QString &fontName) const
@@ -450,11 +502,11 @@ QString readLevelText(RtfInput &input)
     return text;
 }
 
-// The level's text with its waiting bytes decoded: a symbol font's bullets as the characters
-// they draw, other bytes in the font's encoding.
-QString decodedLevelText(const QString &text, const RtfFont *fonts, int font, int documentEncoding)
+} // namespace
+
+QString decodedInFont(const QString &text, const RtfFont *fonts, int font, int documentEncoding)
 {
-    const bool symbols = fonts && font >= 0 && fonts->isSymbolFont(font);
+    const RtfSymbols symbols = fonts && font >= 0 ? fonts->symbolsOf(font) : RtfSymbols::None;
     const int code = fonts && font >= 0 ? fonts->encodingFor(font, documentEncoding) : documentEncoding;
     const TextEncoding encoding =
         RtfState::textEncodingFor(code >= 0 ? code : documentEncoding).value_or(Encodings::WindowsLatin1);
@@ -463,13 +515,15 @@ QString decodedLevelText(const QString &text, const RtfFont *fonts, int font, in
         const char16_t u = c.unicode();
         if (u < kLevelByte || u > kLevelByte + 0xFF)
             out += c;
-        else if (symbols)
-            out += u == kLevelByte + 0xA7 ? QChar(0x25AA) : QChar(0x2022);
+        else if (symbols != RtfSymbols::None)
+            out += RtfFont::symbolText(symbols, QByteArray(1, char(u - kLevelByte)), true);
         else
             out += encoding.decode(QByteArray(1, char(u - kLevelByte)));
     }
     return out;
 }
+
+namespace {
 
 QString roman(int n, bool upper)
 {
@@ -494,7 +548,9 @@ QString letters(int n, bool upper)
     return QString((n - 1) / 26 + 1, letter);
 }
 
-QString numberIn(int format, int n)
+} // namespace
+
+QString numberText(int format, int n)
 {
     switch (format) {
     case 1: return roman(n, true);
@@ -507,8 +563,6 @@ QString numberIn(int format, int n)
     default: return QString::number(n);
     }
 }
-
-} // namespace
 
 void RtfLists::parseTable(RtfInput &input, const RtfFont *fonts, int documentEncoding)
 {
@@ -547,7 +601,7 @@ void RtfLists::parseTable(RtfInput &input, const RtfFont *fonts, int documentEnc
             }
         } else if (c == '}') {
             if (depth == 3) {
-                level.text = decodedLevelText(level.text, fonts, levelFont, documentEncoding);
+                level.text = decodedInFont(level.text, fonts, levelFont, documentEncoding);
                 levels.push_back(level);
             } else if (depth == 2) {
                 lists_[listId] = levels;
@@ -629,7 +683,7 @@ QString RtfLists::nextLabel(int ls, int level)
     for (QChar c : levels[level].text) {
         const int n = c.unicode();
         if (n < 9 && n < int(levels.size()))
-            label += numberIn(levels[n].format, counts[n] > 0 ? counts[n] : levels[n].startAt);
+            label += numberText(levels[n].format, counts[n] > 0 ? counts[n] : levels[n].startAt);
         else if (n >= 9)
             label += c;
     }

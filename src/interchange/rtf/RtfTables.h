@@ -46,8 +46,15 @@ public:
     // \fcharset0 in its own encoding. -1 where the font's character set has no encoding of its
     // own (a symbol font, an unknown set): the encoding in force stays.
     int encodingFor(int number, int documentEncoding) const;
-    // Whether the font draws symbols (\fcharset2, or a font named Symbol).
-    bool isSymbolFont(int number) const;
+    // Whether the font draws symbols (\fcharset2, or a font named Symbol or Wingdings), and which.
+    RtfSymbols symbolsOf(int number) const;
+    // The symbol font of a name (as a field names it): Wingdings, Symbol, or none.
+    static RtfSymbols symbolsNamed(const QString &fontName);
+    // A symbol font's codes (bytes, or U+F000 plus the byte as \u writes them) as the characters
+    // they show: the bullets, boxes, arrows and marks lists use, a smiling face; other codes as
+    // Windows-1252 reads them. `unknownAsBullet` gives a code the table does not know as a
+    // bullet (a list level's symbol).
+    static QString symbolText(RtfSymbols symbols, QByteArrayView codes, bool unknownAsBullet = false);
     int getid(const QString &fontName) const;
     void addfont(const QString &fontName);
     QString getstring() const;
@@ -65,6 +72,15 @@ private:
     // getfont's answers: the installed fonts do not change during one read.
     mutable QHash<int, QString> resolved_;
 };
+
+// A number as a list level or a note numbers it: 0 arabic, 1 and 2 upper and lower roman, 3 and
+// 4 letters, 22 arabic of two digits; nothing for 23 (bullet) and 255 (no number).
+QString numberText(int format, int n);
+
+// Text whose characters U+F000 .. U+F0FF stand for bytes, those bytes decoded as the font shows
+// them (a symbol font's bullets and marks as the characters they show, bullets where unknown);
+// `fonts` may be null, `font` -1, then `documentEncoding` (an RtfState code) decodes them.
+QString decodedInFont(const QString &text, const RtfFont *fonts, int font, int documentEncoding);
 
 // One entry of the stylesheet.
 class RtfStylesheet {

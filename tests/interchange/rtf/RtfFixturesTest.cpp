@@ -40,6 +40,24 @@ TEST(RtfFixtures, TextOfEachFile)
         {"pandoc-table-link.rtf",
          QStringLiteral("A\tB\r1\t2\r\rLink: site and emoji 😀 end.\r")},
         {"huge-font-size.rtf", QStringLiteral("HugeTinyNegMaxOdd")},
+        // Without the header, group after group, in Windows-1252; the header on a line of its own.
+        {"headerless-fragment.rtf", QStringLiteral("Fragment one, café.\ra link and more.\r")},
+        {"header-on-its-own-line.rtf", QStringLiteral("Pretty header.\r")},
+        // A section's end right after a paragraph's adds no paragraph.
+        {"par-sect.rtf", QStringLiteral("One\rTwo\rThree\rFour\r")},
+        // Word 6 numbering: its label where the writer wrote no \pntext, counted; the writer's
+        // own where it did.
+        {"word6-numbering.rtf", QStringLiteral("•\tBullet one\r•\tBullet two\r1.\tFirst\r2.\tSecond\rPlain\r"
+                                               "(i)\tRoman\r▪\tSquare\r•\tWritten\r")},
+        // A symbol font's bullets and marks as the characters they show, as bytes and as
+        // U+F000 codes; a middle dot in a text font stays one.
+        {"symbol-bullets.rtf", QStringLiteral("•\tSymbol byte\r•\tSymbol code\r▪\tWingdings byte\r□\tWingdings "
+                                              "letter\r●\tWingdings code\r▪\tListed\ra·b\r")},
+        // Footnotes in arabic, endnotes (\ftnalt) in lower roman, as the file numbers them.
+        {"endnotes-roman.rtf", QStringLiteral("Foot1 endi againii foot2\r")},
+        // A SYMBOL field with an empty result shows its character; a stored result stays.
+        {"symbol-field.rtf", QStringLiteral("Smile ☺ bullet • kept x hex A unicode €.\r")},
+        {"lo-quotes-fonts.rtf", QStringLiteral("“Hello,” said été – При €5 日本 end…\r“Sans quotes”\r")},
     };
     for (const auto &c : cases) {
         const QString text = read(fixture(QString::fromLatin1(c.file))).text();
@@ -97,6 +115,35 @@ TEST(RtfFixtures, RunsOfEachFile)
 
     EXPECT_EQ(read(fixture(QStringLiteral("alignment.rtf"))).paragraphAlignments(),
               (std::vector<int>{2, 3, 1, 1}));
+}
+
+// Each character in the font a word processor shows it in: ASCII in \f's, the rest of a code
+// page's letters and punctuation (quotes, dashes, accented, Cyrillic, the euro) in the \af under
+// \hich, CJK in the \af under \dbch, whichever of the three the text is written under; a space
+// goes with the character before it. A file
+// LibreOffice writes ends each paragraph's properties under \dbch, with a paragraph's opening
+// quote in a group of its own.
+TEST(RtfFixtures, EachCharacterShowsInTheFontOfItsKind)
+{
+    InstalledFonts::setTestFonts(QStringList{QStringLiteral("Liberation Serif"), QStringLiteral("Liberation Sans"),
+                                             QStringLiteral("DejaVu Sans"), QStringLiteral("Times New Roman")});
+    const auto styled = read(fixture(QStringLiteral("lo-quotes-fonts.rtf"))).styledText();
+    const auto other = read("{\\rtf1\\ansi{\\fonttbl{\\f0 Liberation Serif;}{\\f1 DejaVu Sans;}{\\f2 Liberation Sans;}}"
+                            "\\loch\\f0\\hich\\af2\\dbch\\af1 \\'93a\\u26085?\\'94{\\loch b\\u8212?}"
+                            "{\\hich\\f1 c\\u233?}{\\dbch\\f2\\u12354?}}")
+                           .styledText();
+    InstalledFonts::setTestFonts(std::nullopt);
+    EXPECT_EQ(runSummary(styled),
+              (QStringList{QStringLiteral("“Hello,” said été – При €5 | 12 Liberation Serif"),
+                           QStringLiteral("日本 | 12 DejaVu Sans"), QStringLiteral("end…\r| 12 Liberation Serif"),
+                           QStringLiteral("“| 12 Liberation Sans"), QStringLiteral("Sans quotes| 12 Liberation Serif"),
+                           QStringLiteral("”| 12 Liberation Sans"), QStringLiteral("\r| 12 Liberation Serif")}));
+    // \f under \hich or \dbch also sets that kind's font.
+    EXPECT_EQ(runSummary(other),
+              (QStringList{QStringLiteral("“| 12 Liberation Sans"), QStringLiteral("a| 12 Liberation Serif"),
+                           QStringLiteral("日| 12 DejaVu Sans"), QStringLiteral("”| 12 Liberation Sans"),
+                           QStringLiteral("b| 12 Liberation Serif"), QStringLiteral("—| 12 Liberation Sans"),
+                           QStringLiteral("cé| 12 DejaVu Sans"), QStringLiteral("あ| 12 Liberation Sans")}));
 }
 
 TEST(RtfImport, ReadsAFileThroughTheProgressWindowAndClosesIt)

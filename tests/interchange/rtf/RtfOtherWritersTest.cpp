@@ -59,7 +59,29 @@ TEST(RtfOtherWriters, NoControlCharacterButTheTabIsWritten)
 
 TEST(RtfOtherWriters, ASectionBreakEndsAParagraph)
 {
-    expectTexts({{"three sections", "{\\rtf1\\ansi a\\sect b\\sect c\\par}", QStringLiteral("a\rb\rc\r")}});
+    expectTexts({
+        {"three sections", "{\\rtf1\\ansi a\\sect b\\sect c\\par}", QStringLiteral("a\rb\rc\r")},
+        {"after a paragraph's end", "{\\rtf1\\ansi a\\par\\sect b\\par\r\n\\pard\\sect\\sectd c\\par}",
+         QStringLiteral("a\rb\rc\r")},
+        {"after a row's end", "{\\rtf1\\ansi \\intbl a\\cell\\row\\sect b}", QStringLiteral("a\rb")},
+        {"an empty paragraph before it stays", "{\\rtf1\\ansi a\\par\\par\\sect b}", QStringLiteral("a\r\rb")},
+    });
+}
+
+// Notes numbered as the file says, footnotes and endnotes (\ftnalt) each counted on their own.
+TEST(RtfOtherWriters, NotesAreNumberedInTheFilesStyle)
+{
+    const QByteArray notes = " a{\\super\\chftn}{\\footnote x} b{\\super\\chftn}{\\footnote\\ftnalt y}"
+                             " c{\\super\\chftn}{\\footnote x} d{\\super\\chftn}{\\footnote\\ftnalt y}"
+                             " e{\\super\\chftn}{\\footnote x}}";
+    expectTexts({
+        {"unsaid: arabic and lower roman", "{\\rtf1\\ansi" + notes, QStringLiteral("a1 bi c2 dii e3")},
+        {"letters", "{\\rtf1\\ansi\\ftnnalc\\aftnnauc" + notes, QStringLiteral("aa bA cb dB ec")},
+        {"roman and arabic", "{\\rtf1\\ansi\\ftnnruc\\aftnnar" + notes, QStringLiteral("aI b1 cII d2 eIII")},
+        {"symbols, from a start", "{\\rtf1\\ansi\\ftnnchi\\ftnstart4\\aftnnrlc\\aftnstart3" + notes,
+         QStringLiteral("a§ biii c** div e††")},
+        {"a section's words", "{\\rtf1\\ansi\\sectd\\sftnnauc\\saftnnalc" + notes, QStringLiteral("aA ba cB db eC")},
+    });
 }
 
 // Cells joined by a tab, a row a paragraph; the fallback for readers without nested tables is
@@ -184,8 +206,10 @@ TEST(RtfOtherWriters, ListNumbersComeFromTheListTable)
         {"a text font's byte", numbered + "\\pard\\ls2\\ilvl2 Sub\\par}", QStringLiteral("·\tSub\r")},
         {"a level the list lacks", numbered + "\\pard\\ls2\\ilvl3 Sub\\par}", QStringLiteral("•\tSub\r")},
         {"a second level the list lacks", numbered + "\\pard\\ls3\\ilvl1 Sub\\par}", QStringLiteral("◦\tSub\r")},
-        {"the list text gives way to the table's number",
-         numbered + "{\\listtext\\tab \\u8226 \\tab}\\pard\\ls2 Item\\par}", QStringLiteral("•\tItem\r")},
+        {"the table's number after the blank the list text writes before its own",
+         numbered + "{\\listtext\\tab \\u8226 \\tab}\\pard\\ls2 Item\\par}", QStringLiteral("\t•\tItem\r")},
+        {"the table's number after blanks, for another number of the list text's",
+         numbered + "{\\listtext  9)\\tab}\\pard\\ls1 Item\\par}", QStringLiteral(" 1.\tItem\r")},
         {"the list text where the table has no such list",
          numbered + "{\\listtext\\pard\\plain 4)\\tab}\\pard\\ls5 Item\\par}", QStringLiteral("4)\tItem\r")},
     });
