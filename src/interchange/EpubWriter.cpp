@@ -43,9 +43,9 @@ QString cssString(const QString &text)
     return out + u'"';
 }
 
-// The class names of the stylesheet: one per shape (font, size, colour) that differs from the
-// body's, bold and italic being tags of their own; named after its style in the document's
-// stylesheet when a look of that style has it first.
+// The class names of the stylesheet: one per style of the document's stylesheet that text is in,
+// named after it, and one per shape (font, size, colour) of text in no style that differs from
+// the body's; bold and italic are tags of their own.
 class LookClasses {
 public:
     explicit LookClasses(const Book &book) : book_(book) {}
@@ -58,13 +58,14 @@ public:
             return *found;
         const Look &l = book_.looks()[look];
         QString name;
-        if (!sameShape(l, book_.body)) {
-            const Look shape{l.font, l.size, false, false, false, l.colour};
+        const int style = book_.styleOfLook(look);
+        if (style >= 0 || !sameShape(l, book_.body)) {
+            // Text in a style and text that only looks the same never share a class.
+            const Look shape{l.font, l.size, false, false, false, l.colour, style >= 0 ? l.style.toLower() : QString()};
             const auto known = byShape_.constFind(shape);
             if (known != byShape_.constEnd()) {
                 name = *known;
             } else {
-                const int style = book_.styleOfLook(look);
                 name = style >= 0 ? styleClass(style) : QStringLiteral("look%1").arg(order_.size() + 1);
                 // Two shapes of one style's name (a run of the style in another colour) share it.
                 if (!rules_.contains(name)) {
