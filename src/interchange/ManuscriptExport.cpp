@@ -19,6 +19,7 @@
 #include "src/shared/progressWindow.h"
 
 #include "platform/files/AtomicSave.h"
+#include "platform/files/FileCheck.h"
 #include "platform/files/FolderItem.h"
 #include "platform/system/UserName.h"
 #include "platform/ui/Application.h"
@@ -124,17 +125,21 @@ void exportAs(docWindow &doc, const Format &format)
 
     ManuscriptDialog::Answer answer;
     answer.author = doc.exportAuthor.isEmpty() ? UserFullName() : doc.exportAuthor;
+    const QString proposedAuthor = answer.author;
     ManuscriptDialog &dialog = ManuscriptDialog::get();
     dialog.setUp(QString::fromLatin1(format.title), format.manuscript, answer);
     dialog.ShowModal();
     if (!answer.confirmed || !alive.isOpen())
         return;
-    // Kept in the document: the next export names the same author and the same publication.
+    // Kept in the document: the next export names the same author and the same publication. An
+    // export only reads the document, so only an author the user typed marks it changed; the
+    // proposed one and the publication's identifier go with its next save.
     if (answer.author != doc.exportAuthor || doc.exportIdentifier.isEmpty()) {
         doc.exportAuthor = answer.author;
         if (doc.exportIdentifier.isEmpty())
             doc.exportIdentifier = QStringLiteral("urn:uuid:") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-        doc.textHasChanged(true);
+        if (answer.author != proposedAuthor)
+            doc.textHasChanged(true);
     }
 
     const QString fileType = QString::fromLatin1(format.fileType);
@@ -143,6 +148,11 @@ void exportAs(docWindow &doc, const Format &format)
         {}, false);
     if (!file || !alive.isOpen())
         return;
+    if (FileCheck::isPipeDeviceOrSocket(file.NativePath())) {
+        Beep();
+        MsgBox(FileCheck::notAFileToWriteMessage(file.NativePath()));
+        return;
+    }
     if (file.Exists() && !mayReplace(file))
         return;
 
