@@ -26,8 +26,10 @@ bool filePreferences(docWindow &front)
 {
     const int wordsPerPage = gWordsPerPage;
     if (showApplicationPrefs()) {
-        front.textHasChanged(true);
+        // The application's preferences are kept in its own file; only the page counts the
+        // document stores follow one of them.
         if (gWordsPerPage != wordsPerPage) {
+            front.textHasChanged(true);
             Statistics::loadInfo(front);
             if (paletteServices.statsWindowIsOpen && paletteServices.statsWindowIsOpen()) {
                 Statistics::gatherStats(front, gStats.size() > 3);

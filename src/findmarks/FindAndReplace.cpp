@@ -142,6 +142,7 @@ void replaceAllInRecord(docWindow &doc, int row, bool showResults)
         renewPlainText(doc, index);
         reloadRow(doc, row);
         before.restore(doc);
+        doc.textHasChanged(true); // the reload keeps the mark as it was
         message = occurrencesReplaced(replaced);
     } else if (replaced == 0) {
         message = QStringLiteral("\"") + gFind + QStringLiteral("\" was not found in Section ")
@@ -268,6 +269,8 @@ void replaceAllInRecords(docWindow &doc, int start, bool showResults)
     if (progress)
         progressWindow::get().stopProgress();
     reloadRow(doc, start);
+    if (count > 0)
+        doc.textHasChanged(true); // the reload keeps the mark as it was
     if (showResults && !cancelled) {
         Beep();
         MsgBox(occurrencesReplaced(count));
