@@ -26,10 +26,8 @@ bool filePreferences(docWindow &front)
 {
     const int wordsPerPage = gWordsPerPage;
     if (showApplicationPrefs()) {
-        // The application's preferences are kept in its own file; only the page counts the
-        // document stores follow one of them.
+        front.textHasChanged(true);
         if (gWordsPerPage != wordsPerPage) {
-            front.textHasChanged(true);
             Statistics::loadInfo(front);
             if (paletteServices.statsWindowIsOpen && paletteServices.statsWindowIsOpen()) {
                 Statistics::gatherStats(front, gStats.size() > 3);

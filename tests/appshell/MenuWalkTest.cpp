@@ -439,7 +439,7 @@ TEST_F(MenuWalkTest, EveryMenuItemMarksTheDocumentChangedExactlyWhenItChangesThe
         {"ExportasEPUB", -1, E::OnlyLooks},
         {"ExportasDOCX", -1, E::OnlyLooks},
         {"ExportasODT", -1, E::OnlyLooks},
-        {"filePreferences", -1, E::OnlyLooks},
+        {"filePreferences", -1, E::Changes}, // the settings the user chose, confirmed
         {"FileDocumentPreferences", -1, E::Changes},
         {"FileEditHeadersFooters", -1, E::Changes},
         {"FilePageSetup", -1, E::OnlyLooks}, // the printer's set-up, the application's
