@@ -82,7 +82,8 @@ QString finish(ReplacingFile &file)
 // A set's journal: ".orvella-set.", its writer's process id, ".", eight hexadecimal digits,
 // ".journal", in the folder of the set's first file. It holds one line per file, "temporary
 // target old" (native paths, percent-encoded; old is the name the file's old content is kept
-// under until the set is whole, "-" for a file made anew), then "end"; a line "back" after it
+// under until the set is whole, "-" for a file made anew, "=" for one whose old content could
+// not be kept), then "end"; a line "back" after it
 // says the set is being put back to its old content. It takes its name, whole and on disk, only
 // once every temporary file is written and on disk: from then on the set is replaced, and a
 // writer killed midway leaves the rest of the renames to the next writer into that folder or the
@@ -232,7 +233,8 @@ bool isRegular(const QByteArray &path)
 struct SetFile {
     QByteArray temporary;
     QByteArray target;
-    QByteArray old; // empty: the file was made anew
+    QByteArray old;     // the second name of its old content; empty when there is none
+    bool fresh = false; // the file is made anew: putting the set back removes it
 };
 
 QByteArray journalText(const std::vector<SetFile> &files)
@@ -240,12 +242,13 @@ QByteArray journalText(const std::vector<SetFile> &files)
     QByteArray text;
     for (const SetFile &f : files)
         text += f.temporary.toPercentEncoding() + ' ' + f.target.toPercentEncoding() + ' '
-            + (f.old.isEmpty() ? QByteArray("-") : f.old.toPercentEncoding()) + '\n';
+            + (!f.old.isEmpty() ? f.old.toPercentEncoding() : f.fresh ? QByteArray("-") : QByteArray("=")) + '\n';
     return text + "end\n";
 }
 
 // Puts a set back to its old content: each file renamed already takes its old content again (a
-// file made anew goes), and the temporaries not renamed go.
+// file made anew goes; one whose old content could not be kept keeps its new one rather than
+// none), and the temporaries not renamed go.
 void putBack(const std::vector<SetFile> &files)
 {
     for (const SetFile &f : files) {
@@ -253,7 +256,7 @@ void putBack(const std::vector<SetFile> &files)
             ::unlink(f.temporary.constData()); // not renamed: the file is as it was
         else if (!f.old.isEmpty())
             ::rename(f.old.constData(), f.target.constData());
-        else
+        else if (f.fresh)
             ::unlink(f.target.constData());
         if (!f.old.isEmpty())
             ::unlink(f.old.constData());
@@ -280,8 +283,9 @@ void completeJournal(const QString &path)
         const QList<QByteArray> fields = lines[i].split(' ');
         if (fields.size() != 2 && fields.size() != 3)
             continue;
-        SetFile f {QByteArray::fromPercentEncoding(fields[0]), QByteArray::fromPercentEncoding(fields[1]), {}};
-        if (fields.size() == 3 && fields[2] != "-")
+        SetFile f {QByteArray::fromPercentEncoding(fields[0]), QByteArray::fromPercentEncoding(fields[1]), {}, false};
+        f.fresh = fields.size() == 3 && fields[2] == "-";
+        if (fields.size() == 3 && fields[2] != "-" && fields[2] != "=")
             f.old = QByteArray::fromPercentEncoding(fields[2]);
         files.push_back(f);
     }
@@ -473,8 +477,11 @@ QString writeAll(const QList<Replacement> &files, const std::function<void(const
     // midway can put back the files renamed before it.
     std::vector<SetFile> set;
     set.reserve(written.size());
-    for (const auto &out : written)
-        set.push_back({NativeName::encode(out->temporaryPath()), NativeName::encode(out->targetPath()), keepOld(out->targetPath())});
+    for (const auto &out : written) {
+        const QByteArray target = NativeName::encode(out->targetPath());
+        const bool fresh = !isRegular(target);
+        set.push_back({NativeName::encode(out->temporaryPath()), target, fresh ? QByteArray() : keepOld(out->targetPath()), fresh});
+    }
     auto dropKept = [&set] {
         for (const SetFile &f : set) {
             if (!f.old.isEmpty()) {

@@ -147,8 +147,13 @@ public:
     virtual QString busyMessage() { return {}; }
     // True when the file was changed by another program since it was read or written last.
     virtual bool changedOnDisk(docWindow &, const FolderItem &) { return false; }
-    // Saves the document into the file; returns the error text, empty on success.
-    virtual QString saveDocument(docWindow &, const FolderItem &, bool /*autosave*/)
+    // Where the file's name leads, when it was a file when read or written last and is a
+    // symbolic link now; empty otherwise.
+    virtual QString nowALink(docWindow &, const FolderItem &) { return {}; }
+    // Saves the document into the file; returns the error text, empty on success. With
+    // replaceLink a file name that is a symbolic link is itself replaced by the document, and the
+    // file it leads to is left as it is.
+    virtual QString saveDocument(docWindow &, const FolderItem &, bool /*autosave*/, bool /*replaceLink*/ = false)
     {
         return QStringLiteral("Documents cannot be saved in this build.");
     }

@@ -38,6 +38,13 @@ public:
     ~ClosingFlag() { gIsClosing = false; }
 };
 
+// Why the last backup was not made, as the end of a sentence: Make Backup File says it.
+QString &lastBackupFailure()
+{
+    static QString why;
+    return why;
+}
+
 } // namespace
 
 // --- The changed flag
@@ -81,6 +88,7 @@ void docWindow::saveTheFile(const FolderItem &file)
         return;
     }
     const bool autosave = saveString == QLatin1String("Autosaving ");
+    QString replaceLink; // where the document's name leads, when Save Anyway replaces that link
     // Another program changed the file since it was read or written here: replacing it would
     // lose that change unseen. Autosave leaves it and says so; Save asks.
     if (storage.changedOnDisk(*this, file)) {
@@ -91,11 +99,20 @@ void docWindow::saveTheFile(const FolderItem &file)
             drawInfo(QStringLiteral("Not saved automatically: the file was changed by another program."));
             return;
         }
+        replaceLink = storage.nowALink(*this, file);
         MessageDialog d;
         d.setTitle(QStringLiteral("File Changed"));
-        d.setMessage(QStringLiteral("The file ") + kDoubleQuote + file.Name() + kDoubleQuote
-                     + QStringLiteral(" was changed by another program since it was opened or last saved."));
-        d.setExplanation(QStringLiteral("Saving replaces those changes with this window's text."));
+        if (replaceLink.isEmpty()) {
+            d.setMessage(QStringLiteral("The file ") + kDoubleQuote + file.Name() + kDoubleQuote
+                         + QStringLiteral(" was changed by another program since it was opened or last saved."));
+            d.setExplanation(QStringLiteral("Saving replaces those changes with this window's text."));
+        } else {
+            d.setMessage(QStringLiteral("The file ") + kDoubleQuote + file.Name() + kDoubleQuote
+                         + QStringLiteral(" is now a link to ") + kDoubleQuote + replaceLink + kDoubleQuote
+                         + QStringLiteral("."));
+            d.setExplanation(QStringLiteral("Saving replaces the link with this window's document; the file it leads "
+                                            "to is left as it is."));
+        }
         d.setIcon(MessageDialog::GraphicCaution);
         d.ActionButton().setCaption(QStringLiteral("Save Anyway"));
         d.AlternateActionButton().setCaption(QStringLiteral("Save As..."));
@@ -113,7 +130,7 @@ void docWindow::saveTheFile(const FolderItem &file)
     }
     if (autosave)
         drawInfo(QStringLiteral("Automatically saving the file..."));
-    theError = storage.saveDocument(*this, file, autosave);
+    theError = storage.saveDocument(*this, file, autosave, !replaceLink.isEmpty());
     if (!theError.isEmpty()) {
         Beep();
         MsgBox(theError);
@@ -266,8 +283,7 @@ bool docWindow::_FileMakeBackup_Action()
         MsgBox(QStringLiteral("A backup copy of \u201C") + document.Name() + QStringLiteral("\u201D was saved as \u201C")
                + backup.NativePath() + QStringLiteral("\u201D."));
     else
-        MsgBox(QStringLiteral("\u201C") + document.Name()
-               + QStringLiteral("\u201D was NOT backed up: the copy could not be written."));
+        MsgBox(QStringLiteral("\u201C") + document.Name() + QStringLiteral("\u201D was NOT backed up: ") + lastBackupFailure());
     return false;
 }
 
@@ -382,11 +398,14 @@ FolderItem docWindow::doAutoBackup()
     FolderItem backup = returnBackupFile(folder, document.Name(), openFiles);
     if (!backup) {
         const bool usable = folder && folder.Exists() && folder.Directory();
-        drawInfo(!folder ? QStringLiteral("File was NOT backed up: there is no backup folder.")
-                 : usable ? QStringLiteral("File was NOT backed up: every backup name in \u2018") + folder.Name()
-                                + QStringLiteral("\u2019 is taken by an open document.")
-                          : QStringLiteral("File was NOT backed up: the folder \u2018") + folder.Name()
-                                + QStringLiteral("\u2019 does not exist."));
+        const QString linked = usable ? linkedBackupName(folder, document.Name()) : QString();
+        lastBackupFailure() = !folder ? QStringLiteral("there is no backup folder.")
+                              : !linked.isEmpty() ? QStringLiteral("the backup name \u2018") + linked
+                                                        + QStringLiteral("\u2019 is a link, which is never written through.")
+                              : usable ? QStringLiteral("every backup name in \u2018") + folder.Name()
+                                             + QStringLiteral("\u2019 is taken by an open document.")
+                                       : QStringLiteral("the folder \u2018") + folder.Name() + QStringLiteral("\u2019 does not exist.");
+        drawInfo(QStringLiteral("File was NOT backed up: ") + lastBackupFailure());
         return FolderItem();
     }
     drawInfo(QStringLiteral("Automatically backing up the file..."));
@@ -400,6 +419,7 @@ FolderItem docWindow::doAutoBackup()
     if (!copied) {
         saveString.clear();
         resetAutobackTimer();
+        lastBackupFailure() = QStringLiteral("the copy could not be written.");
         drawInfo(QStringLiteral("File was NOT backed up to \u2018") + backup.Name() + QStringLiteral("\u2019 (") + why
                  + QStringLiteral(")."));
         return FolderItem();

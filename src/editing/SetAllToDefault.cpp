@@ -96,6 +96,9 @@ bool setAllTextToDefault(docWindow &doc)
             progressWindow::get().updateProgress(QString(), 1);
     }
     doc.topicsList->setListIndex(row);
+    // The reload of the shown row keeps the mark as it was: every section's styles changed.
+    if (sections > 0)
+        doc.textHasChanged(true);
     if (progress)
         progressWindow::get().stopProgress();
     return false;

@@ -150,6 +150,7 @@ FindOutcome replaceAllInRecord(docWindow &doc, const FindQuery &query, int row, 
         renewPlainText(doc, index);
         reloadRow(doc, row);
         before.restore(doc);
+        doc.textHasChanged(true); // the reload keeps the mark as it was
         message = occurrencesReplaced(replaced);
     } else if (replaced == 0) {
         message = QStringLiteral("\"") + query.find + QStringLiteral("\" was not found in Section ")
@@ -302,6 +303,8 @@ FindOutcome replaceAllInRecords(docWindow &doc, const FindQuery &query, int star
     if (progress)
         progressWindow::get().stopProgress();
     reloadRow(doc, start);
+    if (count > 0)
+        doc.textHasChanged(true); // the reload keeps the mark as it was
     if (showResults && !cancelled) {
         Beep();
         MsgBox(occurrencesReplaced(count));

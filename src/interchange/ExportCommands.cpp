@@ -14,6 +14,7 @@
 #include "src/shared/progressWindow.h"
 
 #include "platform/files/AtomicSave.h"
+#include "platform/files/FileCheck.h"
 #include "platform/files/FolderItem.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ListBox.h"
@@ -98,7 +99,11 @@ bool removeAllCodes(docWindow &doc, StyledText &text)
 void reportFailure(const FolderItem &file, const QString &error)
 {
     Beep();
-    MsgBox(QStringLiteral("The file \u201C") + file.Name() + QStringLiteral("\u201D could not be written. ") + error);
+    // A pipe, a device or a socket is refused before anything is written: the refusal says it all.
+    if (error == FileCheck::notAFileToWriteMessage(file.NativePath()))
+        MsgBox(error);
+    else
+        MsgBox(QStringLiteral("The file \u201C") + file.Name() + QStringLiteral("\u201D could not be written. ") + error);
 }
 
 void writeFile(const FolderItem &file, const QByteArray &bytes, const QString &fileType)

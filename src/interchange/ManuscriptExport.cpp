@@ -23,6 +23,7 @@
 
 #include "platform/files/AtomicSave.h"
 #include "platform/core/Strings.h"
+#include "platform/files/FileCheck.h"
 #include "platform/files/FolderItem.h"
 #include "platform/graphics/FontTable.h"
 #include "platform/print/PrinterSetup.h"
@@ -183,6 +184,7 @@ void exportAs(docWindow &doc, const Format &format)
     answer.language = doc.exportLanguage.isEmpty() ? Manuscript::systemLanguage() : doc.exportLanguage;
     answer.cover = doc.exportCover;
     answer.contact = doc.exportContact;
+    const ManuscriptDialog::Answer proposed = answer;
     ManuscriptDialog &dialog = ManuscriptDialog::get();
     dialog.setUp(QString::fromLatin1(format.title), format.manuscript, answer);
     dialog.ShowModal();
@@ -190,23 +192,25 @@ void exportAs(docWindow &doc, const Format &format)
         return;
     if (answer.title.isEmpty())
         answer.title = ExportNames::documentBaseName(doc.Title()).trimmed();
-    // Kept in the document: the next export names the same book and the same publication.
+    // Kept in the document: the next export names the same book and the same publication. An
+    // export only reads the document, so only details the user typed mark it changed; those
+    // proposed and the publication's identifier go with its next save.
     const std::pair<QString *, const QString *> kept[] = {{&doc.exportTitle, &answer.title},
                                                            {&doc.exportAuthor, &answer.author},
                                                            {&doc.exportLanguage, &answer.language},
                                                            {&doc.exportCover, &answer.cover},
                                                            {&doc.exportContact, &answer.contact}};
-    bool changed = doc.exportIdentifier.isEmpty();
-    for (const auto &[field, value] : kept)
-        if (*field != *value) {
-            *field = *value;
-            changed = true;
-        }
-    if (changed) {
-        if (doc.exportIdentifier.isEmpty())
-            doc.exportIdentifier = QStringLiteral("urn:uuid:") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-        doc.textHasChanged(true);
+    const QString *proposedValues[] = {&proposed.title, &proposed.author, &proposed.language, &proposed.cover,
+                                       &proposed.contact};
+    bool typed = false;
+    for (size_t i = 0; i < std::size(kept); ++i) {
+        *kept[i].first = *kept[i].second;
+        typed = typed || *kept[i].second != *proposedValues[i];
     }
+    if (doc.exportIdentifier.isEmpty())
+        doc.exportIdentifier = QStringLiteral("urn:uuid:") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    if (typed)
+        doc.textHasChanged(true);
     // The cover is read before anything is asked further: a picture gone or changed stops here.
     QString coverType;
     QByteArray cover;
@@ -226,6 +230,11 @@ void exportAs(docWindow &doc, const Format &format)
         {}, false);
     if (!file || !alive.isOpen())
         return;
+    if (FileCheck::isPipeDeviceOrSocket(file.NativePath())) {
+        Beep();
+        MsgBox(FileCheck::notAFileToWriteMessage(file.NativePath()));
+        return;
+    }
     if (file.Exists() && !mayReplace(file))
         return;
 

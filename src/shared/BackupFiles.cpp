@@ -7,6 +7,7 @@
 #include "platform/files/AtomicSave.h"
 #include "platform/files/NativeName.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -72,6 +73,19 @@ FolderItem returnBackupFile(const FolderItem &folder, const QString &name, const
             return f;
     }
     return returnOldestBackupFile(folder, name, avoid);
+}
+
+QString linkedBackupName(const FolderItem &folder, const QString &name)
+{
+    if (!isUsable(folder))
+        return QString();
+    for (int n = 1; n <= std::max(gMaxAutoBackup, 1); ++n) {
+        const FolderItem f = returnBackupFileFolderitem(folder, name, n);
+        struct stat st {};
+        if (f && ::lstat(NativeName::encode(f.NativePath()).constData(), &st) == 0 && S_ISLNK(st.st_mode))
+            return f.Name();
+    }
+    return QString();
 }
 
 FolderItem returnOldestBackupFile(const FolderItem &folder, const QString &name, const QStringList &avoid)

@@ -21,6 +21,10 @@ FolderItem returnBackupFileFolderitem(const FolderItem &folder, const QString &n
 FolderItem returnBackupFile(const FolderItem &folder, const QString &name,
                             const QStringList &avoid = {});
 
+// The first backup name in the folder that is passed over because it is a symbolic link, empty
+// when none is: what to name when no backup could be written.
+QString linkedBackupName(const FolderItem &folder, const QString &name);
+
 // The existing backup with the oldest modification date (strictly before now; the lowest number
 // on equal dates), number 1 when none qualifies; numbers whose path is the document's own file
 // or in avoid are passed over. None when the folder is missing or no folder.

@@ -10,6 +10,7 @@
 #include "platform/core/Ticks.h"
 #include "platform/files/AtomicSave.h"
 #include "platform/files/FileCheck.h"
+#include "platform/files/FolderNames.h"
 #include "platform/files/NativeName.h"
 #include "platform/files/ReplacingFile.h"
 #include "platform/ui/Application.h"
@@ -136,8 +137,11 @@ std::optional<DiskStamp> stampOf(const FolderItem &file)
     const QByteArray native = NativeName::encode(file.NativePath());
     struct stat name {};
     struct stat st {};
-    if (::lstat(native.constData(), &name) != 0 || ::stat(native.constData(), &st) != 0)
+    if (::lstat(native.constData(), &name) != 0)
         return std::nullopt;
+    // A name that became a link leading nowhere has still changed.
+    if (::stat(native.constData(), &st) != 0)
+        return DiskStamp{quint32(name.st_mode & S_IFMT), quint64(name.st_dev), quint64(name.st_ino), 0, 0, 0, 0};
     return DiskStamp{quint32(name.st_mode & S_IFMT), quint64(name.st_dev), quint64(name.st_ino), quint64(st.st_dev),
                      quint64(st.st_ino), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
                      qint64(st.st_size)};
@@ -176,7 +180,9 @@ void removeStaleSafetyCopies(const FolderItem &file)
     // not UTF-8 is held as a lone surrogate, which makes no valid pattern.
     const QRegularExpression unfinishedCopy(QStringLiteral("^\\.") + QRegularExpression::escape(NativeName::display(stem))
                                             + QStringLiteral("1?\\d{4}(\\.\\d+)?\\.[0-9a-f]{8}\\.tmp$"));
-    for (const QString &name : NativeName::namesIn(folder)) {
+    // Only the names that start as a copy's do: the folder's other names are not read again.
+    const QStringList names = FolderNames::startingWith(folder, stem) + FolderNames::startingWith(folder, QLatin1Char('.') + stem);
+    for (const QString &name : names) {
         if (unfinishedCopy.match(NativeName::display(name)).hasMatch()) {
             if (ReplacingFile::isAbandonedTemporary(inFolder(name)))
                 ::unlink(NativeName::encode(inFolder(name)).constData());
@@ -234,7 +240,8 @@ QString saveTheDocumentXML(docWindow *doc, const FolderItem &file, const QString
         return saveFailed(doc, fileFailure(cantCreate, file, why.isEmpty() ? QStringLiteral("the file is locked") : why));
     }
 
-    const bool makeCopy = GlobalsModule::gSaveCopyFirst && file.Exists();
+    // A link replaced itself leaves the file it leads to as it is: there is nothing to copy first.
+    const bool makeCopy = GlobalsModule::gSaveCopyFirst && file.Exists() && !replacingLink;
     FolderItem safetyCopy;
     if (makeCopy) {
         safetyCopy = returnTempFile(file);
@@ -277,7 +284,7 @@ QString saveTheDocumentXML(docWindow *doc, const FolderItem &file, const QString
     }
 
     int err = 0;
-    std::unique_ptr<ReplacingFile> out = ReplacingFile::create(file.NativePath(), QIODevice::WriteOnly, &err);
+    std::unique_ptr<ReplacingFile> out = ReplacingFile::create(file.NativePath(), QIODevice::WriteOnly, &err, !replacingLink);
     if (!out) {
         if (safetyCopy && safetyCopy.Exists())
             safetyCopy.Delete();
@@ -474,6 +481,10 @@ LoadFailure readDocumentBytes(const FolderItem &file, QByteArray *bytes, QString
         return refuse(LoadFailure::NotAFile, FileCheck::notAFileMessage(file.NativePath()));
     if (!in)
         return refuse(LoadFailure::Unreadable, QString::fromLocal8Bit(std::strerror(err)));
+    // A file that says it is larger is refused before a byte is read; the read stays bounded
+    // for one that grows meanwhile.
+    if (in->size() > kMaxDocumentBytes)
+        return refuse(LoadFailure::TooLarge, QString());
     QByteArray read;
     bool tooLarge = false;
     if (!FileCheck::readAtMost(*in, kMaxDocumentBytes, &read, &tooLarge))
@@ -658,6 +669,22 @@ bool changedOnDisk(const FolderItem &file)
     return now && *now != *known;
 }
 
+QString nowALink(const FolderItem &file)
+{
+    if (!file)
+        return QString();
+    const auto known = knownStamps().constFind(stampKey(file));
+    if (known == knownStamps().constEnd() || known->nameKind == quint32(S_IFLNK))
+        return QString();
+    const QByteArray native = NativeName::encode(file.NativePath());
+    struct stat name {};
+    if (::lstat(native.constData(), &name) != 0 || !S_ISLNK(name.st_mode))
+        return QString();
+    QByteArray target(4096, '\0');
+    const ssize_t n = ::readlink(native.constData(), target.data(), size_t(target.size()));
+    return n > 0 ? NativeName::display(NativeName::decode(target.left(n))) : QStringLiteral("?");
+}
+
 void registerFormat(ExtraFormat format)
 {
     QList<ExtraFormat> &formats = extraFormats();
@@ -674,10 +701,15 @@ QString DocumentSaving::busyMessage() { return isBusy() ? fileModule::busyMessag
 
 bool DocumentSaving::changedOnDisk(docWindow &, const FolderItem &file) { return fileModule::changedOnDisk(file); }
 
-QString DocumentSaving::saveDocument(docWindow &doc, const FolderItem &file, bool autosaving)
+QString DocumentSaving::nowALink(docWindow &, const FolderItem &file) { return fileModule::nowALink(file); }
+
+QString DocumentSaving::saveDocument(docWindow &doc, const FolderItem &file, bool autosaving, bool replaceLink)
 {
     autoSave = autosaving;
-    return saveTheDocumentXML(&doc, file, QString());
+    replacingLink = replaceLink;
+    const QString error = saveTheDocumentXML(&doc, file, QString());
+    replacingLink = false;
+    return error;
 }
 
 DocumentSaving &documentSaving()

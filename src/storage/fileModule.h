@@ -42,6 +42,9 @@ inline int defaultListIndex = 0;
 // The running save is an automatic one. Set by the window before an autosave; the saver clears it
 // on every way out.
 inline bool autoSave = false;
+// The running save replaces the document's name itself where it is a symbolic link (Save Anyway
+// over a name swapped for a link), never the file the link leads to.
+inline bool replacingLink = false;
 inline bool doTheProgress = false;   // the progress window is used for the running load or save
 inline double timeStatus = 0;        // ticks when the running load or save began
 inline QString saveString;           // title of the progress window of the running save
@@ -88,6 +91,9 @@ QString saveTheDocumentXML(docWindow *doc, const FolderItem &file, const QString
 // differ, or its name now leads to another file or is a link where a file was): another program
 // changed it. False for a file never read or written here, or missing.
 bool changedOnDisk(const FolderItem &file);
+// Where the file's name leads, when it was no link when read or written here last and is one now;
+// empty otherwise.
+QString nowALink(const FolderItem &file);
 
 // Reads the document in file into the new, hidden window doc; asTemplate opens it as a template
 // (the window keeps its position). A refused product or version closes the window. A locked file
@@ -185,7 +191,8 @@ class DocumentSaving final : public DocumentStorage {
 public:
     QString busyMessage() override;
     bool changedOnDisk(docWindow &doc, const FolderItem &file) override;
-    QString saveDocument(docWindow &doc, const FolderItem &file, bool autosaving) override;
+    QString nowALink(docWindow &doc, const FolderItem &file) override;
+    QString saveDocument(docWindow &doc, const FolderItem &file, bool autosaving, bool replaceLink = false) override;
 };
 
 // The one part, handed to the document window at launch.

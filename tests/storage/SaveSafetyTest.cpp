@@ -506,9 +506,10 @@ TEST_F(StorageTest, ADocumentFileSwappedForALinkIsChangedOnDisk)
     struct Case {
         const char *what;
         std::function<bool()> swap;
+        bool link = false;
     };
     const Case cases[] = {
-        {"a link to another file", [&] { return QFile::remove(file) && QFile::link(elsewhere, file); }},
+        {"a link to another file", [&] { return QFile::remove(file) && QFile::link(elsewhere, file); }, true},
         {"another file of the same size and date", [&] {
              const QByteArray same = contentsOf(file);
              struct stat st {};
@@ -548,8 +549,9 @@ TEST_F(StorageTest, ADocumentFileSwappedForALinkIsChangedOnDisk)
             responder.press(QStringLiteral("Cancel"));
             w->_FileSave_Action();
             EXPECT_EQ(responder.messages(),
-                      QStringList{QStringLiteral("The file \"Novel.ovx\" was changed by another program since it was "
-                                                 "opened or last saved.")});
+                      QStringList{c.link ? QStringLiteral("The file \"Novel.ovx\" is now a link to \"") + elsewhere + QStringLiteral("\".")
+                                         : QStringLiteral("The file \"Novel.ovx\" was changed by another program since it was "
+                                                          "opened or last saved.")});
         }
         EXPECT_EQ(contentsOf(elsewhere), QByteArray("not a document: keep me"));
         EXPECT_TRUE(w->textHasChanged());
