@@ -383,15 +383,15 @@ TEST_F(MenuWalkTest, EveryMenuItemMarksTheDocumentChangedExactlyWhenItChangesThe
         typeInto(d, "brb");
     };
     const auto found = [](docWindow &) {
-        GlobalsModule::gFind = QStringLiteral("river");
-        GlobalsModule::gReplace = QStringLiteral("sea");
+        GlobalsModule::gFindQuery.find = QStringLiteral("river");
+        GlobalsModule::gFindQuery.replace = QStringLiteral("sea");
         GlobalsModule::gFindPressed = QStringLiteral("Find");
     };
     const auto replaced = [](docWindow &) {
-        GlobalsModule::gFind = QStringLiteral("river");
-        GlobalsModule::gReplace = QStringLiteral("sea");
+        GlobalsModule::gFindQuery.find = QStringLiteral("river");
+        GlobalsModule::gFindQuery.replace = QStringLiteral("sea");
         GlobalsModule::gFindPressed = QStringLiteral("Replace");
-        GlobalsModule::gFindLimit = true;
+        GlobalsModule::gFindQuery.shownSectionOnly = true;
     };
     const auto anotherWindow = [this](docWindow &d) {
         Menus::choose(QStringLiteral("FileNew"));
