@@ -423,6 +423,8 @@ TEST_F(AppShellTest, TheGreyAndTheInfoLineKeepTheirContrastInALightAndADarkPalet
         EXPECT_GE(strongest(doc->saveButton->qtWidget()), 4.0) << "the grey caption as drawn";
         doc->ToolbarCanvas->ChangeView(0);
         EXPECT_GE(strongest(doc->infoDisplay->qtWidget()), 4.0) << "the info line's counts as drawn";
+        const QImage infoImage = doc->infoDisplay->qtWidget()->grab().toImage();
+        EXPECT_LT(contrast(infoImage.pixelColor(infoImage.width() - 2, 1), back), 1.2) << "on the window's background";
 
         // The section list follows the palette.
         const QImage listImage = doc->topicsList->qtWidget()->grab().toImage();
