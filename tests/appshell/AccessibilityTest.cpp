@@ -72,14 +72,32 @@ void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QStr
 
 } // namespace
 
+class AccessibilityTest : public AppShellTest {
+protected:
+    // The first run's document window, its first section shown; in front with the keyboard when
+    // active is set.
+    docWindow *frontDocument(bool active)
+    {
+        launch();
+        if (documents().isEmpty())
+            return nullptr;
+        docWindow *doc = documents().first();
+        doc->topicsList->setListIndex(0);
+        if (active) {
+            doc->Activate();
+            if (!waitUntilActive(doc->qtWidget()))
+                return nullptr;
+        }
+        return doc;
+    }
+};
+
 // Every toolbar item, section button, the info line and the divider: its role, its name, its
 // states and the action a press runs.
-TEST_F(AppShellTest, EveryDrawnControlOfTheDocumentWindowReadsWithItsRoleNameStatesAndAction)
+TEST_F(AccessibilityTest, EveryDrawnControlOfTheDocumentWindowReadsWithItsRoleNameStatesAndAction)
 {
-    launch();
-    ASSERT_FALSE(documents().isEmpty());
-    docWindow *doc = documents().first();
-    doc->topicsList->setListIndex(0);
+    docWindow *doc = frontDocument(false);
+    ASSERT_NE(doc, nullptr);
     doc->updateDisplay();
     // Grey when it cannot be used: Save before a change.
     ASSERT_FALSE(doc->textHasChanged());
@@ -178,12 +196,10 @@ TEST_F(AppShellTest, EveryDrawnControlOfTheDocumentWindowReadsWithItsRoleNameSta
 // The palettes' lists read as lists of named items, the Statistics table as a table under its
 // headings, the game's board as a table of cells named by their pieces, the code editor's field
 // as a text with its caret and selection.
-TEST_F(AppShellTest, ThePalettesStatisticsTheGameAndTheCodeEditorReadAsTheirKinds)
+TEST_F(AccessibilityTest, ThePalettesStatisticsTheGameAndTheCodeEditorReadAsTheirKinds)
 {
-    launch();
-    ASSERT_FALSE(documents().isEmpty());
-    docWindow *doc = documents().first();
-    doc->topicsList->setListIndex(0);
+    docWindow *doc = frontDocument(false);
+    ASSERT_NE(doc, nullptr);
 
     Stylesheets::toggleStylePalette(*doc);
     styleDialog *styles = styleDialog::openInstance();
@@ -270,14 +286,10 @@ TEST_F(AppShellTest, ThePalettesStatisticsTheGameAndTheCodeEditorReadAsTheirKind
 // Tab and Shift+Tab go round the section list, the text area and the section buttons; Space
 // presses the button with the keyboard. Ctrl+F6 takes the keyboard to the toolbar, the arrows go
 // along it, Space presses, Escape comes back.
-TEST_F(AppShellTest, TheKeyboardReachesTheListTheTextTheSectionButtonsAndTheToolbar)
+TEST_F(AccessibilityTest, TheKeyboardReachesTheListTheTextTheSectionButtonsAndTheToolbar)
 {
-    launch();
-    ASSERT_FALSE(documents().isEmpty());
-    docWindow *doc = documents().first();
-    doc->topicsList->setListIndex(0);
-    doc->Activate();
-    ASSERT_TRUE(waitUntilActive(doc->qtWidget()));
+    docWindow *doc = frontDocument(true);
+    ASSERT_NE(doc, nullptr);
 
     doc->topicsList->SetFocus();
     press(Qt::Key_Tab);
@@ -330,14 +342,10 @@ TEST_F(AppShellTest, TheKeyboardReachesTheListTheTextTheSectionButtonsAndTheTool
 
 // The item with the keyboard shows a ring in the highlight colour over its edge, also at twice
 // the scale (the ctest run repeats this there).
-TEST_F(AppShellTest, TheFocusRingShowsWholeWhereTheKeyboardIs)
+TEST_F(AccessibilityTest, TheFocusRingShowsWholeWhereTheKeyboardIs)
 {
-    launch();
-    ASSERT_FALSE(documents().isEmpty());
-    docWindow *doc = documents().first();
-    doc->topicsList->setListIndex(0);
-    doc->Activate();
-    ASSERT_TRUE(waitUntilActive(doc->qtWidget()));
+    docWindow *doc = frontDocument(true);
+    ASSERT_NE(doc, nullptr);
     for (Control *control : std::initializer_list<Control *>{doc->findButton, doc->sectionCanvas[0]}) {
         SCOPED_TRACE(control->Name().toStdString());
         QWidget *w = control->qtWidget();
@@ -365,7 +373,7 @@ TEST_F(AppShellTest, TheFocusRingShowsWholeWhereTheKeyboardIs)
 
 // The grey of a disabled item and the info line's text keep 4.5:1 against their background, in
 // the light palette and in a dark one, which the section list follows.
-TEST_F(AppShellTest, TheGreyAndTheInfoLineKeepTheirContrastInALightAndADarkPalette)
+TEST_F(AccessibilityTest, TheGreyAndTheInfoLineKeepTheirContrastInALightAndADarkPalette)
 {
     const QPalette light = QApplication::palette();
     QPalette dark;
@@ -382,12 +390,8 @@ TEST_F(AppShellTest, TheGreyAndTheInfoLineKeepTheirContrastInALightAndADarkPalet
     dark.setColor(QPalette::Disabled, QPalette::Text, QColor(0x55, 0x55, 0x55));
     dark.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x55, 0x55, 0x55));
 
-    launch();
-    ASSERT_FALSE(documents().isEmpty());
-    docWindow *doc = documents().first();
-    doc->topicsList->setListIndex(0);
-    doc->Activate();
-    ASSERT_TRUE(waitUntilActive(doc->qtWidget()));
+    docWindow *doc = frontDocument(true);
+    ASSERT_NE(doc, nullptr);
     for (const auto &[paletteName, palette] : {std::pair{"light", light}, std::pair{"dark", dark}}) {
         SCOPED_TRACE(paletteName);
         // The desktop changes its palette while the window is open; the info line is drawn anew
