@@ -372,7 +372,7 @@ TEST_F(AccessibilityTest, TheFocusRingShowsWholeWhereTheKeyboardIs)
 }
 
 // The grey of a disabled item and the info line's text keep 4.5:1 against their background, in
-// the light palette and in a dark one, which the section list follows.
+// the light palette and in a dark one, which the text area and the section list follow.
 TEST_F(AccessibilityTest, TheGreyAndTheInfoLineKeepTheirContrastInALightAndADarkPalette)
 {
     const QPalette light = QApplication::palette();
@@ -406,12 +406,12 @@ TEST_F(AccessibilityTest, TheGreyAndTheInfoLineKeepTheirContrastInALightAndADark
 
         // The drawn pixels: the one that stands out most from the background stands for the
         // text's colour.
-        auto strongest = [&](QWidget *w) {
+        auto strongest = [&](QWidget *w, const QColor &against) {
             const QImage image = w->grab().toImage();
             double best = 1;
             for (int y = 0; y < image.height(); ++y)
                 for (int x = 0; x < image.width(); ++x)
-                    best = std::max(best, contrast(image.pixelColor(x, y), back));
+                    best = std::max(best, contrast(image.pixelColor(x, y), against));
             return best;
         };
         // The colours as the palette gives them, and as drawn: the pixel that stands out most
@@ -424,11 +424,20 @@ TEST_F(AccessibilityTest, TheGreyAndTheInfoLineKeepTheirContrastInALightAndADark
         // The caption alone: the text-only view shows no icon.
         doc->ToolbarCanvas->ChangeView(2);
         QApplication::processEvents();
-        EXPECT_GE(strongest(doc->saveButton->qtWidget()), 4.0) << "the grey caption as drawn";
+        EXPECT_GE(strongest(doc->saveButton->qtWidget(), back), 4.0) << "the grey caption as drawn";
         doc->ToolbarCanvas->ChangeView(0);
-        EXPECT_GE(strongest(doc->infoDisplay->qtWidget()), 4.0) << "the info line's counts as drawn";
+        EXPECT_GE(strongest(doc->infoDisplay->qtWidget(), back), 4.0) << "the info line's counts as drawn";
         const QImage infoImage = doc->infoDisplay->qtWidget()->grab().toImage();
         EXPECT_LT(contrast(infoImage.pixelColor(infoImage.width() - 2, 1), back), 1.2) << "on the window's background";
+
+        // The text area's page and its text follow the palette; the text keeps its colour.
+        const QColor base = palette.color(QPalette::Active, QPalette::Base);
+        const QImage page = doc->wpText->qtWidget()->grab().toImage();
+        EXPECT_LT(contrast(page.pixelColor(page.width() / 2, page.height() - 8), base), 1.2) << "the text area's page";
+        EXPECT_GE(strongest(doc->wpText->qtWidget(), base), 4.5) << "the text on it";
+        selectText(*doc, 0, 1);
+        EXPECT_EQ(doc->wpText->SelTextColor(), Color(0, 0, 0)) << "the text stored as it was";
+        selectText(*doc, 0, 0);
 
         // The section list follows the palette.
         const QImage listImage = doc->topicsList->qtWidget()->grab().toImage();
