@@ -25,3 +25,5 @@ Color WindowTextColor()
     const QColor c = Accessible::legibleOn(p.color(QPalette::Active, QPalette::WindowText), p.color(QPalette::Active, QPalette::Window));
     return Color(c.red(), c.green(), c.blue());
 }
+
+Color WindowBackgroundColor() { return paletteColor(QPalette::Window); }

@@ -12,3 +12,5 @@ Color HighlightColor();
 // The colour of a window's own text (the palette's window text), kept legible on the window's
 // background: at least 4.5:1 (Accessible::legibleOn).
 Color WindowTextColor();
+// The window's background (the palette's window colour).
+Color WindowBackgroundColor();

@@ -121,9 +121,11 @@ void setName(Control &control, const QString &name)
 
 void update(Control &control)
 {
+    if (!QAccessible::isActive())
+        return;
     QWidget *widget = control.qtWidget();
     AccessibleDescriptionHolder *holder = AccessibleDescriptionHolder::of(widget);
-    if (!holder || !QAccessible::isActive())
+    if (!holder)
         return;
     const AccessibleDescriptionHolder::Told now = holder->snapshot();
     const AccessibleDescriptionHolder::Told before = holder->told;

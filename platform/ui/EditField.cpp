@@ -1071,10 +1071,7 @@ void EditField::applyDefaultFont()
     // Runs that take the field's font, size, faces or colour read differently now.
     runs_.invalidate();
     edit_->document()->setDefaultFont(FontTable::font(textFont_, textSize_, bold_, italic_, underline_));
-    QPalette palette = edit_->palette();
-    palette.setColor(QPalette::Text, toQColor(textColor_));
-    palette.setColor(QPalette::Base, toQColor(backColor_));
-    edit_->setPalette(palette);
+    edit_->applyColours();
 }
 
 void EditField::setTextFont(const QString &name)

@@ -1790,6 +1790,7 @@ void EditFieldLayout::draw(QPainter *painter, const PaintContext &given)
         const int position = block.position();
         const int length = block.length();
         QList<QTextLayout::FormatRange> selections;
+        addRecolouring(selections, block, position, position + length);
         for (const Selection &selection : context.selections) {
             const int from = std::max(selection.cursor.selectionStart(), position) - position;
             const int to = std::min(selection.cursor.selectionEnd(), position + length) - position;
@@ -1831,6 +1832,7 @@ void EditFieldLayout::drawSlices(QPainter *painter, const PaintContext &context,
         // in the next slice along the line.
         const int selectable = p.wraps || last ? position + block.length() : end;
         QList<QTextLayout::FormatRange> selections;
+        addRecolouring(selections, block, start, std::min(end, position + block.length() - 1));
         for (const Selection &selection : context.selections) {
             const int a = std::max(selection.cursor.selectionStart(), start) - start;
             const int b = std::min(selection.cursor.selectionEnd(), selectable) - start;
@@ -1860,5 +1862,43 @@ void EditFieldLayout::drawSlices(QPainter *painter, const PaintContext &context,
             drawPart(slice.x, sliceTop, std::min(firstBottom - 0.5, bottom), caretFirst);
             drawPart(0, firstBottom, bottom, caretLine.isValid() && !caretFirst);
         }
+    }
+}
+
+void EditFieldLayout::setShownColour(const QColor &stored, const QColor &shown)
+{
+    if (stored == storedColour_ && shown == shownColour_)
+        return;
+    storedColour_ = stored;
+    shownColour_ = shown;
+    emit update();
+}
+
+void EditFieldLayout::addRecolouring(QList<QTextLayout::FormatRange> &ranges, const QTextBlock &block, int from,
+                                     int to) const
+{
+    if (!shownColour_.isValid() || from >= to)
+        return;
+    QTextCharFormat shown;
+    shown.setForeground(shownColour_);
+    auto add = [&](const QTextCharFormat &format, int a, int b) {
+        const bool stored = !format.hasProperty(QTextFormat::ForegroundBrush) || format.foreground().color() == storedColour_;
+        a = std::max(a, from);
+        b = std::min(b, to);
+        if (!stored || a >= b)
+            return;
+        if (!ranges.isEmpty() && ranges.last().start + ranges.last().length == a - from)
+            ranges.last().length += b - a; // one range for neighbouring stretches
+        else
+            ranges.append({a - from, b - a, shown});
+    };
+    if (formatsInSlices(block, from, to, add))
+        return;
+    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment f = it.fragment();
+        if (f.position() >= to)
+            break;
+        if (f.position() + f.length() > from)
+            add(f.charFormat(), f.position(), f.position() + f.length());
     }
 }

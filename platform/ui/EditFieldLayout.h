@@ -112,10 +112,21 @@ public:
     bool formatsInSlices(const QTextBlock &block, int start, int end,
                          const std::function<void(const QTextCharFormat &, int, int)> &f) const;
 
+    // Text stored in colour `stored` is drawn in `shown` (a white page's black text in a dark
+    // palette's text colour); what the document holds stays as it is. An invalid `shown` draws
+    // every colour as stored.
+    void setShownColour(const QColor &stored, const QColor &shown);
+
 protected:
     void documentChanged(int from, int charsRemoved, int charsAdded) override;
 
 private:
+    // The stretches between document positions from and to of the block stored in the recoloured
+    // colour, as ranges counted from `from`, with the shown colour: drawn over the text as stored.
+    void addRecolouring(QList<QTextLayout::FormatRange> &ranges, const QTextBlock &block, int from, int to) const;
+    QColor storedColour_;
+    QColor shownColour_;
+
     struct Slice;
     struct Style;
     struct Stretch;

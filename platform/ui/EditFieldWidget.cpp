@@ -656,6 +656,9 @@ void EditFieldWidget::mouseReleaseEvent(QMouseEvent *event)
 
 bool EditFieldWidget::event(QEvent *event)
 {
+    // The desktop's palette changed: a field that follows it takes its colours again.
+    if (event->type() == QEvent::PaletteChange && !applyingColours_)
+        applyColours();
     // QTextEdit claims Ctrl+C, Ctrl+V, Ctrl+Z and the like before the menus see them. Declining
     // lets a menu item with that shortcut run; when none has it, the key still arrives here.
     if (event->type() == QEvent::ShortcutOverride) {
@@ -808,4 +811,28 @@ void EditFieldWidget::insertFromMimeData(const QMimeData *source)
     }
     // Text from elsewhere takes the look it is pasted into, not its style.
     owner_.replaceSelection(text, false);
+}
+
+void EditFieldWidget::applyColours()
+{
+    applyingColours_ = true;
+    QPalette shown = palette();
+    // A white page with black text follows a dark palette of the desktop: the page in its base
+    // colour, the text stored black drawn in its text colour (the text keeps its colours).
+    const QPalette desktop = QGuiApplication::palette();
+    const bool dark = desktop.color(QPalette::Active, QPalette::Base).lightness() < 128;
+    const bool page = owner_.backColor_ == Color(255, 255, 255) && owner_.textColor_ == Color(0, 0, 0);
+    const QColor text(owner_.textColor_.Red, owner_.textColor_.Green, owner_.textColor_.Blue);
+    if (dark && page) {
+        shown.setColor(QPalette::Text, desktop.color(QPalette::Active, QPalette::Text));
+        shown.setColor(QPalette::Base, desktop.color(QPalette::Active, QPalette::Base));
+        owner_.layout_->setShownColour(text, desktop.color(QPalette::Active, QPalette::Text));
+    } else {
+        shown.setColor(QPalette::Text, text);
+        shown.setColor(QPalette::Base, QColor(owner_.backColor_.Red, owner_.backColor_.Green, owner_.backColor_.Blue));
+        owner_.layout_->setShownColour(QColor(), QColor());
+    }
+    if (shown != palette())
+        setPalette(shown);
+    applyingColours_ = false;
 }

@@ -13,6 +13,10 @@ class EditFieldWidget : public QTextEdit {
     Q_OBJECT
 public:
     explicit EditFieldWidget(EditField &owner);
+
+    // The field's text and page colours, or the desktop's where the field shows a white page with
+    // black text and the desktop's palette is dark (EditFieldLayout::setShownColour).
+    void applyColours();
     ~EditFieldWidget() override;
 
     // Puts the caret (no selection) at position, or selects from anchor to position. In a
@@ -152,4 +156,5 @@ private:
     bool typedText_ = false;
 
     EditField &owner_;
+    bool applyingColours_ = false;
 };

@@ -14,6 +14,7 @@
 #include "platform/ui/ControlArray.h"
 #include "platform/ui/Window.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -303,6 +304,9 @@ private:
 
     std::unique_ptr<FullScreenPage> fullScreenPage_;
     Canvas *paintingDisplay_ = nullptr;
+    // The text and background colours each display was last drawn in: a change of the desktop's
+    // palette draws it anew.
+    QHash<const Canvas *, QPair<Color, Color>> displayColours_;
     QString infoText_;
     QString timeText_;
     QString dateText_;

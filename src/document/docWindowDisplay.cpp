@@ -37,12 +37,16 @@ void docWindow::drawDisplay(Canvas *display, const QString &text, int wrapWidth,
     // A display keeps what was drawn last as its backdrop, so every later paint shows it.
     auto picture = std::make_shared<Picture>(qMax(1, display->Width()), qMax(1, display->Height()));
     Graphics *g = picture->Graphics();
-    g->ClearRect(0, 0, display->Width(), display->Height());
+    // The window's own colours, as the desktop's palette has them (light text on dark in a dark
+    // palette), the text kept legible on the background.
+    const QPair<Color, Color> colours{WindowTextColor(), WindowBackgroundColor()};
+    g->setForeColor(colours.second);
+    g->FillRect(0, 0, display->Width(), display->Height());
     QString shown = text;
     if (!text.isEmpty()) {
         g->setTextFont(QStringLiteral("SmallSystem"));
         g->setTextSize(0);
-        g->setForeColor(WindowTextColor());
+        g->setForeColor(colours.first);
         if (shorten) {
             // Each step drops five characters and adds three; a text of three characters or
             // fewer ("..." itself) is as short as it gets.
@@ -56,8 +60,10 @@ void docWindow::drawDisplay(Canvas *display, const QString &text, int wrapWidth,
     // The clock redraws on every paint of either display; an unchanged picture needs no repaint,
     // which also keeps the two displays from repainting each other without end.
     const std::shared_ptr<Picture> current = display->Backdrop();
-    if (current && shown == *last && current->Width() == picture->Width() && current->Height() == picture->Height())
+    if (current && shown == *last && current->Width() == picture->Width() && current->Height() == picture->Height()
+        && displayColours_.value(display) == colours)
         return;
+    displayColours_.insert(display, colours);
     if (!shown.isEmpty())
         g->DrawString(shown, 0, 10, wrapWidth);
     display->setBackdrop(picture);

@@ -72,14 +72,32 @@ void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QStr
 
 } // namespace
 
+class AccessibilityTest : public AppShellTest {
+protected:
+    // The first run's document window, its first section shown; in front with the keyboard when
+    // active is set.
+    docWindow *frontDocument(bool active)
+    {
+        launch();
+        if (documents().isEmpty())
+            return nullptr;
+        docWindow *doc = documents().first();
+        doc->topicsList->setListIndex(0);
+        if (active) {
+            doc->Activate();
+            if (!waitUntilActive(doc->qtWidget()))
+                return nullptr;
+        }
+        return doc;
+    }
+};
+
 // Every toolbar item, section button, the info line and the divider: its role, its name, its
 // states and the action a press runs.
-TEST_F(AppShellTest, EveryDrawnControlOfTheDocumentWindowReadsWithItsRoleNameStatesAndAction)
+TEST_F(AccessibilityTest, EveryDrawnControlOfTheDocumentWindowReadsWithItsRoleNameStatesAndAction)
 {
-    launch();
-    ASSERT_FALSE(documents().isEmpty());
-    docWindow *doc = documents().first();
-    doc->topicsList->setListIndex(0);
+    docWindow *doc = frontDocument(false);
+    ASSERT_NE(doc, nullptr);
     doc->updateDisplay();
     // Grey when it cannot be used: Save before a change.
     ASSERT_FALSE(doc->textHasChanged());
@@ -178,12 +196,10 @@ TEST_F(AppShellTest, EveryDrawnControlOfTheDocumentWindowReadsWithItsRoleNameSta
 // The palettes' lists read as lists of named items, the Statistics table as a table under its
 // headings, the game's board as a table of cells named by their pieces, the code editor's field
 // as a text with its caret and selection.
-TEST_F(AppShellTest, ThePalettesStatisticsTheGameAndTheCodeEditorReadAsTheirKinds)
+TEST_F(AccessibilityTest, ThePalettesStatisticsTheGameAndTheCodeEditorReadAsTheirKinds)
 {
-    launch();
-    ASSERT_FALSE(documents().isEmpty());
-    docWindow *doc = documents().first();
-    doc->topicsList->setListIndex(0);
+    docWindow *doc = frontDocument(false);
+    ASSERT_NE(doc, nullptr);
 
     Stylesheets::toggleStylePalette(*doc);
     styleDialog *styles = styleDialog::openInstance();
@@ -270,14 +286,10 @@ TEST_F(AppShellTest, ThePalettesStatisticsTheGameAndTheCodeEditorReadAsTheirKind
 // Tab and Shift+Tab go round the section list, the text area and the section buttons; Space
 // presses the button with the keyboard. Ctrl+F6 takes the keyboard to the toolbar, the arrows go
 // along it, Space presses, Escape comes back.
-TEST_F(AppShellTest, TheKeyboardReachesTheListTheTextTheSectionButtonsAndTheToolbar)
+TEST_F(AccessibilityTest, TheKeyboardReachesTheListTheTextTheSectionButtonsAndTheToolbar)
 {
-    launch();
-    ASSERT_FALSE(documents().isEmpty());
-    docWindow *doc = documents().first();
-    doc->topicsList->setListIndex(0);
-    doc->Activate();
-    ASSERT_TRUE(waitUntilActive(doc->qtWidget()));
+    docWindow *doc = frontDocument(true);
+    ASSERT_NE(doc, nullptr);
 
     doc->topicsList->SetFocus();
     press(Qt::Key_Tab);
@@ -330,14 +342,10 @@ TEST_F(AppShellTest, TheKeyboardReachesTheListTheTextTheSectionButtonsAndTheTool
 
 // The item with the keyboard shows a ring in the highlight colour over its edge, also at twice
 // the scale (the ctest run repeats this there).
-TEST_F(AppShellTest, TheFocusRingShowsWholeWhereTheKeyboardIs)
+TEST_F(AccessibilityTest, TheFocusRingShowsWholeWhereTheKeyboardIs)
 {
-    launch();
-    ASSERT_FALSE(documents().isEmpty());
-    docWindow *doc = documents().first();
-    doc->topicsList->setListIndex(0);
-    doc->Activate();
-    ASSERT_TRUE(waitUntilActive(doc->qtWidget()));
+    docWindow *doc = frontDocument(true);
+    ASSERT_NE(doc, nullptr);
     for (Control *control : std::initializer_list<Control *>{doc->findButton, doc->sectionCanvas[0]}) {
         SCOPED_TRACE(control->Name().toStdString());
         QWidget *w = control->qtWidget();
@@ -364,8 +372,8 @@ TEST_F(AppShellTest, TheFocusRingShowsWholeWhereTheKeyboardIs)
 }
 
 // The grey of a disabled item and the info line's text keep 4.5:1 against their background, in
-// the light palette and in a dark one, which the section list follows.
-TEST_F(AppShellTest, TheGreyAndTheInfoLineKeepTheirContrastInALightAndADarkPalette)
+// the light palette and in a dark one, which the text area and the section list follow.
+TEST_F(AccessibilityTest, TheGreyAndTheInfoLineKeepTheirContrastInALightAndADarkPalette)
 {
     const QPalette light = QApplication::palette();
     QPalette dark;
@@ -382,12 +390,8 @@ TEST_F(AppShellTest, TheGreyAndTheInfoLineKeepTheirContrastInALightAndADarkPalet
     dark.setColor(QPalette::Disabled, QPalette::Text, QColor(0x55, 0x55, 0x55));
     dark.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x55, 0x55, 0x55));
 
-    launch();
-    ASSERT_FALSE(documents().isEmpty());
-    docWindow *doc = documents().first();
-    doc->topicsList->setListIndex(0);
-    doc->Activate();
-    ASSERT_TRUE(waitUntilActive(doc->qtWidget()));
+    docWindow *doc = frontDocument(true);
+    ASSERT_NE(doc, nullptr);
     for (const auto &[paletteName, palette] : {std::pair{"light", light}, std::pair{"dark", dark}}) {
         SCOPED_TRACE(paletteName);
         // The desktop changes its palette while the window is open; the info line is drawn anew
@@ -402,12 +406,12 @@ TEST_F(AppShellTest, TheGreyAndTheInfoLineKeepTheirContrastInALightAndADarkPalet
 
         // The drawn pixels: the one that stands out most from the background stands for the
         // text's colour.
-        auto strongest = [&](QWidget *w) {
+        auto strongest = [&](QWidget *w, const QColor &against) {
             const QImage image = w->grab().toImage();
             double best = 1;
             for (int y = 0; y < image.height(); ++y)
                 for (int x = 0; x < image.width(); ++x)
-                    best = std::max(best, contrast(image.pixelColor(x, y), back));
+                    best = std::max(best, contrast(image.pixelColor(x, y), against));
             return best;
         };
         // The colours as the palette gives them, and as drawn: the pixel that stands out most
@@ -420,9 +424,20 @@ TEST_F(AppShellTest, TheGreyAndTheInfoLineKeepTheirContrastInALightAndADarkPalet
         // The caption alone: the text-only view shows no icon.
         doc->ToolbarCanvas->ChangeView(2);
         QApplication::processEvents();
-        EXPECT_GE(strongest(doc->saveButton->qtWidget()), 4.0) << "the grey caption as drawn";
+        EXPECT_GE(strongest(doc->saveButton->qtWidget(), back), 4.0) << "the grey caption as drawn";
         doc->ToolbarCanvas->ChangeView(0);
-        EXPECT_GE(strongest(doc->infoDisplay->qtWidget()), 4.0) << "the info line's counts as drawn";
+        EXPECT_GE(strongest(doc->infoDisplay->qtWidget(), back), 4.0) << "the info line's counts as drawn";
+        const QImage infoImage = doc->infoDisplay->qtWidget()->grab().toImage();
+        EXPECT_LT(contrast(infoImage.pixelColor(infoImage.width() - 2, 1), back), 1.2) << "on the window's background";
+
+        // The text area's page and its text follow the palette; the text keeps its colour.
+        const QColor base = palette.color(QPalette::Active, QPalette::Base);
+        const QImage page = doc->wpText->qtWidget()->grab().toImage();
+        EXPECT_LT(contrast(page.pixelColor(page.width() / 2, page.height() - 8), base), 1.2) << "the text area's page";
+        EXPECT_GE(strongest(doc->wpText->qtWidget(), base), 4.5) << "the text on it";
+        selectText(*doc, 0, 1);
+        EXPECT_EQ(doc->wpText->SelTextColor(), Color(0, 0, 0)) << "the text stored as it was";
+        selectText(*doc, 0, 0);
 
         // The section list follows the palette.
         const QImage listImage = doc->topicsList->qtWidget()->grab().toImage();

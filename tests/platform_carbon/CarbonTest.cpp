@@ -8,6 +8,7 @@
 #include "platform/graphics/FontTable.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Picture.h"
+#include "platform/ui/Accessible.h"
 #include "platform/ui/Window.h"
 
 #include <QGuiApplication>
@@ -190,7 +191,15 @@ TEST(CarbonTheme, ThemeTextColors)
     for (const Case &c : cases) {
         RGBColor rgb;
         ASSERT_EQ(GetThemeTextColor(c.id, 32, true, rgb), noErr) << c.id;
-        const Color expected = paletteColor(c.group, c.role);
+        Color expected = paletteColor(c.group, c.role);
+        // The greyed text is kept legible on the window's background.
+        if (c.group == QPalette::Disabled) {
+            const QPalette p = QGuiApplication::palette();
+            const QColor legible = Accessible::legibleOn(p.color(QPalette::Disabled, QPalette::WindowText),
+                                                         p.color(QPalette::Active, QPalette::Window));
+            EXPECT_GE(Accessible::contrastRatio(legible, p.color(QPalette::Active, QPalette::Window)), 4.5);
+            expected = Color(legible.red(), legible.green(), legible.blue());
+        }
         // The caller's conversion: each 16-bit component divided by 256.
         EXPECT_EQ(Color(rgb.red / 256, rgb.green / 256, rgb.blue / 256), expected) << c.id;
         EXPECT_EQ(rgb.red, expected.Red * 257);

@@ -43,6 +43,9 @@ struct Run {
     QString testFilter;    // the --gtest_filter that selects the test in the child
     int limitMs = 90000;
     QStringList environment; // further NAME=value settings for the child ("QT_SCALE_FACTOR=2")
+    // A program the child runs under, with its arguments ("dbus-run-session", "--"): skipped
+    // when the program is not installed.
+    QStringList launcher;
 };
 
 // Starts the server (and the window manager), runs the child and checks that its one test passed.
@@ -54,6 +57,9 @@ inline void inChild(const Run &run)
     const QString manager = run.windowManager.isEmpty() ? QString() : QStandardPaths::findExecutable(run.windowManager);
     if (xvfb.isEmpty() || tool.isEmpty() || (!run.windowManager.isEmpty() && manager.isEmpty()))
         GTEST_SKIP() << "Xvfb, xdotool or " << run.windowManager.toStdString() << " is not installed";
+    const QString launcher = run.launcher.isEmpty() ? QString() : QStandardPaths::findExecutable(run.launcher.first());
+    if (!run.launcher.isEmpty() && launcher.isEmpty())
+        GTEST_SKIP() << run.launcher.first().toStdString() << " is not installed";
 
     QProcess server;
     server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
@@ -84,7 +90,11 @@ inline void inChild(const Run &run)
         env.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + run.testFilter});
+    const QStringList arguments{QStringLiteral("--gtest_filter=") + run.testFilter};
+    if (launcher.isEmpty())
+        child.start(QCoreApplication::applicationFilePath(), arguments);
+    else
+        child.start(launcher, run.launcher.mid(1) + QStringList{QCoreApplication::applicationFilePath()} + arguments);
     const bool finished = child.waitForFinished(run.limitMs);
     const QString output = QString::fromLocal8Bit(child.readAll());
     if (!finished)
