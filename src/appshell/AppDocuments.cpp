@@ -409,18 +409,25 @@ void App::openSampleDoc()
     const FolderItem sample = extras.Child(QStringLiteral("The Great American Novel (Sample Document).ovx"));
     if (!sample || !sample.Exists())
         return;
-    const int before = WindowCount();
-    openFile(sample);
+    if (docExists(sample))
+        return;
+    // The sample opens as a copy that has no file: its text stays as shipped, since neither Save
+    // nor autosave writes a document without a file, and the first Save asks where to put it,
+    // proposing the sample's name.
+    docWindow *window = loadIntoNewWindow(sample, LoadRoad::Document);
+    if (!window)
+        return;
+    window->document = FolderItem();
+    QString title = sample.Name();
+    title.chop(int(QStringLiteral(".ovx").size()));
+    window->setTitle(title);
+    addWindow(title);
     // The sample is the first window a new user sees: it shows everything, like a new document.
-    auto *window = WindowCount() > before ? dynamic_cast<docWindow *>(Window(0)) : nullptr;
-    if (window && window->document && canonicalPath(window->document) == canonicalPath(sample)) {
-        fitNewDocument(*window);
-        // Its styles and header name the classic families: shown as the families drawn, as a new
-        // document's are, and left unchanged otherwise.
-        const bool changed = window->textHasChanged();
-        useDrawnFamilies(*window);
-        window->textHasChanged(changed);
-    }
+    finishOpening(*window, true);
+    // Its styles and header name the classic families: shown as the families drawn, as a new
+    // document's are, and left unchanged otherwise.
+    useDrawnFamilies(*window);
+    window->textHasChanged(false);
 }
 
 // --- Windows

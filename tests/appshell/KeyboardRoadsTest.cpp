@@ -125,7 +125,8 @@ TEST_F(AppShellTest, SaveAsAndQuitHaveTheirKeysInEveryWindow)
         responder.cancel();
         press(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
         ASSERT_EQ(responder.shown().size(), 1u) << "Ctrl+Shift+S in the document";
-        EXPECT_EQ(responder.shown()[0].proposedName, doc->Title());
+        EXPECT_EQ(responder.shown()[0].proposedName,
+                  doc->document ? doc->document.Name() : doc->Title() + QStringLiteral(".ovx"));
     }
     ScriptWindow *editor = scriptModule::NewDocument();
     editor->Activate();
