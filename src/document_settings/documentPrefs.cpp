@@ -157,9 +157,9 @@ documentPrefs::documentPrefs()
     addMarginEdit(2, 279, 115);
     addLabel(1, QStringLiteral("Top:"), 249, 118, 25, StaticText::AlignRight, MarginGroupBox);
     addMarginEdit(1, 404, 82);
-    addLabel(2, QStringLiteral("Right:"), 362, 85, 38, StaticText::AlignRight, MarginGroupBox);
+    addLabel(2, QStringLiteral("Right:"), 356, 85, 44, StaticText::AlignRight, MarginGroupBox);
     addMarginEdit(3, 404, 115);
-    addLabel(3, QStringLiteral("Bottom:"), 362, 118, 38, StaticText::AlignRight, MarginGroupBox);
+    addLabel(3, QStringLiteral("Bottom:"), 356, 118, 44, StaticText::AlignRight, MarginGroupBox);
     addLabel(4, MarginUnits::sign(), 340, 85, 22, StaticText::AlignLeft, MarginGroupBox);
     addLabel(5, MarginUnits::sign(), 465, 85, 22, StaticText::AlignLeft, MarginGroupBox);
     addLabel(6, MarginUnits::sign(), 340, 118, 22, StaticText::AlignLeft, MarginGroupBox);

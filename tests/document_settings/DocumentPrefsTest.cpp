@@ -112,7 +112,7 @@ TEST_F(SettingsTest, LayoutHasTheControlsInTheirPlaces)
     EXPECT_EQ(dlg.ButtonCancel->Caption(), "Don't Save");
     EXPECT_TRUE(dlg.ButtonCancel->Cancel());
     EXPECT_EQ(dlg.hotHelp->Parent(), static_cast<Control *>(dlg.nullGroup[0]));
-    EXPECT_EQ(dlg.MarginEdit[1]->Left(), 410);
+    EXPECT_EQ(dlg.MarginEdit[1]->Left(), 404); // beside it the whole unit sign inside the group
     EXPECT_EQ(dlg.MarginEdit[1]->Top(), 82);
     EXPECT_EQ(dlg.CheckAutoResize->Parent(), static_cast<Control *>(dlg.TabPanel1));
     EXPECT_EQ(dlg.CheckAutoResize->PanelIndex(), 1);
@@ -224,10 +224,13 @@ TEST_F(SettingsTest, MarginsAreInTheLocalesUnits)
         for (int i = 0; i < 4; ++i) {
             EXPECT_EQ(dlg.MarginEdit[i]->Text(), c.shown) << "margin " << i;
             EXPECT_EQ(dlg.Label[4 + i]->Text(), c.sign);
-            // The sign shows whole, inside the margins' group.
-            const StaticText &sign = *dlg.Label[4 + i];
-            EXPECT_GE(sign.Width(), QFontMetrics(sign.qtWidget()->font()).horizontalAdvance(sign.Text()));
-            EXPECT_LE(sign.Left() + sign.Width(), dlg.MarginGroupBox->Left() + dlg.MarginGroupBox->Width());
+        }
+        // The names and the signs show whole, inside the margins' group.
+        for (int i = 0; i < 8; ++i) {
+            const StaticText &label = *dlg.Label[i];
+            EXPECT_GE(label.Width(), QFontMetrics(label.qtWidget()->font()).horizontalAdvance(label.Text()))
+                << label.Text().toStdString();
+            EXPECT_LE(label.Left() + label.Width(), dlg.MarginGroupBox->Left() + dlg.MarginGroupBox->Width());
         }
         dlg.MarginEdit[1]->setText(QString::fromLatin1(c.refused));
         {
