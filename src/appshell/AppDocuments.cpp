@@ -482,6 +482,24 @@ void App::fitNewDocument(docWindow &window)
     constexpr int kFrame = 8;
     const int right = screen.AvailableLeft() + screen.AvailableWidth() - kFrame;
     const int bottom = screen.AvailableTop() + screen.AvailableHeight() - kFrame;
+    // A new window does not cover another document window at the very same spot: it steps down
+    // and to the right past each, starting again at the top where the screen ends.
+    constexpr int kStep = 24;
+    auto taken = [this, &window] {
+        for (docWindow *other : returnDocWindows())
+            if (other != &window && other->Visible() && !other->isClosed() && other->Left() == window.Left()
+                && other->Top() == window.Top())
+                return true;
+        return false;
+    };
+    for (int tries = 0; tries < 40 && taken(); ++tries) {
+        window.setLeft(window.Left() + kStep);
+        window.setTop(window.Top() + kStep);
+        if (window.Left() + window.Width() > right || window.Top() + window.Height() > bottom) {
+            window.setLeft(screen.AvailableLeft() + kFrame + (tries + 1) % 8 * 4);
+            window.setTop(screen.AvailableTop() + 25);
+        }
+    }
     if (window.Left() + window.Width() > right)
         window.setLeft(std::max(screen.AvailableLeft() + kFrame, right - window.Width()));
     if (window.Top() + window.Height() > bottom)

@@ -20,6 +20,7 @@
 #include "src/spelling_core/EFSpellingClass.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QFontDatabase>
 #include <QTimer>
 
@@ -68,6 +69,33 @@ TEST_F(AppShellTest, FirstRunInstallsTheSupportFolderOpensTheSampleAndWritesPref
     EXPECT_EQ(docs[0]->theText[1].name, "Read Me First");
     EXPECT_EQ(docs[0]->theText[5].name, "Notes");
     EXPECT_TRUE(docs[0]->wpText->Text().startsWith("Welcome to Orvella"));
+    // Its first page names the menu items as the menus read them.
+    {
+        const QString page = docs[0]->wpText->Text();
+        const QRegularExpression named(QStringLiteral("(File|Edit|Type|Section Tools|Utilities|Window|Help) > "
+                                                      "([A-Z][A-Za-z ]*[a-z])"));
+        auto menuNamed = [](const QString &title) -> std::shared_ptr<MenuItem> {
+            const std::shared_ptr<MenuItem> bar = Menus::applicationMenuBar();
+            for (int i = 0; bar && i < bar->Count(); ++i)
+                if (bar->Item(i)->Text() == title)
+                    return bar->Item(i);
+            return nullptr;
+        };
+        int checked = 0;
+        for (auto it = named.globalMatch(page); it.hasNext(); ++checked) {
+            const QRegularExpressionMatch m = it.next();
+            const std::shared_ptr<MenuItem> menu = menuNamed(m.captured(1));
+            ASSERT_TRUE(menu) << m.captured(1).toStdString();
+            QStringList items;
+            for (int i = 0; i < menu->Count(); ++i)
+                items << menu->Item(i)->Text();
+            const QString item = m.captured(2)
+                                 + (page.mid(m.capturedEnd(2), 3) == QLatin1String("...") ? QStringLiteral("...") : QString());
+            EXPECT_TRUE(items.contains(item)) << "\"" << item.toStdString() << "\" is no item of "
+                                               << m.captured(1).toStdString() << ": " << items.join(", ").toStdString();
+        }
+        EXPECT_GE(checked, 3);
+    }
     // The sample names "Monaco" and "Geneva"; it shows the families drawn for them, as a new
     // document does.
     ASSERT_TRUE(docs[0]->docHeadFoot[0]);
