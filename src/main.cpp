@@ -5,11 +5,15 @@
 #include "src/shared/AppState.h"
 #include "src/shared/GlobalsModule.h"
 
+#include "platform/files/SpecialFolder.h"
 #include "platform/ui/Window.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QWindow>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -51,10 +55,25 @@ int main(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
     setUpProgram();
 
-    App application;
-    // argv holds what the QApplication left of the command line, each name's bytes as given.
-    application.setCommandLine(argc, argv);
-    application.install();
-    keepAWindow(application);
-    return application.Run();
+    int code = 0;
+    {
+        App application;
+        // argv holds what the QApplication left of the command line, each name's bytes as given.
+        application.setCommandLine(argc, argv);
+        application.install();
+        keepAWindow(application);
+        code = application.Run();
+    }
+    // The windows have closed, the documents and the preferences are written and the application
+    // has let go of its single-instance address: the quit is done. What a normal end would still
+    // run (threads finishing layouts nobody will read, the window system's teardown, objects made
+    // once) can hold a busy machine's process for seconds, so the process ends here, once its
+    // temporary folder is gone and its output is out. Only a clipboard this program still holds
+    // takes the normal end, which hands it to the desktop's clipboard keeper.
+    if (QClipboard *clipboard = QGuiApplication::clipboard();
+        clipboard && (clipboard->ownsClipboard() || clipboard->ownsSelection()))
+        return code;
+    SpecialFolder::removeTemporary();
+    std::fflush(nullptr);
+    std::_Exit(code);
 }

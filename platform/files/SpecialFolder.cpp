@@ -34,7 +34,7 @@ struct TemporaryFolder {
 
     ~TemporaryFolder()
     {
-        if (FolderItem item = GetFolderItem(path))
+        if (FolderItem item = path.isEmpty() ? FolderItem() : GetFolderItem(path))
             item.Delete();
     }
 };
@@ -46,10 +46,24 @@ FolderItem ApplicationData() { return standard(QStandardPaths::GenericDataLocati
 FolderItem Documents() { return standard(QStandardPaths::DocumentsLocation); }
 FolderItem Desktop() { return standard(QStandardPaths::DesktopLocation); }
 
-FolderItem Temporary()
+namespace {
+
+TemporaryFolder &temporaryFolder()
 {
     static TemporaryFolder folder;
-    return GetFolderItem(folder.path);
+    return folder;
+}
+
+} // namespace
+
+FolderItem Temporary() { return GetFolderItem(temporaryFolder().path); }
+
+void removeTemporary()
+{
+    TemporaryFolder &folder = temporaryFolder();
+    if (FolderItem item = GetFolderItem(folder.path))
+        item.Delete();
+    folder.path.clear();
 }
 
 } // namespace SpecialFolder

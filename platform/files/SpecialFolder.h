@@ -11,4 +11,6 @@ FolderItem Desktop();
 // A private folder (mode 0700) made under the system's temporary folder on first use, for this
 // process alone, and removed with all it holds when the process ends normally.
 FolderItem Temporary();
+// Removes that folder now, with all it holds, for a process that ends without its normal teardown.
+void removeTemporary();
 } // namespace SpecialFolder

@@ -5,17 +5,35 @@
 #include <QIcon>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace ThemeIcons {
+
+namespace {
+
+// The theme's name for the icon: its own, else its one-colour form (some themes, GNOME's own
+// among them, draw many actions only so); empty when it has neither.
+QString themedName(const QString &name)
+{
+    if (name.isEmpty())
+        return QString();
+    const QString symbolic = name + QStringLiteral("-symbolic");
+    return QIcon::hasThemeIcon(name) ? name : QIcon::hasThemeIcon(symbolic) ? symbolic : QString();
+}
+
+} // namespace
+
+bool hasAll(const QStringList &names)
+{
+    return std::all_of(names.cbegin(), names.cend(), [](const QString &name) { return !themedName(name).isEmpty(); });
+}
 
 std::optional<Icon> find(const QString &name, int width, int height, double ratio)
 {
     if (name.isEmpty() || width < 1 || height < 1)
         return std::nullopt;
-    // Some themes (GNOME's own among them) draw many actions only in their one-colour form.
-    const QString symbolic = name + QStringLiteral("-symbolic");
-    const QString themed = QIcon::hasThemeIcon(name) ? name : QIcon::hasThemeIcon(symbolic) ? symbolic : QString();
+    const QString themed = themedName(name);
     if (themed.isEmpty())
         return std::nullopt;
     ratio = std::max(1.0, ratio);

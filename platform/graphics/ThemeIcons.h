@@ -24,6 +24,10 @@ struct Icon {
 // has only that; none when the theme has neither.
 std::optional<Icon> find(const QString &name, int width, int height, double ratio);
 
+// Whether the theme has an icon (or its one-colour form) for every name: what findAll needs,
+// without drawing them.
+bool hasAll(const QStringList &names);
+
 // The icons of a row of buttons that stand side by side: all of them from the theme, or none when
 // it lacks one, so that one row never mixes the theme's look with the application's own.
 std::optional<std::vector<Icon>> findAll(const QStringList &names, int width, int height, double ratio);

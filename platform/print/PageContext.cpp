@@ -8,10 +8,12 @@
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowList.h"
 #include "platform/ui/WindowManagerHints.h"
+#include "platform/ui/dialogs/FileDialogs.h"
 #include "platform/ui/dialogs/ModalHook.h"
 
 #include <QApplication>
 #include <QBuffer>
+#include <QDir>
 #include <QEvent>
 #include <QPageSetupDialog>
 #include <QPdfWriter>
@@ -370,6 +372,9 @@ std::unique_ptr<PageContext> OpenPrinterDialog(PrinterSetup &setup)
     ModalRequest request(ModalRequest::Kind::Printer);
     request.title = QStringLiteral("Print");
     request.setupString = setup.SetupString();
+    // Print to File proposes its file where the file dialogs start: the document's folder or the
+    // last one used.
+    request.folder = fileDialogStartFolder();
     if (ModalHook::handleRequest(request)) {
         if (!request.confirmed || request.path.isEmpty())
             return nullptr;
@@ -385,7 +390,13 @@ std::unique_ptr<PageContext> OpenPrinterDialog(PrinterSetup &setup)
     // Over the document it prints, where the window manager keeps it.
     if (Window *doc = WindowList::frontDocument())
         WindowManagerHints::standOver(dialog, doc->qtWidget());
-    if (dialog.exec() != QDialog::Accepted)
+    // Qt's dialog proposes the file in the working folder when that lies in the home folder (else
+    // in the home folder itself): the working folder is that folder while the dialog is up.
+    const QString working = QDir::currentPath();
+    QDir::setCurrent(request.folder);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    QDir::setCurrent(working);
+    if (!accepted)
         return nullptr;
     int first = printer->fromPage();
     int last = printer->toPage();

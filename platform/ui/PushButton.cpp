@@ -1,6 +1,7 @@
 #include "platform/ui/PushButton.h"
 
 #include "platform/ui/EventGuard.h"
+#include "platform/ui/menus/Mnemonics.h"
 
 #include <QPushButton>
 
@@ -15,12 +16,26 @@ QPushButton *PushButton::button() const { return static_cast<QPushButton *>(qtWi
 void PushButton::setCaption(const QString &caption)
 {
     caption_ = caption;
-    if (button()) {
-        // "&" is shown as it stands, never taken as a mnemonic.
-        QString shown = caption;
-        shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
-        button()->setText(shown);
-    }
+    showCaption();
+}
+
+void PushButton::setMnemonic(QChar letter)
+{
+    mnemonic_ = letter;
+    showCaption();
+}
+
+void PushButton::showCaption()
+{
+    if (!button())
+        return;
+    // "&" is shown as it stands; only the mnemonic is marked.
+    QString shown = caption_;
+    shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    const int at = mnemonic_.isNull() ? -1 : Mnemonics::positionIn(caption_, mnemonic_);
+    if (at >= 0)
+        shown.insert(at + int(caption_.left(at).count(QLatin1Char('&'))), QLatin1Char('&'));
+    button()->setText(shown);
 }
 
 void PushButton::setDefault(bool b)

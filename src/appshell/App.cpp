@@ -46,7 +46,8 @@ void App::install()
     Stylesheets::installPaletteServices();
     GlobalsModule::showBusyStatus = [this](const QString &text) { showBusyStatus(text); };
     // Save As, the exports and the imports start where the front document lies; a document that
-    // was never saved leaves them in the home folder.
+    // was never saved leaves them where the last file was chosen, or in the home folder.
+    forgetLastChosenFolder();
     setFileDialogStartFolderSource([this] {
         const docWindow *front = returnFrontDoc();
         return front && front->document ? front->document.Parent() : FolderItem();

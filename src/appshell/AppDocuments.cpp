@@ -409,18 +409,25 @@ void App::openSampleDoc()
     const FolderItem sample = extras.Child(QStringLiteral("The Great American Novel (Sample Document).ovx"));
     if (!sample || !sample.Exists())
         return;
-    const int before = WindowCount();
-    openFile(sample);
+    if (docExists(sample))
+        return;
+    // The sample opens as a copy that has no file: its text stays as shipped, since neither Save
+    // nor autosave writes a document without a file, and the first Save asks where to put it,
+    // proposing the sample's name.
+    docWindow *window = loadIntoNewWindow(sample, LoadRoad::Document);
+    if (!window)
+        return;
+    window->document = FolderItem();
+    QString title = sample.Name();
+    title.chop(int(QStringLiteral(".ovx").size()));
+    window->setTitle(title);
+    addWindow(title);
     // The sample is the first window a new user sees: it shows everything, like a new document.
-    auto *window = WindowCount() > before ? dynamic_cast<docWindow *>(Window(0)) : nullptr;
-    if (window && window->document && canonicalPath(window->document) == canonicalPath(sample)) {
-        fitNewDocument(*window);
-        // Its styles and header name the classic families: shown as the families drawn, as a new
-        // document's are, and left unchanged otherwise.
-        const bool changed = window->textHasChanged();
-        useDrawnFamilies(*window);
-        window->textHasChanged(changed);
-    }
+    finishOpening(*window, true);
+    // Its styles and header name the classic families: shown as the families drawn, as a new
+    // document's are, and left unchanged otherwise.
+    useDrawnFamilies(*window);
+    window->textHasChanged(false);
 }
 
 // --- Windows
@@ -475,6 +482,24 @@ void App::fitNewDocument(docWindow &window)
     constexpr int kFrame = 8;
     const int right = screen.AvailableLeft() + screen.AvailableWidth() - kFrame;
     const int bottom = screen.AvailableTop() + screen.AvailableHeight() - kFrame;
+    // A new window does not cover another document window at the very same spot: it steps down
+    // and to the right past each, starting again at the top where the screen ends.
+    constexpr int kStep = 24;
+    auto taken = [this, &window] {
+        for (docWindow *other : returnDocWindows())
+            if (other != &window && other->Visible() && !other->isClosed() && other->Left() == window.Left()
+                && other->Top() == window.Top())
+                return true;
+        return false;
+    };
+    for (int tries = 0; tries < 40 && taken(); ++tries) {
+        window.setLeft(window.Left() + kStep);
+        window.setTop(window.Top() + kStep);
+        if (window.Left() + window.Width() > right || window.Top() + window.Height() > bottom) {
+            window.setLeft(screen.AvailableLeft() + kFrame + (tries + 1) % 8 * 4);
+            window.setTop(screen.AvailableTop() + 25);
+        }
+    }
     if (window.Left() + window.Width() > right)
         window.setLeft(std::max(screen.AvailableLeft() + kFrame, right - window.Width()));
     if (window.Top() + window.Height() > bottom)

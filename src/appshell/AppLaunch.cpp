@@ -13,9 +13,9 @@
 #include "src/shared/SharedTables.h"
 #include "src/shared/SupportFolder.h"
 #include "src/shared/installModule.h"
+#include "src/shared/prefsModule.h"
 
 #include "platform/files/AtomicSave.h"
-#include "platform/files/SpecialFolder.h"
 #include "platform/graphics/FontTable.h"
 #include "platform/graphics/InstalledFonts.h"
 #include "platform/ui/Canvas.h"
@@ -123,10 +123,13 @@ void App::Event_Open()
         return;
     }
 
+    // The preferences and the records of sets being written live in the program's own folder of
+    // the configuration folder; an earlier version kept them straight in it, and they move once.
+    prefsModule::moveEarlierFiles({prefFilename, oldPrefName, QStringLiteral("Orvella Sets")});
     // A set of exported pages whose writer was killed among its renames is made whole before
     // anything reads or writes in its folder.
-    if (const FolderItem preferences = SpecialFolder::Preferences()) {
-        AtomicSave::setRecordFolder(preferences.NativePath() + QStringLiteral("/Orvella Sets"));
+    if (const QString preferences = prefsModule::folderPath(); !preferences.isEmpty()) {
+        AtomicSave::setRecordFolder(preferences + QStringLiteral("/Orvella Sets"));
         AtomicSave::completeRecorded();
     }
 

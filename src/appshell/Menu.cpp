@@ -73,7 +73,7 @@ void buildMenu(MenuBar &bar, const char *titleName, const char *title, const Row
 using K = MenuItem::Kind;
 
 const Row fileRows[] = {
-    {"FileNew", "New...", "Cmd+N", false, "", -1, K::Plain, Role::Command},
+    {"FileNew", "New", "Cmd+N", false, "", -1, K::Plain, Role::Command},
     {"FileOpen", "Open...", "Cmd+O", false, "", -1, K::Plain, Role::Command},
     {"FileOpenRecent", "Open Recent", "", false, "", -1, K::Plain, Role::Header},
     {"RecentMenuItem", "No Recent Items", "", false, "Open Recent", 0, K::Plain, Role::Command},

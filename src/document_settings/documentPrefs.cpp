@@ -41,7 +41,7 @@ double marginPoints(double shown)
 }
 
 // The number read from a field: its leading number, 0 when it starts with none.
-double fieldNumber(const EditField *field) { return Val(field->Text()); }
+double fieldNumber(const EditField *field) { return MarginUnits::parse(field->Text()); }
 
 // The margins in the order of gPrintMargins' fields and of the MarginEdit members.
 double *marginField(int i)
@@ -107,6 +107,7 @@ documentPrefs::documentPrefs()
 
     ButtonOK = add<PushButton>({.Name = QStringLiteral("ButtonOK"), .Left = 512, .Top = 377, .Width = 72, .Height = 20});
     ButtonOK->setCaption(QStringLiteral("Save"));
+    ButtonOK->setMnemonic(u'S');
     ButtonOK->setDefault(true);
     ON_EVENT(ButtonOK, MouseExit);
     ON_EVENT(ButtonOK, MouseEnter);
@@ -115,6 +116,7 @@ documentPrefs::documentPrefs()
     ButtonCancel = add<PushButton>({.Name = QStringLiteral("ButtonCancel"), .Left = 409, .Top = 377, .Width = 90,
                                     .Height = 20});
     ButtonCancel->setCaption(QStringLiteral("Don't Save"));
+    ButtonCancel->setMnemonic(u'D');
     ButtonCancel->setCancel(true);
     ON_EVENT(ButtonCancel, MouseEnter);
     ON_EVENT(ButtonCancel, MouseExit);
@@ -135,7 +137,7 @@ documentPrefs::documentPrefs()
 
     auto addMarginEdit = [this](int index, int left, int top) {
         EditField *field = add(MarginEdit, {.Name = QStringLiteral("MarginEdit"), .Index = index, .Left = left,
-                                            .Top = top, .Width = 65, .Height = 22, .Parent = MarginGroupBox});
+                                            .Top = top, .Width = 58, .Height = 22, .Parent = MarginGroupBox});
         field->setMultiLine(false);
         field->setStyled(false);
         field->setScrollbarVertical(false);
@@ -151,18 +153,19 @@ documentPrefs::documentPrefs()
         label->setTextFont(QStringLiteral("SmallSystem"));
         label->setTextAlign(align);
     };
+    // Room for the whole unit sign ("cm") beside each field, inside the group's frame.
     addMarginEdit(0, 279, 82);
     addLabel(0, QStringLiteral("Left:"), 249, 85, 25, StaticText::AlignRight, MarginGroupBox);
     addMarginEdit(2, 279, 115);
     addLabel(1, QStringLiteral("Top:"), 249, 118, 25, StaticText::AlignRight, MarginGroupBox);
-    addMarginEdit(1, 410, 82);
-    addLabel(2, QStringLiteral("Right:"), 365, 85, 40, StaticText::AlignRight, MarginGroupBox);
-    addMarginEdit(3, 410, 115);
-    addLabel(3, QStringLiteral("Bottom:"), 365, 118, 40, StaticText::AlignRight, MarginGroupBox);
-    addLabel(4, MarginUnits::sign(), 348, 83, 16, StaticText::AlignLeft, MarginGroupBox);
-    addLabel(5, MarginUnits::sign(), 478, 84, 16, StaticText::AlignLeft, MarginGroupBox);
-    addLabel(6, MarginUnits::sign(), 347, 116, 16, StaticText::AlignLeft, MarginGroupBox);
-    addLabel(7, MarginUnits::sign(), 477, 117, 16, StaticText::AlignLeft, MarginGroupBox);
+    addMarginEdit(1, 404, 82);
+    addLabel(2, QStringLiteral("Right:"), 356, 85, 44, StaticText::AlignRight, MarginGroupBox);
+    addMarginEdit(3, 404, 115);
+    addLabel(3, QStringLiteral("Bottom:"), 356, 118, 44, StaticText::AlignRight, MarginGroupBox);
+    addLabel(4, MarginUnits::sign(), 340, 85, 22, StaticText::AlignLeft, MarginGroupBox);
+    addLabel(5, MarginUnits::sign(), 465, 85, 22, StaticText::AlignLeft, MarginGroupBox);
+    addLabel(6, MarginUnits::sign(), 340, 118, 22, StaticText::AlignLeft, MarginGroupBox);
+    addLabel(7, MarginUnits::sign(), 465, 118, 22, StaticText::AlignLeft, MarginGroupBox);
 
     CheckAutoResize = add<CheckBox>({.Name = QStringLiteral("CheckAutoResize"), .Left = 40, .Top = 222, .Width = 90,
                                      .Height = 20, .Parent = TabPanel1, .PanelIndex = 1});
@@ -355,7 +358,7 @@ void documentPrefs::Event_Open()
     headerBackup = {pSnippetClass(), pSnippetClass()};
     backupHeader();
     for (int i = 0; i < 4; ++i)
-        MarginEdit[i]->setText(Str(MarginUnits::fromPoints(*marginField(i))));
+        MarginEdit[i]->setText(MarginUnits::format(MarginUnits::fromPoints(*marginField(i))));
     for (int row = 0; row < 4; ++row) {
         if (PrintGlobals::gTheLeading == lineSpacingFactors[row]) {
             PopupLineSpacing->setListIndex(row);

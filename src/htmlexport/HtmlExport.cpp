@@ -127,7 +127,7 @@ void menuExportHTML(docWindow &doc)
         return;
     WindowRef<docWindow> alive(&doc);
     Sections::storeShownSection(doc);
-    Interchange::loadSelectionRange(doc, true);
+    Interchange::loadSelectionRange(doc, QStringLiteral("Export as HTML"), true);
     if (gSectionRange.isEmpty() || !alive.isOpen())
         return;
     const HTMLPrefsClass prefs = doc.HTMLPrefs.value_or(newDocumentHTMLPrefs());
@@ -175,7 +175,10 @@ void exportHTMLRoutine(docWindow &doc)
         indexes.append(snapshot.number(name));
         total += doc.theText[indexes.last()].text.size();
     }
-    const QString proposed = htmlFileName(count == 1 ? doc.theText[indexes[0]].name : context.windowTitle, true);
+    // The file the writer names is proposed under the document's (or the one section's) whole
+    // name, as the other exports propose theirs; the pages made beside it get web-safe names.
+    const QString proposed = ExportNames::fileName(count == 1 ? doc.theText[indexes[0]].name : context.windowTitle,
+                                                   QStringLiteral(".html"));
     const FolderItem file = GetSaveFolderItem(pagesFileType(), proposed);
     if (!file || !alive.isOpen())
         return;

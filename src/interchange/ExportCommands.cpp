@@ -164,7 +164,7 @@ void RTFExportAll(docWindow &doc, const StyledText &expanded, bool flag)
 void menuExportText(docWindow &doc)
 {
     documentCommands().sections().storeShownSection(doc);
-    loadSelectionRange(doc, true);
+    loadSelectionRange(doc, QStringLiteral("Export as Text"), true);
     const int count = chosenCount();
     if (count == 0)
         return;
@@ -180,7 +180,7 @@ void menuExportText(docWindow &doc)
 void menuExportRTF(docWindow &doc)
 {
     documentCommands().sections().storeShownSection(doc);
-    loadSelectionRange(doc, true);
+    loadSelectionRange(doc, QStringLiteral("Export as RTF"), true);
     const int count = chosenCount();
     if (count == 0)
         return;
@@ -199,7 +199,7 @@ void menuExportPalmDOC(docWindow &doc)
 {
     WindowRef<docWindow> alive(&doc);
     documentCommands().sections().storeShownSection(doc);
-    loadSelectionRange(doc, true);
+    loadSelectionRange(doc, QStringLiteral("Export as Palm DOC"), true);
     const FolderItem file = GetSaveFolderItem(QStringLiteral("exportPalmDOC"), documentName(doc, QStringLiteral(".pdb")));
     if (!file || chosenCount() == 0 || !alive.isOpen())
         return;

@@ -171,7 +171,7 @@ void exportAs(docWindow &doc, const Format &format)
 {
     WindowRef<docWindow> alive(&doc);
     documentCommands().sections().storeShownSection(doc);
-    Interchange::loadSelectionRange(doc, true);
+    Interchange::loadSelectionRange(doc, QString::fromLatin1(format.title), true);
     if (gSectionRange.isEmpty() || !alive.isOpen())
         return;
 

@@ -20,6 +20,9 @@ const QString kOff = QStringLiteral(" ");
 
 const HoverHelp::Look kHelpLook{.font = QStringLiteral("Geneva"), .size = 9};
 
+// Shown in the help area while the pointer is over no control.
+const QString kInstruction = QStringLiteral("Click the sections to tick them; only the ticked sections are used.");
+
 // The list's rows for sections: the mark, then the name.
 QList<QStringList> rowsOf(const QList<QPair<QString, bool>> &sections)
 {
@@ -36,13 +39,13 @@ RangeDialog &RangeDialog::get() { return singleWindow<RangeDialog>(); }
 
 RangeDialog::RangeDialog()
 {
-    applyLayout({.Title = QStringLiteral("Select Sections"), .Width = 400, .Height = 239, .MinWidth = 350,
-                 .MinHeight = 239, .Kind = WindowKind::MovableModal, .Visible = false, .Resizeable = true,
+    applyLayout({.Title = QStringLiteral("Select Sections"), .Width = 400, .Height = 268, .MinWidth = 350,
+                 .MinHeight = 268, .Kind = WindowKind::MovableModal, .Visible = false, .Resizeable = true,
                  .CloseButton = false});
     auto describe = [this](Control *control, const char *sentence) {
         Sections::describe(*this, helpText, *control, QString::fromUtf8(sentence));
     };
-    ListBox1 = add<ListBox>({.Name = QStringLiteral("ListBox1"), .Left = 13, .Top = 18, .Width = 208, .Height = 159,
+    ListBox1 = add<ListBox>({.Name = QStringLiteral("ListBox1"), .Left = 13, .Top = 18, .Width = 208, .Height = 187,
                              .LockLeft = true, .LockTop = true, .LockRight = true, .LockBottom = true});
     ListBox1->setColumnCount(2);
     ListBox1->setColumnWidths(QStringLiteral("30,*"));
@@ -75,22 +78,31 @@ RangeDialog::RangeDialog()
     revertButton = button("revertButton", 236, 124, 150, "Revert",
                           "Reverts back to original selections when dialog was opened.");
     ON_EVENT(revertButton, Action);
-    cancelButton = button("cancelButton", 236, 156, 69, "Cancel", "Click here to cancel and make no selection.");
+    cancelButton = button("cancelButton", 236, 156, 150, "Cancel", "Click here to cancel and make no selection.");
     cancelButton->setCancel(true);
     ON_EVENT(cancelButton, Action);
-    OKButton = button("OKButton", 317, 157, 69, "OK", "Click here when you're finished.");
+    // Its caption names the operation (setAction), wide enough for the longest.
+    OKButton = button("OKButton", 236, 185, 150, "OK", "Click here when you're finished.");
     OKButton->setDefault(true);
     ON_EVENT(OKButton, Action);
-    nullGroup = add<GroupBox>({.Name = QStringLiteral("nullGroup"), .Left = 10, .Top = 189, .Width = 376,
+    nullGroup = add<GroupBox>({.Name = QStringLiteral("nullGroup"), .Left = 10, .Top = 218, .Width = 376,
                                .Height = 38, .LockLeft = true, .LockRight = true, .LockBottom = true});
     nullGroup->setCaption(QString());
-    hotHelp = add<Canvas>({.Name = QStringLiteral("hotHelp"), .Left = 16, .Top = 192, .Width = 361, .Height = 33,
+    hotHelp = add<Canvas>({.Name = QStringLiteral("hotHelp"), .Left = 16, .Top = 221, .Width = 361, .Height = 33,
                            .LockLeft = true, .LockRight = true, .LockBottom = true, .Parent = nullGroup});
     ON_EVENT(hotHelp, MouseEnter);
     ON_EVENT(hotHelp, MouseMove);
     ON_EVENT(hotHelp, MouseExit);
     ON_EVENT(hotHelp, Paint);
 }
+
+void RangeDialog::setAction(const QString &action)
+{
+    setTitle(action);
+    OKButton->setCaption(action);
+}
+
+QString RangeDialog::shownHelp() const { return helpText.isEmpty() ? kInstruction : helpText; }
 
 void RangeDialog::addSection(const QString &name, bool checked)
 {
@@ -164,7 +176,7 @@ void RangeDialog::hotHelp_MouseMove(int /*x*/, int /*y*/) { HoverHelp::show(*thi
 
 void RangeDialog::hotHelp_MouseExit() { HoverHelp::blank(*this, helpText); }
 
-void RangeDialog::hotHelp_Paint(Graphics &g) { HoverHelp::paint(g, helpText, kHelpLook); }
+void RangeDialog::hotHelp_Paint(Graphics &g) { HoverHelp::paint(g, shownHelp(), kHelpLook); }
 
 void RangeDialog::toggleSelected()
 {
@@ -180,6 +192,7 @@ void RangeDialog::ListBox1_DoubleClick() { toggleSelected(); }
 
 void RangeDialog::OKButton_Action()
 {
+    updateOK();
     if (!OKButton->Enabled())
         return;
     QStringList chosen;

@@ -13,9 +13,10 @@ class ListBox;
 class PushButton;
 class Separator;
 
-// "Select Sections": the user ticks the sections an operation works on. The caller adds one row
-// per section with addSection (or all at once with addSections), shows the dialog modally and reads gDialogReturn (true when
-// cancelled) and gSectionRange (the ticked names, tab-separated, in row order).
+// The section chooser: the user ticks the sections an operation works on. The caller names the
+// operation (setAction: the title and the OK button say it), adds one row per section with
+// addSection (or all at once with addSections), shows the dialog modally and reads gDialogReturn
+// (true when cancelled) and gSectionRange (the ticked names, tab-separated, in row order).
 class RangeDialog : public Window {
 public:
     // The one instance, made when none is open; each close ends it.
@@ -29,7 +30,7 @@ public:
     QList<QPair<QString, bool>> originalList;
     QString helpText;
     // OK is enabled while at least this many rows are ticked.
-    int fewestChosen = 0;
+    int fewestChosen = 1;
 
     ListBox *ListBox1 = nullptr;
     PushButton *CheckAllButton = nullptr;
@@ -42,6 +43,10 @@ public:
     GroupBox *nullGroup = nullptr;
     Canvas *hotHelp = nullptr;
 
+    // What OK does ("Print Sections"): the window's title and the OK button's caption.
+    void setAction(const QString &action);
+    // What the help area shows: the sentence about the control pointed at, else the instruction.
+    QString shownHelp() const;
     // A row for the next section, and its mark in originalList.
     void addSection(const QString &name, bool checked);
     // A row for each of the sections, in order, as addSection adds each; the list is told once.

@@ -125,7 +125,7 @@ private:
 
 namespace Interchange {
 
-void loadSelectionRange(docWindow &doc, bool tickShownSection)
+void loadSelectionRange(docWindow &doc, const QString &action, bool tickShownSection)
 {
     QSet<QString> previous;
     const QString &remembered = doc.theSectionRange;
@@ -140,6 +140,7 @@ void loadSelectionRange(docWindow &doc, bool tickShownSection)
         ++read;
     }
     RangeDialog &dialog = RangeDialog::get();
+    dialog.setAction(action);
     dialog.originalList.clear();
     QList<QPair<QString, bool>> sections;
     sections.reserve(doc.theText.size() - 1);
@@ -166,6 +167,7 @@ void loadSelectionRange(docWindow &doc, bool tickShownSection)
 void chooseSectionsToMerge(docWindow &doc)
 {
     RangeDialog &dialog = RangeDialog::get();
+    dialog.setAction(QStringLiteral("Merge Sections"));
     dialog.originalList.clear();
     dialog.fewestChosen = 2;
     QList<QPair<QString, bool>> sections;

@@ -17,12 +17,13 @@ class docWindow;
 // set exportKind and call combineSections, which joins into the hidden buffer hiddenEdit4.
 namespace Interchange {
 
-// Shows the section range dialog with the sections of the document's last choice
-// (theSectionRange) ticked. After OK gSectionRange and theSectionRange hold the chosen names,
+// Shows the section range dialog, titled with the operation that OK starts (action, "Print
+// Sections"), with the sections of the document's last choice (theSectionRange) ticked; OK is
+// enabled while a section is ticked. After OK gSectionRange and theSectionRange hold the chosen names,
 // tab-separated in list order; after Cancel gSectionRange is empty and theSectionRange unchanged.
 // With tickShownSection (the exports) and no last choice among the sections, the section shown
 // in the list starts ticked.
-void loadSelectionRange(docWindow &doc, bool tickShownSection = false);
+void loadSelectionRange(docWindow &doc, const QString &action, bool tickShownSection = false);
 // The same dialog for Merge Sections: no section ticked at first, OK enabled from two ticked.
 // After OK gSectionRange holds the chosen names, after Cancel nothing; the last choice of the
 // outputs (theSectionRange) stays as it was.

@@ -222,7 +222,7 @@ void menuPrintAllSections(docWindow &doc)
     Sections::storeShownSection(doc);
     loadPrintSettings(doc);
     chooseHeadFoot(doc);
-    Interchange::loadSelectionRange(doc);
+    Interchange::loadSelectionRange(doc, QStringLiteral("Print Sections"));
     if (gSectionRange.split(QLatin1Char('\t'), Qt::SkipEmptyParts).isEmpty())
         return;
     doc.exportKind = QStringLiteral("PRINT");

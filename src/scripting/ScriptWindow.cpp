@@ -40,13 +40,6 @@
 namespace {
 // The script language's syntax definition ("OVScriptdefinition").
 constexpr int kSyntaxDefinitionResource = 1008;
-
-QString lineWithoutEnd(QString line)
-{
-    while (line.endsWith(QLatin1Char('\n')) || line.endsWith(QLatin1Char('\r')))
-        line.chop(1);
-    return line;
-}
 } // namespace
 
 ScriptWindow::ScriptWindow()
@@ -555,11 +548,9 @@ ScriptWindow *NewDocument()
     ++untitledWindowCount;
     editor->setTitle(QStringLiteral("Untitled Script %1.ovs").arg(untitledWindowCount));
     editor->TestField->setText(editor->insertDefaultTemplate());
-    // Typing starts inside the description, never in front of the header.
-    const int second = std::min(1, editor->TestField->LineCount() - 1);
-    editor->TestField->changeSelection(editor->TestField->CharPosAtLineNum(second)
-                                           + int(lineWithoutEnd(editor->TestField->GetLine(second)).size()),
-                                       0);
+    // Typing starts on the empty code line after the template's comments: what is typed first
+    // is code, and an error's line number is the line it stands on.
+    editor->TestField->changeSelection(int(editor->TestField->Text().size()), 0);
     editor->Show();
     return editor;
 }

@@ -25,7 +25,7 @@ void copySections(docWindow &doc)
     using namespace GlobalsModule;
     WindowRef<docWindow> alive(&doc);
     storeShownSection(doc);
-    Interchange::loadSelectionRange(doc);
+    Interchange::loadSelectionRange(doc, QStringLiteral("Copy Sections"));
     if (gSectionRange.isEmpty() || doc.theText.size() < 2)
         return;
     const int count = int(gSectionRange.count(QChar(9))) + 1;

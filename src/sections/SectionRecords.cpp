@@ -15,6 +15,8 @@
 #include "platform/ui/EditField.h"
 #include "platform/ui/ListBox.h"
 
+#include <algorithm>
+
 using namespace GlobalsModule;
 
 namespace Sections {
@@ -58,7 +60,9 @@ void delTopic(docWindow &doc)
     doc.theText.removeAt(r + 1);
     list->RemoveRow(r);
     doc.textHasChanged(true);
-    list->setListIndex(r - 1);
+    // The section that followed is shown in its place (the new last one when the last went), so
+    // that the writer goes on reading, printing and finding without choosing one first.
+    list->setListIndex(std::min(r, list->ListCount() - 1));
     if (hadBookmark)
         Findmarks::buildNamedBookmarks(doc);
 }

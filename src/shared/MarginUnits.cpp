@@ -1,5 +1,7 @@
 #include "src/shared/MarginUnits.h"
 
+#include "platform/core/Strings.h"
+
 #include <QLocale>
 
 namespace MarginUnits {
@@ -12,12 +14,40 @@ constexpr double kLargestInches = 10;
 
 double perInch() { return metric() ? kCentimetresPerInch : 1.0; }
 
+// The locale that measures: the environment's measurement setting where one is given, else the
+// default locale (the language's).
+QLocale measurementLocale()
+{
+    for (const char *name : {"LC_ALL", "LC_MEASUREMENT"}) {
+        const QString value = qEnvironmentVariable(name);
+        if (!value.isEmpty())
+            return QLocale(value.section(QLatin1Char('.'), 0, 0).section(QLatin1Char('@'), 0, 0));
+    }
+    return QLocale();
+}
+
+QLocale numberLocale()
+{
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
+    return locale;
+}
+
 } // namespace
 
 bool metric()
 {
-    const QLocale locale;
-    return locale.language() != QLocale::C && locale.measurementSystem() == QLocale::MetricSystem;
+    const QLocale locale = measurementLocale();
+    return locale.language() != QLocale::C && locale.measurementSystem() != QLocale::ImperialUSSystem;
+}
+
+QString format(double shown) { return numberLocale().toString(shown, 'g', QLocale::FloatingPointShortest); }
+
+double parse(const QString &text)
+{
+    bool ok = false;
+    const double value = numberLocale().toDouble(text.trimmed(), &ok);
+    return ok ? value : Val(text);
 }
 
 QString sign() { return metric() ? QStringLiteral("cm") : QStringLiteral("\""); }

@@ -1,6 +1,6 @@
 #include "src/shared/prefsModule.h"
 
-#include <algorithm>
+#include "src/shared/FileUtils.h"
 
 #include "platform/files/AtomicSave.h"
 #include "platform/files/FileCheck.h"
@@ -9,22 +9,26 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
+
+#include <algorithm>
+#include <cstdio>
 
 namespace prefsModule {
 
 namespace {
 
-// The native path of the user's preferences folder; empty when there is none. Saving makes the
-// folder when it is missing (a fresh account may have no configuration folder yet).
+// The native path of the program's preferences folder; empty when there is none. Saving makes
+// the folder when it is missing (a fresh account may have no configuration folder yet).
 QString preferencesFolder(bool make = false)
 {
-    const FolderItem folder = SpecialFolder::Preferences();
-    if (!folder)
+    const QString path = folderPath();
+    if (path.isEmpty())
         return QString();
-    if (make && !folder.Exists())
-        QDir().mkpath(folder.NativePath());
-    return folder.Directory() ? folder.NativePath() : QString();
+    if (make && !QFileInfo(path).exists())
+        QDir().mkpath(path);
+    return QFileInfo(path).isDir() ? path : QString();
 }
 
 // Index into gPrefString of that occurrence of the key, or -1.
@@ -49,6 +53,39 @@ QString oneLine(QString value)
 }
 
 } // namespace
+
+QString folderPath()
+{
+    const FolderItem configuration = SpecialFolder::Preferences();
+    if (!configuration)
+        return QString();
+    return configuration.NativePath() + QLatin1Char('/') + FileUtils::returnAppName().toLower();
+}
+
+QStringList moveEarlierFiles(const QStringList &names)
+{
+    QStringList moved;
+    const FolderItem configuration = SpecialFolder::Preferences();
+    const QString folder = folderPath();
+    if (!configuration || folder.isEmpty())
+        return moved;
+    for (const QString &name : names) {
+        const QString from = configuration.NativePath() + QLatin1Char('/') + name;
+        const QString to = folder + QLatin1Char('/') + name;
+        // A name already in the program's folder is the one in use: the earlier one stays where
+        // it is, untouched.
+        const QFileInfo earlier(from);
+        if (!earlier.exists() && !earlier.isSymLink())
+            continue;
+        if (QFileInfo(to).exists() || QFileInfo(to).isSymLink())
+            continue;
+        QDir().mkpath(folder);
+        // One rename in the same file system: the file or folder is either here or there.
+        if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+            moved.append(name);
+    }
+    return moved;
+}
 
 bool pLoadThePreferencesFile(const QString &fileName, QString *refusal)
 {

@@ -19,6 +19,14 @@ namespace prefsModule {
 // 1-based: element 0 exists and is never used.
 inline QList<directiveClass> gPrefString{directiveClass{}};
 
+// The program's preferences folder, "orvella" in the desktop's configuration folder
+// ($XDG_CONFIG_HOME, ~/.config); empty when there is none. It may not exist yet.
+QString folderPath();
+// Moves each named file or folder that an earlier version kept straight in the configuration
+// folder into the program's folder, once: a name the program's folder already holds is left
+// where it is, so nothing is replaced or lost. The names moved.
+QStringList moveEarlierFiles(const QStringList &names);
+
 // Appends the directives of the named file of the preferences folder; false (and nothing added)
 // when the file is missing, cannot be read or holds no directive line ("#name value"). A file
 // that is not a regular file (never waited on), is larger than FileCheck::kPreferencesLimit,

@@ -495,9 +495,14 @@ QStringList returnSuggestions(const QString &word)
 {
     const QString entry = suggestionEntry(soundexRedefined(word)); // keys are capitals already
     QStringList list = entry.isEmpty() ? QStringList() : entry.split(QLatin1Char('|'));
+    const QString typed = sameWordKey(word);
     if (list.size() > 21) {
+        // A long list keeps the words that share the first two letters, and every word one edit
+        // away: "Teh" keeps "the", whose first two letters are the two swapped.
         const QString start = word.left(2);
-        list.removeIf([&start](const QString &s) { return s.left(2).compare(start, Qt::CaseInsensitive) != 0; });
+        list.removeIf([&start, &typed](const QString &s) {
+            return s.left(2).compare(start, Qt::CaseInsensitive) != 0 && editDistance(typed, sameWordKey(s)) > 1;
+        });
     }
     if (list.isEmpty()) {
         list.append(noSuggestions);
@@ -507,22 +512,29 @@ QStringList returnSuggestions(const QString &word)
     struct Candidate {
         QString text;
         int distance;
+        bool sameLetters; // the typed letters in another order: "the" for "teh"
     };
     std::vector<Candidate> candidates;
     QHash<QString, size_t> seen;
-    const QString typed = sameWordKey(word);
+    const auto sortedLetters = [](QString key) {
+        std::sort(key.begin(), key.end());
+        return key;
+    };
+    const QString sortedTyped = sortedLetters(typed);
     for (const QString &s : std::as_const(list)) {
         const QString key = sameWordKey(s);
         const auto it = seen.constFind(key);
         if (it == seen.cend()) {
             seen.insert(key, candidates.size());
-            candidates.push_back({s, editDistance(typed, key)});
+            candidates.push_back({s, editDistance(typed, key), sortedLetters(key) == sortedTyped});
         } else if (s.contains(apostrophe) && !candidates[it.value()].text.contains(apostrophe)) {
             candidates[it.value()].text = s;
         }
     }
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const Candidate &a, const Candidate &b) { return a.distance < b.distance; });
+    // Of two words as close, the one that keeps every letter typed (two swapped) comes first.
+    std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate &a, const Candidate &b) {
+        return a.distance != b.distance ? a.distance < b.distance : a.sameLetters && !b.sameLetters;
+    });
     list.clear();
     for (const Candidate &c : candidates)
         list.append(c.text);

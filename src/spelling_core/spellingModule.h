@@ -95,9 +95,10 @@ bool checkWord(const QString &word, bool skipAllCaps, bool skipCapitalized, bool
 // (. ! ? or an ellipsis).
 bool startsSentence(const QString &text, int at);
 // The replacement candidates of the word's phonetic key, never empty: more than 21 are narrowed
-// to those sharing the word's first two letters (ignoring case); none gives noSuggestions. The
-// closest come first (fewest letters inserted, removed, changed or swapped, ignoring case), equal
-// ones in the index's order; a word listed again, or with the other apostrophe, appears once, in
+// to those sharing the word's first two letters (ignoring case) or one edit away from it; none
+// gives noSuggestions. The
+// closest come first (fewest letters inserted, removed, changed or swapped, ignoring case), of
+// equal ones those with the word's letters in another order, then the index's order; a word listed again, or with the other apostrophe, appears once, in
 // the apostrophe the word has (the straight one when it has none).
 QStringList returnSuggestions(const QString &word);
 // The edits that make a into b: letters inserted, removed, changed or two neighbours swapped.

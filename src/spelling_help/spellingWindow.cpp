@@ -16,6 +16,7 @@
 #include "platform/ui/PushButton.h"
 #include "platform/ui/SingleWindow.h"
 #include "platform/ui/StaticText.h"
+#include "platform/ui/dialogs/MessageDialog.h"
 #include "platform/ui/dialogs/MsgBox.h"
 
 #include <QWidget>
@@ -194,6 +195,13 @@ void spellingWindow::findNext()
                 const QString word = text.mid(wordStart, i - wordStart);
                 const bool sentenceStart = spellingModule::startsSentence(text, wordStart);
                 if (!spellingModule::checkWord(word, skipCaps, skipCapitalized, sentenceStart)) {
+                    // A search that began further on has reached the end of the text, and a word
+                    // before its start is misspelled: the check goes on there only when asked.
+                    if (secondPass && !goOnFromTheStart()) {
+                        field->setSelStart(n);
+                        endScan();
+                        return;
+                    }
                     stBadWord->setText(word);
                     field->setSelStart(wordStart);
                     field->setSelLength(int(word.size()));
@@ -208,7 +216,9 @@ void spellingWindow::findNext()
             wordStart = i + 1;
         }
         if (atEnd) {
-            if (secondPass)
+            // A search from the top has seen the whole text; one that began further on looks
+            // from the top for what it passed over.
+            if (secondPass || start == 0)
                 break;
             secondPass = true;
             wordStart = 0;
@@ -225,6 +235,19 @@ void spellingWindow::findNext()
     field->setSelStart(n);
     endScan();
     MsgBox(QStringLiteral("There are no misspelled words."));
+}
+
+bool spellingWindow::goOnFromTheStart()
+{
+    MessageDialog d;
+    d.setTitle(QStringLiteral("Check Spelling"));
+    d.setIcon(MessageDialog::GraphicNote);
+    d.setMessage(QStringLiteral("Spelling check finished at the end of the text."));
+    d.setExplanation(QStringLiteral("Do you want to continue checking from the start?"));
+    d.ActionButton().setCaption(QStringLiteral("Continue from Start"));
+    d.CancelButton().setVisible(true);
+    d.CancelButton().setCaption(QStringLiteral("Stop"));
+    return d.ShowModal() == &d.ActionButton();
 }
 
 void spellingWindow::endScan()

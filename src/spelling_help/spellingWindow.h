@@ -79,6 +79,8 @@ private:
     bool selectionIsShownWord() const;
     void updateChange();
     void endScan();
+    // Asked at the end of the text when the search began further on: whether to go on from the start.
+    static bool goOnFromTheStart();
 
     bool scanning_ = false; // a search runs (it lets events run while it polls the cancel keys)
     EditField *linked_ = nullptr;

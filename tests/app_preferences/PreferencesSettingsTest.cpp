@@ -1,4 +1,5 @@
 #include "PrefsTestSupport.h"
+#include "src/shared/prefsModule.h"
 
 #include "src/document/docWindow.h"
 #include "src/shared/AppPrefs.h"
@@ -397,7 +398,7 @@ TEST_F(PrefsTest, SaveUntouchedChangesNoSetting)
         gAutoBackup = row.backupMinutes;
         gAutosave = row.autosave;
         ASSERT_TRUE(AppPrefs::savePrefs());
-        QFile file(SpecialFolder::Preferences().NativePath() + QStringLiteral("/Orvella Prefs.txt"));
+        QFile file(prefsModule::folderPath() + QStringLiteral("/Orvella Prefs.txt"));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QByteArray before = file.readAll();
         file.close();

@@ -90,7 +90,7 @@ protected:
     }
     static QString prefsPath()
     {
-        return SpecialFolder::Preferences().NativePath() + QStringLiteral("/Orvella Prefs.txt");
+        return prefsModule::folderPath() + QStringLiteral("/Orvella Prefs.txt");
     }
     QString path(const QString &name) const { return dir.path() + QStringLiteral("/") + name; }
 

@@ -46,7 +46,7 @@ std::optional<TestResponder::Shown> dialogOf(const Road &road)
 
 } // namespace
 
-TEST_F(AppShellTest, FileDialogsStartInTheFrontDocumentsFolderOrAtHome)
+TEST_F(AppShellTest, FileDialogsStartInTheFrontDocumentsFolderOrTheLastUsedOrAtHome)
 {
     launch();
     closeEveryWindowUnsaved();
@@ -74,6 +74,25 @@ TEST_F(AppShellTest, FileDialogsStartInTheFrontDocumentsFolderOrAtHome)
         const auto shown = dialogOf(road);
         ASSERT_TRUE(shown.has_value());
         EXPECT_EQ(QDir(shown->folder).canonicalPath(), QDir(path("Drafts")).canonicalPath());
+    }
+
+    // A new document's Save, Print to File and the rest start in the folder last used, not at home.
+    Menus::choose("FileNew");
+    ASSERT_FALSE(application->returnFrontDoc()->document);
+    for (const Road &road : kDocumentRoads) {
+        SCOPED_TRACE(std::string("new document after a save, ") + road.menu);
+        const auto shown = dialogOf(road);
+        ASSERT_TRUE(shown.has_value());
+        EXPECT_EQ(QDir(shown->folder).canonicalPath(), QDir(path("Drafts")).canonicalPath());
+    }
+    {
+        TestResponder responder;
+        responder.confirmPageSetup().cancel();
+        Menus::choose("FilePrint");
+        ASSERT_FALSE(responder.shown().isEmpty());
+        const TestResponder::Shown &printer = responder.shown().last();
+        ASSERT_EQ(printer.kind, ModalRequest::Kind::Printer);
+        EXPECT_EQ(QDir(printer.folder).canonicalPath(), QDir(path("Drafts")).canonicalPath());
     }
 }
 

@@ -2,6 +2,7 @@
 // before anything is written into its folder.
 
 #include "AppShellTestSupport.h"
+#include "src/shared/prefsModule.h"
 
 #include "platform/files/AtomicSave.h"
 
@@ -82,7 +83,7 @@ TEST_F(AppShellTest, TheLaunchCompletesASetWhoseWriterWasKilledAmongItsRenames)
         return QDir(folder).entryList({QStringLiteral(".orvella-set.*.journal")}, QDir::Files | QDir::Hidden);
     };
     // The record folder the launch sets, for the writer that runs before it.
-    const QString records = SpecialFolder::Preferences().NativePath() + QStringLiteral("/Orvella Sets");
+    const QString records = prefsModule::folderPath() + QStringLiteral("/Orvella Sets");
     AtomicSave::setRecordFolder(records);
     ASSERT_EQ(AtomicSave::writeAll(setOf('a')), "");
 

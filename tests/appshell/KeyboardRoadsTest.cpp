@@ -16,6 +16,9 @@
 #include "platform/ui/menus/Menus.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QKeySequence>
+#include <QPushButton>
 
 using namespace GlobalsModule;
 
@@ -125,7 +128,8 @@ TEST_F(AppShellTest, SaveAsAndQuitHaveTheirKeysInEveryWindow)
         responder.cancel();
         press(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
         ASSERT_EQ(responder.shown().size(), 1u) << "Ctrl+Shift+S in the document";
-        EXPECT_EQ(responder.shown()[0].proposedName, doc->Title());
+        EXPECT_EQ(responder.shown()[0].proposedName,
+                  doc->document ? doc->document.Name() : doc->Title() + QStringLiteral(".ovx"));
     }
     ScriptWindow *editor = scriptModule::NewDocument();
     editor->Activate();
@@ -143,4 +147,55 @@ TEST_F(AppShellTest, SaveAsAndQuitHaveTheirKeysInEveryWindow)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(script.isOpen()) << "Ctrl+Q in the script editor quits";
     EXPECT_FALSE(document.isOpen());
+}
+
+// The buttons of the question before closing and of Document Settings show their letters, and
+// Alt with the letter is the button's key: Alt+D is "Don't Save".
+TEST_F(AppShellTest, AltWithTheUnderlinedLetterPressesTheButton)
+{
+    launch();
+    ASSERT_FALSE(documents().isEmpty());
+    docWindow *doc = documents().first();
+    doc->textHasChanged(true);
+    // The captions as shown, each with the key Alt gives it.
+    auto keysOf = [](Window &window) {
+        QStringList keys;
+        for (QPushButton *b : window.qtWidget()->findChildren<QPushButton *>())
+            if (!b->shortcut().isEmpty())
+                keys << b->text() + QLatin1Char('=') + b->shortcut().toString();
+        keys.sort();
+        return keys;
+    };
+    QStringList question;
+    {
+        TestResponder responder;
+        responder.onWindow([&](Window &window) {
+            question = keysOf(window);
+            for (QPushButton *b : window.qtWidget()->findChildren<QPushButton *>())
+                if (b->shortcut() == QKeySequence(Qt::ALT | Qt::Key_D))
+                    b->animateClick();
+            QElapsedTimer t;
+            t.start();
+            while (!window.isClosed() && t.elapsed() < 2000)
+                QApplication::processEvents(QEventLoop::AllEvents, 20);
+        });
+        doc->Close();
+    }
+    EXPECT_EQ(question, (QStringList{"&Cancel=Alt+C", "&Don't Save=Alt+D", "&Save=Alt+S"}));
+    EXPECT_EQ(application->theResult, "Nosave");
+    EXPECT_TRUE(documents().isEmpty()) << "the window closed unsaved";
+
+    Menus::choose("FileNew");
+    ASSERT_FALSE(documents().isEmpty());
+    QStringList settings;
+    {
+        TestResponder responder;
+        responder.onWindow([&](Window &window) {
+            settings = keysOf(window);
+            window.Close();
+        });
+        Menus::choose("FileDocumentPreferences");
+    }
+    EXPECT_TRUE(settings.contains("&Don't Save=Alt+D")) << settings.join(", ").toStdString();
+    EXPECT_TRUE(settings.contains("&Save=Alt+S")) << settings.join(", ").toStdString();
 }

@@ -6,9 +6,12 @@
 #include "src/findmarks/FindGlobals.h"
 #include "src/shared/AppState.h"
 #include "src/shared/PreferenceValues.h"
+#include "src/shared/FileUtils.h"
 #include "src/shared/SupportFolder.h"
 #include "src/shared/prefsModule.h"
 
+#include "platform/core/Ticks.h"
+#include "platform/files/SpecialFolder.h"
 #include "platform/files/TextInputStream.h"
 #include "platform/graphics/FontTable.h"
 #include "platform/graphics/InstalledFonts.h"
@@ -17,6 +20,7 @@
 #include "src/spelling_core/EFSpellingClass.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QFontDatabase>
 #include <QTimer>
 
@@ -56,13 +60,42 @@ TEST_F(AppShellTest, FirstRunInstallsTheSupportFolderOpensTheSampleAndWritesPref
 
     const QList<docWindow *> docs = documents();
     ASSERT_EQ(docs.size(), 1);
-    EXPECT_EQ(docs[0]->Title(), kSample);
-    EXPECT_EQ(docs[0]->document.AbsolutePath(), supportPath() + "/Extras/" + kSample);
+    // The sample opens as a copy without a file, titled with its name: nothing writes the
+    // shipped file.
+    EXPECT_EQ(docs[0]->Title(), QString(kSample).remove(".ovx"));
+    EXPECT_FALSE(docs[0]->document);
     EXPECT_FALSE(docs[0]->textHasChanged());
     ASSERT_EQ(docs[0]->theText.size(), 6);
     EXPECT_EQ(docs[0]->theText[1].name, "Read Me First");
     EXPECT_EQ(docs[0]->theText[5].name, "Notes");
     EXPECT_TRUE(docs[0]->wpText->Text().startsWith("Welcome to Orvella"));
+    // Its first page names the menu items as the menus read them.
+    {
+        const QString page = docs[0]->wpText->Text();
+        const QRegularExpression named(QStringLiteral("(File|Edit|Type|Section Tools|Utilities|Window|Help) > "
+                                                      "([A-Z][A-Za-z ]*[a-z])"));
+        auto menuNamed = [](const QString &title) -> std::shared_ptr<MenuItem> {
+            const std::shared_ptr<MenuItem> bar = Menus::applicationMenuBar();
+            for (int i = 0; bar && i < bar->Count(); ++i)
+                if (bar->Item(i)->Text() == title)
+                    return bar->Item(i);
+            return nullptr;
+        };
+        int checked = 0;
+        for (auto it = named.globalMatch(page); it.hasNext(); ++checked) {
+            const QRegularExpressionMatch m = it.next();
+            const std::shared_ptr<MenuItem> menu = menuNamed(m.captured(1));
+            ASSERT_TRUE(menu) << m.captured(1).toStdString();
+            QStringList items;
+            for (int i = 0; i < menu->Count(); ++i)
+                items << menu->Item(i)->Text();
+            const QString item = m.captured(2)
+                                 + (page.mid(m.capturedEnd(2), 3) == QLatin1String("...") ? QStringLiteral("...") : QString());
+            EXPECT_TRUE(items.contains(item)) << "\"" << item.toStdString() << "\" is no item of "
+                                               << m.captured(1).toStdString() << ": " << items.join(", ").toStdString();
+        }
+        EXPECT_GE(checked, 3);
+    }
     // The sample names "Monaco" and "Geneva"; it shows the families drawn for them, as a new
     // document does.
     ASSERT_TRUE(docs[0]->docHeadFoot[0]);
@@ -70,7 +103,7 @@ TEST_F(AppShellTest, FirstRunInstallsTheSupportFolderOpensTheSampleAndWritesPref
     EXPECT_NE(docs[0]->docHeadFoot[0]->fontName[0], "Geneva");
     for (const styleClass &style : docs[0]->theStylesheet)
         EXPECT_NE(style.textFont, "Monaco");
-    EXPECT_EQ(gRecentDocs.value(1), docs[0]->document.AbsolutePath());
+    EXPECT_EQ(gRecentDocs.value(1), QString()) << "the shipped file is no recent document";
     // The launch defaults hold where no preferences file was read.
     EXPECT_TRUE(gDefaultOpen.isEmpty());
     // The classic default fonts become the families this system draws for them.
@@ -91,7 +124,7 @@ TEST_F(AppShellTest, FirstRunInstallsTheSupportFolderOpensTheSampleAndWritesPref
     QFile::remove(prefsPath());
     app._FileQuit_Action();
     const QString prefs = readFile(prefsPath());
-    EXPECT_TRUE(prefs.contains("#rememberpath " + supportPath() + "/Extras/" + kSample)) << prefs.toStdString();
+    EXPECT_FALSE(prefs.contains("#rememberpath " + supportPath() + "/Extras/" + kSample)) << prefs.toStdString();
     EXPECT_TRUE(prefs.contains("#defaulttemplate " + gTemplate));
     EXPECT_TRUE(documents().isEmpty());
 }
@@ -103,7 +136,13 @@ TEST_F(AppShellTest, AQuitWritesThePreferencesOnceWithWhatTheWindowsAdded)
 {
     launch();
     ASSERT_EQ(documents().size(), 1) << "the first run's sample document";
-    const QString sample = documents().front()->document.AbsolutePath();
+    const QString sample = path("Sample.ovx");
+    {
+        TestResponder responder;
+        responder.choosePath(sample);
+        documents().front()->_FileSaveAs_Action();
+    }
+    ASSERT_EQ(documents().front()->document.AbsolutePath(), sample);
     gRecentDocs = {QString()};
     application->savePrefs();
 
@@ -132,6 +171,83 @@ TEST_F(AppShellTest, AQuitWritesThePreferencesOnceWithWhatTheWindowsAdded)
     const QString prefs = readFile(prefsPath());
     EXPECT_TRUE(prefs.contains("#recentdoc " + sample)) << prefs.toStdString();
     EXPECT_TRUE(prefs.contains("#rememberpath " + sample)) << prefs.toStdString();
+}
+
+// The shipped sample stays as shipped: typing into it and letting autosave and backup come due
+// writes nothing into the support folder; Save asks for a new name, proposing the sample's, and
+// the copy saved there is the document from then on.
+TEST_F(AppShellTest, TheSampleIsACopyThatAutosaveAndSaveLeaveAlone)
+{
+    gAutosave = 1;
+    launch();
+    ASSERT_EQ(documents().size(), 1);
+    docWindow *sample = documents().front();
+    const QString shipped = supportPath() + "/Extras/" + kSample;
+    const QByteArray before = [&] {
+        QFile f(shipped);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    ASSERT_FALSE(before.isEmpty());
+    sample->wpText->setSelStart(0);
+    sample->wpText->setSelText("A change. ");
+    sample->textHasChanged(true);
+    sample->typingTime = int(Ticks()) - 100000; // the last key long ago
+    sample->autosaveTimer_Action();
+    sample->AutoBackTimer_Action();
+    {
+        QFile f(shipped);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), before) << "the sample was rewritten";
+    }
+    EXPECT_TRUE(sample->textHasChanged());
+    EXPECT_EQ(QDir(supportPath() + "/Extras").entryList(QDir::Files), QStringList{kSample}) << "no backup beside it";
+
+    const QString copy = path("Mine.ovx");
+    TestResponder responder;
+    responder.choosePath(copy);
+    Menus::choose("FileSave");
+    ASSERT_EQ(responder.shown().size(), 1u) << "Save asks for a name";
+    EXPECT_EQ(responder.shown()[0].proposedName, kSample);
+    EXPECT_EQ(sample->document.AbsolutePath(), copy);
+    EXPECT_FALSE(sample->textHasChanged());
+    QFile f(shipped);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+}
+
+// An earlier version kept the preferences and the records of sets being written straight in the
+// configuration folder: the launch moves them into the program's folder once, reads them there,
+// and leaves an earlier file alone where the program's folder already has one of that name.
+TEST_F(AppShellTest, TheLaunchMovesEarlierPreferencesIntoTheProgramsConfigurationFolder)
+{
+    const QString configuration = SpecialFolder::Preferences().NativePath();
+    const QString folder = prefsModule::folderPath();
+    ASSERT_EQ(folder, configuration + "/" + FileUtils::returnAppName().toLower());
+    QDir(folder).removeRecursively();
+    auto write = [](const QString &path, const QByteArray &bytes) {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    write(configuration + "/Orvella Prefs.txt", "#autosave 7\n");
+    write(configuration + "/Orvella Sets/kept.record", "record");
+    launch();
+    EXPECT_EQ(gAutosave, 7) << "the earlier preferences were read";
+    EXPECT_FALSE(QFileInfo::exists(configuration + "/Orvella Prefs.txt"));
+    EXPECT_FALSE(QFileInfo::exists(configuration + "/Orvella Sets"));
+    EXPECT_TRUE(readFile(folder + "/Orvella Prefs.txt").contains("#autosave 7"));
+    EXPECT_TRUE(QFileInfo::exists(folder + "/Orvella Sets/kept.record"));
+    application->_FileQuit_Action();
+    EXPECT_TRUE(readFile(prefsPath()).contains("#autosave 7"));
+    EXPECT_FALSE(QFileInfo::exists(configuration + "/Orvella Prefs.txt")) << "the quit writes in the new place";
+
+    // Both there: the program's file is the one in use, the earlier one stays untouched.
+    write(configuration + "/Orvella Prefs.txt", "#autosave 3\n");
+    launch();
+    EXPECT_EQ(gAutosave, 7);
+    EXPECT_EQ(readFile(configuration + "/Orvella Prefs.txt"), "#autosave 3\n");
+    QFile::remove(configuration + "/Orvella Prefs.txt");
 }
 
 TEST_F(AppShellTest, LaterLaunchesInstallOnlyWhatIsMissing)

@@ -6,9 +6,11 @@
 #include "src/toolbar/OVToolbarButton.h"
 
 #include "platform/ui/ListBox.h"
+#include "platform/ui/menus/MenuItem.h"
 #include "platform/ui/menus/Menus.h"
 
 #include <QApplication>
+#include <QSet>
 #include <QTest>
 
 using namespace GlobalsModule;
@@ -100,4 +102,20 @@ TEST_F(AppShellTest, TheMainRoadFromLaunchToReopening)
     application->openFile(GetFolderItem(file));
     EXPECT_EQ(documents().size(), 1);
     EXPECT_EQ(beepCount(), 0);
+}
+
+// New windows step past the ones already open instead of covering them at the same spot, and
+// File > New, which asks nothing, reads without an ellipsis.
+TEST_F(AppShellTest, NewWindowsDoNotOpenOnTheSameSpot)
+{
+    launch();
+    ASSERT_EQ(Menus::applicationMenuBar()->Lookup(QStringLiteral("FileNew"))->Text(), "New");
+    for (int i = 0; i < 3; ++i)
+        Menus::choose("FileNew");
+    const QList<docWindow *> docs = documents();
+    ASSERT_EQ(docs.size(), 4) << "the sample and three new windows";
+    QSet<QPair<int, int>> places;
+    for (docWindow *d : docs)
+        places.insert({d->Left(), d->Top()});
+    EXPECT_EQ(places.size(), docs.size()) << "two windows at one spot";
 }

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -151,6 +152,32 @@ qint64 quitTime(const Display &display, const QString &keys, QString *failure)
     return took;
 }
 
+// Busy processes beside the test, one per job of a parallel build, for as long as it lives: each
+// spins without end, so that the program shares the processors as it does beside a build.
+class Load {
+public:
+    explicit Load(int jobs)
+    {
+        for (int i = 0; i < jobs; ++i) {
+            auto *p = new QProcess;
+            p->start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("while :; do :; done")});
+            p->waitForStarted();
+            jobs_.push_back(p);
+        }
+    }
+    ~Load()
+    {
+        for (QProcess *p : jobs_) {
+            p->kill();
+            p->waitForFinished(5000);
+            delete p;
+        }
+    }
+
+private:
+    std::vector<QProcess *> jobs_;
+};
+
 } // namespace
 
 // Ctrl+Q ends the process within 0.2 s, and so does closing the last document window (Ctrl+W):
@@ -177,5 +204,28 @@ TEST(QuitTest, TheProcessEndsAtOnceAfterCtrlQOrTheLastWindowsClose)
                         (long long)fastest);
             EXPECT_LT(fastest, 200 * kSlowdown);
         }
+    }
+}
+
+// The same on a machine as busy as beside a large parallel build (a load of 45): nothing the quit
+// does not need waits for a share of the busy processors (threads that finish their work, the
+// teardown of what was made once).
+TEST(QuitTest, TheProcessEndsAtOnceBesideABuild)
+{
+    const Display display(QStandardPaths::findExecutable(QStringLiteral("openbox")));
+    ASSERT_TRUE(display.ready()) << "Xvfb or the window manager did not start";
+    const Load build(45);
+    for (const QString &keys : {QStringLiteral("ctrl+q"), QStringLiteral("ctrl+w")}) {
+        SCOPED_TRACE(keys.toStdString());
+        qint64 fastest = std::numeric_limits<qint64>::max();
+        for (int attempt = 0; attempt < 3 && fastest >= 200 * kSlowdown; ++attempt) {
+            QString failure;
+            const qint64 took = quitTime(display, keys, &failure);
+            ASSERT_GE(took, 0) << failure.toStdString();
+            fastest = std::min(fastest, took);
+        }
+        std::printf("[ figures ] %s to the end of the process beside 45 busy jobs: %lld ms (fastest of up to three)\n",
+                    qPrintable(keys), (long long)fastest);
+        EXPECT_LT(fastest, 200 * kSlowdown);
     }
 }

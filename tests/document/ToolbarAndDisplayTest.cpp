@@ -23,6 +23,9 @@
 #include <QDir>
 #include <QIcon>
 
+#include <functional>
+#include <tuple>
+
 namespace {
 
 QStringList rowsOf(const OVToolbarMenuButton *button)
@@ -67,38 +70,56 @@ TEST_F(DocumentTest, TheToolbarItemsStandInTheirBarOrder)
     EXPECT_FALSE(w->glossaryButton->Enabled());
 }
 
-// The toolbar shows the desktop icon theme's icon for an item where the theme has one (here a red
-// square on a transparent margin for "document-open"), and its own drawn icon for the others.
-TEST_F(DocumentTest, TheToolbarTakesItsIconsFromTheDesktopThemeWhereItHasThem)
+// The toolbar follows the rule of the section buttons: its whole row of icons comes from the
+// desktop icon theme when the theme has every one of them (here a red square on a transparent
+// margin under each name), and the whole row is drawn when it lacks one, never a mix of both.
+TEST_F(DocumentTest, TheToolbarTakesTheWholeRowFromTheDesktopThemeOrDrawsItWhole)
 {
     const QStringList paths = QIcon::themeSearchPaths();
     const QString theme = QIcon::themeName();
-    QIcon::setThemeSearchPaths({QStringLiteral(ORVELLA_FIXTURES "/icons")});
-    QIcon::setThemeName(QStringLiteral("plain-test-theme"));
-    docWindow *w = newDocument();
+    auto documentUnder = [this](const char *name) {
+        QIcon::setThemeSearchPaths({QStringLiteral(ORVELLA_FIXTURES "/icons")});
+        QIcon::setThemeName(QString::fromLatin1(name));
+        return newDocument();
+    };
+    docWindow *whole = documentUnder("row-test-theme");
+    docWindow *partial = documentUnder("plain-test-theme"); // "document-open", not "edit-find"
     QIcon::setThemeName(theme);
     QIcon::setThemeSearchPaths(paths);
 
-    ASSERT_TRUE(w->openButton->Enabled());
-    const std::shared_ptr<Picture> open = w->openButton->drawIcon();
-    const std::shared_ptr<Picture> drawnOpen = Picture::fromResource(QStringLiteral("openIcon"));
-    ASSERT_TRUE(open && drawnOpen);
-    EXPECT_EQ(std::pair(open->Width(), open->Height()), std::pair(drawnOpen->Width(), drawnOpen->Height()))
-        << "the theme's icon takes the drawn icon's room";
-    const QImage shown = open->toImage();
-    const QRgb centre = shown.pixel(shown.width() / 2, shown.height() / 2);
-    EXPECT_EQ(qRed(centre), 220);
-    EXPECT_EQ(qGreen(centre), 0);
-    EXPECT_EQ(qAlpha(centre), 255);
-    EXPECT_EQ(qAlpha(shown.pixel(1, 1)), 0) << "the theme icon's transparent margin stays transparent";
-
-    const std::shared_ptr<Picture> drawnFind = Picture::fromResource(QStringLiteral("findIcon"));
-    ASSERT_TRUE(w->findButton->icon && drawnFind);
-    int differing = 0;
-    for (int y = 0; y < drawnFind->Height(); ++y)
-        for (int x = 0; x < drawnFind->Width(); ++x)
-            differing += w->findButton->icon->Pixel(x, y) != drawnFind->Pixel(x, y);
-    EXPECT_EQ(differing, 0) << "no theme icon: the drawn one";
+    auto isDrawn = [](const std::shared_ptr<Picture> &icon, const char *resource) {
+        const std::shared_ptr<Picture> drawn = Picture::fromResource(QString::fromLatin1(resource));
+        if (!icon || !drawn || icon->Width() != drawn->Width() || icon->Height() != drawn->Height())
+            return false;
+        for (int y = 0; y < drawn->Height(); ++y)
+            for (int x = 0; x < drawn->Width(); ++x)
+                if (icon->Pixel(x, y) != drawn->Pixel(x, y))
+                    return false;
+        return true;
+    };
+    using IconOf = std::function<std::shared_ptr<Picture>(const docWindow &)>;
+    const std::pair<IconOf, const char *> items[] = {
+        {[](const docWindow &d) { return d.saveButton->icon; }, "saveIcon"},
+        {[](const docWindow &d) { return d.openButton->icon; }, "openIcon"},
+        {[](const docWindow &d) { return d.printButton->icon; }, "printIcon"},
+        {[](const docWindow &d) { return d.CaseButton->icon; }, "capitalsIcon"},
+        {[](const docWindow &d) { return d.bulletButton->icon; }, "bulletsIcon"},
+        {[](const docWindow &d) { return d.infoButton->icon; }, "statsIcon"},
+        {[](const docWindow &d) { return d.findButton->icon; }, "findIcon"},
+        {[](const docWindow &d) { return d.colorButton->icon; }, "textColorIcon"},
+        {[](const docWindow &d) { return d.Button[0]->icon; }, "o1icon"},
+        {[](const docWindow &d) { return d.Button[3]->icon; }, "o4icon"},
+    };
+    for (const auto &[iconOf, resource] : items) {
+        SCOPED_TRACE(resource);
+        EXPECT_TRUE(isDrawn(iconOf(*partial), resource)) << "a theme that lacks one icon: the whole row drawn";
+        const std::shared_ptr<Picture> themed = iconOf(*whole);
+        ASSERT_TRUE(themed);
+        EXPECT_FALSE(isDrawn(themed, resource)) << "a theme with every icon: the whole row from it";
+        const QImage shown = themed->toImage();
+        const QRgb centre = shown.pixel(shown.width() / 2, shown.height() / 2);
+        EXPECT_EQ(std::tuple(qRed(centre), qGreen(centre)), std::tuple(220, 0)) << "the theme's icon in its colour";
+    }
 }
 
 TEST_F(DocumentTest, BookmarkMenuListsTheBookmarksOfAllSections)

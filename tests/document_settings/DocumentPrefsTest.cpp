@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QEnterEvent>
 #include <QKeyEvent>
+#include <QFontMetrics>
 #include <QLocale>
 #include <QWidget>
 
@@ -111,7 +112,7 @@ TEST_F(SettingsTest, LayoutHasTheControlsInTheirPlaces)
     EXPECT_EQ(dlg.ButtonCancel->Caption(), "Don't Save");
     EXPECT_TRUE(dlg.ButtonCancel->Cancel());
     EXPECT_EQ(dlg.hotHelp->Parent(), static_cast<Control *>(dlg.nullGroup[0]));
-    EXPECT_EQ(dlg.MarginEdit[1]->Left(), 410);
+    EXPECT_EQ(dlg.MarginEdit[1]->Left(), 404); // beside it the whole unit sign inside the group
     EXPECT_EQ(dlg.MarginEdit[1]->Top(), 82);
     EXPECT_EQ(dlg.CheckAutoResize->Parent(), static_cast<Control *>(dlg.TabPanel1));
     EXPECT_EQ(dlg.CheckAutoResize->PanelIndex(), 1);
@@ -183,32 +184,53 @@ TEST_F(SettingsTest, TypingIntoTheNumberFieldsKeepsOnlyWhatTheFiltersLetThrough)
     EXPECT_EQ(dlg.AutoResizeEdit->Text(), "-25-");
 }
 
-// Margins are shown and typed in the locale's units: centimetres where it measures in metric
-// units, inches elsewhere; they are stored in points either way.
+// Margins are shown and typed in the measurement locale's units: inches for US measures,
+// centimetres for every other locale (British too), the measurement setting (LC_MEASUREMENT)
+// before the language; the numbers carry the locale's decimal sign, and a number typed with a
+// point still reads. They are stored in points either way.
 TEST_F(SettingsTest, MarginsAreInTheLocalesUnits)
 {
     const QLocale before;
+    const QByteArray measurementBefore = qgetenv("LC_MEASUREMENT");
+    const QByteArray allBefore = qgetenv("LC_ALL");
+    qunsetenv("LC_ALL");
     struct Case {
         const char *locale;
-        const char *shown;  // 72 points
+        const char *measurement; // LC_MEASUREMENT, or none
+        const char *shown;       // 72 points
         const char *sign;
-        const char *typed;  // stored as 36 points
+        const char *typed;       // stored as 36 points
         const char *refused;
         const char *message;
     };
     const Case cases[] = {
-        {"en_US", "1", "\"", "0.5", "10.5", "Margins must be between 0 and 10 inches."},
-        {"de_DE", "2.54", "cm", "1.27", "25.5", "Margins must be between 0 and 25.4 centimetres."},
-        {"fr_FR", "2.54", "cm", "1.27", "26", "Margins must be between 0 and 25.4 centimetres."},
+        {"en_US", "", "1", "\"", "0.5", "10.5", "Margins must be between 0 and 10 inches."},
+        {"en_GB", "", "2.54", "cm", "1.27", "25.5", "Margins must be between 0 and 25.4 centimetres."},
+        {"de_DE", "", "2,54", "cm", "1,27", "25,5", "Margins must be between 0 and 25.4 centimetres."},
+        {"de_DE", "", "2,54", "cm", "1.27", "26", "Margins must be between 0 and 25.4 centimetres."},
+        {"fr_FR", "", "2,54", "cm", "1,27", "26", "Margins must be between 0 and 25.4 centimetres."},
+        {"en_US", "de_DE.UTF-8", "2.54", "cm", "1.27", "25.5", "Margins must be between 0 and 25.4 centimetres."},
+        {"en_GB", "en_US.UTF-8", "1", "\"", "0.5", "10.5", "Margins must be between 0 and 10 inches."},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.locale);
+        SCOPED_TRACE(std::string(c.locale) + " " + c.measurement + " " + c.typed);
         QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
+        if (*c.measurement)
+            qputenv("LC_MEASUREMENT", c.measurement);
+        else
+            qunsetenv("LC_MEASUREMENT");
         setTransfer({72, 72, 72, 72}, 1.2, 0, false, true, true);
         documentPrefs &dlg = documentPrefs::get();
         for (int i = 0; i < 4; ++i) {
             EXPECT_EQ(dlg.MarginEdit[i]->Text(), c.shown) << "margin " << i;
             EXPECT_EQ(dlg.Label[4 + i]->Text(), c.sign);
+        }
+        // The names and the signs show whole, inside the margins' group.
+        for (int i = 0; i < 8; ++i) {
+            const StaticText &label = *dlg.Label[i];
+            EXPECT_GE(label.Width(), QFontMetrics(label.qtWidget()->font()).horizontalAdvance(label.Text()))
+                << label.Text().toStdString();
+            EXPECT_LE(label.Left() + label.Width(), dlg.MarginGroupBox->Left() + dlg.MarginGroupBox->Width());
         }
         dlg.MarginEdit[1]->setText(QString::fromLatin1(c.refused));
         {
@@ -224,6 +246,12 @@ TEST_F(SettingsTest, MarginsAreInTheLocalesUnits)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     QLocale::setDefault(before);
+    if (measurementBefore.isNull())
+        qunsetenv("LC_MEASUREMENT");
+    else
+        qputenv("LC_MEASUREMENT", measurementBefore);
+    if (!allBefore.isNull())
+        qputenv("LC_ALL", allBefore);
 }
 
 TEST_F(SettingsTest, SaveStoresTheControls)

@@ -188,8 +188,8 @@ TEST_F(HtmlExportTest, OneSectionIsOnePageOfTheDefaultTemplate)
         EXPECT_FALSE(d.templatePopup->Enabled());
         EXPECT_TRUE(d.caseCheck->Enabled());
     }, path("out/lab.html"));
-    // The proposed name keeps the section's letter case; the dialog offers HTML pages.
-    EXPECT_EQ(proposed, "R&D_<Lab>.html");
+    // The proposed name is the section's whole name; the dialog offers HTML pages.
+    EXPECT_EQ(proposed, "R&D <Lab>.html");
     EXPECT_EQ(filters, QStringList{"HTML pages (*.html *.htm)"});
     EXPECT_EQ(written(), QStringList{"lab.html"});
     const QString html = page("lab.html");
@@ -200,6 +200,16 @@ TEST_F(HtmlExportTest, OneSectionIsOnePageOfTheDefaultTemplate)
     // The options are kept in the document without marking it changed.
     EXPECT_EQ(gHTMLExport, "T,F,F,T,");
     EXPECT_FALSE(w->theTextHasChanged);
+}
+
+// A long document name is proposed whole, not cut short or with its blanks replaced.
+TEST_F(HtmlExportTest, TheSaveDialogProposesTheDocumentsWholeName)
+{
+    docWindow *w = fourSections();
+    w->setTitle(QStringLiteral("The Great American Novel (Sample Document).ovx"));
+    exportAs(*w, {"Intro", "Chapter Two"}, [](HTMLExportWindow &) {}, path("out/all.html"));
+    EXPECT_EQ(proposed, "The Great American Novel (Sample Document).html");
+    EXPECT_EQ(written(), QStringList{"all.html"});
 }
 
 TEST_F(HtmlExportTest, SeveralSectionsInOneFile)
@@ -214,7 +224,7 @@ TEST_F(HtmlExportTest, SeveralSectionsInOneFile)
         EXPECT_FALSE(d.GenerateCheck->Enabled());
     }, path("out/all.html"));
     // The document's name without its own ending names and titles the page.
-    EXPECT_EQ(proposed, "River_Year.html");
+    EXPECT_EQ(proposed, "River Year.html");
     EXPECT_EQ(written(), QStringList{"all.html"});
     const QString html = page("all.html");
     EXPECT_TRUE(html.contains("<title>River Year</title>"));

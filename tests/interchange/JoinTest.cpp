@@ -120,7 +120,7 @@ TEST_F(JoinTest, TheRangeDialogOffersTheLastChoiceAndCancelEmptiesTheRange)
     {
         TestResponder responder;
         chooseSections(responder, {"A", "C"});
-        Interchange::loadSelectionRange(*w);
+        Interchange::loadSelectionRange(*w, QStringLiteral("Copy Sections"));
     }
     EXPECT_EQ(gSectionRange, "A\tC");
     EXPECT_EQ(w->theSectionRange, "A\tC");
@@ -133,7 +133,7 @@ TEST_F(JoinTest, TheRangeDialogOffersTheLastChoiceAndCancelEmptiesTheRange)
             EXPECT_TRUE(dialog.isChecked(2));
             dialog.cancelButton_Action();
         });
-        Interchange::loadSelectionRange(*w);
+        Interchange::loadSelectionRange(*w, QStringLiteral("Copy Sections"));
     }
     EXPECT_EQ(gSectionRange, "");
     EXPECT_EQ(w->theSectionRange, "A\tC");

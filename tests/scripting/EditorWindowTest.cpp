@@ -257,12 +257,14 @@ TEST_F(EditorWindowTest, ANewScriptStartsAfterItsHeaderAndAReopenedOneLooksTheSa
     scriptModule::fontName.clear();
     scriptModule::fontSize = 0;
     ScriptWindow *fresh = scriptModule::NewDocument();
-    EXPECT_EQ(fresh->TestField->CaretLine(), 1);
+    // The caret stands on the empty line after the template's comments.
+    EXPECT_EQ(fresh->TestField->CaretLine(), kScriptTemplate.count('\n'));
     for (const QString key : {"x", "y"})
         fresh->TestField->Event_KeyDown(key);
     const QString text = fresh->TestField->Text();
     EXPECT_TRUE(ScriptFiles::passesHeaderTest(text.section('\n', 0, 0))) << text.toStdString();
-    EXPECT_EQ(text.section('\n', 1, 1), "//xy");
+    EXPECT_EQ(text.section('\n', 1, 1), "//");
+    EXPECT_TRUE(text.endsWith("// \n\nxy")) << text.toStdString();
     EXPECT_FALSE(scriptModule::fontName.isEmpty());
     EXPECT_EQ(fresh->TestField->TextFont(), scriptModule::fontName) << "the first editor takes the chosen font";
     EXPECT_EQ(fresh->TestField->TextSize(), 14);
@@ -285,6 +287,27 @@ TEST_F(EditorWindowTest, ANewScriptStartsAfterItsHeaderAndAReopenedOneLooksTheSa
     wide.close();
     scriptModule::openTheFile(GetFolderItem(path("Wide.ovs")));
     EXPECT_GT(scriptModule::frontmostWindow()->Width(), 663);
+}
+
+// The first line typed into a new script is code: it runs, and an error in it is reported at the
+// line it stands on.
+TEST_F(EditorWindowTest, WhatIsTypedFirstIntoANewScriptRunsAndItsErrorNamesItsLine)
+{
+    docWindow *doc = threeSections();
+    ScriptWindow *editor = scriptModule::NewDocument();
+    typeInto(editor, QStringLiteral("typeText(\"typed first \")"));
+    editor->runScriptButton_Action();
+    EXPECT_TRUE(doc->wpText->Text().startsWith("typed first ")) << doc->wpText->Text().toStdString();
+
+    ScriptWindow *wrong = scriptModule::NewDocument();
+    typeInto(wrong, QStringLiteral("typeText(1, 2, 3)"));
+    TestResponder responder;
+    responder.press("OK");
+    wrong->runScriptButton_Action();
+    const int line = int(kScriptTemplate.count('\n')) + 1;
+    ASSERT_FALSE(responder.messages().isEmpty()) << "the error is reported";
+    EXPECT_TRUE(responder.messages().join(' ').contains(QStringLiteral("line %1").arg(line)))
+        << responder.messages().join(" | ").toStdString();
 }
 
 // The window's width follows the widest line as the editor draws it: tabs as its tab width of

@@ -152,7 +152,9 @@ TEST_F(ScriptingTest, SwitchNewDuplicateAndDeleteSections)
     run("duplicateSection(\"\", \"\")");
     EXPECT_TRUE(recordNames(w).contains("Notes copy"));
     run("switchToSection(\"Intro\")\ndeleteSection()");
-    EXPECT_EQ(w->topicsList->ListIndex(), -1) << "the first section removed leaves no row selected";
+    EXPECT_EQ(w->topicsList->ListIndex(), 0) << "the next section is shown in the removed one's place";
+    EXPECT_EQ(printed("Print getSectionName()"), "Middle");
+    w->topicsList->setListIndex(-1);
     run("deleteSection()\nduplicateSection(\"a\", \"b\")\nselStart = 3");
     EXPECT_EQ(recordNames(w), QStringList({"Middle", "End", "Notes", "Notes copy"})) << "nothing to delete or copy";
     EXPECT_EQ(printed("Print CStr(selStart) + CStr(selLength) + \"[\" + getSectionName() + \"]\""), "00[]");

@@ -60,7 +60,9 @@ TEST_F(SectionsTest, ReturnValidNameNumbersTheGivenNameIgnoringCase)
     EXPECT_EQ(Sections::returnValidName(*w, QStringLiteral("other")), QStringLiteral("other 1"));
 }
 
-TEST_F(SectionsTest, DeletingRowTwoOfFiveSelectsRowOneAndDeletingRowZeroSelectsNone)
+// The section after the removed one is selected and shown in its place; removing the last
+// selects the one before it, and only removing the only section leaves none.
+TEST_F(SectionsTest, DeletingASectionSelectsAndShowsTheNextOne)
 {
     docWindow *w = documentOf({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"),
                                QStringLiteral("E")});
@@ -70,15 +72,30 @@ TEST_F(SectionsTest, DeletingRowTwoOfFiveSelectsRowOneAndDeletingRowZeroSelectsN
     Sections::delTopic(*w);
     EXPECT_EQ(rowNames(w), (QStringList{"A", "B", "D", "E"}));
     EXPECT_EQ(recordNames(w), (QStringList{"A", "B", "D", "E"}));
-    EXPECT_EQ(w->topicsList->ListIndex(), 1);
-    EXPECT_EQ(w->oldCategory, 2);
-    EXPECT_EQ(w->wpText->Text(), w->theText[2].text);
+    EXPECT_EQ(w->topicsList->ListIndex(), 2);
+    EXPECT_EQ(w->oldCategory, 3);
+    EXPECT_EQ(w->wpText->Text(), w->theText[3].text);
+    EXPECT_TRUE(w->wpText->Enabled());
     for (int i = 1; i < w->theText.size(); ++i)
         EXPECT_FALSE(w->theText[i].text.contains(QStringLiteral("unsaved")));
 
     w->topicsList->setListIndex(0);
     Sections::delTopic(*w);
-    EXPECT_EQ(w->topicsList->ListCount(), 3);
+    EXPECT_EQ(rowNames(w), (QStringList{"B", "D", "E"}));
+    EXPECT_EQ(w->topicsList->ListIndex(), 0);
+    EXPECT_EQ(w->oldCategory, 1);
+    EXPECT_TRUE(w->wpText->Enabled());
+
+    w->topicsList->setListIndex(2);
+    Sections::delTopic(*w);
+    EXPECT_EQ(rowNames(w), (QStringList{"B", "D"}));
+    EXPECT_EQ(w->topicsList->ListIndex(), 1) << "the last removed: the one before it";
+
+    w->topicsList->setListIndex(0);
+    Sections::delTopic(*w);
+    w->topicsList->setListIndex(0);
+    Sections::delTopic(*w);
+    EXPECT_EQ(w->topicsList->ListCount(), 0);
     EXPECT_EQ(w->topicsList->ListIndex(), -1);
     EXPECT_EQ(w->oldCategory, 0);
     EXPECT_FALSE(w->wpText->Enabled());
@@ -124,15 +141,16 @@ TEST_F(SectionsTest, DeleteAsksTheExactQuestionAndActsOnlyOnOK)
         responder.press(QStringLiteral("Remove"));
         Sections::menuDeleteSection(*w, false);
         EXPECT_EQ(rowNames(w), (QStringList{"A", "C"}));
+        EXPECT_EQ(w->topicsList->ListIndex(), 1) << "the next section is shown";
     }
     // Without asking: with Option, or when the shown section is empty.
     {
         TestResponder responder; // any question would fail the test
         Sections::menuDeleteSection(*w, true);
-        EXPECT_EQ(rowNames(w), QStringList{"C"});
+        EXPECT_EQ(rowNames(w), QStringList{"A"});
         Sections::addTopic(*w, QStringLiteral("Empty"));
         Sections::menuDeleteSection(*w, false);
-        EXPECT_EQ(rowNames(w), QStringList{"C"});
+        EXPECT_EQ(rowNames(w), QStringList{"A"});
     }
 }
 

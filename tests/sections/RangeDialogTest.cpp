@@ -6,6 +6,7 @@
 
 #include "platform/ui/Canvas.h"
 #include "platform/ui/PushButton.h"
+#include "platform/ui/menus/Menus.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ protected:
     {
         TestResponder responder;
         responder.onWindow([drive](Window &window) { drive(dynamic_cast<RangeDialog &>(window)); });
-        Interchange::loadSelectionRange(*w);
+        Interchange::loadSelectionRange(*w, QStringLiteral("Print Sections"));
     }
 };
 
@@ -66,14 +67,74 @@ TEST_F(RangeDialogTest, TheMarksStartFromTheDocumentsLastChoiceAndOKReportsTheCh
     EXPECT_EQ(GlobalsModule::gSectionRange, "");
     EXPECT_EQ(w->theSectionRange, "a\tGone\tC");
 
-    // With nothing checked OK gives the empty choice, remembered as such.
+    // With nothing checked OK is grey and does nothing: the dialog stays until Cancel.
     choose(w, [](RangeDialog &dialog) {
         dialog.unCheckAll();
+        EXPECT_FALSE(dialog.OKButton->Enabled());
+        GlobalsModule::gSectionRange = QStringLiteral("untouched");
         dialog.OKButton_Action();
+        EXPECT_EQ(GlobalsModule::gSectionRange, "untouched") << "OK with nothing ticked answered";
+        dialog.ListBox1->setListIndex(1);
+        EXPECT_TRUE(dialog.OKButton->Enabled());
+        dialog.ListBox1->setListIndex(1);
+        EXPECT_FALSE(dialog.OKButton->Enabled());
+        dialog.cancelButton_Action();
     });
-    EXPECT_FALSE(GlobalsModule::gDialogReturn);
+    EXPECT_TRUE(GlobalsModule::gDialogReturn);
     EXPECT_EQ(GlobalsModule::gSectionRange, "");
-    EXPECT_EQ(w->theSectionRange, "");
+    EXPECT_EQ(w->theSectionRange, "a\tGone\tC");
+}
+
+// Each command that asks for sections says in the chooser's title and OK button what OK does, the
+// instruction shows while the pointer is over no control, and OK is grey while nothing is ticked
+// (Print Multiple Sections opens with nothing ticked).
+TEST_F(RangeDialogTest, TheChooserSaysWhatOKDoesAndIsGreyWithNothingTicked)
+{
+    const struct {
+        const char *command;
+        const char *action;
+    } commands[] = {
+        {"FilePrintAll", "Print Sections"},
+        {"EditCopySections", "Copy Sections"},
+        {"UtilitiesMergeSections", "Merge Sections"},
+        {"ExportasText", "Export as Text"},
+        {"ExportasRTFMenu", "Export as RTF"},
+        {"ExportasHTML", "Export as HTML"},
+        {"ExportasEPUB", "Export as EPUB"},
+        {"ExportasDOCX", "Export as Word Document"},
+    };
+    for (const auto &c : commands) {
+        SCOPED_TRACE(c.command);
+        docWindow *w = documentOf({"A", "B", "C"});
+        bool shown = false;
+        TestResponder responder;
+        responder.onWindow([&](Window &window) {
+            auto *dialog = dynamic_cast<RangeDialog *>(&window);
+            if (!dialog)
+                return;
+            shown = true;
+            EXPECT_EQ(dialog->Title(), c.action);
+            EXPECT_EQ(dialog->OKButton->Caption(), c.action);
+            EXPECT_EQ(dialog->shownHelp(), "Click the sections to tick them; only the ticked sections are used.");
+            dialog->unCheckAll();
+            EXPECT_FALSE(dialog->OKButton->Enabled());
+            dialog->cancelButton_Action();
+        });
+        Menus::choose(QString::fromLatin1(c.command));
+        EXPECT_TRUE(shown) << "no section chooser";
+        w->Close();
+    }
+    // Print Multiple Sections of a document printed never before: nothing ticked, OK grey.
+    ASSERT_NE(documentOf({"A", "B"}), nullptr);
+    TestResponder responder;
+    responder.onWindow([](Window &window) {
+        if (auto *dialog = dynamic_cast<RangeDialog *>(&window)) {
+            EXPECT_EQ(marks(*dialog), (Marks{false, false}));
+            EXPECT_FALSE(dialog->OKButton->Enabled());
+            dialog->cancelButton_Action();
+        }
+    });
+    Menus::choose(QStringLiteral("FilePrintAll"));
 }
 
 TEST_F(RangeDialogTest, CheckAllUncheckAllInvertRevertAndTheirKeys)

@@ -32,11 +32,12 @@ namespace {
 
 QString prefsPath(const QString &name)
 {
-    return SpecialFolder::Preferences().NativePath() + "/" + name;
+    return prefsModule::folderPath() + "/" + name;
 }
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {
+    QDir().mkpath(QFileInfo(path).path());
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);

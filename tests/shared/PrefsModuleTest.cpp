@@ -18,7 +18,7 @@ namespace {
 
 QString prefsPath(const QString &name)
 {
-    return SpecialFolder::Preferences().NativePath() + "/" + name;
+    return prefsModule::folderPath() + "/" + name;
 }
 
 void writeFile(const QString &path, const QByteArray &bytes)
@@ -208,7 +208,7 @@ TEST_F(PrefsStore, FailedSaveLeavesTheOldFileIntact)
     ReplacingFile::failNextAfter(40); // midway through the lines
     EXPECT_FALSE(pSaveThePreferencesFile("safe.txt"));
     EXPECT_EQ(readFile(prefsPath("safe.txt")), before);
-    const QStringList leftovers = QDir(SpecialFolder::Preferences().NativePath())
+    const QStringList leftovers = QDir(prefsModule::folderPath())
                                       .entryList(QStringList{"safe.txt*"}, QDir::Files | QDir::Hidden);
     EXPECT_EQ(leftovers, QStringList{"safe.txt"}) << "no temporary file is left behind";
 
@@ -230,14 +230,14 @@ TEST_F(PrefsStore, ADiskThatFillsUpLeavesTheOldFileIntact)
     }
     EXPECT_FALSE(saved);
     EXPECT_EQ(readFile(prefsPath("full.txt")), before);
-    const QStringList leftovers = QDir(SpecialFolder::Preferences().NativePath())
+    const QStringList leftovers = QDir(prefsModule::folderPath())
                                       .entryList(QStringList{"*full.txt*"}, QDir::Files | QDir::Hidden);
     EXPECT_EQ(leftovers, QStringList{"full.txt"});
 }
 
 TEST_F(PrefsStore, ReadOnlyFolderFailsWithoutTouchingTheFile)
 {
-    const QString folder = SpecialFolder::Preferences().NativePath();
+    const QString folder = prefsModule::folderPath();
     pAddDirective("a", "old");
     ASSERT_TRUE(pSaveThePreferencesFile("ro.txt"));
     const QByteArray before = readFile(prefsPath("ro.txt"));

@@ -38,11 +38,13 @@ TEST_F(ShippedDictionaries, LoadAndCheckEnglish)
     for (const char16_t *word : {u"recieve", u"paris", u"teh", u"Nasa", u"qzxv"})
         EXPECT_FALSE(checkWord(QString::fromUtf16(word), false, false)) << QString::fromUtf16(word).toStdString();
     EXPECT_TRUE(returnSuggestions("recieve").contains("receive"));
-    // The key T has more than 21 words: only those starting "te" are offered.
+    // The key T has more than 21 words: only those starting "te", or one edit away, are offered;
+    // "the", two letters swapped, first.
     const QStringList te = returnSuggestions("teh");
     EXPECT_TRUE(te.contains("tea"));
+    EXPECT_EQ(te.value(0), "the");
     for (const QString &s : te)
-        EXPECT_TRUE(s.startsWith("te", Qt::CaseInsensitive)) << s.toStdString();
+        EXPECT_TRUE(s.startsWith("te", Qt::CaseInsensitive) || editDistance(u"teh", s.toLower()) <= 1) << s.toStdString();
 }
 
 // The lists are held packed: the 134,000 words and their index hold a few megabytes of the heap

@@ -233,17 +233,20 @@ TEST_F(Suggestions, ThresholdTwoLetterFilterAndIgnoredWords)
     EXPECT_EQ(returnSuggestions("bate").size(), 21);
     EXPECT_EQ(returnSuggestions("bate"), QStringList({// one edit
                                                       "bat", "bite", "byte",
-                                                      // two
-                                                      "bad", "bet", "bit", "bot", "but", "bait", "beat", "boat",
+                                                      // two, the same letters in another order first
+                                                      "beat", "bad", "bet", "bit", "bot", "but", "bait", "boat",
                                                       "bawd", "bode",
                                                       // three
                                                       "bed", "bid", "bod", "bud", "bead", "bout", "boot", "bowed"}));
-    // The 22nd entry (an ignored word joins the end of its key's entry) turns the filter on.
+    // The 22nd entry (an ignored word joins the end of its key's entry) turns the filter on: it
+    // keeps the words that share the first two letters and those one edit away.
     addWord("beady", false);
     const QStringList filtered = returnSuggestions("bate");
-    EXPECT_EQ(filtered, QStringList({"bat", "bad", "bait", "bawd"}));
+    EXPECT_EQ(filtered, QStringList({"bat", "bite", "byte", "bad", "bait", "bawd"}));
     EXPECT_EQ(returnSuggestions("BAte"), filtered); // the first two letters compare ignoring case
-    EXPECT_EQ(returnSuggestions("bhat"), QStringList({noSuggestions})); // 22 entries, none starting "bh"
+    // 22 entries, none starting "bh": those one edit away.
+    EXPECT_EQ(returnSuggestions("bhat"), QStringList({"bat", "beat", "boat"}));
+    EXPECT_EQ(returnSuggestions("bhxz"), QStringList({noSuggestions}));
     EXPECT_EQ(returnSuggestions("qqq"), QStringList({noSuggestions})); // no entry at all
     // The word itself stays; a word listed twice, or in other capitals, appears once.
     EXPECT_TRUE(returnSuggestions("beady").contains("beady"));

@@ -60,7 +60,13 @@ protected:
 TEST_F(SpellingWindow, FindsTheNextMisspelledWordAndWrapsToTheTop)
 {
     place("teh cat sat on the mat", 9); // inside "sat"
-    window->findNext();
+    {
+        TestResponder responder;
+        responder.press("Continue from Start");
+        window->findNext();
+        ASSERT_EQ(responder.shown().size(), 1u);
+        EXPECT_EQ(responder.shown()[0].message, "Spelling check finished at the end of the text.");
+    }
     EXPECT_EQ(window->stBadWord->Text(), "teh");
     EXPECT_EQ(field.SelStart(), 0);
     EXPECT_EQ(field.SelText(), "teh");
@@ -86,9 +92,13 @@ TEST_F(SpellingWindow, StartsAfterTheNextBlankOrLineEndOrAtTheTop)
     // Inside a word of the last paragraph, blanks follow: the search starts after the next blank,
     // so the word the caret is in is not checked first.
     place("qqa\rthe cat zzb mat", 13); // inside "zzb"
-    window->findNext();
+    {
+        TestResponder responder;
+        responder.press("Continue from Start");
+        window->findNext();
+    }
     EXPECT_EQ(window->stBadWord->Text(), "qqa");
-    // Inside the text's last word: the search starts at the top.
+    // Inside the text's last word: the search starts at the top, and asks nothing.
     place("qqa cat zzb", 9);
     window->findNext();
     EXPECT_EQ(window->stBadWord->Text(), "qqa");
@@ -100,6 +110,35 @@ TEST_F(SpellingWindow, StartsAfterTheNextBlankOrLineEndOrAtTheTop)
     place("cat\rzzb qqa", 2);
     window->findNext();
     EXPECT_EQ(window->stBadWord->Text(), "zzb");
+}
+
+// Find Next after the last misspelled word stops at the end of the text and says so; it goes on
+// from the start only when asked to, and a search from the top sees the text once.
+TEST_F(SpellingWindow, TheEndOfTheTextEndsTheCheckUnlessAskedToGoOn)
+{
+    place("qqa cat zzb mat", 0);
+    window->findNext();
+    ASSERT_EQ(window->stBadWord->Text(), "qqa");
+    window->findNext();
+    ASSERT_EQ(window->stBadWord->Text(), "zzb");
+    {
+        TestResponder responder;
+        responder.press("Stop");
+        window->findNext();
+        ASSERT_EQ(responder.shown().size(), 1u);
+        EXPECT_EQ(responder.shown()[0].message, "Spelling check finished at the end of the text.");
+        EXPECT_EQ(responder.shown()[0].buttons, QStringList({"Continue from Start", "Stop"}));
+    }
+    EXPECT_EQ(window->stBadWord->Text(), "") << "the first word is not found again unasked";
+    EXPECT_EQ(field.SelStart(), 15);
+    EXPECT_EQ(field.SelLength(), 0);
+    {
+        TestResponder responder;
+        responder.press("Continue from Start");
+        field.setSelStart(12); // in the last word: the search begins after it
+        window->findNext();
+        EXPECT_EQ(window->stBadWord->Text(), "qqa");
+    }
 }
 
 TEST_F(SpellingWindow, ReportsATextWithoutErrorsOnce)
@@ -182,11 +221,15 @@ TEST_F(SpellingWindow, TheClosestSuggestionComesFirstAndNoneTwice)
         {u"lighthuose", "lighthouse"},
         {u"recieve", "receive"},
         {u"harbur", "harbor"},
+        // Two letters swapped are one edit, though the other words of the list begin "te".
+        {u"Teh", "the"},
+        {u"teh", "the"},
     };
     for (const auto &c : cases) {
         const QString word = QString::fromUtf16(c.word);
         SCOPED_TRACE(word.toStdString());
-        place("the " + word + " was", 0);
+        // A capitalised word is checked where it starts a sentence.
+        place(word.at(0).isUpper() ? word + " was" : "the " + word + " was", 0);
         window->findNext();
         ASSERT_EQ(window->stBadWord->Text(), word);
         const QStringList shown = suggestions();
@@ -213,9 +256,9 @@ TEST_F(SpellingWindow, ProgressBarForTextsOverThreeThousandCharacters)
         expectNoErrors();
         EXPECT_EQ(window->lastScan.barShown, row.shown) << row.length;
         EXPECT_EQ(window->lastScan.barMaximum, row.maximum) << row.length;
-        // Both passes run from the top: one step per 500 characters examined.
+        // A search from the top examines the text once: one step per 500 characters.
         if (row.shown) {
-            EXPECT_EQ(window->lastScan.barSteps, 2 * row.length / 500) << row.length;
+            EXPECT_EQ(window->lastScan.barSteps, row.length / 500) << row.length;
         }
         EXPECT_FALSE(window->pBar->Visible());
         EXPECT_FALSE(window->stProgressLabel->Visible());

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -79,6 +80,21 @@ StartFolderSource &startFolderSource()
 {
     static StartFolderSource source;
     return source;
+}
+
+// The folder of the file or folder last chosen in any of the dialogs.
+QString &lastChosenFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+// Remembers where a chosen path lies (a chosen folder is itself the place) and gives the path.
+QString remembered(const QString &path, bool chosenFolder = false)
+{
+    if (!path.isEmpty())
+        lastChosenFolder() = chosenFolder ? path : QFileInfo(path).absolutePath();
+    return path;
 }
 
 // Qt's dialogs cannot hand back a name that is not UTF-8: Qt's own dialog does not list it (Qt
@@ -205,8 +221,12 @@ QString fileDialogStartFolder(const FolderItem &startFolder)
     if (const StartFolderSource &source = startFolderSource())
         if (const FolderItem folder = source(); usable(folder))
             return folder.NativePath();
+    if (const FolderItem last = GetFolderItem(lastChosenFolder()); !lastChosenFolder().isEmpty() && usable(last))
+        return last.NativePath();
     return QDir::homePath();
 }
+
+void forgetLastChosenFolder() { lastChosenFolder().clear(); }
 
 FolderItem GetOpenFolderItem(const QString &filter, const QString &allKindsLabel, const FolderItem &startFolder,
                              const QString &title)
@@ -216,12 +236,12 @@ FolderItem GetOpenFolderItem(const QString &filter, const QString &allKindsLabel
     request.filter = filter;
     request.allKindsLabel = allKindsLabel;
     request.folder = fileDialogStartFolder(startFolder);
-    const QString path = askPath(request, [&] {
+    const QString path = remembered(askPath(request, [&] {
         NameKeepingDialog dialog(QApplication::activeWindow(), title, request.folder);
         dialog.choosing(Entry::File);
         dialog.setNameFilters(fileDialogNameFilters(filter, allKindsLabel));
         return runDialog(dialog);
-    });
+    }));
     return path.isEmpty() ? FolderItem() : GetFolderItem(path);
 }
 
@@ -245,6 +265,7 @@ FolderItem GetSaveFolderItem(const QString &fileType, const QString &defaultName
         dialog.selectFile(request.proposedName);
         return runDialog(dialog);
     }, defaultName), extensions);
+    remembered(path);
     return path.isEmpty() ? FolderItem() : GetFolderItem(path);
 }
 
@@ -253,10 +274,10 @@ FolderItem SelectFolder(const QString &prompt, const FolderItem &startFolder)
     ModalRequest request(ModalRequest::Kind::SelectFolder);
     request.prompt = prompt;
     request.folder = fileDialogStartFolder(startFolder);
-    const QString path = askPath(request, [&] {
+    const QString path = remembered(askPath(request, [&] {
         NameKeepingDialog dialog(QApplication::activeWindow(), prompt, request.folder);
         dialog.choosing(Entry::Folder);
         return runDialog(dialog);
-    });
+    }), true);
     return path.isEmpty() ? FolderItem() : GetFolderItem(path);
 }

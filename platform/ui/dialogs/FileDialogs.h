@@ -13,7 +13,8 @@
 // taken as a file-name extension ("ovx" offers *.ovx).
 
 // Every dialog starts in a folder: the one its caller names, else the one the start-folder source
-// gives (the application installs one: the front document's folder), else the home folder.
+// gives (the application installs one: the front document's folder), else the folder of what was
+// last chosen in one of these dialogs, else the home folder.
 
 // The open-file dialog limited to the file types named in filter, ";"-joined
 // ("simpletext;binary;prc;exportrtf"); an empty filter offers every file. With allKindsLabel the
@@ -35,6 +36,8 @@ using StartFolderSource = std::function<FolderItem()>;
 StartFolderSource setFileDialogStartFolderSource(StartFolderSource source);
 // The folder a dialog given startFolder starts in, as described above.
 QString fileDialogStartFolder(const FolderItem &startFolder = {});
+// Forgets what was last chosen: the dialogs start as in a new session.
+void forgetLastChosenFolder();
 
 // The Qt name filters for a ";"-joined list of file-type names: one "Display name (*.a *.b)" per
 // type; a name the registry lacks that is the extension of a registered type takes that type's

@@ -163,5 +163,5 @@ TEST_F(PrintSettings, TheDefaultPairAndLeadingSurviveThePreferencesFile)
     EXPECT_EQ(*PrintGlobals::gHeadFoot[0], savedHeader);
     EXPECT_EQ(headFootPrefsOf(*PrintGlobals::gHeadFoot[1]), footerValues());
     EXPECT_EQ(PrintGlobals::gTheLeading, 1.5);
-    QFile::remove(SpecialFolder::Preferences().Child(AppPrefs::prefFilename).NativePath());
+    QFile::remove(prefsModule::folderPath() + QLatin1Char('/') + AppPrefs::prefFilename);
 }
