@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bench/BenchProse.h"
 #include "bench/BenchSupport.h"
 #include "bench/StyledProse.h"
 
@@ -37,6 +38,32 @@ inline QList<TextClass> novelSections(const QString &vocabulary, const std::func
     int word = 0;
     for (int s = 0; s < kNovelSections; ++s) {
         const QString text = (lead ? lead(s + 1) : QString()) + cycledWords(words, word, kNovelWordsPerSection, 120);
+        list.append(sectionRecord(QStringLiteral("Chapter %1").arg(s + 1), inVariedRuns(text, kNovelRunsPerSection, 7)));
+    }
+    return list;
+}
+
+// The sections of the novel-sized document of real prose, "Chapter 1" to "Chapter 500": the
+// corpus novel's paragraphs in turn (from the start again when they run out), a section ending at
+// the paragraph that takes the words to kNovelWordsPerSection a section, kNovelWords in all;
+// each after `lead(section number)` when given, in kNovelRunsPerSection varied runs with every
+// seventh italic.
+inline QList<TextClass> novelSectionsOfProse(const std::function<QString(int)> &lead = {})
+{
+    requireProse();
+    const QStringList &paragraphs = proseParagraphs();
+    QList<TextClass> list;
+    qsizetype p = 0;
+    qint64 words = 0;
+    for (int s = 0; s < kNovelSections; ++s) {
+        QString text = lead ? lead(s + 1) : QString();
+        const qint64 upTo = qint64(s + 1) * kNovelWordsPerSection;
+        while (words < upTo) {
+            const QString &paragraph = paragraphs[p++ % paragraphs.size()];
+            text += paragraph;
+            text += QChar(13);
+            words += paragraph.count(QChar(32)) + 1;
+        }
         list.append(sectionRecord(QStringLiteral("Chapter %1").arg(s + 1), inVariedRuns(text, kNovelRunsPerSection, 7)));
     }
     return list;

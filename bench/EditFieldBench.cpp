@@ -12,6 +12,7 @@
 // A key typed is timed from the key event to the end of the repaint it causes.
 
 #include "bench/BenchMain.h"
+#include "bench/BenchProse.h"
 #include "bench/GrowthReport.h"
 #include "bench/StyledProse.h"
 
@@ -41,23 +42,10 @@ namespace {
 
 constexpr int kRuns = 500;
 
-// Deterministic prose: words of 2 to 11 letters (7.2 characters a word with its blank), paragraphs
-// of 20 to 220 words ended by CR, and kRuns style runs of equal length.
+// Real prose of `words` words, paragraphs ended by CR, in `runs` style runs of equal length.
 StyledText novel(int words, int runs = kRuns)
 {
-    std::mt19937 random(1);
-    QString text;
-    text.reserve(qsizetype(words) * 8);
-    int left = 0;
-    for (int w = 0; w < words; ++w) {
-        if (left == 0)
-            left = 20 + int(random() % 200);
-        const int letters = 2 + int(random() % 10);
-        for (int i = 0; i < letters; ++i)
-            text += QChar('a' + int(random() % 26));
-        text += --left == 0 ? QChar(13) : QChar(' ');
-    }
-    return inVariedRuns(text, runs, 7);
+    return inVariedRuns(proseNovelText(words), runs, 7);
 }
 
 // A novel's section as the document shows it: about 17,000 bold and italic spans in 1M words.
@@ -297,15 +285,10 @@ void ShowSection(benchmark::State &state)
     settle();
 }
 
-// A section that is one paragraph of n characters, words and blanks without a paragraph end.
+// A section that is one paragraph of n characters of prose without a paragraph end.
 QString longParagraph(int64_t length)
 {
-    QString line;
-    line.reserve(length);
-    while (line.size() < length)
-        line += QStringLiteral("lorem ipsum dolor sit amet ");
-    line.truncate(length);
-    return line;
+    return proseLongParagraph(length);
 }
 
 // The times of a series of keys, each from its key event to the end of its repaint: the counters

@@ -57,12 +57,7 @@ QString loadAverage()
 
 QString paragraphOfWords(qsizetype length)
 {
-    QString text;
-    text.reserve(length);
-    while (text.size() < length)
-        text += QStringLiteral("lorem ipsum dolor sit amet ");
-    text.truncate(length);
-    return text;
+    return proseLongParagraph(length);
 }
 
 QString withoutBlank(qsizetype length)

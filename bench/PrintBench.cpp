@@ -87,8 +87,7 @@ namespace {
 const QList<TextClass> &novel()
 {
     static const QList<TextClass> sections =
-        novelSections(QStringLiteral("the writer keeps one long work in a document divided into named sections "
-                                     "of text with its style runs and notes beside it, caf\u00E9 and na\u00EFve"));
+        novelSectionsOfProse();
     return sections;
 }
 

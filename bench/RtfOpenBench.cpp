@@ -112,8 +112,7 @@ QString libreOfficeNovel()
 {
     static const QString path = []() -> QString {
         const QList<TextClass> sections =
-            novelSections(QStringLiteral("the writer keeps one long work in a document divided into named sections "
-                                         "of text with its style runs and notes beside it, caf\u00E9 and na\u00EFve"));
+            novelSectionsOfProse();
         StyledText styles;
         for (const TextClass &s : sections)
             for (int r = 0; r < s.sText->StyleRunCount(); ++r)

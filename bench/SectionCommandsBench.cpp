@@ -31,9 +31,7 @@ namespace {
 const QList<TextClass> &novel()
 {
     static const QList<TextClass> sections =
-        novelSections(QStringLiteral("the writer keeps one long work in a document divided into named sections "
-                                     "of text with its style runs and notes beside it"),
-                      [](int section) { return QStringLiteral("<bookmark mark %1> ").arg(section); });
+        novelSectionsOfProse([](int section) { return QStringLiteral("<bookmark mark %1> ").arg(section); });
     return sections;
 }
 

@@ -47,11 +47,7 @@ constexpr int kRuns = 17000;
 
 QList<TextClass> novelSection(int words)
 {
-    const QStringList vocabulary =
-        QStringLiteral("the writer keeps one long work in a document of named sections with styled text").split(QChar(32));
-    int word = 0;
-    const QString text = cycledWords(vocabulary, word, words, 120);
-    return {sectionRecord(QStringLiteral("Novel"), inVariedRuns(text, kRuns, 7))};
+    return {sectionRecord(QStringLiteral("Novel"), inVariedRuns(proseNovelText(words), kRuns, 7))};
 }
 
 void TypingKeyWithSnapshot(benchmark::State &state)
@@ -177,11 +173,7 @@ BENCHMARK(CaretClickArrowAndKey)->Arg(187500)->Arg(1300000)->Iterations(60)->Uni
 void LongParagraphDocumentKeys(benchmark::State &state)
 {
     const int length = int(state.range(0));
-    QString text;
-    text.reserve(length);
-    while (text.size() < length)
-        text += QStringLiteral("lorem ipsum dolor sit amet ");
-    text.truncate(length);
+    QString text = proseLongParagraph(length);
     StyledText styled;
     StyleRun run;
     run.Text = text;

@@ -15,6 +15,15 @@ inline double processCpuSeconds()
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
+// The processor time of the calling thread alone, in seconds: for work on the user-interface
+// thread while other threads of the process go on with their own (laying out, letting go).
+inline double threadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 // growthRatio, timed on a clock of seconds the caller gives (now() returns the current reading).
 template <class Now, class Work>
 double growthRatioOn(Now &&now, Work &&work, int n, int runs = 5)

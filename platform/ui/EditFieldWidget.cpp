@@ -556,14 +556,15 @@ bool EditFieldWidget::moveCaretByEdit(int position)
     return true;
 }
 
-bool EditFieldWidget::pressInSlices(QMouseEvent *event, int clicks)
+bool EditFieldWidget::takePress(QMouseEvent *event, int clicks)
 {
     if (event->button() != Qt::LeftButton || !(textInteractionFlags() & Qt::TextSelectableByMouse))
         return false;
     const QTextCursor c = textCursor();
     const int at = positionAt(event->position().toPoint());
     const bool extend = event->modifiers() & Qt::ShiftModifier;
-    if (!inSlices(at) || (extend && !inSlices(c.anchor())))
+    // A press in the selection may begin a drag of the selected text, which QTextEdit does.
+    if (!inSlices(at) && clicks == 1 && !extend && c.hasSelection() && at >= c.selectionStart() && at < c.selectionEnd())
         return false;
     EditFieldLayout *layout = owner_.layout_;
     dragging_ = true;
@@ -600,14 +601,14 @@ void EditFieldWidget::mousePressEvent(QMouseEvent *event)
     if (event->modifiers() & Qt::ShiftModifier)
         settleCaret();
     endHeld_ = false;
-    if (!pressInSlices(event, triple ? 3 : 1))
+    if (!takePress(event, triple ? 3 : 1))
         byQTextEdit([&] { QTextEdit::mousePressEvent(event); });
 }
 
 void EditFieldWidget::mouseDoubleClickEvent(QMouseEvent *event)
 {
     endHeld_ = false;
-    if (!pressInSlices(event, 2)) {
+    if (!takePress(event, 2)) {
         byQTextEdit([&] { QTextEdit::mouseDoubleClickEvent(event); });
         return;
     }

@@ -104,11 +104,13 @@ private:
     // shows a caret, so the application's flash time is set to none while this one has the focus
     // there, and given back after.
     void steadyCaretInSlices();
-    // Clicks, double and triple clicks and drags that land in a paragraph laid out in slices place
-    // the caret or the selection from the field's layout, past QTextEdit: its own way finds words
-    // and places over the paragraph's own QTextLayout, which analyses the whole paragraph's text.
-    // True when the event was taken.
-    bool pressInSlices(QMouseEvent *event, int clicks);
+    // Clicks, double and triple clicks and drags place the caret or the selection from the field's
+    // layout, past QTextEdit: its own way finds words and places over the paragraph's own
+    // QTextLayout, which analyses the whole paragraph's text (a paragraph laid out in slices is
+    // long), and looks for a list marker in every paragraph from the first at each press (the
+    // field has none). A press in the selection, which may begin a drag of the text, is left to
+    // QTextEdit. True when the event was taken.
+    bool takePress(QMouseEvent *event, int clicks);
     // The position under a point of the viewport.
     int positionAt(const QPoint &point) const;
     // Selects from anchor to position, the caret at position, kept in view.

@@ -552,18 +552,8 @@ TEST(FieldLongLine, AClickNearTheEndOfALongWordTakesTimeInProportionToIt)
     EXPECT_LT(growthRatioBelow(5.0, click, 10000, 9), 5.0) << "4x the characters should take about 4x the time";
 }
 
-namespace {
-
-// The processor time of this thread alone: the keys and the turns after them run here, while
-// what a finished highlight lets go of goes back on a thread of its own.
-double threadCpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
-} // namespace
+// The keys and the turns after them are timed on this thread's processor time
+// (threadCpuSeconds): what a finished highlight lets go of goes back on a thread of its own.
 
 // A recorded field that measures in its text font, as painting does (as the field's own
 // measuring graphics are set).

@@ -1,6 +1,7 @@
 #include "platform/ui/EditField.h"
 
 #include "platform/testing/Growth.h"
+#include "platform/testing/ProseNovel.h"
 #include "platform/text/StyleScrap.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -515,6 +517,44 @@ TEST(EditFieldText, TypingAndReadingTheTextDoNotGrowWithItsLength)
         EXPECT_GE(runs[length], 5) << length;
         EXPECT_EQ(w->textChanges, 6 * runs[length] + 1) << length;
     }
+}
+
+TEST(EditFieldSelection, AClickInALongSectionCostsTheSameHoweverManyItsParagraphs)
+{
+    // Paragraphs of the prose novel: the same clicks on the lines shown, each placing the caret,
+    // timed on the thread that takes them (the layout's threads go on with the text meanwhile).
+    // Four times the paragraphs within twice the time; a click that walks every paragraph makes
+    // it nearly four.
+    const QStringList &prose = proseParagraphs();
+    ASSERT_FALSE(prose.isEmpty()) << qPrintable(proseNovelPath());
+    std::map<int, std::unique_ptr<FieldWindow>> windows;
+    auto clicks = [&](int paragraphs) {
+        auto &w = windows[paragraphs];
+        if (!w) {
+            w = std::make_unique<FieldWindow>();
+            QString text;
+            for (int p = 0; p < paragraphs; ++p)
+                text += prose[p % prose.size()] + QChar(13);
+            w->field->setText(text);
+            w->field->SetFocus();
+            QCoreApplication::processEvents();
+        }
+        QTextEdit *edit = editOf(w->field);
+        QWidget *viewport = edit->viewport();
+        for (int k = 0; k < 200; ++k) {
+            const QPoint at(20 + 7 * (k % 30), 8 + 16 * (k % 6));
+            const int expected = edit->cursorForPosition(at).position();
+            QMouseEvent press(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                              Qt::NoModifier);
+            QCoreApplication::sendEvent(viewport, &press);
+            QMouseEvent release(QEvent::MouseButtonRelease, at, viewport->mapToGlobal(at), Qt::LeftButton,
+                                Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(viewport, &release);
+            ASSERT_EQ(w->field->SelStart(), expected);
+            ASSERT_EQ(w->field->SelLength(), 0);
+        }
+    };
+    EXPECT_LT(growthRatioOnBelow(2.0, threadCpuSeconds, clicks, 4000), 2.0) << "a click should not walk the section";
 }
 
 TEST(EditFieldSelection, SelTextTakesTheStyleOfTheFirstSelectedCharacter)

@@ -87,8 +87,11 @@ struct LineHighlightProgress::State {
     bool wordRoomAsked = false;
     bool textRoomMade = false;
     std::u32string offered; // storage offered for the text
+    std::vector<TextSegment> offeredWords; // and for the words
     ~State()
     {
+        if (offeredWords.capacity() > 0)
+            MemoryWorker::letGo(std::move(offeredWords));
         Room<std::u32string>::letGo(textRoom);
         Room<std::vector<TextSegment>>::letGo(wordRoom);
     }
@@ -123,6 +126,12 @@ LineHighlightProgress::~LineHighlightProgress() = default;
 std::vector<TextSegment> LineHighlightProgress::takeReplacedWords() { return std::move(state->replaced); }
 
 void LineHighlightProgress::offerText(std::u32string storage) { state->offered = std::move(storage); }
+
+void LineHighlightProgress::offerWords(std::vector<TextSegment> storage)
+{
+    storage.clear();
+    state->offeredWords = std::move(storage);
+}
 
 std::u32string LineHighlightProgress::takeText()
 {
@@ -238,8 +247,12 @@ bool TextLine::ContinueHighlight(LineHighlightProgress &progress, const GapBuffe
                 s.read += n;
                 if (s.read < s.length) {
                     // Half read, the line is likely to be read whole: the rest holds at most one
-                    // start a character, and each start makes at most two segments.
-                    if (!s.wordRoomAsked && s.length >= kRoomAheadFrom && s.read >= s.length / 2) {
+                    // start a character, and each start makes at most two segments. Storage
+                    // offered that will likely do (the rest as the part read, and a little more)
+                    // is room enough.
+                    const size_t likely = 2 * (s.starts + s.starts * size_t(s.length - s.read) / size_t(s.read)) + 3;
+                    if (!s.wordRoomAsked && s.length >= kRoomAheadFrom && s.read >= s.length / 2
+                        && s.offeredWords.capacity() < likely + likely / 16) {
                         s.wordRoomAsked = true;
                         s.wordRoom = Room<std::vector<TextSegment>>::setAside(2 * (s.starts + size_t(s.length - s.read)) + 3);
                     }
@@ -250,13 +263,21 @@ bool TextLine::ContinueHighlight(LineHighlightProgress &progress, const GapBuffe
                 s.scan = std::make_unique<HighlightScan>(*s.definition, s.text.data(), int(s.text.size()),
                                                          s.previous.get(), &s.lineEnds);
                 const size_t room = 2 * s.starts + 3;
-                if (s.wordRoom) {
-                    std::vector<TextSegment> &found = s.scan->segments();
-                    found.clear(); // nothing is found before the first step
+                std::vector<TextSegment> &found = s.scan->segments();
+                found.clear(); // nothing is found before the first step
+                if (s.offeredWords.capacity() >= room)
+                    found.swap(s.offeredWords);
+                else if (s.wordRoom)
                     s.wordRoom->takeInto(found, room);
-                    s.wordRoom.reset();
+                Room<std::vector<TextSegment>>::letGo(s.wordRoom);
+                s.wordRoom.reset();
+                if (s.offeredWords.capacity() > 0) {
+                    MemoryWorker::letGo(std::move(s.offeredWords));
+                    s.offeredWords = std::vector<TextSegment>();
                 }
-                s.scan->segments().reserve(room);
+                // With room to grow, as the text's: the line made again after a key takes it again.
+                if (found.capacity() < room)
+                    found.reserve(s.length >= kRoomAheadFrom ? room + room / 8 : room);
                 if (s.length > stretch)
                     return false;
             }
@@ -303,7 +324,7 @@ bool TextLine::ContinueHighlight(LineHighlightProgress &progress, const GapBuffe
             s.memo = WordWidthMemo(true);
         }
         std::vector<TextSegment> &made = s.segments;
-        const size_t to = std::min(made.size(), s.measured + std::max<size_t>(kChunkWords, size_t(stretch)));
+        const size_t to = std::min(made.size(), s.measured + std::max<size_t>(kChunkWords, size_t(stretch) / 2));
         for (size_t i = s.measured; i < to; ++i) {
             TextSegment &w = made[i];
             size_t &j = s.keptFrom;

@@ -52,21 +52,40 @@ void LineHighlighter::release(std::vector<TextSegment> words)
         toRelease.push_back(std::move(words));
 }
 
-void LineHighlighter::keepSpare(std::u32string text)
+void LineHighlighter::keepSpare(std::u32string text, const std::shared_ptr<TextLine> &line)
 {
     if (text.capacity() <= kWordsKeptToRelease)
         return;
-    if (text.capacity() > spareText.capacity())
+    if (text.capacity() > spareText.capacity()) {
         spareText.swap(text);
+        spareLine = line;
+        spareLength = line ? line->length() : 0;
+    }
     if (text.capacity() > kWordsKeptToRelease)
         MemoryWorker::letGo(std::move(text));
 }
 
+void LineHighlighter::keepSpare(std::vector<TextSegment> words)
+{
+    if (words.capacity() > spareWords.capacity())
+        spareWords.swap(words);
+    if (words.capacity() > 0)
+        MemoryWorker::letGo(std::move(words));
+}
+
 void LineHighlighter::dropSpare()
 {
+    const std::shared_ptr<TextLine> line = spareLine.lock();
+    if (line && line->length() >= spareLength / 2)
+        return; // a key in it takes the storage again
     if (spareText.capacity() > kWordsKeptToRelease)
         MemoryWorker::letGo(std::move(spareText));
     spareText = std::u32string();
+    if (spareWords.capacity() > 0)
+        MemoryWorker::letGo(std::move(spareWords));
+    spareWords = std::vector<TextSegment>();
+    spareLine.reset();
+    spareLength = 0;
 }
 
 void LineHighlighter::dropProgress()
@@ -74,7 +93,7 @@ void LineHighlighter::dropProgress()
     // A long line's words made so far would take long to let go of here, at a key.
     if (progress) {
         release(progress->takeMadeWords());
-        keepSpare(progress->takeText());
+        keepSpare(progress->takeText(), progressLine);
     }
     progress.reset();
     progressLine = nullptr;
@@ -89,9 +108,10 @@ bool LineHighlighter::Step()
         std::vector<TextSegment> &words = toRelease.back();
         words.resize(words.size() - std::min(words.size(), kWordsReleased));
         if (words.empty()) {
-            // The memory itself goes back to the system on the memory worker: giving back that
-            // much takes longer than a step may, and nothing else touches it.
-            MemoryWorker::letGo(std::move(words));
+            // The memory itself is kept for the next long line's words, or goes back to the
+            // system on the memory worker: giving back that much takes longer than a step may,
+            // and nothing else touches it.
+            keepSpare(std::move(words));
             toRelease.pop_back();
         }
         return false;
@@ -165,6 +185,10 @@ void LineHighlighter::beginLine(int index, const std::shared_ptr<TextLine> &line
         progress->offerText(std::move(spareText));
         spareText = std::u32string();
     }
+    if (spareWords.capacity() > size_t(line->length()) / 4) {
+        progress->offerWords(std::move(spareWords));
+        spareWords = std::vector<TextSegment>();
+    }
     progressLine = line;
     progressIndex = index;
     progressCarried = carried;
@@ -182,7 +206,7 @@ void LineHighlighter::continueLine()
     const std::shared_ptr<TextLine> line = progressLine;
     const bool carried = progressCarried;
     release(progress->takeReplacedWords());
-    keepSpare(progress->takeText());
+    keepSpare(progress->takeText(), line);
     progress.reset(); // its words are the line's now
     dropProgress();
     if (carried)

@@ -103,15 +103,20 @@ private:
     int progressIndex = -1;
     bool progressCarried = false;
     int stretch = kStretch;
-    static constexpr size_t kWordsReleased = 1 << 16; // let go of per step
+    static constexpr size_t kWordsReleased = 1 << 13; // let go of per step
     static constexpr size_t kWordsKeptToRelease = 1 << 10; // fewer go at once
     // Words of a long line no longer needed (those it had before it was highlighted, those of a
     // highlighting given up), let go of a part per step.
     std::vector<std::vector<TextSegment>> toRelease;
     void release(std::vector<TextSegment> words);
-    // The text storage of the last long line read, for the next: a line read again after each
-    // key takes no new room. Let go of once all lines are highlighted.
+    // The text and word storage of the last long line highlighted, for the next: a line
+    // highlighted again after each key takes no new room. Kept while that line is there and at
+    // least half as long, let go of once all lines are highlighted otherwise.
     std::u32string spareText;
-    void keepSpare(std::u32string text);
+    std::vector<TextSegment> spareWords;
+    std::weak_ptr<TextLine> spareLine;
+    int spareLength = 0;
+    void keepSpare(std::u32string text, const std::shared_ptr<TextLine> &line);
+    void keepSpare(std::vector<TextSegment> words);
     void dropSpare();
 };

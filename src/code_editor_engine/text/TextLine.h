@@ -68,6 +68,10 @@ public:
     // Storage for the line's text, taken if it has room for the whole line (a long line read
     // again after each key then takes no new room).
     void offerText(std::u32string storage);
+    // Storage for the line's new words (empty, its room in use before), taken if it has room for
+    // them all: memory already in use costs no fault of the system's a page at a time while the
+    // words are made, nor a giving back of it all at the end.
+    void offerWords(std::vector<TextSegment> storage);
 
 private:
     friend class TextLine;
