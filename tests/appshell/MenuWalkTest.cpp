@@ -107,8 +107,10 @@ private:
                 w.Close();
             return true;
         }
-        for (const char *caption : {"OK", "Done", "Insert", "Replace", "Save", "Close"}) {
-            if (TestResponder::pressWindowButton(w, QString::fromLatin1(caption)).isEmpty()) {
+        // A dialog whose OK button says what it does carries the window's title ("Merge Sections").
+        for (const QString &caption : {w.Title(), QStringLiteral("OK"), QStringLiteral("Done"), QStringLiteral("Insert"),
+                                       QStringLiteral("Replace"), QStringLiteral("Save"), QStringLiteral("Close")}) {
+            if (TestResponder::pressWindowButton(w, caption).isEmpty()) {
                 if (!w.isClosed())
                     w.Close();
                 return true;
@@ -406,7 +408,7 @@ TEST_F(MenuWalkTest, EveryMenuItemMarksTheDocumentChangedExactlyWhenItChangesThe
     };
     const auto everySection = [](Window &w) {
         EXPECT_EQ(TestResponder::pressWindowButton(w, QStringLiteral("Check All")), QString());
-        EXPECT_EQ(TestResponder::pressWindowButton(w, QStringLiteral("OK")), QString());
+        EXPECT_EQ(TestResponder::pressWindowButton(w, w.Title()), QString());
         return true;
     };
     const auto secondFirst = [](Window &w) {
@@ -526,6 +528,7 @@ TEST_F(MenuWalkTest, EveryMenuItemMarksTheDocumentChangedExactlyWhenItChangesThe
         {"WindowFullScreen", -1, E::OnlyLooks},
         {"WindowFullScreenPanels", -1, E::OnlyLooks, fullScreen},
         {"WindowGoToText", -1, E::OnlyLooks},
+        {"WindowGoToToolbar", -1, E::OnlyLooks},
         {"WindowGoToSectionList", -1, E::OnlyLooks},
         {"WindowGoToStylesheetPalette", -1, E::OnlyLooks},
         {"WindowGoToScriptsPalette", -1, E::OnlyLooks},

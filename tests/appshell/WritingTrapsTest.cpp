@@ -47,6 +47,9 @@ public:
     {
         window_ = ModalHook::setWindowHandler([this](Window &w) {
             shown << QStringLiteral("[window] ") + w.Title();
+            // The section chooser: every section, then its OK, which carries the window's title.
+            if (TestResponder::pressWindowButton(w, QStringLiteral("Check All")).isEmpty())
+                TestResponder::pressWindowButton(w, w.Title());
             for (const char *caption : {"Export...", "OK", "Export", "Save"})
                 if (TestResponder::pressWindowButton(w, QString::fromLatin1(caption)).isEmpty())
                     break;

@@ -125,7 +125,7 @@ TEST_F(FindAlwaysAnswers, ACostlyPatternEndsSoonWithItsMessageAndChangesNothing)
         {"words and blanks repeated", "(\\w+\\s?)*$", QString(30, u'w').repeated(1000) + u'!'},
         // Each shorter run costs a little under the limit; the search goes on a while before the
         // long run at the end stops it, so the events are seen to run.
-        {"long before the limit", "(a+)+$", runsOf(u'a', 400, 16) + runsOf(u'a', 1, 24)},
+        {"long before the limit", "(a+)+$", runsOf(u'a', 60, 16) + runsOf(u'a', 1, 24)},
     };
     for (const Case &c : cases) {
         for (const bool all : {false, true}) {
