@@ -115,7 +115,7 @@ void docWindow::createControls()
     wpText->setTextSize(12);
     wpText->changed = false;
     wpText->onBeforeChange = [this] {
-        Editing::saveUndo(*this);
+        Editing::saveUndo(*this, QStringLiteral("Edit"));
         textHasChanged(true);
     };
     ON_PART_EVENT(editing, wpText, MouseEnter);
@@ -262,7 +262,6 @@ void docWindow::Event_Open()
     oldCategory = 0;
     topicsList->setListIndex(-1);
     gCurrentDoc = WindowRef<docWindow>(this);
-    undoStyle = StyledText();
     topicsList->setGridLinesHorizontal(gDisplayLines);
     statsTimer->setMode(gInfoDisplay ? Timer::ModeMultiple : Timer::ModeOff);
     setWidth(Width());

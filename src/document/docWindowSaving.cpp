@@ -44,10 +44,9 @@ public:
 
 void docWindow::textHasChanged(bool changed)
 {
-    // Every edit marks the document changed: the undo snapshot no longer holds what is shown (a
-    // section load takes its snapshot after its edits).
+    // Every edit marks the document changed: the history finds what changed at its next step.
     if (changed)
-        changedSinceUndo = true;
+        history.noteChange();
     theTextHasChanged = changed;
     Carbon::SetWindowModified(this, changed);
 }
@@ -118,6 +117,7 @@ void docWindow::saveTheFile(const FolderItem &file)
         Beep();
         MsgBox(theError);
     } else {
+        history.markSaved(*this);
         resetSaveTimer();
     }
     saveString.clear();

@@ -96,38 +96,16 @@ void reloadRow(docWindow &doc, int row)
         doc.topicsList->setListIndex(row);
 }
 
-struct UndoSnapshot {
-    QString text;
-    int selStart = 0;
-    int selLength = 0;
-    StyledText style;
-
-    static UndoSnapshot of(const docWindow &doc)
-    {
-        return {doc.undoText, doc.undoSelStart, doc.undoSelLength, doc.undoStyle};
-    }
-    void restore(docWindow &doc) const
-    {
-        doc.undoText = text;
-        doc.undoSelStart = selStart;
-        doc.undoSelLength = selLength;
-        doc.undoStyle = style;
-    }
-};
-
 // A: the next occurrence in the shown section, wrapping to its start.
 void replaceOne(docWindow &doc)
 {
     Findmarks::ReplaceCurrent(doc);
 }
 
-// B: one pass over the shown section's record, then the text area reloaded from it. Undo gives
-// back the text before the replacement.
+// B: one pass over the shown section's record, then the text area reloaded from it.
 void replaceAllInRecord(docWindow &doc, int row, bool showResults)
 {
     Findmarks::support::WaitCursor wait;
-    Editing::saveUndo(doc);
-    const UndoSnapshot before = UndoSnapshot::of(doc);
     doc.doingUndo = true;
     const int index = row + 1;
     TextClass &record = doc.theText[index];
@@ -141,7 +119,6 @@ void replaceAllInRecord(docWindow &doc, int row, bool showResults)
     if (replaced > 0) {
         renewPlainText(doc, index);
         reloadRow(doc, row);
-        before.restore(doc);
         message = occurrencesReplaced(replaced);
     } else if (replaced == 0) {
         message = QStringLiteral("\"") + gFind + QStringLiteral("\" was not found in Section ")
@@ -293,8 +270,7 @@ Occurrences occurrencesInRecords(const docWindow &doc)
     return found;
 }
 
-// Replace All over every section cannot be taken back: it asks first, Cancel being the answer
-// Return gives. True to go on.
+// Replace All over every section asks first, Cancel being the answer Return gives. True to go on.
 bool confirmReplaceInAllSections(docWindow &doc)
 {
     const Occurrences found = occurrencesInRecords(doc);
@@ -322,10 +298,12 @@ void FindAndReplaceIt(docWindow &doc, bool showResults)
         Beep();
         return;
     }
+    const bool all = gFindPressed == QLatin1String("Replace All");
+    // Each press is one step of the history, over every section it changed.
+    UndoHistory::Step step(doc, all ? QStringLiteral("Replace All") : QStringLiteral("Replace"));
     ConvertFind(true);
     documentCommands().sections().storeShownSection(doc);
     WindowRef<docWindow> self(&doc);
-    const bool all = gFindPressed == QLatin1String("Replace All");
     // Every Replace All relies on it to end its loops quietly, whoever asked for it.
     if (all)
         gReplaceAll = true;
@@ -357,9 +335,6 @@ void FindAndReplaceIt(docWindow &doc, bool showResults)
                 replaceAllInRecords(doc, row, showResults);
             else
                 replaceAllThroughArea(doc, row, showResults);
-            // Undo would take back only the shown section's share: it starts afresh.
-            if (all && self.isOpen())
-                Editing::saveUndo(doc);
         }
     }
     ConvertFind(false);

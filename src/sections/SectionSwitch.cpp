@@ -73,6 +73,7 @@ StyledText runsToLoad(const docWindow &doc, const TextClass &record)
 void showNoSection(docWindow &doc)
 {
     const KeepChangedMark unchanged(doc);
+    doc.history.checkpoint(doc);
     Sections::storeShownSection(doc);
     doc.oldCategory = 0;
     EFSpellingClass *text = doc.wpText;
@@ -81,12 +82,15 @@ void showNoSection(docWindow &doc)
     text->setSelStart(0);
     text->setSelLength(0);
     text->setScrollPosition(0);
+    Editing::sectionLoaded(doc);
 }
 
 void loadSection(docWindow &doc, int n)
 {
     EFSpellingClass *text = doc.wpText;
     const KeepChangedMark unchanged(doc);
+    // What was changed in the section left is a step before the switch.
+    doc.history.checkpoint(doc);
     doc.doingUndo = true;
     Sections::storeShownSection(doc);
     // From here until the load is complete the text area shows no record.
@@ -118,7 +122,7 @@ void loadSection(docWindow &doc, int n)
     doc.oldCategory = n;
     text->SetFocus();
     doc.doingUndo = false;
-    Editing::saveUndo(doc, runs);
+    Editing::sectionLoaded(doc);
 }
 
 } // namespace

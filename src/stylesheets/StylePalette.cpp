@@ -361,10 +361,10 @@ void styleDialog::editItem()
     gStyle = std::make_shared<styleClass>(doc->theStylesheet[i]);
     gDialogString = returnNamesList(i);
     gDontHideStyle = true;
-    // The document as it stands before the edit (the default style included, which the editor
-    // sets itself), for the Undo of a restyle.
+    // The edit, the default style the editor sets itself and the restyle of the text are one
+    // step of the document's history.
     WindowRef<docWindow> edited(doc);
-    DocumentState before = Editing::documentState(*doc);
+    UndoHistory::Step step(*doc, QStringLiteral("Edit Style"));
     const styleClass old = doc->theStylesheet[i];
     editStyleDialog &editor = editStyleDialog::get();
     editor.fKeyList = returnfKeyList(i);
@@ -387,12 +387,11 @@ void styleDialog::editItem()
     style.fkey = gStyle->fkey;
     styleListBox->setCell(row, 1, style.name);
     styleListBox->setCell(row, 2, keyText(style.fkey));
-    // The text in the style follows it, in every section, as one step that Undo takes back.
+    // The text in the style follows it, in every section.
     if (restyle && doc == edited.get() && !Stylesheets::sameAttributes(old, style)) {
         const styleClass now = style;
         if (Stylesheets::restyleRuns(*doc, old, now) > 0)
             Editing::reloadShownSection(*doc);
-        Editing::saveDocumentUndo(*doc, std::move(before));
     }
     doc->textHasChanged(true);
     doc->updateDisplay();
