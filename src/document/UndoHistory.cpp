@@ -123,10 +123,11 @@ bool sameText(const TextClass &a, const TextClass &b)
     return sameRecord(a, named);
 }
 
-// A record kept whole in a step holds its plain text as well.
-TextClass whole(TextClass record)
+// A record kept whole in a step; the shown section's record before the step holds the text area's
+// runs, and its plain text is made from them.
+TextClass whole(TextClass record, bool textFromRuns = false)
 {
-    if (record.sText && record.text.size() != record.sText->Length())
+    if (textFromRuns && record.sText)
         record.text = record.sText->Text();
     return record;
 }
@@ -344,12 +345,29 @@ void UndoHistory::checkpoint(docWindow &doc, bool full)
         return;
     if (base_.valid) {
         const bool sameRow = doc.oldCategory - 1 == base_.row && doc.theText.size() == base_.records.size();
-        UndoStep step = full || !sameRow ? documentStep(doc) : textStep(doc);
-        if (!step.empty())
+        UndoStep step = sameRow && (!full || onlyShownTextChanged(doc)) ? textStep(doc) : documentStep(doc);
+        if (!step.empty()) {
             push(std::move(step));
+            doc.textHasChanged(true); // a step was made: the document is not the one on the disk
+            take(doc, true);
+            name_.clear();
+            return;
+        }
     }
     take(doc, full || !base_.valid);
     name_.clear();
+}
+
+bool UndoHistory::onlyShownTextChanged(const docWindow &doc) const
+{
+    if (base_.row < 0 || base_.styles != doc.theStylesheet || base_.defaultStyle != doc.defaultStyle)
+        return false;
+    for (int i = 1; i < doc.theText.size(); ++i) {
+        if (i != base_.row + 1 && !sameRecord(base_.records[i], doc.theText[i]))
+            return false;
+    }
+    return doc.theText[base_.row + 1].name == base_.records[base_.row + 1].name
+        && doc.theText[base_.row + 1].bgColor == base_.records[base_.row + 1].bgColor;
 }
 
 UndoStep UndoHistory::textStep(docWindow &doc) const
@@ -376,8 +394,9 @@ UndoStep UndoHistory::documentStep(docWindow &doc) const
     step.name = name_.isEmpty() ? QStringLiteral("Edit") : name_;
     documentCommands().sections().storeShownSection(doc);
     QList<TextClass> before = base_.records;
-    if (base_.row >= 0 && base_.row + 1 < before.size())
-        before[base_.row + 1].sText = base_.text; // its text as the text area held it
+    const int shownBefore = base_.row >= 0 && base_.row + 1 < before.size() ? base_.row + 1 : -1;
+    if (shownBefore > 0)
+        before[shownBefore].sText = base_.text; // its text as the text area held it
     const QList<TextClass> &after = doc.theText;
 
     step.rowBefore = base_.row;
@@ -444,7 +463,7 @@ UndoStep UndoHistory::documentStep(docWindow &doc) const
                         edit.hunks = TextDiff::diff(*b.sText, *a.sText);
                         bytes += TextDiff::bytesOf(edit.hunks);
                     } else {
-                        edit.before = whole(b);
+                        edit.before = whole(b, first + from == shownBefore);
                         edit.after = whole(a);
                         bytes += bytesOf(*edit.before) + bytesOf(*edit.after);
                     }
@@ -455,11 +474,11 @@ UndoStep UndoHistory::documentStep(docWindow &doc) const
         } else {
             step.replacesRecords = true;
             for (int i = first; i < nb - tail; ++i) {
-                step.removed.append(whole(before[i]));
+                step.removed.append(whole(before[i], i == shownBefore));
                 bytes += bytesOf(step.removed.back());
             }
             for (int i = first; i < na - tail; ++i) {
-                step.inserted.append(whole(after[i]));
+                step.inserted.append(after[i]);
                 bytes += bytesOf(step.inserted.back());
             }
         }
@@ -511,7 +530,7 @@ QString UndoHistory::undoName() const
 
 QString UndoHistory::redoName() const
 {
-    return redo_.empty() ? QString() : redo_.back().name;
+    return canRedo() ? redo_.back().name : QString();
 }
 
 bool UndoHistory::undo(docWindow &doc)

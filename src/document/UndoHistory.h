@@ -116,7 +116,8 @@ public:
     };
 
     bool canUndo() const;
-    bool canRedo() const { return !redo_.empty(); }
+    // Nothing can be redone once the document changed after the last Undo.
+    bool canRedo() const { return !redo_.empty() && !pending_; }
     // The name of the step Undo or Redo takes; empty when none.
     QString undoName() const;
     QString redoName() const;
@@ -152,6 +153,8 @@ private:
     };
     void take(docWindow &doc, bool withRecords);
     void checkpoint(docWindow &doc, bool full);
+    // Since the last step only the shown section's text changed (no other section, name or style).
+    bool onlyShownTextChanged(const docWindow &doc) const;
     UndoStep textStep(docWindow &doc) const;
     UndoStep documentStep(docWindow &doc) const;
     void push(UndoStep step);

@@ -114,8 +114,8 @@ void docWindow::createControls()
     wpText->setTextFont(QStringLiteral("Monaco"));
     wpText->setTextSize(12);
     wpText->changed = false;
-    wpText->onBeforeChange = [this] {
-        Editing::saveUndo(*this, QStringLiteral("Edit"));
+    wpText->onBeforeChange = [this](const QString &command) {
+        Editing::saveUndo(*this, command);
         textHasChanged(true);
     };
     ON_PART_EVENT(editing, wpText, MouseEnter);

@@ -475,7 +475,7 @@ TEST_F(DocumentMenuTest, ColorItemsFollowTheColourListAndTakeAnUndoSnapshot)
     Menus::choose(*GlobalsModule::gColorMenuItem[1]);
     EXPECT_EQ(w->wpText->SelTextColor(), GlobalsModule::gColorByName.Value(GlobalsModule::gColorMenuItem[1]->Text()));
     EXPECT_TRUE(w->textHasChanged());
-    EXPECT_EQ(w->undoText, "colour me");
+    EXPECT_EQ(undone(w).text, "colour me");
     Menus::EnableMenuItems();
     EXPECT_TRUE(GlobalsModule::gColorMenuItem[1]->Checked());
     EXPECT_FALSE(GlobalsModule::gColorMenuItem[0]->Checked());

@@ -114,17 +114,17 @@ TEST_F(RestyleTest, EditingAStyleRestylesItsRunsInEverySection)
     EXPECT_TRUE(doc->textHasChanged());
 }
 
-TEST_F(RestyleTest, OneUndoTakesTheStyleAndEverySectionBackAndASecondDoesItAgain)
+TEST_F(RestyleTest, OneUndoTakesTheStyleAndEverySectionBackAndRedoDoesItAgain)
 {
     editHeading();
-    ASSERT_TRUE(Editing::undoChangesText(*doc));
+    ASSERT_EQ(doc->history.undoName(), "Edit Style");
     Editing::doUndo(*doc);
     EXPECT_EQ(shown(), "Title:Geneva 12 | body text:Times 12 | Sub:Geneva 12");
     EXPECT_EQ(stored(2), "Second:geneva 12 | loud:Geneva 12 bold | more:Times 12");
     EXPECT_FALSE(doc->theStylesheet[2].bold);
     EXPECT_EQ(doc->theStylesheet[2].textSize, 12);
 
-    Editing::doUndo(*doc);
+    Editing::doRedo(*doc);
     EXPECT_EQ(shown(), "Title:Geneva 14 bold | body text:Times 12 | Sub:Geneva 14 bold");
     EXPECT_EQ(stored(2), "Second:Geneva 14 bold | loud:Geneva 12 bold | more:Times 12");
     EXPECT_TRUE(doc->theStylesheet[2].bold);
@@ -149,7 +149,8 @@ TEST_F(RestyleTest, UntickedOnlyTheStyleChanges)
     EXPECT_TRUE(doc->theStylesheet[2].bold);
     EXPECT_EQ(shown(), "Title:Geneva 12 | body text:Times 12 | Sub:Geneva 12");
     EXPECT_EQ(stored(2), "Second:geneva 12 | loud:Geneva 12 bold | more:Times 12");
-    EXPECT_FALSE(doc->undoDocument.has_value());
+    Editing::doUndo(*doc);
+    EXPECT_FALSE(doc->theStylesheet[2].bold) << "the style edit alone is the step";
 }
 
 TEST_F(RestyleTest, ANewStylesEditorHidesTheTick)
