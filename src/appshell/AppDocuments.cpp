@@ -104,7 +104,7 @@ void App::newDoc()
     window->topicsList->setListIndex(-1);
     window->wpText->setTextFont(gDefaultFont);
     window->wpText->setTextSize(gDefaultSize);
-    window->history.clear(); // the document as read is where its history starts
+    window->history.clear(*window); // the document as read is where its history starts
     window->textHasChanged(false);
 
     window->gToolbar = gDefaultToolbar;
@@ -227,7 +227,7 @@ void App::finishOpening(docWindow &window, bool newDocument)
         window.widenForToolbarAndSectionButtons();
         adjustWindowSize(window);
     }
-    window.history.clear();
+    window.history.clear(window);
     window.textHasChanged(false);
     window.Show();
     // The print layout's threads get the text's fonts ready while the user reads.
@@ -302,7 +302,7 @@ void App::openFile(const FolderItem &file)
         docWindow *window = loadIntoNewWindow(file, LoadRoad::Document);
         if (!window)
             return;
-        window->history.clear(); // the document as read is where its history starts
+        window->history.clear(*window); // the document as read is where its history starts
     window->textHasChanged(false);
         window->document = FolderItem();
         addWindow(window->Title());
@@ -320,7 +320,7 @@ void App::openFile(const FolderItem &file)
     docWindow *window = loadIntoNewWindow(file, LoadRoad::Document);
     if (!window)
         return;
-    window->history.clear(); // the document as read is where its history starts
+    window->history.clear(*window); // the document as read is where its history starts
     window->textHasChanged(false);
     const QString name = file.Name();
     if (kind == FileKind::Light) {
@@ -374,7 +374,7 @@ bool App::openTemplateDocument(const FolderItem &file)
     if (!window)
         return false;
     useDrawnFamilies(*window);
-    window->history.clear(); // the document as read is where its history starts
+    window->history.clear(*window); // the document as read is where its history starts
     window->textHasChanged(false);
     window->document = FolderItem();
     ++numUntitleds;

@@ -339,7 +339,7 @@ void UndoHistory::checkpoint(docWindow &doc)
     checkpoint(doc, true);
 }
 
-void UndoHistory::checkpoint(docWindow &doc, bool full)
+void UndoHistory::checkpoint(docWindow &doc, bool full, bool markChanged)
 {
     if (depth_ > 0 || applying_)
         return;
@@ -348,7 +348,8 @@ void UndoHistory::checkpoint(docWindow &doc, bool full)
         UndoStep step = sameRow && (!full || onlyShownTextChanged(doc)) ? textStep(doc) : documentStep(doc);
         if (!step.empty()) {
             push(std::move(step));
-            doc.textHasChanged(true); // a step was made: the document is not the one on the disk
+            if (markChanged)
+                doc.textHasChanged(true); // the command changed the document
             take(doc, true);
             name_.clear();
             return;
@@ -579,7 +580,7 @@ void UndoHistory::markSaved(docWindow &doc)
     saved_ = int(undo_.size());
 }
 
-void UndoHistory::clear()
+void UndoHistory::clear(docWindow &doc)
 {
     base_ = Base();
     undo_.clear();
@@ -587,7 +588,7 @@ void UndoHistory::clear()
     bytes_ = 0;
     name_.clear();
     saved_ = 0;
-    pending_ = false;
+    take(doc, true);
 }
 
 namespace {
@@ -764,6 +765,8 @@ UndoHistory::Step::Step(docWindow &doc, const QString &name) : doc_(&doc)
     if (history.depth_ == 0 && !history.applying_) {
         history.checkpoint(doc, true);
         history.name_ = name;
+        // The command reads and changes the sections' records: the shown one is stored first.
+        documentCommands().sections().storeShownSection(doc);
     }
     ++history.depth_;
 }
@@ -775,5 +778,5 @@ UndoHistory::Step::~Step()
         return; // the command closed the window, and the history with it
     UndoHistory &history = doc->history;
     if (--history.depth_ == 0 && !doc->isClosed())
-        history.checkpoint(*doc, true);
+        history.checkpoint(*doc, true, true);
 }

@@ -127,8 +127,8 @@ public:
 
     // The document as it stands is the one on the disk.
     void markSaved(docWindow &doc);
-    // Forgets every step.
-    void clear();
+    // Forgets every step: the document as it stands is where the history starts, as on the disk.
+    void clear(docWindow &doc);
 
     int undoCount() const { return int(undo_.size()); }
     int redoCount() const { return int(redo_.size()); }
@@ -152,7 +152,8 @@ private:
         QString defaultStyle;
     };
     void take(docWindow &doc, bool withRecords);
-    void checkpoint(docWindow &doc, bool full);
+    // A step made marks the document changed when markChanged (a command's step, just made).
+    void checkpoint(docWindow &doc, bool full, bool markChanged = false);
     // Since the last step only the shown section's text changed (no other section, name or style).
     bool onlyShownTextChanged(const docWindow &doc) const;
     UndoStep textStep(docWindow &doc) const;

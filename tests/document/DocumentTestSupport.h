@@ -64,6 +64,7 @@ protected:
         }
         w->theStylesheet.append(newNormalStyle());
         w->textHasChanged(false);
+        w->history.clear(*w); // the document as made is where its history starts
         return w;
     }
 

@@ -166,7 +166,7 @@ static bool runRegisteredCommand(docWindow &w, const char *name)
 TEST_F(DocumentMenuTest, EveryNameOfTheWindowsTableIsAnItemOfTheMenuBar)
 {
     QStringList names = docWindow::menuHandlerNames();
-    EXPECT_EQ(names.size(), 86);
+    EXPECT_EQ(names.size(), 87);
     EXPECT_EQ(names.removeDuplicates(), 0);
     for (const QString &name : names)
         EXPECT_TRUE(Menus::applicationMenuBar()->Lookup(name)) << name.toStdString();

@@ -192,6 +192,7 @@ TEST_F(EditingTest, SizeOtherAppliesTheAcceptedSizeAndNothingWhenCancelled)
         SCOPED_TRACE(a.name);
         w->wpText->setSelTextSize(14);
         w->textHasChanged(false);
+        w->history.checkpoint(*w); // the size set here is a step of its own
         const int steps = w->history.undoCount();
         TestResponder responder;
         a.give(responder);
@@ -199,7 +200,8 @@ TEST_F(EditingTest, SizeOtherAppliesTheAcceptedSizeAndNothingWhenCancelled)
         EXPECT_EQ(responder.messages(), QStringList{"Font Size"});
         EXPECT_EQ(w->wpText->SelTextSize(), a.size);
         EXPECT_EQ(w->textHasChanged(), a.changed);
-        EXPECT_EQ(w->history.undoCount() - steps, a.changed ? 1 : 0) << "a step only when confirmed";
+        // A step only when confirmed with another size than the text had.
+        EXPECT_EQ(w->history.undoCount() - steps, a.changed && a.size != 14 ? 1 : 0);
     }
 }
 
@@ -423,7 +425,7 @@ TEST_F(SetAllToDefaultTest, AsksThenGivesEveryCharacterTheDefaultStyle)
     });
     Menus::choose(QStringLiteral("TypeSetAllDefault"));
     EXPECT_EQ(question, QStringLiteral("This option will set ALL the text in ALL Sections of your document to the font and "
-                                       "style settings within stylesheet 'BODY'. There is no undo.  Is this what you "
+                                       "style settings within stylesheet 'BODY'. Is this what you "
                                        "really want to do?"));
     EXPECT_EQ(w->theText[1].text, QStringLiteral("typed into one")) << "the text area was stored first";
     expectAllDefault(w);

@@ -184,7 +184,10 @@ TEST_F(EditingTest, CopyAndPasteAttributesBetweenSelections)
     text.setSelLength(6);
     w->textHasChanged(false);
     const StyledText runsBefore = text.StyledText();
-    Editing::menuDoPasteAttributes(*w);
+    {
+        UndoHistory::Step step(*w, QStringLiteral("Paste Attributes")); // as the menu item runs it
+        Editing::menuDoPasteAttributes(*w);
+    }
     const StyleRun pasted = text.StyledText(7, 6).StyleRun(0);
     EXPECT_EQ(text.StyledText(7, 6).StyleRunCount(), 1);
     EXPECT_EQ(pasted.Font, QStringLiteral("Geneva"));

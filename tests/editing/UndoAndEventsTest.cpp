@@ -51,7 +51,7 @@ TEST_F(EditingTest, ARunOfTypingIsOneStepFromBeforeItsFirstKey)
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, typed);
         QApplication::sendEvent(w->wpText->qtWidget(), &press);
     };
-    w->history.clear();
+    w->history.clear(*w);
     TickClock::instance().advance(100);
     for (int i = 0; i < 5; ++i) { // keys 50 ticks apart: one run for 200 ticks
         typeKey(Qt::Key_D, QStringLiteral("d"));

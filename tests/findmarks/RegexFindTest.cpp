@@ -137,7 +137,7 @@ TEST_F(RegexFind, ReplaceAllOverEverySectionAsksFirstAndReplacesInEach)
     responder.press(QStringLiteral("OK"));
     Findmarks::menuFind(*w);
     EXPECT_EQ(texts(w), "a dag and a dag | no felines here | dag at the end dag");
-    EXPECT_EQ(question, "Replace 4 occurrences in 2 sections? This cannot be undone.");
+    EXPECT_EQ(question, "Replace 4 occurrences in 2 sections?");
     const QStringList messages = responder.messages();
     ASSERT_EQ(messages.size(), 3);
     EXPECT_EQ(messages[2], "4 occurrences replaced.");
