@@ -81,6 +81,7 @@ inline docWindow *benchDocument(const QList<TextClass> &sections, bool show = fa
     }
     doc->theStylesheet.append(newNormalStyle());
     doc->topicsList->setListIndex(0);
+    doc->history.clear(*doc); // the document as made is where its history starts
     if (show)
         doc->Show();
     QApplication::processEvents();

@@ -104,6 +104,7 @@ void App::newDoc()
     window->topicsList->setListIndex(-1);
     window->wpText->setTextFont(gDefaultFont);
     window->wpText->setTextSize(gDefaultSize);
+    window->history.clear(*window); // the document as read is where its history starts
     window->textHasChanged(false);
 
     window->gToolbar = gDefaultToolbar;
@@ -226,6 +227,7 @@ void App::finishOpening(docWindow &window, bool newDocument)
         window.widenForToolbarAndSectionButtons();
         adjustWindowSize(window);
     }
+    window.history.clear(window);
     window.textHasChanged(false);
     window.Show();
     // The print layout's threads get the text's fonts ready while the user reads.
@@ -300,7 +302,8 @@ void App::openFile(const FolderItem &file)
         docWindow *window = loadIntoNewWindow(file, LoadRoad::Document);
         if (!window)
             return;
-        window->textHasChanged(false);
+        window->history.clear(*window); // the document as read is where its history starts
+    window->textHasChanged(false);
         window->document = FolderItem();
         addWindow(window->Title());
         finishOpening(*window);
@@ -317,6 +320,7 @@ void App::openFile(const FolderItem &file)
     docWindow *window = loadIntoNewWindow(file, LoadRoad::Document);
     if (!window)
         return;
+    window->history.clear(*window); // the document as read is where its history starts
     window->textHasChanged(false);
     const QString name = file.Name();
     if (kind == FileKind::Light) {
@@ -370,6 +374,7 @@ bool App::openTemplateDocument(const FolderItem &file)
     if (!window)
         return false;
     useDrawnFamilies(*window);
+    window->history.clear(*window); // the document as read is where its history starts
     window->textHasChanged(false);
     window->document = FolderItem();
     ++numUntitleds;

@@ -110,6 +110,7 @@ const Row fileRows[] = {
 
 const Row editRows[] = {
     {"EditUndo", "Undo", "Cmd+Z", false, "", -1, K::Plain, Role::Command},
+    {"EditRedo", "Redo", "Cmd+Shift+Z", false, "", -1, K::Plain, Role::Command},
     {"UntitledMenu23", "-", "", false, "", -1, K::Plain, Role::Separator},
     {"EditCut", "Cut", "Cmd+X", false, "", -1, K::Plain, Role::Command},
     {"EditCopy", "Copy", "Cmd+C", false, "", -1, K::Plain, Role::Command},
@@ -128,7 +129,7 @@ const Row editRows[] = {
     {"UtilitiesFindAgain", "Find Again", "Cmd+G", false, "", -1, K::Plain, Role::Command},
     {"UntitledMenu18", "-", "", false, "", -1, K::Plain, Role::Separator},
     {"EditToolbar", "Toolbar", "", false, "", -1, K::Plain, Role::Header},
-    {"EditShowButtonbar", "Show", "Cmd+Y", true, "Toolbar", -1, K::Plain, Role::Command},
+    {"EditShowButtonbar", "Show", "Cmd+Option+T", true, "Toolbar", -1, K::Plain, Role::Command},
     {"UntitledMenu17", "-", "", true, "Toolbar", -1, K::Plain, Role::Separator},
     {"ToolbarIconText", "Icon && Text", "", true, "Toolbar", -1, K::Plain, Role::Command},
     {"ToolbarIconOnly", "Icon Only", "", true, "Toolbar", -1, K::Plain, Role::Command},
@@ -261,7 +262,7 @@ const Row helpRows[] = {
 // &As, Cu&t, &Copy, Select &All, &Quit. The rest are chosen in menu order.
 const std::pair<const char *, char> conventionalMnemonics[] = {
     {"FileSaveAs", 'A'},  {"FileQuit", 'Q'},      {"EditCut", 't'},       {"EditCopy", 'C'},
-    {"EditPaste", 'P'},   {"EditSelectAll", 'A'}, {"EditUndo", 'U'},      {"FileClose", 'C'},
+    {"EditPaste", 'P'},   {"EditSelectAll", 'A'}, {"EditUndo", 'U'},      {"EditRedo", 'R'},      {"FileClose", 'C'},
     {"FilePrint", 'P'},   {"HelpInstructions", 'M'}, {"AppleAbout", 'A'},
 };
 
@@ -298,6 +299,9 @@ Menu::Menu()
     // F1 opens the manual, as on other desktops; the menu keeps showing Ctrl+?.
     if (auto manual = Lookup(QStringLiteral("HelpInstructions")))
         manual->setAlternateShortcut(QStringLiteral("F1"));
+    // Ctrl+Y redoes too, as in the writers' other editors.
+    if (auto redo = Lookup(QStringLiteral("EditRedo")))
+        redo->setAlternateShortcut(QStringLiteral("Cmd+Y"));
     // F11 is the desktop's key for full screen, beside the menu's own.
     if (auto fullScreen = Lookup(QStringLiteral("WindowFullScreen")))
         fullScreen->setAlternateShortcut(QStringLiteral("F11"));

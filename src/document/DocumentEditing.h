@@ -16,13 +16,12 @@ namespace Editing {
 // The ticks within which a typing key continues the run of typing before it.
 constexpr int kTypingWait = 60;
 
-// The one-level undo snapshot: the text area's text, selection and styled text, taken before an
-// edit: the undo of a command that removed sections goes. Does nothing while doingUndo is set (a
-// section is being loaded). It ends the run of typing.
-void saveUndo(docWindow &doc);
-// The same when the caller holds the text area's styled text already (it has just filled the
-// text area with it), which spares reading it back out of a long text.
-void saveUndo(docWindow &doc, const StyledText &shown);
+// Begins a step of the undo history of that name before an edit of the shown section (what
+// changed since the last step becomes a step of its own). Does nothing while doingUndo is set (a
+// section is being loaded) or a command's step is open. It ends the run of typing.
+void saveUndo(docWindow &doc, const QString &name = QStringLiteral("Edit"));
+// A section was just loaded into the text area: the history takes it as it stands.
+void sectionLoaded(docWindow &doc);
 
 // The 1-based index of the first style whose name is name, letter case ignored; 0 when none has
 // it.

@@ -86,7 +86,7 @@ void selectCurrentParagraph(docWindow &doc)
 
 void applyStyle(docWindow &doc, int index)
 {
-    saveUndo(doc);
+    saveUndo(doc, QStringLiteral("Apply Style"));
     const bool wasUndoing = doc.doingUndo;
     doc.doingUndo = true;
     if (doc.wpText->SelLength() == 0)

@@ -7,29 +7,18 @@
 
 namespace Editing {
 
-void saveUndo(docWindow &doc)
+void saveUndo(docWindow &doc, const QString &name)
 {
     if (doc.doingUndo)
         return;
-    // An edit comes after the sections' change: Undo is now the edit's.
-    doc.sectionsUndo.reset();
-    saveUndo(doc, doc.wpText->StyledText());
-}
-
-void saveUndo(docWindow &doc, const StyledText &shown)
-{
-    if (doc.doingUndo)
-        return;
-    doc.undoDocument.reset();
-    // The text area's pieces, shared: the snapshot costs the pieces, not the characters.
-    doc.undoText = UndoText(doc.wpText->TextPieces());
-    doc.undoSelStart = doc.wpText->SelStart();
-    doc.undoSelLength = doc.wpText->SelLength();
-    doc.undoStyle = shown;
+    doc.history.begin(doc, name);
     doc.typingTime = int(Ticks());
     doc.typingRun = false;
-    doc.undoTaken = true;
-    doc.changedSinceUndo = false;
+}
+
+void sectionLoaded(docWindow &doc)
+{
+    doc.history.rebase(doc);
 }
 
 } // namespace Editing

@@ -115,8 +115,8 @@ void docWindow::createControls()
     wpText->setTextFont(QStringLiteral("Monaco"));
     wpText->setTextSize(12);
     wpText->changed = false;
-    wpText->onBeforeChange = [this] {
-        Editing::saveUndo(*this);
+    wpText->onBeforeChange = [this](const QString &command) {
+        Editing::saveUndo(*this, command);
         textHasChanged(true);
     };
     ON_PART_EVENT(editing, wpText, MouseEnter, wpText_MouseEnter);
@@ -274,7 +274,6 @@ void docWindow::Event_Open()
     oldCategory = 0;
     topicsList->setListIndex(-1);
     gCurrentDoc = WindowRef<docWindow>(this);
-    undoStyle = StyledText();
     topicsList->setGridLinesHorizontal(gDisplayLines);
     statsTimer->setMode(gInfoDisplay ? Timer::ModeMultiple : Timer::ModeOff);
     setWidth(Width());

@@ -6,8 +6,7 @@
 #include "src/document/records/docPrintingClass.h"
 #include "src/document/records/pSnippetClass.h"
 #include "src/document/records/styleClass.h"
-#include "src/document/DocumentUndo.h"
-#include "src/document/UndoText.h"
+#include "src/document/UndoHistory.h"
 
 #include "platform/files/FolderItem.h"
 #include "platform/text/StyledText.h"
@@ -41,7 +40,7 @@ class canvasIconClass;
 class myEditClass;
 
 // One open document: the window and, in its own fields, the whole document model (sections,
-// stylesheet, header and footer, print and HTML settings, bookmarks, undo snapshot, changed flag
+// stylesheet, header and footer, print and HTML settings, bookmarks, undo history, changed flag
 // and file). Other subsystems reach a document through a docWindow reference (gCurrentDoc, the
 // text area's owner, a view window's owner) and read and write its fields directly.
 //
@@ -63,27 +62,12 @@ public:
     QString theDate;                      // the short date last drawn in the date display
     bool theTextHasChanged = false;       // the changed flag; only textHasChanged touches it
     FolderItem document;                  // none until the document is first saved
-    UndoText undoText;
-    int undoSelStart = 0;
-    int undoSelLength = 0;
-    int typingTime = 0;                   // ticks of the last undo snapshot, typing key or non-empty selection
-    bool undoTaken = false;               // a snapshot was taken; its text may be empty
-    bool changedSinceUndo = false;        // an edit came after the undo snapshot (textHasChanged)
-    bool typingRun = false;               // the keys typed since the last snapshot belong to it
+    int typingTime = 0;                   // ticks of the last undo step begun, typing key or non-empty selection
+    bool typingRun = false;               // the keys typed since the last step begun belong to it
     int oldColumn = 0;                    // divider position from the window's left edge, >= 122 once laid out
     int oldX = 0;
     QList<TextClass> theText{TextClass()}; // 1-based: list row r shows element r + 1
     int oldCategory = 0;                  // the section live in wpText; 0 for none and during a switch
-    StyledText undoStyle;
-    // The sections before a command that removed some (Merge, Delete Section) and as it left them,
-    // with the row shown before it: Undo brings the former back while the document still holds
-    // the latter. The next undo snapshot of an edit drops it.
-    struct SectionsUndo {
-        QList<TextClass> before;
-        QList<TextClass> after;
-        int shownRow = -1;
-    };
-    std::optional<SectionsUndo> sectionsUndo;
     bool notFound = false;
     int replaceCount = 0;
     AttributesClass theAttributes;
@@ -123,7 +107,7 @@ public:
     QString theCheckedFont;
     QString theError;                     // error text of the last save, empty on success
     double suspendInfoDraw = 0;           // ticks at which the last automatic backup started
-    std::optional<DocumentUndo> undoDocument; // a step over every section; Undo takes it before undoText
+    UndoHistory history;                  // the steps Undo and Redo take; it lives as long as the window
 
     // The view-only windows of this document's sections. A view window belongs to its document
     // window: closing and the italic marks of the list go by this list, never by titles.

@@ -7,7 +7,10 @@
 #include "src/shared/GlobalsModule.h"
 #include "src/toolbar/OVToolbarController.h"
 
+#include "platform/ui/menus/MenuItem.h"
 #include "platform/ui/menus/Menus.h"
+
+#include <QHash>
 
 using namespace GlobalsModule;
 
@@ -30,13 +33,49 @@ const QList<QPair<QString, DocumentCommands::Command>> &ownCommands()
     return commands;
 }
 
+// The name of the undo step of a menu command: the item's title without its ellipsis, or for an
+// item of a list (a font, a size, a colour) the list's.
+QString stepName(const docWindow &doc, const QString &name, int index)
+{
+    static const QHash<QString, QString> families = {
+        {QStringLiteral("TypeFontFont"), QStringLiteral("Font")},
+        {QStringLiteral("TypeSizeSize"), QStringLiteral("Size")},
+        {QStringLiteral("ColorItem"), QStringLiteral("Color")},
+        {QStringLiteral("CaseItem"), QStringLiteral("Case")},
+        {QStringLiteral("ParagraphItem"), QStringLiteral("Paragraph")},
+        {QStringLiteral("stylesheetItem"), QStringLiteral("Apply Style")},
+        {QStringLiteral("glossaryMenuItem"), QStringLiteral("Glossary")},
+    };
+    if (const auto found = families.constFind(name); found != families.constEnd())
+        return *found;
+    std::shared_ptr<MenuBar> bar = Menus::menuBarOf(&doc);
+    std::shared_ptr<MenuItem> item = bar ? bar->Lookup(name, index) : nullptr;
+    if (!item && bar)
+        item = bar->Lookup(name);
+    QString title = item ? item->Text() : name;
+    title.remove(QChar(0x2026));
+    if (title.endsWith(QLatin1String("...")))
+        title.chop(3);
+    title.remove(QLatin1Char('&'));
+    return title.trimmed();
+}
+
 } // namespace
 
 void docWindow::AddMenuHandlers()
 {
     for (const auto &table : {ownCommands(), documentCommands().menuHandlers()}) {
-        for (const auto &[name, run] : table)
-            Menus::addMenuHandler(*this, name, Menus::Handler([this, run = run](int index) { return run(*this, index); }));
+        for (const auto &[name, run] : table) {
+            // Undo and Redo walk the history; every other command is one step of it.
+            if (name == QLatin1String("EditUndo") || name == QLatin1String("EditRedo")) {
+                Menus::addMenuHandler(*this, name, Menus::Handler([this, run = run](int index) { return run(*this, index); }));
+                continue;
+            }
+            Menus::addMenuHandler(*this, name, Menus::Handler([this, name = name, run = run](int index) {
+                UndoHistory::Step step(*this, stepName(*this, name, index));
+                return run(*this, index);
+            }));
+        }
     }
 }
 

@@ -51,10 +51,9 @@ QString &lastBackupFailure()
 
 void docWindow::textHasChanged(bool changed)
 {
-    // Every edit marks the document changed: the undo snapshot no longer holds what is shown (a
-    // section load takes its snapshot after its edits).
+    // Every edit marks the document changed: the history finds what changed at its next step.
     if (changed)
-        changedSinceUndo = true;
+        history.noteChange();
     theTextHasChanged = changed;
     Carbon::SetWindowModified(this, changed);
 }
@@ -135,6 +134,7 @@ void docWindow::saveTheFile(const FolderItem &file)
         Beep();
         MsgBox(theError);
     } else {
+        history.markSaved(*this);
         resetSaveTimer();
     }
     saveString.clear();

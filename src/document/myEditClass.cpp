@@ -19,7 +19,7 @@ myEditClass::myEditClass()
 bool myEditClass::_EditPaste_Action()
 {
     if (docWindow *owner = w.get()) {
-        Editing::saveUndo(*owner);
+        Editing::saveUndo(*owner, QStringLiteral("Paste"));
         owner->textHasChanged(true);
     }
     return false;

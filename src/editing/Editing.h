@@ -1,7 +1,6 @@
 #pragma once
 
 #include "src/document/DocumentEditing.h"
-#include "src/document/DocumentUndo.h"
 #include "src/document/DocumentParts.h"
 
 #include <QString>
@@ -22,23 +21,13 @@ void doStyleButton(docWindow &doc, int index);
 // --- Menu commands. Each takes the undo snapshot before it changes the text, marks the document
 // changed and refreshes the display.
 
-// Exchanges the text area with the undo snapshot, so a second Undo redoes. A step over every
-// section (undoDocument) is taken back first, whole, while the document stands as it left it.
+// Takes back the last step of the document's history, and does the last step undone again.
 void doUndo(docWindow &doc);
-// Whether Undo would change the text or its runs: the snapshot holds other ones than the text
-// area shows, or a step over every section is kept.
-bool undoChangesText(const docWindow &doc);
+void doRedo(docWindow &doc);
 
 // Loads the shown section into the text area again from its record, storing nothing of the text
 // area over it first (the record was changed beneath it).
 void reloadShownSection(docWindow &doc);
-// The document's sections (the shown one stored first), stylesheet and default style.
-DocumentState documentState(docWindow &doc);
-// Makes state the document's sections, stylesheet and default style, and shows the section that
-// was shown again from its record.
-void restoreDocumentState(docWindow &doc, const DocumentState &state);
-// Keeps the step from before to the document as it now stands as the one Undo takes back.
-void saveDocumentUndo(docWindow &doc, DocumentState before);
 // Keeps the selection's colour, font, size, bold, italic and underline in theAttributes (nothing
 // counts as copied while its font is empty); pastes them on the selection, marking the document
 // changed but taking no snapshot.
@@ -89,7 +78,7 @@ void insertCode(docWindow &doc, const QString &code);
 // Wraps the selection in a "<h>" line before it and a "</h>" line after it.
 void markAsHTML(docWindow &doc);
 // Sets all text of every section to the default style, after a confirmation the Option key
-// skips; no undo. Returns false, like the window's other menu handlers.
+// skips; one undo step. Returns false, like the window's other menu handlers.
 bool setAllTextToDefault(docWindow &doc);
 // The question it asks for the default style of that name.
 QString setAllToDefaultQuestion(const QString &styleName);

@@ -89,7 +89,7 @@ void noteTypingKey(docWindow &doc, char16_t code)
     if (Keyboard::AsyncCommandKey() && code != ::KeyCode::Backspace && code != ::KeyCode::ForwardDelete)
         return; // a shortcut, or a command that takes its own snapshot
     if (!doc.typingRun || Ticks() - doc.typingTime > Editing::kTypingWait)
-        Editing::saveUndo(doc);
+        Editing::saveUndo(doc, QStringLiteral("Typing"));
     doc.typingRun = true;
     doc.typingTime = int(Ticks());
 }

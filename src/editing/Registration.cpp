@@ -7,6 +7,8 @@
 #include "src/document/DocumentCommands.h"
 #include "src/document/docWindow.h"
 #include "src/editing/EditingGlobals.h"
+#include "src/findmarks/Findmarks.h"
+#include "src/document/StyleOrder.h"
 #include "src/shared/ColorList.h"
 #include "src/shared/MenuLists.h"
 #include "src/shared/PreferenceValues.h"
@@ -45,7 +47,12 @@ void enableEditingItems(docWindow &doc, const MenuPass &pass)
                     "TypeSizeOther", "TypeSizeSize", "TypeStyle", "StylePlain", "StyleBold", "StyleItalic",
                     "StyleUnderline", "TypeColor", "ColorItem"},
                    true);
-    pass.enable("EditUndo", doc.sectionsUndo.has_value() || undoChangesText(doc));
+    // The items name the step they take ("Undo Typing", "Redo Replace All").
+    const UndoHistory &history = doc.history;
+    pass.enable("EditUndo", history.canUndo());
+    pass.title("EditUndo", history.canUndo() ? QStringLiteral("Undo ") + history.undoName() : QStringLiteral("Undo"));
+    pass.enable("EditRedo", history.canRedo());
+    pass.title("EditRedo", history.canRedo() ? QStringLiteral("Redo ") + history.redoName() : QStringLiteral("Redo"));
     pass.enable("UtilitiesSpeakText", hasText);
     pass.enableAll({"ConvertFormParagraphs", "ConvertReturnstoDoubleReturns", "ConvertDoubleReturnstoReturn"},
                    rowSelected && hasText);
@@ -122,6 +129,12 @@ void registerCommands(DocumentCommands &commands)
 {
     if (!commands.firstRegistration(QStringLiteral("editing")))
         return;
+    // A step of the history put the sections or styles back: the bookmark list and the style
+    // palette show them again.
+    UndoHistory::afterDocumentChange() = [](docWindow &d) {
+        Findmarks::buildNamedBookmarks(d);
+        Stylesheets::sortStyles(d);
+    };
     using C = DocumentCommands;
     auto add = [&commands](const char *name, C::Command run) {
         commands.addMenuHandler(QString::fromLatin1(name), std::move(run));
@@ -130,6 +143,7 @@ void registerCommands(DocumentCommands &commands)
         add(name, C::does([kind](docWindow &d) { conversionFunctions(d, QString::fromLatin1(kind)); }));
     };
     add("EditUndo", C::does([](docWindow &d) { doUndo(d); }));
+    add("EditRedo", C::does([](docWindow &d) { doRedo(d); }));
     add("EditCopyAttributes", C::does([](docWindow &d) { menuDoCopyAttributes(d); }));
     add("EditPasteAttributes", C::does([](docWindow &d) { menuDoPasteAttributes(d); }));
     add("EditTwiddle", C::does([](docWindow &d) { twiddle(d); }));

@@ -21,7 +21,7 @@ namespace {
 // More sections than this show the progress window.
 constexpr int kQuietSections = 50;
 
-// Asks before the change, which cannot be undone; the Option key skips the question. True to go
+// Asks before the change (one step Undo takes back); the Option key skips the question. True to go
 // on.
 bool confirmed(docWindow &doc)
 {
@@ -59,7 +59,7 @@ QString setAllToDefaultQuestion(const QString &styleName)
 {
     return QStringLiteral("This option will set ALL the text in ALL Sections of your document to the ")
            + QStringLiteral("font and style settings within stylesheet '") + styleName
-           + QStringLiteral("'. There is no undo. ") + QStringLiteral(" ")
+           + QStringLiteral("'. ")
            + QStringLiteral("Is this what you really want to do?");
 }
 

@@ -318,9 +318,8 @@ EditedText applyConversion(const QString &text, const ConversionPlan &plan)
 void conversionFunctions(docWindow &doc, const QString &kind)
 {
     EditField &field = *doc.wpText;
-    // The runs are read once, for the undo snapshot and for the work.
+    saveUndo(doc);
     StyledText shown = field.StyledText();
-    saveUndo(doc, shown);
     doc.doingUndo = true;
     const ConversionPlan plan =
         planConversion(kind, field.Text(), field.SelStart(), field.SelLength(), GlobalsModule::gTabWidth);

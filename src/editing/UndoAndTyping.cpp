@@ -1,4 +1,4 @@
-// The one-level undo snapshot, the text area's change, selection and mouse-enter events, and
+// Undo and Redo, the text area's change, selection and mouse-enter events, and
 // Select All.
 
 #include "src/editing/Editing.h"
@@ -20,12 +20,6 @@
 
 namespace Editing {
 
-DocumentState documentState(docWindow &doc)
-{
-    Sections::storeShownSection(doc);
-    return {doc.theText, doc.theStylesheet, doc.defaultStyle};
-}
-
 void reloadShownSection(docWindow &doc)
 {
     const int row = doc.topicsList->ListIndex();
@@ -34,74 +28,16 @@ void reloadShownSection(docWindow &doc)
         doc.topicsList->setListIndex(row);
 }
 
-void restoreDocumentState(docWindow &doc, const DocumentState &state)
-{
-    doc.theText = state.theText;
-    doc.theStylesheet = state.theStylesheet;
-    doc.defaultStyle = state.defaultStyle;
-    reloadShownSection(doc);
-    Stylesheets::sortStyles(doc); // already in order: this shows the styles in the palette again
-    doc.textHasChanged(true);
-    doc.updateDisplay();
-}
-
-void saveDocumentUndo(docWindow &doc, DocumentState before)
-{
-    DocumentState after = documentState(doc);
-    doc.undoDocument = DocumentUndo{std::move(before), std::move(after)};
-}
-
 void doUndo(docWindow &doc)
 {
-    if (doc.undoDocument) {
-        DocumentUndo step = *std::move(doc.undoDocument);
-        doc.undoDocument.reset();
-        if (documentState(doc).sameContent(step.after)) {
-            restoreDocumentState(doc, step.before);
-            // The record reload took a snapshot of the shown section, which ended the step: it is
-            // kept again, the other way round.
-            doc.undoDocument = DocumentUndo{std::move(step.after), std::move(step.before)};
-            return;
-        }
-        // The document changed since without a snapshot: the step cannot be taken back whole.
-    }
-    if (Sections::undoSections(doc))
-        return;
-    EditField &text = *doc.wpText;
-    doc.doingUndo = true;
-    const QString presentText = text.Text();
-    const int presentStart = text.SelStart();
-    const int presentLength = text.SelLength();
-    const ::StyledText presentStyle = text.StyledText();
-    if (doc.undoStyle.Text() == doc.undoText)
-        text.setStyledText(doc.undoStyle);
-    else
-        text.setText(doc.undoText); // a snapshot whose runs were not taken with it
-    text.setSelStart(doc.undoSelStart);
-    text.setSelLength(doc.undoSelLength);
-    doc.undoText = presentText;
-    doc.undoStyle = presentStyle;
-    doc.undoSelStart = presentStart;
-    doc.undoSelLength = presentLength;
     doc.typingRun = false;
-    doc.changedSinceUndo = true; // the snapshot now holds what was shown before
-    doc.textHasChanged(true);
-    doc.updateDisplay();
-    doc.doingUndo = false;
+    doc.history.undo(doc);
 }
 
-bool undoChangesText(const docWindow &doc)
+void doRedo(docWindow &doc)
 {
-    if (doc.undoDocument)
-        return true;
-    if (!doc.undoTaken)
-        return false;
-    const EditField &text = *doc.wpText;
-    if (!(doc.undoText == text.Text()))
-        return true;
-    // The same characters: Undo changes something only when the runs were changed since and
-    // differ from those it puts back.
-    return doc.changedSinceUndo && doc.undoStyle.Text() == doc.undoText && !sameStyledText(doc.undoStyle, text.StyledText());
+    doc.typingRun = false;
+    doc.history.redo(doc);
 }
 
 void selectAll(docWindow &doc)

@@ -97,25 +97,6 @@ void reloadRow(docWindow &doc, int row)
         doc.topicsList->setListIndex(row);
 }
 
-struct UndoSnapshot {
-    QString text;
-    int selStart = 0;
-    int selLength = 0;
-    StyledText style;
-
-    static UndoSnapshot of(const docWindow &doc)
-    {
-        return {doc.undoText, doc.undoSelStart, doc.undoSelLength, doc.undoStyle};
-    }
-    void restore(docWindow &doc) const
-    {
-        doc.undoText = text;
-        doc.undoSelStart = selStart;
-        doc.undoSelLength = selLength;
-        doc.undoStyle = style;
-    }
-};
-
 // A: the next occurrence in the shown section, wrapping to its start.
 FindOutcome replaceOne(docWindow &doc, const FindQuery &query, bool tell)
 {
@@ -123,13 +104,10 @@ FindOutcome replaceOne(docWindow &doc, const FindQuery &query, bool tell)
                                                        : FindOutcome{FindOutcome::NotFound};
 }
 
-// B: one pass over the shown section's record, then the text area reloaded from it. Undo gives
-// back the text before the replacement.
+// B: one pass over the shown section's record, then the text area reloaded from it.
 FindOutcome replaceAllInRecord(docWindow &doc, const FindQuery &query, int row, bool showResults)
 {
     Findmarks::support::WaitCursor wait;
-    Editing::saveUndo(doc);
-    const UndoSnapshot before = UndoSnapshot::of(doc);
     doc.doingUndo = true;
     const int index = row + 1;
     TextClass &record = doc.theText[index];
@@ -149,7 +127,6 @@ FindOutcome replaceAllInRecord(docWindow &doc, const FindQuery &query, int row, 
     if (replaced > 0) {
         renewPlainText(doc, index);
         reloadRow(doc, row);
-        before.restore(doc);
         doc.textHasChanged(true); // the reload keeps the mark as it was
         message = occurrencesReplaced(replaced);
     } else if (replaced == 0) {
@@ -333,8 +310,7 @@ Occurrences occurrencesInRecords(const docWindow &doc, const FindQuery &query)
     return found;
 }
 
-// Replace All over every section cannot be taken back: it asks first, Cancel being the answer
-// Return gives. True to go on.
+// Replace All over every section asks first, Cancel being the answer Return gives. True to go on.
 bool confirmReplaceInAllSections(docWindow &doc, const FindQuery &query)
 {
     const Occurrences found = occurrencesInRecords(doc, query);
@@ -364,9 +340,11 @@ FindOutcome FindAndReplaceIt(docWindow &doc, const FindQuery &asked, Report repo
     }
     const FindQuery query = asked.searched();
     const bool showResults = report == Report::InMessageBoxes;
+    const bool all = gFindPressed == QLatin1String("Replace All");
+    // Each press is one step of the history, over every section it changed.
+    UndoHistory::Step step(doc, all ? QStringLiteral("Replace All") : QStringLiteral("Replace"));
     documentCommands().sections().storeShownSection(doc);
     WindowRef<docWindow> self(&doc);
-    const bool all = gFindPressed == QLatin1String("Replace All");
     // Every Replace All relies on it to end its loops quietly, whoever asked for it.
     if (all)
         gReplaceAll = true;
@@ -403,9 +381,6 @@ FindOutcome FindAndReplaceIt(docWindow &doc, const FindQuery &asked, Report repo
                     outcome = replaceAllInRecords(doc, query, row, showResults);
                 else
                     outcome = replaceAllThroughArea(doc, query, row, showResults);
-                // Undo would take back only the shown section's share: it starts afresh.
-                if (all && self.isOpen())
-                    Editing::saveUndo(doc);
             }
         }
     } catch (const FindReplaceModule::SearchFailed &failure) {

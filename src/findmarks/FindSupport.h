@@ -44,16 +44,15 @@ inline bool yieldFor(docWindow &doc)
 // Whether Command-period was pressed since the last test (which lets events run too).
 inline bool commandPeriod() { return app() && app()->UserCancelled(); }
 
-// The question a change over several sections asks before it is made, as it cannot be undone:
-// "<verb> <count> <thing or things> <preposition> <sections> section(s)? This cannot be undone."
+// The question a change over several sections asks before it is made (Undo takes it back whole):
+// "<verb> <count> <thing or things> <preposition> <sections> section(s)?"
 inline QString acrossSectionsQuestion(const QString &verb, int count, const QString &thing, const QString &things,
                                       const QString &preposition, int sections)
 {
     const QLocale english(QLocale::English, QLocale::UnitedStates);
     return verb + QLatin1Char(' ') + english.toString(count) + QLatin1Char(' ') + (count == 1 ? thing : things)
            + QLatin1Char(' ') + preposition + QLatin1Char(' ') + english.toString(sections)
-           + (sections == 1 ? QStringLiteral(" section?") : QStringLiteral(" sections?"))
-           + QStringLiteral(" This cannot be undone.");
+           + (sections == 1 ? QStringLiteral(" section?") : QStringLiteral(" sections?"));
 }
 
 // Where on the screen the selection of a text area of window stands after a find scrolled it to

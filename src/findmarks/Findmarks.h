@@ -158,7 +158,7 @@ void insertBookmark(docWindow &doc);
 bool findNextBookmark(docWindow &doc);
 void menuJumpToBookmark(docWindow &doc);
 // Removes every bookmark code from the shown section (one undo step), or from every section
-// (asking first when more than one section holds codes: that cannot be undone). A code glued to
+// (asking first when more than one section holds codes). A code glued to
 // the word it marks goes whole ("<bookmark opening>It was" gives "It was"); a code standing as a
 // word of its own gives its name back as the word ("the <bookmark harbour> was" gives "the harbour
 // was"). The text around keeps its styles.

@@ -25,6 +25,7 @@
 
 #include <QDate>
 
+#include <optional>
 #include <utility>
 
 using namespace GlobalsModule;
@@ -79,6 +80,10 @@ void ovsClass::executeScript(const QString &source, const QString &title, bool e
         scriptModule::loadOVSErrors();
     withinEditor = editorRun;
     const WindowRef<docWindow> doc = frontDocument();
+    // Everything one run of a script changes in the document is one step of its history.
+    std::optional<UndoHistory::Step> step;
+    if (doc)
+        step.emplace(*doc.get(), title.isEmpty() ? QStringLiteral("Script") : title);
     QList<TextClass> before;
     if (doc) {
         doc->topicsList->setListIndex(doc->topicsList->ListIndex());

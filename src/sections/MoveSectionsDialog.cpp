@@ -82,12 +82,14 @@ MoveSectionsDialog::MoveSectionsDialog()
     ON_EVENT(sortButton, Action);
     revertButton = button("revertButton", 333, 139, 72, "Revert", "Reverts back to the original order.");
     ON_EVENT(revertButton, Action);
-    OKButton = button("OKButton", 244, 175, 161, "Done",
+    CancelButton = button("CancelButton", 244, 175, 72, "Cancel", "Leaves the Sections in the order they had.");
+    // Escape and Cancel leave the sections as they were.
+    CancelButton->setCancel(true);
+    ON_EVENT(CancelButton, Action);
+    OKButton = button("OKButton", 333, 175, 72, "Done",
                       "Rearranges the Sections as you\u2019ve indicated. Leave them in the original order to do "
                       "nothing.");
     OKButton->setDefault(true);
-    // Escape keeps the order shown, as Done does: the dialog has no Cancel.
-    OKButton->setCancel(true);
     ON_EVENT(OKButton, Action);
 
     nullGroup = add<GroupBox>({.Name = QStringLiteral("nullGroup"), .Left = 11, .Top = 209, .Width = 394,
@@ -253,6 +255,12 @@ void MoveSectionsDialog::OKButton_Action()
     for (int r = 0; r < ListBox1->ListCount(); ++r)
         order += ListBox1->List(r) + kTab;
     gMoveSectionList = order;
+    Close();
+}
+
+void MoveSectionsDialog::CancelButton_Action()
+{
+    // gMoveSectionList still holds the order the dialog opened with.
     Close();
 }
 

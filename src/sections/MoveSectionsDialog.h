@@ -46,6 +46,7 @@ public:
     ::Separator *Separator1 = nullptr;
     PushButton *sortButton = nullptr;
     PushButton *revertButton = nullptr;
+    PushButton *CancelButton = nullptr;
     PushButton *OKButton = nullptr;
     GroupBox *nullGroup = nullptr;
     Canvas *hotHelp = nullptr;
@@ -69,6 +70,7 @@ public:
     void botButton_Action() { doBottom(); }
     void sortButton_Action();
     void revertButton_Action();
+    void CancelButton_Action();
     void OKButton_Action();
     void hotHelp_Paint(Graphics &g);
 

@@ -81,8 +81,8 @@ void menuMergeSections(docWindow &doc)
     if (names.size() < 2)
         return;
     ListBox *list = doc.topicsList;
-    const int shown = list->ListIndex();
-    QList<TextClass> before = sectionsBefore(doc);
+    // What was typed into the shown section before is a step of its own, stored before the merge.
+    UndoHistory::Step step(doc, QStringLiteral("Merge Sections"));
     list->setListIndex(-1);
 
     doc.exportKind = QStringLiteral("COMBINE");
@@ -95,44 +95,6 @@ void menuMergeSections(docWindow &doc)
 
     removeSectionsByName(doc, kept, names.mid(1));
     list->setListIndex(returnSectionNumber(doc, names[0]) - 1);
-    rememberSectionsUndo(doc, std::move(before), shown);
-}
-
-QList<TextClass> sectionsBefore(docWindow &doc)
-{
-    storeShownSection(doc);
-    return doc.theText; // shares the records' data until the command changes them
-}
-
-void rememberSectionsUndo(docWindow &doc, QList<TextClass> before, int shownRow)
-{
-    storeShownSection(doc);
-    doc.sectionsUndo = docWindow::SectionsUndo{std::move(before), doc.theText, shownRow};
-}
-
-bool undoSections(docWindow &doc)
-{
-    if (!doc.sectionsUndo)
-        return false;
-    storeShownSection(doc);
-    docWindow::SectionsUndo undo = std::move(*doc.sectionsUndo);
-    doc.sectionsUndo.reset();
-    if (!sameContent(doc.theText, undo.after))
-        return false;
-    ListBox *list = doc.topicsList;
-    const int shownNow = list->ListIndex();
-    list->setListIndex(-1);
-    QList<TextClass> now = doc.theText;
-    doc.theText = std::move(undo.before);
-    doc.oldCategory = 0;
-    list->DeleteAllRows();
-    for (int i = 1; i < doc.theText.size(); ++i)
-        list->AddRow(doc.theText[i].name);
-    doc.textHasChanged(true);
-    list->setListIndex(undo.shownRow < list->ListCount() ? undo.shownRow : -1);
-    Findmarks::buildNamedBookmarks(doc);
-    rememberSectionsUndo(doc, std::move(now), shownNow);
-    return true;
 }
 
 void removeSectionsByName(docWindow &doc, int kept, const QStringList &names)
@@ -195,10 +157,9 @@ void menuDeleteSection(docWindow &doc, bool withoutAsking)
     const int r = doc.topicsList->ListIndex();
     if (r < 0)
         return;
-    const auto deleteShown = [&doc, r] {
-        QList<TextClass> before = sectionsBefore(doc);
+    const auto deleteShown = [&doc] {
+        UndoHistory::Step step(doc, QStringLiteral("Delete Section"));
         delTopic(doc);
-        rememberSectionsUndo(doc, std::move(before), r);
     };
     if (doc.wpText->Text().isEmpty() || withoutAsking) {
         deleteShown();

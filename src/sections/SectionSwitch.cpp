@@ -74,6 +74,7 @@ StyledText runsToLoad(const docWindow &doc, const TextClass &record)
 void showNoSection(docWindow &doc)
 {
     const KeepChangedMark unchanged(doc);
+    doc.history.checkpoint(doc);
     Sections::storeShownSection(doc);
     doc.oldCategory = 0;
     EFSpellingClass *text = doc.wpText;
@@ -83,12 +84,15 @@ void showNoSection(docWindow &doc)
     text->setSelLength(0);
     text->setScrollPosition(0);
     Accessible::setName(*text, QString());
+    Editing::sectionLoaded(doc);
 }
 
 void loadSection(docWindow &doc, int n)
 {
     EFSpellingClass *text = doc.wpText;
     const KeepChangedMark unchanged(doc);
+    // What was changed in the section left is a step before the switch.
+    doc.history.checkpoint(doc);
     doc.doingUndo = true;
     Sections::storeShownSection(doc);
     // From here until the load is complete the text area shows no record.
@@ -122,10 +126,7 @@ void loadSection(docWindow &doc, int n)
     Accessible::setName(*text, doc.theText[n].name);
     text->SetFocus();
     doc.doingUndo = false;
-    // Showing a section changes no content: a step over every section stays what Undo takes back.
-    std::optional<DocumentUndo> everySection = std::move(doc.undoDocument);
-    Editing::saveUndo(doc, runs);
-    doc.undoDocument = std::move(everySection);
+    Editing::sectionLoaded(doc);
 }
 
 } // namespace

@@ -82,18 +82,6 @@ void removeSectionsByName(docWindow &doc, int kept, const QStringList &names);
 // Undo brings it back.
 void menuDeleteSection(docWindow &doc, bool withoutAsking);
 
-// --- Undo of the commands that remove sections
-
-// The sections as they are, the shown one stored first: what such a command keeps before it
-// changes anything.
-QList<TextClass> sectionsBefore(docWindow &doc);
-// Once the command is done: Undo can bring before back, and the row shown then (shownRow).
-void rememberSectionsUndo(docWindow &doc, QList<TextClass> before, int shownRow);
-// Puts back every section as it was before the command (names, texts, styles, order), when the
-// document still holds what the command left, and shows the row shown before it; the document is
-// marked changed, and Undo again does the command's change again. False, the undo dropped, when
-// there is none to put back.
-bool undoSections(docWindow &doc);
 // The question menuDeleteSection asks about a section of that name.
 QString deleteQuestion(const QString &name);
 void doRenameSection(docWindow &doc);

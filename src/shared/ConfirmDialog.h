@@ -13,7 +13,7 @@ class ConfirmDialog : public Window {
 public:
     // The one instance, made when none is open.
     static ConfirmDialog &get();
-    // Asks the question of a change that cannot be undone as a sheet on within, the OK button
+    // Asks the question of a change over much of the document as a sheet on within, the OK button
     // titled okCaption and Cancel the answer Return gives. True for OK.
     static bool askCancelFirst(Window &within, const QString &question, const QString &okCaption);
 

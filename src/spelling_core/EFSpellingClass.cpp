@@ -33,28 +33,28 @@ bool EFSpellingClass::_EditCopy_Action()
     return false;
 }
 
-void EFSpellingClass::beforeChange()
+void EFSpellingClass::beforeChange(const QString &command)
 {
     if (onBeforeChange)
-        onBeforeChange();
+        onBeforeChange(command);
 }
 
 bool EFSpellingClass::_EditPaste_Action()
 {
-    beforeChange();
+    beforeChange(QStringLiteral("Paste"));
     return false;
 }
 
 bool EFSpellingClass::_EditClear_Action()
 {
-    beforeChange();
+    beforeChange(QStringLiteral("Clear"));
     return false;
 }
 
 bool EFSpellingClass::_EditCut_Action()
 {
     rememberCopy();
-    beforeChange();
+    beforeChange(QStringLiteral("Cut"));
     return false;
 }
 

@@ -8,7 +8,7 @@
 class docWindow;
 
 // The class of a document window's text area: it checks spelling in its contextual menu, and
-// before cut, paste and clear it calls back into its owner (onBeforeChange), which takes the undo
+// before cut, paste and clear it calls back into its owner (onBeforeChange) with the command's name, which begins the undo
 // snapshot and marks the document changed.
 class EFSpellingClass : public EditField {
 public:
@@ -17,7 +17,7 @@ public:
     bool changed = false; // the text changed since the info line's counts were computed
     int oldSelSize = 0;
     WindowRef<docWindow> w; // the owner; none once the window is gone
-    std::function<void()> onBeforeChange;
+    std::function<void(const QString &command)> onBeforeChange;
 
     // Each returns false, so the standard command runs after it. Copy and Cut remember the
     // selection as the last copy (gLastCopyText, gLastCopyStyle); an empty one clears it.
@@ -34,6 +34,6 @@ public:
     bool Event_ContextualMenuAction(MenuItem &hitItem) override;
 
 private:
-    void beforeChange();
+    void beforeChange(const QString &command);
     void rememberCopy();
 };

@@ -352,13 +352,11 @@ void styleDialog::deleteItem()
     // The text in the style keeps its look and is in no style; Undo brings the style back with
     // its text in it.
     const QString name = doc->theStylesheet[row + 1].name;
-    DocumentState before = Editing::documentState(*doc);
+    UndoHistory::Step step(*doc, QStringLiteral("Delete Style"));
     styleListBox->RemoveRow(row);
     doc->theStylesheet.removeAt(row + 1);
-    if (Stylesheets::dropStyle(*doc, name) > 0) {
+    if (Stylesheets::dropStyle(*doc, name) > 0)
         Editing::reloadShownSection(*doc);
-        Editing::saveDocumentUndo(*doc, std::move(before));
-    }
     doc->textHasChanged(true);
     doc->updateDisplay();
 }
@@ -373,10 +371,10 @@ void styleDialog::editItem()
     gStyle = std::make_shared<styleClass>(doc->theStylesheet[i]);
     gDialogString = returnNamesList(i);
     gDontHideStyle = true;
-    // The document as it stands before the edit (the default style included, which the editor
-    // sets itself), for the Undo of a restyle.
+    // The edit, the default style the editor sets itself and the restyle of the text are one
+    // step of the document's history.
     WindowRef<docWindow> edited(doc);
-    DocumentState before = Editing::documentState(*doc);
+    UndoHistory::Step step(*doc, QStringLiteral("Edit Style"));
     const styleClass old = doc->theStylesheet[i];
     editStyleDialog &editor = editStyleDialog::get();
     editor.fKeyList = returnfKeyList(i);
@@ -400,16 +398,14 @@ void styleDialog::editItem()
     styleListBox->setCell(row, 1, style.name);
     styleListBox->setCell(row, 2, keyText(style.fkey));
     Accessible::update(*styleListBox);
-    // The text in the style follows it, in every section, as one step that Undo takes back: its
-    // new attributes when ticked, its new name in any case.
+    // The text in the style follows it, in every section: its new attributes when ticked, its new
+    // name in any case.
     const bool newLook = restyle && !Stylesheets::sameAttributes(old, style);
     if (doc == edited.get() && (newLook || style.name != old.name)) {
         const styleClass now = style;
         const int changed = Stylesheets::restyleRuns(*doc, old.name, now, newLook);
         if (changed > 0)
             Editing::reloadShownSection(*doc);
-        if (newLook || changed > 0)
-            Editing::saveDocumentUndo(*doc, std::move(before));
     }
     doc->textHasChanged(true);
     doc->updateDisplay();

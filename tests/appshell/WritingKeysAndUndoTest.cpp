@@ -160,9 +160,9 @@ TEST_F(WritingKeysTest, OneUndoAfterEachEditGivesBackTheTextAndRunsBeforeIt)
     }
 }
 
-// Bold takes no snapshot: Undo after it goes back to the snapshot before, here the one before the
-// typing that came first; and a second Undo brings both back.
-TEST_F(WritingKeysTest, UndoAfterBoldGoesBackToTheLastSnapshot)
+// Bold is a step of its own after the typing before it: Undo takes back the bold, a second Undo
+// the typing, and Ctrl+Shift+Z does both again.
+TEST_F(WritingKeysTest, UndoAfterBoldTakesBackTheBoldThenTheTyping)
 {
     docWindow *doc = openDocument();
     EditField &text = *doc->wpText;
@@ -175,13 +175,17 @@ TEST_F(WritingKeysTest, UndoAfterBoldGoesBackToTheLastSnapshot)
     ASSERT_TRUE(text.SelBold());
     const StyledText edited = text.StyledText();
     press(text, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(text.StyledText(), before);
+    EXPECT_FALSE(text.SelBold());
+    EXPECT_NE(text.StyledText(), before);
     press(text, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(text.StyledText(), before);
+    press(text, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    press(text, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(text.StyledText(), edited);
 }
 
-// Edit > Undo is enabled exactly when Undo changes something: not on a section just shown, not
-// after a Replace All over every section, which asks first.
+// Edit > Undo is enabled exactly when there is a step to take back: not on a section just shown;
+// a Replace All over every section, which asks first, is one step.
 TEST_F(WritingKeysTest, UndoIsEnabledOnlyWhenItChangesSomething)
 {
     docWindow *doc = openDocument();
@@ -192,7 +196,7 @@ TEST_F(WritingKeysTest, UndoIsEnabledOnlyWhenItChangesSomething)
     EXPECT_TRUE(undoEnabled());
     press(text, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(text.Text(), QStringLiteral("Second section"));
-    EXPECT_TRUE(undoEnabled()) << "a second Undo types it again";
+    EXPECT_FALSE(undoEnabled()) << "the typing was the only step";
 
     // Replace All over every section: the question first, Cancel on Return.
     gFindQuery.find = QStringLiteral("section");
@@ -204,7 +208,7 @@ TEST_F(WritingKeysTest, UndoIsEnabledOnlyWhenItChangesSomething)
         TestResponder responder;
         responder.onWindow([](Window &w) {
             auto &question = dynamic_cast<ConfirmDialog &>(w);
-            EXPECT_EQ(question.question->Text(), QStringLiteral("Replace 1 occurrence in 1 section? This cannot be undone."));
+            EXPECT_EQ(question.question->Text(), QStringLiteral("Replace 1 occurrence in 1 section?"));
             QTest::keyClick(question.qtWidget(), Qt::Key_Return);
         });
         Findmarks::FindAndReplaceIt(*doc, GlobalsModule::gFindQuery, Findmarks::Report::InMessageBoxes);
@@ -218,9 +222,9 @@ TEST_F(WritingKeysTest, UndoIsEnabledOnlyWhenItChangesSomething)
         Findmarks::FindAndReplaceIt(*doc, GlobalsModule::gFindQuery, Findmarks::Report::InMessageBoxes);
     }
     EXPECT_EQ(text.Text(), QStringLiteral("Second part"));
-    EXPECT_FALSE(undoEnabled());
+    EXPECT_TRUE(undoEnabled());
     press(text, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(text.Text(), QStringLiteral("Second part"));
+    EXPECT_EQ(text.Text(), QStringLiteral("Second section"));
 }
 
 // Ctrl+Backspace and Ctrl+Delete delete a word and the section stays; Escape does nothing in the

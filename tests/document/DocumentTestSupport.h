@@ -3,6 +3,7 @@
 #include "src/appshell/App.h"
 #include "src/document/docWindow.h"
 #include "src/shared/GlobalsModule.h"
+#include "src/spelling_core/EFSpellingClass.h"
 #include "DesktopLaunchRecorder.h"
 
 #include "platform/testing/TestResponder.h"
@@ -33,6 +34,23 @@ protected:
         closeEveryWindowUnsaved();
     }
 
+    // What Edit > Undo brings back in the text area: its text, runs and selection after the
+    // undo; the step is done again after it. The text area as it is when there is nothing to undo.
+    struct Undone {
+        QString text;
+        StyledText runs;
+        int selStart = 0;
+        int selLength = 0;
+    };
+    static Undone undone(docWindow *w)
+    {
+        const bool took = w->history.undo(*w);
+        Undone u{w->wpText->Text(), w->wpText->StyledText(), w->wpText->SelStart(), w->wpText->SelLength()};
+        if (took)
+            w->history.redo(*w);
+        return u;
+    }
+
     // A new document window as the application makes one, with one section per name.
     static docWindow *newDocument(const QStringList &sections = {QStringLiteral("Chapter 1")})
     {
@@ -46,6 +64,7 @@ protected:
         }
         w->theStylesheet.append(newNormalStyle());
         w->textHasChanged(false);
+        w->history.clear(*w); // the document as made is where its history starts
         return w;
     }
 

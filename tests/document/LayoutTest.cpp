@@ -224,16 +224,14 @@ TEST_F(DocumentTest, OpenSetsTheLaunchValuesOfTheFields)
     EXPECT_FALSE(w->textHasChanged());
     EXPECT_FALSE(w->Modified());
     EXPECT_FALSE(w->document);
-    EXPECT_TRUE(w->undoText.isEmpty());
-    EXPECT_EQ(w->undoSelStart, 0);
-    EXPECT_EQ(w->undoSelLength, 0);
+    EXPECT_FALSE(w->history.canUndo());
+    EXPECT_FALSE(w->history.canRedo());
     EXPECT_EQ(w->oldColumn, 139); // the splitter's place in the layout
     EXPECT_EQ(w->oldX, 139);
     EXPECT_EQ(w->theText.size(), 1);
     EXPECT_EQ(w->oldCategory, 0);
     EXPECT_EQ(w->topicsList->ListIndex(), -1);
     EXPECT_EQ(w->topicsList->ListCount(), 0);
-    EXPECT_TRUE(w->undoStyle.Text().isEmpty());
     EXPECT_FALSE(w->notFound);
     EXPECT_EQ(w->replaceCount, 0);
     EXPECT_EQ(w->theAttributes, AttributesClass());

@@ -166,7 +166,7 @@ static bool runRegisteredCommand(docWindow &w, const char *name)
 TEST_F(DocumentMenuTest, EveryNameOfTheWindowsTableIsAnItemOfTheMenuBar)
 {
     QStringList names = docWindow::menuHandlerNames();
-    EXPECT_EQ(names.size(), 86);
+    EXPECT_EQ(names.size(), 87);
     EXPECT_EQ(names.removeDuplicates(), 0);
     for (const QString &name : names)
         EXPECT_TRUE(Menus::applicationMenuBar()->Lookup(name)) << name.toStdString();
@@ -475,7 +475,7 @@ TEST_F(DocumentMenuTest, ColorItemsFollowTheColourListAndTakeAnUndoSnapshot)
     Menus::choose(*GlobalsModule::gColorMenuItem[1]);
     EXPECT_EQ(w->wpText->SelTextColor(), GlobalsModule::gColorByName.Value(GlobalsModule::gColorMenuItem[1]->Text()));
     EXPECT_TRUE(w->textHasChanged());
-    EXPECT_EQ(w->undoText, "colour me");
+    EXPECT_EQ(undone(w).text, "colour me");
     Menus::EnableMenuItems();
     EXPECT_TRUE(GlobalsModule::gColorMenuItem[1]->Checked());
     EXPECT_FALSE(GlobalsModule::gColorMenuItem[0]->Checked());

@@ -54,6 +54,7 @@ protected:
         w->wpText->setText(text);
         w->wpText->setSelStart(selStart);
         w->wpText->setSelLength(selLength);
+        w->history.clear(*w); // the section as given is where the history starts
         return w;
     }
 

@@ -75,7 +75,6 @@ TEST_F(EditingTest, PlainBoldItalicAndUnderlineChangeOnlyAttributesAndTakeNoSnap
     text.setSelBold(true);
     text.setSelItalic(true);
     text.setSelUnderline(true);
-    w->undoText = QStringLiteral("earlier snapshot");
     w->textHasChanged(false);
 
     Menus::choose(QStringLiteral("StylePlain"));
@@ -102,7 +101,6 @@ TEST_F(EditingTest, PlainBoldItalicAndUnderlineChangeOnlyAttributesAndTakeNoSnap
         EXPECT_FALSE((text.*t.read)());
     }
     EXPECT_EQ(text.Text(), QStringLiteral("abcdef"));
-    EXPECT_EQ(w->undoText, QStringLiteral("earlier snapshot"));
 
     // An index out of the table changes nothing but still marks the document changed.
     w->textHasChanged(false);
@@ -132,12 +130,10 @@ TEST_F(EditingTest, FontSizeAndColourTakeTheSnapshotAndMarkTheDocumentChanged)
     for (const Command &c : commands) {
         SCOPED_TRACE(c.name);
         const StyledText before = w->wpText->StyledText();
-        w->undoText.clear();
         w->textHasChanged(false);
         c.run();
         EXPECT_TRUE(c.applied());
-        EXPECT_EQ(w->undoText, QStringLiteral("abc"));
-        EXPECT_EQ(w->undoStyle, before);
+        EXPECT_EQ(undone(w).runs, before);
         EXPECT_TRUE(w->textHasChanged());
         Editing::doUndo(*w);
         EXPECT_EQ(w->wpText->StyledText(), before);
@@ -195,15 +191,17 @@ TEST_F(EditingTest, SizeOtherAppliesTheAcceptedSizeAndNothingWhenCancelled)
     for (const Answer &a : answers) {
         SCOPED_TRACE(a.name);
         w->wpText->setSelTextSize(14);
-        w->undoText.clear();
         w->textHasChanged(false);
+        w->history.checkpoint(*w); // the size set here is a step of its own
+        const int steps = w->history.undoCount();
         TestResponder responder;
         a.give(responder);
         Menus::choose(QStringLiteral("TypeSizeOther"));
         EXPECT_EQ(responder.messages(), QStringList{"Font Size"});
         EXPECT_EQ(w->wpText->SelTextSize(), a.size);
         EXPECT_EQ(w->textHasChanged(), a.changed);
-        EXPECT_EQ(w->undoText.isEmpty(), !a.changed) << "a snapshot only when confirmed";
+        // A step only when confirmed with another size than the text had.
+        EXPECT_EQ(w->history.undoCount() - steps, a.changed && a.size != 14 ? 1 : 0);
     }
 }
 
@@ -324,8 +322,8 @@ TEST_F(EditingTest, ApplyStyleWithACaretTakesTheCurrentParagraphAndOneSnapshot)
         if (c.selLength > 0) {
             EXPECT_EQ(w->wpText->SelTextSize(), 30);
         }
-        EXPECT_EQ(w->undoText, text);
-        EXPECT_EQ(w->undoSelStart, c.caret);
+        EXPECT_EQ(undone(w).text, text);
+        EXPECT_EQ(undone(w).selStart, c.caret);
         EXPECT_TRUE(w->textHasChanged());
         EXPECT_FALSE(w->doingUndo);
         Editing::doUndo(*w);
@@ -429,7 +427,7 @@ TEST_F(SetAllToDefaultTest, AsksThenGivesEveryCharacterTheDefaultStyle)
     });
     Menus::choose(QStringLiteral("TypeSetAllDefault"));
     EXPECT_EQ(question, QStringLiteral("This option will set ALL the text in ALL Sections of your document to the font and "
-                                       "style settings within stylesheet 'BODY'. There is no undo.  Is this what you "
+                                       "style settings within stylesheet 'BODY'. Is this what you "
                                        "really want to do?"));
     EXPECT_EQ(w->theText[1].text, QStringLiteral("typed into one")) << "the text area was stored first";
     expectAllDefault(w);

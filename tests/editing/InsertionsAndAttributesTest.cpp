@@ -27,9 +27,9 @@ TEST_F(EditingTest, DateAndTimeKindsWithAFixedClockAndLocale)
         SCOPED_TRACE(kind);
         docWindow *w = shownDocument(QStringLiteral("[sel]"), 1, 3);
         Editing::insertDateOrTime(*w, kind);
-        // Every kind takes the snapshot; a kind that inserts nothing leaves the text.
-        EXPECT_EQ(w->undoText, QStringLiteral("[sel]"));
-        EXPECT_EQ(w->undoSelStart, 1);
+        // Undo gives back the selection; a kind that inserts nothing leaves the text.
+        EXPECT_EQ(undone(w).text, QStringLiteral("[sel]"));
+        EXPECT_EQ(undone(w).selStart, 1);
         if (inserted.isEmpty()) {
             EXPECT_EQ(w->wpText->Text(), QStringLiteral("[sel]"));
         } else {
@@ -183,8 +183,11 @@ TEST_F(EditingTest, CopyAndPasteAttributesBetweenSelections)
     text.setSelStart(7);
     text.setSelLength(6);
     w->textHasChanged(false);
-    const QString undoBefore = w->undoText;
-    Editing::menuDoPasteAttributes(*w);
+    const StyledText runsBefore = text.StyledText();
+    {
+        UndoHistory::Step step(*w, QStringLiteral("Paste Attributes")); // as the menu item runs it
+        Editing::menuDoPasteAttributes(*w);
+    }
     const StyleRun pasted = text.StyledText(7, 6).StyleRun(0);
     EXPECT_EQ(text.StyledText(7, 6).StyleRunCount(), 1);
     EXPECT_EQ(pasted.Font, QStringLiteral("Geneva"));
@@ -194,7 +197,7 @@ TEST_F(EditingTest, CopyAndPasteAttributesBetweenSelections)
     EXPECT_FALSE(pasted.Underline);
     EXPECT_EQ(pasted.TextColor, Color(255, 0, 0));
     EXPECT_TRUE(w->textHasChanged());
-    EXPECT_EQ(w->undoText, undoBefore); // no snapshot of its own
+    EXPECT_EQ(undone(w).runs, runsBefore); // one step of its own
     EXPECT_EQ(text.Text(), QStringLiteral("source target"));
 
     // Copying again replaces all six values.

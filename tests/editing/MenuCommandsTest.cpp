@@ -28,7 +28,7 @@ TEST_F(EditingTest, MenuItemsReachTheTextCommands)
         EXPECT_EQ(w->wpText->Text(), row.expected);
         Menus::choose(QStringLiteral("EditUndo"));
         EXPECT_EQ(w->wpText->Text(), row.text);
-        Menus::choose(QStringLiteral("EditUndo"));
+        Menus::choose(QStringLiteral("EditRedo"));
         EXPECT_EQ(w->wpText->Text(), row.expected);
         w->dontSave = true;
         w->Close();

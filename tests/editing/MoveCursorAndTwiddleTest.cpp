@@ -107,6 +107,6 @@ TEST_F(EditingTest, TwiddleKeepsStylesInPlaceAndUndoes)
     Editing::doUndo(*w);
     EXPECT_EQ(w->wpText->Text(), QStringLiteral("ab"));
     EXPECT_TRUE(w->wpText->StyledText(0, 1).StyleRun(0).Bold);
-    Editing::doUndo(*w);
+    Editing::doRedo(*w);
     EXPECT_EQ(w->wpText->Text(), QStringLiteral("ba"));
 }

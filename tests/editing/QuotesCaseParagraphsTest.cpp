@@ -191,8 +191,10 @@ TEST_F(EditingTest, CaseFromTheMenuAndTheToolbarIsOneUndoStep)
         EXPECT_EQ(w->wpText->SelStart(), 2) << "the converted text stays selected";
         EXPECT_EQ(w->wpText->SelLength(), source.size() - 4);
         EXPECT_TRUE(w->textHasChanged() || r.expected == source);
-        Editing::doUndo(*w);
-        EXPECT_EQ(w->wpText->StyledText(), styled);
+        if (r.expected != source) { // a conversion that changed nothing is no step
+            Editing::doUndo(*w);
+            EXPECT_EQ(w->wpText->StyledText(), styled);
+        }
         w->dontSave = true;
         w->Close();
     }

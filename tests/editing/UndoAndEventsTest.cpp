@@ -8,7 +8,7 @@
 #include <QKeyEvent>
 #include <QWidget>
 
-TEST_F(EditingTest, UndoTwiceRestoresTextRunsAndSelection)
+TEST_F(EditingTest, UndoAndRedoRestoreTextRunsAndSelection)
 {
     docWindow *w = shownDocument(QStringLiteral("plain bold red"));
     EditField &text = *w->wpText;
@@ -34,65 +34,66 @@ TEST_F(EditingTest, UndoTwiceRestoresTextRunsAndSelection)
     EXPECT_EQ(text.SelStart(), 6);
     EXPECT_EQ(text.SelLength(), 4);
 
-    Editing::doUndo(*w);
+    Editing::doRedo(*w);
     EXPECT_EQ(text.StyledText(), after);
     EXPECT_EQ(text.SelStart(), afterStart);
     EXPECT_EQ(text.SelLength(), 0);
     EXPECT_FALSE(w->doingUndo);
 }
 
-// A run of typing keeps the snapshot from before its first key: the keys that follow within the
-// typing wait of the one before belong to it; a pause, a selection or a moving key ends it. Edits
-// that are no keys take no snapshot of their own.
-TEST_F(EditingTest, ARunOfTypingKeepsTheSnapshotFromBeforeItsFirstKey)
+// A run of typing is one step, from before its first key: the keys that follow within the typing
+// wait of the one before belong to it; a pause, a selection or a moving key ends it. Edits that
+// are no keys belong to the step they come in.
+TEST_F(EditingTest, ARunOfTypingIsOneStepFromBeforeItsFirstKey)
 {
     docWindow *w = shownDocument(QStringLiteral("abc"), 3);
     auto typeKey = [w](Qt::Key key, const QString &typed) {
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, typed);
         QApplication::sendEvent(w->wpText->qtWidget(), &press);
     };
+    w->history.clear(*w);
     TickClock::instance().advance(100);
     for (int i = 0; i < 5; ++i) { // keys 50 ticks apart: one run for 200 ticks
         typeKey(Qt::Key_D, QStringLiteral("d"));
         TickClock::instance().advance(50);
     }
     EXPECT_EQ(w->wpText->Text(), QStringLiteral("abcddddd"));
-    EXPECT_EQ(w->undoText, QStringLiteral("abc"));
-    EXPECT_EQ(w->undoSelStart, 3);
 
-    TickClock::instance().advance(11); // 61 ticks after the last key
+    // A key 61 ticks after the last starts a run; Backspace belongs to it, and the two leave the
+    // text as it was: no step. An arrow ends the run.
+    TickClock::instance().advance(11);
     typeKey(Qt::Key_E, QStringLiteral("e"));
-    EXPECT_EQ(w->undoText, QStringLiteral("abcddddd"));
-
-    // Backspace belongs to the run; an arrow ends it.
     typeKey(Qt::Key_Backspace, QString());
-    EXPECT_EQ(w->undoText, QStringLiteral("abcddddd"));
     typeKey(Qt::Key_Left, QString());
     typeKey(Qt::Key_F, QStringLiteral("f"));
     EXPECT_EQ(w->wpText->Text(), QStringLiteral("abcddddfd"));
-    EXPECT_EQ(w->undoText, QStringLiteral("abcddddd"));
-    EXPECT_EQ(w->undoSelStart, 7);
 
-    // Typing over a selection starts a run of its own.
+    // Typing over a selection starts a run of its own; an edit that is no key, however long
+    // after, and a key while doingUndo belong to it.
     w->wpText->setSelStart(0);
     w->wpText->setSelLength(3);
     typeKey(Qt::Key_Z, QStringLiteral("Z"));
     EXPECT_EQ(w->wpText->Text(), QStringLiteral("Zddddfd"));
-    EXPECT_EQ(w->undoText, QStringLiteral("abcddddfd"));
-    EXPECT_EQ(w->undoSelLength, 3);
-
-    // An edit that is no key keeps the snapshot as it is, however long after.
     TickClock::instance().advance(500);
     w->textHasChanged(false);
     w->wpText->setSelText(QStringLiteral("Y"));
     EXPECT_TRUE(w->textHasChanged());
-    EXPECT_EQ(w->undoText, QStringLiteral("abcddddfd"));
-
-    // While doingUndo keys take none either.
     w->doingUndo = true;
     typeKey(Qt::Key_X, QStringLiteral("x"));
     w->doingUndo = false;
-    EXPECT_EQ(w->undoText, QStringLiteral("abcddddfd"));
+
+    EXPECT_EQ(w->history.undoName(), QStringLiteral("Typing"));
+    Editing::doUndo(*w);
+    EXPECT_EQ(w->wpText->Text(), QStringLiteral("abcddddfd"));
+    EXPECT_EQ(w->wpText->SelStart(), 0);
+    EXPECT_EQ(w->wpText->SelLength(), 3);
+    Editing::doUndo(*w);
+    EXPECT_EQ(w->wpText->Text(), QStringLiteral("abcddddd"));
+    EXPECT_EQ(w->wpText->SelStart(), 7);
+    Editing::doUndo(*w);
+    EXPECT_EQ(w->wpText->Text(), QStringLiteral("abc"));
+    EXPECT_EQ(w->wpText->SelStart(), 3);
+    EXPECT_FALSE(w->history.undo(*w)) << "three steps: the run that changed nothing is none";
 }
 
 TEST_F(EditingTest, SaveUndoDoesNothingWhileDoingUndo)
@@ -105,9 +106,9 @@ TEST_F(EditingTest, SaveUndoDoesNothingWhileDoingUndo)
     w->doingUndo = true;
     Editing::saveUndo(*w);
     w->doingUndo = false;
-    EXPECT_EQ(w->undoText, QStringLiteral("abc"));
-    EXPECT_EQ(w->undoSelStart, 1);
     EXPECT_EQ(w->typingTime, stamped);
+    EXPECT_EQ(undone(w).text, QStringLiteral("abc"));
+    EXPECT_EQ(undone(w).selStart, 1);
 }
 
 TEST_F(EditingTest, SelectAllOnAnEmptyAndAFullText)

@@ -1,6 +1,6 @@
-// The typing undo snapshot shares the text area's pieces and runs: it holds what the text area
-// showed when it was taken (text, runs read back from the document, selection), later edits leave
-// it as it was, and Undo brings exactly that back.
+// A run of typing is one step of the history, over the text area's shared pieces and runs: Undo
+// brings back exactly what the text area showed before its first key (text, runs read back from
+// the document, selection), whatever edits came in the run after it.
 
 #include "EditingTestSupport.h"
 
@@ -34,10 +34,6 @@ TEST_F(EditingTest, TheTypingSnapshotHoldsTheTextAndRunsAsTheyWere)
     QKeyEvent key(QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier, QStringLiteral("q"));
     QApplication::sendEvent(text.qtWidget(), &key);
     ASSERT_EQ(text.Text().size(), shownText.size() + 1);
-    ASSERT_EQ(QString(w->undoText), shownText);
-    ASSERT_EQ(w->undoStyle, shownRuns);
-    EXPECT_EQ(w->undoSelStart, 7000);
-    EXPECT_EQ(w->undoSelLength, 0);
 
     // Edits within the wait change the text area, not the snapshot.
     TickClock::instance().advance(10);
@@ -46,8 +42,6 @@ TEST_F(EditingTest, TheTypingSnapshotHoldsTheTextAndRunsAsTheyWere)
     text.setSelStart(10);
     text.setSelLength(5);
     text.Clear();
-    EXPECT_EQ(QString(w->undoText), shownText);
-    EXPECT_EQ(w->undoStyle, shownRuns);
     EXPECT_NE(text.Text(), shownText);
 
     Editing::doUndo(*w);

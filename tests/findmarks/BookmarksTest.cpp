@@ -223,7 +223,7 @@ TEST_F(Bookmarks, ClearingAllOverSeveralSectionsAsksFirst)
         TestResponder responder;
         responder.onWindow([](Window &window) {
             auto &dialog = dynamic_cast<ConfirmDialog &>(window);
-            EXPECT_EQ(dialog.question->Text(), "Remove 3 bookmarks from 2 sections? This cannot be undone.");
+            EXPECT_EQ(dialog.question->Text(), "Remove 3 bookmarks from 2 sections?");
             EXPECT_TRUE(dialog.cancelButton->Default());
             EXPECT_FALSE(dialog.okButton->Default());
             TestResponder::pressWindowButton(window, QStringLiteral("Cancel"));
@@ -240,7 +240,7 @@ TEST_F(Bookmarks, ClearingAllOverSeveralSectionsAsksFirst)
     }
     EXPECT_EQ(w->theText[1].text, "Intro start text Two Words end");
     EXPECT_EQ(w->theText[2].text, "plain <bookmark> bare, then start again");
-    EXPECT_EQ(Findmarks::clearAllBookmarksQuestion(1, 1), "Remove 1 bookmark from 1 section? This cannot be undone.");
+    EXPECT_EQ(Findmarks::clearAllBookmarksQuestion(1, 1), "Remove 1 bookmark from 1 section?");
 }
 
 TEST_F(Bookmarks, InsertingFromTheSelectionOrThroughTheDialog)

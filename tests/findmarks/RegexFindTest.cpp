@@ -145,7 +145,7 @@ TEST_F(RegexFind, ReplaceAllOverEverySectionAsksFirstAndReplacesInEach)
     });
     Findmarks::menuFind(*w);
     EXPECT_EQ(texts(w), "a dag and a dag | no felines here | dag at the end dag");
-    EXPECT_EQ(question, "Replace 4 occurrences in 2 sections? This cannot be undone.");
+    EXPECT_EQ(question, "Replace 4 occurrences in 2 sections?");
     EXPECT_EQ(responder.messages().size(), 2) << "the outcome is told in the dialog, in no message box";
     EXPECT_EQ(result, "4 occurrences replaced in 2 sections");
     EXPECT_TRUE(w->theText[3].sText->StyleRun(0).Bold) << "the runs of a section not shown keep their styles";

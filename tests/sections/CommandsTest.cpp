@@ -180,6 +180,7 @@ TEST_F(SectionsTest, UndoAfterAMergeBringsEverySectionBackWhole)
         ASSERT_TRUE(item && item->Enabled());
         Menus::choose(QStringLiteral("EditUndo"));
     };
+    auto redo = [] { Menus::choose(QStringLiteral("EditRedo")); };
     w->theText[3].bgColor = Color(0, 0, 200);
     w->theSectionRange = QStringLiteral("A\tB\tC\tD"); // an export of the whole book
     w->topicsList->setListIndex(2);
@@ -206,7 +207,7 @@ TEST_F(SectionsTest, UndoAfterAMergeBringsEverySectionBackWhole)
     EXPECT_EQ(w->wpText->Text(), w->theText[3].text);
     EXPECT_TRUE(w->textHasChanged());
 
-    undo();
+    redo();
     EXPECT_EQ(sectionContents(w), merged);
     undo();
     EXPECT_EQ(sectionContents(w), before);

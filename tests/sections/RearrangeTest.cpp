@@ -323,7 +323,7 @@ TEST_F(RearrangeTest, RearrangeStoresTheEditsAndSelectsTheCurrentSectionAgain)
     EXPECT_EQ(w->topicsList->ListIndex(), 2);
 }
 
-TEST_F(RearrangeTest, EscapeActsAsDoneAndKeepsTheOrderShown)
+TEST_F(RearrangeTest, EscapeLeavesTheOrderAsItWas)
 {
     MoveSectionsDialog &dialog = dialogOf({"one", "two", "three"});
     select(dialog, {2});
@@ -332,7 +332,7 @@ TEST_F(RearrangeTest, EscapeActsAsDoneAndKeepsTheOrderShown)
     dialog.Show();
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
     QApplication::sendEvent(dialog.qtWidget(), &escape);
-    EXPECT_EQ(GlobalsModule::gMoveSectionList, "three\tone\ttwo\t");
+    EXPECT_EQ(GlobalsModule::gMoveSectionList, "one\ttwo\tthree");
     EXPECT_FALSE(ref.isOpen());
 }
 

@@ -49,6 +49,7 @@ protected:
             w->theText[i].sText = styledRuns(w->theText[i].name, runs);
             w->theText[i].text = w->theText[i].sText->Text();
         }
+        w->history.clear(*w);
         return w;
     }
 

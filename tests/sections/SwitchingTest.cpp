@@ -199,15 +199,20 @@ TEST_F(SectionsTest, AnEmptySectionIsTypedInTheDefaultStyle)
     EXPECT_TRUE(typed.Italic);
 }
 
-TEST_F(SectionsTest, UndoAfterASwitchRestoresTheLoadedSectionNotTheOneLeft)
+TEST_F(SectionsTest, UndoAfterASwitchShowsTheSectionLeftAndTakesItsEditBack)
 {
     docWindow *w = documentOf({QStringLiteral("One"), QStringLiteral("Two")});
     w->topicsList->setListIndex(0);
+    const QString one = w->wpText->Text();
+    w->history.begin(*w, QStringLiteral("Typing"));
     w->wpText->setSelText(QStringLiteral("edit of one "));
     w->topicsList->setListIndex(1);
-    EXPECT_EQ(w->undoText, w->theText[2].text);
-    EXPECT_EQ(w->undoStyle, w->wpText->StyledText());
+    const QString two = w->theText[2].text;
     EXPECT_FALSE(w->doingUndo);
+    w->history.undo(*w);
+    EXPECT_EQ(w->topicsList->ListIndex(), 0);
+    EXPECT_EQ(w->wpText->Text(), one);
+    EXPECT_EQ(w->theText[2].text, two) << "the section switched to is untouched";
 }
 
 TEST_F(SectionsTest, AltLeftAlternatesBetweenTheLastTwoSections)

@@ -64,7 +64,6 @@ protected:
         w->wpText->setSelStart(start);
         w->wpText->setSelLength(length);
         w->textHasChanged(false);
-        w->undoText = QStringLiteral("older");
         return w;
     }
 };
@@ -83,10 +82,11 @@ TEST_F(TextAreaAndCommand, PasteClearAndCutTakeTheUndoSnapshotFirstCopyDoesNot)
     for (const Command command : commands) {
         docWindow *w = shown("hello world", 6, 5);
         EXPECT_FALSE(command(*w->wpText)); // the field's own command runs afterwards
-        EXPECT_EQ(w->undoText, "hello world");
-        EXPECT_EQ(w->undoSelStart, 6);
-        EXPECT_EQ(w->undoSelLength, 5);
         EXPECT_TRUE(w->theTextHasChanged);
+        w->wpText->Clear();
+        EXPECT_EQ(undone(w).text, "hello world");
+        EXPECT_EQ(undone(w).selStart, 6);
+        EXPECT_EQ(undone(w).selLength, 5);
         w->dontSave = true;
         w->Close();
     }
@@ -95,7 +95,6 @@ TEST_F(TextAreaAndCommand, PasteClearAndCutTakeTheUndoSnapshotFirstCopyDoesNot)
     EXPECT_FALSE(w->wpText->_EditCopy_Action());
     EXPECT_EQ(GlobalsModule::gLastCopyText, "");
     EXPECT_FALSE(GlobalsModule::gLastCopyStyle.has_value());
-    EXPECT_EQ(w->undoText, "older");
     EXPECT_FALSE(w->theTextHasChanged);
 }
 

@@ -140,17 +140,17 @@ TEST_F(RestyleTest, EditingAStyleRestylesItsRunsInEverySection)
     EXPECT_TRUE(doc->textHasChanged());
 }
 
-TEST_F(RestyleTest, OneUndoTakesTheStyleAndEverySectionBackAndASecondDoesItAgain)
+TEST_F(RestyleTest, OneUndoTakesTheStyleAndEverySectionBackAndRedoDoesItAgain)
 {
     editHeading();
-    ASSERT_TRUE(Editing::undoChangesText(*doc));
+    ASSERT_EQ(doc->history.undoName(), "Edit Style");
     Editing::doUndo(*doc);
     EXPECT_EQ(shown(), kShownBefore);
     EXPECT_EQ(stored(2), kSecondBefore);
     EXPECT_FALSE(doc->theStylesheet[2].bold);
     EXPECT_EQ(doc->theStylesheet[2].textSize, 12);
 
-    Editing::doUndo(*doc);
+    Editing::doRedo(*doc);
     EXPECT_EQ(shown(), kShownAfter);
     EXPECT_EQ(stored(2), kSecondAfter);
     EXPECT_TRUE(doc->theStylesheet[2].bold);
@@ -174,7 +174,8 @@ TEST_F(RestyleTest, UntickedOnlyTheStyleChanges)
     EXPECT_TRUE(doc->theStylesheet[2].bold);
     EXPECT_EQ(shown(), kShownBefore);
     EXPECT_EQ(stored(2), kSecondBefore);
-    EXPECT_FALSE(doc->undoDocument.has_value());
+    Editing::doUndo(*doc);
+    EXPECT_FALSE(doc->theStylesheet[2].bold) << "the style edit alone is the step";
 }
 
 TEST_F(RestyleTest, ANewStylesEditorHidesTheTick)

@@ -153,6 +153,7 @@ docWindow *convertOldOV(const FolderItem &source, const Hooks &hooks)
     if (progress)
         show(QStringLiteral("Converting misc data"));
 
+    doc.history.clear(doc);
     doc.textHasChanged(false);
     doc.document = FolderItem();
     doc.setTitle(file.Name() + QStringLiteral(" (converted)"));

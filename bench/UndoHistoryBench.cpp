@@ -1,0 +1,223 @@
+// Undo and Redo in the novel of 1,000,000 words made from the prose corpus (its paragraphs in
+// order, repeated until the word count is reached, cut into 500 sections of about 2,000 words, in
+// varied style runs), with every subsystem's handlers registered as in the application.
+//
+// TypingRunUndoRedo: a run of typing of 20 keys in the shown section, then Undo and Redo of it;
+// the figures are the milliseconds of the Undo and of the Redo, each to the end of the repaint
+// that follows.
+//
+// ReplaceAllUndoRedo: Replace All over every section ("the" by "THE", letter case ignored), then
+// Undo and Redo of it; the figures are the milliseconds of the Replace All, the Undo and the Redo,
+// and the bytes the step holds in the history.
+//
+//   bench_undo_history
+
+#include "bench/BenchDocument.h"
+#include "bench/BenchMain.h"
+#include "bench/BenchSupport.h"
+#include "bench/StyledProse.h"
+
+#include "src/appshell/Subsystems.h"
+#include "src/editing/Editing.h"
+#include "src/findmarks/FindGlobals.h"
+#include "src/findmarks/Findmarks.h"
+#include "src/shared/FindState.h"
+#include "src/spelling_core/EFSpellingClass.h"
+
+#include "platform/core/Ticks.h"
+#include "platform/testing/KeyPress.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QRegularExpression>
+#include <QWidget>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The novel's paragraphs: the text between the Gutenberg start and end lines, its lines joined,
+// a blank line ending a paragraph.
+QStringList corpusParagraphs()
+{
+    QFile file(QStringLiteral(ORVELLA_CORPUS "/prose/jack-sheppard.txt"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "no corpus at %s\n", qPrintable(file.fileName()));
+        return {};
+    }
+    const QString all = QString::fromLatin1(file.readAll()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const qsizetype start = all.indexOf(QLatin1Char('\n'), all.indexOf(QStringLiteral("*** START"))) + 1;
+    const qsizetype end = all.indexOf(QStringLiteral("*** END"));
+    QStringList paragraphs;
+    for (const QString &block : all.mid(start, end - start).split(QStringLiteral("\n\n"))) {
+        const QString paragraph = block.simplified();
+        if (!paragraph.isEmpty())
+            paragraphs.append(paragraph);
+    }
+    return paragraphs;
+}
+
+const QList<TextClass> &novel()
+{
+    static const QList<TextClass> sections = [] {
+        const QStringList paragraphs = corpusParagraphs();
+        QList<TextClass> list;
+        if (paragraphs.isEmpty())
+            return list;
+        const QRegularExpression blank(QStringLiteral("\\s+"));
+        int next = 0;
+        for (int s = 0; s < kNovelSections; ++s) {
+            QString text;
+            int words = 0;
+            while (words < kNovelWordsPerSection) {
+                const QString &paragraph = paragraphs[next];
+                next = (next + 1) % int(paragraphs.size());
+                words += int(paragraph.count(blank)) + 1;
+                text += (text.isEmpty() ? QString() : QString(QChar(13))) + paragraph;
+            }
+            list.append(sectionRecord(QStringLiteral("Chapter %1").arg(s + 1), inVariedRuns(text, kNovelRunsPerSection, 7)));
+        }
+        return list;
+    }();
+    return sections;
+}
+
+double msSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+struct Timings {
+    std::vector<double> ms;
+    void report(benchmark::State &state, const char *name)
+    {
+        std::sort(ms.begin(), ms.end());
+        if (ms.empty())
+            return;
+        state.counters[std::string(name) + "_median_ms"] = ms[ms.size() / 2];
+        state.counters[std::string(name) + "_worst_ms"] = ms.back();
+    }
+};
+
+void TypingRunUndoRedo(benchmark::State &state)
+{
+    if (novel().isEmpty()) {
+        state.SkipWithError("no corpus");
+        return;
+    }
+    docWindow *w = benchDocument(novel(), true);
+    w->wpText->setSelStart(int(w->wpText->Text().size() / 2));
+    w->wpText->SetFocus();
+    QApplication::processEvents();
+    QWidget *target = w->wpText->qtWidget();
+    const QString original = w->wpText->Text();
+    Timings undos, redos;
+    bool right = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        TickClock::instance().advance(2 * TickClock::TicksPerSecond);
+        for (int i = 0; i < 20; ++i)
+            pressKey(target, Qt::Key_A + i % 26, QString(QChar(u'a' + i % 26)));
+        QApplication::processEvents();
+        const QString typed = w->wpText->Text();
+        state.ResumeTiming();
+        auto start = std::chrono::steady_clock::now();
+        Editing::doUndo(*w);
+        QApplication::processEvents();
+        undos.ms.push_back(msSince(start));
+        right = right && w->wpText->Text() == original;
+        start = std::chrono::steady_clock::now();
+        Editing::doRedo(*w);
+        QApplication::processEvents();
+        redos.ms.push_back(msSince(start));
+        right = right && w->wpText->Text() == typed;
+        state.PauseTiming();
+        Editing::doUndo(*w); // the section as it was for the next round
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    undos.report(state, "undo");
+    redos.report(state, "redo");
+    state.counters["section_chars"] = double(original.size());
+    if (!right)
+        state.SkipWithError("Undo or Redo did not give the text back");
+    w->dontSave = true;
+    w->Close();
+    QApplication::processEvents();
+}
+BENCHMARK(TypingRunUndoRedo)->Iterations(30)->Unit(benchmark::kMillisecond);
+
+void ReplaceAllUndoRedo(benchmark::State &state)
+{
+    if (novel().isEmpty()) {
+        state.SkipWithError("no corpus");
+        return;
+    }
+    docWindow *w = benchDocument(novel(), true);
+    QApplication::processEvents();
+    GlobalsModule::gFind = QStringLiteral("the");
+    GlobalsModule::gReplace = QStringLiteral("THE");
+    GlobalsModule::gFindLimit = false;
+    GlobalsModule::gFindPressed = QStringLiteral("Replace All");
+    GlobalsModule::gFindFast = true;
+    GlobalsModule::gCaseSensitive = false;
+    GlobalsModule::gFindRegex = false;
+    const QString last = w->theText.back().text;
+    Timings replaces, undos, redos;
+    qint64 stepBytes = 0;
+    bool right = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const qint64 held = w->history.bytes();
+        state.ResumeTiming();
+        auto start = std::chrono::steady_clock::now();
+        Findmarks::FindAndReplaceIt(*w, false);
+        QApplication::processEvents();
+        replaces.ms.push_back(msSince(start));
+        stepBytes = w->history.bytes() - held;
+        const QString replaced = w->theText.back().text;
+        start = std::chrono::steady_clock::now();
+        Editing::doUndo(*w);
+        QApplication::processEvents();
+        undos.ms.push_back(msSince(start));
+        right = right && w->theText.back().text == last && replaced != last;
+        start = std::chrono::steady_clock::now();
+        Editing::doRedo(*w);
+        QApplication::processEvents();
+        redos.ms.push_back(msSince(start));
+        right = right && w->theText.back().text == replaced;
+        state.PauseTiming();
+        Editing::doUndo(*w);
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    replaces.report(state, "replace_all");
+    undos.report(state, "undo");
+    redos.report(state, "redo");
+    state.counters["step_bytes"] = double(stepBytes);
+    if (!right)
+        state.SkipWithError("Undo or Redo did not give the sections back");
+    w->dontSave = true;
+    w->Close();
+    QApplication::processEvents();
+}
+BENCHMARK(ReplaceAllUndoRedo)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    offscreenUnlessSet();
+    QApplication app(argc, argv);
+    registerSubsystems();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,782 @@
+#include "src/document/UndoHistory.h"
+
+#include "src/document/DocumentCommands.h"
+#include "src/document/docWindow.h"
+#include "src/spelling_core/EFSpellingClass.h"
+
+#include "platform/ui/ListBox.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+namespace {
+
+// The same characters, shared or not.
+bool sameChars(const QString &a, const QString &b)
+{
+    return a.size() == b.size() && (a.constData() == b.constData() || a == b);
+}
+
+// The same run, and its text the very one (shared), so the run was not touched.
+bool sharedRun(const StyleRun &a, const StyleRun &b)
+{
+    return a.Text.constData() == b.Text.constData() && a.Text.size() == b.Text.size() && a.sameStyle(b);
+}
+
+// The characters the two ranges [aStart, aEnd) and [bStart, bEnd) share at their starts (forward)
+// in the same style.
+int commonStart(const StyledText &a, int aStart, int aEnd, const StyledText &b, int bStart, int bEnd)
+{
+    int done = 0;
+    const int limit = std::min(aEnd - aStart, bEnd - bStart);
+    while (done < limit) {
+        const int ia = a.StyleRunIndexAt(aStart + done);
+        const int ib = b.StyleRunIndexAt(bStart + done);
+        const StyleRun &ra = a.StyleRun(ia);
+        const StyleRun &rb = b.StyleRun(ib);
+        if (!ra.sameStyle(rb))
+            break;
+        const int oa = aStart + done - a.StyleRunRange(ia).StartPos;
+        const int ob = bStart + done - b.StyleRunRange(ib).StartPos;
+        const int n = std::min({int(ra.Text.size()) - oa, int(rb.Text.size()) - ob, limit - done});
+        const QChar *pa = ra.Text.constData() + oa;
+        const QChar *pb = rb.Text.constData() + ob;
+        const int same = int(std::mismatch(pa, pa + n, pb).first - pa);
+        done += same;
+        if (same < n)
+            break;
+    }
+    return done;
+}
+
+// The same at their ends (backward), sharing at most limit characters.
+int commonEnd(const StyledText &a, int aEnd, const StyledText &b, int bEnd, int limit)
+{
+    int done = 0;
+    while (done < limit) {
+        const int ia = a.StyleRunIndexAt(aEnd - done - 1);
+        const int ib = b.StyleRunIndexAt(bEnd - done - 1);
+        const StyleRun &ra = a.StyleRun(ia);
+        const StyleRun &rb = b.StyleRun(ib);
+        if (!ra.sameStyle(rb))
+            break;
+        // Characters of each run up to and with the one before the end.
+        const int ea = aEnd - done - a.StyleRunRange(ia).StartPos;
+        const int eb = bEnd - done - b.StyleRunRange(ib).StartPos;
+        const int n = std::min({ea, eb, limit - done});
+        int same = 0;
+        const QChar *pa = ra.Text.constData() + ea;
+        const QChar *pb = rb.Text.constData() + eb;
+        while (same < n && pa[-1 - same] == pb[-1 - same])
+            ++same;
+        done += same;
+        if (same < n)
+            break;
+    }
+    return done;
+}
+
+void addHunk(std::vector<TextHunk> &out, const StyledText &a, int aStart, int aEnd, const StyledText &b, int bStart,
+             int bEnd)
+{
+    const int head = commonStart(a, aStart, aEnd, b, bStart, bEnd);
+    aStart += head;
+    bStart += head;
+    const int tail = commonEnd(a, aEnd, b, bEnd, std::min(aEnd - aStart, bEnd - bStart));
+    aEnd -= tail;
+    bEnd -= tail;
+    if (aStart == aEnd && bStart == bEnd)
+        return;
+    out.push_back({aStart, TextDiff::slice(a, aStart, aEnd), TextDiff::slice(b, bStart, bEnd)});
+}
+
+qint64 bytesOf(const StyledText &text)
+{
+    return qint64(text.Length()) * 2 + qint64(text.StyleRunCount()) * qint64(sizeof(StyleRun) + 16);
+}
+
+qint64 bytesOf(const TextClass &record)
+{
+    // The plain text and the runs' texts.
+    return 128 + qint64(record.name.size()) * 2 + qint64(record.text.size()) * 2
+        + (record.sText ? bytesOf(*record.sText) : 0);
+}
+
+// The same record content: name, mark and text; the caret, scroll place and counts are none.
+bool sameRecord(const TextClass &a, const TextClass &b)
+{
+    if (a.name != b.name || !(a.bgColor == b.bgColor))
+        return false;
+    if (a.sText && b.sText)
+        return *a.sText == *b.sText;
+    if (!a.sText && !b.sText)
+        return sameChars(a.text, b.text);
+    return false;
+}
+
+bool sameText(const TextClass &a, const TextClass &b)
+{
+    TextClass named = b;
+    named.name = a.name;
+    named.bgColor = a.bgColor;
+    return sameRecord(a, named);
+}
+
+// A record kept whole in a step; the shown section's record before the step holds the text area's
+// runs, and its plain text is made from them.
+TextClass whole(TextClass record, bool textFromRuns = false)
+{
+    if (textFromRuns && record.sText)
+        record.text = record.sText->Text();
+    return record;
+}
+
+void renewText(TextClass &record)
+{
+    if (record.sText)
+        record.text = record.sText->Text();
+    if (record.info)
+        record.info->characterQuantity = -1; // counts of the text before
+}
+
+} // namespace
+
+// --- TextDiff
+
+namespace TextDiff {
+
+std::vector<TextHunk> diff(const StyledText &before, const StyledText &after)
+{
+    std::vector<TextHunk> out;
+    const int na = before.StyleRunCount();
+    const int nb = after.StyleRunCount();
+    // Runs untouched on both sides are shared; only the stretches between them are compared.
+    int head = 0;
+    while (head < na && head < nb && sharedRun(before.StyleRun(head), after.StyleRun(head)))
+        ++head;
+    int tail = 0;
+    while (tail < na - head && tail < nb - head
+           && sharedRun(before.StyleRun(na - 1 - tail), after.StyleRun(nb - 1 - tail)))
+        ++tail;
+    const int aEndRun = na - tail;
+    const int bEndRun = nb - tail;
+    auto startOf = [](const StyledText &t, int run) {
+        return run < t.StyleRunCount() ? t.StyleRunRange(run).StartPos : t.Length();
+    };
+    // Within, runs still shared (a replacement here and there) cut the stretch in parts.
+    QHash<const QChar *, int> shared;
+    for (int i = head; i < aEndRun; ++i) {
+        const StyleRun &run = before.StyleRun(i);
+        if (!run.Text.isEmpty())
+            shared.insert(run.Text.constData(), i);
+    }
+    int ia = head;
+    int ib = head;
+    for (int j = head; j < bEndRun; ++j) {
+        const StyleRun &run = after.StyleRun(j);
+        const auto found = shared.constFind(run.Text.constData());
+        if (found == shared.constEnd() || *found < ia || !sharedRun(before.StyleRun(*found), run))
+            continue;
+        addHunk(out, before, startOf(before, ia), startOf(before, *found), after, startOf(after, ib),
+                startOf(after, j));
+        ia = *found + 1;
+        ib = j + 1;
+    }
+    addHunk(out, before, startOf(before, ia), startOf(before, aEndRun), after, startOf(after, ib),
+            startOf(after, bEndRun));
+    return out;
+}
+
+StyledText slice(const StyledText &text, int start, int end)
+{
+    start = std::clamp(start, 0, text.Length());
+    end = std::clamp(end, start, text.Length());
+    std::vector<StyleRun> runs;
+    if (start == end)
+        return StyledText();
+    for (int i = text.StyleRunIndexAt(start); i >= 0 && i < text.StyleRunCount(); ++i) {
+        const StyledText::Range range = text.StyleRunRange(i);
+        if (range.StartPos >= end)
+            break;
+        const StyleRun &run = text.StyleRun(i);
+        if (range.StartPos >= start && range.EndPos() <= end) {
+            runs.push_back(run);
+            continue;
+        }
+        StyleRun part = run;
+        const int from = std::max(start, range.StartPos);
+        part.Text = run.Text.mid(from - range.StartPos, std::min(end, range.EndPos()) - from);
+        runs.push_back(std::move(part));
+    }
+    return StyledText(std::move(runs));
+}
+
+void replace(StyledText &text, int position, int length, const StyledText &with)
+{
+    const int size = text.Length();
+    position = std::clamp(position, 0, size);
+    length = std::clamp(length, 0, size - position);
+    std::vector<StyleRun> put;
+    for (int i = 0; i < with.StyleRunCount(); ++i) {
+        if (!with.StyleRun(i).Text.isEmpty())
+            put.push_back(with.StyleRun(i));
+    }
+    if (text.StyleRunCount() == 0) {
+        text = StyledText(std::move(put));
+        return;
+    }
+    int first = text.StyleRunIndexAt(position);
+    const int last = length > 0 ? text.StyleRunIndexAt(position + length - 1) : first;
+    const StyledText::Range firstRange = text.StyleRunRange(first);
+    const StyledText::Range lastRange = text.StyleRunRange(last);
+    StyleRun head = text.StyleRun(first);
+    head.Text = head.Text.left(position - firstRange.StartPos);
+    StyleRun tailRun = text.StyleRun(last);
+    tailRun.Text = tailRun.Text.mid(position + length - lastRange.StartPos);
+    // What comes in right after the end of a run of its style joins it.
+    if (head.Text.isEmpty() && first > 0 && !put.empty() && text.StyleRun(first - 1).sameStyle(put.front())) {
+        --first;
+        head = text.StyleRun(first);
+    }
+    std::vector<StyleRun> runs;
+    if (!head.Text.isEmpty())
+        runs.push_back(std::move(head));
+    for (StyleRun &run : put) {
+        if (!runs.empty() && runs.back().sameStyle(run))
+            runs.back().Text += run.Text;
+        else
+            runs.push_back(std::move(run));
+    }
+    if (!tailRun.Text.isEmpty()) {
+        if (!runs.empty() && runs.back().sameStyle(tailRun))
+            runs.back().Text += tailRun.Text;
+        else
+            runs.push_back(std::move(tailRun));
+    }
+    text.replaceRuns(first, last + 1, std::move(runs));
+}
+
+void redo(StyledText &text, const std::vector<TextHunk> &hunks)
+{
+    // Positions are those before the change: from the last, each leaves the earlier in place.
+    for (auto h = hunks.rbegin(); h != hunks.rend(); ++h)
+        replace(text, h->position, h->removed.Length(), h->inserted);
+}
+
+void undo(StyledText &text, const std::vector<TextHunk> &hunks)
+{
+    std::vector<int> at(hunks.size());
+    int shift = 0;
+    for (size_t k = 0; k < hunks.size(); ++k) {
+        at[k] = hunks[k].position + shift;
+        shift += hunks[k].inserted.Length() - hunks[k].removed.Length();
+    }
+    for (size_t k = hunks.size(); k-- > 0;)
+        replace(text, at[k], hunks[k].inserted.Length(), hunks[k].removed);
+}
+
+qint64 bytesOf(const std::vector<TextHunk> &hunks)
+{
+    qint64 bytes = 0;
+    for (const TextHunk &h : hunks)
+        bytes += 64 + ::bytesOf(h.removed) + ::bytesOf(h.inserted);
+    return bytes;
+}
+
+} // namespace TextDiff
+
+// --- UndoStep
+
+bool UndoStep::empty() const
+{
+    if (textOnly)
+        return text.empty();
+    return edits.empty() && order.empty() && !replacesRecords && !stylesBefore && rowBefore == rowAfter;
+}
+
+// --- UndoHistory
+
+std::function<void(docWindow &)> &UndoHistory::afterDocumentChange()
+{
+    static std::function<void(docWindow &)> hook;
+    return hook;
+}
+
+void UndoHistory::take(docWindow &doc, bool withRecords)
+{
+    const bool shown = doc.oldCategory >= 1 && doc.oldCategory < doc.theText.size();
+    base_.row = shown ? doc.oldCategory - 1 : -1;
+    base_.text = shown ? doc.wpText->StyledText() : StyledText();
+    base_.selStart = shown ? doc.wpText->SelStart() : 0;
+    base_.selLength = shown ? doc.wpText->SelLength() : 0;
+    if (withRecords || !base_.valid) {
+        base_.records = doc.theText;
+        base_.styles = doc.theStylesheet;
+        base_.defaultStyle = doc.defaultStyle;
+    }
+    base_.valid = true;
+    pending_ = false;
+}
+
+void UndoHistory::rebase(docWindow &doc)
+{
+    if (depth_ > 0 || applying_)
+        return;
+    take(doc, true);
+}
+
+void UndoHistory::begin(docWindow &doc, const QString &name)
+{
+    if (depth_ > 0 || applying_)
+        return;
+    checkpoint(doc, false);
+    name_ = name;
+}
+
+void UndoHistory::checkpoint(docWindow &doc)
+{
+    checkpoint(doc, true);
+}
+
+void UndoHistory::checkpoint(docWindow &doc, bool full, bool markChanged)
+{
+    if (depth_ > 0 || applying_)
+        return;
+    if (base_.valid) {
+        const bool sameRow = doc.oldCategory - 1 == base_.row && doc.theText.size() == base_.records.size();
+        UndoStep step = sameRow && (!full || onlyShownTextChanged(doc)) ? textStep(doc) : documentStep(doc);
+        if (!step.empty()) {
+            push(std::move(step));
+            if (markChanged)
+                doc.textHasChanged(true); // the command changed the document
+            take(doc, true);
+            name_.clear();
+            return;
+        }
+    }
+    take(doc, full || !base_.valid);
+    name_.clear();
+}
+
+bool UndoHistory::onlyShownTextChanged(const docWindow &doc) const
+{
+    if (base_.row < 0 || base_.styles != doc.theStylesheet || base_.defaultStyle != doc.defaultStyle)
+        return false;
+    for (int i = 1; i < doc.theText.size(); ++i) {
+        if (i != base_.row + 1 && !sameRecord(base_.records[i], doc.theText[i]))
+            return false;
+    }
+    return doc.theText[base_.row + 1].name == base_.records[base_.row + 1].name
+        && doc.theText[base_.row + 1].bgColor == base_.records[base_.row + 1].bgColor;
+}
+
+UndoStep UndoHistory::textStep(docWindow &doc) const
+{
+    UndoStep step;
+    step.name = name_.isEmpty() ? QStringLiteral("Edit") : name_;
+    step.textOnly = true;
+    step.row = base_.row;
+    step.rowBefore = step.rowAfter = base_.row;
+    if (base_.row < 0)
+        return step;
+    step.text = TextDiff::diff(base_.text, doc.wpText->StyledText());
+    step.selStartBefore = base_.selStart;
+    step.selLengthBefore = base_.selLength;
+    step.selStartAfter = doc.wpText->SelStart();
+    step.selLengthAfter = doc.wpText->SelLength();
+    step.bytes = 256 + TextDiff::bytesOf(step.text);
+    return step;
+}
+
+UndoStep UndoHistory::documentStep(docWindow &doc) const
+{
+    UndoStep step;
+    step.name = name_.isEmpty() ? QStringLiteral("Edit") : name_;
+    documentCommands().sections().storeShownSection(doc);
+    QList<TextClass> before = base_.records;
+    const int shownBefore = base_.row >= 0 && base_.row + 1 < before.size() ? base_.row + 1 : -1;
+    if (shownBefore > 0)
+        before[shownBefore].sText = base_.text; // its text as the text area held it
+    const QList<TextClass> &after = doc.theText;
+
+    step.rowBefore = base_.row;
+    step.rowAfter = doc.oldCategory >= 1 && doc.oldCategory < after.size() ? doc.oldCategory - 1 : -1;
+    step.selStartBefore = base_.selStart;
+    step.selLengthBefore = base_.selLength;
+    step.selStartAfter = step.rowAfter >= 0 ? doc.wpText->SelStart() : 0;
+    step.selLengthAfter = step.rowAfter >= 0 ? doc.wpText->SelLength() : 0;
+    if (base_.styles != doc.theStylesheet || base_.defaultStyle != doc.defaultStyle) {
+        step.stylesBefore = base_.styles;
+        step.stylesAfter = doc.theStylesheet;
+        step.defaultBefore = base_.defaultStyle;
+        step.defaultAfter = doc.defaultStyle;
+    }
+
+    const int nb = int(before.size());
+    const int na = int(after.size());
+    int first = 1;
+    while (first < nb && first < na && sameRecord(before[first], after[first]))
+        ++first;
+    int tail = 0;
+    while (tail < nb - first && tail < na - first && sameRecord(before[nb - 1 - tail], after[na - 1 - tail]))
+        ++tail;
+    step.first = first;
+    qint64 bytes = 512;
+    if (first < nb - tail || first < na - tail) {
+        const int middle = nb - tail - first;
+        if (middle == na - tail - first) {
+            // The same number of sections: moved ones keep their names, changed ones their places.
+            QHash<QString, int> byName;
+            for (int i = 0; i < middle; ++i)
+                byName.insert(before[first + i].name, i);
+            std::vector<int> order(size_t(middle), -1);
+            bool moved = false;
+            std::vector<bool> used(size_t(middle), false);
+            for (int i = 0; i < middle && order[0] != -2; ++i) {
+                const auto found = byName.constFind(after[first + i].name);
+                if (found == byName.constEnd() || used[size_t(*found)]) {
+                    order.assign(size_t(middle), -2);
+                    break;
+                }
+                order[size_t(i)] = *found;
+                used[size_t(*found)] = true;
+                moved = moved || *found != i;
+            }
+            if (moved && order[0] != -2) {
+                step.order = order;
+                bytes += qint64(middle) * 4;
+            }
+            for (int i = 0; i < middle; ++i) {
+                const int from = step.order.empty() ? i : step.order[size_t(i)];
+                const TextClass &b = before[first + from];
+                const TextClass &a = after[first + i];
+                if (sameRecord(b, a))
+                    continue;
+                UndoStep::RecordEdit edit;
+                edit.index = first + i;
+                edit.nameBefore = b.name;
+                edit.nameAfter = a.name;
+                edit.colorBefore = b.bgColor;
+                edit.colorAfter = a.bgColor;
+                if (!sameText(b, a)) {
+                    if (b.sText && a.sText) {
+                        edit.hunks = TextDiff::diff(*b.sText, *a.sText);
+                        bytes += TextDiff::bytesOf(edit.hunks);
+                    } else {
+                        edit.before = whole(b, first + from == shownBefore);
+                        edit.after = whole(a);
+                        bytes += bytesOf(*edit.before) + bytesOf(*edit.after);
+                    }
+                }
+                bytes += 128;
+                step.edits.push_back(std::move(edit));
+            }
+        } else {
+            step.replacesRecords = true;
+            for (int i = first; i < nb - tail; ++i) {
+                step.removed.append(whole(before[i], i == shownBefore));
+                bytes += bytesOf(step.removed.back());
+            }
+            for (int i = first; i < na - tail; ++i) {
+                step.inserted.append(after[i]);
+                bytes += bytesOf(step.inserted.back());
+            }
+        }
+    }
+    if (step.stylesBefore)
+        bytes += 256 * (step.stylesBefore->size() + step.stylesAfter->size());
+    step.bytes = bytes;
+    // A step that only moved the caret from one section to another is none.
+    if (step.edits.empty() && step.order.empty() && !step.replacesRecords && !step.stylesBefore)
+        step.rowAfter = step.rowBefore;
+    return step;
+}
+
+void UndoHistory::push(UndoStep step)
+{
+    if (saved_ > int(undo_.size()))
+        saved_ = -1; // the state on the disk was among the steps undone
+    for (const UndoStep &dropped : redo_)
+        bytes_ -= dropped.bytes;
+    redo_.clear();
+    bytes_ += step.bytes;
+    undo_.push_back(std::move(step));
+    bound();
+}
+
+void UndoHistory::bound()
+{
+    while (undo_.size() > 1 && (undo_.size() > size_t(kMaxSteps) || bytes_ > kMaxBytes)) {
+        bytes_ -= undo_.front().bytes;
+        undo_.pop_front();
+        if (saved_ >= 0)
+            saved_ = saved_ > 0 ? saved_ - 1 : -1;
+    }
+}
+
+bool UndoHistory::canUndo() const
+{
+    return !undo_.empty() || pending_;
+}
+
+QString UndoHistory::undoName() const
+{
+    if (pending_ && !name_.isEmpty())
+        return name_;
+    if (!undo_.empty())
+        return undo_.back().name;
+    return pending_ ? QStringLiteral("Edit") : QString();
+}
+
+QString UndoHistory::redoName() const
+{
+    return canRedo() ? redo_.back().name : QString();
+}
+
+bool UndoHistory::undo(docWindow &doc)
+{
+    checkpoint(doc, true);
+    if (undo_.empty())
+        return false;
+    UndoStep step = std::move(undo_.back());
+    undo_.pop_back();
+    if (step.textOnly)
+        applyText(doc, step, false);
+    else
+        applyDocument(doc, step, false);
+    redo_.push_back(std::move(step));
+    settle(doc);
+    return true;
+}
+
+bool UndoHistory::redo(docWindow &doc)
+{
+    checkpoint(doc, true);
+    if (redo_.empty())
+        return false;
+    UndoStep step = std::move(redo_.back());
+    redo_.pop_back();
+    if (step.textOnly)
+        applyText(doc, step, true);
+    else
+        applyDocument(doc, step, true);
+    undo_.push_back(std::move(step));
+    settle(doc);
+    return true;
+}
+
+void UndoHistory::settle(docWindow &doc)
+{
+    take(doc, true);
+    name_.clear();
+    doc.textHasChanged(saved_ != int(undo_.size()));
+    pending_ = false;
+}
+
+void UndoHistory::markSaved(docWindow &doc)
+{
+    checkpoint(doc, true);
+    saved_ = int(undo_.size());
+}
+
+void UndoHistory::clear(docWindow &doc)
+{
+    base_ = Base();
+    undo_.clear();
+    redo_.clear();
+    bytes_ = 0;
+    name_.clear();
+    saved_ = 0;
+    take(doc, true);
+}
+
+namespace {
+
+// Puts a styled text in place of the text area's selection.
+void putSelection(EditField &field, const StyledText &styled)
+{
+    if (styled.Length() == 0)
+        field.setSelText(QString());
+    else
+        field.InsertStyledText(styled);
+}
+
+void select(EditField &field, int start, int length)
+{
+    field.setSelStart(start);
+    if (length > 0)
+        field.setSelLength(length);
+}
+
+} // namespace
+
+void UndoHistory::applyText(docWindow &doc, const UndoStep &step, bool forward)
+{
+    applying_ = true;
+    const bool wasShown = doc.oldCategory - 1 == step.row;
+    if (!wasShown && step.row >= 0 && step.row < doc.topicsList->ListCount())
+        doc.topicsList->setListIndex(step.row);
+    doc.doingUndo = true;
+    EditField &field = *doc.wpText;
+    const std::vector<TextHunk> &hunks = step.text;
+    int changedStart = -1;
+    int changedEnd = -1;
+    if (forward) {
+        for (auto h = hunks.rbegin(); h != hunks.rend(); ++h) {
+            select(field, h->position, h->removed.Length());
+            putSelection(field, h->inserted);
+        }
+        int shift = 0;
+        for (const TextHunk &h : hunks) {
+            if (changedStart < 0)
+                changedStart = h.position + shift;
+            shift += h.inserted.Length() - h.removed.Length();
+            changedEnd = h.position + h.removed.Length() + shift;
+        }
+    } else {
+        std::vector<int> at(hunks.size());
+        int shift = 0;
+        for (size_t k = 0; k < hunks.size(); ++k) {
+            at[k] = hunks[k].position + shift;
+            shift += hunks[k].inserted.Length() - hunks[k].removed.Length();
+        }
+        for (size_t k = hunks.size(); k-- > 0;) {
+            select(field, at[k], hunks[k].inserted.Length());
+            putSelection(field, hunks[k].removed);
+        }
+        if (!hunks.empty()) {
+            changedStart = hunks.front().position;
+            changedEnd = hunks.back().position + hunks.back().removed.Length();
+        }
+    }
+    if (wasShown) {
+        if (forward)
+            select(field, step.selStartAfter, step.selLengthAfter);
+        else
+            select(field, step.selStartBefore, step.selLengthBefore);
+    } else if (changedStart >= 0) {
+        select(field, changedStart, changedEnd - changedStart);
+    }
+    doc.doingUndo = false;
+    applying_ = false;
+    doc.updateDisplay();
+}
+
+void UndoHistory::applyDocument(docWindow &doc, const UndoStep &step, bool forward)
+{
+    applying_ = true;
+    doc.doingUndo = true;
+    documentCommands().sections().storeShownSection(doc);
+    QList<TextClass> &records = doc.theText;
+    const bool structure = step.replacesRecords || !step.order.empty();
+    bool names = structure;
+    bool shownChanged = false;
+    const int shownIndex = doc.oldCategory;
+
+    auto editRecords = [&](bool redo) {
+        for (const UndoStep::RecordEdit &edit : step.edits) {
+            if (edit.index < 1 || edit.index >= records.size())
+                continue;
+            TextClass &record = records[edit.index];
+            if (edit.before) {
+                const TextClass &put = redo ? *edit.after : *edit.before;
+                record.text = put.text;
+                record.sText = put.sText;
+                record.info.reset();
+            } else if (!edit.hunks.empty() && record.sText) {
+                if (redo)
+                    TextDiff::redo(*record.sText, edit.hunks);
+                else
+                    TextDiff::undo(*record.sText, edit.hunks);
+                renewText(record);
+            }
+            record.name = redo ? edit.nameAfter : edit.nameBefore;
+            record.bgColor = redo ? edit.colorAfter : edit.colorBefore;
+            names = names || edit.nameBefore != edit.nameAfter;
+            shownChanged = shownChanged || edit.index == shownIndex;
+        }
+    };
+    auto reorder = [&](bool redo) {
+        if (step.order.empty())
+            return;
+        const QList<TextClass> middle = records.mid(step.first, qsizetype(step.order.size()));
+        for (size_t i = 0; i < step.order.size(); ++i) {
+            if (redo)
+                records[step.first + qsizetype(i)] = middle[step.order[i]];
+            else
+                records[step.first + step.order[i]] = middle[qsizetype(i)];
+        }
+    };
+    auto replaceRecords = [&](bool redo) {
+        if (!step.replacesRecords)
+            return;
+        const QList<TextClass> &out = redo ? step.removed : step.inserted;
+        const QList<TextClass> &in = redo ? step.inserted : step.removed;
+        records.remove(step.first, std::min(out.size(), records.size() - step.first));
+        for (qsizetype i = 0; i < in.size(); ++i)
+            records.insert(step.first + i, in[i]);
+    };
+    if (forward) {
+        replaceRecords(true);
+        reorder(true);
+        editRecords(true);
+    } else {
+        editRecords(false);
+        reorder(false);
+        replaceRecords(false);
+    }
+    if (step.stylesBefore) {
+        doc.theStylesheet = forward ? *step.stylesAfter : *step.stylesBefore;
+        doc.defaultStyle = forward ? step.defaultAfter : step.defaultBefore;
+        shownChanged = true; // the text area shows the styles' runs again
+    }
+
+    const int row = forward ? step.rowAfter : step.rowBefore;
+    ListBox *list = doc.topicsList;
+    doc.doingUndo = false;
+    if (names || structure) {
+        doc.oldCategory = 0;
+        list->setListIndex(-1);
+        list->DeleteAllRows();
+        for (int i = 1; i < records.size(); ++i)
+            list->AddRow(records[i].name);
+        doc.oldCategory = 0;
+        list->setListIndex(row >= 0 && row < list->ListCount() ? row : -1);
+    } else if (shownChanged || doc.oldCategory - 1 != row) {
+        doc.oldCategory = 0;
+        list->setListIndex(row >= 0 && row < list->ListCount() ? row : -1);
+    }
+    if (doc.oldCategory >= 1) {
+        if (forward)
+            select(*doc.wpText, step.selStartAfter, step.selLengthAfter);
+        else
+            select(*doc.wpText, step.selStartBefore, step.selLengthBefore);
+    }
+    if (afterDocumentChange())
+        afterDocumentChange()(doc);
+    applying_ = false;
+    doc.updateDisplay();
+}
+
+UndoHistory::Step::Step(docWindow &doc, const QString &name) : doc_(&doc)
+{
+    UndoHistory &history = doc.history;
+    if (history.depth_ == 0 && !history.applying_) {
+        history.checkpoint(doc, true);
+        history.name_ = name;
+        // The command reads and changes the sections' records: the shown one is stored first.
+        documentCommands().sections().storeShownSection(doc);
+    }
+    ++history.depth_;
+}
+
+UndoHistory::Step::~Step()
+{
+    docWindow *doc = doc_.get();
+    if (!doc)
+        return; // the command closed the window, and the history with it
+    UndoHistory &history = doc->history;
+    if (--history.depth_ == 0 && !doc->isClosed())
+        history.checkpoint(*doc, true, true);
+}
