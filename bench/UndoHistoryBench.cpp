@@ -173,14 +173,11 @@ void ReplaceAllUndoRedo(benchmark::State &state)
     qint64 stepBytes = 0;
     bool right = true;
     for (auto _ : state) {
-        state.PauseTiming();
-        const qint64 held = w->history.bytes();
-        state.ResumeTiming();
         auto start = std::chrono::steady_clock::now();
         Findmarks::FindAndReplaceIt(*w, false);
         QApplication::processEvents();
         replaces.ms.push_back(msSince(start));
-        stepBytes = w->history.bytes() - held;
+        stepBytes = w->history.lastStepBytes();
         const QString replaced = w->theText.back().text;
         start = std::chrono::steady_clock::now();
         Editing::doUndo(*w);

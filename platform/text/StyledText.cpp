@@ -251,6 +251,44 @@ bool operator==(const StyledText &a, const StyledText &b)
     return true;
 }
 
+namespace {
+
+bool untouched(const StyleRun &a, const StyleRun &b)
+{
+    return a.Text.constData() == b.Text.constData() && a.Text.size() == b.Text.size() && a.sameStyle(b);
+}
+
+} // namespace
+
+int StyledText::sharedRunsAtStart(const StyledText &other) const
+{
+    int runs = 0;
+    size_t b = 0;
+    while (b < blocks_.size() && b < other.blocks_.size() && blocks_[b] == other.blocks_[b])
+        runs += int(blocks_[b++]->runs.size());
+    const int limit = std::min(count_, other.count_);
+    while (runs < limit && untouched(StyleRun(runs), other.StyleRun(runs)))
+        ++runs;
+    return runs;
+}
+
+int StyledText::sharedRunsAtEnd(const StyledText &other) const
+{
+    int runs = 0;
+    size_t b = blocks_.size();
+    size_t c = other.blocks_.size();
+    while (b > 0 && c > 0 && blocks_[b - 1] == other.blocks_[c - 1]) {
+        runs += int(blocks_[b - 1]->runs.size());
+        --b;
+        --c;
+    }
+    const int limit = std::min(count_, other.count_);
+    runs = std::min(runs, limit);
+    while (runs < limit && untouched(StyleRun(count_ - 1 - runs), other.StyleRun(other.count_ - 1 - runs)))
+        ++runs;
+    return runs;
+}
+
 template <typename Change>
 void StyledText::changeRange(int start, int length, Change change)
 {

@@ -66,6 +66,12 @@ public:
 
     friend bool operator==(const StyledText &a, const StyledText &b);
 
+    // The runs this text and other share untouched at their starts, and at their ends: the same
+    // attributes and the very same (shared) characters, as a copy keeps the runs its original did
+    // not change since. Whole blocks shared are counted without looking at their runs.
+    int sharedRunsAtStart(const StyledText &other) const;
+    int sharedRunsAtEnd(const StyledText &other) const;
+
 private:
     // Runs one after the other; starts are the runs' offsets from the block's first character.
     struct Block {

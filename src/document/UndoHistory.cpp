@@ -112,7 +112,8 @@ bool sameRecord(const TextClass &a, const TextClass &b)
         return *a.sText == *b.sText;
     if (!a.sText && !b.sText)
         return sameChars(a.text, b.text);
-    return false;
+    // A plain record shown and stored holds the runs it was shown in: the same text is the same.
+    return (a.sText ? a.sText->Text() : a.text) == (b.sText ? b.sText->Text() : b.text);
 }
 
 bool sameText(const TextClass &a, const TextClass &b)
@@ -152,13 +153,8 @@ std::vector<TextHunk> diff(const StyledText &before, const StyledText &after)
     const int na = before.StyleRunCount();
     const int nb = after.StyleRunCount();
     // Runs untouched on both sides are shared; only the stretches between them are compared.
-    int head = 0;
-    while (head < na && head < nb && sharedRun(before.StyleRun(head), after.StyleRun(head)))
-        ++head;
-    int tail = 0;
-    while (tail < na - head && tail < nb - head
-           && sharedRun(before.StyleRun(na - 1 - tail), after.StyleRun(nb - 1 - tail)))
-        ++tail;
+    const int head = before.sharedRunsAtStart(after);
+    const int tail = std::min(before.sharedRunsAtEnd(after), std::min(na, nb) - head);
     const int aEndRun = na - tail;
     const int bEndRun = nb - tail;
     auto startOf = [](const StyledText &t, int run) {

@@ -133,6 +133,8 @@ public:
     int undoCount() const { return int(undo_.size()); }
     int redoCount() const { return int(redo_.size()); }
     qint64 bytes() const { return bytes_; }
+    // The bytes the last step taken holds; 0 when there is none.
+    qint64 lastStepBytes() const { return undo_.empty() ? 0 : undo_.back().bytes; }
     bool applying() const { return applying_; }
     // Set by textHasChanged: something may have changed since the last step.
     void noteChange() { pending_ = true; }

@@ -53,6 +53,7 @@ protected:
         doc->topicsList->setListIndex(0);
         EditField &text = *doc->wpText;
         text.setText(QStringLiteral("alpha beta gamma"));
+        doc->history.clear(*doc); // the document as made is where its history starts
         doc->Show();
         // The window manager maps and activates the window in its own time on a busy machine.
         for (int i = 0; i < 100 && !doc->qtWidget()->isActiveWindow(); ++i)
@@ -99,7 +100,8 @@ protected:
         key("ctrl+z");
         EXPECT_EQ(text.Text(), QStringLiteral("alpha beta gamma"));
 
-        // A section just shown has nothing to undo: Undo is disabled and Ctrl+Z changes nothing.
+        // Both steps undone, a section just shown has nothing to undo: Undo is disabled and Ctrl+Z
+        // changes nothing.
         doc->topicsList->setListIndex(1);
         text.SetFocus();
         pump(200);

@@ -86,6 +86,7 @@ protected:
         text.setText(QStringLiteral("alpha beta gamma"));
         text.setBold(6, 4, true);
         text.setSelStart(16);
+        doc->history.clear(*doc); // the document as made is where its history starts
         gCurrentDoc = WindowRef<docWindow>(doc);
         QApplication::setActiveWindow(doc->qtWidget());
         text.SetFocus();

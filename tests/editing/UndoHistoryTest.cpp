@@ -413,3 +413,58 @@ TEST_F(UndoHistoryTest, TheHistoryIsBounded)
     undo();
     EXPECT_EQ(w->wpText->Text(), paragraph);
 }
+
+// The changes between two styled texts, played back and forth, give each text again, and hold
+// only what changed: edits in a copy (typing, replacements here and there, a word made bold, a
+// run cut out) of a text of many runs.
+TEST(TextDiff, TheChangesGiveEachTextBackAndHoldOnlyWhatChanged)
+{
+    auto normalized = [](const StyledText &text) {
+        EditField field;
+        field.setStyledText(text);
+        return field.StyledText();
+    };
+    std::vector<StyleRun> runs;
+    for (int i = 0; i < 400; ++i) {
+        StyleRun run;
+        run.Text = QStringLiteral("the words of run %1 and the rest of it. ").arg(i);
+        run.Font = i % 3 ? QStringLiteral("Times") : QStringLiteral("Geneva");
+        run.Size = 12;
+        run.Bold = i % 2;
+        runs.push_back(run);
+    }
+    const StyledText before(runs);
+    struct Edit {
+        const char *name;
+        std::function<void(StyledText &)> apply;
+        qint64 mostBytes;
+    };
+    StyleRun plain;
+    plain.Text = QStringLiteral("typed");
+    const QList<Edit> edits = {
+        {"typing", [&](StyledText &t) { TextDiff::replace(t, 5000, 0, StyledText({plain})); }, 2000},
+        {"italic word", [](StyledText &t) { t.setItalic(7000, 5, true); }, 2000},
+        {"every 'the' replaced", [](StyledText &t) {
+             for (int i = t.StyleRunCount(); i-- > 0;) {
+                 StyleRun run = t.StyleRun(i);
+                 run.Text.replace(QStringLiteral("the"), QStringLiteral("THE"));
+                 t.replaceRuns(i, i + 1, {run});
+             }
+         }, 160000}, // no more than the two texts' changed stretch
+        {"runs cut out", [](StyledText &t) { TextDiff::replace(t, 100, 3000, StyledText()); }, 20000},
+    };
+    for (const Edit &edit : edits) {
+        SCOPED_TRACE(edit.name);
+        StyledText after = before;
+        edit.apply(after);
+        const std::vector<TextHunk> hunks = TextDiff::diff(before, after);
+        ASSERT_FALSE(hunks.empty());
+        EXPECT_LT(TextDiff::bytesOf(hunks), edit.mostBytes);
+        StyledText back = after;
+        TextDiff::undo(back, hunks);
+        EXPECT_EQ(normalized(back), normalized(before));
+        StyledText again = before;
+        TextDiff::redo(again, hunks);
+        EXPECT_EQ(normalized(again), normalized(after));
+    }
+}
