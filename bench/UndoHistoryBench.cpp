@@ -26,6 +26,7 @@
 
 #include "platform/core/Ticks.h"
 #include "platform/testing/KeyPress.h"
+#include "platform/testing/ProseNovel.h"
 
 #include <QApplication>
 #include <QFile>
@@ -42,31 +43,10 @@
 
 namespace {
 
-// The novel's paragraphs: the text between the Gutenberg start and end lines, its lines joined,
-// a blank line ending a paragraph.
-QStringList corpusParagraphs()
-{
-    QFile file(QStringLiteral(ORVELLA_CORPUS "/prose/jack-sheppard.txt"));
-    if (!file.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "no corpus at %s\n", qPrintable(file.fileName()));
-        return {};
-    }
-    const QString all = QString::fromLatin1(file.readAll()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    const qsizetype start = all.indexOf(QLatin1Char('\n'), all.indexOf(QStringLiteral("*** START"))) + 1;
-    const qsizetype end = all.indexOf(QStringLiteral("*** END"));
-    QStringList paragraphs;
-    for (const QString &block : all.mid(start, end - start).split(QStringLiteral("\n\n"))) {
-        const QString paragraph = block.simplified();
-        if (!paragraph.isEmpty())
-            paragraphs.append(paragraph);
-    }
-    return paragraphs;
-}
-
 const QList<TextClass> &novel()
 {
     static const QList<TextClass> sections = [] {
-        const QStringList paragraphs = corpusParagraphs();
+        const QStringList &paragraphs = proseParagraphs();
         QList<TextClass> list;
         if (paragraphs.isEmpty())
             return list;
@@ -161,20 +141,17 @@ void ReplaceAllUndoRedo(benchmark::State &state)
     }
     docWindow *w = benchDocument(novel(), true);
     QApplication::processEvents();
-    GlobalsModule::gFind = QStringLiteral("the");
-    GlobalsModule::gReplace = QStringLiteral("THE");
-    GlobalsModule::gFindLimit = false;
+    FindQuery query{QStringLiteral("the"), QStringLiteral("THE")};
+    query.shownSectionOnly = false;
     GlobalsModule::gFindPressed = QStringLiteral("Replace All");
     GlobalsModule::gFindFast = true;
-    GlobalsModule::gCaseSensitive = false;
-    GlobalsModule::gFindRegex = false;
     const QString last = w->theText.back().text;
     Timings replaces, undos, redos;
     qint64 stepBytes = 0;
     bool right = true;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
-        Findmarks::FindAndReplaceIt(*w, false);
+        Findmarks::FindAndReplaceIt(*w, query, Findmarks::Report::Quietly);
         QApplication::processEvents();
         replaces.ms.push_back(msSince(start));
         stepBytes = w->history.lastStepBytes();

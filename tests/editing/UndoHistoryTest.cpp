@@ -135,20 +135,17 @@ TEST_F(UndoHistoryTest, EveryKindOfStepIsUndoneAndRedone)
              Menus::choose(QStringLiteral("InsertPageBreak"));
          }},
         {"Replace", [](docWindow &w) {
-             GlobalsModule::gFind = QStringLiteral("chapter");
-             GlobalsModule::gReplace = QStringLiteral("part");
+             const FindQuery query{QStringLiteral("chapter"), QStringLiteral("part")};
              GlobalsModule::gFindPressed = QStringLiteral("Replace");
-             GlobalsModule::gFindLimit = true;
              w.wpText->setSelStart(0);
-             Findmarks::FindAndReplaceIt(w, false);
+             Findmarks::FindAndReplaceIt(w, query, Findmarks::Report::Quietly);
          }},
         {"Replace All", [](docWindow &w) { // over every section
-             GlobalsModule::gFind = QStringLiteral("of");
-             GlobalsModule::gReplace = QStringLiteral("OF");
+             FindQuery query{QStringLiteral("of"), QStringLiteral("OF")};
+             query.shownSectionOnly = false;
              GlobalsModule::gFindPressed = QStringLiteral("Replace All");
-             GlobalsModule::gFindLimit = false;
              GlobalsModule::gFindFast = true;
-             Findmarks::FindAndReplaceIt(w, false);
+             Findmarks::FindAndReplaceIt(w, query, Findmarks::Report::Quietly);
          }},
         {"Add Section", [](docWindow &) { Menus::choose(QStringLiteral("AddSection")); }},
         {"Duplicate Section", [](docWindow &) { Menus::choose(QStringLiteral("DuplicateSection")); }},
