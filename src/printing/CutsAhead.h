@@ -111,6 +111,3 @@ private:
 
 // The paragraphs the last layout's CutsAhead took from those earlier layouts worked out.
 qsizetype lastLayoutKeptParagraphs();
-
-// The paragraphs the last layout's CutsAhead took from those earlier layouts worked out.
-qsizetype lastLayoutKeptParagraphs();
