@@ -3,6 +3,7 @@
 #include "src/document/records/pLineClass.h"
 #include "src/document/records/pSnippetClass.h"
 #include "src/printing/LayoutSteps.h"
+#include "src/printing/CutsAhead.h"
 #include "src/printing/LineBreaker.h"
 #include "src/printing/PagesShapedAhead.h"
 

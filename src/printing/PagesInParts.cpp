@@ -1,6 +1,6 @@
 #include "src/printing/PagesInParts.h"
 
-#include "src/printing/LineBreaker.h"
+#include "src/printing/FontSetUpThreads.h"
 
 #include "platform/graphics/FirstGlyphs.h"
 #include "platform/print/PageContext.h"

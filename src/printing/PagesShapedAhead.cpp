@@ -1,17 +1,15 @@
 #include "src/printing/PagesShapedAhead.h"
 
-#include "src/printing/LineBreaker.h"
+#include "src/printing/FontSetUpThreads.h"
+#include "src/printing/WordTables.h"
 
 #include <algorithm>
 
 PagesShapedAhead::PagesShapedAhead(const QList<std::optional<pLineClass>> &pages, int first, int last, int threads)
     : pages_(pages), first_(first), last_(std::max(first - 1, last)), shaped_(std::size_t(last_ - first_ + 1)),
-      next_(first), drawn_(first)
+      states_(std::size_t(last_ - first_ + 1)), next_(first), drawn_(first)
 {
     const int count = last_ - first_ + 1;
-    state_ = std::make_unique<std::atomic<int>[]>(std::size_t(count));
-    for (int i = 0; i < count; ++i)
-        state_[i].store(0, std::memory_order_relaxed);
     for (int t = 0; t < threads && count > 0; ++t)
         threads_.emplace_back([this] { work(); });
 }
@@ -50,14 +48,12 @@ void PagesShapedAhead::work()
             drawn_.wait(reached);
         if (stop_.load(std::memory_order_relaxed))
             return;
-        const int i = n - first_;
-        int expected = 0;
-        if (!state_[i].compare_exchange_strong(expected, 1))
+        const std::size_t i = std::size_t(n - first_);
+        if (!states_.start(i))
             continue;
         if (n >= 1 && n < pages_.size() && pages_[n])
-            shaped_[std::size_t(i)] = shapePage(g, *pages_[n]);
-        state_[i].store(2, std::memory_order_release);
-        state_[i].notify_all();
+            shaped_[i] = shapePage(g, *pages_[n]);
+        states_.finish(i);
     }
 }
 
@@ -90,18 +86,13 @@ const PagesShapedAhead::ShapedPage *PagesShapedAhead::take(int n)
 {
     if (n < first_ || n > last_)
         return nullptr;
-    const int i = n - first_;
+    const std::size_t i = std::size_t(n - first_);
     if (taken_ > 0 && taken_ != n)
         shaped_[std::size_t(taken_ - first_)] = ShapedPage();
     taken_ = n;
     drawn_.store(n);
     drawn_.notify_all();
-    int expected = 0;
-    if (state_[i].compare_exchange_strong(expected, 3))
-        return nullptr;
-    while (state_[i].load(std::memory_order_acquire) == 1)
-        state_[i].wait(1);
-    return state_[i].load(std::memory_order_acquire) == 2 ? &shaped_[std::size_t(i)] : nullptr;
+    return states_.takeOrWait(i) ? &shaped_[i] : nullptr;
 }
 
 PagesShapedWhileLaidOut::PagesShapedWhileLaidOut(const QList<std::optional<pLineClass>> &pages, Shape shape,

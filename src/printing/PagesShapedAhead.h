@@ -1,6 +1,7 @@
 #pragma once
 
 #include "src/document/records/pLineClass.h"
+#include "src/printing/WorkStates.h"
 
 #include "platform/graphics/ShapedText.h"
 
@@ -54,8 +55,8 @@ private:
     const int first_;
     const int last_;
     std::vector<ShapedPage> shaped_;
-    // Per page from first_: 0 not started, 1 a thread works on it, 2 done, 3 left to the caller.
-    std::unique_ptr<std::atomic<int>[]> state_;
+    // Where each page from first_ stands: a thread's, or the caller's.
+    WorkStates states_;
     std::atomic<int> next_;
     // The page the drawing has reached.
     std::atomic<int> drawn_;

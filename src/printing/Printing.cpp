@@ -7,7 +7,7 @@
 #include "src/interchange/ExportNames.h"
 #include "src/interchange/OutputCodes.h"
 #include "src/interchange/SectionOutput.h"
-#include "src/printing/LineBreaker.h"
+#include "src/printing/CutsAhead.h"
 #include "src/printing/PrintDialog.h"
 #include "src/printing/PrintingGlobals.h"
 #include "src/sections/Sections.h"

@@ -8,7 +8,9 @@
 #include "platform/print/PageContext.h"
 #include "platform/print/PrinterSetup.h"
 #include "platform/testing/Growth.h"
+#include "src/printing/CutsAhead.h"
 #include "src/printing/LineBreaker.h"
+#include "src/printing/WordTables.h"
 
 #include "tests/support/Slowdown.h"
 #include "tests/support/StyleRuns.h"

@@ -1,0 +1,307 @@
+#include "src/printing/WordTables.h"
+
+#include "src/printing/LineBreaker.h"
+
+#include <QVarLengthArray>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <type_traits>
+#include <unordered_set>
+
+namespace {
+
+// A thread's own copy of what it used of a style's table, so that threads share no counts or
+// locks piece by piece (entries stay where they are as more come).
+struct SpacedStyle {
+    SharedStyle *shared = nullptr;
+    TextTable<double> widths;
+    TextTable<ShapedText> shapes;
+};
+
+SharedStyle &sharedStyle(const QString &key)
+{
+    // Never destroyed: threads may measure while the program ends.
+    static std::mutex mutex;
+    static auto *all = new std::map<QString, std::unique_ptr<SharedStyle>>;
+    const std::lock_guard lock(mutex);
+    std::unique_ptr<SharedStyle> &style = (*all)[key];
+    if (!style)
+        style = std::make_unique<SharedStyle>();
+    return *style;
+}
+
+SpacedStyle &spacedStyle(const QString &key)
+{
+    // Node by node, so that a style found stays where it is as others come.
+    thread_local TextTable<SpacedStyle> styles;
+    SpacedStyle &style = styles[key];
+    if (!style.shared)
+        style.shared = &sharedStyle(key);
+    return style;
+}
+
+// A thread's table of a style holds at most this many pieces, and a shard of the shared one a
+// sixty-fourth of that; a fuller one starts again (a novel uses some tens of thousands of words).
+constexpr std::size_t kMostPieces = 32768;
+
+// Whether c (measured by its words) then a space (before), or a space then c, measure in g's
+// style as the two apart, asked by the first thread to need it.
+bool aloneBesideSpace(Graphics &g, SharedStyle &style, QChar c, bool before)
+{
+    std::atomic<quint8> &known = (before ? style.beforeSpace : style.afterSpace)[wordLetter(c)];
+    quint8 answer = known.load(std::memory_order_relaxed);
+    if (answer == 0) {
+        double space = style.spaceWidth.load(std::memory_order_relaxed);
+        if (space < 0) {
+            space = g.StringWidth(QStringLiteral(" "));
+            style.spaceWidth.store(space, std::memory_order_relaxed);
+        }
+        const QString pair = before ? QString(c) + u' ' : QStringLiteral(" ") + c;
+        answer = g.StringWidth(pair) == letterWidth(g, style, c) + space ? 2 : 1;
+        known.store(answer, std::memory_order_relaxed);
+    }
+    return answer == 2;
+}
+
+// s cut into its words and runs of spaces (more than one piece), where each can be measured and
+// shaped alone in g's style; nullptr when s is to be measured or shaped whole.
+SpacedStyle *spacedPieces(Graphics &g, QStringView s, QVarLengthArray<QStringView, 48> &pieces)
+{
+    if (s.size() < 2 || !measuresAsQt(g) || s.indexOf(u' ') < 0)
+        return nullptr;
+    SpacedStyle &style = spacedStyle(g.styleKey());
+    SharedStyle &shared = *style.shared;
+    auto alone = [&](QChar c, bool before) { return aloneBesideSpace(g, shared, c, before); };
+    // A full table starts again before any of its entries is handed out.
+    if (style.widths.size() >= kMostPieces)
+        style.widths.clear();
+    if (style.shapes.size() >= kMostPieces)
+        style.shapes.clear();
+    pieces.clear();
+    for (qsizetype at = 0; at < s.size();) {
+        const bool spaces = s[at] == u' ';
+        qsizetype end = at;
+        while (end < s.size() && (s[end] == u' ') == spaces) {
+            if (measuredWhole(s[end]))
+                return nullptr;
+            ++end;
+        }
+        if (!spaces && ((at > 0 && !alone(s[at], false)) || (end < s.size() && !alone(s[end - 1], true))))
+            return nullptr;
+        pieces.append(s.mid(at, end - at));
+        at = end;
+    }
+    return pieces.size() > 1 ? &style : nullptr;
+}
+
+// The piece's entry in the thread's table, taken from the style's shared table or made (outside
+// any lock) the first time; it stays until the next spacedPieces. A shape is copied whole into the
+// thread's table, so that no count is shared.
+template <typename T, typename Make>
+const T &keptPiece(SpacedStyle &style, TextTable<T> SpacedStyle::*mine, TextTable<T> SharedStyle::Shard::*shared,
+                   QStringView piece, Make make)
+{
+    TextTable<T> &local = style.*mine;
+    if (const auto it = local.find(piece); it != local.end())
+        return it->second;
+    SharedStyle::Shard &shard = style.shared->shards[qHash(piece) % SharedStyle::kShards];
+    std::optional<T> found;
+    {
+        const std::lock_guard lock(shard.mutex);
+        const TextTable<T> &entries = shard.*shared;
+        if (const auto it = entries.find(piece); it != entries.end())
+            found = it->second;
+    }
+    const QString key = piece.toString();
+    if (!found) {
+        found = make(key);
+        const std::lock_guard lock(shard.mutex);
+        TextTable<T> &entries = shard.*shared;
+        if (entries.size() >= kMostPieces / SharedStyle::kShards)
+            entries.clear();
+        entries.emplace(key, *found);
+    }
+    if constexpr (std::is_same_v<T, ShapedText>)
+        found->detach();
+    return local.emplace(key, std::move(*found)).first->second;
+}
+
+// s measured (or shaped) whole in g's style, by the first thread to need it, and kept in the
+// style's table.
+template <typename T, typename Make>
+T keptWhole(Graphics &g, TextTable<T> SpacedStyle::*mine, TextTable<T> SharedStyle::Shard::*shared, QStringView s,
+            Make make)
+{
+    SpacedStyle &style = spacedStyle(g.styleKey());
+    if ((style.*mine).size() >= kMostPieces)
+        (style.*mine).clear();
+    return keptPiece(style, mine, shared, s, make);
+}
+
+// A sample of a text this long checks the sums of its style.
+constexpr qsizetype kCheckedSample = 100;
+
+// Pieces of a style's table made ahead leave this much of each shard's room to the layout.
+constexpr std::size_t kMostPiecesAhead = kMostPieces / SharedStyle::kShards * 3 / 4;
+
+} // namespace
+
+SharedStyle *sharedWordTable(Graphics &g)
+{
+    return measuresAsQt(g) ? spacedStyle(g.styleKey()).shared : nullptr;
+}
+
+double keptWholeWidth(Graphics &g, QStringView s)
+{
+    return keptWhole(g, &SpacedStyle::widths, &SharedStyle::Shard::widths, s,
+                     [&](const QString &t) { return g.StringWidth(t); });
+}
+
+bool summedWidth(Graphics &g, QStringView s, double &sum)
+{
+    QVarLengthArray<QStringView, 48> pieces;
+    SpacedStyle *style = spacedPieces(g, s, pieces);
+    if (!style || style->shared->widthsOff.load(std::memory_order_relaxed))
+        return false;
+    double total = 0;
+    for (QStringView piece : std::as_const(pieces))
+        total += keptPiece(*style, &SpacedStyle::widths, &SharedStyle::Shard::widths, piece,
+                           [&](const QString &text) { return g.StringWidth(text); });
+    std::atomic<int> &checks = style->shared->widthChecksLeft;
+    if (checks.load(std::memory_order_relaxed) > 0 && checks.fetch_sub(1) > 0) {
+        const double whole = g.StringWidth(s.toString());
+        if (whole != total) {
+            style->shared->widthsOff.store(true);
+            total = whole;
+        }
+    }
+    sum = total;
+    return true;
+}
+
+// The widths that the line breaks of texts (all in g's style) come to ask for, measured now on
+// this thread into the style's shared table: every word and run of spaces, each start of them a
+// line can end in, where a line can start (after a space or a break inside a word), the letters,
+// and whether a word's first and last letters stand beside a space as they stand alone; and the
+// shapes of the words as the lines show them. The sums of the style are then checked here. The
+// threads that work out the breaks, and those that shape the pages, find what they measure in the
+// table: they seldom need a font of their own, or the lock that every font set-up and measurement
+// of the framework takes.
+void measureAhead(Graphics &g, const std::vector<QStringView> &texts)
+{
+    if (!measuresAsQt(g))
+        return;
+    SharedStyle &shared = *spacedStyle(g.styleKey()).shared;
+    // An entry of the style's table made now, unless there is one (or the table has no room left
+    // for what is made ahead).
+    auto keepAhead = [&](auto table, QStringView text, auto make) {
+        SharedStyle::Shard &shard = shared.shards[qHash(text) % SharedStyle::kShards];
+        {
+            const std::lock_guard lock(shard.mutex);
+            if ((shard.*table).size() >= kMostPiecesAhead || (shard.*table).find(text) != (shard.*table).end())
+                return;
+        }
+        const QString key = text.toString();
+        auto made = make(key);
+        const std::lock_guard lock(shard.mutex);
+        (shard.*table).emplace(key, std::move(made));
+    };
+    std::unordered_set<QStringView, TextHash, TextEqual> measured;
+    auto measureStarts = [&](QStringView word) {
+        for (qsizetype n = 1; n <= word.size(); ++n) {
+            if (measured.insert(word.left(n)).second)
+                keepAhead(&SharedStyle::Shard::widths, word.left(n), [&](const QString &t) { return g.StringWidth(t); });
+        }
+    };
+    // A word or run of spaces as the lines of the page show it.
+    auto shape = [&](QStringView text) {
+        keepAhead(&SharedStyle::Shard::shapes, text, [&](const QString &t) { return g.shape(t); });
+    };
+    std::unordered_set<QStringView, TextHash, TextEqual> runs;
+    for (QStringView text : texts) {
+        for (qsizetype at = 0; at < text.size();) {
+            const bool spaces = text[at] == u' ';
+            qsizetype end = at;
+            while (end < text.size() && (text[end] == u' ') == spaces)
+                ++end;
+            const QStringView run = text.mid(at, end - at);
+            if (!runs.insert(run).second) {
+                at = end;
+                continue;
+            }
+            measureStarts(run);
+            if (spaces) {
+                for (qsizetype n = 1; n <= run.size(); ++n)
+                    shape(run.left(n));
+            } else {
+                shape(run);
+                for (qsizetype k = 0; k < run.size(); ++k) {
+                    if (!measuredWhole(run[k]))
+                        letterWidth(g, shared, run[k]);
+                    if (k + 1 < run.size() && LineBreaker::breaksAfter(run[k])) {
+                        measureStarts(run.mid(k + 1));
+                        shape(run.left(k + 1));
+                        shape(run.mid(k + 1));
+                    }
+                }
+                // Whether the word's edges stand beside the spaces around it as alone.
+                if (at > 0 && !measuredWhole(run.front()))
+                    aloneBesideSpace(g, shared, run.front(), false);
+                if (end < text.size() && !measuredWhole(run.back()))
+                    aloneBesideSpace(g, shared, run.back(), true);
+            }
+            at = end;
+        }
+    }
+    // The style's first sums and joins are checked against whole measurements and shapes here, on
+    // samples of its texts.
+    for (QStringView text : texts) {
+        const bool widths = shared.widthChecksLeft.load(std::memory_order_relaxed) > 0;
+        const bool shapes = shared.shapeChecksLeft.load(std::memory_order_relaxed) > 0;
+        if (!widths && !shapes)
+            break;
+        if (text.indexOf(u' ') <= 0)
+            continue;
+        const QStringView sample = text.left(kCheckedSample);
+        double sum = 0;
+        if (widths)
+            summedWidth(g, sample, sum);
+        if (shapes)
+            shapeInWords(g, sample.toString());
+    }
+}
+
+ShapedText shapeInWords(Graphics &g, const QString &text)
+{
+    QString plain = text;
+    plain.remove(QChar(13));
+    plain.remove(QChar(10));
+    QVarLengthArray<QStringView, 48> pieces;
+    SpacedStyle *style = spacedPieces(g, plain, pieces);
+    if (!style && measuresAsQt(g) && !plain.isEmpty()) {
+        // A text shaped whole (a word, mostly) is kept in the style's table as well.
+        return keptWhole(g, &SpacedStyle::shapes, &SharedStyle::Shard::shapes, QStringView(plain),
+                         [&](const QString &t) { return g.shape(t); });
+    }
+    if (!style || style->shared->shapesOff.load(std::memory_order_relaxed))
+        return g.shape(text);
+    QList<const ShapedText *> parts;
+    parts.reserve(pieces.size());
+    for (QStringView piece : std::as_const(pieces))
+        parts.append(&keptPiece(*style, &SpacedStyle::shapes, &SharedStyle::Shard::shapes, piece,
+                                [&](const QString &t) { return g.shape(t); }));
+    ShapedText joined = ShapedText::joined(parts);
+    if (!joined.glyphsKept())
+        return g.shape(text);
+    std::atomic<int> &checks = style->shared->shapeChecksLeft;
+    if (checks.load(std::memory_order_relaxed) > 0 && checks.fetch_sub(1) > 0) {
+        ShapedText whole = g.shape(text);
+        if (!whole.sameGlyphsAs(joined)) {
+            style->shared->shapesOff.store(true);
+            return whole;
+        }
+    }
+    return joined;
+}
