@@ -34,8 +34,8 @@ TEST_F(AppShellTest, TheBarHoldsSevenMenusAndEveryShortcutOnce)
         EXPECT_TRUE(item.KeyboardShortcut().startsWith("Cmd")) << item.Name().toStdString();
         shortcuts.insert(item.KeyboardShortcut());
     });
-    EXPECT_EQ(count, 61);
-    EXPECT_EQ(shortcuts.size(), 61);
+    EXPECT_EQ(count, 62);
+    EXPECT_EQ(shortcuts.size(), 62);
 
     // Right after the build each run-time list shows its first member.
     const QList<std::pair<QString, QString>> firstMembers = {

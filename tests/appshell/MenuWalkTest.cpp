@@ -372,6 +372,10 @@ TEST_F(MenuWalkTest, EveryMenuItemMarksTheDocumentChangedExactlyWhenItChangesThe
         Menus::choose(QStringLiteral("StyleBold"));
     };
     const auto edited = [](docWindow &d) { typeInto(d, "stream"); };
+    const auto undone = [](docWindow &d) {
+        typeInto(d, "stream");
+        Menus::choose(QStringLiteral("EditUndo"));
+    };
     const auto all = [](docWindow &d) {
         d.wpText->setSelStart(0);
         d.wpText->setSelLength(int(d.wpText->Text().size()));
@@ -450,6 +454,7 @@ TEST_F(MenuWalkTest, EveryMenuItemMarksTheDocumentChangedExactlyWhenItChangesThe
         {"FilePrintPreview", -1, E::OnlyLooks},
         // Edit
         {"EditUndo", -1, E::Changes, edited},
+        {"EditRedo", -1, E::Changes, undone},
         {"EditCut", -1, E::Changes, focused},
         {"EditCopy", -1, E::OnlyLooks, focused},
         {"EditCopySections", -1, E::OnlyLooks},

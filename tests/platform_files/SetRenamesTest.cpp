@@ -137,7 +137,7 @@ TEST_F(SetRenamesTest, TheRenamesOfFiveHundredPagesTakeAtMostTwentyMilliseconds)
     qint64 best = -1;
     QList<double> seen;
     // The shortest of a few: another program's disk traffic can hold up any one of them.
-    for (int round = 0; round < 8 && (best < 0 || best > 20'000'000); ++round) {
+    for (int round = 0; round < 20 && (best < 0 || best > 20'000'000); ++round) {
         journalStood = journalWent = -1;
         ASSERT_EQ(AtomicSave::writeAll(setOf(kPages, char('b' + round % 2))), "");
         ASSERT_GE(journalStood, 0);

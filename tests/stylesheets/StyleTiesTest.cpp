@@ -225,7 +225,7 @@ TEST_F(StyleTiesTest, EditingShipNameChangesOnlyTheShipNames)
     EXPECT_EQ(stored(2), "Later the:- | Aurora:i@Ship Name | and the:- | Bellona:i@Ship Name | met.:-")
         << "one Undo after the other section was shown";
 
-    Editing::doUndo(*doc);
+    Editing::doRedo(*doc);
     editShipName(false);
     EXPECT_EQ(stored(1), "The:- | Aurora:i@Ship Name | sailed;:- | I wonder:i | at:- | dawn:bi")
         << "the edit back leaves the word that was bold italic from the start as it was";
