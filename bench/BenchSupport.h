@@ -9,7 +9,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 // What the benchmark programs share: their scratch folder and the text files handed to peer tools.
 
@@ -83,3 +85,16 @@ inline QString cycledWords(const QStringList &words, int &word, int count, int p
     }
     return text;
 }
+
+// Times of one kind of step, reported as the median and the worst.
+struct Timings {
+    std::vector<double> ms;
+    void report(benchmark::State &state, const char *name)
+    {
+        std::sort(ms.begin(), ms.end());
+        if (ms.empty())
+            return;
+        state.counters[std::string(name) + "_median_ms"] = ms[ms.size() / 2];
+        state.counters[std::string(name) + "_worst_ms"] = ms.back();
+    }
+};

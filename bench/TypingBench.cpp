@@ -97,18 +97,6 @@ void TypingKeyWithSnapshot(benchmark::State &state)
 
 BENCHMARK(TypingKeyWithSnapshot)->Arg(kNovelWords)->Arg(4 * kNovelWords)->Unit(benchmark::kMillisecond);
 
-struct Timings {
-    std::vector<double> ms;
-    void report(benchmark::State &state, const char *name)
-    {
-        std::sort(ms.begin(), ms.end());
-        if (ms.empty())
-            return;
-        state.counters[std::string(name) + "_median_ms"] = ms[ms.size() / 2];
-        state.counters[std::string(name) + "_worst_ms"] = ms.back();
-    }
-};
-
 // A click on the shown lines (press and release on the text area's viewport), an arrow key, and
 // the first key typed after a click, each timed to the end of its repaint, in a section holding
 // the first words of the novel (about 1M characters) or all of it (about 6.9M). The info line is

@@ -45,26 +45,7 @@ namespace {
 
 const QList<TextClass> &novel()
 {
-    static const QList<TextClass> sections = [] {
-        const QStringList &paragraphs = proseParagraphs();
-        QList<TextClass> list;
-        if (paragraphs.isEmpty())
-            return list;
-        const QRegularExpression blank(QStringLiteral("\\s+"));
-        int next = 0;
-        for (int s = 0; s < kNovelSections; ++s) {
-            QString text;
-            int words = 0;
-            while (words < kNovelWordsPerSection) {
-                const QString &paragraph = paragraphs[next];
-                next = (next + 1) % int(paragraphs.size());
-                words += int(paragraph.count(blank)) + 1;
-                text += (text.isEmpty() ? QString() : QString(QChar(13))) + paragraph;
-            }
-            list.append(sectionRecord(QStringLiteral("Chapter %1").arg(s + 1), inVariedRuns(text, kNovelRunsPerSection, 7)));
-        }
-        return list;
-    }();
+    static const QList<TextClass> sections = novelSectionsOfProse();
     return sections;
 }
 
@@ -72,18 +53,6 @@ double msSince(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
-
-struct Timings {
-    std::vector<double> ms;
-    void report(benchmark::State &state, const char *name)
-    {
-        std::sort(ms.begin(), ms.end());
-        if (ms.empty())
-            return;
-        state.counters[std::string(name) + "_median_ms"] = ms[ms.size() / 2];
-        state.counters[std::string(name) + "_worst_ms"] = ms.back();
-    }
-};
 
 void TypingRunUndoRedo(benchmark::State &state)
 {
