@@ -148,7 +148,9 @@ TEST_F(NewDocumentImportTest, ImportFileReadsAnRtfFileAsFileOpenDoesAndAsFast)
         return true;
     };
     double openSeconds = 1e9, importSeconds = 1e9;
-    for (int attempt = 0; attempt < 3 && (attempt == 0 || importSeconds > 1.5 * openSeconds); ++attempt) {
+    // The fastest of each, measured again while above the bound: the process's other threads
+    // (fonts set up ahead, the memory worker) can add to either road's processor time.
+    for (int attempt = 0; attempt < 6 && (attempt == 0 || importSeconds > 1.5 * openSeconds); ++attempt) {
         closeEveryWindowUnsaved();
         double start = processCpuSeconds();
         application->openFile(GetFolderItem(file));

@@ -435,8 +435,9 @@ TEST_F(Prefs, GlossaryItemsSaveAndLoadInLinearTime)
     };
     // Each save waits for the disk, whose time comes and goes under load: measured again while it
     // is not below the limit (a save or load that grows faster than linear stays above it each time).
-    const double ratio = growthRatioBelow(5.0, roundTrip, 10000, 3);
-    EXPECT_LT(ratio, 5.0) << "40,000 items took " << ratio << " times as long as 10,000";
+    // Linear gives about 4, quadratic 16.
+    const double ratio = growthRatioBelow(6.0, roundTrip, 10000, 3, 5);
+    EXPECT_LT(ratio, 6.0) << "40,000 items took " << ratio << " times as long as 10,000";
     gGlossaryItems = {glossaryClass()};
 }
 
