@@ -14,6 +14,7 @@
 #include "src/sections/MoveSectionsDialog.h"
 #include "src/sections/Sections.h"
 
+#include "platform/testing/ProseNovel.h"
 #include "platform/files/FolderItem.h"
 #include "platform/ui/PushButton.h"
 #include "platform/ui/menus/MenuItem.h"
@@ -395,10 +396,8 @@ TEST_F(UndoHistoryTest, TheHistoryIsBounded)
     EXPECT_GT(w->history.undoCount(), 20);
 
     // A 20M-character section: a run of typing in it is a step of a few bytes.
-    QString paragraph;
-    paragraph.reserve(20000032);
-    while (paragraph.size() < 20000000)
-        paragraph += QStringLiteral("lorem ipsum dolor sit amet ");
+    const QString paragraph = proseParagraph(20000000);
+    ASSERT_GT(paragraph.size(), 19000000) << "the prose corpus is missing";
     w->wpText->setText(paragraph);
     w->wpText->setSelStart(10000000);
     w->history.checkpoint(*w);

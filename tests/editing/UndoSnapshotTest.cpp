@@ -4,6 +4,7 @@
 
 #include "EditingTestSupport.h"
 
+#include "platform/testing/ProseNovel.h"
 #include "platform/testing/Growth.h"
 
 #include <QAbstractScrollArea>
@@ -60,10 +61,8 @@ TEST_F(EditingTest, TheSnapshotKeyAndTheKeyAfterAClickDoNotGrowWithALongParagrap
     constexpr int kLength = 4000000;
     std::map<int, docWindow *> windows;
     for (const int length : {kLength, 4 * kLength}) {
-        QString paragraph;
-        paragraph.reserve(length + 32);
-        while (paragraph.size() < length)
-            paragraph += QStringLiteral("lorem ipsum dolor sit amet ");
+        QString paragraph = proseParagraph(length + 64);
+        ASSERT_GE(paragraph.size(), length) << "the prose corpus is missing";
         paragraph.truncate(length);
         docWindow *w = shownDocument(paragraph, length / 2);
         w->Show();

@@ -2,6 +2,7 @@
 // document reads back as, a copy taken before an edit stays as it was, and reading them or filling
 // the field costs in proportion to the runs, not more.
 
+#include "platform/testing/ProseNovel.h"
 #include "platform/ui/EditField.h"
 
 #include "platform/testing/Growth.h"
@@ -295,12 +296,10 @@ std::vector<StyleRun> joined(const StyledText &st)
     return out;
 }
 
-QString lorem(int length)
+// One paragraph of the prose novel's words, exactly length characters long.
+QString proseText(int length)
 {
-    QString text;
-    text.reserve(length + 32);
-    while (text.size() < length)
-        text += QStringLiteral("lorem ipsum dolor sit amet ");
+    QString text = proseParagraph(length + 64);
     text.truncate(length);
     return text;
 }
@@ -316,14 +315,14 @@ TEST(EditFieldRuns, ALongRunIsKeptInPiecesThatReadAsTheDocument)
     RunsWindow w;
     EditField &f = *w.field;
     StyledText st;
-    st.AppendStyleRun(run(lorem(150000), "Times", 12, false, false));
+    st.AppendStyleRun(run(proseText(150000), "Times", 12, false, false));
     st.AppendStyleRun(run(QStringLiteral("bold middle"), "Times", 12, true, false));
-    st.AppendStyleRun(run(lorem(90000), "Times", 12, false, false));
+    st.AppendStyleRun(run(proseText(90000), "Times", 12, false, false));
     f.setStyledText(st);
     f.SetFocus();
     std::mt19937 random(5);
     auto below = [&](int n) { return n <= 0 ? 0 : int(random() % unsigned(n)); };
-    const QString longPaste = lorem(70000);
+    const QString longPaste = proseText(70000);
     for (int step = 0; step < 60; ++step) {
         const StyledText before = f.StyledText();
         const QString beforeText = f.Text();
@@ -376,7 +375,7 @@ TEST(EditFieldRuns, TheSnapshotKeyAndTheKeyAfterAClickDoNotGrowWithALongRun)
     for (const int length : {kLength, 4 * kLength}) {
         auto &w = windows[length];
         w = std::make_unique<RunsWindow>();
-        w->field->setText(lorem(length));
+        w->field->setText(proseText(length));
         w->field->setSelStart(length / 2);
         w->field->SetFocus();
         QApplication::processEvents();

@@ -1,5 +1,6 @@
 #include "SectionsTestSupport.h"
 
+#include "platform/testing/ProseNovel.h"
 #include "platform/testing/Growth.h"
 
 #include <QApplication>
@@ -32,13 +33,13 @@ void settle()
     }
 }
 
-// length characters of `pattern` over and over: one paragraph.
-QString paragraphOf(const QString &pattern, int length)
+// One paragraph of the prose novel, exactly length characters long: with its blanks, or its
+// words run together without one.
+QString paragraphOf(bool blanks, int length)
 {
-    QString text;
-    text.reserve(length + pattern.size());
-    while (text.size() < length)
-        text += pattern;
+    QString text = proseParagraph(blanks ? length + 64 : length * 3 / 2 + 64);
+    if (!blanks)
+        text.remove(QChar(32));
     text.truncate(length);
     return text;
 }
@@ -67,13 +68,13 @@ protected:
 
     // How much longer choosing the long section from the list takes at 4x its length, and back
     // to the short one.
-    double showGrowth(const QString &pattern, int length)
+    double showGrowth(bool blanks, int length)
     {
         std::map<int, docWindow *> windows;
         auto work = [&](int size) {
             docWindow *&w = windows[size];
             if (!w)
-                w = documentWith(paragraphOf(pattern, size));
+                w = documentWith(paragraphOf(blanks, size));
             clickRow(w, 1);
             settle();
             EXPECT_EQ(w->wpText->Text().size(), size);
@@ -88,8 +89,8 @@ protected:
 // its length no faster than its text.
 TEST_F(LongSectionShowTest, ALongParagraphShowsFromTheListInTimeLinearInItsLength)
 {
-    EXPECT_LT(showGrowth(QStringLiteral("lorem ipsum dolor sit amet "), 2000000), 5.0) << "words";
-    EXPECT_LT(showGrowth(QStringLiteral("loremipsumdolorsitamet"), 2000000), 5.0) << "no blank";
+    EXPECT_LT(showGrowth(true, 2000000), 5.0) << "words";
+    EXPECT_LT(showGrowth(false, 2000000), 5.0) << "no blank";
 }
 
 // And it shows about as fast as the same characters in paragraphs of words, which are measured
@@ -99,12 +100,13 @@ TEST_F(LongSectionShowTest, ALongParagraphShowsFromTheListInTimeLinearInItsLengt
 TEST_F(LongSectionShowTest, ALongParagraphShowsFromTheListAsFastAsParagraphsOfWords)
 {
     static constexpr int kLength = 4000000;
-    QString paragraphs = paragraphOf(QStringLiteral("lorem ipsum dolor sit amet "), kLength);
-    for (qsizetype i = 26; i < paragraphs.size(); i += 27 * 20)
+    // Paragraphs of about twenty words: a return for a blank every 540 characters or so.
+    QString paragraphs = paragraphOf(true, kLength);
+    for (qsizetype i = paragraphs.indexOf(QChar(32), 540); i > 0; i = paragraphs.indexOf(QChar(32), i + 540))
         paragraphs[i] = QChar(13);
     docWindow *inParagraphs = documentWith(paragraphs);
-    docWindow *oneParagraph = documentWith(paragraphOf(QStringLiteral("lorem ipsum dolor sit amet "), kLength));
-    docWindow *noBlank = documentWith(paragraphOf(QStringLiteral("loremipsumdolorsitamet"), kLength));
+    docWindow *oneParagraph = documentWith(paragraphOf(true, kLength));
+    docWindow *noBlank = documentWith(paragraphOf(false, kLength));
     auto shown = [](docWindow *w) {
         const double start = processCpuSeconds();
         clickRow(w, 1);
@@ -131,7 +133,7 @@ TEST_F(LongSectionShowTest, ALongParagraphShowsFromTheListAsFastAsParagraphsOfWo
 // is where typing goes.
 TEST_F(LongSectionShowTest, TheStoredCaretAndFirstLineHoldInALongParagraph)
 {
-    docWindow *w = documentWith(paragraphOf(QStringLiteral("lorem ipsum dolor sit amet "), 300000));
+    docWindow *w = documentWith(paragraphOf(true, 300000));
     clickRow(w, 1);
     settle();
     EXPECT_EQ(w->wpText->SelStart(), 0);
@@ -169,7 +171,7 @@ TEST_F(LongSectionShowTest, MovingTheDividerDoesNotGrowWithALongParagraph)
         auto work = [&](int size) {
             docWindow *&w = windows[size];
             if (!w) {
-                w = documentWith(paragraphOf(QStringLiteral("lorem ipsum dolor sit amet "), size));
+                w = documentWith(paragraphOf(true, size));
                 clickRow(w, 1);
                 w->wpText->setSelStart(int(c.where * size));
                 settle();
