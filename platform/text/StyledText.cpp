@@ -123,6 +123,32 @@ void StyledText::AppendStyleRun(const ::StyleRun &run)
     length_ += static_cast<int>(run.Text.size());
 }
 
+StyledText StyledText::Between(int start, int end) const
+{
+    start = std::clamp(start, 0, length_);
+    end = std::clamp(end, start, length_);
+    if (start == end || count_ == 0)
+        return StyledText();
+    if (start == 0 && end == length_)
+        return *this;
+    std::vector<::StyleRun> runs;
+    for (int i = std::max(0, StyleRunIndexAt(start)); i < count_; ++i) {
+        const Range range = StyleRunRange(i);
+        if (range.StartPos >= end)
+            break;
+        const ::StyleRun &run = StyleRun(i);
+        if (range.StartPos >= start && range.EndPos() <= end) {
+            runs.push_back(run);
+            continue;
+        }
+        ::StyleRun part = run;
+        const int from = std::max(start, range.StartPos);
+        part.Text = run.Text.mid(from - range.StartPos, std::min(end, range.EndPos()) - from);
+        runs.push_back(std::move(part));
+    }
+    return StyledText(std::move(runs));
+}
+
 int StyledText::StyleRunIndexAt(int offset) const
 {
     if (count_ == 0 || offset < 0 || offset > length_)

@@ -46,6 +46,9 @@ public:
     int StyleRunIndexAt(int offset) const;
     // The attributes at offset, with an empty Text; an unstyled run where there is no run.
     ::StyleRun StyleAt(int offset) const;
+    // The runs from start to end (clipped to the text), those at the ends cut to it; the whole
+    // text shares its blocks.
+    StyledText Between(int start, int end) const;
 
     // Attribute setters over a range (start, length). The range is clipped to the text, so a range
     // before, past or partly outside the text changes only what lies inside; runs are split at the

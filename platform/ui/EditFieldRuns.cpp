@@ -139,32 +139,7 @@ void EditFieldRuns::replace(int position, int length, const ::StyledText &fresh)
     runs_.replaceRuns(from, to + 1, std::move(segment));
 }
 
-::StyledText EditFieldRuns::between(int start, int end) const
-{
-    const int length = runs_.Length();
-    start = std::clamp(start, 0, length);
-    end = std::clamp(end, start, length);
-    if (start == end || runs_.StyleRunCount() == 0)
-        return {};
-    if (start == 0 && end == length)
-        return runs_; // its blocks shared
-    std::vector<StyleRun> out;
-    for (int i = runAt(start); i < runs_.StyleRunCount(); ++i) {
-        const ::StyledText::Range range = runs_.StyleRunRange(i);
-        if (range.StartPos >= end)
-            break;
-        const StyleRun &run = runs_.StyleRun(i);
-        if (range.StartPos >= start && range.EndPos() <= end) {
-            out.push_back(run);
-            continue;
-        }
-        StyleRun part = run;
-        const int from = std::max(start, range.StartPos);
-        part.Text = run.Text.mid(from - range.StartPos, std::min(end, range.EndPos()) - from);
-        out.push_back(std::move(part));
-    }
-    return ::StyledText(std::move(out));
-}
+::StyledText EditFieldRuns::between(int start, int end) const { return runs_.Between(start, end); }
 
 bool EditFieldRuns::matches(const ChunkedText &text) const
 {

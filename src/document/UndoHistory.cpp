@@ -88,7 +88,7 @@ void addHunk(std::vector<TextHunk> &out, const StyledText &a, int aStart, int aE
     bEnd -= tail;
     if (aStart == aEnd && bStart == bEnd)
         return;
-    out.push_back({aStart, TextDiff::slice(a, aStart, aEnd), TextDiff::slice(b, bStart, bEnd)});
+    out.push_back({aStart, a.Between(aStart, aEnd), b.Between(bStart, bEnd)});
 }
 
 qint64 bytesOf(const StyledText &text)
@@ -182,30 +182,6 @@ std::vector<TextHunk> diff(const StyledText &before, const StyledText &after)
     addHunk(out, before, startOf(before, ia), startOf(before, aEndRun), after, startOf(after, ib),
             startOf(after, bEndRun));
     return out;
-}
-
-StyledText slice(const StyledText &text, int start, int end)
-{
-    start = std::clamp(start, 0, text.Length());
-    end = std::clamp(end, start, text.Length());
-    std::vector<StyleRun> runs;
-    if (start == end)
-        return StyledText();
-    for (int i = text.StyleRunIndexAt(start); i >= 0 && i < text.StyleRunCount(); ++i) {
-        const StyledText::Range range = text.StyleRunRange(i);
-        if (range.StartPos >= end)
-            break;
-        const StyleRun &run = text.StyleRun(i);
-        if (range.StartPos >= start && range.EndPos() <= end) {
-            runs.push_back(run);
-            continue;
-        }
-        StyleRun part = run;
-        const int from = std::max(start, range.StartPos);
-        part.Text = run.Text.mid(from - range.StartPos, std::min(end, range.EndPos()) - from);
-        runs.push_back(std::move(part));
-    }
-    return StyledText(std::move(runs));
 }
 
 void replace(StyledText &text, int position, int length, const StyledText &with)

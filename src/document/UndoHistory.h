@@ -29,8 +29,6 @@ struct TextHunk {
 // not change (copies of a text area's runs do), and stores only what differs.
 namespace TextDiff {
 std::vector<TextHunk> diff(const StyledText &before, const StyledText &after);
-// The runs of the characters from start to end (clipped), each cut to the range.
-StyledText slice(const StyledText &text, int start, int end);
 // Replaces length characters at position by with; runs cut at the two ends are joined again
 // with what comes in when the styles agree.
 void replace(StyledText &text, int position, int length, const StyledText &with);
