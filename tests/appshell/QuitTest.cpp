@@ -20,6 +20,9 @@
 
 namespace {
 
+// The longest a quit may take, from its keys to the end of the process.
+constexpr qint64 kQuitBoundMs = 200;
+
 // Runs a tool to its end and gives what it printed; empty when it failed.
 QString run(const QString &program, const QStringList &arguments, const QProcessEnvironment &env,
             int limitMs = 30000)
@@ -129,22 +132,39 @@ qint64 quitTime(const Display &display, const QString &keys, QString *failure)
     }
     run(xdotool, {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window}, env);
     run(xdotool, {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}, env);
+    // The keys come from an xdotool already connected to the server, which reads its commands
+    // from its input: the clock starts as the keys are sent, not once a new xdotool has started
+    // (which a busy machine delays) nor once it has ended (by when the quit may be done).
+    QProcess user;
+    user.setProcessEnvironment(env);
+    user.start(xdotool, {QStringLiteral("-")});
+    if (!user.waitForStarted()) {
+        program.kill();
+        program.waitForFinished(5000);
+        *failure = QStringLiteral("xdotool did not start");
+        return -1;
+    }
     // Lets the window take the focus and the launch's last events run.
     program.waitForFinished(1500);
     if (program.state() == QProcess::NotRunning) {
         *failure = QStringLiteral("the program ended before the quit");
         return -1;
     }
-    run(xdotool, {QStringLiteral("key"), keys}, env);
     QElapsedTimer clock;
     clock.start();
-    if (!program.waitForFinished(20000)) {
+    user.write(QStringLiteral("key %1\n").arg(keys).toLatin1());
+    user.waitForBytesWritten(1000);
+    const bool ended = program.waitForFinished(20000);
+    const qint64 took = clock.elapsed();
+    user.closeWriteChannel();
+    if (!user.waitForFinished(5000))
+        user.kill();
+    if (!ended) {
         program.kill();
         program.waitForFinished(5000);
         *failure = keys + QStringLiteral(" did not end the program");
         return -1;
     }
-    const qint64 took = clock.elapsed();
     if (program.exitStatus() != QProcess::NormalExit || program.exitCode() != 0) {
         *failure = QStringLiteral("the program ended with a failure: ") + QString::fromLocal8Bit(program.readAll());
         return -1;
@@ -178,12 +198,31 @@ private:
     std::vector<QProcess *> jobs_;
 };
 
+// The fastest of up to five quits, launched and quit again while they take longer than the bound,
+// so that a busy machine that holds the program up once does not decide; -1 when one failed.
+qint64 fastestQuit(const Display &display, const QString &keys, const char *where)
+{
+    qint64 fastest = std::numeric_limits<qint64>::max();
+    int quits = 0;
+    for (; quits < 5 && fastest >= kQuitBoundMs * kSlowdown; ++quits) {
+        QString failure;
+        const qint64 took = quitTime(display, keys, &failure);
+        if (took < 0) {
+            ADD_FAILURE() << failure.toStdString();
+            return -1;
+        }
+        fastest = std::min(fastest, took);
+    }
+    std::printf("[ figures ] %s to the end of the process %s: %lld ms (fastest of %d)\n", qPrintable(keys), where,
+                (long long)fastest, quits);
+    return fastest;
+}
+
 } // namespace
 
 // Ctrl+Q ends the process within 0.2 s, and so does closing the last document window (Ctrl+W):
 // nothing lingers once the windows have gone (no timer, thread or teardown waited for), with a
-// window manager and on a bare X server alike. The fastest of three quits counts, so that a busy
-// machine holding the program up once does not decide.
+// window manager and on a bare X server alike.
 TEST(QuitTest, TheProcessEndsAtOnceAfterCtrlQOrTheLastWindowsClose)
 {
     for (const QString &manager : {QStringLiteral("openbox"), QString()}) {
@@ -192,17 +231,10 @@ TEST(QuitTest, TheProcessEndsAtOnceAfterCtrlQOrTheLastWindowsClose)
         ASSERT_TRUE(display.ready()) << "Xvfb or the window manager did not start";
         for (const QString &keys : {QStringLiteral("ctrl+q"), QStringLiteral("ctrl+w")}) {
             SCOPED_TRACE(keys.toStdString());
-            qint64 fastest = std::numeric_limits<qint64>::max();
-            for (int attempt = 0; attempt < 3 && fastest >= 200 * kSlowdown; ++attempt) {
-                QString failure;
-                const qint64 took = quitTime(display, keys, &failure);
-                ASSERT_GE(took, 0) << failure.toStdString();
-                fastest = std::min(fastest, took);
-            }
-            std::printf("[ figures ] %s to the end of the process%s: %lld ms (fastest of up to three)\n",
-                        qPrintable(keys), manager.isEmpty() ? " without a window manager" : " with openbox",
-                        (long long)fastest);
-            EXPECT_LT(fastest, 200 * kSlowdown);
+            const qint64 fastest =
+                fastestQuit(display, keys, manager.isEmpty() ? "without a window manager" : "with openbox");
+            ASSERT_GE(fastest, 0);
+            EXPECT_LT(fastest, kQuitBoundMs * kSlowdown);
         }
     }
 }
@@ -217,15 +249,8 @@ TEST(QuitTest, TheProcessEndsAtOnceBesideABuild)
     const Load build(45);
     for (const QString &keys : {QStringLiteral("ctrl+q"), QStringLiteral("ctrl+w")}) {
         SCOPED_TRACE(keys.toStdString());
-        qint64 fastest = std::numeric_limits<qint64>::max();
-        for (int attempt = 0; attempt < 3 && fastest >= 200 * kSlowdown; ++attempt) {
-            QString failure;
-            const qint64 took = quitTime(display, keys, &failure);
-            ASSERT_GE(took, 0) << failure.toStdString();
-            fastest = std::min(fastest, took);
-        }
-        std::printf("[ figures ] %s to the end of the process beside 45 busy jobs: %lld ms (fastest of up to three)\n",
-                    qPrintable(keys), (long long)fastest);
-        EXPECT_LT(fastest, 200 * kSlowdown);
+        const qint64 fastest = fastestQuit(display, keys, "beside 45 busy jobs");
+        ASSERT_GE(fastest, 0);
+        EXPECT_LT(fastest, kQuitBoundMs * kSlowdown);
     }
 }
