@@ -311,7 +311,9 @@ bool docWindow::Event_CancelClose(bool /*appQuitting*/)
 
 void docWindow::Event_Close()
 {
-    if (document)
+    // A closed document becomes the most recent; a quit, closing every window, adds the ones the
+    // list lacks and moves none of the others.
+    if (document && !(gQuitting && gRecentDocs.mid(1).contains(document.AbsolutePath())))
         addRecentFile(document.AbsolutePath());
     removeWindowMenu(this);
     while (documentCommands().sections().closeViewWindows(*this, Title() + QStringLiteral(":"))) {

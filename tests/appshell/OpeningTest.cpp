@@ -518,3 +518,30 @@ TEST_F(OpeningTest, APipeOrADeviceIsRefusedAtOnceAndNothingIsRead)
         EXPECT_EQ(int(documents().size()), windows);
     }
 }
+
+// Open Recent names the documents most recent first, and so it does after a quit with all of them
+// open and a relaunch: the quit closing the windows one by one reorders nothing.
+TEST_F(OpeningTest, OpenRecentListsTheMostRecentFirstAfterARelaunch)
+{
+    const QStringList opened = {copyOfTemplate("First.ovx"), copyOfTemplate("Second.ovx"),
+                                copyOfTemplate("Third.ovx")};
+    for (const QString &file : opened) {
+        TestResponder responder;
+        responder.choosePath(file);
+        Menus::choose("FileOpen");
+    }
+    ASSERT_EQ(documents().size(), 3);
+    auto shownRecent = [] {
+        Menus::EnableMenuItems();
+        QStringList names;
+        for (int k = 1; auto item = menuItem(QStringLiteral("RecentMenuItem"), k); ++k)
+            names.append(item->Text());
+        return names.join(QStringLiteral(", ")).toStdString();
+    };
+    const std::string mostRecentFirst = "Third.ovx, Second.ovx, First.ovx";
+    EXPECT_EQ(shownRecent(), mostRecentFirst);
+    ASSERT_TRUE(application->_FileQuit_Action());
+    ASSERT_TRUE(documents().isEmpty());
+    launch();
+    EXPECT_EQ(shownRecent(), mostRecentFirst) << "after a relaunch";
+}
