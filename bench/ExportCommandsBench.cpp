@@ -1,9 +1,10 @@
 // The export commands on a novel of 1,000,000 words in 500 sections with about 17,000 style runs,
 // each through its menu road with every section chosen: Export as RTF, Export as HTML in one page
-// (also of 125 sections, for the growth), Export as Palm DOC and Copy Sections; RTF and Palm DOC
-// also at four times the novel, Palm DOC also over an earlier export, and Export as HTML one file
-// per section on 2,500 and 10,000 short sections. Beside them, on the same plain text in the same run: pandoc making RTF and a
-// standalone HTML page, and txt2pdbdoc writing a Palm DOC; a peer not installed is skipped with a
+// (also of 125 sections, for the growth), Export as Palm DOC (on the corpus's prose novel, with its
+// peak memory) and Copy Sections; RTF and Palm DOC also at four times the novel, Palm DOC also over
+// an earlier export, and Export as HTML one file per section on 2,500 and 10,000 short sections.
+// Beside them, on the same plain text in the same run: pandoc making RTF and a standalone HTML
+// page, and txt2pdbdoc writing a Palm DOC; a peer not installed is skipped with a
 // message. The dialogs are answered as the user would: the range dialog by Check All and OK, the
 // HTML options window by "one file" (or one file per section) and Export, the save dialog by a
 // file in the bench folder, messages by OK.
@@ -50,6 +51,13 @@ namespace {
 const QList<TextClass> &novel() { return exportNovel(); }
 
 docWindow *novelOf(int sections) { return exportNovelOf(sections); }
+
+// The novel of real prose, in the same number of sections and runs.
+const QList<TextClass> &proseNovel()
+{
+    static const QList<TextClass> sections = novelSectionsOfProse();
+    return sections;
+}
 
 // `sections` sections of 1,000,000 / 10,000 words in all: the novel's words in short sections.
 docWindow *shortSectionsOf(int sections)
@@ -113,12 +121,19 @@ void noAnswers()
 // The command on a document of `sections` sections, into a new file or, with overEarlier, over
 // the one the run before wrote; fails the benchmark when it writes no file.
 void exportCommand(benchmark::State &state, void (*command)(docWindow &), const QString &file, int sections,
-                   bool overEarlier = false)
+                   bool overEarlier = false, const QList<TextClass> &source = novel())
 {
-    docWindow *w = novelOf(sections);
+    docWindow *w = exportNovelOf(sections, source);
     const QString path = inBenchFolder(file);
     answerDialogs(path);
+    // The peak resident memory from here on, above what the document holds.
+    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
+    if (clearRefs.open(QIODevice::WriteOnly))
+        clearRefs.write("5");
+    clearRefs.close();
+    const long before = statusKb("VmRSS:");
     timeExport(state, *w, command, path, overEarlier);
+    state.counters["peak_mb"] = double(statusKb("VmHWM:") - before) / 1024;
     noAnswers();
     closeDocument(w);
 }
@@ -136,16 +151,21 @@ void ExportHTMLOnePage(benchmark::State &state)
 }
 BENCHMARK(ExportHTMLOnePage)->Arg(kNovelSections / 4)->Arg(kNovelSections)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The peak memory of the Palm DOC export of the novel, in MB above the open document.
+double gPalmDOCPeakMb = 0;
+
 void ExportPalmDOC(benchmark::State &state)
 {
-    exportCommand(state, Interchange::menuExportPalmDOC, "novel.pdb", int(state.range(0)));
+    exportCommand(state, Interchange::menuExportPalmDOC, "novel.pdb", int(state.range(0)), false, proseNovel());
+    if (state.range(0) == kNovelSections)
+        gPalmDOCPeakMb = std::max(gPalmDOCPeakMb, state.counters["peak_mb"].value);
 }
 BENCHMARK(ExportPalmDOC)->Arg(kNovelSections)->Arg(4 * kNovelSections)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7);
 
 // Over the file of an earlier export, which stays whole until the new one is on disk.
 void ExportPalmDOCOverEarlier(benchmark::State &state)
 {
-    exportCommand(state, Interchange::menuExportPalmDOC, "earlier.pdb", kNovelSections, true);
+    exportCommand(state, Interchange::menuExportPalmDOC, "earlier.pdb", kNovelSections, true, proseNovel());
 }
 BENCHMARK(ExportPalmDOCOverEarlier)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -197,13 +217,14 @@ void CopySections(benchmark::State &state)
 }
 BENCHMARK(CopySections)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The same text for the peers: one line per paragraph, the sections one after the other.
-QString plainNovel()
+// The same text for the peers: one line per paragraph, the sections one after the other; of the
+// export novel, or of the prose novel in prose.txt.
+QString plainNovel(const QList<TextClass> &source = novel(), const QString &name = QStringLiteral("novel.txt"))
 {
-    const QString input = inBenchFolder(QStringLiteral("novel.txt"));
+    const QString input = inBenchFolder(name);
     if (!QFileInfo::exists(input)) {
         QString text;
-        for (const TextClass &section : novel())
+        for (const TextClass &section : source)
             text += section.name + QChar(13) + QChar(13) + section.text + QChar(13) + QChar(13);
         writeLfText(input, text, true);
     }
@@ -224,10 +245,12 @@ void PandocHTML(benchmark::State &state)
 }
 BENCHMARK(PandocHTML)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void Txt2pdbdoc(benchmark::State &state)
+QStringList palmDOCPeerArguments()
 {
-    peer(state, QStringLiteral("txt2pdbdoc"), {"-c", "Novel", plainNovel(), inBenchFolder("t2p.pdb")});
+    return {"-c", "Novel", plainNovel(proseNovel(), QStringLiteral("prose.txt")), inBenchFolder("t2p.pdb")};
 }
+
+void Txt2pdbdoc(benchmark::State &state) { peer(state, QStringLiteral("txt2pdbdoc"), palmDOCPeerArguments()); }
 BENCHMARK(Txt2pdbdoc)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7);
 
 class Comparison : public BestOfRepetitions<KeepTimes> {
@@ -257,6 +280,8 @@ public:
                     small > 0 ? large / small : 0.0);
         line("Export as Palm DOC", "ExportPalmDOC" + novel, "Txt2pdbdoc", "txt2pdbdoc -c", "within 1.5x txt2pdbdoc");
         spread("ExportPalmDOC" + novel, "Txt2pdbdoc", "txt2pdbdoc -c");
+        std::printf("  peak memory: ours %.1f MB above the open document, txt2pdbdoc -c %.1f MB\n", gPalmDOCPeakMb,
+                    peerPeakKb(QStringLiteral("txt2pdbdoc"), palmDOCPeerArguments()) / 1024.0);
         growth("Export as Palm DOC", "ExportPalmDOC" + novel, "ExportPalmDOC" + fourNovels);
         std::printf("  Export as Palm DOC over an earlier export (waits for the disk): %.1f ms\n",
                     timeStartingWith("ExportPalmDOCOverEarlier"));

@@ -20,13 +20,13 @@ inline const QList<TextClass> &exportNovel()
     return sections;
 }
 
-// A shown document of the first `sections` sections of the novel repeated as often as needed,
-// each named anew, so that 2,000 sections are the novel four times over.
-inline docWindow *exportNovelOf(int sections)
+// A shown document of the first `sections` sections of `novel` (the export novel unless given)
+// repeated as often as needed, each named anew, so that 2,000 sections are the novel four times over.
+inline docWindow *exportNovelOf(int sections, const QList<TextClass> &novel = exportNovel())
 {
-    QList<TextClass> list = exportNovel().mid(0, sections);
+    QList<TextClass> list = novel.mid(0, sections);
     for (int i = int(list.size()); i < sections; ++i) {
-        TextClass copy = exportNovel()[i % kNovelSections];
+        TextClass copy = novel[i % novel.size()];
         copy.name = QStringLiteral("Chapter %1").arg(i + 1);
         list.append(copy);
     }

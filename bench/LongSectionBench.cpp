@@ -2,23 +2,30 @@
 // one is opened through the application's own road (as File > Open and a double click on the file
 // do), in a fresh process of this program; its window shows the short section. The long section
 // is then chosen by a click on its row in the section list, and the short one again, in turn. The
-// same document saved showing its long section is opened too, each time in a fresh process.
-// Figures, in seconds: the opens (to the end of the window's first repaint) and each show of the
-// long section from the list (from the click to the end of its repaint), five runs or more, their
-// median and worst, with the machine's load before and after.
+// same document saved showing its long section is opened too, each time in a fresh process, and
+// keys are typed there at its stored caret (a letter, then a rub out, in turn).
+// Figures: the opens (to the end of the window's first repaint), the first show of the long
+// section from the list in a process and the shows after it (from the click to the end of its
+// repaint), in seconds, and the keys (from the key event to the end of its repaint) in
+// milliseconds, five runs or more, their median and worst; the peak memory of the processes; the
+// machine's load before and after. Each case runs at a quarter of the length and at the length,
+// and the ratio of the medians is printed: linear work gives about 4.
 //
-// The long sections, 50M characters each: one paragraph of words in one style run and in 123,000
-// runs, one paragraph without a blank (no break opportunity at all), and, for comparison, the same
-// characters as words in paragraphs of 120. "direct" is the text area's own road for the first one:
-// the shown field of the opened window filled with it, the caret put at its start and the first
-// line scrolled to, then painted. "caretatend" is the first one with its stored caret at its end,
-// where the writer left it after typing there.
+// The long sections, 50M characters each: one paragraph of the prose novel's words in one style
+// run and in 123,000 runs, one paragraph without a blank (the novel's words run together: no break
+// opportunity but its punctuation), and, for comparison, the same characters as words in
+// paragraphs of 120. "direct" is the text area's own road for the first one: the shown field of
+// the opened window filled with it, the caret put at its start and the first line scrolled to,
+// then painted. "caretatend" and "noblankatend" are the paragraph and the one without a blank
+// with their stored caret at the end, where the writer left it after typing there.
 //
-//   bench_long_section [--runs N] [case ...]     (cases: paragraph runs noblank words direct caretatend)
+//   bench_long_section [--runs N] [--length N] [case ...]
+//       (cases: paragraph runs noblank words direct caretatend noblankatend)
 
 #include "bench/BenchDocument.h"
 #include "bench/BenchSupport.h"
 #include "bench/BenchMain.h"
+#include "bench/PeerTiming.h"
 
 #include "src/appshell/App.h"
 #include "src/document/DocumentEditing.h"
@@ -29,6 +36,7 @@
 #include "src/storage/fileModule.h"
 
 #include "platform/files/FolderItem.h"
+#include "platform/testing/KeyPress.h"
 #include "platform/ui/ListBox.h"
 
 #include <QApplication>
@@ -41,11 +49,17 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <vector>
 
 namespace {
 
-constexpr qsizetype kLength = 50000000;
+qsizetype length = 50000000;
+
+bool atEnd(const QString &which)
+{
+    return which.endsWith(QLatin1String("atend"));
+}
 
 QString loadAverage()
 {
@@ -60,12 +74,11 @@ QString paragraphOfWords(qsizetype length)
     return proseLongParagraph(length);
 }
 
+// The novel's words run together: its letters and punctuation without a blank.
 QString withoutBlank(qsizetype length)
 {
-    QString text;
-    text.reserve(length);
-    while (text.size() < length)
-        text += QStringLiteral("loremipsumdolorsitamet");
+    QString text = proseLongParagraph(length * 3 / 2 + 4096);
+    text.remove(QChar(32));
     text.truncate(length);
     return text;
 }
@@ -84,12 +97,12 @@ QString wordsInParagraphs(qsizetype length)
 StyledText longSection(const QString &which)
 {
     if (which == QLatin1String("runs"))
-        return inVariedRuns(paragraphOfWords(kLength), 123000, 7);
+        return inVariedRuns(paragraphOfWords(length), int(123000 * (length / 50000000.0)), 7);
     StyledText styled;
     StyleRun run = Editing::styleRunOf(newNormalStyle());
-    run.Text = which == QLatin1String("noblank") ? withoutBlank(kLength)
-        : which == QLatin1String("words")        ? wordsInParagraphs(kLength)
-                                                 : paragraphOfWords(kLength);
+    run.Text = which.startsWith(QLatin1String("noblank")) ? withoutBlank(length)
+        : which == QLatin1String("words")                  ? wordsInParagraphs(length)
+                                                           : paragraphOfWords(length);
     styled.AppendStyleRun(run);
     return styled;
 }
@@ -121,15 +134,44 @@ double seconds(QElapsedTimer &clock)
     return double(clock.nsecsElapsed()) / 1e9;
 }
 
-void report(const char *what, std::vector<double> times)
+// The median of the figures.
+double median(std::vector<double> times)
 {
     std::sort(times.begin(), times.end());
-    std::printf("  %-28s median %7.3f s  worst %7.3f s  (%zu runs)\n", what, times[times.size() / 2], times.back(),
-                times.size());
+    return times.empty() ? 0 : times[times.size() / 2];
+}
+
+void report(const char *what, std::vector<double> times, const char *unit = "s")
+{
+    if (times.empty())
+        return;
+    std::sort(times.begin(), times.end());
+    std::printf("  %-28s median %9.3f %-2s worst %9.3f %-2s (%zu runs)\n", what, times[times.size() / 2], unit, times.back(),
+                unit, times.size());
+}
+
+// The keys typed at the caret where the window opened: a letter and a rub out in turn, each timed
+// in milliseconds to the end of its repaint. The text is left as it was.
+std::vector<double> keysAtTheCaret(docWindow *doc, int keys)
+{
+    QWidget *edit = doc->wpText->qtWidget();
+    doc->wpText->SetFocus();
+    settle();
+    std::vector<double> ms;
+    QElapsedTimer clock;
+    for (int k = 0; k < keys; ++k) {
+        const bool letter = k % 2 == 0;
+        clock.restart();
+        pressKey(edit, letter ? Qt::Key_X : Qt::Key_Backspace, letter ? QStringLiteral("x") : QStringLiteral("\b"));
+        settle();
+        ms.push_back(double(clock.nsecsElapsed()) / 1e6);
+    }
+    return ms;
 }
 
 // The fresh process: the application as the program entry starts it, the document opened and
-// shown, then the long section chosen from the list, runs times.
+// shown, then the long section chosen from the list, runs times; or, opened on the long section,
+// keys typed at its caret. The figures are printed as "<which> <figure> <value>" lines.
 int openAndShow(const QString &path, const QString &which, int runs, int row)
 {
     GlobalsModule::setLaunchValues();
@@ -150,16 +192,25 @@ int openAndShow(const QString &path, const QString &which, int runs, int row)
         return 1;
     }
     std::printf("%s open %.3f\n", qPrintable(which), open);
+    auto done = [&] {
+        std::printf("%s peak %ld\n", qPrintable(which), statusKb("VmHWM:"));
+        std::fflush(stdout);
+        std::_Exit(0); // the figures are out; tearing 50M characters down adds nothing to them
+    };
     if (row != 0) {
-        // Only the open is timed: the shows start from the short section.
-        if (doc->wpText->Text().size() < kLength) {
+        if (doc->wpText->Text().size() < length) {
             std::printf("the long section was not shown\n");
             return 1;
         }
-        std::fflush(stdout);
-        std::_Exit(0);
+        const int caret = doc->wpText->SelStart();
+        for (double ms : keysAtTheCaret(doc, 6))
+            std::printf("%s key %.3f\n", qPrintable(which), ms);
+        if (doc->wpText->Text().size() != length || doc->wpText->SelStart() != caret) {
+            std::printf("the keys did not leave the text as it was\n");
+            return 1;
+        }
+        done();
     }
-    std::vector<double> shows;
     for (int r = 0; r < runs; ++r) {
         if (which == QLatin1String("direct")) {
             const StyledText text = *doc->theText[2].sText;
@@ -175,8 +226,8 @@ int openAndShow(const QString &path, const QString &which, int runs, int row)
             clickRow(doc, 1);
             settle();
         }
-        shows.push_back(seconds(clock));
-        if (doc->wpText->Text().size() < kLength) {
+        std::printf("%s %s %.3f\n", qPrintable(which), r == 0 ? "first" : "show", seconds(clock));
+        if (doc->wpText->Text().size() < length) {
             std::printf("the long section was not shown\n");
             return 1;
         }
@@ -185,10 +236,74 @@ int openAndShow(const QString &path, const QString &which, int runs, int row)
             settle();
         }
     }
-    for (double s : shows)
-        std::printf("%s show %.3f\n", qPrintable(which), s);
-    std::fflush(stdout);
-    std::_Exit(0); // the figures are out; tearing 50M characters down adds nothing to them
+    done();
+    return 0;
+}
+
+// The figures of one case at one length, by name ("open", "onlong", "first", "show", "key", "peak").
+using Figures = std::map<QByteArray, std::vector<double>>;
+
+Figures runCase(const QString &which, int runs, const QProcessEnvironment &env)
+{
+    Figures figures;
+    // The same document saved showing its short section and showing its long one.
+    const QString path = inBenchFolder(which + QStringLiteral(".ovx"));
+    const QString pathOnLong = inBenchFolder(which + QStringLiteral("-long.ovx"));
+    {
+        QList<TextClass> sections;
+        StyledText shortText;
+        StyleRun run = Editing::styleRunOf(newNormalStyle());
+        run.Text = QStringLiteral("A few words.");
+        shortText.AppendStyleRun(run);
+        sections.append(sectionRecord(QStringLiteral("Short"), shortText));
+        const QString text = which == QLatin1String("direct") || which == QLatin1String("caretatend") ? QStringLiteral("paragraph")
+            : which == QLatin1String("noblankatend")                                                   ? QStringLiteral("noblank")
+                                                                                                       : which;
+        sections.append(sectionRecord(QStringLiteral("Long"), longSection(text)));
+        if (atEnd(which))
+            sections.back().selStart = int(length);
+        docWindow *doc = benchDocument(sections);
+        QString error = fileModule::saveTheDocumentXML(doc, GetFolderItem(path), QString());
+        doc->topicsList->setListIndex(1);
+        if (error.isEmpty())
+            error = fileModule::saveTheDocumentXML(doc, GetFolderItem(pathOnLong), QString());
+        if (!error.isEmpty()) {
+            std::printf("the document could not be saved: %s\n", qPrintable(error));
+            std::exit(1);
+        }
+        doc->dontSave = true;
+        doc->Close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    auto child = [&](const QString &file, int count, int row) {
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(QStringLiteral("/proc/self/exe"), {QStringLiteral("--open-and-show"), file, which, QString::number(count),
+                                                          QString::number(row), QString::number(length)});
+        if (!process.waitForFinished(3600000) || process.exitCode() != 0) {
+            std::printf("%s: failed: %s\n", qPrintable(which), process.readAllStandardOutput().constData());
+            return;
+        }
+        for (const QByteArray &line : process.readAllStandardOutput().split('\n')) {
+            const QList<QByteArray> parts = line.split(' ');
+            if (parts.size() == 3)
+                figures[row != 0 && parts[1] == "open" ? QByteArray("onlong") : parts[1]].push_back(parts[2].toDouble());
+        }
+    };
+    if (!atEnd(which))
+        child(path, runs, 0);
+    if (which != QLatin1String("direct")) {
+        // The first show of each process too, as many as the shows after it.
+        for (int r = 0; r < runs; ++r) {
+            child(pathOnLong, 0, 1);
+            if (r > 0 && !atEnd(which))
+                child(path, 1, 0);
+        }
+    }
+    QFile::remove(path);
+    QFile::remove(pathOnLong);
+    return figures;
 }
 
 } // namespace
@@ -198,94 +313,62 @@ int main(int argc, char **argv)
     offscreenUnlessSet();
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    if (argc == 6 && qstrcmp(argv[1], "--open-and-show") == 0)
+    if (argc == 7 && qstrcmp(argv[1], "--open-and-show") == 0) {
+        length = atoll(argv[6]);
         return openAndShow(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), atoi(argv[4]), atoi(argv[5]));
+    }
 
     int runs = 5;
+    qsizetype full = length;
     QStringList cases;
     for (int i = 1; i < argc; ++i) {
         if (qstrcmp(argv[i], "--runs") == 0 && i + 1 < argc)
             runs = std::max(1, atoi(argv[++i]));
+        else if (qstrcmp(argv[i], "--length") == 0 && i + 1 < argc)
+            full = std::max<qsizetype>(4096, atoll(argv[++i]));
         else
             cases.append(QString::fromLocal8Bit(argv[i]));
     }
     if (cases.isEmpty())
-        cases = {QStringLiteral("paragraph"), QStringLiteral("runs"), QStringLiteral("noblank"), QStringLiteral("words"),
-                 QStringLiteral("direct")};
+        cases = {QStringLiteral("paragraph"), QStringLiteral("runs"),       QStringLiteral("noblank"),     QStringLiteral("words"),
+                 QStringLiteral("direct"),    QStringLiteral("caretatend"), QStringLiteral("noblankatend")};
 
     GlobalsModule::setLaunchValues();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), inBenchFolder(QStringLiteral("home")));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), inBenchFolder(QStringLiteral("home/.config")));
     env.insert(QStringLiteral("XDG_DATA_HOME"), inBenchFolder(QStringLiteral("home/.local/share")));
+    static const std::pair<const char *, const char *> rows[] = {
+        {"open", "open, short section shown"}, {"onlong", "open, long section shown"}, {"first", "first show from the list"},
+        {"show", "show again from the list"},  {"key", "key at the stored caret"},
+    };
     for (const QString &which : cases) {
-        // The same document saved showing its short section and showing its long one.
-        const QString path = inBenchFolder(which + QStringLiteral(".ovx"));
-        const QString pathOnLong = inBenchFolder(which + QStringLiteral("-long.ovx"));
-        {
-            QList<TextClass> sections;
-            StyledText shortText;
-            StyleRun run = Editing::styleRunOf(newNormalStyle());
-            run.Text = QStringLiteral("A few words.");
-            shortText.AppendStyleRun(run);
-            sections.append(sectionRecord(QStringLiteral("Short"), shortText));
-            const bool ofParagraph = which == QLatin1String("direct") || which == QLatin1String("caretatend");
-            sections.append(sectionRecord(QStringLiteral("Long"), longSection(ofParagraph ? QStringLiteral("paragraph") : which)));
-            if (which == QLatin1String("caretatend"))
-                sections.back().selStart = int(kLength);
-            docWindow *doc = benchDocument(sections);
-            QString error = fileModule::saveTheDocumentXML(doc, GetFolderItem(path), QString());
-            doc->topicsList->setListIndex(1);
-            if (error.isEmpty())
-                error = fileModule::saveTheDocumentXML(doc, GetFolderItem(pathOnLong), QString());
-            if (!error.isEmpty()) {
-                std::printf("the document could not be saved: %s\n", qPrintable(error));
-                return 1;
+        std::map<qsizetype, Figures> bySize;
+        for (const qsizetype size : {full / 4, full}) {
+            length = size;
+            const QString before = loadAverage();
+            Figures figures = runCase(which, runs, env);
+            std::printf("%s (%lld characters), load %s .. %s\n", qPrintable(which), static_cast<long long>(size), qPrintable(before),
+                        qPrintable(loadAverage()));
+            for (const auto &[name, label] : rows) {
+                const bool ms = qstrcmp(name, "key") == 0;
+                const bool direct = which == QLatin1String("direct") && qstrcmp(name, "first") == 0;
+                report(direct ? "fill and show directly" : label, figures[name], ms ? "ms" : "s");
             }
-            doc->dontSave = true;
-            doc->Close();
-            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            const std::vector<double> &peak = figures["peak"];
+            if (!peak.empty())
+                std::printf("  %-28s %9.0f MiB\n", "peak memory", *std::max_element(peak.begin(), peak.end()) / 1024);
+            std::fflush(stdout);
+            bySize[size] = std::move(figures);
         }
-        const QString before = loadAverage();
-        auto child = [&](const QString &file, int count, int row) {
-            QProcess process;
-            process.setProcessEnvironment(env);
-            process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            process.start(QStringLiteral("/proc/self/exe"),
-                          {QStringLiteral("--open-and-show"), file, which, QString::number(count), QString::number(row)});
-            if (!process.waitForFinished(3600000) || process.exitCode() != 0) {
-                std::printf("%s: failed: %s\n", qPrintable(which), process.readAllStandardOutput().constData());
-                return QList<QByteArray>();
-            }
-            return process.readAllStandardOutput().split('\n');
-        };
-        std::vector<double> opens;
-        std::vector<double> opensOnLong;
-        std::vector<double> shows;
-        for (const QByteArray &line : child(path, runs, 0)) {
-            const QList<QByteArray> parts = line.split(' ');
-            if (parts.size() == 3)
-                (parts[1] == "open" ? opens : shows).push_back(parts[2].toDouble());
+        std::printf("%s at 4x the length (medians, 4x / 1x):\n", qPrintable(which));
+        for (const auto &[name, label] : rows) {
+            const double small = median(bySize[full / 4][name]);
+            const double large = median(bySize[full][name]);
+            if (small > 0 && large > 0)
+                std::printf("  %-28s %9.3f -> %9.3f  %5.2fx\n", label, small, large, large / small);
         }
-        if (which != QLatin1String("direct")) {
-            for (int r = 0; r < runs; ++r) {
-                for (const QByteArray &line : child(pathOnLong, 0, 1)) {
-                    const QList<QByteArray> parts = line.split(' ');
-                    if (parts.size() == 3 && parts[1] == "open")
-                        opensOnLong.push_back(parts[2].toDouble());
-                }
-            }
-        }
-        std::printf("%s (50M characters), load %s .. %s\n", qPrintable(which), qPrintable(before), qPrintable(loadAverage()));
-        if (!opens.empty())
-            report("open, short section shown", opens);
-        if (!opensOnLong.empty())
-            report("open, long section shown", opensOnLong);
-        if (!shows.empty())
-            report(which == QLatin1String("direct") ? "fill and show directly" : "show from the list", shows);
         std::fflush(stdout);
-        QFile::remove(path);
-        QFile::remove(pathOnLong);
     }
     return 0;
 }
