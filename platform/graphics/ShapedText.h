@@ -18,16 +18,6 @@ public:
     // Whether it was made from text (line breaks aside) in that style.
     bool madeFrom(const QString &text, const QString &font, double size, bool bold, bool italic,
                   bool underline) const;
-    // Its lists made its own, shared with no other copy.
-    void detach()
-    {
-        text_.detach();
-        font_.detach();
-        runStarts_.detach();
-        glyphs_.detach();
-        x64_.detach();
-        y64_.detach();
-    }
     // Whether it holds the glyphs that draw it (else drawing shapes the text itself).
     bool glyphsKept() const { return glyphsKept_; }
 

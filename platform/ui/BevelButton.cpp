@@ -1,4 +1,5 @@
 #include "platform/ui/BevelButton.h"
+#include "platform/ui/menus/Mnemonics.h"
 
 #include "platform/graphics/Picture.h"
 #include "platform/ui/EventGuard.h"
@@ -19,10 +20,14 @@ QToolButton *BevelButton::button() const { return static_cast<QToolButton *>(qtW
 void BevelButton::setCaption(const QString &caption)
 {
     caption_ = caption;
-    QString shown = caption;
-    shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    mnemonicCaptionChanged();
+}
+
+void BevelButton::showCaption()
+{
+    // "&" is shown as it stands; only the mnemonic is marked.
     if (button())
-        button()->setText(shown);
+        button()->setText(Mnemonics::marked(caption_, Mnemonic()));
 }
 
 void BevelButton::setCaptionAlign(int align) { captionAlign_ = align; }

@@ -23,6 +23,7 @@ public:
 
     QString Caption() const { return caption_; }
     void setCaption(const QString &caption);
+    QString MnemonicCaption() const override { return caption_; }
     int CaptionAlign() const { return captionAlign_; }
     void setCaptionAlign(int align);
     std::shared_ptr<Picture> Icon() const { return icon_; }
@@ -51,6 +52,7 @@ public:
 
 private:
     QToolButton *button() const;
+    void showCaption() override;
     void clicked();
 
     QString caption_;

@@ -1,4 +1,5 @@
 #include "platform/ui/CheckBox.h"
+#include "platform/ui/menus/Mnemonics.h"
 
 #include "platform/ui/EventGuard.h"
 
@@ -16,10 +17,14 @@ QCheckBox *CheckBox::box() const { return static_cast<QCheckBox *>(qtWidget()); 
 void CheckBox::setCaption(const QString &caption)
 {
     caption_ = caption;
-    QString shown = caption;
-    shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    mnemonicCaptionChanged();
+}
+
+void CheckBox::showCaption()
+{
+    // "&" is shown as it stands; only the mnemonic is marked.
     if (box())
-        box()->setText(shown);
+        box()->setText(Mnemonics::marked(caption_, Mnemonic()));
 }
 
 int CheckBox::State() const

@@ -13,6 +13,7 @@ public:
 
     QString Caption() const { return caption_; }
     void setCaption(const QString &caption);
+    QString MnemonicCaption() const override { return caption_; }
     bool Value() const { return State() == Checked; }
     void setValue(bool b) { setState(b ? Checked : Unchecked); }
     int State() const;
@@ -23,5 +24,6 @@ public:
 
 private:
     QCheckBox *box() const;
+    void showCaption() override;
     QString caption_;
 };

@@ -16,26 +16,14 @@ QPushButton *PushButton::button() const { return static_cast<QPushButton *>(qtWi
 void PushButton::setCaption(const QString &caption)
 {
     caption_ = caption;
-    showCaption();
-}
-
-void PushButton::setMnemonic(QChar letter)
-{
-    mnemonic_ = letter;
-    showCaption();
+    mnemonicCaptionChanged();
 }
 
 void PushButton::showCaption()
 {
-    if (!button())
-        return;
     // "&" is shown as it stands; only the mnemonic is marked.
-    QString shown = caption_;
-    shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
-    const int at = mnemonic_.isNull() ? -1 : Mnemonics::positionIn(caption_, mnemonic_);
-    if (at >= 0)
-        shown.insert(at + int(caption_.left(at).count(QLatin1Char('&'))), QLatin1Char('&'));
-    button()->setText(shown);
+    if (button())
+        button()->setText(Mnemonics::marked(caption_, Mnemonic()));
 }
 
 void PushButton::setDefault(bool b)

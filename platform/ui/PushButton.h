@@ -13,10 +13,7 @@ public:
 
     QString Caption() const { return caption_; }
     void setCaption(const QString &caption);
-    // The letter that Alt presses the button with, underlined in its caption (at a word start
-    // where it can be); none by default.
-    QChar Mnemonic() const { return mnemonic_; }
-    void setMnemonic(QChar letter);
+    QString MnemonicCaption() const override { return caption_; }
     bool Default() const { return default_; }
     void setDefault(bool b);
     bool Cancel() const { return cancel_; }
@@ -29,11 +26,9 @@ public:
 
 private:
     QPushButton *button() const;
-
-    void showCaption();
+    void showCaption() override;
 
     QString caption_;
-    QChar mnemonic_;
     bool default_ = false;
     bool cancel_ = false;
 };

@@ -1,4 +1,5 @@
 #include "platform/ui/RadioButton.h"
+#include "platform/ui/menus/Mnemonics.h"
 
 #include "platform/ui/EventGuard.h"
 
@@ -60,10 +61,14 @@ QRadioButton *RadioButton::button() const { return static_cast<QRadioButton *>(q
 void RadioButton::setCaption(const QString &caption)
 {
     caption_ = caption;
-    QString shown = caption;
-    shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    mnemonicCaptionChanged();
+}
+
+void RadioButton::showCaption()
+{
+    // "&" is shown as it stands; only the mnemonic is marked.
     if (button())
-        button()->setText(shown);
+        button()->setText(Mnemonics::marked(caption_, Mnemonic()));
 }
 
 bool RadioButton::Value() const { return button() && button()->isChecked(); }

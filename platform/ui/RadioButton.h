@@ -13,6 +13,7 @@ public:
 
     QString Caption() const { return caption_; }
     void setCaption(const QString &caption);
+    QString MnemonicCaption() const override { return caption_; }
     bool Value() const;
     void setValue(bool b);
 
@@ -21,5 +22,6 @@ public:
 
 private:
     QRadioButton *button() const;
+    void showCaption() override;
     QString caption_;
 };

@@ -1,6 +1,7 @@
 #include "platform/ui/StaticText.h"
 
 #include "platform/files/NativeName.h"
+#include "platform/ui/menus/Mnemonics.h"
 
 #include <QLabel>
 
@@ -15,13 +16,26 @@ QLabel *StaticText::label() const { return static_cast<QLabel *>(qtWidget()); }
 
 void StaticText::setText(const QString &text)
 {
+    const bool names = buddy_ || text.trimmed().endsWith(QLatin1Char(':'));
     text_ = text;
     if (held_) {
         stale_ = true;
         return;
     }
-    apply();
+    // A label's mnemonic follows its text; a status line changes often and takes none.
+    if (names)
+        mnemonicCaptionChanged();
+    else
+        apply();
 }
+
+void StaticText::setBuddy(Control *field)
+{
+    buddy_ = field;
+    mnemonicCaptionChanged();
+}
+
+QString StaticText::MnemonicCaption() const { return buddy_ ? text_ : QString(); }
 
 void StaticText::setDisplayHeld(bool held)
 {
@@ -66,7 +80,11 @@ void StaticText::apply()
     shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     if (!multiline_)
         shown.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    l->setText(shown);
+    // With a field to go to, "&" marks the mnemonic (and shows doubled); without one it shows as
+    // it stands.
+    QWidget *field = buddy_ ? buddy_->qtWidget() : nullptr;
+    l->setBuddy(field);
+    l->setText(field ? Mnemonics::marked(shown, Mnemonic()) : shown);
     l->setWordWrap(multiline_);
     Qt::Alignment h = Qt::AlignLeft;
     if (align_ == AlignCenter)

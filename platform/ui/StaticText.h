@@ -24,8 +24,16 @@ public:
     bool DisplayHeld() const { return held_; }
     void setDisplayHeld(bool held);
 
+    // The field the label names: Alt with the label's mnemonic gives it the focus. A label that
+    // ends in ":" is bound by the window to the field beside or below it when none is set
+    // (WindowMnemonics.h); a label without a field takes no mnemonic.
+    Control *Buddy() const { return buddy_; }
+    void setBuddy(Control *field);
+    QString MnemonicCaption() const override;
+
 protected:
     void showHeldValues() override;
+    void showCaption() override { apply(); }
 
 private:
     QLabel *label() const;
@@ -37,4 +45,5 @@ private:
     Color textColor_ {0, 0, 0};
     bool held_ = false;
     bool stale_ = false; // held text not yet handed to the label
+    Control *buddy_ = nullptr; // a control of the same window, which lives as long as the label
 };

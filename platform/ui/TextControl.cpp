@@ -1,6 +1,8 @@
 #include "platform/ui/TextControl.h"
 
 #include "platform/graphics/FontTable.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/WindowMnemonics.h"
 
 #include <QWidget>
 
@@ -16,4 +18,28 @@ void TextControl::applyFont()
 {
     if (QWidget *w = qtWidget())
         w->setFont(FontTable::font(textFont_, textSize_, bold_, italic_, underline_));
+}
+
+void TextControl::setMnemonic(QChar letter)
+{
+    given_ = letter;
+    mnemonic_ = letter;
+    mnemonicCaptionChanged();
+}
+
+void TextControl::showMnemonic(QChar letter)
+{
+    if (letter == mnemonic_)
+        return;
+    mnemonic_ = letter;
+    showCaption();
+}
+
+void TextControl::mnemonicCaptionChanged()
+{
+    ::Window *w = Window();
+    if (w && w->isOpened())
+        WindowMnemonics::assign(*w);
+    else
+        showCaption();
 }

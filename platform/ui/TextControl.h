@@ -21,8 +21,26 @@ public:
     bool Underline() const { return underline_; }
     void setUnderline(bool b);
 
+    // The mnemonic: the letter that Alt gives the control, underlined in its caption (at a word
+    // start where it can be). Alt with it presses a button, toggles a check box, chooses a radio
+    // button and gives a label's field the focus. The window gives every control that takes one a
+    // letter that nothing shown beside it holds (WindowMnemonics.h); a letter set here is chosen
+    // first, where the caption holds it.
+    QChar Mnemonic() const { return mnemonic_; }
+    void setMnemonic(QChar letter);
+    QChar GivenMnemonic() const { return given_; }
+    // The caption the mnemonic is taken from; empty when the control takes none.
+    virtual QString MnemonicCaption() const { return {}; }
+    // Platform-internal: the letter the window chose (null: none).
+    void showMnemonic(QChar letter);
+
 protected:
     void applyFont();
+    // The caption, or what decides whether the control takes a mnemonic, changed: the window
+    // chooses its letters again.
+    void mnemonicCaptionChanged();
+    // Shows the caption again, Mnemonic() marked in it.
+    virtual void showCaption() {}
 
 private:
     QString textFont_ = QStringLiteral("System");
@@ -30,4 +48,6 @@ private:
     bool bold_ = false;
     bool italic_ = false;
     bool underline_ = false;
+    QChar mnemonic_;
+    QChar given_;
 };

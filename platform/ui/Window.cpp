@@ -9,11 +9,13 @@
 #include "platform/ui/ImmediateLayer.h"
 #include "platform/ui/KeyMapping.h"
 #include "platform/ui/Placard.h"
+#include "platform/ui/ReadingOrder.h"
 #include "platform/ui/PushButton.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/WindowList.h"
 #include "platform/ui/WindowManagerHints.h"
+#include "platform/ui/WindowMnemonics.h"
 #include "platform/ui/WindowPlacement.h"
 #include "platform/ui/dialogs/ModalHook.h"
 
@@ -432,6 +434,7 @@ void Window::addControl(std::unique_ptr<::Control> control, const ControlSpec &s
     if (opened_) {
         runGuarded([&] { c->Event_Open(); });
         orderTabStops();
+        WindowMnemonics::assign(*this);
     }
 }
 
@@ -510,6 +513,7 @@ void Window::open()
     if (!closed_)
         runGuarded([&] { Event_Open(); });
     orderTabStops();
+    WindowMnemonics::assign(*this);
     if (startVisible_ && !closed_)
         showWindow();
 }
@@ -536,9 +540,7 @@ QWidget *tabStopOf(QWidget *w)
 
 void Window::orderTabStops()
 {
-    // Tab goes through the controls as the eye reads them, whatever order the layout made them
-    // in: row by row from the top, each row from the left. A control whose top lies within half
-    // a row's height of the row's first control stands in that row.
+    // Tab goes through the controls as the eye reads them, whatever order the layout made them in.
     struct Stop {
         QRect rect;
         QWidget *widget;
@@ -549,18 +551,7 @@ void Window::orderTabStops()
             stops.push_back({c->rect_, w});
     if (stops.size() < 2)
         return;
-    std::stable_sort(stops.begin(), stops.end(),
-                     [](const Stop &a, const Stop &b) { return a.rect.top() < b.rect.top(); });
-    for (size_t rowStart = 0; rowStart < stops.size();) {
-        const QRect first = stops[rowStart].rect;
-        const int reach = first.top() + qMax(1, qMin(first.height(), 40) / 2);
-        size_t rowEnd = rowStart + 1;
-        while (rowEnd < stops.size() && stops[rowEnd].rect.top() < reach)
-            ++rowEnd;
-        std::stable_sort(stops.begin() + std::ptrdiff_t(rowStart), stops.begin() + std::ptrdiff_t(rowEnd),
-                         [](const Stop &a, const Stop &b) { return a.rect.left() < b.rect.left(); });
-        rowStart = rowEnd;
-    }
+    sortInReadingOrder(stops, [](const Stop &s) { return s.rect; });
     for (size_t i = 1; i < stops.size(); ++i)
         QWidget::setTabOrder(stops[i - 1].widget, stops[i].widget);
 }

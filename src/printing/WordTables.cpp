@@ -12,12 +12,13 @@
 
 namespace {
 
-// A thread's own copy of what it used of a style's table, so that threads share no counts or
-// locks piece by piece (entries stay where they are as more come).
+// A thread's own table of what it used of a style's table, so that threads take no lock piece by
+// piece (entries stay where they are as more come); its entries share their keys and shapes with
+// the style's.
 struct SpacedStyle {
     SharedStyle *shared = nullptr;
     TextTable<double> widths;
-    TextTable<ShapedText> shapes;
+    TextTable<KeptShape> shapes;
 };
 
 SharedStyle &sharedStyle(const QString &key)
@@ -97,8 +98,9 @@ SpacedStyle *spacedPieces(Graphics &g, QStringView s, QVarLengthArray<QStringVie
 }
 
 // The piece's entry in the thread's table, taken from the style's shared table or made (outside
-// any lock) the first time; it stays until the next spacedPieces. A shape is copied whole into the
-// thread's table, so that no count is shared.
+// any lock) the first time; it stays until the next spacedPieces. The thread's entry shares its key
+// and value with the shared one (a shape is shared, never copied), so that taking it allocates
+// nothing.
 template <typename T, typename Make>
 const T &keptPiece(SpacedStyle &style, TextTable<T> SpacedStyle::*mine, TextTable<T> SharedStyle::Shard::*shared,
                    QStringView piece, Make make)
@@ -106,26 +108,25 @@ const T &keptPiece(SpacedStyle &style, TextTable<T> SpacedStyle::*mine, TextTabl
     TextTable<T> &local = style.*mine;
     if (const auto it = local.find(piece); it != local.end())
         return it->second;
-    SharedStyle::Shard &shard = style.shared->shards[qHash(piece) % SharedStyle::kShards];
-    std::optional<T> found;
+    SharedStyle::Shard &shard = style.shared->shards[TextHash{}(piece) % SharedStyle::kShards];
+    std::optional<std::pair<QString, T>> found;
     {
         const std::lock_guard lock(shard.mutex);
         const TextTable<T> &entries = shard.*shared;
         if (const auto it = entries.find(piece); it != entries.end())
-            found = it->second;
+            found.emplace(it->first, it->second);
     }
-    const QString key = piece.toString();
     if (!found) {
-        found = make(key);
+        const QString key = piece.toString();
+        T made = make(key);
         const std::lock_guard lock(shard.mutex);
         TextTable<T> &entries = shard.*shared;
         if (entries.size() >= kMostPieces / SharedStyle::kShards)
             entries.clear();
-        entries.emplace(key, *found);
+        const auto it = entries.emplace(key, std::move(made)).first;
+        found.emplace(it->first, it->second);
     }
-    if constexpr (std::is_same_v<T, ShapedText>)
-        found->detach();
-    return local.emplace(key, std::move(*found)).first->second;
+    return local.emplace(std::move(found->first), std::move(found->second)).first->second;
 }
 
 // s measured (or shaped) whole in g's style, by the first thread to need it, and kept in the
@@ -182,8 +183,8 @@ bool summedWidth(Graphics &g, QStringView s, double &sum)
 }
 
 // The widths that the line breaks of texts (all in g's style) come to ask for, measured now on
-// this thread into the style's shared table: every word and run of spaces, each start of them a
-// line can end in, where a line can start (after a space or a break inside a word), the letters,
+// this thread into the style's shared table: every word, every run of spaces and each start of
+// it, each end of a word where a line can start (after a break inside it), the letters,
 // and whether a word's first and last letters stand beside a space as they stand alone; and the
 // shapes of the words as the lines show them. The sums of the style are then checked here. The
 // threads that work out the breaks, and those that shape the pages, find what they measure in the
@@ -197,7 +198,7 @@ void measureAhead(Graphics &g, const std::vector<QStringView> &texts)
     // An entry of the style's table made now, unless there is one (or the table has no room left
     // for what is made ahead).
     auto keepAhead = [&](auto table, QStringView text, auto make) {
-        SharedStyle::Shard &shard = shared.shards[qHash(text) % SharedStyle::kShards];
+        SharedStyle::Shard &shard = shared.shards[TextHash{}(text) % SharedStyle::kShards];
         {
             const std::lock_guard lock(shard.mutex);
             if ((shard.*table).size() >= kMostPiecesAhead || (shard.*table).find(text) != (shard.*table).end())
@@ -208,16 +209,37 @@ void measureAhead(Graphics &g, const std::vector<QStringView> &texts)
         const std::lock_guard lock(shard.mutex);
         (shard.*table).emplace(key, std::move(made));
     };
+    // A word or run of spaces as the lines of the page show it, and its width: the shape's where
+    // the style's shapes measure as the text measured alone (its first are checked).
+    // A start of a word that a line's break search probes is measured when it first does: a
+    // search probes few of a word's starts, and measuring them all ahead took most of the time.
     std::unordered_set<QStringView, TextHash, TextEqual> measured;
-    auto measureStarts = [&](QStringView word) {
-        for (qsizetype n = 1; n <= word.size(); ++n) {
-            if (measured.insert(word.left(n)).second)
-                keepAhead(&SharedStyle::Shard::widths, word.left(n), [&](const QString &t) { return g.StringWidth(t); });
-        }
+    auto shapeAndMeasure = [&](QStringView text) {
+        std::optional<double> shapedWidth;
+        keepAhead(&SharedStyle::Shard::shapes, text, [&](const QString &t) {
+            KeptShape shaped = std::make_shared<const ShapedText>(g.shape(t));
+            shapedWidth = shaped->width();
+            return shaped;
+        });
+        if (!measured.insert(text).second)
+            return;
+        keepAhead(&SharedStyle::Shard::widths, text, [&](const QString &t) {
+            if (!shapedWidth || shared.shapeWidthsOff.load(std::memory_order_relaxed))
+                return g.StringWidth(t);
+            std::atomic<int> &checks = shared.shapeWidthChecksLeft;
+            if (checks.load(std::memory_order_relaxed) > 0 && checks.fetch_sub(1) > 0) {
+                const double alone = g.StringWidth(t);
+                if (alone != *shapedWidth) {
+                    shared.shapeWidthsOff.store(true);
+                    return alone;
+                }
+            }
+            return *shapedWidth;
+        });
     };
-    // A word or run of spaces as the lines of the page show it.
     auto shape = [&](QStringView text) {
-        keepAhead(&SharedStyle::Shard::shapes, text, [&](const QString &t) { return g.shape(t); });
+        keepAhead(&SharedStyle::Shard::shapes, text,
+                  [&](const QString &t) { return std::make_shared<const ShapedText>(g.shape(t)); });
     };
     std::unordered_set<QStringView, TextHash, TextEqual> runs;
     for (QStringView text : texts) {
@@ -231,19 +253,17 @@ void measureAhead(Graphics &g, const std::vector<QStringView> &texts)
                 at = end;
                 continue;
             }
-            measureStarts(run);
             if (spaces) {
                 for (qsizetype n = 1; n <= run.size(); ++n)
-                    shape(run.left(n));
+                    shapeAndMeasure(run.left(n));
             } else {
-                shape(run);
+                shapeAndMeasure(run);
                 for (qsizetype k = 0; k < run.size(); ++k) {
                     if (!measuredWhole(run[k]))
                         letterWidth(g, shared, run[k]);
                     if (k + 1 < run.size() && LineBreaker::breaksAfter(run[k])) {
-                        measureStarts(run.mid(k + 1));
                         shape(run.left(k + 1));
-                        shape(run.mid(k + 1));
+                        shapeAndMeasure(run.mid(k + 1));
                     }
                 }
                 // Whether the word's edges stand beside the spaces around it as alone.
@@ -282,16 +302,17 @@ ShapedText shapeInWords(Graphics &g, const QString &text)
     SpacedStyle *style = spacedPieces(g, plain, pieces);
     if (!style && measuresAsQt(g) && !plain.isEmpty()) {
         // A text shaped whole (a word, mostly) is kept in the style's table as well.
-        return keptWhole(g, &SpacedStyle::shapes, &SharedStyle::Shard::shapes, QStringView(plain),
-                         [&](const QString &t) { return g.shape(t); });
+        return *keptWhole(g, &SpacedStyle::shapes, &SharedStyle::Shard::shapes, QStringView(plain),
+                          [&](const QString &t) { return std::make_shared<const ShapedText>(g.shape(t)); });
     }
     if (!style || style->shared->shapesOff.load(std::memory_order_relaxed))
         return g.shape(text);
     QList<const ShapedText *> parts;
     parts.reserve(pieces.size());
     for (QStringView piece : std::as_const(pieces))
-        parts.append(&keptPiece(*style, &SpacedStyle::shapes, &SharedStyle::Shard::shapes, piece,
-                                [&](const QString &t) { return g.shape(t); }));
+        parts.append(keptPiece(*style, &SpacedStyle::shapes, &SharedStyle::Shard::shapes, piece,
+                               [&](const QString &t) { return std::make_shared<const ShapedText>(g.shape(t)); })
+                         .get());
     ShapedText joined = ShapedText::joined(parts);
     if (!joined.glyphsKept())
         return g.shape(text);

@@ -11,6 +11,7 @@
 #include <array>
 #include <atomic>
 #include <cstddef>
+#include <memory>
 #include <mutex>
 #include <typeinfo>
 #include <unordered_map>
@@ -28,10 +29,13 @@
 // as it does in the text.
 ShapedText shapeInWords(Graphics &g, const QString &text);
 
-// Text keys looked up by view, with no copy of the text.
+// Text keys looked up by view, with no copy of the text. Hashed with a seed of their own: the
+// framework hashes a text with a seed on the processor's own instructions where it has them,
+// several times faster than without one, and the tables hash every word of a novel many times.
 struct TextHash {
     using is_transparent = void;
-    std::size_t operator()(QStringView s) const noexcept { return qHash(s); }
+    static constexpr std::size_t kSeed = 0x9e3779b97f4a7c15ULL;
+    std::size_t operator()(QStringView s) const noexcept { return qHash(s, kSeed); }
 };
 struct TextEqual {
     using is_transparent = void;
@@ -39,6 +43,9 @@ struct TextEqual {
 };
 template <typename T>
 using TextTable = std::unordered_map<QString, T, TextHash, TextEqual>;
+// A piece's shape, shared by every table that holds it: a thread's table holds the shared one
+// rather than a copy of its lists.
+using KeptShape = std::shared_ptr<const ShapedText>;
 
 // Characters whose width or glyph depends on what stands around them beyond a pair: a tab goes to
 // the next stop, a soft hyphen shows at a line's end, a mark sits on the letter before it, line
@@ -74,7 +81,7 @@ struct SharedStyle {
     struct Shard {
         std::mutex mutex;
         TextTable<double> widths;
-        TextTable<ShapedText> shapes;
+        TextTable<KeptShape> shapes;
     };
     static constexpr std::size_t kShards = 64;
     std::array<Shard, kShards> shards;
@@ -84,6 +91,9 @@ struct SharedStyle {
     std::atomic<bool> widthsOff{false};
     std::atomic<int> shapeChecksLeft{48};
     std::atomic<bool> shapesOff{false};
+    // The same of a piece's width taken from its shape, against the piece measured alone.
+    std::atomic<int> shapeWidthChecksLeft{48};
+    std::atomic<bool> shapeWidthsOff{false};
     // The characters measured by their words (see measuredWhole), each with its width alone (-1:
     // not measured yet) and whether it then a space (beforeSpace) or a space then it (afterSpace)
     // measure as the two apart (0: not known yet, 1: no, 2: yes); and the space's width.

@@ -137,11 +137,15 @@ bool isCut(char16_t c)
 // asked for (the info line needs none).
 template <bool withSentences> PieceCounts countRange(const char16_t *p, qsizetype begin, qsizetype end, bool trimFront, bool trimBack)
 {
+    const qsizetype whole = end - begin;
     while (trimFront && begin < end && isTrimmed(p[begin]))
         ++begin;
     while (trimBack && end > begin && isTrimmed(p[end - 1]))
         --end;
     PieceCounts counts;
+    // What the trim took are blanks and returns, one character each.
+    const int trimmed = int(whole - (end - begin));
+    counts.allChars = trimmed;
     if (begin == end)
         return counts;
     counts.empty = false;
@@ -247,6 +251,7 @@ template <bool withSentences> PieceCounts countRange(const char16_t *p, qsizetyp
 
     // Characters apart, so the loop above leaves letters alone: a surrogate pair is one.
     counts.chars = characterCount(QStringView(p + begin, end - begin));
+    counts.allChars = counts.chars + trimmed;
     counts.returns = returns;
     counts.blankRuns = blankRuns;
     counts.hyphenMatches = hyphenMatches;
@@ -277,6 +282,7 @@ constexpr int kCounterPiece = 16384;
 void PieceCounts::add(const PieceCounts &o)
 {
     chars += o.chars;
+    allChars += o.allChars;
     returns += o.returns;
     blankRuns += o.blankRuns;
     hyphenMatches += o.hyphenMatches;
@@ -288,6 +294,7 @@ void PieceCounts::add(const PieceCounts &o)
 TextCounts PieceCounts::total(bool withSentences) const
 {
     TextCounts counts;
+    counts.allChars = allChars;
     if (empty)
         return counts;
     counts.chars = chars;

@@ -68,7 +68,9 @@ TextCounts keptCounts(const ChunkedText &text)
 QString countsInfo(const TextCounts &all, QStringView selected)
 {
     const TextCounts part = selected.isEmpty() ? TextCounts() : countCharactersAndWords(selected);
-    QString s = QStringLiteral("     Chars: ") + count(all.chars);
+    // The whole text's characters as they stand, which the statistics window gives the section;
+    // a selection's trimmed, as its Selection row has them.
+    QString s = QStringLiteral("     Chars: ") + count(all.allChars);
     if (!selected.isEmpty())
         s += QStringLiteral(" (") + count(part.chars) + QStringLiteral(")");
     s += QStringLiteral("  Words: ") + count(all.words);

@@ -28,6 +28,7 @@ inline constexpr char16_t kEOL = 13;
 // blanks, tabs, returns and line feeds at both ends. Characters are code points.
 struct TextCounts {
     int chars = 0;      // "C": characters of the trimmed text
+    int allChars = 0;   // the characters of the text as it stands, untrimmed
     int paragraphs = 0; // "L": return-separated fields
     int words = 0;      // "W": blank- and return-separated fields, runs of blanks and returns thinned
     int sentences = 0;  // "S": fields separated by stops, ellipses thinned
@@ -41,6 +42,7 @@ TextCounts countCharactersAndWords(QStringView text);
 // counts of such pieces add up to those of the whole.
 struct PieceCounts {
     int chars = 0;
+    int allChars = 0; // untrimmed
     int returns = 0;
     int blankRuns = 0;
     int hyphenMatches = 0;

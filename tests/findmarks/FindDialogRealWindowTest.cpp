@@ -33,6 +33,14 @@ struct Fit {
     int has = 0;
 };
 
+// The text as it shows: the mnemonic's marker is drawn as the letter's underline.
+QString shownText(QString text)
+{
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(QLatin1Char('&'));
+    return text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+}
+
 Fit fitOf(QWidget *w)
 {
     if (auto *label = qobject_cast<QLabel *>(w)) {
@@ -42,9 +50,9 @@ Fit fitOf(QWidget *w)
         return {label->text(), label->sizeHint().width() <= label->width(), label->sizeHint().width(), label->width()};
     }
     if (auto *button = qobject_cast<QAbstractButton *>(w)) {
-        const int needed = button->fontMetrics().horizontalAdvance(button->text())
-                           + (qobject_cast<QPushButton *>(w) ? 8 : button->sizeHint().width()
-                                                                      - button->fontMetrics().horizontalAdvance(button->text()));
+        const int needed = qobject_cast<QPushButton *>(w)
+                               ? button->fontMetrics().horizontalAdvance(shownText(button->text())) + 8
+                               : button->sizeHint().width();
         return {button->text(), needed <= button->width(), needed, button->width()};
     }
     return {};

@@ -194,6 +194,7 @@ TEST(TextCounter, KeptCountsAreAFreshCountAfterEveryEdit)
             ASSERT_LE(counter.countedLast(), most) << what << " " << step;
         }
         ASSERT_EQ(kept.chars, fresh.chars) << what << " " << step;
+        ASSERT_EQ(kept.allChars, Statistics::characterCount(text.String())) << what << " " << step;
         ASSERT_EQ(kept.words, fresh.words) << what << " " << step;
         ASSERT_EQ(kept.paragraphs, fresh.paragraphs) << what << " " << step;
     };

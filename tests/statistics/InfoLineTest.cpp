@@ -55,7 +55,10 @@ TEST(InfoLineStrings, CountsAreTheStatisticsWindowsCharactersAndWords)
     };
     const Case cases[] = {
         {QString(), QString(), QStringLiteral("     Chars: 0  Words: 0")},
-        {QStringLiteral("      "), QString(), QStringLiteral("     Chars: 0  Words: 0")},
+        // The section's characters as they stand, as the statistics window's row of the section
+        // has them; the selection's trimmed, as its Selection row.
+        {QStringLiteral("      "), QString(), QStringLiteral("     Chars: 6  Words: 0")},
+        {QStringLiteral("One two.\rThree\r"), QStringLiteral(" two.\r"), QStringLiteral("     Chars: 15 (4)  Words: 3 (1)")},
         // One selected word is one word, not a sixth of its letters.
         {QStringLiteral("hello world"), QStringLiteral("hello"), QStringLiteral("     Chars: 11 (5)  Words: 2 (1)")},
         // Runs of blanks, doubled returns and a spaced dash do not make words.
@@ -84,7 +87,7 @@ TEST(InfoLineStrings, CountsAMillionWordsInOnePass)
 {
     const QString million = wordsOf(1000000);
     EXPECT_EQ(Statistics::countsInfo(million, QStringView(million).left(501)),
-              QStringLiteral("     Chars: 5,009,999 (500)  Words: 1,000,000 (100)"));
+              QStringLiteral("     Chars: 5,010,000 (500)  Words: 1,000,000 (100)"));
     const double growth = growthRatioBelow(
         6.0,
         [&](int n) {
@@ -220,6 +223,31 @@ TEST_F(StatisticsTest, TheInfoLineCountsWordsAsTheStatisticsWindowDoes)
     EXPECT_TRUE(rows[2].startsWith(QStringLiteral("One|23|6|"))) << rows[2].toStdString();
 }
 
+// For every section the info line, clicked, gives the characters the statistics window gives its
+// row, returns and blanks at the start and end of the section among them.
+TEST_F(StatisticsTest, TheInfoLineCountsASectionsCharactersAsTheStatisticsWindowDoes)
+{
+    const QStringList texts = {QStringLiteral("Chapter one.\r"), QStringLiteral("\r\rAfter two returns.\r\r"),
+                               QStringLiteral("  Indented"), QStringLiteral("      "), QStringLiteral("Plain")};
+    QStringList names;
+    for (int i = 0; i < texts.size(); ++i)
+        names.append(QStringLiteral("S%1").arg(i + 1));
+    docWindow *w = documentWith(names, texts);
+    for (int i = 0; i < texts.size(); ++i) {
+        SCOPED_TRACE(names[i].toStdString());
+        w->topicsList->setListIndex(i);
+        w->infoDisplay->onMouseDown(1, 1);
+        const QString shown = w->infoText();
+        const QString chars = shown.section(QStringLiteral("Chars: "), 1).section(QLatin1Char(' '), 0, 0);
+        Statistics::gatherStats(*w, false);
+        const QStringList rows = tableRows();
+        ASSERT_EQ(rows.size(), 3);
+        const QString row = rows[0].startsWith(names[i] + QLatin1Char('|')) ? rows[0] : rows[2];
+        ASSERT_TRUE(row.startsWith(names[i] + QLatin1Char('|'))) << rows.join(QStringLiteral(" / ")).toStdString();
+        EXPECT_EQ(chars, row.section(QLatin1Char('|'), 1, 1)) << shown.toStdString() << " / " << row.toStdString();
+    }
+}
+
 // The info line's counts after edits and caret moves in a long section are those of a fresh count
 // of the text, and a caret move costs no pass over the section's text: moving it in a section
 // four times as long costs about the same.
@@ -240,7 +268,7 @@ TEST_F(StatisticsTest, TheInfoLineFollowsEditsAndACaretMoveDoesNotGrowWithTheSec
         return w->bufferedInfo;
     };
     docWindow *w = shown(200000);
-    ASSERT_EQ(status(w), QStringLiteral("     Chars: 1,001,999  Words: 200,000"));
+    ASSERT_EQ(status(w), QStringLiteral("     Chars: 1,002,000  Words: 200,000"));
     EditField &field = *w->wpText;
     const int middle = int(field.Text().size() / 2);
     struct Step {
@@ -318,7 +346,7 @@ TEST_F(StatisticsTest, ANewEmptyWindowCountsNothingAfterFiveOthersWereCounted)
     EXPECT_EQ(status(fresh), QStringLiteral("     Chars: 0  Words: 0"));
     docWindow *blank = documentWith({QStringLiteral("One")}, {QStringLiteral("   ")});
     blank->topicsList->setListIndex(0);
-    EXPECT_EQ(status(blank), QStringLiteral("     Chars: 0  Words: 0"));
+    EXPECT_EQ(status(blank), QStringLiteral("     Chars: 3  Words: 0")) << "three blanks, no word";
 }
 
 // A help text longer than the info line is shortened there and shown whole as its tooltip; a

@@ -25,17 +25,7 @@ namespace MenuView {
 
 QString qtTitle(const MenuItem &item)
 {
-    const QString shown = item.displayText();
-    const int at = Mnemonics::positionIn(shown, item.Mnemonic());
-    QString t;
-    for (int i = 0; i < shown.size(); ++i) {
-        if (i == at)
-            t += QLatin1Char('&');
-        if (shown.at(i) == QLatin1Char('&'))
-            t += QLatin1Char('&');
-        t += shown.at(i);
-    }
-    return t;
+    return Mnemonics::marked(item.displayText(), item.Mnemonic());
 }
 
 namespace {

@@ -15,17 +15,44 @@ bool wordStart(const QString &text, int i)
     return i == 0 || !text.at(i - 1).isLetterOrNumber();
 }
 
-QChar key(QChar c)
-{
-    return c.toLower();
-}
-
 bool eligible(const MenuItem &item)
 {
     return item.Visible() && !item.isSeparator() && !item.displayText().trimmed().isEmpty();
 }
 
 } // namespace
+
+QChar key(QChar c)
+{
+    return c.toLower();
+}
+
+QChar choose(const QString &text, const QSet<QChar> &taken)
+{
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i < text.size(); ++i) {
+            const QChar c = text.at(i);
+            if (c.isLetterOrNumber() && !taken.contains(key(c)) && (pass == 1 || wordStart(text, i)))
+                return c;
+        }
+    }
+    return QChar();
+}
+
+QString marked(const QString &text, QChar mnemonic)
+{
+    const int at = positionIn(text, mnemonic);
+    QString t;
+    t.reserve(text.size() + 2);
+    for (int i = 0; i < text.size(); ++i) {
+        if (i == at)
+            t += QLatin1Char('&');
+        if (text.at(i) == QLatin1Char('&'))
+            t += QLatin1Char('&');
+        t += text.at(i);
+    }
+    return t;
+}
 
 int positionIn(const QString &text, QChar mnemonic)
 {
@@ -59,17 +86,7 @@ void assign(MenuItem &menu)
         open.push_back(child.get());
     }
     for (MenuItem *item : open) {
-        const QString text = item->displayText();
-        QChar chosen;
-        for (int pass = 0; pass < 2 && chosen.isNull(); ++pass) {
-            for (int i = 0; i < text.size(); ++i) {
-                const QChar c = text.at(i);
-                if (!c.isLetterOrNumber() || used.contains(key(c)) || (pass == 0 && !wordStart(text, i)))
-                    continue;
-                chosen = c;
-                break;
-            }
-        }
+        const QChar chosen = choose(item->displayText(), used);
         if (!chosen.isNull()) {
             used.insert(key(chosen));
             item->setMnemonic(chosen);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QChar>
+#include <QSet>
 #include <QString>
 
 class MenuItem;
@@ -18,5 +19,16 @@ void assign(MenuItem &menu);
 // Where the mnemonic shows in text: its first place at a word start, else its first place at all
 // (letter case ignored); -1 when the text does not hold it.
 int positionIn(const QString &text, QChar mnemonic);
+
+// The form letters are compared in (letter case ignored).
+QChar key(QChar c);
+
+// The letter of text that taken (keys, see key) does not hold: its first free word start, else its
+// first free letter or digit; null when none is free.
+QChar choose(const QString &text, const QSet<QChar> &taken);
+
+// text as the toolkit shows it: every "&" doubled, so it shows as it stands, and the marker
+// before the mnemonic's place (none when the text does not hold it).
+QString marked(const QString &text, QChar mnemonic);
 
 } // namespace Mnemonics
