@@ -13,20 +13,36 @@
 
 using namespace RtfModule;
 
-namespace {
-
-enum class Cmd {
+// The control words this reader knows, in the groups RtfParser::DoCommand hands them to.
+enum class RtfParser::Cmd {
+    // Character formatting
     Plain, Bold, Italic, Underline, UnderlineOn, UnderlineOff, Outline, Shadow, Caps, SmallCaps,
     FontSize, Expand, Font, ForeColor, BackColor, DoubleByte, LowByte, HighByte, AssocBold, AssocItalic,
-    AssocFontSize, AssocFont,
-    ParagraphDefault, InTable, AlignLeft, AlignCenter, AlignRight, AlignJustify,
-    Rtf, DefaultFont, Charset, CodePage, UnicodeSkip, FontTable, ColorTable, Stylesheet, Info, Style, CharStyle,
-    Skip, Destination, ListTable, ListOverrides, ListOverride, ListLevel, ListText, OldNumbering,
-    FieldInstruction, Paragraph, SectionBreak, Tab, Cell, Row, Text, Hex, Unicode, NoBreakSpace, NoBreakHyphen,
-    LongDate, ShortDate, ShortTime, FootnoteMark, NoteNumbering, NoteStart,
+    AssocFontSize, AssocFont, CharStyle,
+    // Paragraph formatting
+    ParagraphDefault, InTable, AlignLeft, AlignCenter, AlignRight, AlignJustify, Style,
+    // Lists
+    ListTable, ListOverrides, ListOverride, ListLevel, ListText, OldNumbering,
+    // The document's header
+    Rtf, DefaultFont, Charset, CodePage, UnicodeSkip,
+    // Destinations: the tables, the groups read apart or skipped, fields
+    FontTable, ColorTable, Stylesheet, Info, Skip, Destination, FieldInstruction,
+    // Text, breaks and table marks
+    Paragraph, SectionBreak, Tab, Cell, Row, Text, Hex, Unicode, NoBreakSpace, NoBreakHyphen,
+    LongDate, ShortDate, ShortTime,
+    // Notes
+    FootnoteMark, NoteNumbering, NoteStart,
 };
 
+enum class RtfParser::Group { Character, Paragraph, Lists, Header, Destination, Text, Notes };
+
+namespace {
+
+using Cmd = RtfParser::Cmd;
+using Group = RtfParser::Group;
+
 struct Entry {
+    Group group;
     Cmd cmd;
     const char16_t *text = nullptr; // Cmd::Text
 };
@@ -35,98 +51,108 @@ const QHash<QString, Entry> &commandTable()
 {
     static const QHash<QString, Entry> table = [] {
         QHash<QString, Entry> t;
-        auto add = [&t](std::initializer_list<const char *> words, Cmd cmd, const char16_t *text = nullptr) {
-            for (const char *w : words)
-                t.insert(QString::fromLatin1(w), Entry{cmd, text});
+        // The words of one group: in(Group::Character)({"b"}, Cmd::Bold).
+        auto in = [&t](Group group) {
+            return [&t, group](std::initializer_list<const char *> words, Cmd cmd, const char16_t *text = nullptr) {
+                for (const char *w : words)
+                    t.insert(QString::fromLatin1(w), Entry{group, cmd, text});
+            };
         };
-        add({"plain"}, Cmd::Plain);
-        add({"b"}, Cmd::Bold);
-        add({"i"}, Cmd::Italic);
-        add({"ul"}, Cmd::Underline);
-        add({"uld", "uldb", "ulw"}, Cmd::UnderlineOn);
-        add({"ulnone"}, Cmd::UnderlineOff);
-        add({"outl"}, Cmd::Outline);
-        add({"shad"}, Cmd::Shadow);
-        add({"caps"}, Cmd::Caps);
-        add({"smcaps", "scaps"}, Cmd::SmallCaps);
-        add({"fs"}, Cmd::FontSize);
-        add({"expnd"}, Cmd::Expand);
-        add({"f"}, Cmd::Font);
-        add({"dbch"}, Cmd::DoubleByte);
-        add({"loch"}, Cmd::LowByte);
-        add({"hich"}, Cmd::HighByte);
-        add({"ab"}, Cmd::AssocBold);
-        add({"ai"}, Cmd::AssocItalic);
-        add({"afs"}, Cmd::AssocFontSize);
-        add({"af"}, Cmd::AssocFont);
-        add({"cf"}, Cmd::ForeColor);
-        add({"cb"}, Cmd::BackColor);
-        add({"pard"}, Cmd::ParagraphDefault);
-        add({"intbl"}, Cmd::InTable);
-        add({"ql"}, Cmd::AlignLeft);
-        add({"qc"}, Cmd::AlignCenter);
-        add({"qr"}, Cmd::AlignRight);
-        add({"qj"}, Cmd::AlignJustify);
-        add({"rtf"}, Cmd::Rtf);
-        add({"deff"}, Cmd::DefaultFont);
-        add({"ansi", "mac", "pc", "pca", "deflang"}, Cmd::Charset);
-        add({"ansicp", "ansicpg"}, Cmd::CodePage);
-        add({"uc"}, Cmd::UnicodeSkip);
-        add({"fonttbl"}, Cmd::FontTable);
-        add({"colortbl"}, Cmd::ColorTable);
-        add({"stylesheet"}, Cmd::Stylesheet);
-        add({"info"}, Cmd::Info);
-        add({"s"}, Cmd::Style);
-        add({"cs"}, Cmd::CharStyle);
+        const auto character = in(Group::Character);
+        character({"plain"}, Cmd::Plain);
+        character({"b"}, Cmd::Bold);
+        character({"i"}, Cmd::Italic);
+        character({"ul"}, Cmd::Underline);
+        character({"uld", "uldb", "ulw"}, Cmd::UnderlineOn);
+        character({"ulnone"}, Cmd::UnderlineOff);
+        character({"outl"}, Cmd::Outline);
+        character({"shad"}, Cmd::Shadow);
+        character({"caps"}, Cmd::Caps);
+        character({"smcaps", "scaps"}, Cmd::SmallCaps);
+        character({"fs"}, Cmd::FontSize);
+        character({"expnd"}, Cmd::Expand);
+        character({"f"}, Cmd::Font);
+        character({"dbch"}, Cmd::DoubleByte);
+        character({"loch"}, Cmd::LowByte);
+        character({"hich"}, Cmd::HighByte);
+        character({"ab"}, Cmd::AssocBold);
+        character({"ai"}, Cmd::AssocItalic);
+        character({"afs"}, Cmd::AssocFontSize);
+        character({"af"}, Cmd::AssocFont);
+        character({"cf"}, Cmd::ForeColor);
+        character({"cb"}, Cmd::BackColor);
+        character({"cs"}, Cmd::CharStyle);
+        const auto paragraph = in(Group::Paragraph);
+        paragraph({"pard"}, Cmd::ParagraphDefault);
+        paragraph({"intbl"}, Cmd::InTable);
+        paragraph({"ql"}, Cmd::AlignLeft);
+        paragraph({"qc"}, Cmd::AlignCenter);
+        paragraph({"qr"}, Cmd::AlignRight);
+        paragraph({"qj"}, Cmd::AlignJustify);
+        paragraph({"s"}, Cmd::Style);
+        const auto lists = in(Group::Lists);
+        lists({"listtable"}, Cmd::ListTable);
+        lists({"listoverridetable"}, Cmd::ListOverrides);
+        lists({"ls"}, Cmd::ListOverride);
+        lists({"ilvl"}, Cmd::ListLevel);
+        lists({"listtext", "pntext"}, Cmd::ListText);
+        lists({"pn"}, Cmd::OldNumbering);
+        const auto header = in(Group::Header);
+        header({"rtf"}, Cmd::Rtf);
+        header({"deff"}, Cmd::DefaultFont);
+        header({"ansi", "mac", "pc", "pca", "deflang"}, Cmd::Charset);
+        header({"ansicp", "ansicpg"}, Cmd::CodePage);
+        header({"uc"}, Cmd::UnicodeSkip);
+        const auto destination = in(Group::Destination);
+        destination({"fonttbl"}, Cmd::FontTable);
+        destination({"colortbl"}, Cmd::ColorTable);
+        destination({"stylesheet"}, Cmd::Stylesheet);
+        destination({"info"}, Cmd::Info);
         // Groups with nothing to show: pictures, headers and footers, notes, index and contents
         // entries, objects, a field's instruction (its result is kept), the fallback of nested
         // tables for readers without them, and the tables and data of later writers that a
         // damaged file may hold without the "\*" that marks them.
-        add({"macpict", "pmmetafile", "wmetafile", "dibitmap", "wbitmap", "pict", "nonshppict",
-             "header", "headerl", "headerr", "headerf", "footer", "footerl", "footerr", "footerf",
-             "footnote", "annotation", "xe", "tc", "object", "nonesttables",
-             "themedata", "xmlnstbl", "generator", "datastore", "colorschememapping", "latentstyles",
-             "list", "listlevel", "leveltext", "levelnumbers", "listname", "listoverride", "rsidtbl",
-             "revtbl", "pgdsctbl", "filetbl",
-             "pnseclvl", "bkmkstart", "bkmkend", "userprops", "docvar", "mmathPr", "objdata",
-             "ftnsep", "ftnsepc", "aftnsep", "aftnsepc", "wgrffmtfilter", "xmlopen"},
-            Cmd::Skip);
-        add({"*"}, Cmd::Destination);
-        add({"listtable"}, Cmd::ListTable);
-        add({"listoverridetable"}, Cmd::ListOverrides);
-        add({"ls"}, Cmd::ListOverride);
-        add({"ilvl"}, Cmd::ListLevel);
-        add({"listtext", "pntext"}, Cmd::ListText);
-        add({"pn"}, Cmd::OldNumbering);
-        add({"fldinst"}, Cmd::FieldInstruction);
-        add({"par", "line", "\n", "\r", "\x03"}, Cmd::Paragraph);
-        add({"sect"}, Cmd::SectionBreak);
-        add({"tab"}, Cmd::Tab);
-        add({"cell", "nestcell"}, Cmd::Cell);
-        add({"row", "nestrow"}, Cmd::Row);
-        add({"emdash"}, Cmd::Text, u"\u2014");
-        add({"endash"}, Cmd::Text, u"\u2013");
-        add({"bullet"}, Cmd::Text, u"\u2022");
-        add({"lquote"}, Cmd::Text, u"\u2018");
-        add({"rquote"}, Cmd::Text, u"\u2019");
-        add({"ldblquote"}, Cmd::Text, u"\u201C");
-        add({"rdblquote"}, Cmd::Text, u"\u201D");
-        add({"{"}, Cmd::Text, u"{");
-        add({"}"}, Cmd::Text, u"}");
-        add({"\\"}, Cmd::Text, u"\\");
-        add({"'"}, Cmd::Hex);
-        add({"u"}, Cmd::Unicode);
-        add({"~"}, Cmd::NoBreakSpace);
-        add({"_"}, Cmd::NoBreakHyphen);
-        add({"chdate", "chdpl"}, Cmd::LongDate);
-        add({"chdpa"}, Cmd::ShortDate);
-        add({"chtime"}, Cmd::ShortTime);
-        add({"chftn"}, Cmd::FootnoteMark);
-        add({"ftnnar", "ftnnalc", "ftnnauc", "ftnnrlc", "ftnnruc", "ftnnchi", "sftnnar", "sftnnalc", "sftnnauc",
-             "sftnnrlc", "sftnnruc", "sftnnchi", "aftnnar", "aftnnalc", "aftnnauc", "aftnnrlc", "aftnnruc",
-             "aftnnchi", "saftnnar", "saftnnalc", "saftnnauc", "saftnnrlc", "saftnnruc", "saftnnchi"},
-            Cmd::NoteNumbering);
-        add({"ftnstart", "aftnstart", "sftnstart", "saftnstart"}, Cmd::NoteStart);
+        destination({"macpict", "pmmetafile", "wmetafile", "dibitmap", "wbitmap", "pict", "nonshppict",
+                     "header", "headerl", "headerr", "headerf", "footer", "footerl", "footerr", "footerf",
+                     "footnote", "annotation", "xe", "tc", "object", "nonesttables",
+                     "themedata", "xmlnstbl", "generator", "datastore", "colorschememapping", "latentstyles",
+                     "list", "listlevel", "leveltext", "levelnumbers", "listname", "listoverride", "rsidtbl",
+                     "revtbl", "pgdsctbl", "filetbl",
+                     "pnseclvl", "bkmkstart", "bkmkend", "userprops", "docvar", "mmathPr", "objdata",
+                     "ftnsep", "ftnsepc", "aftnsep", "aftnsepc", "wgrffmtfilter", "xmlopen"},
+                    Cmd::Skip);
+        destination({"*"}, Cmd::Destination);
+        destination({"fldinst"}, Cmd::FieldInstruction);
+        const auto text = in(Group::Text);
+        text({"par", "line", "\n", "\r", "\x03"}, Cmd::Paragraph);
+        text({"sect"}, Cmd::SectionBreak);
+        text({"tab"}, Cmd::Tab);
+        text({"cell", "nestcell"}, Cmd::Cell);
+        text({"row", "nestrow"}, Cmd::Row);
+        text({"emdash"}, Cmd::Text, u"\u2014");
+        text({"endash"}, Cmd::Text, u"\u2013");
+        text({"bullet"}, Cmd::Text, u"\u2022");
+        text({"lquote"}, Cmd::Text, u"\u2018");
+        text({"rquote"}, Cmd::Text, u"\u2019");
+        text({"ldblquote"}, Cmd::Text, u"\u201C");
+        text({"rdblquote"}, Cmd::Text, u"\u201D");
+        text({"{"}, Cmd::Text, u"{");
+        text({"}"}, Cmd::Text, u"}");
+        text({"\\"}, Cmd::Text, u"\\");
+        text({"'"}, Cmd::Hex);
+        text({"u"}, Cmd::Unicode);
+        text({"~"}, Cmd::NoBreakSpace);
+        text({"_"}, Cmd::NoBreakHyphen);
+        text({"chdate", "chdpl"}, Cmd::LongDate);
+        text({"chdpa"}, Cmd::ShortDate);
+        text({"chtime"}, Cmd::ShortTime);
+        const auto notes = in(Group::Notes);
+        notes({"chftn"}, Cmd::FootnoteMark);
+        notes({"ftnnar", "ftnnalc", "ftnnauc", "ftnnrlc", "ftnnruc", "ftnnchi", "sftnnar", "sftnnalc", "sftnnauc",
+               "sftnnrlc", "sftnnruc", "sftnnchi", "aftnnar", "aftnnalc", "aftnnauc", "aftnnrlc", "aftnnruc",
+               "aftnnchi", "saftnnar", "saftnnalc", "saftnnauc", "saftnnrlc", "saftnnruc", "saftnnchi"},
+              Cmd::NoteNumbering);
+        notes({"ftnstart", "aftnstart", "sftnstart", "saftnstart"}, Cmd::NoteStart);
         return t;
     }();
     return table;
@@ -676,12 +702,31 @@ void RtfParser::skipFallback()
 
 void RtfParser::DoCommand(const QString &word, int parameter)
 {
-    RtfState &st = current();
     const Entry *entry = lookup(word);
     // A word this reader does not know changes nothing: no state to hand over.
     if (!entry)
         return;
-    switch (entry->cmd) {
+    switch (entry->group) {
+    case Group::Character: characterWord(entry->cmd, parameter); break;
+    case Group::Paragraph: paragraphWord(entry->cmd, parameter); break;
+    case Group::Lists: listWord(entry->cmd, parameter); break;
+    case Group::Header: headerWord(entry->cmd, word, parameter); break;
+    case Group::Destination:
+        // The word after a "\*" read in its place has handed its state over itself.
+        if (!destinationWord(entry->cmd, parameter))
+            return;
+        break;
+    case Group::Text: textWord(entry->cmd, entry->text, word, parameter); break;
+    case Group::Notes: noteWord(entry->cmd, word, parameter); break;
+    }
+    if (!writesText(entry->cmd))
+        stateChanged_ = true;
+}
+
+void RtfParser::characterWord(Cmd cmd, int parameter)
+{
+    RtfState &st = current();
+    switch (cmd) {
     case Cmd::Plain:
         // As every RTF reader does: the document's default font, 12 pt, the automatic
         // colour, no character attributes.
@@ -734,6 +779,23 @@ void RtfParser::DoCommand(const QString &word, int parameter)
         if (colortable)
             st.backgroundcolor = colortable->getcolor(parameter);
         break;
+    case Cmd::CharStyle:
+        // Only the style's name: the runs of a file in a character style carry its look as well.
+        st.charstyle.clear();
+        for (const RtfStylesheet &entry : stylesheets)
+            if (entry.cs == parameter) {
+                st.charstyle = entry.label.trimmed();
+                break;
+            }
+        break;
+    default: break;
+    }
+}
+
+void RtfParser::paragraphWord(Cmd cmd, int parameter)
+{
+    RtfState &st = current();
+    switch (cmd) {
     case Cmd::ParagraphDefault:
         st.alignment = 1;
         st.intable = false;
@@ -741,6 +803,20 @@ void RtfParser::DoCommand(const QString &word, int parameter)
         oldNumbering_.reset();
         labelPending_ = !listText_.text.isEmpty();
         break;
+    case Cmd::InTable: st.intable = true; break;
+    case Cmd::AlignLeft: st.alignment = 1; break;
+    case Cmd::AlignCenter: st.alignment = 2; break;
+    case Cmd::AlignRight: st.alignment = 3; break;
+    case Cmd::AlignJustify: st.alignment = 4; break;
+    case Cmd::Style: ApplyStyle(parameter); break;
+    default: break;
+    }
+}
+
+void RtfParser::listWord(Cmd cmd, int parameter)
+{
+    RtfState &st = current();
+    switch (cmd) {
     case Cmd::ListTable:
         lists_.parseTable(*input, fonttable.get(), documentEncoding_);
         pop();
@@ -774,15 +850,14 @@ void RtfParser::DoCommand(const QString &word, int parameter)
         // Its label stands before the paragraph's text unless the writer's own \pntext does.
         labelPending_ = labelPending_ || oldNumbering_.has_value();
         break;
-    case Cmd::FieldInstruction:
-        readFieldInstruction();
-        pop();
-        break;
-    case Cmd::InTable: st.intable = true; break;
-    case Cmd::AlignLeft: st.alignment = 1; break;
-    case Cmd::AlignCenter: st.alignment = 2; break;
-    case Cmd::AlignRight: st.alignment = 3; break;
-    case Cmd::AlignJustify: st.alignment = 4; break;
+    default: break;
+    }
+}
+
+void RtfParser::headerWord(Cmd cmd, const QString &word, int parameter)
+{
+    RtfState &st = current();
+    switch (cmd) {
     case Cmd::Rtf:
         rtfversion = parameter;
         // The document's own group; a fragment without one is read group after group.
@@ -793,11 +868,18 @@ void RtfParser::DoCommand(const QString &word, int parameter)
     case Cmd::Charset:
     case Cmd::CodePage:
         // The words of the document's header: its encoding, also for \plain later on.
-        st.SetEncoding(word, entry->cmd == Cmd::Charset ? 0 : parameter);
+        st.SetEncoding(word, cmd == Cmd::Charset ? 0 : parameter);
         if (word.compare(u"deflang", Qt::CaseInsensitive) != 0)
             documentEncoding_ = st.encoding;
         break;
     case Cmd::UnicodeSkip: st.unicodeskip = std::max(0, parameter); break;
+    default: break;
+    }
+}
+
+bool RtfParser::destinationWord(Cmd cmd, int parameter)
+{
+    switch (cmd) {
     case Cmd::FontTable: {
         fonttable = std::make_unique<RtfFont>();
         const bool complete = fonttable->parse(*input, current().encoding);
@@ -826,17 +908,6 @@ void RtfParser::DoCommand(const QString &word, int parameter)
         ParseInfo();
         pop();
         break;
-    case Cmd::Style: ApplyStyle(parameter); break;
-    case Cmd::CharStyle: {
-        // Only the style's name: the runs of a file in a character style carry its look as well.
-        st.charstyle.clear();
-        for (const RtfStylesheet &entry : stylesheets)
-            if (entry.cs == parameter) {
-                st.charstyle = entry.label.trimmed();
-                break;
-            }
-        break;
-    }
     case Cmd::Skip: skipDestination(); break;
     case Cmd::Destination:
         // Only right after "{" does "\*" mark the group as one to skip when the word after it
@@ -849,7 +920,7 @@ void RtfParser::DoCommand(const QString &word, int parameter)
                 RtfParseCommand(*input, marked, parameter);
                 if (readsMarkedDestination(marked)) {
                     DoCommand(marked, parameter);
-                    return;
+                    return false;
                 }
             } else if (next >= 0) {
                 input->back();
@@ -859,6 +930,18 @@ void RtfParser::DoCommand(const QString &word, int parameter)
             skipNextControlWord();
         }
         break;
+    case Cmd::FieldInstruction:
+        readFieldInstruction();
+        pop();
+        break;
+    default: break;
+    }
+    return true;
+}
+
+void RtfParser::textWord(Cmd cmd, const char16_t *text, const QString &word, int parameter)
+{
+    switch (cmd) {
     case Cmd::SectionBreak:
         // A section's end ends its paragraph; right after a paragraph mark it adds none.
         if (written_ == paragraphEndAt_)
@@ -866,7 +949,7 @@ void RtfParser::DoCommand(const QString &word, int parameter)
         [[fallthrough]];
     case Cmd::Paragraph:
         // Inside a table the mark waits: a cell's last paragraph mark is part of its end.
-        if (st.intable && word == u"par") {
+        if (current().intable && word == u"par") {
             writeTableMarks();
             pendingTableParagraph_ = true;
         } else {
@@ -876,7 +959,7 @@ void RtfParser::DoCommand(const QString &word, int parameter)
         // The paragraph's list goes on into the next one until a \pard.
         previousNumbered_ = oldNumbering_.has_value();
         listText_.text.clear();
-        labelPending_ = st.list > 0 || oldNumbering_.has_value();
+        labelPending_ = current().list > 0 || oldNumbering_.has_value();
         break;
     case Cmd::Row:
         // A row is one line; its cells are joined by tabs, none after the last.
@@ -891,7 +974,7 @@ void RtfParser::DoCommand(const QString &word, int parameter)
         pendingCell_ = true;
         break;
     case Cmd::Tab: Write(QStringLiteral("\t")); break;
-    case Cmd::Text: Write(QString::fromUtf16(entry->text)); break;
+    case Cmd::Text: Write(QString::fromUtf16(text)); break;
     case Cmd::Hex:
         writeByte(static_cast<char>(parameter & 0xFF));
         takeRawTrailByte();
@@ -905,6 +988,15 @@ void RtfParser::DoCommand(const QString &word, int parameter)
     case Cmd::LongDate: Write(QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat)); break;
     case Cmd::ShortDate: Write(QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat)); break;
     case Cmd::ShortTime: Write(QLocale::system().toString(QTime::currentTime(), QLocale::ShortFormat)); break;
+    default: break;
+    }
+}
+
+void RtfParser::noteWord(Cmd cmd, const QString &word, int parameter)
+{
+    // The words of endnotes start "a" or "sa" (\aftnnar, \saftnstart); the others are footnotes'.
+    const bool endnote = word.startsWith(u"a", Qt::CaseInsensitive) || word.startsWith(u"sa", Qt::CaseInsensitive);
+    switch (cmd) {
     // The number of a note where its reference stands (the note itself is not read), counted and
     // written as the file numbers footnotes or endnotes.
     case Cmd::FootnoteMark: {
@@ -913,20 +1005,15 @@ void RtfParser::DoCommand(const QString &word, int parameter)
         break;
     }
     case Cmd::NoteNumbering: {
-        const bool endnote = word.startsWith(u"a", Qt::CaseInsensitive) || word.startsWith(u"sa", Qt::CaseInsensitive);
         const QString style = word.right(3).toLower();
         const int format = style == u"nar" ? 0 : style == u"ruc" ? 1 : style == u"rlc" ? 2 : style == u"auc" ? 3
                          : style == u"alc" ? 4 : kChicago;
         (endnote ? endnotes_ : footnotes_).format = format;
         break;
     }
-    case Cmd::NoteStart:
-        (word.startsWith(u"a", Qt::CaseInsensitive) || word.startsWith(u"sa", Qt::CaseInsensitive) ? endnotes_ : footnotes_)
-            .start = std::max(parameter, 0);
-        break;
+    case Cmd::NoteStart: (endnote ? endnotes_ : footnotes_).start = std::max(parameter, 0); break;
+    default: break;
     }
-    if (!writesText(entry->cmd))
-        stateChanged_ = true;
 }
 
 void RtfParser::readOldNumbering()
