@@ -19,7 +19,8 @@ class TextDecoder;
 // The group stack holds one state per open group; the current state is the innermost one
 // (state.back()). Destination readers (tables, stylesheet, info, skipped groups) consume their
 // group's closing brace and the state pushed for that group is popped with it, so no formatting
-// leaks out of them. Groups nested deeper than kMaxDepth are counted, not pushed.
+// leaks out of them. Groups nested deeper than kMaxDepth are counted, not pushed. The control words
+// it knows, and what each group of them does, are in RtfControlWords.cpp.
 class RtfParser {
 public:
     static constexpr int kMaxDepth = 10000;
@@ -56,8 +57,8 @@ public:
 
     RtfState &current() { return state.back(); }
 
-    // The control words known, and the groups DoCommand hands them to (defined with the table of
-    // words).
+    // The control words known, and the groups DoCommand hands them to (defined in
+    // RtfControlWords.cpp with the table of words).
     enum class Cmd;
     enum class Group;
 
