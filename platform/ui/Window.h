@@ -163,12 +163,17 @@ public:
     bool CarriesPalettes() const { return kind_ == WindowKind::Document && carriesPalettes_; }
     void setCarriesPalettes(bool on) { carriesPalettes_ = on; }
     bool Resizeable() const { return resizeable_; }
-    // The desktop's full-screen state: the window fills the screen it stands on, without its
-    // frame (the menu bar stays, above the content area). Leaving it puts the window back where and
-    // as large as it stood. The window system may take it away (a key of the window manager's):
+    // The desktop's full-screen state: the content area fills the screen the window stands on,
+    // without its frame or its menu bar (Menus::showMenuBarOver brings the bar back over the
+    // content). Leaving it gives back a maximised window maximised and a normal one where and as
+    // large as it stood. The window system may take it away (a key of the window manager's):
     // FullScreen() then says so, and the window is resized as for any other change.
     bool FullScreen() const { return fullScreen_; }
     void setFullScreen(bool on);
+    // Lays the controls out as they stand in a content area of area's size, moved to area's top
+    // left, the content area itself untouched: panels shown over the content. `except` (and the
+    // controls inside it) keeps its place. The next resize lays them out in the content area.
+    void layOutControlsIn(const QRect &area, const Control *except = nullptr);
     // Whether the window's maker gave it a position (its layout, or a setter since); otherwise it
     // stands where the layer's default placement put it.
     bool Placed() const { return placed_; }

@@ -256,6 +256,32 @@ void attach(Window &window)
     new BarView(main->menuBar(), bar);
 }
 
+int showOver(Window &window, bool shown)
+{
+    QMainWindow *main = window.qtMainWindow();
+    if (!main)
+        return 0;
+    static const QString kName = QStringLiteral("orvellaBarOver");
+    QMenuBar *over = main->findChild<QMenuBar *>(kName, Qt::FindDirectChildrenOnly);
+    const std::shared_ptr<MenuBar> bar = Menus::menuBarOf(&window);
+    if (!shown || !bar) {
+        delete over;
+        return 0;
+    }
+    if (!over) {
+        // A bar of its own, outside the window's layout: the content area keeps its place.
+        over = new QMenuBar(main);
+        over->setObjectName(kName);
+        new BarView(over, bar);
+    }
+    const QRect content = window.contentWidget()->geometry();
+    const int height = over->sizeHint().height();
+    over->setGeometry(content.x(), content.y(), content.width(), height);
+    over->show();
+    over->raise();
+    return height;
+}
+
 void refreshWindows()
 {
     for (Window *w : WindowList::all()) {
