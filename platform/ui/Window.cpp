@@ -619,6 +619,9 @@ void Window::setBounds(int left, int top, int width, int height)
     const bool moved = QPoint(left, top) != position_;
     position_ = QPoint(left, top);
     placed_ = true;
+    // A place asked for ends the maximised state, which would hold the window's frame.
+    if (widget() && !fullScreen_ && (widget()->windowState() & Qt::WindowMaximized))
+        widget()->setWindowState(widget()->windowState() & ~Qt::WindowMaximized);
     applyGeometry();
     resizeContent(width, height);
     if (moved && opened_)

@@ -258,25 +258,24 @@ void attach(Window &window)
 
 int showOver(Window &window, bool shown)
 {
-    QMainWindow *main = window.qtMainWindow();
-    if (!main)
+    QWidget *content = window.contentWidget();
+    if (!content)
         return 0;
     static const QString kName = QStringLiteral("orvellaBarOver");
-    QMenuBar *over = main->findChild<QMenuBar *>(kName, Qt::FindDirectChildrenOnly);
+    QMenuBar *over = content->findChild<QMenuBar *>(kName, Qt::FindDirectChildrenOnly);
     const std::shared_ptr<MenuBar> bar = Menus::menuBarOf(&window);
     if (!shown || !bar) {
         delete over;
         return 0;
     }
     if (!over) {
-        // A bar of its own, outside the window's layout: the content area keeps its place.
-        over = new QMenuBar(main);
+        // A bar of the content area's, outside the window's layout: the content keeps its place.
+        over = new QMenuBar(content);
         over->setObjectName(kName);
         new BarView(over, bar);
     }
-    const QRect content = window.contentWidget()->geometry();
     const int height = over->sizeHint().height();
-    over->setGeometry(content.x(), content.y(), content.width(), height);
+    over->setGeometry(0, 0, content->width(), height);
     over->show();
     over->raise();
     return height;
