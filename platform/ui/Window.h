@@ -13,6 +13,7 @@
 #include <QSize>
 #include <QString>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -162,6 +163,10 @@ public:
     // over them like any other window.
     bool CarriesPalettes() const { return kind_ == WindowKind::Document && carriesPalettes_; }
     void setCarriesPalettes(bool on) { carriesPalettes_ = on; }
+    // The height at the top of the content area (a toolbar) that a palette placed on the screen
+    // keeps clear of, as it does the window's title and menu bars.
+    int PaletteClearHeight() const { return paletteClearHeight_; }
+    void setPaletteClearHeight(int height) { paletteClearHeight_ = std::max(0, height); }
     bool Resizeable() const { return resizeable_; }
     // The desktop's full-screen state: the window fills the screen it stands on, without its
     // frame (the menu bar stays, above the content area). Leaving it puts the window back where and
@@ -338,6 +343,7 @@ private:
     bool placed_ = false;
     bool fullScreen_ = false;
     bool carriesPalettes_ = true;
+    int paletteClearHeight_ = 0;
     QRect normalBounds_; // the content area's place and size before the full-screen state
     int minWidth_ = 64;
     int minHeight_ = 64;

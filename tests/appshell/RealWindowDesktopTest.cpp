@@ -8,6 +8,7 @@
 #include "tests/support/RealWindowRun.h"
 
 #include "src/spelling_core/EFSpellingClass.h"
+#include "src/toolbar/OVToolbarController.h"
 
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ListBox.h"
@@ -438,7 +439,7 @@ protected:
     }
 
     // Both palettes opened from the Window menu, and again as the next launch restores them: each
-    // stands wholly on the screen, over neither the other nor the document window's menu bar.
+    // stands wholly on the screen, over neither the other nor the document window's menu bar and toolbar.
     void placementChild()
     {
         docWindow *doc = launchWithTheSample();
@@ -478,6 +479,9 @@ protected:
             const QWidget *bar = doc->qtMainWindow() ? doc->qtMainWindow()->menuWidget() : nullptr;
             ASSERT_NE(bar, nullptr);
             const QRect menuBar(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+            const QWidget *toolbarWidget = doc->ToolbarCanvas->qtWidget();
+            ASSERT_NE(toolbarWidget, nullptr);
+            const QRect toolbar(toolbarWidget->mapToGlobal(QPoint(0, 0)), toolbarWidget->size());
             const QRect styleFrame = styles->qtWidget()->frameGeometry();
             const QRect scriptFrame = scripts->qtWidget()->frameGeometry();
             auto place = [](const QRect &r) {
@@ -489,6 +493,8 @@ protected:
                                                     << " screen" << place(screen);
                 EXPECT_FALSE(frame.intersects(menuBar)) << name << " covers the document window's menu bar"
                                                         << scaleNote().toStdString() << place(frame) << place(menuBar);
+                EXPECT_FALSE(frame.intersects(toolbar)) << name << " covers the document window's toolbar"
+                                                        << scaleNote().toStdString() << place(frame) << place(toolbar);
             }
             EXPECT_FALSE(styleFrame.intersects(scriptFrame)) << "one palette covers the other" << scaleNote().toStdString()
                                                              << place(styleFrame) << place(scriptFrame)
