@@ -580,6 +580,31 @@ protected:
         closeEveryWindowUnsaved();
     }
 
+    // The first launch: letters typed while the splash shows land in the sample document's text
+    // once it opens, as if typed there.
+    void typedDuringTheSplashChild()
+    {
+        for (int i = 0; i < 100 && property(rootWindow(), "_NET_SUPPORTING_WM_CHECK").isEmpty(); ++i)
+            pump(100);
+        bool typed = false;
+        // Runs while the launch lets events run with the splash up.
+        QTimer::singleShot(0, [&] {
+            for (int i = 0; i < 40 && !QGuiApplication::focusWindow(); ++i)
+                pump(50);
+            xdotool({QStringLiteral("type"), QStringLiteral("xyz")});
+            typed = true;
+        });
+        launch();
+        ASSERT_TRUE(typed) << "the launch let no events run while the splash showed";
+        docWindow *doc = application->returnFrontDoc();
+        ASSERT_NE(doc, nullptr);
+        for (int i = 0; i < 100 && !doc->wpText->Text().contains(QStringLiteral("xyz")); ++i)
+            pump(100);
+        EXPECT_TRUE(doc->wpText->Text().startsWith(QStringLiteral("xyz"))) << doc->wpText->Text().left(40).toStdString();
+        EXPECT_TRUE(doc->textHasChanged());
+        closeEveryWindowUnsaved();
+    }
+
     void inChildAtScales(const char *testName)
     {
         for (const char *scale : {"1", "2"}) {
@@ -616,6 +641,18 @@ TEST_F(RealWindowDesktopTest, PalettesOpenWhollyOnTheScreenBesideEachOtherAndCle
                                 .limitMs = 120000,
                                 .environment = {QStringLiteral("QT_SCALE_FACTOR=") + QLatin1String(scale)}});
     }
+}
+
+TEST_F(RealWindowDesktopTest, KeysTypedWhileTheSplashShowsReachTheDocument)
+{
+    if (std::getenv(kChildVariable)) {
+        typedDuringTheSplashChild();
+        return;
+    }
+    RealWindowRun::inChild({.screen = QStringLiteral("1280x1024x24"), .windowManager = QStringLiteral("openbox"),
+                            .childVariable = kChildVariable,
+                            .testFilter = QStringLiteral("RealWindowDesktopTest.KeysTypedWhileTheSplashShowsReachTheDocument"),
+                            .limitMs = 120000});
 }
 
 TEST_F(RealWindowDesktopTest, PalettesStayAboveTheDocumentWindowsOnly)
