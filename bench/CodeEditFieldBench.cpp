@@ -23,8 +23,9 @@
 //   SetLongLineScript   the same line set in a field with the script language's syntax definition,
 //                       as the script editor has it: the setting until the field is ready for the
 //                       next key, then the longest turn of the loop while the line is highlighted
-//                       and measured between events (pass_ms) and the time until both are done
-//                       (highlighted_ms)
+//                       and measured between events (pass_ms), the time until both are done and
+//                       the highlighter idle (highlighted_ms, aim 500), and until the field's host
+//                       heard HighlightingComplete from the message queue's next tick
 //   Paste700000Lines    13 MB of 700,000 lines pasted through Edit > Paste into a shown field
 //                       and shown, what was posted run; then a key typed at once and shown
 //                       (key_ms), and the longest turn of the loop while the line objects are
@@ -38,7 +39,8 @@
 //                       answered) from an editor window: until the new editor is shown and
 //                       painted (show_ms); the longest turn of the event loop until its line is
 //                       highlighted and measured (turn_ms); End, then ten letters typed as key
-//                       events at the line's end, each with the paint it posts (key_ms)
+//                       events at the line's end, each with the paint it posts (key_ms); then
+//                       Home and ten letters at the line's start, the same way
 //   ScriptPaste13MB     13 MB of 700,000 lines pasted with Edit > Paste into a new editor
 //                       (paste_ms), the key typed right after it (key_ms) and the longest turn
 //                       while its lines are made and highlighted (turn_ms)
@@ -376,7 +378,7 @@ QString longLine(int size)
 
 // What the report prints after the table, as the runs found them (ms).
 struct FieldAlone {
-    double setPass = 0, setMeasured = 0, scriptPass = 0, scriptHighlighted = 0, pasteKey = 0, pastePass = 0, closeStall = 0;
+    double setPass = 0, setMeasured = 0, scriptPass = 0, scriptHighlighted = 0, scriptHeard = 0, pasteKey = 0, pastePass = 0, closeStall = 0;
 } alone;
 
 // The turns of the event loop after a command, until done() holds: the longest turn (a stall the
@@ -399,6 +401,13 @@ AfterCommand runLoopUntil(const std::function<bool()> &done)
     }
     after.untilDoneMs = double(all.nsecsElapsed()) / 1e6;
     return after;
+}
+
+// The field's work between events is done: highlighted, measured, every line made.
+bool settled(CodeEditField &field)
+{
+    return !field.isMeasuringLongestLine() && !(field.Highlighter() && field.Highlighter()->isRunning())
+           && field.Lines().linesToMake() == 0;
 }
 
 void FieldSetLongLine(benchmark::State &state)
@@ -443,7 +452,7 @@ void FieldSetLongLineScript(benchmark::State &state)
         state.SkipWithError("the script definition does not load");
         return;
     }
-    double pass = 0, highlighted = 0;
+    double pass = 0, highlighted = 0, heard = 0;
     for (auto _ : state) {
         Field f(QStringLiteral("before"));
         bool complete = false;
@@ -457,9 +466,17 @@ void FieldSetLongLineScript(benchmark::State &state)
         f.field.DrawContents(*f.screen.Graphics());
         QApplication::sendPostedEvents();
         state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
-        const AfterCommand after = runLoopUntil([&] { return complete && !f.field.isMeasuringLongestLine(); });
+        // Done: the line highlighted and measured, the highlighter idle; the host hears of it
+        // on the message queue's next tick (at most 50 ms on).
+        double done = -1;
+        const AfterCommand after = runLoopUntil([&] {
+            if (done < 0 && settled(f.field) && f.field.Lines().getLine(0)->highlighted)
+                done = double(t.nsecsElapsed()) / 1e6;
+            return complete && done >= 0;
+        });
         pass = std::max(pass, after.longestPassMs);
-        highlighted = std::max(highlighted, double(t.nsecsElapsed()) / 1e6);
+        highlighted = std::max(highlighted, done);
+        heard = std::max(heard, double(t.nsecsElapsed()) / 1e6);
         if (!f.field.Lines().getLine(0)->highlighted)
             state.SkipWithError("the line was not highlighted");
     }
@@ -467,6 +484,7 @@ void FieldSetLongLineScript(benchmark::State &state)
     state.counters["highlighted_ms"] = highlighted;
     alone.scriptPass = pass;
     alone.scriptHighlighted = highlighted;
+    alone.scriptHeard = heard;
 }
 
 // 700,000 lines of about 19 characters: 13 MB.
@@ -582,13 +600,6 @@ double loadAverage()
     return f.open(QIODevice::ReadOnly) ? f.readAll().split(' ').value(0).toDouble() : -1;
 }
 
-// The field's work between events is done: highlighted, measured, every line made.
-bool settled(CodeEditField &field)
-{
-    return !field.isMeasuringLongestLine() && !(field.Highlighter() && field.Highlighter()->isRunning())
-           && field.Lines().linesToMake() == 0;
-}
-
 // One key as the keyboard sends it to the focused editor, with the paint it posts.
 double typedKey(int key, const QString &text, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
@@ -623,7 +634,7 @@ void scriptEditorRoad(int runs)
         f.write("' " + QByteArray("if (a) { b += c; } ").repeated(5 * 1000 * 1000 / 19));
     }
     const QString pasted = pastedLines();
-    Spread show, turn, key, paste, pasteKey, pasteTurn;
+    Spread show, turn, key, startKey, paste, pasteKey, pasteTurn;
     for (int run = 0; run < runs; ++run) {
         ScriptWindow *from = scriptModule::NewDocument();
         waitUntilActive(from->qtWidget());
@@ -646,6 +657,10 @@ void scriptEditorRoad(int runs)
         key.add(typedKey(Qt::Key_End, QString()));
         for (int i = 0; i < 10; ++i)
             key.add(typedKey(Qt::Key_X, QStringLiteral("x")));
+        turn.add(runLoopUntil([&] { return settled(*opened->TestField); }).longestPassMs);
+        startKey.add(typedKey(Qt::Key_Home, QString()));
+        for (int i = 0; i < 10; ++i)
+            startKey.add(typedKey(Qt::Key_Y, QStringLiteral("y")));
         turn.add(runLoopUntil([&] { return settled(*opened->TestField); }).longestPassMs);
         closeEditor(opened);
 
@@ -671,6 +686,7 @@ void scriptEditorRoad(int runs)
     show.print("ScriptOpenLongLine: shown", 200);
     turn.print("  longest turn after", 16);
     key.print("  a key at the line's end", 16);
+    startKey.print("  a key at the line's start", 16);
     paste.print("ScriptPaste13MB: pasted", 300);
     pasteKey.print("  a key after it", 16);
     pasteTurn.print("  longest turn after", 16);
@@ -714,7 +730,8 @@ int main(int argc, char **argv)
         row("  measured whole after", alone.setMeasured, 0);
         row("SetLongLineScript", times.timeStartingWith("FieldSetLongLineScript"), 200);
         row("  longest turn while highlighted", alone.scriptPass, 16);
-        row("  highlighted and measured after", alone.scriptHighlighted, 0);
+        row("  highlighted and measured after", alone.scriptHighlighted, 500);
+        row("  HighlightingComplete heard after", alone.scriptHeard, 0);
         row("Paste700000Lines", times.timeStartingWith("FieldPaste700000Lines"), 300);
         row("  the key right after it", alone.pasteKey, 0);
         row("  longest turn while lines made", alone.pastePass, 16);

@@ -25,7 +25,11 @@
 // which installs the support folder, and LibreOffice's first run, which sets its profile up, are
 // left out. Beside them LibreOffice turns the novel's RTF into a PDF, each run timed; every row
 // gives the median and the worst of its rounds (BENCH_ROUNDS, 5 unless set; 0 leaves the road
-// out) and the ratio to LibreOffice's median, with the machine's load before and after.
+// out) and the ratio to LibreOffice's median, with the machine's load before and after, and the
+// median of the rounds' peak memory (the process's peak resident set). The same road is taken
+// again with a novel of the same size and form whose words are drawn from the system's word
+// list (/usr/share/dict/words, every word some ten times: the word caches' worst case), its rows
+// beside the prose novel's (the ratio high vocabulary / prose).
 //
 //   bench_print
 
@@ -73,6 +77,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -91,9 +97,57 @@ const QList<TextClass> &novel()
     return sections;
 }
 
-docWindow *printableNovel(const QString &footerText = QStringLiteral("Page #p of ##"))
+// The words of the system's word list in an order of their own (each word of letters alone once),
+// or empty when there is none.
+QString dictionaryVocabulary()
 {
-    docWindow *w = benchDocument(novel(), true);
+    QFile file(QStringLiteral("/usr/share/dict/words"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList words;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        const QString word = QString::fromUtf8(line).trimmed();
+        if (!word.isEmpty() && std::all_of(word.cbegin(), word.cend(), [](QChar c) { return c.isLetter(); }))
+            words.append(word);
+    }
+    // A fixed shuffle: neighbours in the list share their starts, neighbours in a text do not.
+    std::uint64_t state = 0x2545F4914F6CDD1DULL;
+    for (qsizetype i = words.size() - 1; i > 0; --i) {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        words.swapItemsAt(i, qsizetype(state % std::uint64_t(i + 1)));
+    }
+    return words.join(QChar(32));
+}
+
+// The novel of the same size and form of words drawn from the word list; empty without one.
+const QList<TextClass> &highVocabularyNovel()
+{
+    static const QList<TextClass> sections = [] {
+        const QString vocabulary = dictionaryVocabulary();
+        return vocabulary.isEmpty() ? QList<TextClass>() : novelSections(vocabulary);
+    }();
+    return sections;
+}
+
+// The peak resident set of this process so far (KiB), as the kernel keeps it.
+qint64 peakResidentKiB()
+{
+    QFile file(QStringLiteral("/proc/self/status"));
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return 0;
+}
+
+docWindow *printableNovel(const QString &footerText = QStringLiteral("Page #p of ##"),
+                          const QList<TextClass> &sections = novel())
+{
+    docWindow *w = benchDocument(sections, true);
     docPrintingClass settings;
     settings.leftMargin = settings.rightMargin = settings.topMargin = settings.bottomMargin = 72;
     settings.lineSpacing = 1.2;
@@ -297,6 +351,8 @@ void printNovelToPdf(benchmark::State &state, const QString &footerText)
     if (QFileInfo(pdfPath()).size() < 100000)
         state.SkipWithError("no PDF written");
     state.counters["bytes"] = double(QFileInfo(pdfPath()).size());
+    // The process's peak so far: the benchmarks before this one count as well.
+    state.counters["peak_so_far_mib"] = double(peakResidentKiB()) / 1024;
     closeDocument(w);
 }
 
@@ -329,7 +385,8 @@ void letEventsRun(int ms)
 
 // The round's command once the launch has run and the document is open: for "preview" the first
 // page shown, the whole laid out, the whole of the second preview (ms) and the page count; for
-// "print" the print's time (ms) and the file's bytes. Printed on one line; then the process ends.
+// "print" the print's time (ms) and the file's bytes; then the process's peak memory (KiB).
+// Printed on one line; then the process ends.
 void runRound(const QString &kind)
 {
     int pages = 0;
@@ -342,7 +399,7 @@ void runRound(const QString &kind)
         letEventsRun(200);
         gSinceCommand.start();
         Menus::choose(QStringLiteral("FilePrintPreview"));
-        std::printf("%.1f %.1f %.1f %d\n", firstPage, firstWhole, gLaidOutMs, pages);
+        std::printf("%.1f %.1f %.1f %d %lld\n", firstPage, firstWhole, gLaidOutMs, pages, peakResidentKiB());
     } else {
         const QString pdf = inBenchFolder(QStringLiteral("road.pdf"));
         ModalHook::setRequestHandler([pdf](ModalRequest &request) {
@@ -356,7 +413,7 @@ void runRound(const QString &kind)
         printing.start();
         Menus::choose(QStringLiteral("FilePrintAll"));
         const double ms = double(printing.nsecsElapsed()) / 1e6;
-        std::printf("%.1f %lld\n", ms, qint64(QFileInfo(pdf).size()));
+        std::printf("%.1f %lld %lld\n", ms, qint64(QFileInfo(pdf).size()), peakResidentKiB());
     }
     std::fflush(stdout);
     std::_Exit(0); // the figures are out; tearing the application down adds nothing to them
@@ -422,6 +479,8 @@ QList<double> roundFigures(const QString &kind, const QString &path, int pauseMs
 struct Row {
     const char *name;
     std::vector<double> ms;
+    // Each round's peak memory (MiB).
+    std::vector<double> peakMiB;
 };
 
 double median(std::vector<double> v)
@@ -435,7 +494,74 @@ double median(std::vector<double> v)
 
 double worst(const std::vector<double> &v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
 
-// The user's road, rounds times over, beside LibreOffice's conversion of the novel's RTF.
+// The road's rows of one novel: the preview's three, the print's two.
+struct RoadRows {
+    Row firstPage{"Print Preview, first page shown (first after the open, 1 s after it)", {}, {}};
+    Row firstWhole{"Print Preview, whole laid out (first after the open, 1 s after it)", {}, {}};
+    Row laterWhole{"Print Preview, whole laid out (the second)", {}, {}};
+    Row printAtOnce{"Print All to PDF, right after the open", {}, {}};
+    Row printLater{"Print All to PDF, 1 s after the open", {}, {}};
+    int pages = 0;
+    QString loadBefore;
+    QString loadAfter;
+
+    std::array<const Row *, 5> all() const { return {&firstPage, &firstWhole, &laterWhole, &printAtOnce, &printLater}; }
+};
+
+// The road taken count times over on sections saved as the document file name; an error when it
+// could not be.
+QString takeRoad(const QList<TextClass> &sections, const QString &name, int count, RoadRows &rows)
+{
+    const QString document = inBenchFolder(name);
+    {
+        docWindow *w = printableNovel(QStringLiteral("Page #p of ##"), sections);
+        const QString error = fileModule::saveTheDocumentXML(w, GetFolderItem(document), QString());
+        closeDocument(w);
+        if (!error.isEmpty())
+            return QStringLiteral("the novel could not be saved (%1)").arg(error);
+    }
+    // The first launch of a new user installs the support folder (and opens the sample as well):
+    // the rounds are the launches after it, as every later day starts.
+    roundFigures(QStringLiteral("print"), document, 0);
+    rows.loadBefore = loadNow();
+    for (int r = 0; r < count; ++r) {
+        const QList<double> preview = roundFigures(QStringLiteral("preview"), document, 1000);
+        const QList<double> atOnce = roundFigures(QStringLiteral("print"), document, 0);
+        const QList<double> later = roundFigures(QStringLiteral("print"), document, 1000);
+        if (preview.size() != 5 || atOnce.size() != 3 || later.size() != 3 || atOnce[1] < 100000)
+            return QStringLiteral("a round failed");
+        const double previewPeak = preview[4] / 1024;
+        for (auto [row, ms] : {std::pair{&rows.firstPage, preview[0]}, {&rows.firstWhole, preview[1]},
+                               {&rows.laterWhole, preview[2]}}) {
+            row->ms.push_back(ms);
+            row->peakMiB.push_back(previewPeak);
+        }
+        rows.pages = int(preview[3]);
+        rows.printAtOnce.ms.push_back(atOnce[0]);
+        rows.printAtOnce.peakMiB.push_back(atOnce[2] / 1024);
+        rows.printLater.ms.push_back(later[0]);
+        rows.printLater.peakMiB.push_back(later[2] / 1024);
+    }
+    rows.loadAfter = loadNow();
+    return {};
+}
+
+void printRow(const Row &row, double peerMedian, const char *peerName)
+{
+    if (row.ms.empty()) {
+        std::printf("  %-72s skipped, not installed (or failed)\n", row.name);
+        return;
+    }
+    std::printf("  %-72s median %8.1f ms, worst %8.1f ms", row.name, median(row.ms), worst(row.ms));
+    if (!row.peakMiB.empty())
+        std::printf(", peak memory median %6.1f MiB", median(row.peakMiB));
+    if (peerMedian > 0)
+        std::printf(", ratio ours / %s %.3f", peerName, median(row.ms) / peerMedian);
+    std::printf("\n");
+}
+
+// The user's road, rounds times over, beside LibreOffice's conversion of the novel's RTF; then
+// the same road on the novel of high vocabulary.
 void userRoad(const QString &rtfFile)
 {
     bool set = false;
@@ -443,48 +569,13 @@ void userRoad(const QString &rtfFile)
     const int count = set ? rounds : 5;
     if (count < 1)
         return;
-    const QString document = inBenchFolder(QStringLiteral("Novel.ovx"));
-    {
-        docWindow *w = printableNovel();
-        const QString error = fileModule::saveTheDocumentXML(w, GetFolderItem(document), QString());
-        closeDocument(w);
-        if (!error.isEmpty()) {
-            std::printf("\nuser's road: the novel could not be saved (%s)\n", qPrintable(error));
-            return;
-        }
-    }
-    // The first launch of a new user installs the support folder (and opens the sample as well):
-    // the rounds are the launches after it, as every later day starts.
-    roundFigures(QStringLiteral("print"), document, 0);
-    const QString loadBefore = loadNow();
-    Row firstPage{"Print Preview, first page shown (first after the open, 1 s after it)", {}};
-    Row firstWhole{"Print Preview, whole laid out (first after the open, 1 s after it)", {}};
-    Row laterWhole{"Print Preview, whole laid out (the second)", {}};
-    Row printAtOnce{"Print All to PDF, right after the open", {}};
-    Row printLater{"Print All to PDF, 1 s after the open", {}};
-    int pages = 0;
-    bool failed = false;
-    for (int r = 0; r < count; ++r) {
-        const QList<double> preview = roundFigures(QStringLiteral("preview"), document, 1000);
-        const QList<double> atOnce = roundFigures(QStringLiteral("print"), document, 0);
-        const QList<double> later = roundFigures(QStringLiteral("print"), document, 1000);
-        if (preview.size() != 4 || atOnce.size() != 2 || later.size() != 2 || atOnce[1] < 100000) {
-            failed = true;
-            break;
-        }
-        firstPage.ms.push_back(preview[0]);
-        firstWhole.ms.push_back(preview[1]);
-        laterWhole.ms.push_back(preview[2]);
-        pages = int(preview[3]);
-        printAtOnce.ms.push_back(atOnce[0]);
-        printLater.ms.push_back(later[0]);
-    }
-    if (failed) {
-        std::printf("\nuser's road: a round failed\n");
+    RoadRows prose;
+    if (const QString error = takeRoad(novel(), QStringLiteral("Novel.ovx"), count, prose); !error.isEmpty()) {
+        std::printf("\nuser's road: %s\n", qPrintable(error));
         return;
     }
     // LibreOffice in a profile of its own, so that another instance on the machine is not joined.
-    Row peer{"LibreOffice rtf to pdf (soffice --headless --convert-to pdf)", {}};
+    Row peer{"LibreOffice rtf to pdf (soffice --headless --convert-to pdf)", {}, {}};
     const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     const QString profile = QStringLiteral("-env:UserInstallation=file://") + inBenchFolder(QStringLiteral("lo"));
     const QStringList conversion{profile, QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
@@ -506,19 +597,31 @@ void userRoad(const QString &rtfFile)
         }
         peer.ms.push_back(double(t.nsecsElapsed()) / 1e6);
     }
-    std::printf("\nThe user's road, %d rounds (%d pages), load %s before and %s after on %d cores:\n", count, pages,
-                qPrintable(loadBefore), qPrintable(loadNow()), int(std::thread::hardware_concurrency()));
+    std::printf("\nThe user's road, %d rounds (%d pages), load %s before and %s after on %d cores:\n", count,
+                prose.pages, qPrintable(prose.loadBefore), qPrintable(prose.loadAfter),
+                int(std::thread::hardware_concurrency()));
     const double peerMedian = median(peer.ms);
-    for (const Row *row : {&firstPage, &firstWhole, &laterWhole, &printAtOnce, &printLater, &peer}) {
-        if (row->ms.empty()) {
-            std::printf("  %-72s skipped, not installed (or failed)\n", row->name);
-            continue;
-        }
-        std::printf("  %-72s median %8.1f ms, worst %8.1f ms", row->name, median(row->ms), worst(row->ms));
-        if (row != &peer && peerMedian > 0)
-            std::printf(", ratio ours / LibreOffice %.3f", median(row->ms) / peerMedian);
-        std::printf("\n");
+    for (const Row *row : prose.all())
+        printRow(*row, peerMedian, "LibreOffice");
+    printRow(peer, 0, "");
+
+    RoadRows words;
+    if (highVocabularyNovel().isEmpty()) {
+        std::printf("\nThe road on the novel of high vocabulary: skipped, no /usr/share/dict/words\n");
+        return;
     }
+    if (const QString error = takeRoad(highVocabularyNovel(), QStringLiteral("Words.ovx"), count, words);
+        !error.isEmpty()) {
+        std::printf("\nThe road on the novel of high vocabulary: %s\n", qPrintable(error));
+        return;
+    }
+    std::printf("\nThe same road on the novel of high vocabulary (words from /usr/share/dict/words), %d rounds (%d "
+                "pages), load %s before and %s after:\n",
+                count, words.pages, qPrintable(words.loadBefore), qPrintable(words.loadAfter));
+    const std::array<const Row *, 5> proseRows = prose.all();
+    const std::array<const Row *, 5> wordRows = words.all();
+    for (size_t i = 0; i < wordRows.size(); ++i)
+        printRow(*wordRows[i], median(proseRows[i]->ms), "prose");
 }
 
 } // namespace

@@ -260,6 +260,12 @@ void Control::anchor(int windowWidth, int windowHeight)
 {
     if (!window_)
         return;
+    rect_ = anchored(windowWidth, windowHeight);
+    applyGeometry();
+}
+
+QRect Control::anchored(int windowWidth, int windowHeight) const
+{
     const int dx = windowWidth - baseWindow_.width();
     const int dy = windowHeight - baseWindow_.height();
     QRect r = base_;
@@ -275,8 +281,13 @@ void Control::anchor(int windowWidth, int windowHeight)
         else
             r.moveTop(base_.top() + dy);
     }
-    rect_ = r;
-    applyGeometry();
+    return r;
+}
+
+void Control::SendToBack()
+{
+    if (widgetGuard_)
+        widget_->lower();
 }
 
 void Control::moveChildren(int dx, int dy)

@@ -92,6 +92,9 @@ public:
 
     void SetFocus();
     bool HasFocus() const;
+    // Puts the control below the other controls of its container, so that any it overlaps is drawn
+    // over it.
+    void SendToBack();
 
     // What the control takes when something is dropped on it (DropObject); see DropTarget.
     void AcceptTextDrop();
@@ -200,6 +203,8 @@ private:
     void applyShown();
     void rebase();
     void anchor(int windowWidth, int windowHeight);
+    // Where anchoring places the control in a content area of that size.
+    QRect anchored(int windowWidth, int windowHeight) const;
     void moveChildren(int dx, int dy);
 
     QWidget *widget_;

@@ -8,6 +8,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
+#include <QFontMetricsF>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -1145,6 +1146,20 @@ int EditField::CharPosAtLineNum(int line) const
 {
     ensureLaidOut();
     return std::min(layout_->lineStart(line), text_.size());
+}
+
+int EditField::WrapWidth() const
+{
+    ensureLaidOut();
+    return int(layout_->wrapWidth());
+}
+
+double EditField::MeanCharacterWidth(const ::StyleRun &look, const QString &sample) const
+{
+    if (sample.isEmpty())
+        return 0;
+    const QFont font = formatForRun(look).font().resolve(edit_->document()->defaultFont());
+    return QFontMetricsF(font, edit_->viewport()).horizontalAdvance(sample) / double(sample.size());
 }
 
 int EditField::CharPosAtXY(int x, int y) const

@@ -176,6 +176,12 @@ public:
     int CharPosAtLineNum(int line) const;
     // The position nearest the point (control coordinates).
     int CharPosAtXY(int x, int y) const;
+    // The width the text wraps at: the field's less its frame, margins and scroll bar (0 when it
+    // does not wrap).
+    int WrapWidth() const;
+    // The mean width of the sample's characters in the look of a run (Font "" and Size 0: the
+    // field's), as the field lays them out; 0 for an empty sample.
+    double MeanCharacterWidth(const ::StyleRun &look, const QString &sample) const;
 
     // --- Settings
     bool ReadOnly() const;

@@ -117,6 +117,9 @@ public:
     // every colour as stored.
     void setShownColour(const QColor &stored, const QColor &shown);
 
+    // The width lines wrap at: the page's less the document margins; 0 when they do not wrap.
+    qreal wrapWidth() const;
+
 protected:
     void documentChanged(int from, int charsRemoved, int charsAdded) override;
 
@@ -158,7 +161,6 @@ private:
     Metrics &metricsOf(const QTextCharFormat &format) const;
     // The top of the block as the figures stand, estimated ones included.
     qreal blockTopAsCounted(int number) const;
-    qreal wrapWidth() const;
     qreal lineWidth() const;
     qreal blockTop(int number) const;
     void sizeMayHaveChanged() const;

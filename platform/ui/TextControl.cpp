@@ -40,6 +40,5 @@ void TextControl::mnemonicCaptionChanged()
     ::Window *w = Window();
     if (w && w->isOpened())
         WindowMnemonics::assign(*w);
-    else
-        showCaption();
+    showCaption();
 }

@@ -263,9 +263,9 @@ void Window::applyGeometry()
     settingGeometry_ = true;
     const int bar = menuBarHeight();
     appliedBar_ = bar;
-    if (fullScreen_) {
+    if (fullScreen_ || (widget()->windowState() & (Qt::WindowFullScreen | Qt::WindowMaximized))) {
         // The window system holds the window's frame: a geometry set on it would end the
-        // full-screen state. The content area alone follows.
+        // full-screen or maximised state. The content area alone follows.
         content_->setGeometry(0, bar, size_.width(), size_.height());
         settingGeometry_ = false;
         return;
@@ -365,30 +365,60 @@ void Window::qtActivated(bool active)
 
 void Window::qtStateChanged()
 {
-    if (fullScreen_ && widget() && !(widget()->windowState() & Qt::WindowFullScreen))
+    if (fullScreen_ && widget() && !(widget()->windowState() & Qt::WindowFullScreen)) {
         fullScreen_ = false;
+        if (QWidget *bar = widget()->menuWidget())
+            bar->show();
+    }
 }
 
 void Window::setFullScreen(bool on)
 {
     if (!widget() || closed_ || on == fullScreen_)
         return;
+    QWidget *bar = widget()->menuWidget();
+    const Qt::WindowStates state = widget()->windowState();
     if (on) {
         normalBounds_ = QRect(position_, size_);
         const QScreen *screen = widget()->screen();
         const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
         fullScreen_ = true;
-        widget()->showFullScreen();
-        // The content area takes the screen below the menu bar at once; the window system's own
-        // resize, when it comes, finds it there.
-        const int bar = menuBarHeight();
-        position_ = QPoint(area.x(), area.y() + bar);
-        resizeContent(area.width(), area.height() - bar);
+        if (bar)
+            bar->hide();
+        // A maximised window stays so underneath, and is so again when it leaves.
+        widget()->setWindowState((state & ~Qt::WindowMinimized) | Qt::WindowFullScreen);
+        widget()->setVisible(true);
+        widget()->activateWindow();
+        // The content area takes the screen at once; the window system's own resize, when it
+        // comes, finds it there.
+        position_ = area.topLeft();
+        resizeContent(area.width(), area.height());
     } else {
         fullScreen_ = false;
-        widget()->showNormal();
-        setBounds(normalBounds_.x(), normalBounds_.y(), normalBounds_.width(), normalBounds_.height());
+        if (bar)
+            bar->show();
+        widget()->setWindowState(state & ~Qt::WindowFullScreen);
+        // The window system gives a maximised window its size; a normal one stands where it stood.
+        if (!(state & Qt::WindowMaximized))
+            setBounds(normalBounds_.x(), normalBounds_.y(), normalBounds_.width(), normalBounds_.height());
     }
+}
+
+void Window::layOutControlsIn(const QRect &area, const Control *except)
+{
+    auto inExcept = [except](const Control *c) {
+        for (; c; c = c->parent_)
+            if (c == except)
+                return true;
+        return false;
+    };
+    // Every place first: a control inside another is placed from its container's.
+    for (auto &c : controls_)
+        if (!inExcept(c.get()))
+            c->rect_ = c->anchored(area.width(), area.height()).translated(area.topLeft());
+    for (auto &c : controls_)
+        if (!inExcept(c.get()))
+            c->applyGeometry();
 }
 
 void Window::relayout()
@@ -580,6 +610,9 @@ void Window::setBounds(int left, int top, int width, int height)
     const bool moved = QPoint(left, top) != position_;
     position_ = QPoint(left, top);
     placed_ = true;
+    // A place asked for ends the maximised state, which would hold the window's frame.
+    if (widget() && !fullScreen_ && (widget()->windowState() & Qt::WindowMaximized))
+        widget()->setWindowState(widget()->windowState() & ~Qt::WindowMaximized);
     applyGeometry();
     resizeContent(width, height);
     if (moved && opened_)

@@ -13,6 +13,7 @@
 #include <QSize>
 #include <QString>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -162,13 +163,22 @@ public:
     // over them like any other window.
     bool CarriesPalettes() const { return kind_ == WindowKind::Document && carriesPalettes_; }
     void setCarriesPalettes(bool on) { carriesPalettes_ = on; }
+    // The height at the top of the content area (a toolbar) that a palette placed on the screen
+    // keeps clear of, as it does the window's title and menu bars.
+    int PaletteClearHeight() const { return paletteClearHeight_; }
+    void setPaletteClearHeight(int height) { paletteClearHeight_ = std::max(0, height); }
     bool Resizeable() const { return resizeable_; }
-    // The desktop's full-screen state: the window fills the screen it stands on, without its
-    // frame (the menu bar stays, above the content area). Leaving it puts the window back where and
-    // as large as it stood. The window system may take it away (a key of the window manager's):
+    // The desktop's full-screen state: the content area fills the screen the window stands on,
+    // without its frame or its menu bar (Menus::showMenuBarOver brings the bar back over the
+    // content). Leaving it gives back a maximised window maximised and a normal one where and as
+    // large as it stood. The window system may take it away (a key of the window manager's):
     // FullScreen() then says so, and the window is resized as for any other change.
     bool FullScreen() const { return fullScreen_; }
     void setFullScreen(bool on);
+    // Lays the controls out as they stand in a content area of area's size, moved to area's top
+    // left, the content area itself untouched: panels shown over the content. `except` (and the
+    // controls inside it) keeps its place. The next resize lays them out in the content area.
+    void layOutControlsIn(const QRect &area, const Control *except = nullptr);
     // Whether the window's maker gave it a position (its layout, or a setter since); otherwise it
     // stands where the layer's default placement put it.
     bool Placed() const { return placed_; }
@@ -338,6 +348,7 @@ private:
     bool placed_ = false;
     bool fullScreen_ = false;
     bool carriesPalettes_ = true;
+    int paletteClearHeight_ = 0;
     QRect normalBounds_; // the content area's place and size before the full-screen state
     int minWidth_ = 64;
     int minHeight_ = 64;

@@ -43,17 +43,7 @@ std::vector<std::pair<const Control *, int>> pagesOf(const Control &c)
 // The usual letter of a standard button's caption.
 QChar standardLetter(const TextControl &c)
 {
-    if (!dynamic_cast<const PushButton *>(&c))
-        return QChar();
-    static const std::pair<const char *, char> kStandard[] = {
-        {"OK", 'O'},   {"Cancel", 'C'}, {"Close", 'C'}, {"Save", 'S'}, {"Don't Save", 'D'},
-        {"Done", 'D'}, {"Apply", 'A'},  {"Help", 'H'},  {"Yes", 'Y'},  {"No", 'N'},
-    };
-    const QString caption = c.MnemonicCaption();
-    for (const auto &[text, letter] : kStandard)
-        if (caption == QLatin1String(text))
-            return QLatin1Char(letter);
-    return QChar();
+    return dynamic_cast<const PushButton *>(&c) ? Mnemonics::standardLetter(c.MnemonicCaption()) : QChar();
 }
 
 // The letters Alt gives the window's menu bar: a document window shows the bar, as does a window

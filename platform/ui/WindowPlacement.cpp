@@ -69,15 +69,16 @@ int barHeight(const Window &w)
 
 bool shown(const Window *w) { return w && w->Visible() && !w->isClosed(); }
 
-// The title bar and menu bar of a window's frame: what a palette never covers on a document window.
+// The title bar and menu bar of a window's frame and the toolbar below them: what a palette never
+// covers on a document window.
 QRect barsOf(const Window &w)
 {
     const QRect frame = frameRect(w);
-    return QRect(frame.left(), frame.top(), frame.width(), std::max(0, w.Top() - frame.top()));
+    return QRect(frame.left(), frame.top(), frame.width(), std::max(0, w.Top() + w.PaletteClearHeight() - frame.top()));
 }
 
 // A place for a palette inside area that covers neither another shown palette nor the bars of a
-// shown document window: beside one of the palettes, below a document window's menu bar, or in a
+// shown document window: beside one of the palettes, below a document window's bars, or in a
 // corner of the area. The window's own place when it covers none of them, or when no such place
 // exists.
 QPoint besideOtherPalettes(const Window &palette, const QRect &area)
@@ -111,14 +112,14 @@ QPoint besideOtherPalettes(const Window &palette, const QRect &area)
             {o.right() + 1 - own.width(), o.bottom() + 1 + kGap}, // below, right edges aligned
             {o.right() + 1 - own.width(), o.top() - kGap - own.height()},
         });
-        // Beside it, but low enough to clear a document window's menu bar.
+        // Beside it, but low enough to clear a document window's bars.
         for (const QRect &b : bars) {
             candidates.push_back({o.left() - kGap - own.width(), b.bottom() + 1 + kGap});
             candidates.push_back({o.right() + 1 + kGap, b.bottom() + 1 + kGap});
         }
     }
     for (const QRect &b : bars) {
-        candidates.push_back({own.left(), b.bottom() + 1 + kGap}); // straight down, below the menu bar
+        candidates.push_back({own.left(), b.bottom() + 1 + kGap}); // straight down, below the bars
         candidates.push_back({area.right() + 1 - own.width(), b.bottom() + 1 + kGap});
         candidates.push_back({area.left(), b.bottom() + 1 + kGap});
     }
@@ -228,7 +229,7 @@ void settleOnceFramed(Window &window)
             return;
         }
         // A document window that comes up under the palettes (they float above it) keeps its
-        // menu bar clear: the palettes over it move.
+        // bars clear: the palettes over them move.
         const QRect bars = barsOf(*w);
         for (Window *other : WindowList::all())
             if (other->Kind() == WindowKind::FloatingPalette && shown(other) && frameRect(*other).intersects(bars))

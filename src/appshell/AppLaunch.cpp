@@ -14,11 +14,13 @@
 #include "src/shared/SupportFolder.h"
 #include "src/shared/installModule.h"
 #include "src/shared/prefsModule.h"
+#include "src/spelling_core/EFSpellingClass.h"
 
 #include "platform/files/AtomicSave.h"
 #include "platform/graphics/FontTable.h"
 #include "platform/graphics/InstalledFonts.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/HeldKeys.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/MouseCursor.h"
 
@@ -99,6 +101,8 @@ void App::Event_Open()
     const QString credits = QStringLiteral(
         "Thanks to everyone who wrote, tested, translated and suggested: this program is yours as much as ours.");
 
+    // What the user types while the splash shows goes to the document the launch opens.
+    HeldKeys::hold();
     AboutBox &about = AboutBox::get();
     about.Show();
     showStatus(QStringLiteral("Loading defaults..."));
@@ -119,6 +123,7 @@ void App::Event_Open()
     fillFontMenu();
 
     if (!initPictureButtons() || !initHTMLSpecialChars()) {
+        HeldKeys::drop();
         about.Close();
         return;
     }
@@ -193,6 +198,10 @@ void App::Event_Open()
     } else {
         openAtLaunch();
     }
+    if (docWindow *front = returnFrontDoc())
+        HeldKeys::giveTo(*front->wpText);
+    else
+        HeldKeys::drop();
     launched = true;
     // After what is queued by now: the files handed over at start-up open first.
     QTimer::singleShot(0, eventContext_.get(), [this] {

@@ -710,13 +710,33 @@ public:
     // The whole measure now.
     void finish()
     {
-        if (!isRunning())
+        if (!isRunning() && !awaitingHighlight)
             return;
+        awaitingHighlight = false;
+        ownMeasure = true;
         while (!Step()) {
         }
         Kill();
     }
     const TextLinePtr &target() const { return line; }
+    // Waiting for the highlighter, which measures the line's new words as it makes them.
+    bool awaiting() const { return awaitingHighlight; }
+    // The line was highlighted, or the highlighter stopped: its width comes from the words it
+    // measured, or is measured here after all.
+    void highlightDone()
+    {
+        if (!awaitingHighlight)
+            return;
+        awaitingHighlight = false;
+        if (field.lines.getLongestLine() == line
+            && line->widthsKnown(field.tmpGraphics(), field.mDisplayInvisibleCharacters)) {
+            field.longestLineMeasured(line->TextWidth(field.TextStorage, field.tmpGraphics(),
+                                                      field.mDisplayInvisibleCharacters, line->length()));
+            return;
+        }
+        ownMeasure = true;
+        Run();
+    }
 
 protected:
     bool Step() override
@@ -724,6 +744,17 @@ protected:
         if (field.lines.getLongestLine() != line)
             return true; // no longer the longest line: the one now longest is measured anew
         TextLine &l = *line;
+        if (!ownMeasure && field.highlightMeasures(field.lines.longestLine(), l)) {
+            // The highlighter makes the line's words anew and measures them: a plain split and
+            // measure here would be thrown away. The range follows an estimate meanwhile.
+            awaitingHighlight = true;
+            const int sample = std::min(l.length(), 1024);
+            const std::u32string start = field.TextStorage.getText(l.offset, sample);
+            const double width = field.tmpGraphics().StringWidth(CodePoints::toQString(start));
+            if (sample > 0)
+                field.estimateLongestLine(float(width * l.length() / sample));
+            return true;
+        }
         // The words this job measured may have been dropped or made anew (an edit, highlighting):
         // then it begins again.
         if (l.words.size() < measured || (measured > 0 && l.words.data() != seen) || l.length() != length)
@@ -782,6 +813,8 @@ private:
 
     CodeEditField &field;
     TextLinePtr line;
+    bool awaitingHighlight = false;
+    bool ownMeasure = false; // measured here, not left to the highlighter
     int length = -1;
     int counted = 0;
     size_t blanks = 0;
@@ -843,7 +876,24 @@ void CodeEditField::longestLineMeasured(float width)
     CalculateMaxHorizontalSB();
 }
 
-bool CodeEditField::isMeasuringLongestLine() const { return longLineMeasure && longLineMeasure->isRunning(); }
+bool CodeEditField::isMeasuringLongestLine() const
+{
+    return longLineMeasure && (longLineMeasure->isRunning() || longLineMeasure->awaiting());
+}
+
+bool CodeEditField::highlightMeasures(int index, const TextLine &line) const
+{
+    // The highlighter measures a long line's words unless the line is bold or italic.
+    return mSyntaxDefinition && highlighter && highlighter->definition && !line.bold && !line.italic
+           && (modifiedLines.contains(index) || highlighter->lineInProgress() == index);
+}
+
+void CodeEditField::longestLineHighlighted(int index)
+{
+    if (longLineMeasure && longLineMeasure->awaiting()
+        && (index < 0 || lines.getLine(index) == longLineMeasure->target()))
+        longLineMeasure->highlightDone();
+}
 
 void CodeEditField::finishLongestLineMeasure()
 {

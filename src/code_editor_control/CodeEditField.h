@@ -570,6 +570,11 @@ private:
     // The longest line's width taken as measured: the horizontal scroll range follows.
     void longestLineMeasured(float width);
     void estimateLongestLine(float width);
+    // Whether the highlighter is to make and measure the line at index.
+    bool highlightMeasures(int index, const TextLine &line) const;
+    // The line at index was highlighted (-1: the highlighter has done): a measure of the longest
+    // line left to it ends.
+    void longestLineHighlighted(int index);
     class LongLineMeasure;
     std::unique_ptr<LongLineMeasure> longLineMeasure;
 

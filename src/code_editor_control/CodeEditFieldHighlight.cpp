@@ -16,8 +16,11 @@ void CodeEditField::setSyntaxDefinition(std::shared_ptr<HighlightDefinition> def
         lines.MarkAllLinesAsChanged();
         Highlight();
     }
-    if (!mSyntaxDefinition && HighlightingComplete)
-        HighlightingComplete();
+    if (!mSyntaxDefinition) {
+        longestLineHighlighted(-1);
+        if (HighlightingComplete)
+            HighlightingComplete();
+    }
 }
 
 void CodeEditField::Highlight()
@@ -47,12 +50,14 @@ void CodeEditField::highlighterMessage(Message &m)
 {
     switch (m.Kind()) {
     case HighlighterMessage::HighlightingDone:
+        longestLineHighlighted(-1);
         if (HighlightingComplete)
             HighlightingComplete();
         break;
     case HighlighterMessage::LineHighlighted: {
         const int index = m.Info(2).toInt();
         InvalidateLine(index);
+        longestLineHighlighted(index);
         const TextLinePtr line = lines.getLine(index);
         if (!line || !line->LineSymbols || line->LineSymbols->Count() == 0)
             break;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "src/document/SaveKind.h"
+
 #include "platform/text/StyledText.h"
 
 #include <QString>
@@ -153,7 +155,7 @@ public:
     // Saves the document into the file; returns the error text, empty on success. With
     // replaceLink a file name that is a symbolic link is itself replaced by the document, and the
     // file it leads to is left as it is.
-    virtual QString saveDocument(docWindow &, const FolderItem &, bool /*autosave*/, bool /*replaceLink*/ = false)
+    virtual QString saveDocument(docWindow &, const FolderItem &, SaveKind, bool /*replaceLink*/ = false)
     {
         return QStringLiteral("Documents cannot be saved in this build.");
     }

@@ -7,10 +7,12 @@
 #include "src/spelling_core/EFSpellingClass.h"
 
 #include "platform/core/Ticks.h"
-#include "platform/graphics/Graphics.h"
-#include "platform/graphics/Picture.h"
+#include "platform/text/StyledText.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Timer.h"
+#include "platform/ui/menus/Menus.h"
+
+#include <QHash>
 
 #include <algorithm>
 #include <cmath>
@@ -19,15 +21,81 @@ namespace {
 
 // The pointer is looked at this often, in milliseconds.
 constexpr int kWatchPeriod = 50;
-// A character's width in pixels when no picture can be made to measure the font with.
-constexpr int kFallbackCharacter = 7;
+// Room the text area takes beside its characters when it cannot say: frame, margins, scroll bar.
+constexpr int kTextFrame = 28;
+// The body's characters measured: pieces of this many from all through the text, as many as the
+// sample holds, so that a front matter or a list does not stand for the whole.
+constexpr int kSampleCharacters = 8000;
+constexpr int kPieceCharacters = 200;
+// A text with fewer characters of its body is measured on prose of the same look instead.
+constexpr int kFewestSampled = 400;
+
+// Prose of ordinary letters, spaces and punctuation, for a text too short to measure.
+const QString &standardProse()
+{
+    static const QString prose = QStringLiteral(
+        "The writer keeps a long work in one document, a section for each chapter, and moves between "
+        "them as the story asks. Each morning she reads the last page again, changes a word or two, "
+        "and then goes on where she stopped, until the light in the window turns and the day's pages "
+        "are done. Nothing she writes is lost: the work is saved as she goes, and what she cut away "
+        "yesterday can still be found when a scene wants it back.");
+    return prose;
+}
+
+// The look most of the text's characters are in (its font and size; the field's own where a run
+// has none), and a sample of the characters in it, paragraph and line breaks and tabs left out.
+std::pair<StyleRun, QString> bodyOf(const EditField &text)
+{
+    const StyledText styled = text.StyledText();
+    auto lookOf = [&text](const StyleRun &run) {
+        return qMakePair(run.Font.isEmpty() ? text.TextFont() : run.Font, run.Size > 0 ? run.Size : text.TextSize());
+    };
+    QHash<QPair<QString, int>, qsizetype> characters;
+    for (int i = 0; i < styled.StyleRunCount(); ++i) {
+        const StyleRun &run = styled.StyleRun(i);
+        characters[lookOf(run)] += run.Text.size();
+    }
+    StyleRun body;
+    if (characters.isEmpty()) {
+        // An empty text: the look typing gives.
+        body.Font = text.SelTextFont();
+        body.Size = text.SelTextSize();
+        return {body, QString()};
+    }
+    const auto most = std::max_element(characters.cbegin(), characters.cend());
+    body.Font = most.key().first;
+    body.Size = most.key().second;
+    // Every character of the body when the sample holds them, else evenly spaced pieces.
+    const qsizetype total = most.value();
+    const qsizetype stride = total <= kSampleCharacters ? total : total / (kSampleCharacters / kPieceCharacters);
+    const qsizetype piece = total <= kSampleCharacters ? total : kPieceCharacters;
+    QString sample;
+    qsizetype at = 0; // the body's characters before the run
+    for (int i = 0; i < styled.StyleRunCount() && sample.size() < kSampleCharacters; ++i) {
+        const StyleRun &run = styled.StyleRun(i);
+        if (lookOf(run) != most.key())
+            continue;
+        for (qsizetype k = 0; k < run.Text.size(); ++k) {
+            const QChar c = run.Text.at(k);
+            if ((at + k) % stride < piece && c != QChar(13) && c != QChar(10) && c != QChar(9))
+                sample += c;
+        }
+        at += run.Text.size();
+    }
+    return {body, sample};
+}
 
 } // namespace
 
 FullScreenPage::FullScreenPage(docWindow &doc) : doc_(doc), watch_(std::make_unique<Timer>())
 {
-    panels_ = true; // the window's own layout, which setPanels keeps for their return
-    setPanels(false);
+    // The window's own layout as it stands now is the one the text area goes back to.
+    textArea_ = QRect(doc_.wpText->Left(), doc_.wpText->Top(), doc_.wpText->Width(), doc_.wpText->Height());
+    window_ = QSize(doc_.Width(), doc_.Height());
+    // The panels that come back lie over the text.
+    doc_.wpText->SendToBack();
+    putAside();
+    placeColumn();
     watch_->onAction = [this] { watchPointer(); };
     watch_->setPeriod(kWatchPeriod);
     watch_->setMode(Timer::ModeMultiple);
@@ -36,23 +104,25 @@ FullScreenPage::FullScreenPage(docWindow &doc) : doc_(doc), watch_(std::make_uni
 FullScreenPage::~FullScreenPage()
 {
     watch_->setMode(Timer::ModeOff);
-    setPanels(true);
+    Menus::showMenuBarOver(doc_, false);
+    const QRect r = textAreaInLayout();
+    doc_.wpText->setBounds(r.x(), r.y(), r.width(), r.height());
+    doc_.layOutControlsIn(QRect(0, 0, doc_.Width(), doc_.Height()), doc_.wpText);
+    for (Control *c : aside_)
+        c->setVisible(true);
 }
 
-int FullScreenPage::columnWidth()
+int FullScreenPage::columnWidth() const
 {
     const int characters =
         std::clamp(GlobalsModule::gFullScreenColumns, GlobalsModule::kFewestColumns, GlobalsModule::kMostColumns);
-    static const std::shared_ptr<Picture> measure = NewPicture(1, 1, 32);
-    if (!measure)
-        return characters * kFallbackCharacter + kTextFrame;
-    Graphics &g = *measure->Graphics();
-    g.setTextFont(GlobalsModule::gDefaultFont);
-    g.setTextSize(GlobalsModule::gDefaultSize > 0 ? GlobalsModule::gDefaultSize : 12);
-    // The mean width of the small letters stands for a character of prose.
-    static const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyz");
-    const double perCharacter = g.StringWidth(letters) / double(letters.size());
-    return int(std::ceil(characters * perCharacter)) + kTextFrame;
+    const EditField &text = *doc_.wpText;
+    const auto [body, sample] = bodyOf(text);
+    const double perCharacter =
+        text.MeanCharacterWidth(body, sample.size() >= kFewestSampled ? sample : standardProse());
+    const int wrap = text.WrapWidth();
+    const int frame = wrap > 0 ? text.Width() - wrap : kTextFrame;
+    return int(std::ceil(characters * perCharacter)) + frame;
 }
 
 void FullScreenPage::showPanels(bool shown)
@@ -64,8 +134,11 @@ void FullScreenPage::showPanels(bool shown)
 
 void FullScreenPage::relayout()
 {
-    if (!panels_)
-        setPanels(false);
+    if (panels_)
+        layOutPanels();
+    else
+        putAside();
+    placeColumn();
 }
 
 QRect FullScreenPage::textAreaInLayout() const
@@ -76,23 +149,23 @@ QRect FullScreenPage::textAreaInLayout() const
 
 void FullScreenPage::setPanels(bool shown)
 {
-    if (shown) {
-        if (panels_)
-            return;
-        const QRect r = textAreaInLayout();
-        doc_.wpText->setBounds(r.x(), r.y(), r.width(), r.height());
-        for (Control *c : aside_)
-            c->setVisible(true);
-        aside_.clear();
-        panels_ = true;
+    if (shown == panels_)
+        return;
+    panels_ = shown;
+    if (!shown) {
+        putAside();
+        Menus::showMenuBarOver(doc_, false);
+        menuBar_ = 0;
         return;
     }
-    if (panels_) {
-        // The window's own layout as it stands now is the one the panels come back to.
-        textArea_ = QRect(doc_.wpText->Left(), doc_.wpText->Top(), doc_.wpText->Width(), doc_.wpText->Height());
-        window_ = QSize(doc_.Width(), doc_.Height());
-        panels_ = false;
-    }
+    layOutPanels();
+    for (Control *c : aside_)
+        c->setVisible(true);
+    aside_.clear();
+}
+
+void FullScreenPage::putAside()
+{
     // Every control shown but the text area; the toolbar may have shown an item again since.
     for (int i = 0; i < doc_.ControlCount(); ++i) {
         Control *c = doc_.ControlAt(i);
@@ -101,13 +174,33 @@ void FullScreenPage::setPanels(bool shown)
         c->setVisible(false);
         aside_.push_back(c);
     }
-    placeColumn();
+}
+
+void FullScreenPage::layOutPanels()
+{
+    // The menu bar across the top, the panels below it as the window lays them out in that room;
+    // the text area keeps its column.
+    menuBar_ = Menus::showMenuBarOver(doc_, true);
+    doc_.layOutControlsIn(QRect(0, menuBar_, doc_.Width(), doc_.Height() - menuBar_), doc_.wpText);
 }
 
 void FullScreenPage::placeColumn()
 {
     const int width = std::min(columnWidth(), doc_.Width());
     doc_.wpText->setBounds((doc_.Width() - width) / 2, 0, width, doc_.Height());
+}
+
+bool FullScreenPage::overTheText(const QPoint &p) const
+{
+    const Control &text = *doc_.wpText;
+    if (!QRect(text.Left(), text.Top(), text.Width(), text.Height()).contains(p) || p.y() < menuBar_)
+        return false;
+    for (int i = 0; i < doc_.ControlCount(); ++i) {
+        const Control *c = doc_.ControlAt(i);
+        if (c != &text && c->Visible() && QRect(c->Left(), c->Top(), c->Width(), c->Height()).contains(p))
+            return false;
+    }
+    return true;
 }
 
 void FullScreenPage::watchPointer()
@@ -130,8 +223,9 @@ void FullScreenPage::watchPointer()
         }
         return;
     }
-    // Shown for the pointer, the panels step aside again once it is back over the text.
-    if (byPointer_ && textAreaInLayout().contains(p)) {
+    // Shown for the pointer, the panels step aside again once it is back over the text, unless
+    // a menu is open (it may hang over the text).
+    if (byPointer_ && overTheText(p) && !Menus::menuOpen()) {
         byPointer_ = false;
         setPanels(false);
     }

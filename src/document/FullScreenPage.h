@@ -11,13 +11,15 @@ class Timer;
 class docWindow;
 
 // The page of a document window in the full-screen state: the text area stands alone in a
-// centred column, gFullScreenColumns characters (40 to 120) of the default font wide and as
-// high as the window; every other control (the toolbar, the section list and its buttons, the
-// divider, the info line) steps aside. The panels come back as the window lays them out at its
-// full size while the pointer rests at the left, top or bottom edge of the content area (until
-// it goes back over the text), or while showPanels(true) holds them.
+// centred column as high as the window, gFullScreenColumns characters (40 to 120) of the shown
+// text's body wide; every other control (the toolbar, the section list and its buttons, the
+// divider, the info line) steps aside, and the window's menu bar hides. The panels and the menu
+// bar come back over the text, the column staying where it stands, while the pointer rests at
+// the left, top or bottom edge of the screen (until it goes back over the text), or while
+// showPanels(true) holds them: the menu bar across the top, the panels where the window lays
+// them out in the room below it.
 //
-// The page lives while the window is full screen. Making it hides the panels and puts the text
+// The page lives while the window is full screen. Making it puts the panels aside and the text
 // area in the column; destroying it gives every control back its own place and visibility.
 class FullScreenPage {
 public:
@@ -25,8 +27,6 @@ public:
     // kRestTicks.
     static constexpr int kEdge = 3;
     static constexpr int kRestTicks = 15;
-    // Room the text area takes beside its characters: its frame, margins and scroll bar.
-    static constexpr int kTextFrame = 28;
 
     explicit FullScreenPage(docWindow &doc);
     ~FullScreenPage();
@@ -36,22 +36,29 @@ public:
     bool panelsShown() const { return panels_; }
     // The panels shown (or put aside) by key: they stay so until asked again.
     void showPanels(bool shown);
-    // The column again after the window changed size (the window's own layout ran first).
+    // The column and the panels again after the window changed size (the window's own layout
+    // ran first) or the text area another section's text.
     void relayout();
-    // The column's width in pixels for the preference: characters of the default font.
-    static int columnWidth();
+    // The column's width in pixels: the preferred number of characters of the text's body (the
+    // font and size most of it is in), with the text area's frame.
+    int columnWidth() const;
 
 private:
     void setPanels(bool shown);
+    void putAside();
+    void layOutPanels();
     void placeColumn();
     // Where the text area stands in the window's own layout at its present size.
     QRect textAreaInLayout() const;
+    // Whether the point (content coordinates) lies on the text and on no panel over it.
+    bool overTheText(const QPoint &p) const;
     void watchPointer();
 
     docWindow &doc_;
     std::vector<Control *> aside_; // the controls put aside while the panels are, each shown before
     QRect textArea_;  // the text area in the window's own layout ...
     QSize window_;    // ... at this content size
+    int menuBar_ = 0; // the height of the menu bar over the content while the panels show
     bool panels_ = false;
     bool byPointer_ = false;
     qint64 restingSince_ = -1; // ticks; -1 while the pointer is at no edge

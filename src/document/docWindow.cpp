@@ -89,7 +89,12 @@ void docWindow::createControls()
     ON_PART_EVENT(sections, topicsList, Open, topicsList_Open);
     ON_PART_EVENT(sections, topicsList, MouseExit, topicsList_MouseExit);
     ON_PART_EVENT(sections, topicsList, MouseEnter, topicsList_MouseEnter);
-    ON_PART_EVENT(sections, topicsList, Change, topicsList_Change);
+    topicsList->onChange = [this] {
+        documentCommands().sections().topicsList_Change(*this);
+        // Another section shown: the full-screen column takes the measure of its body.
+        if (fullScreenPage_)
+            fullScreenPage_->relayout();
+    };
     ON_PART_EVENT(sections, topicsList, MouseDown, topicsList_MouseDown);
     ON_PART_EVENT(sections, topicsList, CellTextPaint, topicsList_CellTextPaint);
     ON_PART_EVENT(sections, topicsList, DoubleClick, topicsList_DoubleClick);

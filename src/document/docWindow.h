@@ -1,5 +1,6 @@
 #pragma once
 
+#include "src/document/SaveKind.h"
 #include "src/document/records/AttributesClass.h"
 #include "src/document/records/HTMLPrefsClass.h"
 #include "src/document/records/TextClass.h"
@@ -97,7 +98,6 @@ public:
     bool dontSave = false;                // set by Revert: close without the save question
     std::optional<HTMLPrefsClass> HTMLPrefs;
     QList<styleClass> theStylesheet{styleClass()}; // 1-based
-    QString saveString;                   // "Autosaving ", "Autobacking up " or empty
     bool backingUp = false;               // never set; read by the saver
     QString defaultStyle;
     int initialToolbarView = 0;
@@ -235,7 +235,7 @@ public:
     void doSaveAs();
     // True keeps the window open.
     bool doFileClose();
-    void doFileSave(const FolderItem &file);
+    void doFileSave(const FolderItem &file, SaveKind kind = SaveKind::Ordinary);
     void resetSaveTimer();
     void resetAutobackTimer();
     // Copies the document's file to its backup; the copy, or an empty item when none was made.
@@ -260,7 +260,7 @@ public:
     // the section subsystem does it (nothing happens before it registers).
     void textHasChanged(bool changed);
     bool textHasChanged() const;
-    void saveTheFile(const FolderItem &file);
+    void saveTheFile(const FolderItem &file, SaveKind kind = SaveKind::Ordinary);
 
     // The text drawn last into each display (what a paint of the display shows).
     QString infoText() const { return infoText_; }

@@ -182,6 +182,7 @@ void docWindow::updateDisplay()
 
 void docWindow::updateToolbar(int h)
 {
+    setPaletteClearHeight(h);
     topicsList->setTop(h);
     moveBar->setTop(h);
     wpText->setTop(h);

@@ -65,16 +65,16 @@ bool docWindow::textHasChanged() const
 
 // --- Saving
 
-void docWindow::doFileSave(const FolderItem &file)
+void docWindow::doFileSave(const FolderItem &file, SaveKind kind)
 {
     if (!file || !file.Exists()) {
         MsgBox(QStringLiteral("Error: File Missing. Try Save As..."));
         return;
     }
-    saveTheFile(file);
+    saveTheFile(file, kind);
 }
 
-void docWindow::saveTheFile(const FolderItem &file)
+void docWindow::saveTheFile(const FolderItem &file, SaveKind kind)
 {
     theError.clear();
     // One load or save at a time: a command that comes while another runs is refused with a beep,
@@ -86,14 +86,13 @@ void docWindow::saveTheFile(const FolderItem &file)
         Beep();
         return;
     }
-    const bool autosave = saveString == QLatin1String("Autosaving ");
+    const bool autosave = kind == SaveKind::Autosave;
     QString replaceLink; // where the document's name leads, when Save Anyway replaces that link
     // Another program changed the file since it was read or written here: replacing it would
     // lose that change unseen. Autosave leaves it and says so; Save asks.
     if (storage.changedOnDisk(*this, file)) {
         theError = QStringLiteral("The file ") + kDoubleQuote + file.Name() + kDoubleQuote
                  + QStringLiteral(" was changed by another program. It was not saved.");
-        saveString.clear();
         if (autosave) {
             drawInfo(QStringLiteral("Not saved automatically: the file was changed by another program."));
             return;
@@ -129,7 +128,7 @@ void docWindow::saveTheFile(const FolderItem &file)
     }
     if (autosave)
         drawInfo(QStringLiteral("Automatically saving the file..."));
-    theError = storage.saveDocument(*this, file, autosave, !replaceLink.isEmpty());
+    theError = storage.saveDocument(*this, file, kind, !replaceLink.isEmpty());
     if (!theError.isEmpty()) {
         Beep();
         MsgBox(theError);
@@ -137,7 +136,6 @@ void docWindow::saveTheFile(const FolderItem &file)
         history.markSaved(*this);
         resetSaveTimer();
     }
-    saveString.clear();
     drawInfo(QString());
 }
 
@@ -366,8 +364,7 @@ void docWindow::autosaveTimer_Action()
         autosaveTimer->setMode(Timer::ModeSingle);
         return;
     }
-    saveString = QStringLiteral("Autosaving ");
-    doFileSave(document);
+    doFileSave(document, SaveKind::Autosave);
     resetSaveTimer();
 }
 
@@ -380,7 +377,6 @@ void docWindow::AutoBackTimer_Action()
         AutoBackTimer->setMode(Timer::ModeSingle);
         return;
     }
-    saveString = QStringLiteral("Autobacking up ");
     doAutoBackup();
     resetAutobackTimer();
 }
@@ -417,14 +413,12 @@ FolderItem docWindow::doAutoBackup()
     if (app())
         app()->setMouseCursor(MouseCursor());
     if (!copied) {
-        saveString.clear();
         resetAutobackTimer();
         lastBackupFailure() = QStringLiteral("the copy could not be written.");
         drawInfo(QStringLiteral("File was NOT backed up to \u2018") + backup.Name() + QStringLiteral("\u2019 (") + why
                  + QStringLiteral(")."));
         return FolderItem();
     }
-    saveString.clear();
     resetAutobackTimer();
     drawInfo(QStringLiteral("File backed up to \u2018") + backup.Name() + QStringLiteral("\u2019"));
     return backup;

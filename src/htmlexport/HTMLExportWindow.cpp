@@ -151,7 +151,7 @@ void HTMLExportWindow::templatePopup_Open()
 
 void HTMLExportWindow::updateButtons()
 {
-    const bool single = !gSectionRange.contains(QChar(9));
+    const bool single = !severalSections_;
     fileGroup->setEnabled(!single);
     onefileRadio->setEnabled(!single);
     separateRadio->setEnabled(!single);

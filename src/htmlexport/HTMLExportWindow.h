@@ -14,8 +14,8 @@ class PushButton;
 class RadioButton;
 class StaticText;
 
-// "HTML Export": how the chosen sections are written. Opens from gHTMLExport (the options string)
-// and gSectionRange; Export... writes gHTMLExport from the controls and sets gDialogReturn true,
+// "HTML Export": how the chosen sections are written. Opens from gHTMLExport (the options string);
+// the file options are offered once the caller says several sections go out; Export... writes gHTMLExport from the controls and sets gDialogReturn true,
 // Cancel sets it false. The caller sets gDialogReturn false before showing the window, so closing
 // it by its frame counts as Cancel.
 class HTMLExportWindow : public Window {
@@ -43,6 +43,12 @@ public:
 
     // Enables the file options by the number of chosen sections and the radio buttons.
     void updateButtons();
+    // Several sections are exported: they may go to one file or one each.
+    void setSeveralSections(bool several)
+    {
+        severalSections_ = several;
+        updateButtons();
+    }
     // True when a row of the template pop-up carries the name, letter case ignored.
     bool doesExist(const QString &name) const;
     // Fills the pop-up from the templates folder and selects tName (or the options' fifth field).
@@ -56,4 +62,7 @@ public:
 
     // The folder the pop-up lists; empty: the support folder's "HTML Templates" (tests set it).
     static inline QString templatesFolderForTests;
+
+private:
+    bool severalSections_ = false;
 };

@@ -33,7 +33,6 @@ namespace HtmlExport {
 
 namespace {
 
-const QChar kTab(9);
 constexpr int kOneSectionProgressAbove = 4000;
 constexpr int kSeveralProgressAbove = 2000;
 constexpr int kCharactersPerUnit = 500;
@@ -127,21 +126,22 @@ void menuExportHTML(docWindow &doc)
         return;
     WindowRef<docWindow> alive(&doc);
     Sections::storeShownSection(doc);
-    Interchange::loadSelectionRange(doc, QStringLiteral("Export as HTML"), true);
-    if (gSectionRange.isEmpty() || !alive.isOpen())
+    const QStringList chosen = Interchange::chooseSections(doc, QStringLiteral("Export as HTML"), true);
+    if (chosen.isEmpty() || !alive.isOpen())
         return;
     const HTMLPrefsClass prefs = doc.HTMLPrefs.value_or(newDocumentHTMLPrefs());
     gHTMLExport = optionsString({prefs.oneFile, prefs.generateTOC, prefs.keepFonts, prefs.lcase, prefs.templateName});
     gDialogReturn = false; // closing the window by its frame is a Cancel
-    HTMLExportWindow::get().ShowModal();
+    HTMLExportWindow &options = HTMLExportWindow::get();
+    options.setSeveralSections(chosen.size() > 1);
+    options.ShowModal();
     if (gDialogReturn && alive.isOpen())
-        exportHTMLRoutine(doc);
+        exportHTMLRoutine(doc, chosen);
 }
 
-void exportHTMLRoutine(docWindow &doc)
+void exportHTMLRoutine(docWindow &doc, const QStringList &range)
 {
     WindowRef<docWindow> alive(&doc);
-    const QStringList range = gSectionRange.split(kTab);
     const int count = int(range.size());
     const HtmlOptions options = parseOptions(gHTMLExport);
     doc.HTMLPrefs = HTMLPrefsClass{options.oneFile, options.generateTOC, options.keepFonts, options.lcase,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class DocumentCommands;
 class docWindow;
@@ -14,12 +15,12 @@ namespace HtmlExport {
 // window (from the document's HTML settings), then exportHTMLRoutine.
 void menuExportHTML(docWindow &doc);
 
-// Reads gHTMLExport and gSectionRange, stores the options in the document (not marking it
+// Writes the named sections (one at least) as gHTMLExport says; stores the options in the document (not marking it
 // changed), asks for a file and writes the pages. Failures to convert or write are gathered and
 // told after the export. One page per section replaces the folder's files all together or not at
 // all: a page that cannot be written stops the export with every old file kept. Then the application of gHTMLCreator opens the chosen file (the page or
 // the table of contents), or the first page written when that one was not.
-void exportHTMLRoutine(docWindow &doc);
+void exportHTMLRoutine(docWindow &doc, const QStringList &range);
 
 // The four-character creator code named in gHTMLCreator ("Safari.app (MACS)" gives "MACS"); the
 // first four characters when it holds no "(".

@@ -10,7 +10,6 @@
 #include "src/interchange/OutputCodes.h"
 #include "src/interchange/RTFexporter.h"
 #include "src/interchange/SectionOutput.h"
-#include "src/shared/DialogHandOver.h"
 #include "src/shared/progressWindow.h"
 
 #include "platform/files/AtomicSave.h"
@@ -23,11 +22,9 @@
 
 #include <optional>
 
-using namespace GlobalsModule;
 
 namespace {
 
-const QChar kTab(9);
 // A one-section text export of more characters than this shows the progress window.
 constexpr int kTextProgressAbove = 30000;
 
@@ -47,8 +44,6 @@ public:
     ExportProgress &operator=(const ExportProgress &) = delete;
 };
 
-int chosenCount() { return gSectionRange.isEmpty() ? 0 : int(gSectionRange.count(kTab)) + 1; }
-
 QString selectedRowName(const docWindow &doc)
 {
     const int row = doc.topicsList->ListIndex();
@@ -64,22 +59,23 @@ QString documentName(const docWindow &doc, const QString &ending)
 // The chosen sections, one by itself or several joined, with their inserts expanded, in the runs
 // the hidden buffer would hold; none when the window closed meanwhile. With codes, the codes of
 // every removal that stand in the text found in the same pass as the inserts.
-std::optional<StyledText> preparedText(docWindow &doc, Kind kind, Interchange::CodesFound *codes = nullptr)
+std::optional<StyledText> preparedText(docWindow &doc, const QStringList &chosen, Kind kind,
+                                       Interchange::CodesFound *codes = nullptr)
 {
     if (doc.theText.size() < 2)
         return std::nullopt;
     const Interchange::SectionSnapshot sections(doc);
     const EditField &buffer = *doc.hiddenEdit4;
     StyledText text;
-    if (chosenCount() == 1) {
-        const TextClass &section = doc.theText[sections.number(gSectionRange)];
+    if (chosen.size() == 1) {
+        const TextClass &section = doc.theText[sections.number(chosen[0])];
         if (kind == Kind::Text || !section.sText)
             text = Interchange::plainInBufferForm(section.text, buffer);
         else
             text = Interchange::inBufferForm(*section.sText, buffer);
     } else {
         doc.exportKind = kind == Kind::RTF ? QStringLiteral("RTF") : QStringLiteral("TEXT");
-        text = Interchange::combinedInBufferForm(doc, sections, buffer);
+        text = Interchange::combinedInBufferForm(doc, sections, chosen, buffer);
     }
     doc.nestedCount = 0;
     const std::optional<Interchange::CodesFound> found =
@@ -164,14 +160,13 @@ void RTFExportAll(docWindow &doc, const StyledText &expanded, bool flag)
 void menuExportText(docWindow &doc)
 {
     documentCommands().sections().storeShownSection(doc);
-    loadSelectionRange(doc, QStringLiteral("Export as Text"), true);
-    const int count = chosenCount();
-    if (count == 0)
+    const QStringList chosen = chooseSections(doc, QStringLiteral("Export as Text"), true);
+    if (chosen.isEmpty())
         return;
-    const std::optional<StyledText> text = preparedText(doc, Kind::Text);
+    const std::optional<StyledText> text = preparedText(doc, chosen, Kind::Text);
     if (!text)
         return;
-    if (count == 1)
+    if (chosen.size() == 1)
         textExportSection(doc, *text);
     else
         textExportAll(doc, *text);
@@ -180,16 +175,15 @@ void menuExportText(docWindow &doc)
 void menuExportRTF(docWindow &doc)
 {
     documentCommands().sections().storeShownSection(doc);
-    loadSelectionRange(doc, QStringLiteral("Export as RTF"), true);
-    const int count = chosenCount();
-    if (count == 0)
+    const QStringList chosen = chooseSections(doc, QStringLiteral("Export as RTF"), true);
+    if (chosen.isEmpty())
         return;
     // Open through the save dialog and the writing, closed also when nothing is written.
     const ExportProgress progress(QStringLiteral("Convert to RTF"), QStringLiteral("Preparing..."));
-    const std::optional<StyledText> text = preparedText(doc, Kind::RTF);
+    const std::optional<StyledText> text = preparedText(doc, chosen, Kind::RTF);
     if (!text)
         return;
-    if (count == 1)
+    if (chosen.size() == 1)
         RTFExportSection(doc, *text, true);
     else
         RTFExportAll(doc, *text, true);
@@ -199,12 +193,12 @@ void menuExportPalmDOC(docWindow &doc)
 {
     WindowRef<docWindow> alive(&doc);
     documentCommands().sections().storeShownSection(doc);
-    loadSelectionRange(doc, QStringLiteral("Export as Palm DOC"), true);
+    const QStringList chosen = chooseSections(doc, QStringLiteral("Export as Palm DOC"), true);
     const FolderItem file = GetSaveFolderItem(QStringLiteral("exportPalmDOC"), documentName(doc, QStringLiteral(".pdb")));
-    if (!file || chosenCount() == 0 || !alive.isOpen())
+    if (!file || chosen.isEmpty() || !alive.isOpen())
         return;
     Interchange::CodesFound codes;
-    std::optional<StyledText> text = preparedText(doc, Kind::PalmDOC, &codes);
+    std::optional<StyledText> text = preparedText(doc, chosen, Kind::PalmDOC, &codes);
     if (!text || !Interchange::removeOutputCodes(doc, *text, Interchange::AllCodes, codes))
         return;
     const QString error = DOCModule::savePalmDOCFile(file, *text);

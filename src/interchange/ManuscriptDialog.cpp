@@ -23,10 +23,13 @@ ManuscriptDialog &ManuscriptDialog::get()
 
 namespace {
 
-EditField *lineField(EditField *field)
+// A plain field in the interface font, as the dialog's labels: a name typed there is no text of
+// the document.
+EditField *plainField(EditField *field, bool multiLine)
 {
-    field->setMultiLine(false);
+    field->setMultiLine(multiLine);
     field->setStyled(false);
+    field->setTextFont(QStringLiteral("System"));
     return field;
 }
 
@@ -48,7 +51,7 @@ ManuscriptDialog::ManuscriptDialog()
         const QString name = QString::fromLatin1(r.name);
         *r.label = add<StaticText>({.Name = name + QStringLiteral("Label"), .Left = 13, .Top = r.top + 3, .Width = 70, .Height = 16});
         (*r.label)->setText(QString::fromLatin1(r.caption));
-        *r.edit = lineField(add<EditField>({.Name = name + QStringLiteral("Edit"), .Left = 82, .Top = r.top, .Width = r.width, .Height = 22}));
+        *r.edit = plainField(add<EditField>({.Name = name + QStringLiteral("Edit"), .Left = 82, .Top = r.top, .Width = r.width, .Height = 22}), false);
     }
     coverLabel = add<StaticText>({.Name = QStringLiteral("coverLabel"), .Left = 13, .Top = 100, .Width = 70, .Height = 16});
     coverLabel->setText(QStringLiteral("Cover:"));
@@ -61,9 +64,7 @@ ManuscriptDialog::ManuscriptDialog()
     ON_EVENT(noCoverButton, Action);
     contactLabel = add<StaticText>({.Name = QStringLiteral("contactLabel"), .Left = 13, .Top = 100, .Width = 70, .Height = 16});
     contactLabel->setText(QStringLiteral("Contact:"));
-    contactEdit = add<EditField>({.Name = QStringLiteral("contactEdit"), .Left = 82, .Top = 97, .Width = 345, .Height = 52});
-    contactEdit->setMultiLine(true);
-    contactEdit->setStyled(false);
+    contactEdit = plainField(add<EditField>({.Name = QStringLiteral("contactEdit"), .Left = 82, .Top = 97, .Width = 345, .Height = 52}), true);
     headingsCheck = add<CheckBox>({.Name = QStringLiteral("headingsCheck"), .Left = 82, .Top = 160, .Width = 345, .Height = 20});
     headingsCheck->setCaption(QStringLiteral("Section names as headings"));
     newPageCheck = add<CheckBox>({.Name = QStringLiteral("newPageCheck"), .Left = 82, .Top = 184, .Width = 345, .Height = 20});

@@ -100,8 +100,8 @@ Manuscript::Paper paperOf(const docWindow &doc)
 // The chosen sections, in the list's order, each with its inserts expanded and its raw-HTML
 // codes removed (nothing else can read them), and the document's details; none when the window
 // closed meanwhile.
-std::optional<Book> bookOf(docWindow &doc, const ManuscriptDialog::Answer &answer, const QString &coverType,
-                           const QByteArray &cover)
+std::optional<Book> bookOf(docWindow &doc, const QStringList &chosen, const ManuscriptDialog::Answer &answer,
+                           const QString &coverType, const QByteArray &cover)
 {
     const Interchange::SectionSnapshot sections(doc);
     const EditField &buffer = *doc.hiddenEdit4;
@@ -141,7 +141,7 @@ std::optional<Book> bookOf(docWindow &doc, const ManuscriptDialog::Answer &answe
         book.header = {QString(QChar(9)) + QChar(9) + running, {}};
         book.footer = {};
     }
-    for (const QString &name : gSectionRange.split(QChar(9))) {
+    for (const QString &name : chosen) {
         const int index = sections.firstOfName(name);
         if (index < 1)
             continue;
@@ -171,8 +171,8 @@ void exportAs(docWindow &doc, const Format &format)
 {
     WindowRef<docWindow> alive(&doc);
     documentCommands().sections().storeShownSection(doc);
-    Interchange::loadSelectionRange(doc, QString::fromLatin1(format.title), true);
-    if (gSectionRange.isEmpty() || !alive.isOpen())
+    const QStringList chosen = Interchange::chooseSections(doc, QString::fromLatin1(format.title), true);
+    if (chosen.isEmpty() || !alive.isOpen())
         return;
 
     // The details start from those kept in the document; before the first export from the
@@ -241,7 +241,7 @@ void exportAs(docWindow &doc, const Format &format)
     progressWindow &progress = progressWindow::get();
     progress.startProgress(QStringLiteral("Saving file \"") + file.Name() + QStringLiteral("\"..."), QString(), 0);
     progress.setBlocksOtherWindows(true);
-    const std::optional<Book> book = alive.isOpen() ? bookOf(doc, answer, coverType, cover) : std::nullopt;
+    const std::optional<Book> book = alive.isOpen() ? bookOf(doc, chosen, answer, coverType, cover) : std::nullopt;
     QString error;
     const QByteArray bytes = book ? format.write(*book, error) : QByteArray();
     if (book && error.isEmpty())

@@ -200,7 +200,8 @@ void RangeDialog::OKButton_Action()
         if (isChecked(r))
             chosen.append(ListBox1->Cell(r, 1));
     }
-    GlobalsModule::gSectionRange = chosen.join(QChar(9));
+    if (chosen_)
+        *chosen_ = std::move(chosen);
     GlobalsModule::gDialogReturn = false;
     answered_ = true;
     Close();

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 
 class Canvas;
 class Graphics;
@@ -15,8 +16,9 @@ class Separator;
 
 // The section chooser: the user ticks the sections an operation works on. The caller names the
 // operation (setAction: the title and the OK button say it), adds one row per section with
-// addSection (or all at once with addSections), shows the dialog modally and reads gDialogReturn
-// (true when cancelled) and gSectionRange (the ticked names, tab-separated, in row order).
+// addSection (or all at once with addSections), names the list OK fills (answerInto), shows the
+// dialog modally and reads gDialogReturn (true when cancelled) and that list (the ticked names, in
+// row order; left as it was on Cancel).
 class RangeDialog : public Window {
 public:
     // The one instance, made when none is open; each close ends it.
@@ -45,6 +47,8 @@ public:
 
     // What OK does ("Print Sections"): the window's title and the OK button's caption.
     void setAction(const QString &action);
+    // The caller's list that OK fills with the ticked names; it outlives the modal dialog.
+    void answerInto(QStringList &chosen) { chosen_ = &chosen; }
     // What the help area shows: the sentence about the control pointed at, else the instruction.
     QString shownHelp() const;
     // A row for the next section, and its mark in originalList.
@@ -79,4 +83,5 @@ private:
     // OK enabled or not by the ticks and fewestChosen.
     void updateOK();
     bool answered_ = false;
+    QStringList *chosen_ = nullptr;
 };

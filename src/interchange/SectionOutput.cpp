@@ -125,7 +125,7 @@ private:
 
 namespace Interchange {
 
-void loadSelectionRange(docWindow &doc, const QString &action, bool tickShownSection)
+QStringList chooseSections(docWindow &doc, const QString &action, bool tickShownSection)
 {
     QSet<QString> previous;
     const QString &remembered = doc.theSectionRange;
@@ -156,15 +156,16 @@ void loadSelectionRange(docWindow &doc, const QString &action, bool tickShownSec
     if (tickShownSection && !anyTicked && current >= 0 && current < sections.size())
         sections[current].second = true;
     dialog.addSections(sections);
+    QStringList chosen;
+    dialog.answerInto(chosen);
     gDialogReturn = false;
     dialog.ShowModal();
-    if (gDialogReturn)
-        gSectionRange.clear(); // the range dialog reports Cancel as true
-    else
-        doc.theSectionRange = gSectionRange;
+    if (!chosen.isEmpty())
+        doc.theSectionRange = chosen.join(kTab);
+    return chosen;
 }
 
-void chooseSectionsToMerge(docWindow &doc)
+QStringList chooseSectionsToMerge(docWindow &doc)
 {
     RangeDialog &dialog = RangeDialog::get();
     dialog.setAction(QStringLiteral("Merge Sections"));
@@ -175,10 +176,16 @@ void chooseSectionsToMerge(docWindow &doc)
     for (int i = 1; i < doc.theText.size(); ++i)
         sections.append({doc.theText[i].name, false});
     dialog.addSections(sections);
+    QStringList chosen;
+    dialog.answerInto(chosen);
     gDialogReturn = false;
     dialog.ShowModal();
-    if (gDialogReturn)
-        gSectionRange.clear();
+    return chosen;
+}
+
+void loadSelectionRange(docWindow &doc, const QString &action, bool tickShownSection)
+{
+    gSectionRange = chooseSections(doc, action, tickShownSection).join(kTab);
 }
 
 StyleRun createSectionDividerStyleRun(const docWindow &doc, const QString &text)
@@ -250,10 +257,11 @@ qint64 steadyMs()
 // The join of combinedSections, each run handed to add in turn: the divider before each section,
 // then the section's runs.
 template <class Add>
-void joinSections(docWindow &doc, const SectionSnapshot &sections, Add &&add)
+void joinSections(docWindow &doc, const SectionSnapshot &sections, const QStringList &names, Add &&add)
 {
     const QString kind = doc.exportKind;
-    const QStringList names = gSectionRange.split(kTab);
+    if (names.isEmpty())
+        return;
     const int count = int(names.size());
     const int first = sections.number(names[0]);
     if (first >= sections.count())
@@ -324,23 +332,29 @@ void joinSections(docWindow &doc, const SectionSnapshot &sections, Add &&add)
 
 void setJoinClock(JoinClock clock) { gJoinClock = clock; }
 
-StyledText combinedSections(docWindow &doc, const SectionSnapshot &sections)
+StyledText combinedSections(docWindow &doc, const SectionSnapshot &sections, const QStringList &names)
 {
     StyledText joined;
-    joinSections(doc, sections, [&joined](const StyleRun &run) { joined.AppendStyleRun(run); });
+    joinSections(doc, sections, names, [&joined](const StyleRun &run) { joined.AppendStyleRun(run); });
     return joined;
+}
+
+StyledText combinedInBufferForm(docWindow &doc, const SectionSnapshot &sections, const QStringList &names,
+                                const EditField &buffer)
+{
+    BufferFormRuns joined(buffer);
+    joinSections(doc, sections, names, [&joined](const StyleRun &run) { joined.add(run); });
+    return joined.take();
 }
 
 StyledText combinedInBufferForm(docWindow &doc, const SectionSnapshot &sections, const EditField &buffer)
 {
-    BufferFormRuns joined(buffer);
-    joinSections(doc, sections, [&joined](const StyleRun &run) { joined.add(run); });
-    return joined.take();
+    return combinedInBufferForm(doc, sections, gSectionRange.split(kTab), buffer);
 }
 
-void combineSections(docWindow &doc)
+void combineSections(docWindow &doc, const QStringList &names)
 {
-    const StyledText joined = combinedSections(doc, SectionSnapshot(doc));
+    const StyledText joined = combinedSections(doc, SectionSnapshot(doc), names);
     styledTextModule::assignStyledText(*doc.hiddenEdit4, joined);
 }
 

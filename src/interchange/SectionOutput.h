@@ -5,29 +5,35 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class EditField;
 class docWindow;
 
 // Choosing sections for output and joining them: the first steps of every output (text, RTF, Palm
 // DOC and HTML export, printing, Copy and Merge Sections). Callers store the text area first
-// (docWindow::storeShownSection), then loadSelectionRange, and go on only when gSectionRange holds
-// a name. The exports and Copy Sections take one SectionSnapshot, join with combinedSections,
-// expand and remove codes on the value (OutputCodes.h) and hand it to a writer; printing and Merge
-// set exportKind and call combineSections, which joins into the hidden buffer hiddenEdit4.
+// (docWindow::storeShownSection), then chooseSections, and go on only when it names a section,
+// handing the names on to what they call. The exports and Copy Sections take one SectionSnapshot,
+// join with combinedSections, expand and remove codes on the value (OutputCodes.h) and hand it to a
+// writer; Merge sets exportKind and calls combineSections, which joins into the hidden buffer
+// hiddenEdit4.
 namespace Interchange {
 
 // Shows the section range dialog, titled with the operation that OK starts (action, "Print
 // Sections"), with the sections of the document's last choice (theSectionRange) ticked; OK is
-// enabled while a section is ticked. After OK gSectionRange and theSectionRange hold the chosen names,
-// tab-separated in list order; after Cancel gSectionRange is empty and theSectionRange unchanged.
+// enabled while a section is ticked. Returns the chosen names in list order, and after OK keeps
+// them in theSectionRange (tab-separated); after Cancel none, theSectionRange unchanged.
 // With tickShownSection (the exports) and no last choice among the sections, the section shown
 // in the list starts ticked.
-void loadSelectionRange(docWindow &doc, const QString &action, bool tickShownSection = false);
+QStringList chooseSections(docWindow &doc, const QString &action, bool tickShownSection = false);
 // The same dialog for Merge Sections: no section ticked at first, OK enabled from two ticked.
-// After OK gSectionRange holds the chosen names, after Cancel nothing; the last choice of the
-// outputs (theSectionRange) stays as it was.
-void chooseSectionsToMerge(docWindow &doc);
+// Returns the chosen names after OK, none after Cancel; the last choice of the outputs
+// (theSectionRange) stays as it was.
+QStringList chooseSectionsToMerge(docWindow &doc);
+
+// The print command's road, which hands the chosen names on in gSectionRange (tab-separated, empty
+// after Cancel): chooseSections into it, and the join of the names it holds.
+void loadSelectionRange(docWindow &doc, const QString &action, bool tickShownSection = false);
 
 // The section records as one output finds them at its start: each section's styled text (its
 // plain text as one unstyled run for a section stored before it had runs) and the first section
@@ -61,11 +67,14 @@ StyledText inBufferForm(const StyledText &styled, const EditField &buffer);
 // The plain text as the buffer would hold it after setText: one run in the buffer's own style.
 StyledText plainInBufferForm(const QString &text, const EditField &buffer);
 
-// The sections named in gSectionRange joined, each after a separator run that depends on
-// exportKind (see combineSections), from the snapshot.
-StyledText combinedSections(docWindow &doc, const SectionSnapshot &sections);
+// The named sections joined, each after a separator run that depends on exportKind (see
+// combineSections), from the snapshot. names holds one name at least.
+StyledText combinedSections(docWindow &doc, const SectionSnapshot &sections, const QStringList &names);
 // The same in the runs the buffer would hold: inBufferForm(combinedSections(...)) without the
 // joined text in between.
+StyledText combinedInBufferForm(docWindow &doc, const SectionSnapshot &sections, const QStringList &names,
+                                const EditField &buffer);
+// The same for the sections named in gSectionRange (the print command's road).
 StyledText combinedInBufferForm(docWindow &doc, const SectionSnapshot &sections, const EditField &buffer);
 
 // A join of more than 25 names shows the progress window, whose updates let events run. It updates
@@ -77,8 +86,8 @@ constexpr qint64 kJoinProgressEveryMs = 15;
 using JoinClock = qint64 (*)();
 void setJoinClock(JoinClock clock);
 
-// Replaces hiddenEdit4's content by the sections named in gSectionRange, each after a separator
-// run that depends on exportKind:
+// Replaces hiddenEdit4's content by the named sections, each after a separator run that depends
+// on exportKind:
 //   "TEXT", "RTF", "HTML"  the divider text (returnSectionDivider of the section's own name)
 //   "COMBINE"              nothing before the first section, a line end before each later one
 //   "PRINT"                NUL before the first; line end, NUL and, when gNewPageForSection,
@@ -86,7 +95,7 @@ void setJoinClock(JoinClock clock);
 // The first name is always joined (section 1 when no section has it); a later section with empty
 // text adds nothing, and a later name no section has ends the join. Shows the progress window
 // for more than 25 names (see kJoinProgressEveryMs).
-void combineSections(docWindow &doc);
+void combineSections(docWindow &doc, const QStringList &names);
 
 // A run holding text in the divider style: unstyled for gDefaultDividerStyle "<None>" (any case),
 // else the style gDefaultDividerStyle names, falling back to the document's default style.

@@ -35,6 +35,9 @@ namespace {
 
 WindowRef<PrintDialog> gInstance;
 
+// The page count at which the preview's layout between events waits (0: it never does).
+int gHoldLayoutAt = 0;
+
 // The preview goes on laying out before it shows for about this long (ms) once its first page is
 // laid out, so that a short text shows whole, its page count final.
 constexpr int kShowWithinMs = 40;
@@ -54,7 +57,7 @@ public:
     QElapsedTimer sinceCount;
 
 protected:
-    bool Step() override { return !dialog_.stepPreview(); }
+    bool Step() override { return !dialog_.layoutHeld() && !dialog_.stepPreview(); }
     void Event_Done() override { dialog_.previewLaidOut(); }
 
 private:
@@ -466,7 +469,7 @@ void PrintDialog::Event_Open()
         QElapsedTimer started;
         started.start();
         bool more = true;
-        while (more && (totalPages < 1 || started.elapsed() < kShowWithinMs)) {
+        while (more && (totalPages < 1 || (started.elapsed() < kShowWithinMs && !layoutHeld()))) {
             more = stepPreview();
             // Once the first page is laid out, the threads that work ahead may start: a text that
             // goes on past the first pages has them at work while the window shows.
@@ -538,6 +541,16 @@ bool PrintDialog::stepPreview()
         showPageCount();
     }
     return more;
+}
+
+void PrintDialog::holdLayoutAt(int pages)
+{
+    gHoldLayoutAt = std::max(0, pages);
+}
+
+bool PrintDialog::layoutHeld() const
+{
+    return gHoldLayoutAt > 0 && totalPages >= gHoldLayoutAt;
 }
 
 void PrintDialog::previewLaidOut()

@@ -40,6 +40,10 @@ public:
     bool layingOut() const { return previewSteps_.running(); }
     // Lays out the rest of the preview's pages at once.
     void finishLayout();
+    // Holds the preview's layout between events once it has laid out this many pages, until the
+    // hold is changed (0: none); laying out the rest at once (finishLayout, Print) goes past it. For
+    // tests, which look at the preview while its layout goes on.
+    static void holdLayoutAt(int pages);
     void displayPage(Graphics &g, int n);
     void nextPage();
     void previousPage();
@@ -120,6 +124,8 @@ private:
     void swapPlace();
     // The preview's layout: one step of it (false once it has ended), and what follows its end.
     bool stepPreview();
+    // The layout between events waits where it stands (holdLayoutAt).
+    bool layoutHeld() const;
     void previewLaidOut();
     void stopPreviewLayout();
     // The label and the page shown brought up to the page count.

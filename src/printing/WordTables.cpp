@@ -12,13 +12,9 @@
 
 namespace {
 
-// A thread's own table of what it used of a style's table, so that threads take no lock piece by
-// piece (entries stay where they are as more come); its entries share their keys and shapes with
-// the style's.
+// A style's table as a thread finds it: the table of styles is looked up once a thread.
 struct SpacedStyle {
     SharedStyle *shared = nullptr;
-    TextTable<double> widths;
-    TextTable<KeptShape> shapes;
 };
 
 SharedStyle &sharedStyle(const QString &key)
@@ -43,8 +39,8 @@ SpacedStyle &spacedStyle(const QString &key)
     return style;
 }
 
-// A thread's table of a style holds at most this many pieces, and a shard of the shared one a
-// sixty-fourth of that; a fuller one starts again (a novel uses some tens of thousands of words).
+// A style's table holds at most this many pieces, a shard a sixty-fourth of that; a fuller shard
+// starts again (a novel uses some tens of thousands of words a style).
 constexpr std::size_t kMostPieces = 32768;
 
 // Whether c (measured by its words) then a space (before), or a space then c, measure in g's
@@ -75,11 +71,6 @@ SpacedStyle *spacedPieces(Graphics &g, QStringView s, QVarLengthArray<QStringVie
     SpacedStyle &style = spacedStyle(g.styleKey());
     SharedStyle &shared = *style.shared;
     auto alone = [&](QChar c, bool before) { return aloneBesideSpace(g, shared, c, before); };
-    // A full table starts again before any of its entries is handed out.
-    if (style.widths.size() >= kMostPieces)
-        style.widths.clear();
-    if (style.shapes.size() >= kMostPieces)
-        style.shapes.clear();
     pieces.clear();
     for (qsizetype at = 0; at < s.size();) {
         const bool spaces = s[at] == u' ';
@@ -97,48 +88,25 @@ SpacedStyle *spacedPieces(Graphics &g, QStringView s, QVarLengthArray<QStringVie
     return pieces.size() > 1 ? &style : nullptr;
 }
 
-// The piece's entry in the thread's table, taken from the style's shared table or made (outside
-// any lock) the first time; it stays until the next spacedPieces. The thread's entry shares its key
-// and value with the shared one (a shape is shared, never copied), so that taking it allocates
-// nothing.
+// The piece's entry in the style's table, made (outside any lock) the first time. A copy: the
+// shard may start again while the caller holds it (a shape's copy shares its lists).
 template <typename T, typename Make>
-const T &keptPiece(SpacedStyle &style, TextTable<T> SpacedStyle::*mine, TextTable<T> SharedStyle::Shard::*shared,
-                   QStringView piece, Make make)
+T keptPiece(SharedStyle &style, TextTable<T> SharedStyle::Shard::*table, QStringView piece, Make make)
 {
-    TextTable<T> &local = style.*mine;
-    if (const auto it = local.find(piece); it != local.end())
-        return it->second;
-    SharedStyle::Shard &shard = style.shared->shards[TextHash{}(piece) % SharedStyle::kShards];
-    std::optional<std::pair<QString, T>> found;
+    SharedStyle::Shard &shard = style.shards[TextHash{}(piece) % SharedStyle::kShards];
     {
         const std::lock_guard lock(shard.mutex);
-        const TextTable<T> &entries = shard.*shared;
+        const TextTable<T> &entries = shard.*table;
         if (const auto it = entries.find(piece); it != entries.end())
-            found.emplace(it->first, it->second);
+            return it->second;
     }
-    if (!found) {
-        const QString key = piece.toString();
-        T made = make(key);
-        const std::lock_guard lock(shard.mutex);
-        TextTable<T> &entries = shard.*shared;
-        if (entries.size() >= kMostPieces / SharedStyle::kShards)
-            entries.clear();
-        const auto it = entries.emplace(key, std::move(made)).first;
-        found.emplace(it->first, it->second);
-    }
-    return local.emplace(std::move(found->first), std::move(found->second)).first->second;
-}
-
-// s measured (or shaped) whole in g's style, by the first thread to need it, and kept in the
-// style's table.
-template <typename T, typename Make>
-T keptWhole(Graphics &g, TextTable<T> SpacedStyle::*mine, TextTable<T> SharedStyle::Shard::*shared, QStringView s,
-            Make make)
-{
-    SpacedStyle &style = spacedStyle(g.styleKey());
-    if ((style.*mine).size() >= kMostPieces)
-        (style.*mine).clear();
-    return keptPiece(style, mine, shared, s, make);
+    const QString key = piece.toString();
+    T made = make(key);
+    const std::lock_guard lock(shard.mutex);
+    TextTable<T> &entries = shard.*table;
+    if (entries.size() >= kMostPieces / SharedStyle::kShards)
+        entries.clear();
+    return entries.emplace(key, std::move(made)).first->second;
 }
 
 // A sample of a text this long checks the sums of its style.
@@ -156,7 +124,7 @@ SharedStyle *sharedWordTable(Graphics &g)
 
 double keptWholeWidth(Graphics &g, QStringView s)
 {
-    return keptWhole(g, &SpacedStyle::widths, &SharedStyle::Shard::widths, s,
+    return keptPiece(*spacedStyle(g.styleKey()).shared, &SharedStyle::Shard::widths, s,
                      [&](const QString &t) { return g.StringWidth(t); });
 }
 
@@ -168,7 +136,7 @@ bool summedWidth(Graphics &g, QStringView s, double &sum)
         return false;
     double total = 0;
     for (QStringView piece : std::as_const(pieces))
-        total += keptPiece(*style, &SpacedStyle::widths, &SharedStyle::Shard::widths, piece,
+        total += keptPiece(*style->shared, &SharedStyle::Shard::widths, piece,
                            [&](const QString &text) { return g.StringWidth(text); });
     std::atomic<int> &checks = style->shared->widthChecksLeft;
     if (checks.load(std::memory_order_relaxed) > 0 && checks.fetch_sub(1) > 0) {
@@ -302,17 +270,20 @@ ShapedText shapeInWords(Graphics &g, const QString &text)
     SpacedStyle *style = spacedPieces(g, plain, pieces);
     if (!style && measuresAsQt(g) && !plain.isEmpty()) {
         // A text shaped whole (a word, mostly) is kept in the style's table as well.
-        return *keptWhole(g, &SpacedStyle::shapes, &SharedStyle::Shard::shapes, QStringView(plain),
+        return *keptPiece(*spacedStyle(g.styleKey()).shared, &SharedStyle::Shard::shapes, QStringView(plain),
                           [&](const QString &t) { return std::make_shared<const ShapedText>(g.shape(t)); });
     }
     if (!style || style->shared->shapesOff.load(std::memory_order_relaxed))
         return g.shape(text);
+    // The pieces' shapes are held until they are joined.
+    QVarLengthArray<KeptShape, 48> held;
     QList<const ShapedText *> parts;
     parts.reserve(pieces.size());
-    for (QStringView piece : std::as_const(pieces))
-        parts.append(keptPiece(*style, &SpacedStyle::shapes, &SharedStyle::Shard::shapes, piece,
-                               [&](const QString &t) { return std::make_shared<const ShapedText>(g.shape(t)); })
-                         .get());
+    for (QStringView piece : std::as_const(pieces)) {
+        held.append(keptPiece(*style->shared, &SharedStyle::Shard::shapes, piece,
+                              [&](const QString &t) { return std::make_shared<const ShapedText>(g.shape(t)); }));
+        parts.append(held.back().get());
+    }
     ShapedText joined = ShapedText::joined(parts);
     if (!joined.glyphsKept())
         return g.shape(text);

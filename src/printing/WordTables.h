@@ -43,8 +43,7 @@ struct TextEqual {
 };
 template <typename T>
 using TextTable = std::unordered_map<QString, T, TextHash, TextEqual>;
-// A piece's shape, shared by every table that holds it: a thread's table holds the shared one
-// rather than a copy of its lists.
+// A piece's shape as a table holds it: a caller that takes it shares it, copying none of its lists.
 using KeptShape = std::shared_ptr<const ShapedText>;
 
 // Characters whose width or glyph depends on what stands around them beyond a pair: a tab goes to

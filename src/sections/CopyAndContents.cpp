@@ -25,10 +25,9 @@ void copySections(docWindow &doc)
     using namespace GlobalsModule;
     WindowRef<docWindow> alive(&doc);
     storeShownSection(doc);
-    Interchange::loadSelectionRange(doc, QStringLiteral("Copy Sections"));
-    if (gSectionRange.isEmpty() || doc.theText.size() < 2)
+    const QStringList chosen = Interchange::chooseSections(doc, QStringLiteral("Copy Sections"));
+    if (chosen.isEmpty() || doc.theText.size() < 2)
         return;
-    const int count = int(gSectionRange.count(QChar(9))) + 1;
     Application *application = app();
     const MouseCursor before = application ? application->MouseCursor() : MouseCursor();
     if (application)
@@ -36,13 +35,13 @@ void copySections(docWindow &doc)
     const Interchange::SectionSnapshot sections(doc);
     const EditField &buffer = *doc.hiddenEdit4;
     StyledText text;
-    if (count == 1) {
-        const TextClass &section = doc.theText[sections.number(gSectionRange)];
+    if (chosen.size() == 1) {
+        const TextClass &section = doc.theText[sections.number(chosen[0])];
         text = section.sText ? Interchange::inBufferForm(*section.sText, buffer)
                              : Interchange::plainInBufferForm(section.text, buffer);
     } else {
         doc.exportKind = QStringLiteral("TEXT");
-        text = Interchange::inBufferForm(Interchange::combinedSections(doc, sections), buffer);
+        text = Interchange::inBufferForm(Interchange::combinedSections(doc, sections, chosen), buffer);
     }
     doc.nestedCount = 0;
     bool cleaned = Interchange::HTMLHandleInsert(doc, sections, text) != Interchange::ExpandResult::WindowClosed;
@@ -64,7 +63,7 @@ void copySections(docWindow &doc)
         clipboard.setText(gLastCopyText);
     }
     gLastCopyStyle.reset();
-    MsgBox(QString::number(count) + QStringLiteral(" Sections placed on clipboard."));
+    MsgBox(QString::number(chosen.size()) + QStringLiteral(" Sections placed on clipboard."));
     // The next Ctrl+V pastes into the text, wherever the keyboard was before.
     if (alive.isOpen() && doc.wpText->Enabled())
         doc.wpText->SetFocus();

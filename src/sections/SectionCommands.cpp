@@ -30,7 +30,6 @@ using namespace GlobalsModule;
 namespace {
 
 const QChar kCR(13);
-const QChar kTab(9);
 const QChar kDoubleQuote(34);
 
 } // namespace
@@ -76,8 +75,9 @@ void menuDuplicateSection(docWindow &doc)
 
 void menuMergeSections(docWindow &doc)
 {
-    Interchange::chooseSectionsToMerge(doc);
-    const QStringList names = gSectionRange.split(kTab, Qt::SkipEmptyParts);
+    const QStringList chosen = Interchange::chooseSectionsToMerge(doc);
+    QStringList names = chosen;
+    names.removeAll(QString());
     if (names.size() < 2)
         return;
     ListBox *list = doc.topicsList;
@@ -86,7 +86,7 @@ void menuMergeSections(docWindow &doc)
     list->setListIndex(-1);
 
     doc.exportKind = QStringLiteral("COMBINE");
-    Interchange::combineSections(doc);
+    Interchange::combineSections(doc, chosen);
     const int kept = returnSectionNumber(doc, names[0]);
     TextClass &first = doc.theText[kept];
     first.text = doc.hiddenEdit4->Text();

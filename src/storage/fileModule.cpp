@@ -68,16 +68,20 @@ QString fileFailure(const QString &what, const FolderItem &file, const QString &
 
 bool isBadControl(unsigned char c) { return c < 32 && c != 9 && c != 10 && c != 13; }
 
-// A failed save: the progress window closed, the automatic state cleared so the next save is an
-// ordinary one, and the error text.
-QString saveFailed(docWindow *doc, const QString &message)
+// A failed save: the progress window closed, and the error text.
+QString saveFailed(const QString &message)
 {
     closeProgress();
-    autoSave = false;
-    if (doc)
-        doc->saveString.clear();
     return message;
 }
+
+// The progress of the running save as its kind asks, back to a load's or an ordinary save's when
+// the save ends, whichever way.
+struct SaveProgressPolicy {
+    explicit SaveProgressPolicy(SaveKind kind) { progressOnlyWhenLate = kind == SaveKind::Autosave; }
+    SaveProgressPolicy(const SaveProgressPolicy &) = delete;
+    ~SaveProgressPolicy() { progressOnlyWhenLate = false; }
+};
 
 QString badXMLMessage(const XmlException &e)
 {
@@ -211,7 +215,7 @@ void removeStaleSafetyCopies(const FolderItem &file)
 
 } // namespace
 
-QString saveTheDocumentXML(docWindow *doc, const FolderItem &file, const QString &format)
+QString saveTheDocumentXML(docWindow *doc, const FolderItem &file, const QString &format, SaveKind kind, bool replaceLink)
 {
     if (busy)
         return busyMessage();
@@ -219,34 +223,33 @@ QString saveTheDocumentXML(docWindow *doc, const FolderItem &file, const QString
     theErrorMsg.clear();
     doTheProgress = false;
     if (!doc)
-        return saveFailed(doc, QStringLiteral("Error: No docWindow."));
+        return saveFailed(QStringLiteral("Error: No docWindow."));
     if (!file)
-        return saveFailed(doc, QStringLiteral("Error: Can't create/open XML file."));
+        return saveFailed(QStringLiteral("Error: Can't create/open XML file."));
     BusyGuard guard;
+    const SaveProgressPolicy policy(kind);
     theDoc = doc;
-    if (doc->saveString.isEmpty())
-        doc->saveString = QStringLiteral("Saving ");
 
     qint64 total = 0;
     for (int i = 1; i < doc->theText.size(); ++i)
         total += doc->theText[i].text.size();
-    doTheProgress = total > kSaveProgressCharacters && !autoSave;
+    doTheProgress = total > kSaveProgressCharacters && !progressOnlyWhenLate;
 
     const QString cantCreate = QStringLiteral("Can't create/open XML file");
     const QString cantDuplicate = QStringLiteral("Couldn't duplicate temp file for");
     // A locked file is never replaced, although its folder would allow the rename.
     if (file.Exists() && file.Locked()) {
         const QString why = FileCheck::notWritableReason(file.NativePath());
-        return saveFailed(doc, fileFailure(cantCreate, file, why.isEmpty() ? QStringLiteral("the file is locked") : why));
+        return saveFailed(fileFailure(cantCreate, file, why.isEmpty() ? QStringLiteral("the file is locked") : why));
     }
 
     // A link replaced itself leaves the file it leads to as it is: there is nothing to copy first.
-    const bool makeCopy = GlobalsModule::gSaveCopyFirst && file.Exists() && !replacingLink;
+    const bool makeCopy = GlobalsModule::gSaveCopyFirst && file.Exists() && !replaceLink;
     FolderItem safetyCopy;
     if (makeCopy) {
         safetyCopy = returnTempFile(file);
         if (!safetyCopy)
-            return saveFailed(doc, fileFailure(cantDuplicate, file, QStringLiteral("every name for the copy is taken")));
+            return saveFailed(fileFailure(cantDuplicate, file, QStringLiteral("every name for the copy is taken")));
     }
 
     saveString = quotedName(QStringLiteral("Saving file "), file);
@@ -256,7 +259,7 @@ QString saveTheDocumentXML(docWindow *doc, const FolderItem &file, const QString
     if (makeCopy) {
         // Whole or not at all: a copy cut short leaves nothing.
         if (const QString why = AtomicSave::copy(file, safetyCopy); !why.isEmpty())
-            return saveFailed(doc, fileFailure(cantDuplicate, file, why));
+            return saveFailed(fileFailure(cantDuplicate, file, why));
     }
     prog(QStringLiteral("Saving misc settings"), 1);
 
@@ -277,18 +280,18 @@ QString saveTheDocumentXML(docWindow *doc, const FolderItem &file, const QString
         prog(QStringLiteral("Writing file..."), 1);
         bytes = prettyXML(stripBadXMLChars(xmlDoc.ToUtf8()));
     } catch (const XmlException &e) {
-        return saveFailed(doc, QStringLiteral("Error: The document could not be written. Line: ") + e.Line()
+        return saveFailed(QStringLiteral("Error: The document could not be written. Line: ") + e.Line()
                                    + kLineEnd + QStringLiteral("Node: ") + e.Node() + kLineEnd + e.Message());
     } catch (const RuntimeException &e) {
-        return saveFailed(doc, QStringLiteral("Error: The document could not be written. ") + e.Message());
+        return saveFailed(QStringLiteral("Error: The document could not be written. ") + e.Message());
     }
 
     int err = 0;
-    std::unique_ptr<ReplacingFile> out = ReplacingFile::create(file.NativePath(), QIODevice::WriteOnly, &err, !replacingLink);
+    std::unique_ptr<ReplacingFile> out = ReplacingFile::create(file.NativePath(), QIODevice::WriteOnly, &err, !replaceLink);
     if (!out) {
         if (safetyCopy && safetyCopy.Exists())
             safetyCopy.Delete();
-        return saveFailed(doc, fileFailure(cantCreate, file, QString::fromLocal8Bit(std::strerror(err))));
+        return saveFailed(fileFailure(cantCreate, file, QString::fromLocal8Bit(std::strerror(err))));
     }
     const bool written = out->write(bytes) == bytes.size();
     prog(QStringLiteral("Cleaning up..."), 1);
@@ -299,7 +302,7 @@ QString saveTheDocumentXML(docWindow *doc, const FolderItem &file, const QString
         // further.
         if (safetyCopy && safetyCopy.Exists())
             safetyCopy.Delete();
-        return saveFailed(doc, QStringLiteral("Error: The XML file could not be written (") + reason
+        return saveFailed(QStringLiteral("Error: The XML file could not be written (") + reason
                                    + QStringLiteral("). The file on disk is unchanged."));
     }
     if (safetyCopy && safetyCopy.Exists())
@@ -310,9 +313,7 @@ QString saveTheDocumentXML(docWindow *doc, const FolderItem &file, const QString
     doc->textHasChanged(false);
     doc->resetSaveTimer();
     doc->updateDisplay();
-    doc->saveString.clear();
     closeProgress();
-    autoSave = false;
     return theErrorMsg;
 }
 
@@ -516,7 +517,7 @@ void prog(const QString &text)
 
 void checkProgress()
 {
-    if (!doTheProgress && autoSave && double(Ticks()) - timeStatus > kLateProgressTicks) {
+    if (!doTheProgress && progressOnlyWhenLate && double(Ticks()) - timeStatus > kLateProgressTicks) {
         Beep();
         doTheProgress = true;
     }
@@ -703,13 +704,9 @@ bool DocumentSaving::changedOnDisk(docWindow &, const FolderItem &file) { return
 
 QString DocumentSaving::nowALink(docWindow &, const FolderItem &file) { return fileModule::nowALink(file); }
 
-QString DocumentSaving::saveDocument(docWindow &doc, const FolderItem &file, bool autosaving, bool replaceLink)
+QString DocumentSaving::saveDocument(docWindow &doc, const FolderItem &file, SaveKind kind, bool replaceLink)
 {
-    autoSave = autosaving;
-    replacingLink = replaceLink;
-    const QString error = saveTheDocumentXML(&doc, file, QString());
-    replacingLink = false;
-    return error;
+    return saveTheDocumentXML(&doc, file, QString(), kind, replaceLink);
 }
 
 DocumentSaving &documentSaving()

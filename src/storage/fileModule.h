@@ -39,12 +39,9 @@ inline bool newFile = false;         // the document is being opened as a templa
 // Section-list row to select once the document is open: reset to 0 at the start of every load,
 // set by the Misc reader, and clamped to the rows there are at the end (-1 when none).
 inline int defaultListIndex = 0;
-// The running save is an automatic one. Set by the window before an autosave; the saver clears it
-// on every way out.
-inline bool autoSave = false;
-// The running save replaces the document's name itself where it is a symbolic link (Save Anyway
-// over a name swapped for a link), never the file the link leads to.
-inline bool replacingLink = false;
+// The running save opens no progress window at its start but only once it has run long (an
+// automatic save). Set by the saver from the kind of save it was given, cleared on every way out.
+inline bool progressOnlyWhenLate = false;
 inline bool doTheProgress = false;   // the progress window is used for the running load or save
 inline double timeStatus = 0;        // ticks when the running load or save began
 inline QString saveString;           // title of the progress window of the running save
@@ -84,8 +81,12 @@ struct LoadResult {
 // complete and on disk (the old file's permissions kept). Returns an error text, empty on
 // success; on any failure the old file is byte-identical. On success the window is marked
 // unchanged, its autosave timer restarted and its display refreshed. format "OVL1.0" writes a
-// light document; every other selector, the empty one included, writes version "1.3".
-QString saveTheDocumentXML(docWindow *doc, const FolderItem &file, const QString &format);
+// light document; every other selector, the empty one included, writes version "1.3". An
+// automatic save shows its progress only once it runs long. With replaceLink a file name that is
+// a symbolic link (Save Anyway over a name swapped for a link) is itself replaced, never the file
+// the link leads to.
+QString saveTheDocumentXML(docWindow *doc, const FolderItem &file, const QString &format,
+                           SaveKind kind = SaveKind::Ordinary, bool replaceLink = false);
 
 // True when file is not as this process last read or wrote it (its modification time or size
 // differ, or its name now leads to another file or is a link where a file was): another program
@@ -192,7 +193,7 @@ public:
     QString busyMessage() override;
     bool changedOnDisk(docWindow &doc, const FolderItem &file) override;
     QString nowALink(docWindow &doc, const FolderItem &file) override;
-    QString saveDocument(docWindow &doc, const FolderItem &file, bool autosaving, bool replaceLink = false) override;
+    QString saveDocument(docWindow &doc, const FolderItem &file, SaveKind kind, bool replaceLink = false) override;
 };
 
 // The one part, handed to the document window at launch.

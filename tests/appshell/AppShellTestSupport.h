@@ -26,6 +26,8 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -41,6 +43,15 @@ inline QWidget *keyTarget(Control &control)
     if (QWidget *focus = target->focusProxy())
         target = focus;
     return target;
+}
+
+// The menu bar the window shows (its own or one over its content), nullptr while none shows.
+inline QMenuBar *shownMenuBar(const Window &w)
+{
+    for (QMenuBar *bar : w.qtMainWindow()->findChildren<QMenuBar *>())
+        if (bar->isVisible())
+            return bar;
+    return nullptr;
 }
 
 // Each test starts as a new user would: no preferences file, no support folder, the values the

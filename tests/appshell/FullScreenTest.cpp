@@ -10,6 +10,7 @@
 #include "src/shared/PreferenceValues.h"
 
 #include "platform/core/Ticks.h"
+#include "platform/testing/ProseNovel.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Screen.h"
@@ -19,6 +20,8 @@
 #include <QApplication>
 #include <QScreen>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextEdit>
 
 #include <functional>
 
@@ -213,23 +216,77 @@ TEST_F(FullScreenTest, TheColumnHoldsThePreferredNumberOfCharacters)
     }
 }
 
+// The column's characters are those of the shown section's body, in its font and size, whatever
+// the default font: a heading in a font of its own does not count. The column holds 70 of the
+// body's characters as the text area lays them out, within one.
+TEST_F(FullScreenTest, TheColumnHoldsSeventyCharactersOfTheShownSectionsBodyFont)
+{
+    const QList<ProseSection> novel = proseNovel(3000);
+    ASSERT_FALSE(novel.isEmpty()) << "no corpus novel at " << proseNovelPath().toStdString();
+    const struct {
+        const char *font;
+        int size;
+    } bodies[] = {{"Times", 12}, {"Times", 16}, {"Helvetica", 11}, {"Courier", 12}};
+    for (const auto &body : bodies) {
+        SCOPED_TRACE(std::string(body.font) + " " + std::to_string(body.size));
+        docWindow *doc = openDocument();
+        gFullScreenColumns = 70;
+        const QString heading = QStringLiteral("CHAPTER I.");
+        const QString prose = novel.first().text;
+        EditField &text = *doc->wpText;
+        text.setText(heading + QChar(13) + prose);
+        text.setSelStart(0);
+        text.setSelLength(text.Text().size());
+        text.setSelTextFont(QString::fromLatin1(body.font));
+        text.setSelTextSize(body.size);
+        text.setSelLength(int(heading.size()));
+        text.setSelTextFont(QStringLiteral("Monaco"));
+        text.setSelTextSize(28);
+        text.setSelLength(0);
+        Menus::choose("WindowFullScreen");
+        settle();
+        ASSERT_TRUE(doc->isFullScreenPage());
+
+        // The body's characters as the text area draws them.
+        auto *edit = qobject_cast<QTextEdit *>(text.qtWidget());
+        ASSERT_NE(edit, nullptr);
+        QTextCursor at(edit->document());
+        at.setPosition(int(heading.size()) + 40);
+        const QFontMetricsF metrics(at.charFormat().font(), edit->viewport());
+        const double perCharacter = metrics.horizontalAdvance(QString(prose).remove(QChar(13))) / double(prose.size() - prose.count(QChar(13)));
+        const double wrap = edit->viewport()->width() - 2 * edit->document()->documentMargin();
+        EXPECT_NEAR(wrap / perCharacter, 70, 1) << "the column is " << wrap << " pixels wide";
+        ASSERT_LT(text.Width(), doc->Width());
+        Menus::choose("WindowFullScreen");
+        settle();
+        closeEveryWindowUnsaved();
+    }
+}
+
 TEST_F(FullScreenTest, ThePanelsComeBackByKeyAndStepAsideAgain)
 {
     docWindow *doc = openDocument();
-    const int rightMargin = doc->Width() - (doc->wpText->Left() + doc->wpText->Width());
-    const int bottomMargin = doc->Height() - (doc->wpText->Top() + doc->wpText->Height());
+    const int listTop = doc->topicsList->Top();
+    const int listBottomMargin = doc->Height() - (doc->topicsList->Top() + doc->topicsList->Height());
+    const int infoBottomMargin = doc->Height() - (doc->infoDisplay->Top() + doc->infoDisplay->Height());
     key(*doc, Qt::Key_F11);
     const Bounds column = boundsOf(*doc->wpText);
     ASSERT_TRUE(panelsAside(*doc));
+    EXPECT_EQ(shownMenuBar(*doc), nullptr) << "the menu bar hides with the panels";
 
     key(*doc, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_TRUE(doc->fullScreenPanelsShown());
     EXPECT_TRUE(panelsShown(*doc));
-    EXPECT_GT(doc->wpText->Left(), doc->topicsList->Left() + doc->topicsList->Width() - 1)
-        << "the text area stands beside the list, as the window lays it out at its full size";
-    EXPECT_EQ(doc->Width() - (doc->wpText->Left() + doc->wpText->Width()), rightMargin)
-        << "and keeps its margins to the window's sides";
-    EXPECT_EQ(doc->Height() - (doc->wpText->Top() + doc->wpText->Height()), bottomMargin);
+    EXPECT_EQ(boundsOf(*doc->wpText), column) << "the text keeps its column; the panels come over it";
+    const QMenuBar *bar = shownMenuBar(*doc);
+    ASSERT_NE(bar, nullptr) << "the menu bar comes with the panels";
+    EXPECT_EQ(bar->mapTo(doc->qtWidget(), QPoint(0, 0)), doc->contentWidget()->mapTo(doc->qtWidget(), QPoint(0, 0)))
+        << "across the top of the content area";
+    EXPECT_EQ(doc->ToolbarCanvas->Top(), bar->height()) << "the toolbar comes below the menu bar";
+    EXPECT_EQ(doc->topicsList->Top(), listTop + bar->height());
+    EXPECT_EQ(doc->Height() - (doc->topicsList->Top() + doc->topicsList->Height()), listBottomMargin)
+        << "the list keeps its margin to the window's bottom";
+    EXPECT_EQ(doc->Height() - (doc->infoDisplay->Top() + doc->infoDisplay->Height()), infoBottomMargin);
     Menus::EnableMenuItems();
     EXPECT_EQ(menuItem("WindowFullScreenPanels")->Text(), "Hide Panels");
     // Resting at the edge changes nothing while the key holds them.
@@ -242,6 +299,7 @@ TEST_F(FullScreenTest, ThePanelsComeBackByKeyAndStepAsideAgain)
     key(*doc, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_FALSE(doc->fullScreenPanelsShown());
     EXPECT_TRUE(panelsAside(*doc));
+    EXPECT_EQ(shownMenuBar(*doc), nullptr);
     EXPECT_EQ(boundsOf(*doc->wpText), column);
     Menus::EnableMenuItems();
     EXPECT_EQ(menuItem("WindowFullScreenPanels")->Text(), "Show Panels");

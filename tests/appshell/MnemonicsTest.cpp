@@ -25,6 +25,7 @@
 #include "platform/ui/RadioButton.h"
 #include "platform/ui/StaticText.h"
 #include "platform/ui/TabPanel.h"
+#include "platform/ui/dialogs/MessageDialog.h"
 #include "platform/ui/dialogs/ModalHook.h"
 #include "platform/ui/menus/MenuItem.h"
 #include "platform/ui/menus/Menus.h"
@@ -35,8 +36,10 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QSet>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <typeinfo>
@@ -477,4 +480,39 @@ TEST_F(MnemonicsTest, AltWithALetterReachesItsControlInTheFindDialog)
     doc->wpText->SetFocus();
     Menus::choose(QStringLiteral("UtilitiesFind"));
     EXPECT_TRUE(reached) << "Alt+C pressed Cancel";
+}
+
+// A question's buttons have letters too: the standard ones their usual letters, the others one
+// of their own, and Alt with one presses it.
+TEST_F(MnemonicsTest, AQuestionsButtonsTakeTheirLettersAndAltPressesOne)
+{
+    // The question itself, not a test's answer.
+    struct RealQuestions {
+        ModalHook::RequestHandler previous = ModalHook::setRequestHandler(nullptr);
+        ~RealQuestions() { ModalHook::setRequestHandler(std::move(previous)); }
+    } real;
+    MessageDialog question;
+    question.setMessage(QStringLiteral("A file of that name already exists."));
+    question.ActionButton().setCaption(QStringLiteral("Replace"));
+    question.AlternateActionButton().setCaption(QStringLiteral("Skip & Go On"));
+    question.AlternateActionButton().setVisible(true);
+    question.CancelButton().setVisible(true);
+    QStringList shown;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || !shown.isEmpty())
+            return;
+        for (QAbstractButton *b : box->buttons())
+            shown << b->text();
+        shown.sort();
+        QApplication::setActiveWindow(box);
+        QTest::keyClick(box, Qt::Key_S, Qt::AltModifier);
+        // Left open, the box is shut after a while so the test ends.
+        QTimer::singleShot(3000, box, [box] { box->reject(); });
+    });
+    poll.start(20);
+    MessageDialogButton *pressed = question.ShowModal();
+    EXPECT_EQ(shown, (QStringList{"&Cancel", "&Replace", "&Skip && Go On"}));
+    EXPECT_EQ(pressed, &question.AlternateActionButton()) << "Alt+S pressed \"Skip & Go On\"";
 }

@@ -8,6 +8,7 @@
 #include "tests/support/RealWindowRun.h"
 
 #include "src/spelling_core/EFSpellingClass.h"
+#include "src/toolbar/OVToolbarController.h"
 
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ListBox.h"
@@ -21,6 +22,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMainWindow>
+#include <QMenuBar>
 #include <QPixmap>
 #include <QProcess>
 #include <QScreen>
@@ -437,8 +439,163 @@ protected:
         closeEveryWindowUnsaved();
     }
 
+    // The place on the screen of a control's widget.
+    static QRect onScreen(const Control &c)
+    {
+        const QWidget *w = c.qtWidget();
+        return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+    }
+
+    // Whether the topmost widget at the point (screen coordinates) is the control's or inside it.
+    static bool showsOnTop(const Control &c, const QPoint &p)
+    {
+        const QWidget *top = QApplication::widgetAt(p);
+        return top && (top == c.qtWidget() || c.qtWidget()->isAncestorOf(top));
+    }
+
+    // The panels brought by the pointer at each edge come over the text: the column stays where it
+    // stood with the same lines in it, the toolbar and the info line lie over it; the menu bar,
+    // hidden in full screen, comes with them at the screen's top, above the toolbar.
+    void overlayChild()
+    {
+        docWindow *doc = launchWithTheSample();
+        ASSERT_NE(doc, nullptr);
+        const QRect screen = doc->qtWidget()->screen()->geometry();
+        xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("F11")});
+        ASSERT_TRUE(waitFor([&] { return heldFullScreen(*doc) && doc->qtWidget()->frameGeometry() == screen; }))
+            << "the window manager did not make the window full screen" << scaleNote().toStdString();
+        pump(500);
+        ASSERT_FALSE(doc->topicsList->Visible());
+        EXPECT_EQ(shownMenuBar(*doc), nullptr) << "the menu bar stays in full screen" << scaleNote().toStdString();
+        const QRect column = onScreen(*doc->wpText);
+        EXPECT_EQ(column.top(), screen.top()) << "the text starts at the screen's top" << scaleNote().toStdString();
+        EditField &text = *doc->wpText;
+        const int firstLine = text.ScrollPosition();
+        const int firstCharacter = text.CharPosAtLineNum(firstLine);
+        const QPoint probe(text.Width() / 2, text.Height() / 2);
+        const int middleCharacter = text.CharPosAtXY(probe.x(), probe.y());
+        ASSERT_GT(middleCharacter, firstCharacter) << "the sample fills the column";
+
+        const struct {
+            const char *name;
+            QPoint at;
+        } edges[] = {{"left", QPoint(screen.left(), screen.center().y())},
+                     {"top", QPoint(screen.center().x(), screen.top())},
+                     {"bottom", QPoint(screen.center().x() + 40, screen.bottom())}};
+        for (const auto &edge : edges) {
+            SCOPED_TRACE(std::string("the ") + edge.name + " edge" + scaleNote().toStdString());
+            const QPoint p = inDevicePixels(edge.at);
+            xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())});
+            ASSERT_TRUE(waitFor([&] { return doc->topicsList->Visible() && doc->infoDisplay->Visible(); }))
+                << "the panels did not come";
+            pump(300);
+            EXPECT_EQ(onScreen(text), column) << "the column moved";
+            EXPECT_EQ(text.ScrollPosition(), firstLine) << "the text scrolled";
+            EXPECT_EQ(text.CharPosAtLineNum(firstLine), firstCharacter);
+            EXPECT_EQ(text.CharPosAtXY(probe.x(), probe.y()), middleCharacter) << "the text was laid out again";
+            const QRect toolbar = onScreen(*doc->ToolbarCanvas);
+            const QRect info = onScreen(*doc->infoDisplay);
+            ASSERT_TRUE(toolbar.intersects(column) && info.intersects(column));
+            // The toolbar's items stand on it as controls of their own.
+            EXPECT_FALSE(showsOnTop(text, (toolbar & column).center())) << "the text lies over the toolbar";
+            EXPECT_TRUE(showsOnTop(*doc->infoDisplay, (info & column).center())) << "the text lies over the info line";
+            const QMenuBar *bar = shownMenuBar(*doc);
+            ASSERT_NE(bar, nullptr) << "the menu bar did not come";
+            const QRect barOnScreen(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+            EXPECT_EQ(barOnScreen.top(), screen.top());
+            EXPECT_EQ(barOnScreen.width(), screen.width());
+            EXPECT_GE(toolbar.top(), barOnScreen.bottom()) << "the menu bar covers the toolbar";
+            const QWidget *top = QApplication::widgetAt((barOnScreen & column).center());
+            EXPECT_TRUE(top && (top == bar || bar->isAncestorOf(top))) << "the text lies over the menu bar";
+
+            // Back over the text they all go, and the text has not moved.
+            const QPoint middle = inDevicePixels(column.center());
+            xdotool({QStringLiteral("mousemove"), QString::number(middle.x()), QString::number(middle.y())});
+            EXPECT_TRUE(waitFor([&] { return !doc->topicsList->Visible() && !shownMenuBar(*doc); })) << "the panels stayed";
+            EXPECT_EQ(onScreen(text), column);
+            EXPECT_EQ(text.CharPosAtXY(probe.x(), probe.y()), middleCharacter);
+        }
+
+        // A menu opened from the menu bar at the top edge: the panels stay while it is open,
+        // though it hangs over the text.
+        const QPoint top = inDevicePixels(QPoint(screen.center().x(), screen.top()));
+        xdotool({QStringLiteral("mousemove"), QString::number(top.x()), QString::number(top.y())});
+        ASSERT_TRUE(waitFor([&] { return shownMenuBar(*doc) != nullptr; }));
+        pump(300);
+        const QMenuBar *bar = shownMenuBar(*doc);
+        ASSERT_FALSE(bar->actions().isEmpty());
+        const QPoint title = inDevicePixels(bar->mapToGlobal(bar->actionGeometry(bar->actions().first()).center()));
+        xdotool({QStringLiteral("mousemove"), QString::number(title.x()), QString::number(title.y()), QStringLiteral("click"),
+                 QStringLiteral("1")});
+        ASSERT_TRUE(waitFor([] { return QApplication::activePopupWidget() != nullptr; })) << "the menu did not open";
+        const QWidget *menu = QApplication::activePopupWidget();
+        const QPoint inMenu = inDevicePixels(menu->mapToGlobal(QPoint(menu->width() / 2, menu->height() - 4)));
+        xdotool({QStringLiteral("mousemove"), QString::number(inMenu.x()), QString::number(inMenu.y())});
+        pump(800);
+        EXPECT_TRUE(shownMenuBar(*doc) && doc->topicsList->Visible()) << "the panels went with a menu open" << scaleNote().toStdString();
+        xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+        xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+        closeEveryWindowUnsaved();
+    }
+
+    // Leaving full screen gives a normal window back at its place and size to the pixel, and a
+    // maximised one back maximised (and its own place after that, when the user restores it).
+    void leaveChild()
+    {
+        docWindow *doc = launchWithTheSample();
+        ASSERT_NE(doc, nullptr);
+        const QRect screen = doc->qtWidget()->screen()->geometry();
+        auto enterAndLeave = [&] {
+            xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("F11")});
+            EXPECT_TRUE(waitFor([&] { return heldFullScreen(*doc) && doc->qtWidget()->frameGeometry() == screen; }))
+                << "the window manager did not make the window full screen" << scaleNote().toStdString();
+            pump(500);
+            xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("Escape")});
+            EXPECT_TRUE(waitFor([&] { return !heldFullScreen(*doc) && !doc->isFullScreenPage(); }));
+            pump(1000);
+        };
+        auto maximised = [&] {
+            const QList<quint32> state = property(xWindow(*doc), "_NET_WM_STATE");
+            return state.contains(atom("_NET_WM_STATE_MAXIMIZED_VERT")) && state.contains(atom("_NET_WM_STATE_MAXIMIZED_HORZ"));
+        };
+        // The title bar double-clicked, as the user maximises and restores a window.
+        auto toggleMaximised = [&] {
+            const QRect frame = doc->qtWidget()->frameGeometry();
+            const int client = doc->qtWidget()->geometry().top();
+            const QPoint p = inDevicePixels(QPoint(frame.left() + frame.width() / 3, (frame.top() + client) / 2));
+            xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()), QStringLiteral("click"),
+                     QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("1")});
+        };
+
+        const QRect normal = contentOnScreen(*doc);
+        const QRect normalFrame = doc->qtWidget()->frameGeometry();
+        enterAndLeave();
+        EXPECT_FALSE(maximised());
+        EXPECT_EQ(contentOnScreen(*doc), normal) << "the normal window came back elsewhere" << scaleNote().toStdString();
+        EXPECT_EQ(doc->qtWidget()->frameGeometry(), normalFrame) << scaleNote().toStdString();
+        EXPECT_TRUE(doc->topicsList->Visible());
+        EXPECT_NE(shownMenuBar(*doc), nullptr);
+
+        toggleMaximised();
+        ASSERT_TRUE(waitFor([&] { return maximised() && doc->qtWidget()->isMaximized(); }))
+            << "the window manager did not maximise the window" << scaleNote().toStdString();
+        pump(800);
+        const QRect big = contentOnScreen(*doc);
+        ASSERT_GT(big.width(), normal.width());
+        enterAndLeave();
+        EXPECT_TRUE(maximised()) << "the maximised window came back unmaximised" << scaleNote().toStdString();
+        EXPECT_TRUE(doc->qtWidget()->isMaximized());
+        EXPECT_EQ(contentOnScreen(*doc), big) << scaleNote().toStdString();
+        EXPECT_EQ(QSize(doc->Width(), doc->Height()), big.size()) << "the layout follows the window";
+
+        toggleMaximised();
+        EXPECT_TRUE(waitFor([&] { return !maximised() && contentOnScreen(*doc) == normal; }))
+            << "restored, the window does not stand where it stood" << scaleNote().toStdString();
+        closeEveryWindowUnsaved();
+    }
+
     // Both palettes opened from the Window menu, and again as the next launch restores them: each
-    // stands wholly on the screen, over neither the other nor the document window's menu bar.
+    // stands wholly on the screen, over neither the other nor the document window's menu bar and toolbar.
     void placementChild()
     {
         docWindow *doc = launchWithTheSample();
@@ -478,6 +635,9 @@ protected:
             const QWidget *bar = doc->qtMainWindow() ? doc->qtMainWindow()->menuWidget() : nullptr;
             ASSERT_NE(bar, nullptr);
             const QRect menuBar(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+            const QWidget *toolbarWidget = doc->ToolbarCanvas->qtWidget();
+            ASSERT_NE(toolbarWidget, nullptr);
+            const QRect toolbar(toolbarWidget->mapToGlobal(QPoint(0, 0)), toolbarWidget->size());
             const QRect styleFrame = styles->qtWidget()->frameGeometry();
             const QRect scriptFrame = scripts->qtWidget()->frameGeometry();
             auto place = [](const QRect &r) {
@@ -489,6 +649,8 @@ protected:
                                                     << " screen" << place(screen);
                 EXPECT_FALSE(frame.intersects(menuBar)) << name << " covers the document window's menu bar"
                                                         << scaleNote().toStdString() << place(frame) << place(menuBar);
+                EXPECT_FALSE(frame.intersects(toolbar)) << name << " covers the document window's toolbar"
+                                                        << scaleNote().toStdString() << place(frame) << place(toolbar);
             }
             EXPECT_FALSE(styleFrame.intersects(scriptFrame)) << "one palette covers the other" << scaleNote().toStdString()
                                                              << place(styleFrame) << place(scriptFrame)
@@ -574,6 +736,31 @@ protected:
         closeEveryWindowUnsaved();
     }
 
+    // The first launch: letters typed while the splash shows land in the sample document's text
+    // once it opens, as if typed there.
+    void typedDuringTheSplashChild()
+    {
+        for (int i = 0; i < 100 && property(rootWindow(), "_NET_SUPPORTING_WM_CHECK").isEmpty(); ++i)
+            pump(100);
+        bool typed = false;
+        // Runs while the launch lets events run with the splash up.
+        QTimer::singleShot(0, [&] {
+            for (int i = 0; i < 40 && !QGuiApplication::focusWindow(); ++i)
+                pump(50);
+            xdotool({QStringLiteral("type"), QStringLiteral("xyz")});
+            typed = true;
+        });
+        launch();
+        ASSERT_TRUE(typed) << "the launch let no events run while the splash showed";
+        docWindow *doc = application->returnFrontDoc();
+        ASSERT_NE(doc, nullptr);
+        for (int i = 0; i < 100 && !doc->wpText->Text().contains(QStringLiteral("xyz")); ++i)
+            pump(100);
+        EXPECT_TRUE(doc->wpText->Text().startsWith(QStringLiteral("xyz"))) << doc->wpText->Text().left(40).toStdString();
+        EXPECT_TRUE(doc->textHasChanged());
+        closeEveryWindowUnsaved();
+    }
+
     void inChildAtScales(const char *testName)
     {
         for (const char *scale : {"1", "2"}) {
@@ -612,6 +799,18 @@ TEST_F(RealWindowDesktopTest, PalettesOpenWhollyOnTheScreenBesideEachOtherAndCle
     }
 }
 
+TEST_F(RealWindowDesktopTest, KeysTypedWhileTheSplashShowsReachTheDocument)
+{
+    if (std::getenv(kChildVariable)) {
+        typedDuringTheSplashChild();
+        return;
+    }
+    RealWindowRun::inChild({.screen = QStringLiteral("1280x1024x24"), .windowManager = QStringLiteral("openbox"),
+                            .childVariable = kChildVariable,
+                            .testFilter = QStringLiteral("RealWindowDesktopTest.KeysTypedWhileTheSplashShowsReachTheDocument"),
+                            .limitMs = 120000});
+}
+
 TEST_F(RealWindowDesktopTest, PalettesStayAboveTheDocumentWindowsOnly)
 {
     if (std::getenv(kChildVariable)) {
@@ -638,6 +837,24 @@ TEST_F(RealWindowDesktopTest, TheFullScreenPageFillsTheScreenAndGivesTheWindowBa
         return;
     }
     inChildAtScales("TheFullScreenPageFillsTheScreenAndGivesTheWindowBack");
+}
+
+TEST_F(RealWindowDesktopTest, InFullScreenThePanelsAndTheMenuBarComeOverTheTextAndLeaveItWhereItStands)
+{
+    if (std::getenv(kChildVariable)) {
+        overlayChild();
+        return;
+    }
+    inChildAtScales("InFullScreenThePanelsAndTheMenuBarComeOverTheTextAndLeaveItWhereItStands");
+}
+
+TEST_F(RealWindowDesktopTest, LeavingFullScreenGivesTheWindowBackMaximisedOrToThePixel)
+{
+    if (std::getenv(kChildVariable)) {
+        leaveChild();
+        return;
+    }
+    inChildAtScales("LeavingFullScreenGivesTheWindowBackMaximisedOrToThePixel");
 }
 
 // tools/screenshot.sh as a developer runs it (its own Xvfb and openbox, a fresh home folder, scale 1

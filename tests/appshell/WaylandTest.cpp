@@ -7,6 +7,9 @@
 
 #include "tests/support/RealWindowRun.h"
 
+#include "src/spelling_core/EFSpellingClass.h"
+
+#include "platform/ui/ListBox.h"
 #include "platform/ui/WindowList.h"
 #include "platform/ui/menus/Menus.h"
 
@@ -14,6 +17,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QWindow>
@@ -89,10 +93,26 @@ protected:
         EXPECT_TRUE(waitFor([&] {
             return doc->isFullScreenPage() && (doc->qtWidget()->windowHandle()->windowStates() & Qt::WindowFullScreen);
         })) << "full screen was not entered";
+        // The compositor gives the window the screen; the content area takes it all, the menu bar
+        // hidden. The menu bar comes back over the text with the panels.
+        const QSize screen = doc->qtWidget()->screen()->geometry().size();
+        EXPECT_TRUE(waitFor([&] { return QSize(doc->Width(), doc->Height()) == screen; }))
+            << "the content area is " << doc->Width() << "x" << doc->Height();
+        EXPECT_EQ(shownMenuBar(*doc), nullptr) << "the menu bar stayed";
+        const QRect column(doc->wpText->Left(), doc->wpText->Top(), doc->wpText->Width(), doc->wpText->Height());
+        // Shown by key, the panels come at once, and the content area keeps its size throughout.
+        Menus::choose("WindowFullScreenPanels");
+        EXPECT_EQ(QSize(doc->Width(), doc->Height()), screen);
+        EXPECT_TRUE(waitFor([&] { return shownMenuBar(*doc) != nullptr && doc->topicsList->Visible(); }))
+            << "the panels did not come";
+        EXPECT_EQ(QRect(doc->wpText->Left(), doc->wpText->Top(), doc->wpText->Width(), doc->wpText->Height()), column);
+        Menus::choose("WindowFullScreenPanels");
         Menus::choose("WindowFullScreen");
         EXPECT_TRUE(waitFor([&] {
             return !doc->isFullScreenPage() && !(doc->qtWidget()->windowHandle()->windowStates() & Qt::WindowFullScreen);
         })) << "full screen was not left";
+        EXPECT_TRUE(waitFor([&] { return shownMenuBar(*doc) == doc->qtMainWindow()->menuWidget(); }))
+            << "the window's own menu bar did not come back";
         RealWindowRun::pump(500);
 
         application->_FileQuit_Action();

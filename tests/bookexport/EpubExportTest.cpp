@@ -14,11 +14,14 @@
 #include <QFile>
 #include <QImage>
 #include <QSet>
+#include <QTextDocument>
+#include <QTextEdit>
 
 #include <pwd.h>
 #include <unistd.h>
 
 #include "platform/ui/PushButton.h"
+#include "platform/ui/StaticText.h"
 
 #include <vector>
 
@@ -564,4 +567,34 @@ TEST_F(EpubExportTest, TheStylesheetHasFewClassesAndTheBodyNoFont)
     EXPECT_FALSE(body.contains("font-family")) << body.toStdString();
     EXPECT_FALSE(css.contains("Monaco")) << css.toStdString();
     EXPECT_EQ(xhtml(file, 2).count("<span"), 0) << xhtml(file, 2).toStdString();
+}
+
+// The export dialogs' fields (title, author, language, contact) write in the interface font, the
+// font of their labels, not in a document's typewriter face.
+TEST_F(EpubExportTest, TheExportDialogsFieldsAreInTheInterfaceFont)
+{
+    docWindow *w = signsDocument();
+    using Command = void (*)(docWindow &);
+    for (const auto &[name, command] : {std::pair<const char *, Command>("EPUB", Interchange::menuExportEPUB),
+                                        std::pair<const char *, Command>("DOCX", Interchange::menuExportDOCX)}) {
+        SCOPED_TRACE(name);
+        TestResponder responder;
+        chooseSections(responder, {"Tags & <Signs>"});
+        int fields = 0;
+        responder.onWindow([&](Window &window) {
+            auto &dialog = dynamic_cast<ManuscriptDialog &>(window);
+            const QString interfaceFamily = dialog.authorLabel->qtWidget()->font().family();
+            for (EditField *field : {dialog.titleEdit, dialog.authorEdit, dialog.languageEdit, dialog.contactEdit}) {
+                if (!field->Visible())
+                    continue;
+                const auto *edit = qobject_cast<const QTextEdit *>(field->qtWidget());
+                ASSERT_NE(edit, nullptr);
+                EXPECT_EQ(edit->document()->defaultFont().family(), interfaceFamily) << field->Name().toStdString();
+                ++fields;
+            }
+            dialog.cancelButton_Action();
+        });
+        command(*w);
+        EXPECT_EQ(fields, QLatin1String(name) == QLatin1String("EPUB") ? 3 : 4);
+    }
 }

@@ -195,6 +195,53 @@ TEST(FieldLongLine, ALongLineIsHighlightedOnceTheWorkBetweenEventsIsDone)
     EXPECT_EQ(f.XposForOffset(*line, line->EndOffset()), 7 * text.size());
 }
 
+TEST(FieldLongLine, ALongLineWaitingForItsHighlightIsMeasuredFromItNotSplitPlainlyBeside)
+{
+    // The highlighter makes the line's words anew and measures them: while the line waits for
+    // it, the field does not also split and measure it plainly (work thrown away when the
+    // highlight hands its words over). The host hears the whole line's width once, from the
+    // highlight.
+    auto d = std::make_shared<HighlightDefinition>();
+    auto kw = std::make_shared<HighlightContext>(false, true);
+    kw->addKeyword(QStringLiteral("if"));
+    d->addContext(kw);
+    const QString text = statements(5 * CodeEditField::kMeasuredLater);
+    const QString width = QStringLiteral("MaxLineLengthChanged %1").arg(float(7 * text.size()));
+    RecordedField f;
+    bool complete = false;
+    f.HighlightingComplete = [&] { complete = true; };
+    f.setSyntaxDefinition(d);
+    f.events.clear();
+    f.setText(text);
+    f.paintedStrings();
+    // The highlighter held back: many turns of the loop before it comes to the line.
+    f.Highlighter()->Kill();
+    const TextLinePtr line = f.Lines().getLine(0);
+    for (int turn = 0; turn < 300; ++turn)
+        QCoreApplication::processEvents();
+    EXPECT_LT(line->SplitEnd(), text.size() / 4); // only what the paint needed
+    EXPECT_TRUE(f.isMeasuringLongestLine());
+    EXPECT_TRUE(f.events.filter(QStringLiteral("MaxLineLengthChanged")).isEmpty());
+    f.Highlight();
+    ASSERT_TRUE(loopUntil([&] { return complete && !f.isMeasuringLongestLine(); }));
+    EXPECT_TRUE(line->highlighted);
+    EXPECT_EQ(f.events.filter(QStringLiteral("MaxLineLengthChanged")), QStringList{width});
+    EXPECT_EQ(f.XposForOffset(*line, line->EndOffset()), 7 * text.size());
+
+    // A definition taken away while the line waits: measured by the field after all.
+    RecordedField dropped;
+    dropped.setSyntaxDefinition(d);
+    dropped.events.clear();
+    dropped.setText(text);
+    dropped.paintedStrings();
+    dropped.Highlighter()->Kill();
+    for (int turn = 0; turn < 10; ++turn)
+        QCoreApplication::processEvents();
+    dropped.setSyntaxDefinition(nullptr);
+    ASSERT_TRUE(loopUntil([&] { return !dropped.isMeasuringLongestLine(); }));
+    EXPECT_EQ(dropped.events.filter(QStringLiteral("MaxLineLengthChanged")), QStringList{width});
+}
+
 TEST(FieldLongLine, AKeyWhileALongLineIsHighlightedLandsAtOnceAndTheLineIsColouredRightAfter)
 {
     // The script editor's definition; the line highlighted between events a stretch at a time.

@@ -255,7 +255,6 @@ TEST_F(DocumentTest, OpenSetsTheLaunchValuesOfTheFields)
     EXPECT_FALSE(w->dontSave);
     EXPECT_FALSE(w->HTMLPrefs.has_value());
     EXPECT_EQ(w->theStylesheet.size(), 1);
-    EXPECT_TRUE(w->saveString.isEmpty());
     EXPECT_FALSE(w->backingUp);
     EXPECT_TRUE(w->defaultStyle.isEmpty());
     EXPECT_EQ(w->initialToolbarView, 0);

@@ -324,7 +324,6 @@ TEST_F(DocumentTest, SavingOverAFileLeavesNoSafetyCopyBehind)
     EXPECT_FALSE(w->_FileSave_Action());
     EXPECT_TRUE(w->theError.isEmpty());
     EXPECT_FALSE(w->textHasChanged());
-    EXPECT_TRUE(w->saveString.isEmpty());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Twice.ovx")});
 
     docWindow *reread = newWindow<docWindow>();
@@ -465,7 +464,6 @@ TEST_F(DocumentTest, AFailedBackupStillReArmsTheBackupTimer)
               QStringLiteral("\u201CVanishing.ovx\u201D was NOT backed up: the copy could not be written."));
     EXPECT_EQ(w->AutoBackTimer->Mode(), Timer::ModeMultiple);
     EXPECT_EQ(w->AutoBackTimer->Period(), 7 * 60000);
-    EXPECT_TRUE(w->saveString.isEmpty());
 }
 
 // Opening a file that is open already opens no second window and brings none forward.

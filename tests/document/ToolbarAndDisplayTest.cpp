@@ -281,7 +281,6 @@ TEST_F(DocumentTest, AutosaveWaitsForAPauseInTyping)
     EXPECT_FALSE(w->Modified());
     EXPECT_EQ(w->autosaveTimer->Mode(), Timer::ModeMultiple);
     EXPECT_EQ(w->autosaveTimer->Period(), 5 * 60000);
-    EXPECT_TRUE(w->saveString.isEmpty());
     TickClock::instance().resume();
 }
 

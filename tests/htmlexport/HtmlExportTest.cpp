@@ -419,11 +419,10 @@ TEST_F(HtmlExportTest, CancelAndHostileTemplateNames)
     EXPECT_EQ(*w->HTMLPrefs, newDocumentHTMLPrefs());
 
     // A stored template name that leads out of the templates folder gives the built-in pair.
-    gSectionRange = "Intro\tChapter Two";
     gHTMLExport = "F,T,F,T,../../../../etc/passwd";
     TestResponder responder;
     responder.choosePath(path("out/x.html"));
-    HtmlExport::exportHTMLRoutine(*w);
+    HtmlExport::exportHTMLRoutine(*w, {"Intro", "Chapter Two"});
     EXPECT_EQ(w->HTMLPrefs->templateName, "../../../../etc/passwd"); // stored as read
     // Generate Linked TOC is on: the built-in pair writes its contents page.
     EXPECT_EQ(written(), (QStringList{"chapter_two.html", "intro.html", "x.html"}));
@@ -433,11 +432,10 @@ TEST_F(HtmlExportTest, CancelAndHostileTemplateNames)
 TEST_F(HtmlExportTest, WriteFailuresAreToldAfterTheExport)
 {
     docWindow *w = fourSections();
-    gSectionRange = "Intro\tChapter Two";
     gHTMLExport = "F,F,F,T,";
     TestResponder responder;
     responder.choosePath(path("nowhere/site.html")).press("OK");
-    HtmlExport::exportHTMLRoutine(*w);
+    HtmlExport::exportHTMLRoutine(*w, {"Intro", "Chapter Two"});
     EXPECT_EQ(beepCount(), 1);
     const QString message = responder.messages().value(1);
     EXPECT_TRUE(message.startsWith("The HTML export could not write everything:")) << message.toStdString();
@@ -505,14 +503,13 @@ TEST_F(HtmlExportTest, AFullDiskMidwayKeepsEveryOldPage)
 TEST_F(HtmlExportTest, NoBrowserToShowThePageIsSaidWithTheFileWritten)
 {
     docWindow *w = fourSections();
-    gSectionRange = "Intro";
     gHTMLExport = "F,F,F,T,";
     gHTMLCreator = HTMLOpener::kDefaultBrowser;
     Desktop::setOpener([](const QUrl &) { return false; });
     DesktopApplications::setStarter([](const QString &, const QStringList &) { return false; });
     TestResponder responder;
     responder.choosePath(path("out/site.html")).press("OK");
-    HtmlExport::exportHTMLRoutine(*w);
+    HtmlExport::exportHTMLRoutine(*w, {"Intro"});
     ASSERT_EQ(written(), QStringList{"site.html"});
     EXPECT_EQ(responder.messages().value(1),
               "The export is written, but no web browser could be opened to show it. The page is \u201C"
@@ -634,7 +631,6 @@ TEST_F(HtmlExportTest, DoNotOpenLeavesThePagesWrittenAndStartsNothing)
 
 TEST_F(HtmlExportTest, OptionsWindowReadsTheOptionsString)
 {
-    gSectionRange = "a\tb";
     HTMLExportWindow::templatesFolderForTests.clear();
     struct Case {
         const char *options;
@@ -649,6 +645,7 @@ TEST_F(HtmlExportTest, OptionsWindowReadsTheOptionsString)
     for (const Case &c : cases) {
         gHTMLExport = c.options;
         HTMLExportWindow &d = HTMLExportWindow::get();
+        d.setSeveralSections(true);
         EXPECT_EQ(d.onefileRadio->Value(), c.oneFile) << c.options;
         EXPECT_EQ(d.GenerateCheck->Value(), c.toc) << c.options;
         EXPECT_EQ(d.fontCheck->Value(), c.fonts) << c.options;

@@ -25,8 +25,7 @@ protected:
     QString join(docWindow *w, const QString &kind, const QString &range)
     {
         w->exportKind = kind;
-        gSectionRange = range;
-        Interchange::combineSections(*w);
+        Interchange::combineSections(*w, range.split(u'\t'));
         return w->hiddenEdit4->Text();
     }
 };
@@ -120,9 +119,8 @@ TEST_F(JoinTest, TheRangeDialogOffersTheLastChoiceAndCancelEmptiesTheRange)
     {
         TestResponder responder;
         chooseSections(responder, {"A", "C"});
-        Interchange::loadSelectionRange(*w, QStringLiteral("Copy Sections"));
+        EXPECT_EQ(Interchange::chooseSections(*w, QStringLiteral("Copy Sections")), (QStringList{"A", "C"}));
     }
-    EXPECT_EQ(gSectionRange, "A\tC");
     EXPECT_EQ(w->theSectionRange, "A\tC");
     {
         TestResponder responder;
@@ -133,9 +131,8 @@ TEST_F(JoinTest, TheRangeDialogOffersTheLastChoiceAndCancelEmptiesTheRange)
             EXPECT_TRUE(dialog.isChecked(2));
             dialog.cancelButton_Action();
         });
-        Interchange::loadSelectionRange(*w, QStringLiteral("Copy Sections"));
+        EXPECT_EQ(Interchange::chooseSections(*w, QStringLiteral("Copy Sections")), QStringList());
     }
-    EXPECT_EQ(gSectionRange, "");
     EXPECT_EQ(w->theSectionRange, "A\tC");
 }
 
@@ -160,12 +157,12 @@ TEST_F(JoinTest, TheJoinInTheBuffersRunsIsTheBufferFilledWithTheJoin)
         gDefaultDividerStyle = divider;
         for (const char *kind : {"TEXT", "RTF", "COMBINE", "PRINT"}) {
             w->exportKind = QString::fromLatin1(kind);
-            gSectionRange = QStringLiteral("A\tB\tEmpty\tC");
+            const QStringList names{"A", "B", "Empty", "C"};
             const Interchange::SectionSnapshot sections(*w);
-            const StyledText joined = Interchange::combinedInBufferForm(*w, sections, buffer);
-            buffer.setStyledText(Interchange::combinedSections(*w, sections));
+            const StyledText joined = Interchange::combinedInBufferForm(*w, sections, names, buffer);
+            buffer.setStyledText(Interchange::combinedSections(*w, sections, names));
             EXPECT_EQ(joined, buffer.StyledText()) << kind << " " << divider.toStdString();
-            EXPECT_EQ(joined, Interchange::inBufferForm(Interchange::combinedSections(*w, sections), buffer)) << kind;
+            EXPECT_EQ(joined, Interchange::inBufferForm(Interchange::combinedSections(*w, sections, names), buffer)) << kind;
         }
     }
 }

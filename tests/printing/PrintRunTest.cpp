@@ -11,6 +11,7 @@
 #include "platform/graphics/Picture.h"
 #include "platform/print/PrinterSetup.h"
 #include "platform/testing/Growth.h"
+#include "platform/testing/ProseNovel.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/Keyboard.h"
@@ -729,20 +730,28 @@ TEST_F(PrintRunTest, APdfThatCannotBeWrittenIsSaidSoAndTheFileIsKept)
 
 namespace {
 
-// A text whose layout takes a good while: twelve sections of long paragraphs in a few styles.
+// A long text of real prose: twelve sections of the corpus novel's paragraphs in turn, some
+// 6,000 words each.
 QList<QPair<QString, QString>> longSections()
 {
     QList<QPair<QString, QString>> sections;
-    const QString sentence = QStringLiteral("The preview goes on laying out the pages of a long text while its first "
-                                            "page is shown, and the count of pages grows as it goes. ");
-    for (int s = 1; s <= 12; ++s) {
-        QString text;
-        for (int p = 0; p < 240; ++p)
-            text += sentence.repeated(12) + QStringLiteral("Paragraph %1 of part %2.|").arg(p).arg(s);
-        sections.append({QStringLiteral("Part %1").arg(s), text});
+    const QList<ProseSection> parts = proseNovel(12 * 6000, 6000);
+    for (qsizetype s = 0; s < parts.size() && s < 12; ++s) {
+        QString text = parts[s].text;
+        text.replace(QChar(13), QLatin1Char('|'));
+        sections.append({QStringLiteral("Part %1").arg(s + 1), text});
     }
     return sections;
 }
+
+// The preview's layout between events held once it has laid out `pages` pages while this stands,
+// so that a test sees it under way however fast it goes.
+struct LayoutHeldAt {
+    explicit LayoutHeldAt(int pages) { PrintDialog::holdLayoutAt(pages); }
+    ~LayoutHeldAt() { PrintDialog::holdLayoutAt(0); }
+    LayoutHeldAt(const LayoutHeldAt &) = delete;
+    LayoutHeldAt &operator=(const LayoutHeldAt &) = delete;
+};
 
 QStringList partNames()
 {
@@ -784,11 +793,14 @@ QStringList pagesOf(const PrintDialog &w)
 // in its footer ("Page #p of ##").
 TEST_F(PrintRunTest, ThePreviewShowsItsFirstPageWhileTheRestIsLaidOut)
 {
-    docWindow *doc = printableDocument(longSections());
+    const QList<QPair<QString, QString>> sections = longSections();
+    ASSERT_EQ(sections.size(), 12) << "the prose corpus is missing";
+    docWindow *doc = printableDocument(sections);
     gPrintPreview = true;
     TestResponder responder;
     chooseSections(responder, partNames());
     bool shown = false;
+    const LayoutHeldAt held(2);
     responder.onWindow([&](Window &window) {
         shown = true;
         auto &w = dynamic_cast<PrintDialog &>(window);
@@ -799,6 +811,7 @@ TEST_F(PrintRunTest, ThePreviewShowsItsFirstPageWhileTheRestIsLaidOut)
         EXPECT_EQ(w.LabelPage->Text(), QStringLiteral("Page 1 of %1\u2026").arg(atFirst));
         const QImage firstShown = w.p->image().copy();
 
+        PrintDialog::holdLayoutAt(0);
         waitForLayout(w);
         ASSERT_FALSE(w.layingOut());
         EXPECT_GT(w.totalPages, atFirst + 20) << "the count grew after the window showed";
@@ -831,7 +844,9 @@ TEST_F(PrintRunTest, ThePreviewShowsItsFirstPageWhileTheRestIsLaidOut)
 // runs as the first.
 TEST_F(PrintRunTest, PagingAndEscapeWorkWhileThePreviewIsLaidOut)
 {
-    docWindow *doc = printableDocument(longSections());
+    const QList<QPair<QString, QString>> sections = longSections();
+    ASSERT_EQ(sections.size(), 12) << "the prose corpus is missing";
+    docWindow *doc = printableDocument(sections);
     gPrintPreview = true;
     int finalCount = 0;
     for (int round = 0; round < 2; ++round) {
@@ -839,6 +854,8 @@ TEST_F(PrintRunTest, PagingAndEscapeWorkWhileThePreviewIsLaidOut)
         chooseSections(responder, partNames());
         std::shared_ptr<Picture> page;
         QImage atClose;
+        // Three pages laid out, then the layout waits until the test lets it go on.
+        const LayoutHeldAt held(3);
         responder.onWindow([&](Window &window) {
             auto &w = dynamic_cast<PrintDialog &>(window);
             ASSERT_TRUE(w.layingOut());
@@ -849,6 +866,7 @@ TEST_F(PrintRunTest, PagingAndEscapeWorkWhileThePreviewIsLaidOut)
                 QApplication::sendEvent(focus, &event);
             };
             if (round == 1) {
+                PrintDialog::holdLayoutAt(0);
                 waitForLayout(w);
                 finalCount = w.totalPages;
                 w.closeButtonK_Action();
@@ -876,6 +894,7 @@ TEST_F(PrintRunTest, PagingAndEscapeWorkWhileThePreviewIsLaidOut)
             EXPECT_EQ(w.currentPage, 2);
             // The layout goes on meanwhile, and the page shown stays.
             const int counted = w.totalPages;
+            PrintDialog::holdLayoutAt(counted + 5);
             waited.restart();
             while (w.layingOut() && w.totalPages < counted + 5 && waited.elapsed() < 30000)
                 QApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -912,12 +931,16 @@ TEST_F(PrintRunTest, PagingAndEscapeWorkWhileThePreviewIsLaidOut)
 // first, and the count shown is the whole.
 TEST_F(PrintRunTest, PrintDuringThePreviewsLayoutPrintsEveryPage)
 {
-    docWindow *doc = printableDocument(longSections());
+    const QList<QPair<QString, QString>> sections = longSections();
+    ASSERT_EQ(sections.size(), 12) << "the prose corpus is missing";
+    docWindow *doc = printableDocument(sections);
     gPrintPreview = true;
     const QString pdf = folder.filePath(QStringLiteral("during.pdf"));
     TestResponder responder;
     chooseSections(responder, partNames());
     int pages = 0;
+    // The layout waits after two pages: Print goes past the hold.
+    const LayoutHeldAt held(2);
     responder.onWindow([&](Window &window) {
         auto &w = dynamic_cast<PrintDialog &>(window);
         ASSERT_TRUE(w.layingOut());

@@ -150,7 +150,7 @@ TEST_F(PrintTest, PrintTextIsWhatTheHiddenBufferMakesOfTheSections)
 
         // The road through the buffer.
         doc->exportKind = QStringLiteral("PRINT");
-        Interchange::combineSections(*doc);
+        Interchange::combineSections(*doc, {"One", "Two", "Empty", "Three"});
         doc->nestedCount = 0;
         ASSERT_NE(Interchange::HTMLHandleInsert(*doc), Interchange::ExpandResult::WindowClosed);
         ASSERT_TRUE(Interchange::removeBookmarkCodes(*doc) && Interchange::removeInsertCodes(*doc)

@@ -31,12 +31,13 @@ QStringList markTexts(const RangeDialog &dialog)
 
 class RangeDialogTest : public SectionsTest {
 protected:
-    // Shows the dialog for w as the output commands do; drive works it and closes it.
-    static void choose(docWindow *w, std::function<void(RangeDialog &)> drive)
+    // Shows the dialog for w as the output commands do; drive works it and closes it. The names
+    // chosen.
+    static QStringList choose(docWindow *w, std::function<void(RangeDialog &)> drive)
     {
         TestResponder responder;
         responder.onWindow([drive](Window &window) { drive(dynamic_cast<RangeDialog &>(window)); });
-        Interchange::loadSelectionRange(*w, QStringLiteral("Print Sections"));
+        return Interchange::chooseSections(*w, QStringLiteral("Print Sections"));
     }
 };
 
@@ -45,7 +46,7 @@ protected:
 TEST_F(RangeDialogTest, TheMarksStartFromTheDocumentsLastChoiceAndOKReportsTheCheckedNames)
 {
     docWindow *w = documentOf({"A", "B", "C", "D"});
-    choose(w, [](RangeDialog &dialog) {
+    QStringList chosen = choose(w, [](RangeDialog &dialog) {
         EXPECT_EQ(marks(dialog), (Marks{false, false, false, false}));
         dialog.ListBox1->setListIndex(0); // a click toggles the row
         dialog.ListBox1->setListIndex(2);
@@ -53,27 +54,26 @@ TEST_F(RangeDialogTest, TheMarksStartFromTheDocumentsLastChoiceAndOKReportsTheCh
         dialog.OKButton_Action();
     });
     EXPECT_FALSE(GlobalsModule::gDialogReturn);
-    EXPECT_EQ(GlobalsModule::gSectionRange, "A\tC");
+    EXPECT_EQ(chosen, (QStringList{"A", "C"}));
     EXPECT_EQ(w->theSectionRange, "A\tC");
 
     // The choice comes back next time; a name that is no longer a section is ignored.
     w->theSectionRange = QStringLiteral("a\tGone\tC");
-    choose(w, [](RangeDialog &dialog) {
+    chosen = choose(w, [](RangeDialog &dialog) {
         EXPECT_EQ(marks(dialog), (Marks{true, false, true, false}));
         EXPECT_EQ(markTexts(dialog), (QStringList{QString(QChar(0x221A)), " ", QString(QChar(0x221A)), " "}));
         dialog.cancelButton_Action();
     });
     EXPECT_TRUE(GlobalsModule::gDialogReturn);
-    EXPECT_EQ(GlobalsModule::gSectionRange, "");
+    EXPECT_EQ(chosen, QStringList());
     EXPECT_EQ(w->theSectionRange, "a\tGone\tC");
 
     // With nothing checked OK is grey and does nothing: the dialog stays until Cancel.
-    choose(w, [](RangeDialog &dialog) {
+    chosen = choose(w, [](RangeDialog &dialog) {
         dialog.unCheckAll();
         EXPECT_FALSE(dialog.OKButton->Enabled());
-        GlobalsModule::gSectionRange = QStringLiteral("untouched");
         dialog.OKButton_Action();
-        EXPECT_EQ(GlobalsModule::gSectionRange, "untouched") << "OK with nothing ticked answered";
+        EXPECT_FALSE(dialog.isClosed()) << "OK with nothing ticked answered";
         dialog.ListBox1->setListIndex(1);
         EXPECT_TRUE(dialog.OKButton->Enabled());
         dialog.ListBox1->setListIndex(1);
@@ -81,7 +81,7 @@ TEST_F(RangeDialogTest, TheMarksStartFromTheDocumentsLastChoiceAndOKReportsTheCh
         dialog.cancelButton_Action();
     });
     EXPECT_TRUE(GlobalsModule::gDialogReturn);
-    EXPECT_EQ(GlobalsModule::gSectionRange, "");
+    EXPECT_EQ(chosen, QStringList());
     EXPECT_EQ(w->theSectionRange, "a\tGone\tC");
 }
 
@@ -141,7 +141,7 @@ TEST_F(RangeDialogTest, CheckAllUncheckAllInvertRevertAndTheirKeys)
 {
     docWindow *w = documentOf({"A", "B", "C"});
     w->theSectionRange = QStringLiteral("B");
-    choose(w, [](RangeDialog &dialog) {
+    const QStringList chosen = choose(w, [](RangeDialog &dialog) {
         const Marks opened{false, true, false};
         dialog.InvertButton_Action();
         EXPECT_EQ(marks(dialog), (Marks{true, false, true}));
@@ -170,7 +170,7 @@ TEST_F(RangeDialogTest, CheckAllUncheckAllInvertRevertAndTheirKeys)
         dialog.revertButton_Action();
         dialog.OKButton_Action();
     });
-    EXPECT_EQ(GlobalsModule::gSectionRange, "B");
+    EXPECT_EQ(chosen, QStringList{"B"});
 }
 
 TEST_F(RangeDialogTest, ClicksAndDoubleClicksToggleTheSelectedRowOnly)
@@ -191,7 +191,7 @@ TEST_F(RangeDialogTest, ClicksAndDoubleClicksToggleTheSelectedRowOnly)
 TEST_F(RangeDialogTest, HoverHelpNamesThePointedControl)
 {
     docWindow *w = documentOf({"A"});
-    choose(w, [](RangeDialog &dialog) {
+    const QStringList chosen = choose(w, [](RangeDialog &dialog) {
         dialog.revertButton->onMouseEnter();
         EXPECT_EQ(dialog.helpText, "Reverts back to original selections when dialog was opened.");
         dialog.revertButton->onMouseExit();
@@ -206,5 +206,5 @@ TEST_F(RangeDialogTest, HoverHelpNamesThePointedControl)
         dialog.ListBox1->setListIndex(0);
         dialog.OKButton_Action();
     });
-    EXPECT_EQ(GlobalsModule::gSectionRange, "A");
+    EXPECT_EQ(chosen, QStringList{"A"});
 }

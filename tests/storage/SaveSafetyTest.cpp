@@ -81,12 +81,10 @@ TEST_F(StorageTest, AFailedWriteKeepsTheOldFileByteForByteAndSaysSo)
 
     w->theText[1].text = QString(400000, u'b');
     w->textHasChanged(true);
-    fileModule::autoSave = true;
-    w->saveString = QStringLiteral("Autosaving ");
     QString error;
     {
         FileSizeLimit full(64 * 1024); // the disk fills up partway through the new file
-        error = save(w, file);
+        error = save(w, file, SaveKind::Autosave);
     }
     EXPECT_TRUE(error.startsWith(QStringLiteral("Error: "))) << error.toStdString();
     EXPECT_TRUE(error.contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << error.toStdString();
@@ -94,8 +92,7 @@ TEST_F(StorageTest, AFailedWriteKeepsTheOldFileByteForByteAndSaysSo)
     EXPECT_EQ(modeOf(file), mode_t(0640));
     EXPECT_TRUE(w->textHasChanged());
     // The failed automatic save leaves no automatic state behind: the next save is ordinary.
-    EXPECT_FALSE(fileModule::autoSave);
-    EXPECT_TRUE(w->saveString.isEmpty());
+    EXPECT_FALSE(fileModule::progressOnlyWhenLate);
     EXPECT_FALSE(fileModule::isBusy());
     // The old file is whole (the replace is atomic), so its safety copy is removed rather than
     // left to fill a full disk; no temporary file is left.
@@ -362,8 +359,7 @@ TEST_F(StorageTest, OnlyALargeSaveOrLoadShowsTheProgressWindow)
             if (firedDuringSave)
                 title = progressWindow::get().Title();
         });
-        fileModule::autoSave = c.automatic;
-        ASSERT_EQ(save(w, file), QString());
+        ASSERT_EQ(save(w, file, c.automatic ? SaveKind::Autosave : SaveKind::Ordinary), QString());
         QCoreApplication::processEvents();
         EXPECT_EQ(firedDuringSave, c.shown);
         if (c.shown) {
@@ -492,6 +488,40 @@ TEST_F(StorageTest, ASaveOverAFileChangedOnDiskAsksFirst)
     }
     EXPECT_EQ(textIn(file), QStringLiteral("mine again"));
     GlobalsModule::isActive = false;
+    TickClock::instance().resume();
+}
+
+// An automatic save that finds its file gone says so and ends there: the user's next save is an
+// ordinary one, which asks before it replaces a file another program changed.
+TEST_F(StorageTest, AnAutosaveOfAMissingFileLeavesTheNextSaveOrdinary)
+{
+    const QString shared = path(QStringLiteral("Shared.ovx"));
+    docWindow *other = letterDocument(u'a', 10);
+    ASSERT_EQ(save(other, shared), QString());
+    other->Close();
+    ASSERT_TRUE(writeBytes(shared, "<?xml version=\"1.0\"?>\n<root>written by another program</root>\n"));
+    const QString gone = path(QStringLiteral("Gone.ovx"));
+    docWindow *w = letterDocument(u'b', 10);
+    ASSERT_EQ(save(w, gone), QString());
+    w->document = GetFolderItem(gone);
+    ASSERT_TRUE(QFile::remove(gone));
+    w->textHasChanged(true);
+    TickClock::instance().set(100000);
+    w->typingTime = 0;
+    {
+        TestResponder responder;
+        responder.press(QStringLiteral("OK"));
+        w->autosaveTimer_Action();
+        EXPECT_EQ(responder.messages(), QStringList{QStringLiteral("Error: File Missing. Try Save As...")});
+    }
+    {
+        TestResponder responder;
+        responder.choosePath(shared).press(QStringLiteral("Cancel"));
+        w->_FileSaveAs_Action();
+        EXPECT_TRUE(responder.messages().contains(
+            QStringLiteral("The file \"Shared.ovx\" was changed by another program since it was opened or last saved.")))
+            << responder.messages().join(u'|').toStdString();
+    }
     TickClock::instance().resume();
 }
 

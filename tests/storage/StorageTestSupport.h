@@ -91,7 +91,6 @@ protected:
         GlobalsModule::setLaunchValues();
         GlobalsModule::gPrinterSettings.clear();
         resetBeepCount();
-        fileModule::autoSave = false;
     }
 
     void TearDown() override
@@ -140,9 +139,9 @@ protected:
         return w;
     }
 
-    QString save(docWindow *w, const QString &path)
+    QString save(docWindow *w, const QString &path, SaveKind kind = SaveKind::Ordinary)
     {
-        return fileModule::saveTheDocumentXML(w, GetFolderItem(path), QString());
+        return fileModule::saveTheDocumentXML(w, GetFolderItem(path), QString(), kind);
     }
 
     QString path(const QString &name) const { return dir.path() + QStringLiteral("/") + name; }

@@ -4,6 +4,7 @@
 #include "platform/ui/Window.h"
 #include "platform/ui/dialogs/DialogFrame.h"
 #include "platform/ui/dialogs/ModalHook.h"
+#include "platform/ui/menus/Mnemonics.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -63,13 +64,18 @@ MessageDialogButton *MessageDialog::show(Window *parent)
     // An address or path the message gives can be copied.
     box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     box.setInformativeText(request.explanation);
+    // Each button with a letter of its own that Alt presses it with; "&" in a caption shows as it
+    // stands.
+    auto shownCaption = [](const MessageDialogButton &b) { return b.Visible() ? b.Caption() : QString(); };
+    const QStringList shown =
+        Mnemonics::markedTogether({shownCaption(action_), shownCaption(alternate_), shownCaption(cancel_)});
     QPushButton *action = nullptr, *alternate = nullptr, *cancel = nullptr;
     if (action_.Visible())
-        action = box.addButton(action_.Caption(), QMessageBox::AcceptRole);
+        action = box.addButton(shown[0], QMessageBox::AcceptRole);
     if (alternate_.Visible())
-        alternate = box.addButton(alternate_.Caption(), QMessageBox::DestructiveRole);
+        alternate = box.addButton(shown[1], QMessageBox::DestructiveRole);
     if (cancel_.Visible()) {
-        cancel = box.addButton(cancel_.Caption(), QMessageBox::RejectRole);
+        cancel = box.addButton(shown[2], QMessageBox::RejectRole);
         box.setEscapeButton(cancel);
     }
     if (action)

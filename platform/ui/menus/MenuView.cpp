@@ -246,6 +246,31 @@ void attach(Window &window)
     new BarView(main->menuBar(), bar);
 }
 
+int showOver(Window &window, bool shown)
+{
+    QWidget *content = window.contentWidget();
+    if (!content)
+        return 0;
+    static const QString kName = QStringLiteral("orvellaBarOver");
+    QMenuBar *over = content->findChild<QMenuBar *>(kName, Qt::FindDirectChildrenOnly);
+    const std::shared_ptr<MenuBar> bar = Menus::menuBarOf(&window);
+    if (!shown || !bar) {
+        delete over;
+        return 0;
+    }
+    if (!over) {
+        // A bar of the content area's, outside the window's layout: the content keeps its place.
+        over = new QMenuBar(content);
+        over->setObjectName(kName);
+        new BarView(over, bar);
+    }
+    const int height = over->sizeHint().height();
+    over->setGeometry(0, 0, content->width(), height);
+    over->show();
+    over->raise();
+    return height;
+}
+
 void refreshWindows()
 {
     for (Window *w : WindowList::all()) {

@@ -31,6 +31,8 @@ std::shared_ptr<MenuItem> itemOf(QAction *action);
 
 // Shows Menus::menuBarOf(window) on the window (nothing when it has none) and keeps it up to date.
 void attach(Window &window);
+// Menus::showMenuBarOver.
+int showOver(Window &window, bool shown);
 // Attaches to every shown document window (and window with its own bar) that lacks its bar.
 void refreshWindows();
 // Installs the application-wide key and show filter; once.

@@ -219,6 +219,10 @@ void setWindowMenuBar(Window &window, std::shared_ptr<MenuBar> bar)
     MenuView::refreshWindows();
 }
 
+int showMenuBarOver(Window &window, bool shown) { return MenuView::showOver(window, shown); }
+
+bool menuOpen() { return QApplication::activePopupWidget() != nullptr; }
+
 std::shared_ptr<MenuBar> menuBarOf(const Window *window)
 {
     if (window) {

@@ -73,6 +73,12 @@ void removeMenuHandlers(Window &window);
 void removeMenuHandlers(Control &control);
 void removeApplicationMenuHandlers();
 
+// The window's menu bar over the top of its content area, where its own is hidden (full screen),
+// or taken away again. Returns the height it takes: 0 when it goes or the window has no bar.
+int showMenuBarOver(Window &window, bool shown);
+// Whether a menu is open: one of a menu bar, a pop-up menu or a contextual menu.
+bool menuOpen();
+
 // The frontmost visible window, or nullptr.
 Window *frontWindow();
 

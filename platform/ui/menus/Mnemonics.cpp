@@ -2,7 +2,10 @@
 
 #include "platform/ui/menus/MenuItem.h"
 
+#include <QList>
 #include <QSet>
+
+#include <utility>
 
 #include <vector>
 
@@ -37,6 +40,42 @@ QChar choose(const QString &text, const QSet<QChar> &taken)
         }
     }
     return QChar();
+}
+
+QChar standardLetter(const QString &caption)
+{
+    static const std::pair<const char *, char> kStandard[] = {
+        {"OK", 'O'},   {"Cancel", 'C'}, {"Close", 'C'}, {"Save", 'S'}, {"Don't Save", 'D'},
+        {"Done", 'D'}, {"Apply", 'A'},  {"Help", 'H'},  {"Yes", 'Y'},  {"No", 'N'},
+    };
+    for (const auto &[text, letter] : kStandard)
+        if (caption == QLatin1String(text))
+            return QLatin1Char(letter);
+    return QChar();
+}
+
+QStringList markedTogether(const QStringList &captions)
+{
+    QList<QChar> letters(captions.size());
+    QSet<QChar> used;
+    for (int i = 0; i < captions.size(); ++i) {
+        const QChar standard = standardLetter(captions[i]);
+        if (!standard.isNull() && !used.contains(key(standard))) {
+            letters[i] = standard;
+            used.insert(key(standard));
+        }
+    }
+    for (int i = 0; i < captions.size(); ++i) {
+        if (!letters[i].isNull())
+            continue;
+        letters[i] = choose(captions[i], used);
+        if (!letters[i].isNull())
+            used.insert(key(letters[i]));
+    }
+    QStringList shown;
+    for (int i = 0; i < captions.size(); ++i)
+        shown << marked(captions[i], letters[i]);
+    return shown;
 }
 
 QString marked(const QString &text, QChar mnemonic)

@@ -3,6 +3,7 @@
 #include <QChar>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 class MenuItem;
 
@@ -26,6 +27,15 @@ QChar key(QChar c);
 // The letter of text that taken (keys, see key) does not hold: its first free word start, else its
 // first free letter or digit; null when none is free.
 QChar choose(const QString &text, const QSet<QChar> &taken);
+
+// The usual letter of a standard button's caption ("OK": O, "Cancel": C, "Don't Save": D, ...);
+// null for any other caption.
+QChar standardLetter(const QString &caption);
+
+// The captions of buttons that show together, as the toolkit shows them, each marked with a
+// letter of its own: the standard buttons' usual letters first, then each other caption's first
+// free word start, else its first free letter or digit.
+QStringList markedTogether(const QStringList &captions);
 
 // text as the toolkit shows it: every "&" doubled, so it shows as it stands, and the marker
 // before the mnemonic's place (none when the text does not hold it).

@@ -19,7 +19,8 @@ class TextDecoder;
 // The group stack holds one state per open group; the current state is the innermost one
 // (state.back()). Destination readers (tables, stylesheet, info, skipped groups) consume their
 // group's closing brace and the state pushed for that group is popped with it, so no formatting
-// leaks out of them. Groups nested deeper than kMaxDepth are counted, not pushed.
+// leaks out of them. Groups nested deeper than kMaxDepth are counted, not pushed. The control words
+// it knows, and what each group of them does, are in RtfControlWords.cpp.
 class RtfParser {
 public:
     static constexpr int kMaxDepth = 10000;
@@ -56,7 +57,24 @@ public:
 
     RtfState &current() { return state.back(); }
 
+    // The control words known, and the groups DoCommand hands them to (defined in
+    // RtfControlWords.cpp with the table of words).
+    enum class Cmd;
+    enum class Group;
+
 private:
+    // DoCommand's groups: the formatting of characters and of paragraphs, the lists, the
+    // document's header, the destinations (tables, groups read apart or skipped, fields), the text
+    // a word stands for, and the notes. destinationWord is false when the word after a "\*" was
+    // done in its place.
+    void characterWord(Cmd cmd, int parameter);
+    void paragraphWord(Cmd cmd, int parameter);
+    void listWord(Cmd cmd, int parameter);
+    void headerWord(Cmd cmd, const QString &word, int parameter);
+    bool destinationWord(Cmd cmd, int parameter);
+    void textWord(Cmd cmd, const char16_t *text, const QString &word, int parameter);
+    void noteWord(Cmd cmd, const QString &word, int parameter);
+
     void push();
     // After a "}" or a destination that consumed one; false when only the base state is left.
     bool pop();
