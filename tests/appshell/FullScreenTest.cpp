@@ -263,6 +263,53 @@ TEST_F(FullScreenTest, TheColumnHoldsSeventyCharactersOfTheShownSectionsBodyFont
     }
 }
 
+// Another section shown on the page (its row chosen in the list the panels bring) gives the
+// column the measure of that section's body.
+TEST_F(FullScreenTest, AnotherSectionShownGivesTheColumnTheMeasureOfItsBody)
+{
+    const QList<ProseSection> novel = proseNovel(3000, 1500);
+    ASSERT_GE(novel.size(), 2) << "no corpus novel at " << proseNovelPath().toStdString();
+    docWindow *doc = openDocument();
+    gFullScreenColumns = 70;
+    EditField &text = *doc->wpText;
+    auto fill = [&](const QString &prose, const char *font, int size) {
+        text.setText(prose);
+        text.setSelStart(0);
+        text.setSelLength(int(prose.size()));
+        text.setSelTextFont(QString::fromLatin1(font));
+        text.setSelTextSize(size);
+        text.setSelLength(0);
+    };
+    fill(novel[0].text, "Courier", 10);
+    Menus::choose("AddSection");
+    settle();
+    ASSERT_EQ(doc->topicsList->ListCount(), 2);
+    ASSERT_EQ(doc->topicsList->ListIndex(), 1) << "the new section is shown";
+    fill(novel[1].text, "Times", 16);
+    doc->topicsList->setListIndex(0);
+    settle();
+    ASSERT_TRUE(text.Text().startsWith(novel[0].text.left(40)));
+
+    Menus::choose("WindowFullScreen");
+    settle();
+    const int narrow = text.WrapWidth();
+    key(*doc, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(doc->topicsList->Visible());
+    QTest::keyClick(keyTarget(*doc->topicsList), Qt::Key_Down);
+    settle();
+    ASSERT_EQ(doc->topicsList->ListIndex(), 1);
+    ASSERT_TRUE(text.Text().startsWith(novel[1].text.left(40))) << "the second section is shown";
+    auto *edit = qobject_cast<QTextEdit *>(text.qtWidget());
+    ASSERT_NE(edit, nullptr);
+    QTextCursor at(edit->document());
+    at.setPosition(40);
+    const QFontMetricsF metrics(at.charFormat().font(), edit->viewport());
+    const QString prose = QString(novel[1].text).remove(QChar(13));
+    const double wrap = edit->viewport()->width() - 2 * edit->document()->documentMargin();
+    EXPECT_NEAR(wrap / (metrics.horizontalAdvance(prose) / prose.size()), 70, 1) << "the column is " << wrap << " pixels wide";
+    EXPECT_NE(text.WrapWidth(), narrow);
+}
+
 TEST_F(FullScreenTest, ThePanelsComeBackByKeyAndStepAsideAgain)
 {
     docWindow *doc = openDocument();
