@@ -76,6 +76,21 @@ bool itemEnabled(const char *name)
     return item && item->Enabled();
 }
 
+// How many of the prose's characters, in the look the text area shows at position `in`, its
+// lines hold: the width it wraps at over their mean width as it draws them.
+double charactersInColumn(const EditField &text, const QString &prose, int in)
+{
+    const auto *edit = qobject_cast<const QTextEdit *>(text.qtWidget());
+    if (!edit)
+        return 0;
+    QTextCursor at(edit->document());
+    at.setPosition(in);
+    const QFontMetricsF metrics(at.charFormat().font(), edit->viewport());
+    const QString characters = QString(prose).remove(QChar(13));
+    const double wrap = edit->viewport()->width() - 2 * edit->document()->documentMargin();
+    return wrap / (metrics.horizontalAdvance(characters) / characters.size());
+}
+
 } // namespace
 
 class FullScreenTest : public AppShellTest {
@@ -247,15 +262,7 @@ TEST_F(FullScreenTest, TheColumnHoldsSeventyCharactersOfTheShownSectionsBodyFont
         settle();
         ASSERT_TRUE(doc->isFullScreenPage());
 
-        // The body's characters as the text area draws them.
-        auto *edit = qobject_cast<QTextEdit *>(text.qtWidget());
-        ASSERT_NE(edit, nullptr);
-        QTextCursor at(edit->document());
-        at.setPosition(int(heading.size()) + 40);
-        const QFontMetricsF metrics(at.charFormat().font(), edit->viewport());
-        const double perCharacter = metrics.horizontalAdvance(QString(prose).remove(QChar(13))) / double(prose.size() - prose.count(QChar(13)));
-        const double wrap = edit->viewport()->width() - 2 * edit->document()->documentMargin();
-        EXPECT_NEAR(wrap / perCharacter, 70, 1) << "the column is " << wrap << " pixels wide";
+        EXPECT_NEAR(charactersInColumn(text, prose, int(heading.size()) + 40), 70, 1);
         ASSERT_LT(text.Width(), doc->Width());
         Menus::choose("WindowFullScreen");
         settle();
@@ -299,14 +306,7 @@ TEST_F(FullScreenTest, AnotherSectionShownGivesTheColumnTheMeasureOfItsBody)
     settle();
     ASSERT_EQ(doc->topicsList->ListIndex(), 1);
     ASSERT_TRUE(text.Text().startsWith(novel[1].text.left(40))) << "the second section is shown";
-    auto *edit = qobject_cast<QTextEdit *>(text.qtWidget());
-    ASSERT_NE(edit, nullptr);
-    QTextCursor at(edit->document());
-    at.setPosition(40);
-    const QFontMetricsF metrics(at.charFormat().font(), edit->viewport());
-    const QString prose = QString(novel[1].text).remove(QChar(13));
-    const double wrap = edit->viewport()->width() - 2 * edit->document()->documentMargin();
-    EXPECT_NEAR(wrap / (metrics.horizontalAdvance(prose) / prose.size()), 70, 1) << "the column is " << wrap << " pixels wide";
+    EXPECT_NEAR(charactersInColumn(text, novel[1].text, 40), 70, 1);
     EXPECT_NE(text.WrapWidth(), narrow);
 }
 
