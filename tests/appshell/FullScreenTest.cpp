@@ -76,6 +76,21 @@ bool itemEnabled(const char *name)
     return item && item->Enabled();
 }
 
+// How many of the prose's characters, in the look the text area shows at position `in`, its
+// lines hold: the width it wraps at over their mean width as it draws them.
+double charactersInColumn(const EditField &text, const QString &prose, int in)
+{
+    const auto *edit = qobject_cast<const QTextEdit *>(text.qtWidget());
+    if (!edit)
+        return 0;
+    QTextCursor at(edit->document());
+    at.setPosition(in);
+    const QFontMetricsF metrics(at.charFormat().font(), edit->viewport());
+    const QString characters = QString(prose).remove(QChar(13));
+    const double wrap = edit->viewport()->width() - 2 * edit->document()->documentMargin();
+    return wrap / (metrics.horizontalAdvance(characters) / characters.size());
+}
+
 } // namespace
 
 class FullScreenTest : public AppShellTest {
@@ -247,20 +262,52 @@ TEST_F(FullScreenTest, TheColumnHoldsSeventyCharactersOfTheShownSectionsBodyFont
         settle();
         ASSERT_TRUE(doc->isFullScreenPage());
 
-        // The body's characters as the text area draws them.
-        auto *edit = qobject_cast<QTextEdit *>(text.qtWidget());
-        ASSERT_NE(edit, nullptr);
-        QTextCursor at(edit->document());
-        at.setPosition(int(heading.size()) + 40);
-        const QFontMetricsF metrics(at.charFormat().font(), edit->viewport());
-        const double perCharacter = metrics.horizontalAdvance(QString(prose).remove(QChar(13))) / double(prose.size() - prose.count(QChar(13)));
-        const double wrap = edit->viewport()->width() - 2 * edit->document()->documentMargin();
-        EXPECT_NEAR(wrap / perCharacter, 70, 1) << "the column is " << wrap << " pixels wide";
+        EXPECT_NEAR(charactersInColumn(text, prose, int(heading.size()) + 40), 70, 1);
         ASSERT_LT(text.Width(), doc->Width());
         Menus::choose("WindowFullScreen");
         settle();
         closeEveryWindowUnsaved();
     }
+}
+
+// Another section shown on the page (its row chosen in the list the panels bring) gives the
+// column the measure of that section's body.
+TEST_F(FullScreenTest, AnotherSectionShownGivesTheColumnTheMeasureOfItsBody)
+{
+    const QList<ProseSection> novel = proseNovel(3000, 1500);
+    ASSERT_GE(novel.size(), 2) << "no corpus novel at " << proseNovelPath().toStdString();
+    docWindow *doc = openDocument();
+    gFullScreenColumns = 70;
+    EditField &text = *doc->wpText;
+    auto fill = [&](const QString &prose, const char *font, int size) {
+        text.setText(prose);
+        text.setSelStart(0);
+        text.setSelLength(int(prose.size()));
+        text.setSelTextFont(QString::fromLatin1(font));
+        text.setSelTextSize(size);
+        text.setSelLength(0);
+    };
+    fill(novel[0].text, "Courier", 10);
+    Menus::choose("AddSection");
+    settle();
+    ASSERT_EQ(doc->topicsList->ListCount(), 2);
+    ASSERT_EQ(doc->topicsList->ListIndex(), 1) << "the new section is shown";
+    fill(novel[1].text, "Times", 16);
+    doc->topicsList->setListIndex(0);
+    settle();
+    ASSERT_TRUE(text.Text().startsWith(novel[0].text.left(40)));
+
+    Menus::choose("WindowFullScreen");
+    settle();
+    const int narrow = text.WrapWidth();
+    key(*doc, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(doc->topicsList->Visible());
+    QTest::keyClick(keyTarget(*doc->topicsList), Qt::Key_Down);
+    settle();
+    ASSERT_EQ(doc->topicsList->ListIndex(), 1);
+    ASSERT_TRUE(text.Text().startsWith(novel[1].text.left(40))) << "the second section is shown";
+    EXPECT_NEAR(charactersInColumn(text, novel[1].text, 40), 70, 1);
+    EXPECT_NE(text.WrapWidth(), narrow);
 }
 
 TEST_F(FullScreenTest, ThePanelsComeBackByKeyAndStepAsideAgain)
