@@ -25,6 +25,10 @@ bool isLineBreak(QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\
 
 QString withoutLineBreaks(const QString &text)
 {
+    // A text without them is handed back as it is, its characters shared rather than copied: a
+    // shape kept by its text then holds the text once.
+    if (std::none_of(text.cbegin(), text.cend(), isLineBreak))
+        return text;
     QString out;
     out.reserve(text.size());
     for (QChar c : text)

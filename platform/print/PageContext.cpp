@@ -227,11 +227,7 @@ public:
 
     QString joinParts(const QList<QByteArray> &parts, const QList<PdfJoin::Page> &order) override
     {
-        QString error;
-        const QByteArray joined = PdfJoin::join(parts, order, &error);
         discard();
-        if (joined.isEmpty())
-            return error;
         // A file made anew by a print can be printed again: as with the other exports, its bytes
         // are not waited for on the disk (while the system runs its name still only ever shows
         // the whole file). One that replaces a file is on disk before it takes the name.
@@ -240,8 +236,8 @@ public:
         std::unique_ptr<ReplacingFile> out = ReplacingFile::create(path_, QIODevice::WriteOnly, &err);
         if (!out)
             return QString::fromLocal8Bit(std::strerror(err));
-        if (out->write(joined) != joined.size()) {
-            error = out->errorString();
+        // Written as it is joined: the file is never held whole.
+        if (const QString error = PdfJoin::joinInto(*out, parts, order); !error.isEmpty()) {
             out->discard();
             return error;
         }

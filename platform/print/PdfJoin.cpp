@@ -1,6 +1,7 @@
 #include "platform/print/PdfJoin.h"
 
 #include <QHash>
+#include <QIODevice>
 #include <QSet>
 
 #include <climits>
@@ -489,15 +490,32 @@ bool Part::read()
 }
 
 // The joined file as it is written.
+// The joined file as it is written: into out, or through out into device (a megabyte at a time,
+// so that a long print's file is never held whole).
 class Writer {
 public:
-    explicit Writer(qsizetype size) { out.reserve(size); }
+    Writer(qsizetype size, QIODevice *device) : device_(device) { out.reserve(device ? kFlushAt + kFlushAt / 4 : size); }
+
+    // Where the next byte goes in the file.
+    qint64 position() const { return written_ + out.size(); }
+    // What out holds written to the device once it holds a megabyte (or at the end).
+    void flush(bool atEnd = false)
+    {
+        if (!device_ || (!atEnd && out.size() < kFlushAt) || failed)
+            return;
+        if (device_->write(out) != out.size())
+            failed = true;
+        written_ += out.size();
+        out.truncate(0);
+    }
+    // A write to the device failed.
+    bool failed = false;
 
     void begin(int number)
     {
         if (offsets.size() <= number)
             offsets.resize(number + 1, -1);
-        offsets[number] = out.size();
+        offsets[number] = position();
         out += QByteArray::number(number);
         out += " 0 obj\n";
     }
@@ -522,8 +540,16 @@ public:
     }
 
     QByteArray out;
-    QList<qsizetype> offsets;
+    QList<qint64> offsets;
+
+private:
+    static constexpr qsizetype kFlushAt = qsizetype(1) << 20;
+    QIODevice *device_ = nullptr;
+    qint64 written_ = 0;
 };
+
+// The join, written by w; the error text, empty when it is whole.
+QString joinWith(const QList<QByteArray> &parts, const QList<PdfJoin::Page> &order, QIODevice *device, QByteArray *joined);
 
 } // namespace
 
@@ -531,11 +557,28 @@ namespace PdfJoin {
 
 QByteArray join(const QList<QByteArray> &parts, const QList<Page> &order, QString *error)
 {
-    auto failed = [&](const QString &why) {
-        if (error)
-            *error = why;
-        return QByteArray();
-    };
+    QByteArray joined;
+    const QString why = joinWith(parts, order, nullptr, &joined);
+    if (why.isEmpty())
+        return joined;
+    if (error)
+        *error = why;
+    return {};
+}
+
+QString joinInto(QIODevice &device, const QList<QByteArray> &parts, const QList<Page> &order)
+{
+    return joinWith(parts, order, &device, nullptr);
+}
+
+} // namespace PdfJoin
+
+namespace {
+
+QString joinWith(const QList<QByteArray> &parts, const QList<PdfJoin::Page> &order, QIODevice *device, QByteArray *joined)
+{
+    using PdfJoin::Page;
+    auto failed = [](const QString &why) { return why; };
     if (parts.isEmpty() || order.isEmpty())
         return failed(QStringLiteral("There are no pages to write."));
     std::vector<Part> read;
@@ -600,7 +643,7 @@ QByteArray join(const QList<QByteArray> &parts, const QList<Page> &order, QStrin
         pending.push_front({0, first.info(), info});
     pending.push_front({0, first.catalog(), catalog});
 
-    Writer w(size + 64 * order.size() + 4096);
+    Writer w(size + 64 * order.size() + 4096, device);
     w.out.append(first.bytes().constData(), first.firstObjectAt());
     if (!w.out.endsWith('\n'))
         w.out += '\n';
@@ -631,6 +674,7 @@ QByteArray join(const QList<QByteArray> &parts, const QList<Page> &order, QStrin
         w.copy(part.bytes().constData(), o->valueStart, o->valueEnd, o->refs, map);
         w.out.append(part.bytes().constData() + o->valueEnd, o->endobj - o->valueEnd);
         w.out += "endobj\n";
+        w.flush();
         if (object == catalog && !treeWritten) {
             // The tree: the first part's, with every page as its kids.
             treeWritten = true;
@@ -663,7 +707,7 @@ QByteArray join(const QList<QByteArray> &parts, const QList<Page> &order, QStrin
         }
     }
 
-    const qsizetype table = w.out.size();
+    const qint64 table = w.position();
     const int count = next;
     w.offsets.resize(count, -1);
     w.out += "xref\n0 ";
@@ -689,8 +733,17 @@ QByteArray join(const QList<QByteArray> &parts, const QList<Page> &order, QStrin
     w.out += "\n>>\nstartxref\n";
     w.out += QByteArray::number(table);
     w.out += " \n%%EOF\n";
-    return w.out;
+    w.flush(true);
+    if (w.failed)
+        return device->errorString();
+    if (joined)
+        *joined = std::move(w.out);
+    return {};
 }
+
+} // namespace
+
+namespace PdfJoin {
 
 int pageCount(const QByteArray &pdf)
 {

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+class QIODevice;
+
 // Joining PDF files that this layer's writer made (the parts of one print job, drawn apart) into
 // one file: every object renumbered, one page tree and one catalog, a cross-reference table and
 // trailer of its own. Stream bytes are copied as they stand, so every page draws exactly what it
@@ -26,6 +28,10 @@ struct Page {
 // Empty, with *error (when given) saying why, when a part cannot be read, a page does not exist
 // or no page is named.
 QByteArray join(const QList<QByteArray> &parts, const QList<Page> &order, QString *error = nullptr);
+// The same written into device as it is made, so that a long print's file is never held whole:
+// the error text, empty when the whole file is written (after an error the device may hold the
+// start of it).
+QString joinInto(QIODevice &device, const QList<QByteArray> &parts, const QList<Page> &order);
 
 // The pages of a PDF file the writer made; -1 when it cannot be read.
 int pageCount(const QByteArray &pdf);

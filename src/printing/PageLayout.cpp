@@ -114,48 +114,68 @@ void PageModel::layOut(Graphics &g, PrintPass *pass)
         yieldToEvents();
 }
 
-LayoutSteps PageModel::layOutSteps(Graphics &g, PrintPass *pass)
+// ---- The layout's steps ----
+
+// What one layout keeps while it runs: its context and pass, the text's length, the names of the
+// sections printed (read once: a long text has hundreds of them) and the line breaks worked out
+// ahead of it.
+struct PageModel::LayoutRun {
+    Graphics &g;
+    PrintPass *pass = nullptr;
+    bool drawing = false;
+    int length = 0;
+    QStringList sectionNames;
+    // The preview starts those threads once its first page is laid out, so that they do not slow it.
+    std::unique_ptr<CutsAhead> ahead;
+    bool aheadStarted = false;
+    qsizetype nextAhead = 0;
+};
+
+void PageModel::startProgressIfLong(int length, const QString &title)
 {
-    // Until the layout ends (or is dropped), also between the preview's slices, no font is set up
-    // ahead of a print.
-    const PrintUnderWay underWay;
-    const bool drawing = pass && pass->drawing;
-    buildingModel_ = !pass;
+    doProgress = false;
+    if (length > 24000) {
+        doProgress = true;
+        progValue = length / 900;
+        progressWindow::get().startProgress(title, QString(), progValue);
+    }
+}
+
+bool PageModel::drawsPage(const LayoutRun &run, int page)
+{
+    return run.drawing && withinPageRange(page, run.pass->context);
+}
+
+void PageModel::headerTest(LayoutRun &run, int page)
+{
+    if (!(*gPrintHeadFoot[0]).s[0].isEmpty() && gUseHeader && drawsPage(run, page))
+        drawHeader(run.g, page);
+}
+
+void PageModel::footerTest(LayoutRun &run, int page)
+{
+    if (!(*gPrintHeadFoot[1]).s[0].isEmpty() && gUseFooter && drawsPage(run, page))
+        drawFooter(run.g, page);
+}
+
+void PageModel::startSheet(LayoutRun &run, int page)
+{
+    // A sheet is started before every page drawn but the first of the job.
+    if (drawsPage(run, page))
+        run.pass->context.beginPage();
+}
+
+void PageModel::beginLayout(LayoutRun &run)
+{
+    buildingModel_ = !run.pass;
     breaker_.forgetMeasuredPrefixes();
     footerSections_ = {QString()};
     progValue = 0;
-    const int length = int(gTheText.size());
-    auto startProgressIfLong = [&](const QString &title) {
-        doProgress = false;
-        if (length > 24000) {
-            doProgress = true;
-            progValue = length / 900;
-            progressWindow::get().startProgress(title, QString(), progValue);
-        }
-    };
-
-    auto inRange = [&](int page) { return drawing && withinPageRange(page, pass->context); };
-    auto headerTest = [&](int page) {
-        if (!(*gPrintHeadFoot[0]).s[0].isEmpty() && gUseHeader && inRange(page))
-            drawHeader(g, page);
-    };
-    auto footerTest = [&](int page) {
-        if (!(*gPrintHeadFoot[1]).s[0].isEmpty() && gUseFooter && inRange(page))
-            drawFooter(g, page);
-    };
-    // A sheet is started before every page drawn but the first of the job.
-    auto startSheet = [&](int page) {
-        if (inRange(page))
-            pass->context.beginPage();
-    };
-
-    // The names of the sections printed, read once: a long text has hundreds of them.
-    const QStringList sectionNames = gSectionRange.split(QLatin1Char('\t'));
     buildStyleBank2();
-    if (pass) {
-        startProgressIfLong(QStringLiteral("Building pages..."));
+    if (PrintPass *pass = run.pass) {
+        startProgressIfLong(run.length, QStringLiteral("Building pages..."));
         progValue = 0;
-        defaultSection = sectionName(sectionNames, 1);
+        defaultSection = sectionName(run.sectionNames, 1);
         if (!gSectionRange.contains(QLatin1Char('\t')))
             defaultSection = gSectionRange;
         theSectionNumber = 0;
@@ -165,95 +185,207 @@ LayoutSteps PageModel::layOutSteps(Graphics &g, PrintPass *pass)
         addPage();
         addLine();
         pass->newPageFlag = true;
-        startSheet(1);
-        headerTest(1);
+        startSheet(run, 1);
+        headerTest(run, 1);
         x = leftMargin;
         y = topMargin;
-    } else {
-        currentPage = 0;
-        x = leftMargin;
-        y = topMargin;
-        addPage();
-        addLine();
-        // The preview laid out between events shows its progress in its own page count.
-        if (!sliced_)
-            startProgressIfLong(gPrintPreview ? QStringLiteral("Building Preview...") : QStringLiteral("Building pages..."));
+        return;
     }
+    currentPage = 0;
+    x = leftMargin;
+    y = topMargin;
+    addPage();
+    addLine();
+    // The preview laid out between events shows its progress in its own page count.
+    if (!sliced_)
+        startProgressIfLong(run.length,
+                            gPrintPreview ? QStringLiteral("Building Preview...") : QStringLiteral("Building pages..."));
+}
 
-    auto pageChange = [&]() {
-        if (!pass) {
-            addPage();
-            addLine();
-            x = leftMargin;
-            y = topMargin;
-            return;
-        }
-        footerTest(pass->pageNumber);
-        currentPage = 0;
-        currentLine = 0;
+void PageModel::pageChange(LayoutRun &run)
+{
+    PrintPass *pass = run.pass;
+    if (!pass) {
         addPage();
         addLine();
-        ++pass->pageNumber;
-        startSheet(pass->pageNumber);
-        headerTest(pass->pageNumber);
-        setRunStyle(g, pass->run);
         x = leftMargin;
         y = topMargin;
-        pass->newPageFlag = true;
-    };
-    auto lineEnd = [&]() {
-        if (pass) {
-            if (pass->newPageFlag) {
-                setRunStyle(g, pass->run);
-                pass->newPageFlag = false;
-                if (doProgress)
-                    progressWindow::get().updateProgress(QString(), 1);
-            }
-            if (inRange(pass->pageNumber))
-                drawLineRuns(g, currentPage, currentLine, false);
-            else
-                y = advance(y, getMaxPointSize(currentPage, currentLine));
-            x = leftMargin;
-            currentLine = 0;
-            addLine();
-            return;
-        }
+        return;
+    }
+    footerTest(run, pass->pageNumber);
+    currentPage = 0;
+    currentLine = 0;
+    addPage();
+    addLine();
+    ++pass->pageNumber;
+    startSheet(run, pass->pageNumber);
+    headerTest(run, pass->pageNumber);
+    setRunStyle(run.g, pass->run);
+    x = leftMargin;
+    y = topMargin;
+    pass->newPageFlag = true;
+}
+
+void PageModel::lineEnd(LayoutRun &run)
+{
+    PrintPass *pass = run.pass;
+    if (!pass) {
         y = advance(y, getMaxPointSize(currentPage, currentLine));
         x = leftMargin;
         addLine();
-    };
-    auto pageFullTest = [&]() {
-        if (qint64(y) >= qint64(topMargin) + pageHeight - kPageFullSlack) {
-            if (pass) {
-                pageChange();
-            } else {
-                y = topMargin;
-                x = leftMargin;
-                addPage();
-                addLine();
-            }
-        }
-    };
-    auto nextSection = [&]() {
-        ++theSectionNumber;
-        defaultSection = sectionName(sectionNames, theSectionNumber);
-    };
-    auto room = [&]() { return qint64(pageWidth) - x + leftMargin; };
+        return;
+    }
+    if (pass->newPageFlag) {
+        setRunStyle(run.g, pass->run);
+        pass->newPageFlag = false;
+        if (doProgress)
+            progressWindow::get().updateProgress(QString(), 1);
+    }
+    if (drawsPage(run, pass->pageNumber))
+        drawLineRuns(run.g, currentPage, currentLine, false);
+    else
+        y = advance(y, getMaxPointSize(currentPage, currentLine));
+    x = leftMargin;
+    currentLine = 0;
+    addLine();
+}
 
+void PageModel::pageFullTest(LayoutRun &run)
+{
+    if (qint64(y) < qint64(topMargin) + pageHeight - kPageFullSlack)
+        return;
+    if (run.pass) {
+        pageChange(run);
+        return;
+    }
+    y = topMargin;
+    x = leftMargin;
+    addPage();
+    addLine();
+}
+
+void PageModel::nextSection(LayoutRun &run)
+{
+    ++theSectionNumber;
+    defaultSection = sectionName(run.sectionNames, theSectionNumber);
+}
+
+qint64 PageModel::room() const
+{
+    return qint64(pageWidth) - x + leftMargin;
+}
+
+void PageModel::appendRun(int i, const QString &text)
+{
+    addSnippet(STBold[i], STColor[i], STItalic[i], STFont[i], STSize[i], STUnderline[i], text);
+}
+
+void PageModel::startCutsAhead(LayoutRun &run, int i, qsizetype at)
+{
+    if (run.aheadStarted || (sliced_ && !firstLaidOut_))
+        return;
+    run.aheadStarted = true;
+    const qsizetype lead = sliced_ ? std::min<qsizetype>(kLeadCharacters, run.length / 4) : 0;
+    run.ahead = cutsAhead(run.g, run.length, at + lead, !sliced_);
+    if (run.ahead)
+        run.nextAhead = run.ahead->firstPieceFrom(at, i);
+}
+
+const PieceCuts *PageModel::takeCutsAhead(LayoutRun &run, int i, qsizetype at)
+{
+    // Cuts worked out ahead hold where the piece starts at the x they were reckoned from.
+    CutsAhead *ahead = run.ahead.get();
+    if (!ahead || run.nextAhead >= ahead->size() || ahead->piece(run.nextAhead).start != at
+        || ahead->piece(run.nextAhead).style != i)
+        return nullptr;
+    const PieceCuts *found = ahead->take(run.nextAhead++);
+    return found && found->startX == x ? found : nullptr;
+}
+
+qsizetype PageModel::placeLine(LayoutRun &run, int i, QString line, qsizetype at, qsizetype pieceSize)
+{
+    if (line.startsWith(kSectionMark)) {
+        line.remove(0, 1);
+        ++at;
+        nextSection(run);
+    }
+    if (startsWithCode(line, QLatin1String("<N>"))) {
+        line.remove(0, 3);
+        at += 3;
+        pageChange(run);
+    }
+    at = std::min(pieceSize, at + std::max<qsizetype>(0, line.size() - 1));
+    appendRun(i, line);
+    lineEnd(run);
+    pageFullTest(run);
+    if (run.pass)
+        setRunStyle(run.g, i);
+    return at;
+}
+
+void PageModel::placeUncut(LayoutRun &run, int i, QString piece, const PieceCuts *cuts)
+{
+    if (piece.startsWith(kSectionMark)) {
+        piece.remove(0, 1);
+        nextSection(run);
+    }
+    if (startsWithCode(piece, QLatin1String("<N>"))) {
+        piece.remove(0, 3);
+        pageChange(run);
+    }
+    x = clampToInt(double(x) + (cuts ? cuts->restWidth : breaker_.restWidth(run.g, piece)));
+    appendRun(i, piece);
+}
+
+void PageModel::endLayout(LayoutRun &run)
+{
+    // Cancel or Command-period in the progress window ends the run: no preview is shown and no
+    // further page or copy is printed.
+    const bool cancelled = !closed() && stopped();
+    if (PrintPass *pass = run.pass) {
+        if (!cancelled)
+            footerTest(run, pass->pageNumber);
+        if (doProgress)
+            progressWindow::get().stopProgress();
+        if (cancelled)
+            closeRun();
+        else if (!pass->drawing)
+            totalPages = pass->pageNumber;
+        return;
+    }
+    if (doProgress)
+        progressWindow::get().stopProgress();
+    buildingModel_ = false;
+    if (cancelled) {
+        closeRun();
+        return;
+    }
+    if (currentPage < footerSections_.size())
+        footerSections_[currentPage] = defaultSection;
+    totalPages = currentPage;
+    // The preview laid out between events keeps the page it shows; the one laid out at once
+    // shows page 1.
+    if (sliced_)
+        return;
+    currentPage = 1;
+    if (!stopped())
+        laidOutAtOnce(run.g);
+}
+
+LayoutSteps PageModel::layOutSteps(Graphics &g, PrintPass *pass)
+{
+    // Until the layout ends (or is dropped), also between the preview's slices, no font is set up
+    // ahead of a print.
+    const PrintUnderWay underWay;
+    LayoutRun run{g, pass, pass && pass->drawing, int(gTheText.size()), gSectionRange.split(QLatin1Char('\t'))};
+    beginLayout(run);
     const int runs = int(STBold.size()) - 1;
-    // The preview starts those threads once its first page is laid out, so that they do not slow it.
-    std::unique_ptr<CutsAhead> ahead;
-    bool aheadStarted = false;
-    qsizetype nextAhead = 0;
     for (int i = 1; i <= runs && !stopped(); ++i) {
         if (pass)
             pass->run = i;
         setRunStyle(g, i);
-        auto append = [&](const QString &text) {
-            addSnippet(STBold[i], STColor[i], STItalic[i], STFont[i], STSize[i], STUnderline[i], text);
-        };
-        const int start = std::clamp(STStartChar[i], 0, length);
-        const int end = i == runs ? length : std::clamp(STStartChar[i + 1], start, length);
+        const int start = std::clamp(STStartChar[i], 0, run.length);
+        const int end = i == runs ? run.length : std::clamp(STStartChar[i + 1], start, run.length);
         const QString runText = gTheText.mid(start, end - start);
         // The run's paragraphs, taken from the front as nthFieldFast would, without copying the
         // rest of the run each time.
@@ -264,26 +396,13 @@ LayoutSteps PageModel::layOutSteps(Graphics &g, PrintPass *pass)
                 setRunStyle(g, i);
             const qsizetype to = runText.indexOf(kCR, from);
             QString piece = to < 0 ? runText.mid(from) : runText.mid(from, to - from);
-            if (!aheadStarted && (!sliced_ || firstLaidOut_)) {
-                aheadStarted = true;
-                const qsizetype lead = sliced_ ? std::min<qsizetype>(kLeadCharacters, length / 4) : 0;
-                ahead = cutsAhead(g, length, start + from + lead, !sliced_);
-                if (ahead)
-                    nextAhead = ahead->firstPieceFrom(start + from, i);
-            }
+            startCutsAhead(run, i, start + from);
             // The preview waits for a paragraph a thread is working out between events.
-            while (sliced_ && ahead && ahead->inProgress(nextAhead) && !stopped()) {
+            while (sliced_ && run.ahead && run.ahead->inProgress(run.nextAhead) && !stopped()) {
                 co_yield 0;
                 setRunStyle(g, i);
             }
-            // Cuts worked out ahead hold where the piece starts at the x they were reckoned from.
-            const PieceCuts *cuts = nullptr;
-            if (ahead && nextAhead < ahead->size() && ahead->piece(nextAhead).start == start + from
-                && ahead->piece(nextAhead).style == i) {
-                const PieceCuts *found = ahead->take(nextAhead++);
-                if (found && found->startX == x)
-                    cuts = found;
-            }
+            const PieceCuts *cuts = takeCutsAhead(run, i, start + from);
             from = to < 0 ? runText.size() : to + 1;
 
             if (cuts ? cuts->wraps : breaker_.reaches(g, piece, room() + 1)) {
@@ -296,22 +415,7 @@ LayoutSteps PageModel::layOutSteps(Graphics &g, PrintPass *pass)
                     QString line = cuts ? piece.mid(at, cuts->lines[cut] - 1) + kCR
                                         : wrapText(g, QStringView(piece).mid(at));
                     ++cut;
-                    if (line.startsWith(kSectionMark)) {
-                        line.remove(0, 1);
-                        ++at;
-                        nextSection();
-                    }
-                    if (startsWithCode(line, QLatin1String("<N>"))) {
-                        line.remove(0, 3);
-                        at += 3;
-                        pageChange();
-                    }
-                    at = std::min(piece.size(), at + std::max<qsizetype>(0, line.size() - 1));
-                    append(line);
-                    lineEnd();
-                    pageFullTest();
-                    if (pass)
-                        setRunStyle(g, i);
+                    at = placeLine(run, i, std::move(line), at, piece.size());
                     co_yield 0;
                     if (sliced_)
                         setRunStyle(g, i);
@@ -322,58 +426,18 @@ LayoutSteps PageModel::layOutSteps(Graphics &g, PrintPass *pass)
                     piece.remove(0, at);
                     const bool allCut = cuts && cut == cuts->lines.size();
                     x = clampToInt(double(x) + (allCut ? cuts->restWidth : breaker_.restWidth(g, piece)));
-                    append(piece);
+                    appendRun(i, piece);
                 }
             } else {
-                if (piece.startsWith(kSectionMark)) {
-                    piece.remove(0, 1);
-                    nextSection();
-                }
-                if (startsWithCode(piece, QLatin1String("<N>"))) {
-                    piece.remove(0, 3);
-                    pageChange();
-                }
-                x = clampToInt(double(x) + (cuts ? cuts->restWidth : breaker_.restWidth(g, piece)));
-                append(piece);
+                placeUncut(run, i, std::move(piece), cuts);
             }
             if (j != fields)
-                lineEnd();
-            pageFullTest();
+                lineEnd(run);
+            pageFullTest(run);
             co_yield 0;
             if (sliced_)
                 setRunStyle(g, i);
         }
     }
-
-    // Cancel or Command-period in the progress window ends the run: no preview is shown and no
-    // further page or copy is printed.
-    const bool cancelled = !closed() && stopped();
-    if (pass) {
-        if (!cancelled)
-            footerTest(pass->pageNumber);
-        if (doProgress)
-            progressWindow::get().stopProgress();
-        if (cancelled)
-            closeRun();
-        else if (!pass->drawing)
-            totalPages = pass->pageNumber;
-        co_return;
-    }
-    if (doProgress)
-        progressWindow::get().stopProgress();
-    buildingModel_ = false;
-    if (cancelled) {
-        closeRun();
-        co_return;
-    }
-    if (currentPage < footerSections_.size())
-        footerSections_[currentPage] = defaultSection;
-    totalPages = currentPage;
-    // The preview laid out between events keeps the page it shows; the one laid out at once
-    // shows page 1.
-    if (sliced_)
-        co_return;
-    currentPage = 1;
-    if (!stopped())
-        laidOutAtOnce(g);
+    endLayout(run);
 }

@@ -136,6 +136,46 @@ protected:
     void layOut(Graphics &g, PrintPass *pass);
     LayoutSteps layOutSteps(Graphics &g, PrintPass *pass);
 
+private:
+    // The layout's steps (PageLayout.cpp), on what one layout keeps while it runs.
+    struct LayoutRun;
+    // The model or pass made ready for the first page: the style bank, the first page and line
+    // (a pass's first sheet and header), the progress shown for a long text.
+    void beginLayout(LayoutRun &run);
+    void startProgressIfLong(int length, const QString &title);
+    // Whether the pass draws page (it does only the pages of the job's range).
+    static bool drawsPage(const LayoutRun &run, int page);
+    void headerTest(LayoutRun &run, int page);
+    void footerTest(LayoutRun &run, int page);
+    void startSheet(LayoutRun &run, int page);
+    // A new page begun (a pass ends the page before, its footer, and starts a sheet).
+    void pageChange(LayoutRun &run);
+    // The line ended (a pass draws it) and the next begun.
+    void lineEnd(LayoutRun &run);
+    // A new page begun once the last baseline is within kPageFullSlack of the text area's bottom.
+    void pageFullTest(LayoutRun &run);
+    // The next section's name in force, as a section mark starts it.
+    void nextSection(LayoutRun &run);
+    // The room left on the line.
+    qint64 room() const;
+    // Text in run i's style added to the line.
+    void appendRun(int i, const QString &text);
+    // The threads that work line breaks out ahead started, once, from the piece at place at of
+    // run i on (the preview's once its first page is laid out).
+    void startCutsAhead(LayoutRun &run, int i, qsizetype at);
+    // The cuts worked out ahead of the piece of run i at place at, where they hold.
+    const PieceCuts *takeCutsAhead(LayoutRun &run, int i, qsizetype at);
+    // A line cut from the front of a paragraph's piece placed: a section mark or page code it
+    // starts with taken, the line ended and a page begun when full. Returns where the rest of
+    // the piece starts, at being where the line started.
+    qsizetype placeLine(LayoutRun &run, int i, QString line, qsizetype at, qsizetype pieceSize);
+    // A piece that needs no more than the line placed after what stands on it.
+    void placeUncut(LayoutRun &run, int i, QString piece, const PieceCuts *cuts);
+    // The layout ended (or stopped): the last footer, the page count, the page shown.
+    void endLayout(LayoutRun &run);
+
+protected:
+
     // Page n of the page model, its header and footer as asked; footerAtPageEnd names in the
     // footer the section in force where the page ends, as direct printing does.
     void drawPage(Graphics &g, int n, bool header, bool footer, bool footerAtPageEnd,

@@ -998,6 +998,45 @@ TEST_F(PrintRunTest, ThePreviewOfAFourTimesLongerTextCostsAboutFourTimesAsMuch)
     EXPECT_GT(pages, 40) << "the longer text's preview was laid out";
 }
 
+// The same of a novel's prose (its words, their lengths and its paragraphs are a book's, which the
+// word tables and the line breaks meet): four times the prose within 4.4 times the processor
+// time of every thread. Each run's prose is new, so that no line break is taken from an earlier
+// run.
+TEST_F(PrintRunTest, APrintToPdfOfFourTimesTheProseCostsAboutFourTimesAsMuch)
+{
+    const QStringList &paragraphs = proseParagraphs();
+    ASSERT_GT(paragraphs.size(), 1000) << "the prose corpus is missing";
+    gPrintPreview = false;
+    const QString pdf = folder.filePath(QStringLiteral("prose.pdf"));
+    qsizetype next = 0;
+    const double ratio = cpuGrowthRatioBelow(
+        4.4,
+        [&](int n) {
+            QList<QPair<QString, QString>> sections;
+            QStringList names;
+            for (int s = 1; s <= n; ++s) {
+                QString text;
+                for (int words = 0; words < 1500;) {
+                    const QString &paragraph = paragraphs[next++ % paragraphs.size()];
+                    text += paragraph + QLatin1Char('|');
+                    words += int(paragraph.count(QLatin1Char(' '))) + 1;
+                }
+                sections.append({QStringLiteral("Part %1").arg(s), text});
+                names.append(QStringLiteral("Part %1").arg(s));
+            }
+            docWindow *doc = printableDocument(sections);
+            TestResponder responder;
+            chooseSections(responder, names);
+            responder.choosePrinter(1, 100000, 1, pdf);
+            Printing::menuPrintAllSections(*doc);
+            doc->dontSave = true;
+            doc->Close();
+        },
+        3, 3);
+    EXPECT_LT(ratio, 4.4);
+    EXPECT_GT(pdfPages(pdf), 30) << "the longer prose was printed";
+}
+
 // A print to a PDF file of four times as many sections, from the command to the file written,
 // costs about four times as much: the layout, the section names the footers and headers take, the
 // drawing of the pages on their threads and the joining of the parts into the file all grow with
