@@ -34,7 +34,13 @@ class QTextCharFormat;
 // thousand characters, each by a line layout of its own: every slice starts where a line of the
 // one before starts, so its lines are those of the whole paragraph (greedy wrapping depends only
 // on where a line starts). Slices are laid out from the paragraph's start as far as a drawing or
-// a question reaches; the part after them has figures estimated from its length. An edit lays out
+// a question reaches; the part after them has figures estimated from its length. Where a drawing
+// or a question reaches far past the slices (the caret left at the end of megabytes), the slices
+// on the way are counted (the quick count, which finds the lines' starts and heights but leaves
+// Qt's layout alone) and only the last few before the place are laid out. A counted slice is
+// laid out with Qt when it is drawn or asked about: when Qt breaks its lines otherwise, the
+// slices from there are laid out again until a line starts where an old slice starts, and the
+// text after moves by the difference, as after an estimate. An edit lays out
 // again from the slice it touched until a line start meets an old slice's start (moved by the
 // edit), so a key costs a slice or two, whatever the paragraph's length. Only a few slices keep
 // their line layout; the others keep their figures. The paragraph's own QTextLayout then stays
@@ -141,6 +147,7 @@ private:
         std::shared_ptr<Paragraph> sliced; // set for a paragraph laid out in slices
     };
     struct Metrics;
+    struct LineCount;
     template <class T> class Sums;
     using Fonts = std::vector<std::pair<int, Metrics *>>;
 
@@ -208,6 +215,19 @@ private:
     // A new slice from start (a line start): about kSliceChars, ending at sync when a line starts
     // there.
     Slice layOutSlice(const QTextBlock &block, int start, int sync, int textLength) const;
+    // The same from the quick count over character widths (which breaks where Qt breaks as a
+    // rule): a counted slice, whose lines are checked against Qt's when it is first laid out.
+    Slice countSlice(const QTextBlock &block, int start, int sync, int textLength) const;
+    // Lays the counted slice out with Qt's line layout: it keeps its figures when its lines are
+    // Qt's, and is laid out again from there otherwise (see relay).
+    void confirm(int number, const QTextBlock &block, int slice) const;
+    // Lays the slices out again from that one until a line starts where an old slice starts: with
+    // Qt's line layout for a few slices, then counted; the rest is estimated again when they do
+    // not meet.
+    void relay(int number, const QTextBlock &block, int slice) const;
+    // The slice find() gives once it is not a counted one: counted slices found are confirmed
+    // first (find is asked again after each, as confirming can change the slices).
+    template <class Find> int confirmed(int number, const QTextBlock &block, Find find) const;
     // The slice's line layout, laid out again when it was let go.
     QTextLayout *sliceLayout(const QTextBlock &block, Paragraph &p, int index) const;
     void keepFewLayouts(Paragraph &p) const;
@@ -223,6 +243,8 @@ private:
     void drawSlices(QPainter *painter, const PaintContext &context, int number, const QTextBlock &block, qreal top,
                     const QRectF &clip, int cursorWidth) const;
 
+    // The document's text while a count reads far (null otherwise).
+    mutable QString whole_;
     mutable std::vector<Block> blocks_;
     std::unique_ptr<Sums<int>> lines_;
     std::unique_ptr<Sums<double>> heights_;
@@ -244,6 +266,16 @@ private:
         bool operator==(const Change &) const = default;
     };
     Change seen_ {-1, 0, 0};
+    // What the figures depend on besides the text, as it stood when they were all measured.
+    struct Settings {
+        qreal wrap = -1, line = -1, margin = -1, tab = -1, indent = -1;
+        QFont font;
+        int alignment = 0, wrapMode = 0, flags = 0, direction = 0;
+        bool designMetrics = false;
+        bool operator==(const Settings &) const = default;
+    };
+    Settings currentSettings() const;
+    Settings settings_;
     // While the document's contentsChange reaches the layout.
     bool inContentsChange_ = false;
     bool drawingAgain_ = false;
