@@ -429,7 +429,8 @@ struct EditFieldLayout::LineCount {
             const char16_t u = p->unicode();
             if (u > ' ' && u < 0x7F && u != '-') {
                 ++p;
-                letter(m.advance(u), m.height, here);
+                const float known = m.latin[u];
+                letter(known >= 0 ? known : m.advance(u), m.height, here);
                 continue;
             }
             const char32_t c = next(p, end);
