@@ -24,7 +24,8 @@ class QTextCharFormat;
 // A long text put in at once is measured only as far as the first paragraphs; the others have
 // figures estimated from their length until they are measured, a slice at a time from the event
 // loop, or at once when a question or a drawing reaches them. So an answer never rests on an
-// estimate; only the document's height (the scroll bar's range) can for a moment.
+// estimate, but for the line numbers and heights past counted slices of a long paragraph (below);
+// the document's height (the scroll bar's range) can for a moment.
 //
 // An edit lays out only the paragraphs it touched. A word too long for a line is broken anywhere,
 // also by Qt's layout, so that a paragraph with no break opportunity costs its length, not its
@@ -40,9 +41,9 @@ class QTextCharFormat;
 // Qt's layout alone) and only the last few before the place are laid out. A counted slice is
 // laid out with Qt when it is drawn or asked about: when Qt breaks its lines otherwise, the
 // slices from there are laid out again until a line starts where an old slice starts, and the
-// text after moves by the difference, as after an estimate. An edit lays out
-// again from the slice it touched until a line start meets an old slice's start (moved by the
-// edit), so a key costs a slice or two, whatever the paragraph's length. Only a few slices keep
+// text after moves by the difference, as after an estimate. An edit lays out again from the
+// slice it touched until a line start meets an old slice's start (moved by the edit), so a key
+// costs a slice or two, whatever the paragraph's length. Only a few slices keep
 // their line layout; the others keep their figures. The paragraph's own QTextLayout then stays
 // empty: the text area asks this layout for the caret's place and its moves (inSlices).
 //
