@@ -3,7 +3,8 @@
 // do), in a fresh process of this program; its window shows the short section. The long section
 // is then chosen by a click on its row in the section list, and the short one again, in turn. The
 // same document saved showing its long section is opened too, each time in a fresh process, and
-// keys are typed there at its stored caret (a letter, then a rub out, in turn).
+// keys are typed there at its stored caret (a letter, then a rub out, in turn), and, when that
+// is not the end, at the end after Ctrl+End.
 // Figures: the opens (to the end of the window's first repaint), the first show of the long
 // section from the list in a process and the shows after it (from the click to the end of its
 // repaint), in seconds, and the keys (from the key event to the end of its repaint) in
@@ -209,6 +210,19 @@ int openAndShow(const QString &path, const QString &which, int runs, int row)
             std::printf("the keys did not leave the text as it was\n");
             return 1;
         }
+        // The caret taken to the end with Ctrl+End, then keys typed there.
+        if (caret != length) {
+            clock.restart();
+            pressKey(doc->wpText->qtWidget(), Qt::Key_End, QString(), Qt::ControlModifier);
+            settle();
+            std::printf("%s toend %.3f\n", qPrintable(which), double(clock.nsecsElapsed()) / 1e6);
+            for (double ms : keysAtTheCaret(doc, 6))
+                std::printf("%s keyatend %.3f\n", qPrintable(which), ms);
+            if (doc->wpText->Text().size() != length || doc->wpText->SelStart() != length) {
+                std::printf("the keys at the end did not leave the text as it was\n");
+                return 1;
+            }
+        }
         done();
     }
     for (int r = 0; r < runs; ++r) {
@@ -341,6 +355,7 @@ int main(int argc, char **argv)
     static const std::pair<const char *, const char *> rows[] = {
         {"open", "open, short section shown"}, {"onlong", "open, long section shown"}, {"first", "first show from the list"},
         {"show", "show again from the list"},  {"key", "key at the stored caret"},
+        {"toend", "Ctrl+End from the start"},    {"keyatend", "key at the end after it"},
     };
     for (const QString &which : cases) {
         std::map<qsizetype, Figures> bySize;
@@ -351,7 +366,7 @@ int main(int argc, char **argv)
             std::printf("%s (%lld characters), load %s .. %s\n", qPrintable(which), static_cast<long long>(size), qPrintable(before),
                         qPrintable(loadAverage()));
             for (const auto &[name, label] : rows) {
-                const bool ms = qstrcmp(name, "key") == 0;
+                const bool ms = qstrcmp(name, "key") == 0 || qstrcmp(name, "toend") == 0 || qstrcmp(name, "keyatend") == 0;
                 const bool direct = which == QLatin1String("direct") && qstrcmp(name, "first") == 0;
                 report(direct ? "fill and show directly" : label, figures[name], ms ? "ms" : "s");
             }

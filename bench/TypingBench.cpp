@@ -8,8 +8,9 @@
 // CaretClickArrowAndKey: a click, an arrow key and the first key after a click in a section of
 // about 1M and 6.9M characters.
 //
-// LongParagraphDocumentKeys: keys in a section that is one paragraph of 4M and 50M characters in
-// one style run: keys of a typing run, the key taking the undo snapshot, the key after a click.
+// LongParagraphDocumentKeys: keys in a section that is one paragraph of 4M, 12.5M and 50M
+// characters of prose in one style run: keys of a typing run, the key taking the undo snapshot,
+// the key after a click; peak_mb is the process's peak memory so far.
 //
 // FirstKeyAfterSectionSwitch and FirstKeyAfterFind: the first key after the novel's 1M-word
 // section is chosen in the section list, and after Find Again selected a word in it.
@@ -19,6 +20,7 @@
 #include "bench/BenchDocument.h"
 #include "bench/BenchMain.h"
 #include "bench/BenchSupport.h"
+#include "bench/PeerTiming.h"
 #include "bench/StyledProse.h"
 
 #include "src/appshell/Subsystems.h"
@@ -212,6 +214,7 @@ void LongParagraphDocumentKeys(benchmark::State &state)
     keys.report(state, "key");
     snapshots.report(state, "snapshot");
     afterClick.report(state, "after_click");
+    state.counters["peak_mb"] = double(statusKb("VmHWM:")) / 1024;
     if (snapshotsTaken != int(state.iterations()))
         state.SkipWithError("a key after a pause did not take the undo snapshot");
     if (w->wpText->Text().size() != length)
@@ -221,7 +224,7 @@ void LongParagraphDocumentKeys(benchmark::State &state)
     QApplication::processEvents();
 }
 
-BENCHMARK(LongParagraphDocumentKeys)->Arg(4000000)->Arg(50000000)->Iterations(6)->Unit(benchmark::kMillisecond);
+BENCHMARK(LongParagraphDocumentKeys)->Arg(4000000)->Arg(12500000)->Arg(50000000)->Iterations(6)->Unit(benchmark::kMillisecond);
 
 // The first key typed after the novel's 1M-word section is chosen in the section list (coming
 // from a short section), timed from the key event to the end of its repaint; the caret stands

@@ -38,6 +38,13 @@ constexpr int kSliceChars = 4096;
 constexpr int kKeptLayouts = 24;
 // An edit whose lines do not meet the old ones again lays out at most this many slices.
 constexpr int kRelaidAtMost = 4;
+// Slices that a drawing or a question needs farther than this many characters past those there
+// are are counted, not laid out; a counted slice Qt breaks otherwise is laid out again for
+// kRelaidAtMost slices, then counted again for at most kRecountedAtMost.
+constexpr int kCountedBeyond = 8 * kSliceChars;
+constexpr int kRecountedAtMost = 64;
+// Counted over more characters than this, the text is read at once.
+constexpr int kReadAtOnceFrom = 1 << 20;
 // A paragraph that wraps and is longer than this is counted over its first kSampledChars only, its
 // figures scaled to its length: they are estimates until its slices are laid out, as those of the
 // part past the slices are anyway.
@@ -201,6 +208,8 @@ struct EditFieldLayout::Slice {
     // when let go.
     std::unique_ptr<QTextLayout> layout;
     quint64 used = 0;
+    // Its lines come from the quick count and are not yet checked against Qt's layout.
+    bool counted = false;
     int end() const { return start + length; }
 };
 
@@ -287,7 +296,33 @@ void EditFieldLayout::documentChanged(int from, int charsRemoved, int charsAdded
         seen_ = {-1, 0, 0};
         return;
     }
+    // The document tells of every new page size, default font or text option as a change of all
+    // its text, also when it is the one it had (a text area is resized more than once as its
+    // window first shows): the figures then stand.
+    const QTextDocument *doc = document();
+    if (from == 0 && charsRemoved == 0 && charsAdded == doc->characterCount() && !blocks_.empty()
+        && revision_ == doc->revision() && settings_ == currentSettings())
+        return;
     changed(from, charsRemoved, charsAdded);
+}
+
+EditFieldLayout::Settings EditFieldLayout::currentSettings() const
+{
+    const QTextDocument *doc = document();
+    const QTextOption option = doc->defaultTextOption();
+    Settings settings;
+    settings.wrap = wrapWidth();
+    settings.line = lineWidth();
+    settings.margin = doc->documentMargin();
+    settings.tab = option.tabStopDistance();
+    settings.indent = doc->indentWidth();
+    settings.font = doc->defaultFont();
+    settings.alignment = int(option.alignment());
+    settings.wrapMode = int(option.wrapMode());
+    settings.flags = int(option.flags());
+    settings.direction = int(option.textDirection());
+    settings.designMetrics = option.useDesignMetrics();
+    return settings;
 }
 
 // --- Figures
@@ -334,44 +369,100 @@ EditFieldLayout::Metrics &EditFieldLayout::metricsOf(const QTextCharFormat &form
 
 // Greedy line filling over the characters' widths: a line ends before the word that would pass
 // the width, a word wider than a line is broken before the character that passes it, blanks at
-// the end of a line hang in the margin.
-EditFieldLayout::Block EditFieldLayout::measure(const QTextBlock &block) const
-{
-    const qreal width = wrapWidth();
-    const qreal tab = std::max<qreal>(1, document()->defaultTextOption().tabStopDistance());
-    qreal height = 0;
-    qreal lineHeight = 0;
-    qreal line = 0;   // the width of what is placed on the line before the blanks and the word
-    qreal blanks = 0; // blanks after it
-    qreal word = 0;   // the word being read, after the blanks
+// the end of a line hang in the margin. Characters are given one at a time with their places;
+// `ended`, when set, hears of each line that ends: where the next one starts, the ended line's
+// height and its width without the blanks that hang.
+struct EditFieldLayout::LineCount {
+    LineCount(qreal width, qreal tab) : width(width), tab(tab) {}
+
+    qreal width;
+    qreal tab;
+    qreal height = 0;     // of the lines ended
+    qreal lineHeight = 0; // of the line being filled
+    qreal line = 0;       // the width of what is placed on the line before the blanks and the word
+    qreal blanks = 0;     // blanks after it
+    qreal word = 0;       // the word being read, after the blanks
     qreal widest = 0;
     int lines = 1;
-    auto newLine = [&](qreal nextHeight) {
+    int wordStart = 0; // where the word being read starts
+    std::function<void(int next, qreal height, qreal width)> ended;
+
+    void newLine(qreal nextHeight, int next)
+    {
+        if (ended)
+            ended(next, lineHeight, line);
         height += lineHeight;
         widest = std::max(widest, line);
         ++lines;
         line = blanks = 0;
         lineHeight = nextHeight;
-    };
-    auto place = [&] {
+    }
+    void place(int next)
+    {
         line += blanks + word;
         blanks = word = 0;
-    };
-    // A character of a word: the word moves to a new line when it passes the width, and is broken
-    // before this character when it is wider than a line by itself.
-    auto addLetter = [&](qreal advance, qreal fontHeight) {
+        wordStart = next;
+    }
+    // A character of a word at `at`: the word moves to a new line when it passes the width, and is
+    // broken before this character when it is wider than a line by itself.
+    void letter(qreal advance, qreal fontHeight, int at)
+    {
         word += advance;
         if (width > 0 && line + blanks + word > width) {
             if (line > 0 || blanks > 0)
-                newLine(fontHeight);
+                newLine(fontHeight, wordStart);
             if (word > width && word > advance) {
-                newLine(fontHeight);
+                newLine(fontHeight, at);
                 word = advance;
+                wordStart = at;
             }
         }
-    };
+    }
+    // The characters of text, the first at `at`, in the font m.
+    void add(QStringView text, int at, Metrics &m)
+    {
+        const QChar *begin = text.data();
+        const QChar *end = begin + text.size();
+        for (const QChar *p = begin; p < end;) {
+            const int here = at + int(p - begin);
+            // Letters of the first 128 take the short way: most of a Latin text is made of them.
+            const char16_t u = p->unicode();
+            if (u > ' ' && u < 0x7F && u != '-') {
+                ++p;
+                const float known = m.latin[u];
+                letter(known >= 0 ? known : m.advance(u), m.height, here);
+                continue;
+            }
+            const char32_t c = next(p, end);
+            const int after = at + int(p - begin);
+            const Kind kind = kindOf(c);
+            if (kind == Kind::Space) {
+                place(after);
+                const qreal x = line + blanks;
+                blanks += c == '\t' ? tab - std::fmod(x, tab) : m.advance(c);
+                continue;
+            }
+            if (kind == Kind::LineEnd) {
+                place(after);
+                newLine(m.height, after);
+                continue;
+            }
+            if (kind == Kind::Ideograph)
+                place(here);
+            letter(m.advance(c), m.height, here);
+            if (kind != Kind::Letter)
+                place(after);
+        }
+    }
+    // The width of the last line, its word included.
+    qreal lastWidth() const { return word > 0 ? line + blanks + word : line; }
+};
+
+EditFieldLayout::Block EditFieldLayout::measure(const QTextBlock &block) const
+{
+    LineCount count(wrapWidth(), std::max<qreal>(1, document()->defaultTextOption().tabStopDistance()));
     const bool sliced = block.length() > kSlicedFrom;
-    const bool sampled = sliced && width > 0 && block.length() > kSampledFrom;
+    const bool sampled = sliced && count.width > 0 && block.length() > kSampledFrom;
     int counted = 0;
     std::vector<Stretch> formats;
     // A fragment's place is the sum of the lengths before it: asking the fragment for it costs a
@@ -386,44 +477,19 @@ EditFieldLayout::Block EditFieldLayout::measure(const QTextBlock &block) const
         Metrics &m = metricsFor(formatIndex);
         if (sliced)
             addStretch(formats, start - block.position(), styleOf(formatIndex));
-        lineHeight = std::max(lineHeight, m.height);
+        count.lineHeight = std::max(count.lineHeight, m.height);
         if (sampled && counted >= kSampledChars)
             continue;
         const QString text = sampled ? textBetween(start, start + std::min(length, kSampledChars - counted)) : fragment.text();
         counted += int(text.size());
-        const QChar *end = text.constData() + text.size();
-        for (const QChar *p = text.constData(); p < end;) {
-            // Letters of the first 128 take the short way: most of a Latin text is made of them.
-            const char16_t u = p->unicode();
-            if (u > ' ' && u < 0x7F && u != '-') {
-                ++p;
-                addLetter(m.advance(u), m.height);
-                continue;
-            }
-            const char32_t c = next(p, end);
-            const Kind kind = kindOf(c);
-            if (kind == Kind::Space) {
-                place();
-                const qreal at = line + blanks;
-                blanks += c == '\t' ? tab - std::fmod(at, tab) : m.advance(c);
-                continue;
-            }
-            if (kind == Kind::LineEnd) {
-                place();
-                newLine(m.height);
-                continue;
-            }
-            if (kind == Kind::Ideograph)
-                place();
-            addLetter(m.advance(c), m.height);
-            if (kind != Kind::Letter)
-                place();
-        }
+        count.add(text, start - block.position(), m);
     }
-    if (lineHeight == 0)
-        lineHeight = metricsFor(block.charFormatIndex()).height;
-    height += lineHeight;
-    widest = std::max(widest, word > 0 ? line + blanks + word : line);
+    if (count.lineHeight == 0)
+        count.lineHeight = metricsFor(block.charFormatIndex()).height;
+    count.height += count.lineHeight;
+    count.widest = std::max(count.widest, count.lastWidth());
+    int lines = count.lines;
+    qreal height = count.height;
     if (sampled && counted > 0 && counted < block.length() - 1) {
         const qreal scale = qreal(block.length() - 1) / counted;
         lines = std::max(1, int(std::ceil(lines * scale)));
@@ -433,14 +499,14 @@ EditFieldLayout::Block EditFieldLayout::measure(const QTextBlock &block) const
     figures.length = block.length();
     figures.lines = lines;
     figures.height = height;
-    figures.width = widest;
+    figures.width = count.widest;
     if (figures.length > kSlicedFrom) {
         auto p = std::make_shared<Paragraph>();
-        p->wraps = width > 0;
+        p->wraps = count.width > 0;
         p->textLength = figures.length - 1;
         p->linesPerChar = qreal(lines) / std::max(1, p->textLength);
-        p->lineHeight = lines > 0 ? height / lines : lineHeight;
-        p->widest = widest;
+        p->lineHeight = lines > 0 ? height / lines : count.lineHeight;
+        p->widest = count.widest;
         p->formats = std::move(formats);
         figures.sliced = std::move(p);
     }
@@ -596,6 +662,7 @@ void EditFieldLayout::rebuild()
 {
     QTextDocument *doc = document();
     revision_ = doc->revision();
+    settings_ = currentSettings();
     metricsByFormat_.clear();
     // Every paragraph is measured again: none keeps a style of before.
     styles_.clear();
@@ -1074,6 +1141,134 @@ void EditFieldLayout::takeLines(Slice &slice, std::unique_ptr<QTextLayout> layou
     slice.layout = std::move(layout);
 }
 
+EditFieldLayout::Slice EditFieldLayout::countSlice(const QTextBlock &block, int start, int sync, int textLength) const
+{
+    const Paragraph &p = *paragraph(block.blockNumber());
+    LineCount count(wrapWidth(), std::max<qreal>(1, document()->defaultTextOption().tabStopDistance()));
+    count.wordStart = start;
+    Slice slice;
+    slice.start = start;
+    slice.counted = true;
+    const bool waitForSync = sync > start && sync <= start + 3 * kSliceChars;
+    int end = -1;
+    count.ended = [&](int next, qreal height, qreal width) {
+        if (end >= 0)
+            return;
+        ++slice.lines;
+        slice.height += height;
+        slice.lastHeight = height;
+        qreal &widest = slice.lines == 1 ? slice.firstWidth : slice.otherWidth;
+        widest = std::max(widest, width);
+        if (next == sync || (next >= start + kSliceChars && (!waitForSync || next > sync)))
+            end = next;
+    };
+    // The paragraph's stretches of one format from the one holding start.
+    auto stretch = std::upper_bound(p.formats.begin(), p.formats.end(), start, [](int at, const Stretch &f) { return at < f.start; });
+    if (stretch != p.formats.begin())
+        --stretch;
+    for (int at = start; at < textLength && end < 0;) {
+        int to = std::min(textLength, at + kSliceChars);
+        if (!p.formats.empty()) {
+            const auto nextStretch = stretch + 1;
+            if (nextStretch != p.formats.end() && nextStretch->start > at)
+                to = std::min(to, nextStretch->start);
+        }
+        QString text = whole_.isNull() ? textBetween(block.position() + at, block.position() + to)
+                                       : whole_.mid(block.position() + at, to - at);
+        // Not inside a surrogate pair.
+        if (to < textLength && text.size() > 1 && text.back().isHighSurrogate()) {
+            text.chop(1);
+            --to;
+        }
+        Metrics &m = p.formats.empty() ? metricsFor(block.charFormatIndex()) : *styles_[size_t(stretch->style)].metrics;
+        count.lineHeight = std::max(count.lineHeight, m.height);
+        count.add(text, at, m);
+        at = to;
+        while (!p.formats.empty() && stretch + 1 != p.formats.end() && (stretch + 1)->start <= at)
+            ++stretch;
+    }
+    if (end < 0) {
+        // The paragraph's end: its last line is the slice's.
+        end = textLength;
+        ++slice.lines;
+        slice.height += count.lineHeight;
+        slice.lastHeight = count.lineHeight;
+        qreal &widest = slice.lines == 1 ? slice.firstWidth : slice.otherWidth;
+        widest = std::max(widest, count.lastWidth());
+    }
+    slice.length = end - start;
+    // Nothing drawn on the lines is left out for its width.
+    slice.firstWidth = std::max(slice.firstWidth, count.width);
+    return slice;
+}
+
+void EditFieldLayout::confirm(int number, const QTextBlock &block, int s) const
+{
+    Paragraph &p = *paragraph(number);
+    if (s < 0 || s >= int(p.slices.size()) || !p.slices[size_t(s)].counted)
+        return;
+    QTextLayout *layout = sliceLayout(block, p, s);
+    Slice &slice = p.slices[size_t(s)];
+    // Qt's lines from the slice's start are its lines when as many of them end where it ends, one
+    // as high as they were counted.
+    bool same = layout->lineCount() >= slice.lines
+        && (slice.end() < p.textLength ? layout->lineCount() > slice.lines && layout->lineAt(slice.lines).textStart() == slice.length
+                                       : layout->lineCount() == slice.lines);
+    qreal height = 0;
+    for (int l = 0; same && l < slice.lines; ++l)
+        height += layout->lineAt(l).height();
+    if (same && height == slice.height) {
+        takeLinesOf(slice, slice.lines, *layout);
+        slice.counted = false;
+        p.recount(size_t(s));
+        return;
+    }
+    relay(number, block, s);
+}
+
+void EditFieldLayout::relay(int number, const QTextBlock &block, int first) const
+{
+    Paragraph &p = *paragraph(number);
+    std::vector<Slice> fresh;
+    size_t next = size_t(first) + 1; // the old slice whose start may meet a new line start
+    int position = p.slices[size_t(first)].start;
+    bool met = false;
+    for (;;) {
+        while (next < p.slices.size() && p.slices[next].start <= position)
+            ++next;
+        const int sync = next < p.slices.size() ? p.slices[next].start : -1;
+        Slice slice = fresh.size() < size_t(kRelaidAtMost) ? layOutSlice(block, position, sync, p.textLength)
+                                                           : countSlice(block, position, sync, p.textLength);
+        slice.used = ++p.clock;
+        position = slice.end();
+        fresh.push_back(std::move(slice));
+        if (position == sync) {
+            met = true;
+            break;
+        }
+        // Past the old slices, or too far: the rest is estimated until it is needed.
+        if (position >= p.textLength || next >= p.slices.size() || fresh.size() >= size_t(kRelaidAtMost + kRecountedAtMost))
+            break;
+    }
+    const size_t until = met ? next : p.slices.size();
+    p.slices.erase(p.slices.begin() + first, p.slices.begin() + std::ptrdiff_t(until));
+    p.slices.insert(p.slices.begin() + first, std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
+    p.recount(size_t(first));
+    keepFewLayouts(p);
+    sliceFigures(number, block);
+}
+
+template <class Find> int EditFieldLayout::confirmed(int number, const QTextBlock &block, Find find) const
+{
+    const Paragraph &p = *paragraph(number);
+    for (;;) {
+        const int s = find();
+        if (s < 0 || s >= int(p.slices.size()) || !p.slices[size_t(s)].counted)
+            return s;
+        confirm(number, block, s);
+    }
+}
+
 // Lines that do not wrap: a slice of about kSliceChars ends after a blank, or anywhere when there
 // is none near, and not later than limit.
 EditFieldLayout::Slice EditFieldLayout::layOutUnwrapped(const QTextBlock &block, int start, int limit) const
@@ -1221,14 +1416,34 @@ void EditFieldLayout::extend(int number, const QTextBlock &block, int position, 
         const Slice &last = p.slices.back();
         return p.topOf.back() - last.lastHeight <= y && (last.lines == 1 ? last.x : 0) + last.tail <= x;
     };
+    // The characters from the slices' end to the farthest place asked for, as the paragraph's
+    // density of lines gives them.
+    auto ahead = [&] {
+        qreal chars = position - p.laidTo;
+        const qreal perChar = std::max<qreal>(p.linesPerChar, 1e-9);
+        if (line >= 0)
+            chars = std::max(chars, (line - p.linesBefore.back()) / perChar);
+        if (y >= 0)
+            chars = std::max(chars, (y - p.topOf.back()) / std::max<qreal>(p.lineHeight, 1) / perChar);
+        return chars;
+    };
+    int laidOut = 0;
+    // Counted over millions of characters, the text is read at once (a copy of the document's
+    // text, let go after): character by character it costs several times the count.
+    const bool readAtOnce = p.wraps && x < 0 && ahead() > kReadAtOnceFrom;
+    if (readAtOnce)
+        whole_ = document()->toRawText();
     while (!p.done() && (p.laidTo <= position || p.linesBefore.back() <= line || p.topOf.back() <= y || short_())) {
-        p.slices.push_back(layOutSlice(block, p.laidTo, -1, p.textLength));
+        const bool counted = p.wraps && x < 0 && ahead() > kCountedBeyond;
+        p.slices.push_back(counted ? countSlice(block, p.laidTo, -1, p.textLength) : layOutSlice(block, p.laidTo, -1, p.textLength));
         p.slices.back().used = ++p.clock;
         p.recount(p.slices.size() - 1);
         grew = true;
-        if (p.slices.size() % kKeptLayouts == 0)
+        if (!counted && ++laidOut % kKeptLayouts == 0)
             keepFewLayouts(p);
     }
+    if (readAtOnce)
+        whole_ = QString();
     if (!grew)
         return;
     keepFewLayouts(p);
@@ -1375,8 +1590,10 @@ QTextLine EditFieldLayout::sliceLine(int number, const QTextBlock &block, int po
 {
     Paragraph &p = *blocks_[size_t(number)].sliced;
     const int inParagraph = std::clamp(position - block.position(), 0, p.textLength);
-    extend(number, block, inParagraph, -1, -1);
-    const int s = sliceAt(p, inParagraph);
+    const int s = confirmed(number, block, [&] {
+        extend(number, block, inParagraph, -1, -1);
+        return sliceAt(p, inParagraph);
+    });
     *slice = s;
     if (p.slices.empty())
         return QTextLine();
@@ -1627,12 +1844,15 @@ int EditFieldLayout::hitTest(const QPointF &point, Qt::HitTestAccuracy) const
     if (Paragraph *p = paragraph(number)) {
         const qreal y = point.y() - blockTop(number);
         const qreal x = point.x() - doc->documentMargin();
-        extend(number, block, -1, -1, y, p->wraps ? -1 : std::max<qreal>(0, x));
-        if (p->slices.empty())
+        const int first = confirmed(number, block, [&] {
+            extend(number, block, -1, -1, y, p->wraps ? -1 : std::max<qreal>(0, x));
+            return p->slices.empty() ? -1 : sliceAtY(*p, y);
+        });
+        if (first < 0)
             return block.position();
-        const int first = sliceAtY(*p, y);
         const QTextLayout *layout = sliceLayout(block, *p, first);
         const int line = p->linesBefore[size_t(first)] + lineAtHeight(layout, y - p->topOf[size_t(first)], p->slices[size_t(first)].lines);
+        // Along a line that does not wrap (where nothing is counted).
         const int s = sliceAtLineX(*p, line, x);
         const Slice &slice = p->slices[size_t(s)];
         const QTextLine inSlice = sliceLayout(block, *p, s)->lineAt(line - p->linesBefore[size_t(s)]);
@@ -1689,9 +1909,11 @@ int EditFieldLayout::lineStart(int line) const
         const QTextBlock block = doc->findBlockByNumber(number);
         const int inBlock = line - lines_->before(number);
         if (Paragraph *p = paragraph(number)) {
-            extend(number, block, -1, inBlock, -1);
-            if (inBlock < p->linesBefore.back()) {
-                const int s = sliceAtLine(*p, inBlock);
+            const int s = confirmed(number, block, [&] {
+                extend(number, block, -1, inBlock, -1);
+                return inBlock < p->linesBefore.back() ? sliceAtLine(*p, inBlock) : -1;
+            });
+            if (s >= 0) {
                 const QTextLayout *layout = sliceLayout(block, *p, s);
                 return block.position() + p->slices[size_t(s)].start + layout->lineAt(inBlock - p->linesBefore[size_t(s)]).textStart();
             }
@@ -1721,9 +1943,11 @@ qreal EditFieldLayout::lineTop(int line) const
         const QTextBlock block = doc->findBlockByNumber(number);
         const int inBlock = std::max(0, line - lines_->before(number));
         if (Paragraph *p = paragraph(number)) {
-            extend(number, block, -1, inBlock, -1);
-            if (inBlock < p->linesBefore.back()) {
-                const int s = sliceAtLine(*p, inBlock);
+            const int s = confirmed(number, block, [&] {
+                extend(number, block, -1, inBlock, -1);
+                return inBlock < p->linesBefore.back() ? sliceAtLine(*p, inBlock) : -1;
+            });
+            if (s >= 0) {
                 const QTextLayout *layout = sliceLayout(block, *p, s);
                 return blockTop(number) + p->topOf[size_t(s)] + layout->lineAt(inBlock - p->linesBefore[size_t(s)]).y();
             }
@@ -1748,10 +1972,12 @@ int EditFieldLayout::lineAtY(qreal y) const
     if (Paragraph *p = paragraph(number)) {
         const QTextBlock block = doc->findBlockByNumber(number);
         const qreal inBlock = y - blockTop(number);
-        extend(number, block, -1, -1, inBlock);
-        if (p->slices.empty())
+        const int s = confirmed(number, block, [&] {
+            extend(number, block, -1, -1, inBlock);
+            return p->slices.empty() ? -1 : sliceAtY(*p, inBlock);
+        });
+        if (s < 0)
             return lines_->before(number);
-        const int s = sliceAtY(*p, inBlock);
         const QTextLayout *layout = sliceLayout(block, *p, s);
         return lines_->before(number) + p->linesBefore[size_t(s)]
             + lineAtHeight(layout, inBlock - p->topOf[size_t(s)], p->slices[size_t(s)].lines);
@@ -1816,7 +2042,18 @@ void EditFieldLayout::drawSlices(QPainter *painter, const PaintContext &context,
 {
     Paragraph &p = *paragraph(number);
     const qreal margin = document()->documentMargin();
-    extend(number, block, -1, -1, clip.bottom() - top, p.wraps ? -1 : std::max<qreal>(0, clip.right() - margin));
+    // The counted slices shown are laid out first: that can change what follows them.
+    for (bool again = true; again;) {
+        extend(number, block, -1, -1, clip.bottom() - top, p.wraps ? -1 : std::max<qreal>(0, clip.right() - margin));
+        again = false;
+        for (int s = sliceAtY(p, clip.top() - top); s < int(p.slices.size()) && top + p.topOf[size_t(s)] <= clip.bottom(); ++s) {
+            if (p.slices[size_t(s)].counted) {
+                confirm(number, block, s);
+                again = true;
+                break;
+            }
+        }
+    }
     const int position = block.position();
     for (int s = sliceAtY(p, clip.top() - top); s < int(p.slices.size()) && top + p.topOf[size_t(s)] <= clip.bottom(); ++s) {
         const Slice &slice = p.slices[size_t(s)];

@@ -24,7 +24,8 @@ class QTextCharFormat;
 // A long text put in at once is measured only as far as the first paragraphs; the others have
 // figures estimated from their length until they are measured, a slice at a time from the event
 // loop, or at once when a question or a drawing reaches them. So an answer never rests on an
-// estimate; only the document's height (the scroll bar's range) can for a moment.
+// estimate, but for the line numbers and heights past counted slices of a long paragraph (below);
+// the document's height (the scroll bar's range) can for a moment.
 //
 // An edit lays out only the paragraphs it touched. A word too long for a line is broken anywhere,
 // also by Qt's layout, so that a paragraph with no break opportunity costs its length, not its
@@ -34,9 +35,15 @@ class QTextCharFormat;
 // thousand characters, each by a line layout of its own: every slice starts where a line of the
 // one before starts, so its lines are those of the whole paragraph (greedy wrapping depends only
 // on where a line starts). Slices are laid out from the paragraph's start as far as a drawing or
-// a question reaches; the part after them has figures estimated from its length. An edit lays out
-// again from the slice it touched until a line start meets an old slice's start (moved by the
-// edit), so a key costs a slice or two, whatever the paragraph's length. Only a few slices keep
+// a question reaches; the part after them has figures estimated from its length. Where a drawing
+// or a question reaches far past the slices (the caret left at the end of megabytes), the slices
+// on the way are counted (the quick count, which finds the lines' starts and heights but leaves
+// Qt's layout alone) and only the last few before the place are laid out. A counted slice is
+// laid out with Qt when it is drawn or asked about: when Qt breaks its lines otherwise, the
+// slices from there are laid out again until a line starts where an old slice starts, and the
+// text after moves by the difference, as after an estimate. An edit lays out again from the
+// slice it touched until a line start meets an old slice's start (moved by the edit), so a key
+// costs a slice or two, whatever the paragraph's length. Only a few slices keep
 // their line layout; the others keep their figures. The paragraph's own QTextLayout then stays
 // empty: the text area asks this layout for the caret's place and its moves (inSlices).
 //
@@ -144,6 +151,7 @@ private:
         std::shared_ptr<Paragraph> sliced; // set for a paragraph laid out in slices
     };
     struct Metrics;
+    struct LineCount;
     template <class T> class Sums;
     using Fonts = std::vector<std::pair<int, Metrics *>>;
 
@@ -210,6 +218,19 @@ private:
     // A new slice from start (a line start): about kSliceChars, ending at sync when a line starts
     // there.
     Slice layOutSlice(const QTextBlock &block, int start, int sync, int textLength) const;
+    // The same from the quick count over character widths (which breaks where Qt breaks as a
+    // rule): a counted slice, whose lines are checked against Qt's when it is first laid out.
+    Slice countSlice(const QTextBlock &block, int start, int sync, int textLength) const;
+    // Lays the counted slice out with Qt's line layout: it keeps its figures when its lines are
+    // Qt's, and is laid out again from there otherwise (see relay).
+    void confirm(int number, const QTextBlock &block, int slice) const;
+    // Lays the slices out again from that one until a line starts where an old slice starts: with
+    // Qt's line layout for a few slices, then counted; the rest is estimated again when they do
+    // not meet.
+    void relay(int number, const QTextBlock &block, int slice) const;
+    // The slice find() gives once it is not a counted one: counted slices found are confirmed
+    // first (find is asked again after each, as confirming can change the slices).
+    template <class Find> int confirmed(int number, const QTextBlock &block, Find find) const;
     // The slice's line layout, laid out again when it was let go.
     QTextLayout *sliceLayout(const QTextBlock &block, Paragraph &p, int index) const;
     void keepFewLayouts(Paragraph &p) const;
@@ -225,6 +246,8 @@ private:
     void drawSlices(QPainter *painter, const PaintContext &context, int number, const QTextBlock &block, qreal top,
                     const QRectF &clip, int cursorWidth) const;
 
+    // The document's text while a count reads far (null otherwise).
+    mutable QString whole_;
     mutable std::vector<Block> blocks_;
     std::unique_ptr<Sums<int>> lines_;
     std::unique_ptr<Sums<double>> heights_;
@@ -246,6 +269,16 @@ private:
         bool operator==(const Change &) const = default;
     };
     Change seen_ {-1, 0, 0};
+    // What the figures depend on besides the text, as it stood when they were all measured.
+    struct Settings {
+        qreal wrap = -1, line = -1, margin = -1, tab = -1, indent = -1;
+        QFont font;
+        int alignment = 0, wrapMode = 0, flags = 0, direction = 0;
+        bool designMetrics = false;
+        bool operator==(const Settings &) const = default;
+    };
+    Settings currentSettings() const;
+    Settings settings_;
     // While the document's contentsChange reaches the layout.
     bool inContentsChange_ = false;
     bool drawingAgain_ = false;

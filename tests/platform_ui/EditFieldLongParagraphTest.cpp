@@ -6,6 +6,7 @@
 #include "platform/ui/EditField.h"
 
 #include "platform/testing/Growth.h"
+#include "platform/testing/ProseNovel.h"
 #include "platform/text/SameStyledText.h"
 #include "platform/text/StyledText.h"
 #include "platform/ui/Window.h"
@@ -208,6 +209,78 @@ void expectDrawnAsTheWhole(EditField *field, const char *where)
     EXPECT_LE(differ, 32) << where;
     if (focused)
         edit->setFocus();
+}
+
+// The start of every line of the field, asked for from the first line on (so that each is laid
+// out after the one before it).
+std::vector<int> lineStartsFromTheTop(EditField *field)
+{
+    std::vector<int> starts;
+    const int end = int(field->Text().size());
+    for (int l = 0;; ++l) {
+        const int start = field->CharPosAtLineNum(l);
+        if (l > 0 && (start >= end || start <= starts.back()))
+            break;
+        starts.push_back(start);
+    }
+    return starts;
+}
+
+// A place asked for far into the paragraph first (the caret left at its end, a line far down) is
+// found without Qt laying out every line before it: the lines on the way are counted, which
+// breaks them as Qt does but for a few, so its line is within a few of where it is once the
+// paragraph is laid out from its start. The lines drawn or asked about are laid out: walked from
+// the start they are those of a field that laid them out in turn, and they stay so after keys at
+// the end.
+TEST(EditFieldLongParagraph, APlaceFarIntoTheParagraphIsCountedThereAndLaidOutWhenReached)
+{
+    std::mt19937 random(5);
+    QString runTogether = proseParagraph(500000);
+    runTogether.remove(QChar(32));
+    const struct {
+        const char *name;
+        QString text;
+    } cases[] = {
+        {"prose", proseParagraph(400000)},
+        {"prose without a blank", runTogether.left(400000)},
+        {"words of random letters", words(random, 400000)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_GE(c.text.size(), 300000);
+        ParagraphWindow reference;
+        reference.field->setText(c.text);
+        QCoreApplication::processEvents();
+        const std::vector<int> lines = lineStartsFromTheTop(reference.field);
+        ASSERT_GT(lines.size(), 5000u);
+        const int lastLine = int(lines.size()) - 1;
+
+        ParagraphWindow w;
+        w.field->setText(c.text);
+        QCoreApplication::processEvents();
+        const int end = int(w.field->Text().size());
+        const int counted = w.field->LineNumAtCharPos(end);
+        EXPECT_NEAR(counted, lastLine, lines.size() / 50.0) << "the last line, counted";
+        // The place of that line is that of the line of the end, as the lines near it are laid out.
+        const int start = w.field->CharPosAtLineNum(counted);
+        EXPECT_LE(start, end);
+        EXPECT_GT(start, end - 200);
+        EXPECT_EQ(w.field->LineNumAtCharPos(start), counted);
+        EXPECT_EQ(w.field->LineNumAtCharPos(end - 1), counted);
+
+        EXPECT_EQ(lineStartsFromTheTop(w.field), lines) << "walked from the start";
+        EXPECT_EQ(w.field->LineNumAtCharPos(end), lastLine);
+        w.field->setSelStart(end);
+        QCoreApplication::processEvents();
+        press(editOf(w.field), Qt::Key_X, QStringLiteral("x"));
+        press(editOf(w.field), Qt::Key_Y, QStringLiteral("y"));
+        reference.field->setSelStart(end);
+        press(editOf(reference.field), Qt::Key_X, QStringLiteral("x"));
+        press(editOf(reference.field), Qt::Key_Y, QStringLiteral("y"));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(w.field->Text(), reference.field->Text());
+        EXPECT_EQ(lineStartsFromTheTop(w.field), lineStartsFromTheTop(reference.field)) << "after keys at the end";
+    }
 }
 
 TEST(EditFieldLongParagraph, LinesThatDoNotWrapRunAcrossTheSlices)

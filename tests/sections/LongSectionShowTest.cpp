@@ -129,6 +129,45 @@ TEST_F(LongSectionShowTest, ALongParagraphShowsFromTheListAsFastAsParagraphsOfWo
     EXPECT_LT(withoutBlank, 3 * words) << withoutBlank << " s against " << words << " s";
 }
 
+// Shown from the list with its stored caret at its end (where the writer left it after typing
+// there), a long paragraph, with blanks or without, shows about as fast as the same characters in
+// paragraphs of words with the caret at their end: the lines before the caret are counted, as the
+// paragraphs before it are measured, not all laid out. (Both are timed in turn, the best of
+// several runs each.)
+TEST_F(LongSectionShowTest, ALongParagraphShowsWithItsCaretAtTheEndAsFastAsParagraphsOfWords)
+{
+    static constexpr int kLength = 4000000;
+    QString paragraphs = paragraphOf(true, kLength);
+    for (qsizetype i = paragraphs.indexOf(QChar(32), 540); i > 0; i = paragraphs.indexOf(QChar(32), i + 540))
+        paragraphs[i] = QChar(13);
+    docWindow *inParagraphs = documentWith(paragraphs);
+    docWindow *oneParagraph = documentWith(paragraphOf(true, kLength));
+    docWindow *noBlank = documentWith(paragraphOf(false, kLength));
+    for (docWindow *w : {inParagraphs, oneParagraph, noBlank})
+        w->theText[2].selStart = kLength;
+    auto shown = [](docWindow *w) {
+        const double start = processCpuSeconds();
+        clickRow(w, 1);
+        settle();
+        const double seconds = processCpuSeconds() - start;
+        EXPECT_EQ(w->wpText->Text().size(), kLength);
+        EXPECT_EQ(w->wpText->SelStart(), kLength);
+        clickRow(w, 0);
+        settle();
+        return seconds;
+    };
+    double words = 1e9;
+    double paragraph = 1e9;
+    double withoutBlank = 1e9;
+    for (int run = 0; run < 3; ++run) {
+        words = std::min(words, shown(inParagraphs));
+        paragraph = std::min(paragraph, shown(oneParagraph));
+        withoutBlank = std::min(withoutBlank, shown(noBlank));
+    }
+    EXPECT_LT(paragraph, 3 * words) << paragraph << " s against " << words << " s";
+    EXPECT_LT(withoutBlank, 3 * words) << withoutBlank << " s against " << words << " s";
+}
+
 // The stored caret and first line come back in a long paragraph as in any section, and the caret
 // is where typing goes.
 TEST_F(LongSectionShowTest, TheStoredCaretAndFirstLineHoldInALongParagraph)
