@@ -27,6 +27,7 @@
 #include "platform/ui/StaticText.h"
 #include "platform/ui/TabPanel.h"
 #include "platform/ui/dialogs/MessageDialog.h"
+#include "platform/ui/dialogs/MsgBox.h"
 #include "platform/ui/dialogs/ModalHook.h"
 #include "platform/ui/menus/MenuItem.h"
 #include "platform/ui/menus/Menus.h"
@@ -538,6 +539,26 @@ TEST_F(MnemonicsTest, AQuestionsButtonsTakeTheirLettersAndAltPressesOne)
     MessageDialogButton *pressed = question.ShowModal();
     EXPECT_EQ(shown, (QStringList{"&Cancel", "&Replace", "&Skip && Go On"}));
     EXPECT_EQ(pressed, &question.AlternateActionButton()) << "Alt+S pressed \"Skip & Go On\"";
+
+    // A word to the user, with its one button.
+    QStringList word;
+    QString clicked;
+    QTimer wordPoll;
+    QObject::connect(&wordPoll, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || !word.isEmpty())
+            return;
+        for (QAbstractButton *b : box->buttons())
+            word << b->text();
+        QObject::connect(box, &QMessageBox::buttonClicked, box, [&](QAbstractButton *b) { clicked = plain(b->text()); });
+        QApplication::setActiveWindow(box);
+        QTest::keyClick(box, Qt::Key_O, Qt::AltModifier);
+        QTimer::singleShot(3000, box, [box] { box->reject(); });
+    });
+    wordPoll.start(20);
+    MsgBox(QStringLiteral("A backup copy was saved."));
+    EXPECT_EQ(word, QStringList{"&OK"});
+    EXPECT_EQ(clicked, "OK") << "Alt+O pressed it";
 }
 
 // In Document Settings, Alt with a tab's letter brings its page to the front, and with a margin's
