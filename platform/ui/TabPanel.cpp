@@ -1,6 +1,9 @@
 #include "platform/ui/TabPanel.h"
 
 #include "platform/ui/EventGuard.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/WindowMnemonics.h"
+#include "platform/ui/menus/Mnemonics.h"
 
 #include <QKeySequence>
 #include <QPainter>
@@ -58,12 +61,6 @@ TabPanel::TabPanel() : TextControl(new TabPanelWidget)
     }
 }
 
-namespace {
-// Tab captions show "&" as it stands: Qt would take it as a mnemonic marker.
-QString shown(QString caption) { return caption.replace(QLatin1Char('&'), QStringLiteral("&&")); }
-QString unshown(QString text) { return text.replace(QStringLiteral("&&"), QStringLiteral("&")); }
-} // namespace
-
 QTabBar *TabPanel::bar() const { return qtWidget() ? bar_ : nullptr; }
 
 int TabPanel::PanelCount() const { return bar() ? bar()->count() : 0; }
@@ -74,25 +71,36 @@ void TabPanel::Insert(int index, const QString &caption)
 {
     if (!bar())
         return;
+    index = qBound(0, index, int(captions_.size()));
+    captions_.insert(index, caption);
+    mnemonics_.insert(index, QChar());
     settingUp_ = true;
-    bar()->insertTab(index, shown(caption));
+    bar()->insertTab(index, Mnemonics::marked(caption, QChar()));
     settingUp_ = false;
     bar()->setCurrentIndex(value_);
     geometryChanged();
+    tabsChanged();
 }
 
 void TabPanel::Remove(int index)
 {
-    if (bar() && index >= 0 && index < PanelCount())
+    if (bar() && index >= 0 && index < PanelCount()) {
+        captions_.removeAt(index);
+        mnemonics_.removeAt(index);
         bar()->removeTab(index);
+        tabsChanged();
+    }
 }
 
-QString TabPanel::Caption(int index) const { return bar() ? unshown(bar()->tabText(index)) : QString(); }
+QString TabPanel::Caption(int index) const { return index >= 0 && index < captions_.size() ? captions_[index] : QString(); }
 
 void TabPanel::setCaption(int index, const QString &caption)
 {
-    if (bar() && index >= 0 && index < PanelCount())
-        bar()->setTabText(index, shown(caption));
+    if (bar() && index >= 0 && index < PanelCount()) {
+        captions_[index] = caption;
+        bar()->setTabText(index, Mnemonics::marked(caption, mnemonics_[index]));
+        tabsChanged();
+    }
 }
 
 void TabPanel::setCaptions(const QStringList &captions)
@@ -102,11 +110,29 @@ void TabPanel::setCaptions(const QStringList &captions)
     settingUp_ = true;
     while (bar()->count() > 0)
         bar()->removeTab(0);
+    captions_ = captions;
+    mnemonics_ = QList<QChar>(captions.size());
     for (const QString &c : captions)
-        bar()->addTab(shown(c));
+        bar()->addTab(Mnemonics::marked(c, QChar()));
     settingUp_ = false;
     bar()->setCurrentIndex(qBound(0, value_, qMax(0, PanelCount() - 1)));
     geometryChanged();
+    tabsChanged();
+}
+
+void TabPanel::showTabMnemonic(int index, QChar letter)
+{
+    if (!bar() || index < 0 || index >= mnemonics_.size() || mnemonics_[index] == letter)
+        return;
+    mnemonics_[index] = letter;
+    bar()->setTabText(index, Mnemonics::marked(captions_[index], letter));
+}
+
+void TabPanel::tabsChanged()
+{
+    ::Window *w = Window();
+    if (w && w->isOpened())
+        WindowMnemonics::assign(*w);
 }
 
 void TabPanel::setValue(int page)

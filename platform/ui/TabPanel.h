@@ -22,6 +22,11 @@ public:
     void setCaption(int index, const QString &caption);
     // All captions at once, replacing the tabs.
     void setCaptions(const QStringList &captions);
+    // The letter that Alt brings a tab's page to the front with, underlined in its caption; the
+    // window chooses it with its controls' letters (WindowMnemonics.h).
+    QChar TabMnemonic(int index) const { return index >= 0 && index < mnemonics_.size() ? mnemonics_[index] : QChar(); }
+    // Platform-internal: the letter the window chose for a tab (null: none).
+    void showTabMnemonic(int index, QChar letter);
 
     int Value() const { return value_; }
     void setValue(int page);
@@ -39,6 +44,11 @@ protected:
 private:
     QTabBar *bar() const;
     void current(int page);
+    // The captions changed: the window chooses the letters again.
+    void tabsChanged();
+
+    QStringList captions_;
+    QList<QChar> mnemonics_;
 
     QTabBar *bar_ = nullptr;
     int value_ = 0;

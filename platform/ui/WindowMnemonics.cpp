@@ -15,7 +15,9 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <climits>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -121,6 +123,16 @@ void assign(Window &window)
         ~Done() { busy.remove(w); }
     } done{&window};
 
+    // What takes a letter: each captioned control, and each tab of a tab panel.
+    struct Holder {
+        TextControl *control;
+        QString caption;
+        QChar given;    // set by the window's maker
+        QChar standard; // a standard button's
+        QChar shown;    // shown until now
+        std::function<void(QChar)> show;
+        QChar letter = QChar();
+    };
     std::vector<TextControl *> controls;
     for (int i = 0; i < window.ControlCount(); ++i) {
         auto *c = dynamic_cast<TextControl *>(window.ControlAt(i));
@@ -134,46 +146,59 @@ void assign(Window &window)
         controls.push_back(c);
     }
     sortInReadingOrder(controls, [](const TextControl *c) { return QRect(c->Left(), c->Top(), c->Width(), c->Height()); });
+    std::vector<Holder> holders;
+    for (TextControl *c : controls) {
+        if (auto *tabs = dynamic_cast<TabPanel *>(c)) {
+            for (int t = 0; t < tabs->PanelCount(); ++t)
+                holders.push_back({c, tabs->Caption(t), QChar(), QChar(), tabs->TabMnemonic(t),
+                                   [tabs, t](QChar letter) { tabs->showTabMnemonic(t, letter); }});
+            continue;
+        }
+        holders.push_back({c, c->MnemonicCaption(), c->GivenMnemonic(), standardLetter(*c), c->Mnemonic(),
+                           [c](QChar letter) { c->showMnemonic(letter); }});
+    }
 
     const QSet<QChar> bar = menuBarLetters(window);
-    std::vector<std::pair<TextControl *, QChar>> given;
-    auto taken = [&](const TextControl &c) {
+    auto taken = [&](const Holder &h) {
         QSet<QChar> keys = bar;
-        for (const auto &[other, letter] : given)
-            if (!letter.isNull() && showTogether(*other, c))
-                keys.insert(Mnemonics::key(letter));
+        for (const Holder &other : holders)
+            if (!other.letter.isNull() && showTogether(*other.control, *h.control))
+                keys.insert(Mnemonics::key(other.letter));
         return keys;
     };
-    std::vector<TextControl *> open;
-    for (TextControl *c : controls)
-        if (!c->MnemonicCaption().trimmed().isEmpty())
-            open.push_back(c);
-    // Each step gives the controls still open the letter it proposes, when the caption holds it
-    // and nothing beside has it.
+    // Each step gives the holders still without a letter the one it proposes, when the caption
+    // holds it and nothing beside has it.
     auto step = [&](auto propose) {
-        std::vector<TextControl *> rest;
-        for (TextControl *c : open) {
-            const QChar letter = propose(*c);
-            if (!letter.isNull() && Mnemonics::positionIn(c->MnemonicCaption(), letter) >= 0
-                && !taken(*c).contains(Mnemonics::key(letter)))
-                given.emplace_back(c, letter);
-            else
-                rest.push_back(c);
+        for (Holder &h : holders) {
+            if (!h.letter.isNull() || h.caption.trimmed().isEmpty())
+                continue;
+            const QChar letter = propose(h);
+            if (!letter.isNull() && Mnemonics::positionIn(h.caption, letter) >= 0
+                && !taken(h).contains(Mnemonics::key(letter)))
+                h.letter = letter;
         }
-        open = std::move(rest);
     };
-    step([](const TextControl &c) { return c.GivenMnemonic(); });
-    step([](const TextControl &c) { return standardLetter(c); });
-    step([](const TextControl &c) { return c.Mnemonic(); });
-    step([&](const TextControl &c) { return Mnemonics::choose(c.MnemonicCaption(), taken(c)); });
-
-    for (TextControl *c : controls) {
-        QChar letter;
-        for (const auto &[control, chosen] : given)
-            if (control == c)
-                letter = chosen;
-        c->showMnemonic(letter);
-    }
+    step([](const Holder &h) { return h.given; });
+    step([](const Holder &h) { return h.standard; });
+    step([](const Holder &h) { return h.shown; });
+    // The rest choose in reading order, a caption of few letters ("Font:") before one with many
+    // to choose from, so that each finds one where letters are scarce.
+    std::vector<Holder *> rest;
+    for (Holder &h : holders)
+        rest.push_back(&h);
+    auto choices = [](const Holder *h) {
+        QSet<QChar> letters;
+        for (QChar c : h->caption)
+            if (c.isLetterOrNumber())
+                letters.insert(Mnemonics::key(c));
+        return letters.size();
+    };
+    std::stable_sort(rest.begin(), rest.end(), [&](const Holder *a, const Holder *b) { return choices(a) < choices(b); });
+    for (Holder *h : rest)
+        if (h->letter.isNull())
+            h->letter = Mnemonics::choose(h->caption, taken(*h));
+    for (const Holder &h : holders)
+        h.show(h.letter);
 }
 
 } // namespace WindowMnemonics

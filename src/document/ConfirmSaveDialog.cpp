@@ -21,16 +21,13 @@ ConfirmSaveDialog::ConfirmSaveDialog()
     question->setText(QStringLiteral("File has been changed.") + QChar(13) + QStringLiteral("Save before closing?"));
     nosaveButton = add<PushButton>({.Name = QStringLiteral("nosaveButton"), .Left = 20, .Top = 94, .Width = 100, .Height = 20});
     nosaveButton->setCaption(QStringLiteral("Don't Save"));
-    nosaveButton->setMnemonic(u'D');
     ON_EVENT(nosaveButton, Action);
     cancelButton = add<PushButton>({.Name = QStringLiteral("cancelButton"), .Left = 181, .Top = 94, .Width = 72, .Height = 20});
     cancelButton->setCaption(QStringLiteral("Cancel"));
-    cancelButton->setMnemonic(u'C');
     cancelButton->setCancel(true);
     ON_EVENT(cancelButton, Action);
     saveButton = add<PushButton>({.Name = QStringLiteral("saveButton"), .Left = 271, .Top = 94, .Width = 72, .Height = 20});
     saveButton->setCaption(QStringLiteral("Save"));
-    saveButton->setMnemonic(u'S');
     saveButton->setDefault(true);
     ON_EVENT(saveButton, Action);
 }

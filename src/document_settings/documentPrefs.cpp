@@ -107,7 +107,6 @@ documentPrefs::documentPrefs()
 
     ButtonOK = add<PushButton>({.Name = QStringLiteral("ButtonOK"), .Left = 512, .Top = 377, .Width = 72, .Height = 20});
     ButtonOK->setCaption(QStringLiteral("Save"));
-    ButtonOK->setMnemonic(u'S');
     ButtonOK->setDefault(true);
     ON_EVENT(ButtonOK, MouseExit);
     ON_EVENT(ButtonOK, MouseEnter);
@@ -116,7 +115,6 @@ documentPrefs::documentPrefs()
     ButtonCancel = add<PushButton>({.Name = QStringLiteral("ButtonCancel"), .Left = 409, .Top = 377, .Width = 90,
                                     .Height = 20});
     ButtonCancel->setCaption(QStringLiteral("Don't Save"));
-    ButtonCancel->setMnemonic(u'D');
     ButtonCancel->setCancel(true);
     ON_EVENT(ButtonCancel, MouseEnter);
     ON_EVENT(ButtonCancel, MouseExit);

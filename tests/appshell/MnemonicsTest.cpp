@@ -4,6 +4,7 @@
 
 #include "AppShellTestSupport.h"
 
+#include "src/document_settings/documentPrefs.h"
 #include "src/findmarks/FindDialog.h"
 #include "src/game/C4Window.h"
 #include "src/htmlexport/HTMLExportWindow.h"
@@ -26,6 +27,7 @@
 #include "platform/ui/StaticText.h"
 #include "platform/ui/TabPanel.h"
 #include "platform/ui/dialogs/MessageDialog.h"
+#include "platform/ui/dialogs/MsgBox.h"
 #include "platform/ui/dialogs/ModalHook.h"
 #include "platform/ui/menus/MenuItem.h"
 #include "platform/ui/menus/Menus.h"
@@ -38,6 +40,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QSet>
+#include <QTabBar>
 #include <QTest>
 #include <QTimer>
 
@@ -152,6 +155,15 @@ QStringList faultsOf(Window &w)
                 faults << where + QLatin1Char('"') + plain(text) + QStringLiteral("\" has no letter");
                 continue;
             }
+        } else if (dynamic_cast<TabPanel *>(c)) {
+            auto *bar = widget->findChild<QTabBar *>();
+            for (int t = 0; bar && t < bar->count(); ++t) {
+                if (underlined(bar->tabText(t)).isNull())
+                    faults << where + QStringLiteral("the tab \"") + plain(bar->tabText(t)) + QStringLiteral("\" has no letter");
+                else
+                    holders.push_back({c, plain(bar->tabText(t)), underlined(bar->tabText(t))});
+            }
+            continue;
         } else if (auto *label = dynamic_cast<StaticText *>(c)) {
             if (!label->Text().trimmed().endsWith(QLatin1Char(':')) || headsButtons(w, *label))
                 continue;
@@ -185,6 +197,34 @@ QStringList faultsOf(Window &w)
 }
 
 const QString kText = QStringLiteral("The river runs to the sea.\rA second line\r");
+
+// The letter a control shows underlined; null when none.
+QChar letterOf(Control &c)
+{
+    if (auto *label = qobject_cast<QLabel *>(c.qtWidget()))
+        return underlined(label->text());
+    auto *button = qobject_cast<QAbstractButton *>(c.qtWidget());
+    return button ? underlined(button->text()) : QChar();
+}
+
+// Alt with the letter, typed where the keyboard is in the window, and the moment a button takes
+// to act.
+void pressAltWith(Window &w, QChar letter)
+{
+    ASSERT_FALSE(letter.isNull());
+    const QChar c = letter.toLower();
+    const Qt::Key key = c.isDigit() ? Qt::Key(Qt::Key_0 + c.digitValue()) : Qt::Key(Qt::Key_A + (c.unicode() - 'a'));
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w.qtWidget(), key, Qt::AltModifier);
+    QTest::qWait(250);
+}
+
+// Shows a window the hook was given, in front with the keyboard, as ShowModal would.
+void showInFront(Window &w)
+{
+    w.Show();
+    QApplication::setActiveWindow(w.qtWidget());
+    QCoreApplication::processEvents();
+}
 
 class MnemonicsTest : public AppShellTest {
 protected:
@@ -428,32 +468,16 @@ TEST_F(MnemonicsTest, AltWithALetterReachesItsControlInTheFindDialog)
     closeEveryWindowUnsaved();
     docWindow *doc = writtenDocument();
     ASSERT_TRUE(doc);
-    auto keyOf = [](QChar letter) {
-        const QChar c = letter.toLower();
-        return c.isDigit() ? Qt::Key(Qt::Key_0 + c.digitValue()) : Qt::Key(Qt::Key_A + (c.unicode() - 'a'));
-    };
-    auto letterOf = [](Control &c) {
-        if (auto *label = qobject_cast<QLabel *>(c.qtWidget()))
-            return underlined(label->text());
-        auto *button = qobject_cast<QAbstractButton *>(c.qtWidget());
-        return button ? underlined(button->text()) : QChar();
-    };
     bool reached = false;
     TestResponder responder;
     responder.onWindow([&](Window &w) {
         auto *find = dynamic_cast<FindDialog *>(&w);
         ASSERT_TRUE(find);
-        w.Show();
-        QApplication::setActiveWindow(w.qtWidget());
+        showInFront(w);
         find->FindEdit->SetFocus();
-        QCoreApplication::processEvents();
         auto press = [&](Control &c) {
-            const QChar letter = letterOf(c);
-            ASSERT_FALSE(letter.isNull()) << c.Name().toStdString();
-            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w.qtWidget(), keyOf(letter),
-                            Qt::AltModifier);
-            QTest::qWait(250); // a button shows itself pressed for a moment, then acts
-
+            SCOPED_TRACE(c.Name().toStdString());
+            pressAltWith(w, letterOf(c));
         };
         auto *replaceLabel = dynamic_cast<StaticText *>(w.FindControl(QStringLiteral("Label"), 1));
         ASSERT_TRUE(replaceLabel);
@@ -515,4 +539,58 @@ TEST_F(MnemonicsTest, AQuestionsButtonsTakeTheirLettersAndAltPressesOne)
     MessageDialogButton *pressed = question.ShowModal();
     EXPECT_EQ(shown, (QStringList{"&Cancel", "&Replace", "&Skip && Go On"}));
     EXPECT_EQ(pressed, &question.AlternateActionButton()) << "Alt+S pressed \"Skip & Go On\"";
+
+    // A word to the user, with its one button.
+    QStringList word;
+    QString clicked;
+    QTimer wordPoll;
+    QObject::connect(&wordPoll, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || !word.isEmpty())
+            return;
+        for (QAbstractButton *b : box->buttons())
+            word << b->text();
+        QObject::connect(box, &QMessageBox::buttonClicked, box, [&](QAbstractButton *b) { clicked = plain(b->text()); });
+        QApplication::setActiveWindow(box);
+        QTest::keyClick(box, Qt::Key_O, Qt::AltModifier);
+        QTimer::singleShot(3000, box, [box] { box->reject(); });
+    });
+    wordPoll.start(20);
+    MsgBox(QStringLiteral("A backup copy was saved."));
+    EXPECT_EQ(word, QStringList{"&OK"});
+    EXPECT_EQ(clicked, "OK") << "Alt+O pressed it";
+}
+
+// In Document Settings, Alt with a tab's letter brings its page to the front, and with a margin's
+// label's letter puts the keyboard in that margin's field.
+TEST_F(MnemonicsTest, AltBringsTheTabOfTheMarginsAndGoesToAMargin)
+{
+    launch();
+    closeEveryWindowUnsaved();
+    ASSERT_TRUE(writtenDocument());
+    bool shown = false;
+    TestResponder responder;
+    responder.onWindow([&](Window &w) {
+        auto *settings = dynamic_cast<documentPrefs *>(&w);
+        ASSERT_TRUE(settings);
+        shown = true;
+        showInFront(w);
+        settings->TabPanel1->SetFocus();
+        auto *bar = settings->TabPanel1->qtWidget()->findChild<QTabBar *>();
+        ASSERT_TRUE(bar);
+        ASSERT_EQ(plain(bar->tabText(1)), "Printing");
+        ASSERT_EQ(settings->TabPanel1->Value(), 0);
+        pressAltWith(w, underlined(bar->tabText(1)));
+        EXPECT_EQ(settings->TabPanel1->Value(), 1) << "the tab's letter brings its page";
+        StaticText *bottom = nullptr;
+        for (int i = 0; i < w.ControlCount(); ++i)
+            if (auto *label = dynamic_cast<StaticText *>(w.ControlAt(i)); label && label->Text() == "Bottom:")
+                bottom = label;
+        ASSERT_TRUE(bottom);
+        pressAltWith(w, letterOf(*bottom));
+        EXPECT_TRUE(settings->MarginEdit[3]->HasFocus()) << "the label's letter goes to the bottom margin";
+        w.Close();
+    });
+    Menus::choose(QStringLiteral("FileDocumentPreferences"));
+    EXPECT_TRUE(shown);
 }

@@ -3,9 +3,11 @@
 #include "platform/files/NativeName.h"
 #include "platform/ui/dialogs/DialogFrame.h"
 #include "platform/ui/dialogs/ModalHook.h"
+#include "platform/ui/menus/Mnemonics.h"
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 void MsgBox(const QString &text)
 {
@@ -26,6 +28,8 @@ void MsgBox(const QString &text)
     // An address or path the message gives can be copied.
     box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     box.setStandardButtons(QMessageBox::Ok);
+    // Its letter, as every question's buttons have theirs.
+    box.button(QMessageBox::Ok)->setText(Mnemonics::markedTogether({request.actionCaption}).first());
     frameAsDialog(box);
     box.exec();
 }
