@@ -98,6 +98,7 @@ bool WindowEvents::topicsList_DragReorderRows(docWindow &doc, int newPosition, i
     const int old = list->ListIndex();
     if (old < 0 || old + 1 >= doc.theText.size() || newPosition < 0 || newPosition + 1 > doc.theText.size() - 1)
         return true;
+    UndoHistory::Step step(doc, QStringLiteral("Move Section"));
     // With no row selected the text area is stored into its section while the records move.
     list->setListIndex(-1);
     const TextClass moved = doc.theText[old + 1].duplicate();

@@ -11,7 +11,9 @@
 #include "src/shared/FindState.h"
 #include "src/findmarks/Findmarks.h"
 #include "src/interchange/RangeDialog.h"
+#include "src/scripting/ovsClass.h"
 #include "src/sections/MoveSectionsDialog.h"
+#include "src/sections/NameSectionDialog.h"
 #include "src/sections/Sections.h"
 
 #include "platform/testing/ProseNovel.h"
@@ -20,7 +22,11 @@
 #include "platform/ui/menus/MenuItem.h"
 #include "platform/ui/menus/Menus.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
 #include <QWidget>
 #include <QKeyEvent>
 #include <QRandomGenerator>
@@ -170,6 +176,51 @@ TEST_F(UndoHistoryTest, EveryKindOfStepIsUndoneAndRedone)
                  dialog.OKButton_Action();
              });
              Menus::choose(QStringLiteral("UtilitiesRearrangeSections"));
+         }},
+        {"Move Section", [](docWindow &w) { w.topicsList->dropRowInGap(0, 3); }}, // dragged in the list
+        {"Add Section", [](docWindow &w) { Sections::runSectionButton(w, 0); }}, // its button
+        {"Add Section", [](docWindow &w) { // the section list's contextual menu
+             MenuItem item(QStringLiteral("New Section"));
+             w.topicsList->Event_ContextualMenuAction(item);
+         }},
+        {"Rename Section", [](docWindow &) {
+             TestResponder responder;
+             responder.onWindow([](Window &window) {
+                 auto &dialog = dynamic_cast<NameSectionDialog &>(window);
+                 dialog.NameEdit->setText(QStringLiteral("Renamed"));
+                 dialog.ButtonOK_Action();
+             });
+             Menus::choose(QStringLiteral("RenameSection"));
+         }},
+        {"Drop", [](docWindow &w) { // text dragged from elsewhere, dropped at the start
+             QMimeData data;
+             data.setText(QStringLiteral("dropped words "));
+             QWidget *area = dynamic_cast<QAbstractScrollArea &>(*w.wpText->qtWidget()).viewport();
+             const QPoint at(2, 2);
+             QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(area, &enter);
+             QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(area, &move);
+             QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(area, &drop);
+         }},
+        {"File", [](docWindow &) { // Import > File
+             static QTemporaryDir folder;
+             const QString path = folder.filePath(QStringLiteral("notes.txt"));
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write("Imported words\r\nand more\n");
+             file.close();
+             TestResponder responder;
+             responder.choosePath(path);
+             Menus::choose(QStringLiteral("ImportFile"));
+         }},
+        {"Tidy Up", [](docWindow &) { // a script run, everything it changed one step
+             ovsClass engine;
+             engine.executeScript(QStringLiteral("typeText(\"typed \")\n"
+                                                 "Dim b As Boolean = newSection(\"New\", \"new text\")\n"
+                                                 "renameSection(\"Two\", \"Second\")"),
+                                  QStringLiteral("Tidy Up"), false);
          }},
     };
     for (const Kind &kind : kinds) {
