@@ -159,6 +159,7 @@ void dropOnSectionButton(docWindow &doc, int index, DragItem &item)
     if (!counts)
         return;
     gDragClassItem.theDoc = WindowRef<docWindow>();
+    UndoHistory::Step step(doc, QString::fromLatin1(kButtonNames[index]));
     if (doc.topicsList->ListIndex() != row)
         doc.topicsList->setListIndex(row);
     if (index == Duplicate)

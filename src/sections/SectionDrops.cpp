@@ -134,6 +134,8 @@ bool WindowEvents::topicsList_DragRow(docWindow &doc, DragItem &drag, int row)
 
 void WindowEvents::topicsList_DropObject(docWindow &doc, DragItem &obj, int /*action*/)
 {
+    // The sections a drop adds are one step.
+    UndoHistory::Step step(doc, QStringLiteral("Drop"));
     obj.rewind();
     do {
         if (obj.PrivateRawData(QStringLiteral("SCTN")).size() > 0 || obj.DataAvailable(QStringLiteral("SCTN"))) {

@@ -19,6 +19,7 @@
 #include "platform/testing/ProseNovel.h"
 #include "platform/files/FolderItem.h"
 #include "platform/ui/PushButton.h"
+#include "platform/ui/drag/DragItem.h"
 #include "platform/ui/menus/MenuItem.h"
 #include "platform/ui/menus/Menus.h"
 
@@ -203,6 +204,11 @@ TEST_F(UndoHistoryTest, EveryKindOfStepIsUndoneAndRedone)
              QApplication::sendEvent(area, &move);
              QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
              QApplication::sendEvent(area, &drop);
+         }},
+        {"Drop", [](docWindow &w) { // text dropped on the section list: a section of it
+             DragItem clipping;
+             clipping.setText(QStringLiteral("From another program"));
+             w.topicsList->onDropObject(clipping, 0);
          }},
         {"File", [](docWindow &) { // Import > File
              static QTemporaryDir folder;
