@@ -561,6 +561,18 @@ TEST(TextDiff, TheChangesGiveEachTextBackAndHoldOnlyWhatChanged)
         runs.push_back(run);
     }
     const StyledText before(runs);
+    // The changes from before to after: played back on after they give before, played on before
+    // they give after.
+    auto playedBothWays = [&](const StyledText &after) {
+        const TextChanges changes = TextDiff::diff(before, after);
+        StyledText back = after;
+        TextDiff::undo(back, changes);
+        EXPECT_EQ(normalized(back), normalized(before));
+        StyledText again = before;
+        TextDiff::redo(again, changes);
+        EXPECT_EQ(normalized(again), normalized(after));
+        return changes;
+    };
     struct Edit {
         const char *name;
         std::function<void(StyledText &)> apply;
@@ -589,15 +601,9 @@ TEST(TextDiff, TheChangesGiveEachTextBackAndHoldOnlyWhatChanged)
         SCOPED_TRACE(edit.name);
         StyledText after = before;
         edit.apply(after);
-        const TextChanges changes = TextDiff::diff(before, after);
-        ASSERT_FALSE(changes.empty());
+        const TextChanges changes = playedBothWays(after);
+        EXPECT_FALSE(changes.empty());
         EXPECT_LT(changes.bytes(), edit.mostBytes);
-        StyledText back = after;
-        TextDiff::undo(back, changes);
-        EXPECT_EQ(normalized(back), normalized(before));
-        StyledText again = before;
-        TextDiff::redo(again, changes);
-        EXPECT_EQ(normalized(again), normalized(after));
     }
 
     // Edits of every kind, a few at a time at places drawn from a fixed seed.
@@ -618,12 +624,8 @@ TEST(TextDiff, TheChangesGiveEachTextBackAndHoldOnlyWhatChanged)
             default: after.setBold(at, length, true); break;
             }
         }
-        const TextChanges changes = TextDiff::diff(before, after);
-        StyledText back = after;
-        TextDiff::undo(back, changes);
-        ASSERT_EQ(normalized(back), normalized(before));
-        StyledText again = before;
-        TextDiff::redo(again, changes);
-        ASSERT_EQ(normalized(again), normalized(after));
+        playedBothWays(after);
+        if (HasFailure())
+            break;
     }
 }
