@@ -340,6 +340,12 @@ void EditField::Event_SelChange()
         onSelChange();
 }
 
+void EditField::Event_TextDrop()
+{
+    if (onTextDrop)
+        onTextDrop();
+}
+
 // --- Text and selection
 
 namespace {

@@ -215,8 +215,12 @@ public:
     // --- Events
     virtual void Event_TextChange();
     virtual void Event_SelChange();
+    // Raised when text dropped on an editable field is about to go in (and, for a move inside the
+    // field, before the dragged text is taken out), before any change of the text.
+    virtual void Event_TextDrop();
     std::function<void()> onTextChange;
     std::function<void()> onSelChange;
+    std::function<void()> onTextDrop;
 
 private:
     friend class EditFieldWidget;

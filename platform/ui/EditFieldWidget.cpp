@@ -7,6 +7,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/EditField.h"
 #include "platform/ui/EditFieldLayout.h"
+#include "platform/ui/EventGuard.h"
 #include "platform/ui/clipboard/Clipboard.h"
 #include "platform/ui/clipboard/DataTypes.h"
 
@@ -234,6 +235,8 @@ void EditFieldWidget::contextMenuEvent(QContextMenuEvent *event)
 void EditFieldWidget::dropEvent(QDropEvent *event)
 {
     settleCaret();
+    if (!isReadOnly() && canInsertFromMimeData(event->mimeData()))
+        runGuarded([this] { owner_.Event_TextDrop(); });
     QTextEdit::dropEvent(event);
 }
 

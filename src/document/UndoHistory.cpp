@@ -18,79 +18,6 @@ bool sameChars(const QString &a, const QString &b)
     return a.size() == b.size() && (a.constData() == b.constData() || a == b);
 }
 
-// The same run, and its text the very one (shared), so the run was not touched.
-bool sharedRun(const StyleRun &a, const StyleRun &b)
-{
-    return a.Text.constData() == b.Text.constData() && a.Text.size() == b.Text.size() && a.sameStyle(b);
-}
-
-// The characters the two ranges [aStart, aEnd) and [bStart, bEnd) share at their starts (forward)
-// in the same style.
-int commonStart(const StyledText &a, int aStart, int aEnd, const StyledText &b, int bStart, int bEnd)
-{
-    int done = 0;
-    const int limit = std::min(aEnd - aStart, bEnd - bStart);
-    while (done < limit) {
-        const int ia = a.StyleRunIndexAt(aStart + done);
-        const int ib = b.StyleRunIndexAt(bStart + done);
-        const StyleRun &ra = a.StyleRun(ia);
-        const StyleRun &rb = b.StyleRun(ib);
-        if (!ra.sameStyle(rb))
-            break;
-        const int oa = aStart + done - a.StyleRunRange(ia).StartPos;
-        const int ob = bStart + done - b.StyleRunRange(ib).StartPos;
-        const int n = std::min({int(ra.Text.size()) - oa, int(rb.Text.size()) - ob, limit - done});
-        const QChar *pa = ra.Text.constData() + oa;
-        const QChar *pb = rb.Text.constData() + ob;
-        const int same = int(std::mismatch(pa, pa + n, pb).first - pa);
-        done += same;
-        if (same < n)
-            break;
-    }
-    return done;
-}
-
-// The same at their ends (backward), sharing at most limit characters.
-int commonEnd(const StyledText &a, int aEnd, const StyledText &b, int bEnd, int limit)
-{
-    int done = 0;
-    while (done < limit) {
-        const int ia = a.StyleRunIndexAt(aEnd - done - 1);
-        const int ib = b.StyleRunIndexAt(bEnd - done - 1);
-        const StyleRun &ra = a.StyleRun(ia);
-        const StyleRun &rb = b.StyleRun(ib);
-        if (!ra.sameStyle(rb))
-            break;
-        // Characters of each run up to and with the one before the end.
-        const int ea = aEnd - done - a.StyleRunRange(ia).StartPos;
-        const int eb = bEnd - done - b.StyleRunRange(ib).StartPos;
-        const int n = std::min({ea, eb, limit - done});
-        int same = 0;
-        const QChar *pa = ra.Text.constData() + ea;
-        const QChar *pb = rb.Text.constData() + eb;
-        while (same < n && pa[-1 - same] == pb[-1 - same])
-            ++same;
-        done += same;
-        if (same < n)
-            break;
-    }
-    return done;
-}
-
-void addHunk(std::vector<TextHunk> &out, const StyledText &a, int aStart, int aEnd, const StyledText &b, int bStart,
-             int bEnd)
-{
-    const int head = commonStart(a, aStart, aEnd, b, bStart, bEnd);
-    aStart += head;
-    bStart += head;
-    const int tail = commonEnd(a, aEnd, b, bEnd, std::min(aEnd - aStart, bEnd - bStart));
-    aEnd -= tail;
-    bEnd -= tail;
-    if (aStart == aEnd && bStart == bEnd)
-        return;
-    out.push_back({aStart, a.Between(aStart, aEnd), b.Between(bStart, bEnd)});
-}
-
 qint64 bytesOf(const StyledText &text)
 {
     return qint64(text.Length()) * 2 + qint64(text.StyleRunCount()) * qint64(sizeof(StyleRun) + 16);
@@ -133,130 +60,20 @@ TextClass whole(TextClass record, bool textFromRuns = false)
     return record;
 }
 
-void renewText(TextClass &record)
+StyledText plainRuns(const QString &text)
 {
-    if (record.sText)
-        record.text = record.sText->Text();
-    if (record.info)
-        record.info->characterQuantity = -1; // counts of the text before
+    StyledText plain;
+    plain.setText(text);
+    return plain;
+}
+
+// A record's runs; one without runs reads as its plain text in one run.
+StyledText runsOf(const TextClass &record)
+{
+    return record.sText ? *record.sText : plainRuns(record.text);
 }
 
 } // namespace
-
-// --- TextDiff
-
-namespace TextDiff {
-
-std::vector<TextHunk> diff(const StyledText &before, const StyledText &after)
-{
-    std::vector<TextHunk> out;
-    const int na = before.StyleRunCount();
-    const int nb = after.StyleRunCount();
-    // Runs untouched on both sides are shared; only the stretches between them are compared.
-    const int head = before.sharedRunsAtStart(after);
-    const int tail = std::min(before.sharedRunsAtEnd(after), std::min(na, nb) - head);
-    const int aEndRun = na - tail;
-    const int bEndRun = nb - tail;
-    auto startOf = [](const StyledText &t, int run) {
-        return run < t.StyleRunCount() ? t.StyleRunRange(run).StartPos : t.Length();
-    };
-    // Within, runs still shared (a replacement here and there) cut the stretch in parts.
-    QHash<const QChar *, int> shared;
-    for (int i = head; i < aEndRun; ++i) {
-        const StyleRun &run = before.StyleRun(i);
-        if (!run.Text.isEmpty())
-            shared.insert(run.Text.constData(), i);
-    }
-    int ia = head;
-    int ib = head;
-    for (int j = head; j < bEndRun; ++j) {
-        const StyleRun &run = after.StyleRun(j);
-        const auto found = shared.constFind(run.Text.constData());
-        if (found == shared.constEnd() || *found < ia || !sharedRun(before.StyleRun(*found), run))
-            continue;
-        addHunk(out, before, startOf(before, ia), startOf(before, *found), after, startOf(after, ib),
-                startOf(after, j));
-        ia = *found + 1;
-        ib = j + 1;
-    }
-    addHunk(out, before, startOf(before, ia), startOf(before, aEndRun), after, startOf(after, ib),
-            startOf(after, bEndRun));
-    return out;
-}
-
-void replace(StyledText &text, int position, int length, const StyledText &with)
-{
-    const int size = text.Length();
-    position = std::clamp(position, 0, size);
-    length = std::clamp(length, 0, size - position);
-    std::vector<StyleRun> put;
-    for (int i = 0; i < with.StyleRunCount(); ++i) {
-        if (!with.StyleRun(i).Text.isEmpty())
-            put.push_back(with.StyleRun(i));
-    }
-    if (text.StyleRunCount() == 0) {
-        text = StyledText(std::move(put));
-        return;
-    }
-    int first = text.StyleRunIndexAt(position);
-    const int last = length > 0 ? text.StyleRunIndexAt(position + length - 1) : first;
-    const StyledText::Range firstRange = text.StyleRunRange(first);
-    const StyledText::Range lastRange = text.StyleRunRange(last);
-    StyleRun head = text.StyleRun(first);
-    head.Text = head.Text.left(position - firstRange.StartPos);
-    StyleRun tailRun = text.StyleRun(last);
-    tailRun.Text = tailRun.Text.mid(position + length - lastRange.StartPos);
-    // What comes in right after the end of a run of its style joins it.
-    if (head.Text.isEmpty() && first > 0 && !put.empty() && text.StyleRun(first - 1).sameStyle(put.front())) {
-        --first;
-        head = text.StyleRun(first);
-    }
-    std::vector<StyleRun> runs;
-    if (!head.Text.isEmpty())
-        runs.push_back(std::move(head));
-    for (StyleRun &run : put) {
-        if (!runs.empty() && runs.back().sameStyle(run))
-            runs.back().Text += run.Text;
-        else
-            runs.push_back(std::move(run));
-    }
-    if (!tailRun.Text.isEmpty()) {
-        if (!runs.empty() && runs.back().sameStyle(tailRun))
-            runs.back().Text += tailRun.Text;
-        else
-            runs.push_back(std::move(tailRun));
-    }
-    text.replaceRuns(first, last + 1, std::move(runs));
-}
-
-void redo(StyledText &text, const std::vector<TextHunk> &hunks)
-{
-    // Positions are those before the change: from the last, each leaves the earlier in place.
-    for (auto h = hunks.rbegin(); h != hunks.rend(); ++h)
-        replace(text, h->position, h->removed.Length(), h->inserted);
-}
-
-void undo(StyledText &text, const std::vector<TextHunk> &hunks)
-{
-    std::vector<int> at(hunks.size());
-    int shift = 0;
-    for (size_t k = 0; k < hunks.size(); ++k) {
-        at[k] = hunks[k].position + shift;
-        shift += hunks[k].inserted.Length() - hunks[k].removed.Length();
-    }
-    for (size_t k = hunks.size(); k-- > 0;)
-        replace(text, at[k], hunks[k].inserted.Length(), hunks[k].removed);
-}
-
-qint64 bytesOf(const std::vector<TextHunk> &hunks)
-{
-    qint64 bytes = 0;
-    for (const TextHunk &h : hunks)
-        bytes += 64 + ::bytesOf(h.removed) + ::bytesOf(h.inserted);
-    return bytes;
-}
-
-} // namespace TextDiff
 
 // --- UndoStep
 
@@ -357,7 +174,7 @@ UndoStep UndoHistory::textStep(docWindow &doc) const
     step.selLengthBefore = base_.selLength;
     step.selStartAfter = doc.wpText->SelStart();
     step.selLengthAfter = doc.wpText->SelLength();
-    step.bytes = 256 + TextDiff::bytesOf(step.text);
+    step.bytes = 256 + step.text.bytes();
     return step;
 }
 
@@ -432,14 +249,10 @@ UndoStep UndoHistory::documentStep(docWindow &doc) const
                 edit.colorBefore = b.bgColor;
                 edit.colorAfter = a.bgColor;
                 if (!sameText(b, a)) {
-                    if (b.sText && a.sText) {
-                        edit.hunks = TextDiff::diff(*b.sText, *a.sText);
-                        bytes += TextDiff::bytesOf(edit.hunks);
-                    } else {
-                        edit.before = whole(b, first + from == shownBefore);
-                        edit.after = whole(a);
-                        bytes += bytesOf(*edit.before) + bytesOf(*edit.after);
-                    }
+                    edit.plainBefore = !b.sText;
+                    edit.plainAfter = !a.sText;
+                    edit.changes = TextDiff::diff(runsOf(b), runsOf(a));
+                    bytes += edit.changes.bytes();
                 }
                 bytes += 128;
                 step.edits.push_back(std::move(edit));
@@ -591,37 +404,11 @@ void UndoHistory::applyText(docWindow &doc, const UndoStep &step, bool forward)
         doc.topicsList->setListIndex(step.row);
     doc.doingUndo = true;
     EditField &field = *doc.wpText;
-    const std::vector<TextHunk> &hunks = step.text;
-    int changedStart = -1;
-    int changedEnd = -1;
-    if (forward) {
-        for (auto h = hunks.rbegin(); h != hunks.rend(); ++h) {
-            select(field, h->position, h->removed.Length());
-            putSelection(field, h->inserted);
-        }
-        int shift = 0;
-        for (const TextHunk &h : hunks) {
-            if (changedStart < 0)
-                changedStart = h.position + shift;
-            shift += h.inserted.Length() - h.removed.Length();
-            changedEnd = h.position + h.removed.Length() + shift;
-        }
-    } else {
-        std::vector<int> at(hunks.size());
-        int shift = 0;
-        for (size_t k = 0; k < hunks.size(); ++k) {
-            at[k] = hunks[k].position + shift;
-            shift += hunks[k].inserted.Length() - hunks[k].removed.Length();
-        }
-        for (size_t k = hunks.size(); k-- > 0;) {
-            select(field, at[k], hunks[k].inserted.Length());
-            putSelection(field, hunks[k].removed);
-        }
-        if (!hunks.empty()) {
-            changedStart = hunks.front().position;
-            changedEnd = hunks.back().position + hunks.back().removed.Length();
-        }
-    }
+    step.text.play(field.StyledText(), forward, [&field](int position, int length, std::vector<StyleRun> with) {
+        select(field, position, length);
+        putSelection(field, StyledText(std::move(with)));
+    });
+    const auto [changedStart, changedEnd] = step.text.changedRange(forward);
     if (wasShown) {
         if (forward)
             select(field, step.selStartAfter, step.selLengthAfter);
@@ -651,17 +438,23 @@ void UndoHistory::applyDocument(docWindow &doc, const UndoStep &step, bool forwa
             if (edit.index < 1 || edit.index >= records.size())
                 continue;
             TextClass &record = records[edit.index];
-            if (edit.before) {
-                const TextClass &put = redo ? *edit.after : *edit.before;
-                record.text = put.text;
-                record.sText = put.sText;
-                record.info.reset();
-            } else if (!edit.hunks.empty() && record.sText) {
+            if (!edit.changes.empty()) {
+                // The changes were taken over the runs the record had then: a record without runs
+                // as its plain text in one run, whatever runs showing it gave it since.
+                const bool plainNow = redo ? edit.plainBefore : edit.plainAfter;
+                const bool plainThen = redo ? edit.plainAfter : edit.plainBefore;
+                StyledText runs = plainNow ? plainRuns(record.text) : runsOf(record);
                 if (redo)
-                    TextDiff::redo(*record.sText, edit.hunks);
+                    TextDiff::redo(runs, edit.changes);
                 else
-                    TextDiff::undo(*record.sText, edit.hunks);
-                renewText(record);
+                    TextDiff::undo(runs, edit.changes);
+                record.text = runs.Text();
+                if (plainThen)
+                    record.sText.reset();
+                else
+                    record.sText = std::move(runs);
+                if (record.info)
+                    record.info->characterQuantity = -1; // counts of the text before
             }
             record.name = redo ? edit.nameAfter : edit.nameBefore;
             record.bgColor = redo ? edit.colorAfter : edit.colorBefore;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "src/document/TextChanges.h"
 #include "src/document/records/TextClass.h"
 #include "src/document/records/styleClass.h"
 
@@ -16,29 +17,6 @@
 
 class docWindow;
 
-// One change of a styled text: the characters `removed` at position (in the text before the
-// change) became `inserted`. Runs are kept whole, so whatever a run carries comes back.
-struct TextHunk {
-    int position = 0;
-    StyledText removed;
-    StyledText inserted;
-};
-
-// The changes that turn one styled text into another and the means to play them either way. A diff
-// costs the runs of the two texts, not their characters, where the two share the runs they did
-// not change (copies of a text area's runs do), and stores only what differs.
-namespace TextDiff {
-std::vector<TextHunk> diff(const StyledText &before, const StyledText &after);
-// Replaces length characters at position by with; runs cut at the two ends are joined again
-// with what comes in when the styles agree.
-void replace(StyledText &text, int position, int length, const StyledText &with);
-// Turns the text before the hunks into the text after them, and back.
-void redo(StyledText &text, const std::vector<TextHunk> &hunks);
-void undo(StyledText &text, const std::vector<TextHunk> &hunks);
-// The bytes a list of hunks holds.
-qint64 bytesOf(const std::vector<TextHunk> &hunks);
-} // namespace TextDiff
-
 // One step of the history: what one command, paste or run of typing changed in the document.
 struct UndoStep {
     QString name;
@@ -46,18 +24,19 @@ struct UndoStep {
     // A step over the shown section's text only: its row and the changes of its text.
     bool textOnly = false;
     int row = -1;
-    std::vector<TextHunk> text;
+    TextChanges text;
 
     // A step over the document: the sections from `first` (1-based) on that it changed. When the
     // number of sections stayed, `order` gives for each after record the before record it came
-    // from (empty: the same) and `edits` the records whose name, mark or text changed; otherwise
+    // from (empty: the same) and `edits` the records whose name, mark or text changed, a text by
+    // the changes of its runs (a record without runs read as its plain text in one run); otherwise
     // `removed` became `inserted` whole.
     struct RecordEdit {
         int index = 0; // 1-based, in the sections after the step
         QString nameBefore, nameAfter;
         Color colorBefore, colorAfter;
-        std::vector<TextHunk> hunks;          // over the styled texts when both have one
-        std::optional<TextClass> before, after; // else the records whole
+        TextChanges changes;
+        bool plainBefore = false, plainAfter = false; // the record without runs on that side
     };
     int first = 0;
     std::vector<int> order;

@@ -111,6 +111,10 @@ QString sectionButtonHelp(const docWindow &doc, int index)
 
 void runSectionButton(docWindow &doc, int index)
 {
+    if (!validButton(index))
+        return;
+    // A step of the undo history named as the menu item that runs the same command.
+    UndoHistory::Step step(doc, QString::fromLatin1(kButtonNames[index]));
     switch (index) {
     case Add:
         menuAddSection(doc);
@@ -155,6 +159,7 @@ void dropOnSectionButton(docWindow &doc, int index, DragItem &item)
     if (!counts)
         return;
     gDragClassItem.theDoc = WindowRef<docWindow>();
+    UndoHistory::Step step(doc, QString::fromLatin1(kButtonNames[index]));
     if (doc.topicsList->ListIndex() != row)
         doc.topicsList->setListIndex(row);
     if (index == Duplicate)

@@ -98,6 +98,7 @@ bool WindowEvents::topicsList_DragReorderRows(docWindow &doc, int newPosition, i
     const int old = list->ListIndex();
     if (old < 0 || old + 1 >= doc.theText.size() || newPosition < 0 || newPosition + 1 > doc.theText.size() - 1)
         return true;
+    UndoHistory::Step step(doc, QStringLiteral("Move Section"));
     // With no row selected the text area is stored into its section while the records move.
     list->setListIndex(-1);
     const TextClass moved = doc.theText[old + 1].duplicate();
@@ -133,6 +134,8 @@ bool WindowEvents::topicsList_DragRow(docWindow &doc, DragItem &drag, int row)
 
 void WindowEvents::topicsList_DropObject(docWindow &doc, DragItem &obj, int /*action*/)
 {
+    // The sections a drop adds are one step.
+    UndoHistory::Step step(doc, QStringLiteral("Drop"));
     obj.rewind();
     do {
         if (obj.PrivateRawData(QStringLiteral("SCTN")).size() > 0 || obj.DataAvailable(QStringLiteral("SCTN"))) {

@@ -93,6 +93,15 @@ void setSectionColor(docWindow &doc, int index, const Color &colour)
 void doContextualMenuItem(docWindow &doc, const MenuItem &item)
 {
     const QString title = item.Text();
+    // Each item is a step of the undo history, named as the menu bar's item of the same command.
+    QString step = title;
+    if (is(title, "New Section"))
+        step = QStringLiteral("Add Section");
+    else if (is(title, "Delete Section"))
+        step = QStringLiteral("Remove Section");
+    else if (item.Tag().isValid())
+        step = QStringLiteral("Section Color");
+    const UndoHistory::Step undoStep(doc, step);
     if (is(title, "New Section")) {
         menuAddSection(doc);
     } else if (is(title, "Rename Section")) {

@@ -58,6 +58,12 @@ bool EFSpellingClass::_EditCut_Action()
     return false;
 }
 
+void EFSpellingClass::Event_TextDrop()
+{
+    beforeChange(QStringLiteral("Drop"));
+    EditField::Event_TextDrop();
+}
+
 bool EFSpellingClass::Event_ConstructContextualMenu(MenuItem &base, int x, int y)
 {
     SpellingMenu::addSpellingItems(*this, base);

@@ -8,8 +8,8 @@
 class docWindow;
 
 // The class of a document window's text area: it checks spelling in its contextual menu, and
-// before cut, paste and clear it calls back into its owner (onBeforeChange) with the command's name, which begins the undo
-// snapshot and marks the document changed.
+// before cut, paste, clear and a drop of text it calls back into its owner (onBeforeChange) with
+// the command's name, which begins the step of the undo history and marks the document changed.
 class EFSpellingClass : public EditField {
 public:
     EFSpellingClass();
@@ -32,6 +32,8 @@ public:
     bool Event_ConstructContextualMenu(MenuItem &base, int x, int y) override;
     // The spelling rows act here; every other item goes to the window's handler.
     bool Event_ContextualMenuAction(MenuItem &hitItem) override;
+    // A drop is a step of its own, "Drop".
+    void Event_TextDrop() override;
 
 private:
     void beforeChange(const QString &command);

@@ -11,18 +11,26 @@
 #include "src/shared/FindState.h"
 #include "src/findmarks/Findmarks.h"
 #include "src/interchange/RangeDialog.h"
+#include "src/scripting/ovsClass.h"
 #include "src/sections/MoveSectionsDialog.h"
+#include "src/sections/NameSectionDialog.h"
 #include "src/sections/Sections.h"
 
 #include "platform/testing/ProseNovel.h"
 #include "platform/files/FolderItem.h"
 #include "platform/ui/PushButton.h"
+#include "platform/ui/drag/DragItem.h"
 #include "platform/ui/menus/MenuItem.h"
 #include "platform/ui/menus/Menus.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
 #include <QWidget>
 #include <QKeyEvent>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -169,6 +177,56 @@ TEST_F(UndoHistoryTest, EveryKindOfStepIsUndoneAndRedone)
                  dialog.OKButton_Action();
              });
              Menus::choose(QStringLiteral("UtilitiesRearrangeSections"));
+         }},
+        {"Move Section", [](docWindow &w) { w.topicsList->dropRowInGap(0, 3); }}, // dragged in the list
+        {"Add Section", [](docWindow &w) { Sections::runSectionButton(w, 0); }}, // its button
+        {"Add Section", [](docWindow &w) { // the section list's contextual menu
+             MenuItem item(QStringLiteral("New Section"));
+             w.topicsList->Event_ContextualMenuAction(item);
+         }},
+        {"Rename Section", [](docWindow &) {
+             TestResponder responder;
+             responder.onWindow([](Window &window) {
+                 auto &dialog = dynamic_cast<NameSectionDialog &>(window);
+                 dialog.NameEdit->setText(QStringLiteral("Renamed"));
+                 dialog.ButtonOK_Action();
+             });
+             Menus::choose(QStringLiteral("RenameSection"));
+         }},
+        {"Drop", [](docWindow &w) { // text dragged from elsewhere, dropped at the start
+             QMimeData data;
+             data.setText(QStringLiteral("dropped words "));
+             QWidget *area = dynamic_cast<QAbstractScrollArea &>(*w.wpText->qtWidget()).viewport();
+             const QPoint at(2, 2);
+             QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(area, &enter);
+             QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(area, &move);
+             QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(area, &drop);
+         }},
+        {"Drop", [](docWindow &w) { // text dropped on the section list: a section of it
+             DragItem clipping;
+             clipping.setText(QStringLiteral("From another program"));
+             w.topicsList->onDropObject(clipping, 0);
+         }},
+        {"File", [](docWindow &) { // Import > File
+             static QTemporaryDir folder;
+             const QString path = folder.filePath(QStringLiteral("notes.txt"));
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write("Imported words\r\nand more\n");
+             file.close();
+             TestResponder responder;
+             responder.choosePath(path);
+             Menus::choose(QStringLiteral("ImportFile"));
+         }},
+        {"Tidy Up", [](docWindow &) { // a script run, everything it changed one step
+             ovsClass engine;
+             engine.executeScript(QStringLiteral("typeText(\"typed \")\n"
+                                                 "Dim b As Boolean = newSection(\"New\", \"new text\")\n"
+                                                 "renameSection(\"Two\", \"Second\")"),
+                                  QStringLiteral("Tidy Up"), false);
          }},
     };
     for (const Kind &kind : kinds) {
@@ -410,6 +468,79 @@ TEST_F(UndoHistoryTest, TheHistoryIsBounded)
     EXPECT_EQ(w->wpText->Text(), paragraph);
 }
 
+// A Replace All over a long section that changes a few words holds those words, not the section:
+// in the shown section, in a section never shown (its runs never built) and in one of many runs,
+// the step of forty replacements in a section of a million characters costs a few bytes for each.
+TEST_F(UndoHistoryTest, AReplaceAllCostsWhatItChangedNotTheSection)
+{
+    const QStringList &paragraphs = proseParagraphs();
+    ASSERT_FALSE(paragraphs.isEmpty()) << "the prose corpus is missing";
+    constexpr int kReplaced = 40;
+    QString big;
+    for (qsizetype p = 0; big.size() < 1000000; ++p) {
+        if (p % (paragraphs.size() / kReplaced + 1) == 0 && p / (paragraphs.size() / kReplaced + 1) < kReplaced)
+            big += QStringLiteral("quagga ");
+        big += paragraphs[p % paragraphs.size()];
+        big += QChar(13);
+    }
+    ASSERT_EQ(big.count(QStringLiteral("quagga")), kReplaced);
+    QString replaced = big;
+    replaced.replace(QStringLiteral("quagga"), QStringLiteral("zebra"));
+    // The long section in runs of three styles, a few hundred of them.
+    StyledText runs;
+    for (int at = 0; at < big.size(); at += 3000) {
+        StyleRun run;
+        run.Text = big.mid(at, 3000);
+        run.Font = QStringLiteral("Times");
+        run.Size = 12;
+        run.Bold = at / 3000 % 3 == 1;
+        run.Italic = at / 3000 % 3 == 2;
+        runs.AppendStyleRun(run);
+    }
+
+    struct Case {
+        const char *name;
+        bool shown;
+        bool styled;
+    };
+    for (const Case &c : {Case{"shown", true, false}, Case{"never shown", false, false}, Case{"in runs", false, true}}) {
+        SCOPED_TRACE(c.name);
+        Menu::install();
+        docWindow *w = shownDocument(QStringLiteral("A short one."), 0, 0, {QStringLiteral("Short"), QStringLiteral("Long")});
+        w->Show();
+        w->theText[2].text = big;
+        if (c.styled)
+            w->theText[2].sText = runs;
+        if (c.shown)
+            w->topicsList->setListIndex(1);
+        w->history.clear(*w);
+        FindQuery query{QStringLiteral("quagga"), QStringLiteral("zebra")};
+        query.shownSectionOnly = c.shown;
+        GlobalsModule::gFindPressed = QStringLiteral("Replace All");
+        GlobalsModule::gFindFast = true;
+        Findmarks::FindAndReplaceIt(*w, query, Findmarks::Report::Quietly);
+        documentCommands().sections().storeShownSection(*w);
+        ASSERT_EQ(w->theText[2].text, replaced);
+        EXPECT_EQ(itemTitle(*w, "EditUndo"), QStringLiteral("Undo Replace All"));
+        EXPECT_LT(w->history.lastStepBytes(), 4096 + 100 * kReplaced)
+            << "a step of " << kReplaced << " words in " << big.size() << " characters";
+
+        undo();
+        documentCommands().sections().storeShownSection(*w);
+        EXPECT_EQ(w->theText[2].text, big);
+        if (c.styled) {
+            EditField field;
+            field.setStyledText(runs);
+            EXPECT_EQ(stateOf(*w).runs[1], field.StyledText()) << "the runs come back";
+        }
+        redo();
+        documentCommands().sections().storeShownSection(*w);
+        EXPECT_EQ(w->theText[2].text, replaced);
+        w->dontSave = true;
+        w->Close();
+    }
+}
+
 // The changes between two styled texts, played back and forth, give each text again, and hold
 // only what changed: edits in a copy (typing, replacements here and there, a word made bold, a
 // run cut out) of a text of many runs.
@@ -430,6 +561,18 @@ TEST(TextDiff, TheChangesGiveEachTextBackAndHoldOnlyWhatChanged)
         runs.push_back(run);
     }
     const StyledText before(runs);
+    // The changes from before to after: played back on after they give before, played on before
+    // they give after.
+    auto playedBothWays = [&](const StyledText &after) {
+        const TextChanges changes = TextDiff::diff(before, after);
+        StyledText back = after;
+        TextDiff::undo(back, changes);
+        EXPECT_EQ(normalized(back), normalized(before));
+        StyledText again = before;
+        TextDiff::redo(again, changes);
+        EXPECT_EQ(normalized(again), normalized(after));
+        return changes;
+    };
     struct Edit {
         const char *name;
         std::function<void(StyledText &)> apply;
@@ -446,21 +589,43 @@ TEST(TextDiff, TheChangesGiveEachTextBackAndHoldOnlyWhatChanged)
                  run.Text.replace(QStringLiteral("the"), QStringLiteral("THE"));
                  t.replaceRuns(i, i + 1, {run});
              }
-         }, 160000}, // no more than the two texts' changed stretch
+         }, 60000}, // the words, not the runs they are in
         {"runs cut out", [](StyledText &t) { TextDiff::replace(t, 100, 3000, StyledText()); }, 20000},
+        {"typed at both ends", [&](StyledText &t) {
+             TextDiff::replace(t, t.Length(), 0, StyledText({plain}));
+             TextDiff::replace(t, 0, 0, StyledText({plain}));
+         }, 2000},
+        {"all typed over", [&](StyledText &t) { TextDiff::replace(t, 0, t.Length(), StyledText({plain})); }, 60000},
     };
     for (const Edit &edit : edits) {
         SCOPED_TRACE(edit.name);
         StyledText after = before;
         edit.apply(after);
-        const std::vector<TextHunk> hunks = TextDiff::diff(before, after);
-        ASSERT_FALSE(hunks.empty());
-        EXPECT_LT(TextDiff::bytesOf(hunks), edit.mostBytes);
-        StyledText back = after;
-        TextDiff::undo(back, hunks);
-        EXPECT_EQ(normalized(back), normalized(before));
-        StyledText again = before;
-        TextDiff::redo(again, hunks);
-        EXPECT_EQ(normalized(again), normalized(after));
+        const TextChanges changes = playedBothWays(after);
+        EXPECT_FALSE(changes.empty());
+        EXPECT_LT(changes.bytes(), edit.mostBytes);
+    }
+
+    // Edits of every kind, a few at a time at places drawn from a fixed seed.
+    QRandomGenerator random(7);
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE(round);
+        StyledText after = before;
+        for (int n = random.bounded(1, 6); n-- > 0;) {
+            const int at = random.bounded(after.Length() + 1);
+            const int length = std::min(random.bounded(40), after.Length() - at);
+            StyleRun run = plain;
+            run.Text = QStringLiteral("the new words").left(random.bounded(1, 14));
+            run.Italic = random.bounded(2);
+            switch (random.bounded(4)) {
+            case 0: TextDiff::replace(after, at, 0, StyledText({run})); break;
+            case 1: TextDiff::replace(after, at, length, StyledText()); break;
+            case 2: TextDiff::replace(after, at, length, StyledText({run})); break;
+            default: after.setBold(at, length, true); break;
+            }
+        }
+        playedBothWays(after);
+        if (HasFailure())
+            break;
     }
 }

@@ -266,19 +266,30 @@ TEST_F(RearrangeTest, ApplyingAnOrderOfNamesExchangesRecordsAndRows)
         {{"A", "B", "C"}, "", {"A", "B", "C"}},
         {{"A", "B", "C"}, "X\tC", {"A", "C", "B"}},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.order.toStdString());
-        docWindow *w = documentOf(c.sections);
-        const QString textOfA = w->theText[1].text;
-        w->topicsList->setListIndex(0);
-        GlobalsModule::gMoveSectionList = c.order;
-        Sections::menuRearrangeSections2(*w, QStringLiteral("A"));
-        EXPECT_EQ(rowNames(w), c.result);
-        EXPECT_EQ(recordNames(w), c.result);
-        ASSERT_EQ(w->topicsList->ListIndex(), c.result.indexOf("A"));
-        EXPECT_EQ(w->wpText->Text(), textOfA);
-        w->dontSave = true;
-        w->Close();
+    // In sections of runs, and in sections read as plain text whose runs were never built.
+    for (const bool plain : {false, true}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.order.toStdString() + (plain ? " plain" : " styled"));
+            docWindow *w = plain ? newDocument(c.sections) : documentOf(c.sections);
+            const QString textOfA = w->theText[1].text;
+            QHash<QString, QString> texts;
+            for (int i = 1; i < w->theText.size(); ++i)
+                texts.insert(w->theText[i].name, w->theText[i].text);
+            w->topicsList->setListIndex(0);
+            GlobalsModule::gMoveSectionList = c.order;
+            Sections::menuRearrangeSections2(*w, QStringLiteral("A"));
+            EXPECT_EQ(rowNames(w), c.result);
+            EXPECT_EQ(recordNames(w), c.result);
+            ASSERT_EQ(w->topicsList->ListIndex(), c.result.indexOf("A"));
+            EXPECT_EQ(w->wpText->Text(), textOfA);
+            // Sections never shown before keep their texts where they went: shown, each shows it.
+            for (int row = 0; row < w->topicsList->ListCount(); ++row) {
+                w->topicsList->setListIndex(row);
+                EXPECT_EQ(w->wpText->Text(), texts.value(c.result[row])) << c.result[row].toStdString();
+            }
+            w->dontSave = true;
+            w->Close();
+        }
     }
 }
 

@@ -12,6 +12,8 @@ TextClass TextClass::duplicate() const
     copy.selStart = selStart;
     copy.text = text;
     copy.info = info ? info->duplicate() : infoClass();
-    copy.sText = sText ? styledTextModule::copyStyledText(*sText) : StyledText();
+    // A record whose runs were never built keeps none: an empty styled text would stand for its
+    // text wherever the record is read.
+    copy.sText = styledTextModule::copyStyledText(sText);
     return copy;
 }

@@ -31,7 +31,7 @@ public:
 
     // A new record that shares nothing with this one: the plain fields copied, `info` duplicated
     // (a new, empty record when there is none) and `sText` a new styled text holding copies of
-    // the style runs (a new, empty styled text when there is none). The copy never has none.
+    // the style runs (none when there is none: the text is the record's content).
     TextClass duplicate() const;
 
     // The same content as other: name, text, styled text and colour; the caret, the scroll place

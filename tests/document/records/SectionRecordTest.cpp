@@ -124,17 +124,19 @@ TEST(SectionRecord, DuplicateCopiesEveryField)
     EXPECT_TRUE(copy == source);
 }
 
-TEST(SectionRecord, DuplicateOfASectionWithoutStyledTextOrInformationGivesEmptyOnes)
+// A section whose styled text was never built (read as plain text, never shown) stays so: its copy
+// has its text and no styled text, which would stand in for the text when shown.
+TEST(SectionRecord, DuplicateOfASectionWithoutStyledTextOrInformationKeepsItsText)
 {
     TextClass source;
-    source.name = "Empty";
+    source.name = "Plain";
     source.text = "plain";
     const TextClass copy = source.duplicate();
     ASSERT_TRUE(copy.info.has_value());
     EXPECT_EQ(*copy.info, infoClass());
-    ASSERT_TRUE(copy.sText.has_value());
-    EXPECT_EQ(copy.sText->StyleRunCount(), 0);
-    EXPECT_EQ(copy.sText->Text(), "") << "the styled text is new and empty, not made from text";
+    EXPECT_EQ(copy.text, "plain");
+    EXPECT_FALSE(copy.sText.has_value()) << "no empty styled text in place of the text";
+    EXPECT_TRUE(copy.sameContent(source));
     EXPECT_FALSE(source.info.has_value()) << "the source is left as it was";
     EXPECT_FALSE(source.sText.has_value());
 }
