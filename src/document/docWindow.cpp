@@ -292,11 +292,6 @@ void docWindow::Event_Activate()
     Menus::EnableMenuItems();
 }
 
-void docWindow::Event_EnableMenuItems()
-{
-    enableDocumentMenuItems();
-}
-
 void docWindow::Event_Deactivate()
 {
     gDragClassItem.theDoc = WindowRef<docWindow>();
