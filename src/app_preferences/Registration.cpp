@@ -29,10 +29,9 @@ bool filePreferences(docWindow &front)
         front.textHasChanged(true);
         if (gWordsPerPage != wordsPerPage) {
             Statistics::loadInfo(front);
-            if (paletteServices.statsWindowIsOpen && paletteServices.statsWindowIsOpen()) {
+            if (paletteServices().statsWindowIsOpen()) {
                 Statistics::gatherStats(front, gStats.size() > 3);
-                if (paletteServices.updateStatsWindow)
-                    paletteServices.updateStatsWindow();
+                paletteServices().updateStatsWindow();
             }
         }
         front.statsTimer->setMode(gInfoDisplay ? Timer::ModeMultiple : Timer::ModeOff);

@@ -43,7 +43,6 @@ void App::install()
     Menu::install();
     Menus::removeApplicationMenuHandlers();
     AddMenuHandlers();
-    Stylesheets::installPaletteServices();
     GlobalsModule::showBusyStatus = [this](const QString &text) { showBusyStatus(text); };
     // Save As, the exports and the imports start where the front document lies; a document that
     // was never saved leaves them where the last file was chosen, or in the home folder.
@@ -145,10 +144,10 @@ void App::Event_Close()
 {
     if (launchFailed)
         return;
-    if (gStylePaletteOpen && paletteServices.styles.savePosition)
-        paletteServices.styles.savePosition();
-    if (gStatsWindowOpen && paletteServices.stats.savePosition)
-        paletteServices.stats.savePosition();
+    if (gStylePaletteOpen)
+        paletteServices().savePosition(PaletteServices::Palette::Styles);
+    if (gStatsWindowOpen)
+        paletteServices().savePosition(PaletteServices::Palette::Stats);
     savePrefs();
 }
 

@@ -183,10 +183,9 @@ void App::Event_Open()
     if (gAutomaticUpdate)
         AppPreferences::checkForUpdates(true);
 
-    // The palettes open at the last quit open again. The stylesheet palette belongs to its own
-    // subsystem, which installs how it is shown.
-    if (gStylePaletteOpen && paletteServices.styles.show)
-        paletteServices.styles.show();
+    // The palettes open at the last quit open again.
+    if (gStylePaletteOpen)
+        paletteServices().show(PaletteServices::Palette::Styles);
     if (gScriptPalette)
         showScriptPalette();
 

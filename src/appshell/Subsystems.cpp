@@ -44,4 +44,5 @@ void registerSubsystems()
                        .printing = &Printing::windowEvents(),
                        .background = &Game::windowEvents(),
                        .storage = &fileModule::documentSaving()});
+    installPaletteServices();
 }

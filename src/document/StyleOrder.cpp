@@ -20,8 +20,8 @@ void sortStyles(docWindow &doc)
         });
     }
     using namespace GlobalsModule;
-    if (gStylePaletteOpen && gCurrentDoc.get() == &doc && paletteServices.loadStyles)
-        paletteServices.loadStyles();
+    if (gStylePaletteOpen && gCurrentDoc.get() == &doc)
+        paletteServices().loadStyles();
 }
 
 QString returnValidName(const docWindow &doc, const QString &name)

@@ -43,8 +43,6 @@ static void initDocumentResources()
 docWindow::docWindow()
 {
     initDocumentResources();
-    if (!paletteServices.asWindow)
-        paletteServices.asWindow = [](docWindow *doc) -> Window * { return doc; };
     applyLayout({.Title = QStringLiteral("Untitled"),
                  .Width = 630,
                  .Height = 439,
@@ -299,11 +297,6 @@ void docWindow::Event_Activate()
     Menus::EnableMenuItems();
 }
 
-void docWindow::Event_EnableMenuItems()
-{
-    enableDocumentMenuItems();
-}
-
 void docWindow::Event_Deactivate()
 {
     gDragClassItem.theDoc = WindowRef<docWindow>();
@@ -328,10 +321,9 @@ void docWindow::Event_Close()
     Menus::EnableMenuItems();
     gCurrentDoc = WindowRef<docWindow>();
     updatePalettes(false);
-    if (paletteServices.statsWindowIsOpen && paletteServices.statsWindowIsOpen()) {
+    if (paletteServices().statsWindowIsOpen()) {
         gStats.resize(1);
-        if (paletteServices.updateStatsWindow)
-            paletteServices.updateStatsWindow();
+        paletteServices().updateStatsWindow();
     }
     if (ApplicationServices *services = ApplicationServices::current())
         services->documentWindowClosed();

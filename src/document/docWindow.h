@@ -278,7 +278,6 @@ public:
     void showFullScreenPanels(bool shown);
 
 private:
-    void enableDocumentMenuItems();
     void drawDisplay(Canvas *display, const QString &text, int wrapWidth, bool shorten);
     void paintClocks(Canvas *display, Graphics &g);
     void createControls();

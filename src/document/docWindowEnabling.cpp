@@ -12,7 +12,7 @@
 
 using namespace GlobalsModule;
 
-void docWindow::enableDocumentMenuItems()
+void docWindow::Event_EnableMenuItems()
 {
     std::shared_ptr<MenuBar> bar = Menus::menuBarOf(this);
     if (!bar)

@@ -7,19 +7,14 @@
 #include "platform/ui/EditField.h"
 #include "platform/ui/PopupMenu.h"
 #include "platform/ui/PushButton.h"
+#include "platform/ui/SingleWindow.h"
 #include "platform/ui/StaticText.h"
 #include "platform/ui/dialogs/FileDialogs.h"
 #include "platform/ui/dialogs/MsgBox.h"
 
 #include <QFileInfo>
 
-ManuscriptDialog &ManuscriptDialog::get()
-{
-    static WindowRef<ManuscriptDialog> instance;
-    if (!instance.isOpen())
-        instance = WindowRef<ManuscriptDialog>(newWindow<ManuscriptDialog>());
-    return *instance.get();
-}
+ManuscriptDialog &ManuscriptDialog::get() { return singleWindow<ManuscriptDialog>(); }
 
 namespace {
 

@@ -139,7 +139,7 @@ void runSectionButton(docWindow &doc, int index)
     }
 }
 
-void dropOnSectionButton(docWindow &doc, int index, DragItem &item)
+void WindowEvents::sectionCanvas_DropObject(docWindow &doc, int index, DragItem &item, int /*action*/)
 {
     canvasIconClass *button = doc.sectionCanvas[index];
     // Only a row of this window's own list: a drop names its row by gDragClassItem, which another
@@ -274,12 +274,6 @@ void WindowEvents::sectionCanvas_MouseUp(docWindow &doc, int index, int /*x*/, i
     doc.pressed = false;
     if (canvasIconClass *button = doc.sectionCanvas[index])
         button->Refresh();
-}
-
-
-void WindowEvents::sectionCanvas_DropObject(docWindow &doc, int index, DragItem &item, int /*action*/)
-{
-    Sections::dropOnSectionButton(doc, index, item);
 }
 
 } // namespace Sections

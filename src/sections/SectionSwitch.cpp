@@ -140,7 +140,7 @@ void storeShownSection(docWindow &doc)
     storeInto(doc, doc.theText[doc.oldCategory], doc.wpText->StyledText());
 }
 
-void switchToSelectedRow(docWindow &doc)
+void WindowEvents::topicsList_Change(docWindow &doc)
 {
     setCursor(MouseCursor(MouseCursor::Shape::Watch));
     updateSectionIcons(doc, false);
@@ -177,13 +177,6 @@ void showPreviousSection(docWindow &doc)
     const int leaving = doc.topicsList->ListIndex();
     doc.topicsList->setListIndex(doc.previousSection);
     doc.previousSection = leaving;
-}
-
-
-
-void WindowEvents::topicsList_Change(docWindow &doc)
-{
-    Sections::switchToSelectedRow(doc);
 }
 
 } // namespace Sections

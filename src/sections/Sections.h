@@ -34,12 +34,6 @@ namespace Sections {
 // reads section records (saving, find, bookmarks, exports, scripts, statistics) calls this first.
 void storeShownSection(docWindow &doc);
 
-// The section list's change: stores the section being left and loads the one now selected, or
-// empties and disables the text area when no row is selected. Re-selecting the shown row stores
-// it and loads it again unless its record already holds exactly the text area's text and style
-// runs; then only the selection and scroll position are stored.
-void switchToSelectedRow(docWindow &doc);
-
 // The Escape key of the text area: back to the section shown before the current one; pressed
 // again it comes back here.
 void showPreviousSection(docWindow &doc);
@@ -101,9 +95,6 @@ void sectionIconDisable(docWindow &doc, int index, bool disable, bool force);
 QString sectionButtonHelp(const docWindow &doc, int index);
 // The command of a button.
 void runSectionButton(docWindow &doc, int index);
-// A drop on a button; counts only for a row dragged out of this window's list onto an enabled
-// Duplicate or Delete button, and then acts on the dragged row.
-void dropOnSectionButton(docWindow &doc, int index, DragItem &item);
 
 // --- The section list's contextual menu
 
@@ -163,6 +154,10 @@ void renameWindow(docWindow &doc, int index, const QString &name);
 class WindowEvents final : public SectionEvents {
 public:
     void topicsList_Open(docWindow &doc) override;
+    // Stores the section being left and loads the one now selected, or empties and disables the
+    // text area when no row is selected. Re-selecting the shown row stores it and loads it again
+    // unless its record already holds exactly the text area's text and style runs; then only the
+    // selection and scroll position are stored.
     void topicsList_Change(docWindow &doc) override;
     void topicsList_DoubleClick(docWindow &doc) override;
     void topicsList_MouseEnter(docWindow &doc) override;
@@ -184,6 +179,8 @@ public:
     bool sectionCanvas_MouseDown(docWindow &doc, int index, int x, int y) override;
     void sectionCanvas_MouseDrag(docWindow &doc, int index, int x, int y) override;
     void sectionCanvas_MouseUp(docWindow &doc, int index, int x, int y) override;
+    // A drop on a button counts only for a row dragged out of this window's list onto an enabled
+    // Duplicate or Delete button, and then acts on the dragged row.
     void sectionCanvas_DropObject(docWindow &doc, int index, DragItem &item, int action) override;
     bool sectionCanvas_KeyDown(docWindow &doc, int index, const QString &key) override;
 

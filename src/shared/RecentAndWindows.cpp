@@ -64,42 +64,52 @@ void removeWindowMenu(Window *window)
     }
 }
 
+namespace {
+
+PaletteServices *gPaletteServices = nullptr;
+
+} // namespace
+
+PaletteServices &paletteServices()
+{
+    static PaletteServices none;
+    return gPaletteServices ? *gPaletteServices : none;
+}
+
+void setPaletteServices(PaletteServices *services) { gPaletteServices = services; }
+
 void updatePalettes(bool)
 {
-    const PaletteServices &p = paletteServices;
-    if (p.statsWindowIsOpen && p.statsWindowIsOpen() && !gIsOpening && !gIsClosing) {
+    PaletteServices &p = paletteServices();
+    if (p.statsWindowIsOpen() && !gIsOpening && !gIsClosing) {
         if (docWindow *doc = gCurrentDoc.get()) {
-            Window *w = p.asWindow ? p.asWindow(doc) : nullptr;
-            if (p.setStatsTitle)
-                p.setStatsTitle(QLatin1Char('"') + (w ? w->Title() : QString())
-                                + QStringLiteral("\" Statistics"));
-            if (p.gatherStats)
-                p.gatherStats(doc, gStats.size() - 1 > 2);
+            p.setStatsTitle(QLatin1Char('"') + p.documentTitle(*doc) + QStringLiteral("\" Statistics"));
+            p.gatherStats(*doc, gStats.size() - 1 > 2);
         } else {
-            if (p.setStatsTitle)
-                p.setStatsTitle(QStringLiteral("Statistics"));
+            p.setStatsTitle(QStringLiteral("Statistics"));
             gStats = gStats.mid(0, 1);
-            if (p.updateStatsWindow)
-                p.updateStatsWindow();
+            p.updateStatsWindow();
         }
     }
-    if (!gDontHideStyle && gStylePaletteOpen && p.loadStyles)
+    if (!gDontHideStyle && gStylePaletteOpen)
         p.loadStyles();
 }
 
 namespace {
 
+using Palette = PaletteServices::Palette;
+
 struct PaletteFlag {
     const char *key;
     bool *open;
-    PaletteServices::Palette PaletteServices::*palette;
+    Palette palette;
 };
 
 const PaletteFlag paletteFlags[] = {
-    {"styles", &gStylePaletteOpen, &PaletteServices::styles},
-    {"stats", &gStatsWindowOpen, &PaletteServices::stats},
-    {"scripts", &gScriptPalette, &PaletteServices::scripts},
-    {"spelling", &gSpellingPaletteOpen, &PaletteServices::spelling},
+    {"styles", &gStylePaletteOpen, Palette::Styles},
+    {"stats", &gStatsWindowOpen, Palette::Stats},
+    {"scripts", &gScriptPalette, Palette::Scripts},
+    {"spelling", &gSpellingPaletteOpen, Palette::Spelling},
 };
 
 } // namespace
@@ -110,9 +120,8 @@ void hidePalettes()
         gOpenPaletteList = std::make_shared<CaseInsensitiveDictionary<bool>>();
     for (const PaletteFlag &f : paletteFlags) {
         gOpenPaletteList->setValue(QString::fromLatin1(f.key), *f.open);
-        const auto &hide = (paletteServices.*f.palette).hide;
-        if (*f.open && hide)
-            hide();
+        if (*f.open)
+            paletteServices().hide(f.palette);
     }
 }
 
@@ -123,12 +132,9 @@ void showPalettes()
     for (const PaletteFlag &f : paletteFlags) {
         if (!gOpenPaletteList->Lookup(QString::fromLatin1(f.key), false))
             continue;
-        if (f.open == &gSpellingPaletteOpen
-            && !(paletteServices.spellingInitialized && paletteServices.spellingInitialized()))
+        if (f.palette == Palette::Spelling && !paletteServices().spellingInitialized())
             continue;
-        const auto &show = (paletteServices.*f.palette).show;
-        if (show)
-            show();
+        paletteServices().show(f.palette);
     }
 }
 

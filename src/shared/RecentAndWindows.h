@@ -2,7 +2,6 @@
 
 #include <QString>
 
-#include <functional>
 #include <memory>
 
 class MenuItem;
@@ -34,27 +33,35 @@ void updatePalettes(bool flag);
 void hidePalettes();
 void showPalettes();
 
-// What the palette services need of the palettes' own subsystems; each owner installs its part
-// at start-up. A part left empty is skipped.
-struct PaletteServices {
-    struct Palette {
-        std::function<void()> hide;
-        std::function<void()> show;
-        // Stores the open palette's rectangle in its preference property.
-        std::function<void()> savePosition;
-    };
-    Palette styles;   // the stylesheet palette
-    Palette stats;    // the statistics window
-    Palette scripts;  // the scripts palette
-    Palette spelling; // the spelling window
-    std::function<bool()> statsWindowIsOpen;            // App.statsWindowIsOpen
-    std::function<void(const QString &)> setStatsTitle;  // the statistics window's title
-    std::function<void()> updateStatsWindow;             // StatsDialog.update
-    std::function<void(docWindow *, bool)> gatherStats;   // docWindow.gatherStats
-    std::function<Window *(docWindow *)> asWindow;       // a document window as a Window
-    std::function<void()> loadStyles;                    // styleDialog.loadStyles
-    std::function<bool()> spellingInitialized;           // spellingModule.initialized
+// The floating palettes as the code below them reaches them. The application installs the one
+// that knows each palette's window (setPaletteServices); the base does nothing and answers false,
+// and is what the calls reach until then. A palette that is not open is left alone.
+class PaletteServices {
+public:
+    enum class Palette { Styles, Stats, Scripts, Spelling };
+
+    virtual ~PaletteServices() = default;
+
+    virtual void hide(Palette) {}
+    // Shows the palette; the stylesheet palette opens when it is closed.
+    virtual void show(Palette) {}
+    // Stores the open palette's rectangle in its preference property.
+    virtual void savePosition(Palette) {}
+    virtual bool statsWindowIsOpen() { return false; }
+    virtual void setStatsTitle(const QString &) {}
+    virtual void updateStatsWindow() {}
+    // Counts the document (all its sections, or the shown one) into gStats and shows the counts.
+    virtual void gatherStats(docWindow &, bool /*allSections*/) {}
+    // The document window's title.
+    virtual QString documentTitle(docWindow &) { return {}; }
+    // Fills the open stylesheet palette with the current document's styles.
+    virtual void loadStyles() {}
+    virtual bool spellingInitialized() { return false; }
 };
-inline PaletteServices paletteServices;
+
+// The services installed, else the base.
+PaletteServices &paletteServices();
+// Installs services (null: the base again); they stay the caller's and must outlive the install.
+void setPaletteServices(PaletteServices *services);
 
 } // namespace GlobalsModule

@@ -12,7 +12,6 @@ void registerCommands(DocumentCommands &commands)
 {
     if (!commands.firstRegistration(QStringLiteral("spelling_help")))
         return;
-    spellingWindow::registerPaletteServices();
     commands.addMenuHandler(QStringLiteral("CheckSpelling"), [](docWindow &d, int) { return checkSpelling(d); });
     commands.addEnablingStep([](docWindow &, const MenuPass &pass) { pass.enable("CheckSpelling", spellingModule::available()); });
 }

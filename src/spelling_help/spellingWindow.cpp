@@ -48,20 +48,6 @@ void setCursor(const MouseCursor &cursor)
 
 } // namespace
 
-void spellingWindow::registerPaletteServices()
-{
-    GlobalsModule::PaletteServices::Palette &palette = GlobalsModule::paletteServices.spelling;
-    palette.hide = [] {
-        if (spellingWindow *w = spellingWindow::existing())
-            w->Hide();
-    };
-    palette.show = [] {
-        if (spellingWindow *w = spellingWindow::existing())
-            w->Show();
-    };
-    GlobalsModule::paletteServices.spellingInitialized = [] { return spellingModule::initialized; };
-}
-
 spellingWindow &spellingWindow::get() { return singleWindow<spellingWindow>(); }
 
 spellingWindow *spellingWindow::existing() { return openSingleWindow<spellingWindow>(); }

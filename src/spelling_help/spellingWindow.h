@@ -24,8 +24,6 @@ public:
     // The single window, made on first use.
     static spellingWindow &get();
     static spellingWindow *existing();
-    // Lets the palette services hide and show the window with the other palettes.
-    static void registerPaletteServices();
 
     spellingWindow();
 

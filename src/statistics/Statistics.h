@@ -155,10 +155,6 @@ void gatherStats(docWindow &doc, bool allSections);
 // window when it is not to stay open (gInfoWindowToggle off), otherwise gathers and shows it.
 void toggleStatistics(docWindow &doc, bool allSections);
 
-// Puts the statistics window's part into the palette services (hide, show, save its bounds,
-// whether it is open, its title, its refresh, the gathering); done when the window is first made.
-void installPaletteServices();
-
 
 // This subsystem's part of every document window: the info line's counts, its click, its timer
 // and the toolbar's Statistics item (DocumentParts.h).

@@ -55,12 +55,7 @@ int firstNamed(const QString &name)
 
 } // namespace
 
-StatsDialog &StatsDialog::get()
-{
-    if (!openSingleWindow<StatsDialog>())
-        Statistics::installPaletteServices();
-    return singleWindow<StatsDialog>();
-}
+StatsDialog &StatsDialog::get() { return singleWindow<StatsDialog>(); }
 
 StatsDialog *StatsDialog::existing() { return openSingleWindow<StatsDialog>(); }
 

@@ -119,34 +119,4 @@ void toggleStatistics(docWindow &doc, bool allSections)
     }
 }
 
-void installPaletteServices()
-{
-    PaletteServices &p = paletteServices;
-    p.stats.hide = [] {
-        if (StatsDialog *w = StatsDialog::existing())
-            w->Hide();
-    };
-    p.stats.show = [] {
-        if (StatsDialog *w = StatsDialog::existing())
-            w->Show();
-    };
-    p.stats.savePosition = [] {
-        if (StatsDialog *w = StatsDialog::existing())
-            w->savePosition();
-    };
-    p.statsWindowIsOpen = [] { return StatsDialog::existing() != nullptr; };
-    p.setStatsTitle = [](const QString &title) {
-        if (StatsDialog *w = StatsDialog::existing())
-            w->setTitle(title);
-    };
-    p.updateStatsWindow = [] {
-        if (StatsDialog *w = StatsDialog::existing())
-            w->update();
-    };
-    p.gatherStats = [](docWindow *doc, bool all) {
-        if (doc)
-            gatherStats(*doc, all);
-    };
-}
-
 } // namespace Statistics

@@ -512,7 +512,6 @@ void showStylePalette()
 
 void toggleStylePalette(docWindow &doc)
 {
-    installPaletteServices();
     if (gStylePaletteOpen) {
         gCurrentDoc = WindowRef<docWindow>();
         if (styleDialog *palette = styleDialog::openInstance())
@@ -524,24 +523,6 @@ void toggleStylePalette(docWindow &doc)
     gCurrentDoc = WindowRef<docWindow>(&doc);
     styleDialog::get().loadStyles();
     showStylePalette();
-}
-
-void installPaletteServices()
-{
-    PaletteServices::Palette &styles = paletteServices.styles;
-    styles.show = [] { showStylePalette(); };
-    styles.hide = [] {
-        if (styleDialog *palette = styleDialog::openInstance())
-            palette->Hide();
-    };
-    styles.savePosition = [] {
-        if (styleDialog *palette = styleDialog::openInstance())
-            palette->savePosition();
-    };
-    paletteServices.loadStyles = [] {
-        if (styleDialog *palette = styleDialog::openInstance())
-            palette->loadStyles();
-    };
 }
 
 } // namespace Stylesheets

@@ -22,10 +22,6 @@ void toggleStylePalette(docWindow &doc);
 // the main screen's lower right first when that is empty or Option is held) and shows it.
 void showStylePalette();
 
-// Installs the palette's part of GlobalsModule::paletteServices (show, hide, savePosition,
-// loadStyles). Called once at start-up; calling it again changes nothing.
-void installPaletteServices();
-
 // Whether two styles give text the same font (letter case ignored), size, colour and flags.
 bool sameAttributes(const styleClass &a, const styleClass &b);
 

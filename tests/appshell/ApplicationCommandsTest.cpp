@@ -392,23 +392,28 @@ TEST_F(AppShellTest, ClosingStoresTheOpenPalettesRectanglesInThePreferences)
 {
     launch();
     closeEveryWindowUnsaved();
-    int stored = 0;
-    paletteServices.styles.savePosition = [&stored] {
-        ++stored;
-        gStylePalettePosition = "10,20,200,300";
-    };
-    paletteServices.stats.savePosition = [&stored] {
-        ++stored;
-        gStatsWindowPos = "30,40,250,180";
-    };
+    // Palettes that store a rectangle of their own.
+    struct StoringPalettes : PaletteServices {
+        int stored = 0;
+        void savePosition(Palette palette) override
+        {
+            ++stored;
+            if (palette == Palette::Styles)
+                gStylePalettePosition = "10,20,200,300";
+            else if (palette == Palette::Stats)
+                gStatsWindowPos = "30,40,250,180";
+        }
+    } palettes;
+    PaletteServices &installed = paletteServices();
+    setPaletteServices(&palettes);
+    const int &stored = palettes.stored;
     gStylePaletteOpen = true;
     gStatsWindowOpen = false;
     Menus::choose(*menuItem("WindowShowScriptsPalette"));
     scriptPalette::existing()->setLeft(60);
 
     application->Event_Close();
-    paletteServices.styles.savePosition = nullptr;
-    paletteServices.stats.savePosition = nullptr;
+    setPaletteServices(&installed);
     EXPECT_EQ(stored, 1); // the statistics window is not open
     QFile prefs(prefsPath());
     ASSERT_TRUE(prefs.open(QIODevice::ReadOnly));

@@ -79,7 +79,7 @@ TEST_F(DocumentWindowUseTest, CommandKeysTypedInTheDocumentActOnItWithAFloatingW
         std::function<void(docWindow *)> show;
     };
     const Case cases[] = {
-        {"the stylesheet palette", QStringLiteral("Style"), [](docWindow *) { paletteServices.styles.show(); }},
+        {"the stylesheet palette", QStringLiteral("Style"), [](docWindow *) { paletteServices().show(PaletteServices::Palette::Styles); }},
         {"the statistics window", QStringLiteral("Statistics"),
          [](docWindow *doc) { Statistics::gatherStats(*doc, false); }},
     };
@@ -119,7 +119,7 @@ TEST_F(DocumentWindowUseTest, CommandKeysTypedInTheDocumentActOnItWithAFloatingW
 TEST_F(DocumentWindowUseTest, ThePalettesOwnKeysWorkWhenItHasTheFocus)
 {
     docWindow *doc = openDocument();
-    paletteServices.styles.show();
+    paletteServices().show(PaletteServices::Palette::Styles);
     styleDialog *palette = styleDialog::openInstance();
     ASSERT_NE(palette, nullptr);
     ASSERT_EQ(Menus::frontWindow(), palette);

@@ -28,8 +28,7 @@ TEST_F(AppShellTest, APaletteAloneIsNoDocumentWindow)
     closeEveryWindowUnsaved();
     ASSERT_FALSE(app.documentWindowShown());
     gStylePaletteOpen = true;
-    ASSERT_TRUE(paletteServices.styles.show);
-    paletteServices.styles.show();
+    paletteServices().show(PaletteServices::Palette::Styles);
     ASSERT_NE(stylePalette(), nullptr);
     EXPECT_FALSE(app.documentWindowShown()); // the palette shows, but no menu bar with it
 
@@ -49,7 +48,7 @@ TEST_F(AppShellTest, AStoredPalettePlaceIsFittedToTheScreenAfterSizing)
     const int bottom = main.Top() + main.AvailableHeight();
     const int right = main.Left() + main.AvailableWidth();
     gStylePalettePosition = QStringLiteral("%1,%2,200,400").arg(right - 100).arg(bottom - 60);
-    paletteServices.styles.show();
+    paletteServices().show(PaletteServices::Palette::Styles);
     Window *palette = stylePalette();
     ASSERT_NE(palette, nullptr);
     EXPECT_LE(palette->Top() + palette->Height(), bottom);

@@ -28,20 +28,53 @@ public:
     }
 };
 
+// Palette services that record the calls made to them.
+class RecordedPalettes : public PaletteServices {
+public:
+    QStringList calls;
+    bool spellingReady = false;
+    bool statsOpen = false;
+    QString title;
+    int updates = 0;
+    int loads = 0;
+
+    void hide(Palette palette) override { calls << "hide " + name(palette); }
+    void show(Palette palette) override { calls << "show " + name(palette); }
+    bool spellingInitialized() override { return spellingReady; }
+    bool statsWindowIsOpen() override { return statsOpen; }
+    void setStatsTitle(const QString &t) override { title = t; }
+    void updateStatsWindow() override { ++updates; }
+    void loadStyles() override { ++loads; }
+
+private:
+    static QString name(Palette palette)
+    {
+        switch (palette) {
+        case Palette::Styles: return "styles";
+        case Palette::Stats: return "stats";
+        case Palette::Scripts: return "scripts";
+        case Palette::Spelling: return "spelling";
+        }
+        return QString();
+    }
+};
+
 class Lists : public ::testing::Test {
 protected:
     void SetUp() override
     {
         setLaunchValues();
         prefsModule::clear();
-        paletteServices = PaletteServices();
+        setPaletteServices(&palettes);
     }
     void TearDown() override
     {
-        paletteServices = PaletteServices();
+        setPaletteServices(nullptr);
         windowMenuBar.reset();
         prefsModule::clear();
     }
+
+    RecordedPalettes palettes;
 };
 
 } // namespace
@@ -104,17 +137,8 @@ TEST_F(Lists, WindowMenuEntries)
 
 TEST_F(Lists, HideAndShowPalettes)
 {
-    QStringList calls;
-    auto palette = [&](const QString &name) {
-        return PaletteServices::Palette{[&calls, name] { calls << "hide " + name; },
-                                        [&calls, name] { calls << "show " + name; }};
-    };
-    paletteServices.styles = palette("styles");
-    paletteServices.stats = palette("stats");
-    paletteServices.scripts = palette("scripts");
-    paletteServices.spelling = palette("spelling");
-    bool spellingReady = false;
-    paletteServices.spellingInitialized = [&] { return spellingReady; };
+    QStringList &calls = palettes.calls;
+    bool &spellingReady = palettes.spellingReady;
 
     showPalettes();
     EXPECT_TRUE(calls.isEmpty()) << "nothing before the first hidePalettes";
@@ -138,13 +162,10 @@ TEST_F(Lists, HideAndShowPalettes)
 
 TEST_F(Lists, UpdatePalettesWithoutADocument)
 {
-    bool statsOpen = false;
-    QString title;
-    int updates = 0, loads = 0;
-    paletteServices.statsWindowIsOpen = [&] { return statsOpen; };
-    paletteServices.setStatsTitle = [&](const QString &t) { title = t; };
-    paletteServices.updateStatsWindow = [&] { ++updates; };
-    paletteServices.loadStyles = [&] { ++loads; };
+    bool &statsOpen = palettes.statsOpen;
+    QString &title = palettes.title;
+    const int &updates = palettes.updates;
+    const int &loads = palettes.loads;
     gStylePaletteOpen = true;
 
     updatePalettes(false);

@@ -24,7 +24,6 @@ protected:
         GlobalsModule::isActive = true;
         InstalledFonts::setTestFonts(QStringList{QStringLiteral("Courier"), QStringLiteral("Geneva"),
                                                  QStringLiteral("Times")});
-        Stylesheets::installPaletteServices();
         doc = newDocument();
         doc->theStylesheet = {styleClass()};
         GlobalsModule::gCurrentDoc = WindowRef<docWindow>(doc);

@@ -103,8 +103,7 @@ void readStylesheet(const ResourceFork &fork, docWindow &doc)
         // The palette sorts the current document's stylesheet and then lists it.
         GlobalsModule::gCurrentDoc = &doc;
         Stylesheets::sortStyles(doc);
-        if (GlobalsModule::paletteServices.loadStyles)
-            GlobalsModule::paletteServices.loadStyles();
+        GlobalsModule::paletteServices().loadStyles();
     }
 }
 

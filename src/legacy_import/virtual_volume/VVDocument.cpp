@@ -140,8 +140,7 @@ public:
             if (GlobalsModule::gStylePaletteOpen) {
                 GlobalsModule::gCurrentDoc = &doc_;
                 Stylesheets::sortStyles(doc_);
-                if (GlobalsModule::paletteServices.loadStyles)
-                    GlobalsModule::paletteServices.loadStyles();
+                GlobalsModule::paletteServices().loadStyles();
             }
         }
         doc_.defaultStyle = StoredNames::cleanText(string(QStringLiteral("defaultstyle.bin")));
