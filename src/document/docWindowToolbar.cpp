@@ -6,6 +6,7 @@
 #include "src/document/DocumentCommands.h"
 #include "src/shared/ColorList.h"
 #include "src/shared/PreferenceValues.h"
+#include "src/shared/ThemeRows.h"
 #include "src/spelling_core/EFSpellingClass.h"
 #include "src/toolbar/OVToolbarButton.h"
 #include "src/toolbar/OVToolbarMenuButton.h"
@@ -31,28 +32,11 @@ struct ItemLook {
     const char *themeIcon;
 };
 
-// The theme icons of the whole row of icon buttons: the row takes the theme's icons only when the
-// theme has every one of them, as the section buttons do, so that it never mixes the theme's look
-// with the drawn one.
-bool themeHasTheWholeRow()
-{
-    static const QStringList names = {
-        QStringLiteral("document-save"),          QStringLiteral("document-open"),
-        QStringLiteral("document-print"),         QStringLiteral("format-text-uppercase"),
-        QStringLiteral("format-list-unordered"),  QStringLiteral("document-properties"),
-        QStringLiteral("edit-find"),              QStringLiteral("bookmark-new"),
-        QStringLiteral("accessories-dictionary"), QStringLiteral("format-text-clear"),
-        QStringLiteral("format-text-bold"),       QStringLiteral("format-text-italic"),
-        QStringLiteral("format-text-underline"),  QStringLiteral("format-text-color"),
-    };
-    return ThemeIcons::hasAll(names);
-}
-
 void setUp(OVToolbarItem &item, const ItemLook &look)
 {
     item.icon = Picture::fromResource(QString::fromLatin1(look.icon));
     item.iconMask = Picture::fromResource(QString::fromLatin1(look.iconMask));
-    if (item.icon && themeHasTheWholeRow()) {
+    if (item.icon && ThemeIcons::hasAll(ThemeRows::toolbar())) {
         if (std::optional<ThemeIcons::Icon> theme = ThemeIcons::find(
                 QString::fromLatin1(look.themeIcon), item.icon->Width(), item.icon->Height(), Picture::screenRatio())) {
             item.icon = theme->picture;
