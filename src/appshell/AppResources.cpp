@@ -4,6 +4,7 @@
 #include "src/shared/InterfacePictures.h"
 #include "src/shared/SharedTables.h"
 #include "src/shared/TextHelpers.h"
+#include "src/shared/ThemeRows.h"
 
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Picture.h"
@@ -109,10 +110,7 @@ bool App::initPictureButtons()
     std::shared_ptr<Picture> *disabled[6] = {&iSectionNewDisabled, &iSectionNameDisabled, &iSectionDupDisabled,
                                              &iSectionMergeDisabled, &iSectionMoveDisabled, &iSectionTrashDisabled};
     iSectionIconPushed = QList<std::shared_ptr<Picture>>(6);
-    if (const std::optional<std::vector<ThemeIcons::Icon>> theme = ThemeIcons::findAll(
-            {QStringLiteral("list-add"), QStringLiteral("edit-rename"), QStringLiteral("edit-copy"),
-             QStringLiteral("merge"), QStringLiteral("view-sort-ascending"), QStringLiteral("user-trash")},
-            kThemeIconSize, kThemeIconSize, Picture::screenRatio())) {
+    if (const std::optional<std::vector<ThemeIcons::Icon>> theme = ThemeIcons::findAll(ThemeRows::sectionButtons(), kThemeIconSize, kThemeIconSize, Picture::screenRatio())) {
         // The desktop theme's icons, centred on the button; pressed, the button's tile shows behind.
         for (int k = 0; k < 6; ++k) {
             *normal[k] = themed(theme->at(k), nullptr);

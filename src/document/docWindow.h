@@ -232,6 +232,9 @@ public:
     void drawDate(const QString &text);
     void drawClocks();
     void drawInfo(const QString &text);
+    // The help of the control pointed at, in the info line; where the line cuts it, the control's
+    // tooltip holds it whole (else its own tooltip stands).
+    void drawHoverHelp(Control &pointed, const QString &sentence);
     void doSaveAs();
     // True keeps the window open.
     bool doFileClose();
@@ -290,6 +293,8 @@ private:
     // The text and background colours each display was last drawn in: a change of the desktop's
     // palette draws it anew.
     QHash<const Canvas *, QPair<Color, Color>> displayColours_;
+    // The tooltips the controls that show hover help had of their own.
+    QHash<const Control *, QString> ownTooltips_;
     QString infoText_;
     QString timeText_;
     QString dateText_;

@@ -85,6 +85,15 @@ void docWindow::drawInfo(const QString &text)
     drawDisplay(infoDisplay, isActive ? KeyNames::text(NativeName::display(text)) : QString(), infoDisplay->Width(), true);
 }
 
+void docWindow::drawHoverHelp(Control &pointed, const QString &sentence)
+{
+    if (!ownTooltips_.contains(&pointed))
+        ownTooltips_.insert(&pointed, pointed.HelpTag());
+    drawInfo(sentence);
+    const QString whole = infoDisplay->HelpTag();
+    pointed.setHelpTag(whole.isEmpty() ? ownTooltips_.value(&pointed) : whole);
+}
+
 void docWindow::drawTime(const QString &text)
 {
     drawDisplay(timeDisplay, text, 100, false);

@@ -6,6 +6,7 @@
 #include "src/document/DocumentCommands.h"
 #include "src/shared/ColorList.h"
 #include "src/shared/PreferenceValues.h"
+#include "src/shared/ThemeRows.h"
 #include "src/spelling_core/EFSpellingClass.h"
 #include "src/toolbar/OVToolbarButton.h"
 #include "src/toolbar/OVToolbarMenuButton.h"
@@ -31,28 +32,11 @@ struct ItemLook {
     const char *themeIcon;
 };
 
-// The theme icons of the whole row of icon buttons: the row takes the theme's icons only when the
-// theme has every one of them, as the section buttons do, so that it never mixes the theme's look
-// with the drawn one.
-bool themeHasTheWholeRow()
-{
-    static const QStringList names = {
-        QStringLiteral("document-save"),          QStringLiteral("document-open"),
-        QStringLiteral("document-print"),         QStringLiteral("format-text-uppercase"),
-        QStringLiteral("format-list-unordered"),  QStringLiteral("document-properties"),
-        QStringLiteral("edit-find"),              QStringLiteral("bookmark-new"),
-        QStringLiteral("accessories-dictionary"), QStringLiteral("format-text-clear"),
-        QStringLiteral("format-text-bold"),       QStringLiteral("format-text-italic"),
-        QStringLiteral("format-text-underline"),  QStringLiteral("format-text-color"),
-    };
-    return ThemeIcons::hasAll(names);
-}
-
 void setUp(OVToolbarItem &item, const ItemLook &look)
 {
     item.icon = Picture::fromResource(QString::fromLatin1(look.icon));
     item.iconMask = Picture::fromResource(QString::fromLatin1(look.iconMask));
-    if (item.icon && themeHasTheWholeRow()) {
+    if (item.icon && ThemeIcons::hasAll(ThemeRows::toolbar())) {
         if (std::optional<ThemeIcons::Icon> theme = ThemeIcons::find(
                 QString::fromLatin1(look.themeIcon), item.icon->Width(), item.icon->Height(), Picture::screenRatio())) {
             item.icon = theme->picture;
@@ -222,45 +206,48 @@ void docWindow::colorButton_Open()
 
 // --- Info-line sentences
 
-void docWindow::saveButton_MouseEnter() { drawInfo(QStringLiteral("Click to save the document.")); }
+void docWindow::saveButton_MouseEnter() { drawHoverHelp(*saveButton, QStringLiteral("Click to save the document.")); }
 void docWindow::saveButton_MouseExit() { drawInfo(QString()); }
 
 void docWindow::printButton_MouseEnter()
 {
-    drawInfo(QStringLiteral("Click to print current section. {OptionClick} to print multiple sections."));
+    drawHoverHelp(*printButton,
+                  QStringLiteral("Click to print current section. {OptionClick} to print multiple sections."));
 }
 void docWindow::printButton_MouseExit() { drawInfo(QString()); }
 
 void docWindow::CaseButton_MouseEnter()
 {
-    drawInfo(QStringLiteral("Converts selection to upper or lowercase, or capitalizes each word or sentence."));
+    drawHoverHelp(*CaseButton,
+                  QStringLiteral("Converts selection to upper or lowercase, or capitalizes each word or sentence."));
 }
 void docWindow::CaseButton_MouseExit() { drawInfo(QString()); }
 
 void docWindow::bulletButton_MouseEnter()
 {
-    drawInfo(QStringLiteral("Sorts or adds bullets or numbers to the selected paragraphs."));
+    drawHoverHelp(*bulletButton, QStringLiteral("Sorts or adds bullets or numbers to the selected paragraphs."));
 }
 void docWindow::bulletButton_MouseExit() { drawInfo(QString()); }
 
 void docWindow::infoButton_MouseEnter()
 {
-    drawInfo(QStringLiteral("Displays word count and other stats. {OptionClick} for stats for All Sections."));
+    drawHoverHelp(*infoButton,
+                  QStringLiteral("Displays word count and other stats. {OptionClick} for stats for All Sections."));
 }
 void docWindow::infoButton_MouseExit() { drawInfo(QString()); }
 
 void docWindow::findButton_MouseEnter()
 {
-    drawInfo(QStringLiteral("Find and Replace. {OptionClick} for Find/Replace again."));
+    drawHoverHelp(*findButton, QStringLiteral("Find and Replace. {OptionClick} for Find/Replace again."));
 }
 void docWindow::findButton_MouseExit() { drawInfo(QString()); }
 
 void docWindow::bookmarkButton_MouseEnter()
 {
     if (namedBookmarks.size() > 1)
-        drawInfo(QStringLiteral("Bookmark menu. Choose a bookmark to jump to its location."));
+        drawHoverHelp(*bookmarkButton, QStringLiteral("Bookmark menu. Choose a bookmark to jump to its location."));
     else
-        drawInfo(QStringLiteral(
+        drawHoverHelp(*bookmarkButton, QStringLiteral(
             "Bookmark menu. Lets you jump to memorized locations. Disabled because no bookmarks have been saved."));
 }
 void docWindow::bookmarkButton_MouseExit() { drawInfo(QString()); }
@@ -268,26 +255,28 @@ void docWindow::bookmarkButton_MouseExit() { drawInfo(QString()); }
 void docWindow::glossaryButton_MouseEnter()
 {
     if (glossaryButton->Enabled())
-        drawInfo(QStringLiteral(
+        drawHoverHelp(*glossaryButton, QStringLiteral(
             "Glossary menu. Inserts saved bits of text. Customize with the 'Edit Glossary Items' command. Execute "
             "via menu or {Command}+{Option}+number key, or type its name and press {Command}+Tab."));
     else
-        drawInfo(QStringLiteral("Glossary menu. Disabled because you don't have any glossary items. Choose 'Edit "
-                                "Glossary Items' on the Utilities menu."));
+        drawHoverHelp(*glossaryButton,
+                      QStringLiteral("Glossary menu. Disabled because you don't have any glossary items. Choose "
+                                     "'Edit Glossary Items' on the Utilities menu."));
 }
 void docWindow::glossaryButton_MouseExit() { drawInfo(QString()); }
 
 void docWindow::Button_MouseEnter(int index)
 {
     if (index >= 0 && index <= 3)
-        drawInfo(QString::fromLatin1(kStyleSentences[index]));
+        drawHoverHelp(*Button[index], QString::fromLatin1(kStyleSentences[index]));
 }
 void docWindow::Button_MouseExit(int) { drawInfo(QString()); }
 
 void docWindow::colorButton_MouseEnter()
 {
     updateDisplay();
-    drawInfo(QStringLiteral("Use this menu to choose a text color. Select \"Custom Color\" for more choices."));
+    drawHoverHelp(*colorButton,
+                  QStringLiteral("Use this menu to choose a text color. Select \"Custom Color\" for more choices."));
 }
 void docWindow::colorButton_MouseExit() { drawInfo(QString()); }
 

@@ -7,6 +7,7 @@
 #include "src/shared/ApplicationServices.h"
 #include "src/shared/FileUtils.h"
 #include "src/shared/PreferenceValues.h"
+#include "src/shared/ThemeRows.h"
 #include "src/spelling_core/EFSpellingClass.h"
 
 #include "platform/core/Strings.h"
@@ -33,7 +34,8 @@ namespace {
 const QString kFilter = QStringLiteral(".ovs #folder#");
 // What a palette's frame adds above its content.
 constexpr int kTitleBarHeight = 25;
-constexpr int kThemeIconSize = 14;
+// A small icon at its full size, as the section buttons show theirs.
+constexpr int kThemeIconSize = 16;
 const char *const kButtonCommands[] = {"New Script", "Edit Script", "Duplicate Script", "Hide Script", "Run Script"};
 
 bool hasDocument()
@@ -54,7 +56,7 @@ scriptPalette::scriptPalette()
 {
     applyLayout({.Title = QStringLiteral("Scripts"), .Width = 200, .Height = 300, .MinWidth = 200,
                  .MinHeight = 125, .Kind = WindowKind::FloatingPalette, .Visible = false});
-    scriptLB = add<ListBox>({.Name = QStringLiteral("scriptLB"), .Left = 0, .Top = 0, .Width = 200, .Height = 280,
+    scriptLB = add<ListBox>({.Name = QStringLiteral("scriptLB"), .Left = 0, .Top = 0, .Width = 200, .Height = 276,
                              .LockLeft = true, .LockTop = true, .LockRight = true, .LockBottom = true});
     scriptLB->setHierarchical(true);
     Accessible::describeAsList(*scriptLB);
@@ -62,7 +64,7 @@ scriptPalette::scriptPalette()
         {4, 2, "Run", false}, {0, 37, "New", true}, {1, 72, "Edit", false}, {2, 107, "Dup", false}, {3, 142, "Hide", false}};
     for (const auto &b : buttons) {
         BevelButton *button = add<BevelButton>(tinyButton, {.Name = QStringLiteral("tinyButton"), .Index = b.index,
-                                                            .Left = b.left, .Top = 281, .Width = 32, .Height = 18,
+                                                            .Left = b.left, .Top = 277, .Width = 32, .Height = 22,
                                                             .LockLeft = true, .LockBottom = true, .Enabled = b.enabled});
         button->setCaption(QString::fromLatin1(b.caption));
         const int index = b.index;
@@ -83,10 +85,12 @@ scriptPalette::~scriptPalette() = default;
 void scriptPalette::showThemeIcons()
 {
     static const char *const kCaptions[] = {"New", "Edit", "Dup", "Hide", "Run"};
-    const std::optional<std::vector<ThemeIcons::Icon>> theme = ThemeIcons::findAll(
-        {QStringLiteral("document-new"), QStringLiteral("accessories-text-editor"), QStringLiteral("edit-copy"),
-         QStringLiteral("list-remove"), QStringLiteral("media-playback-start")},
-        kThemeIconSize, kThemeIconSize, Picture::screenRatio());
+    // The palette stands beside the document window and looks as it does: the theme's icons where
+    // the toolbar shows the theme's too, its words where the toolbar is drawn.
+    const std::optional<std::vector<ThemeIcons::Icon>> theme =
+        ThemeIcons::hasAll(ThemeRows::toolbar())
+            ? ThemeIcons::findAll(ThemeRows::scriptButtons(), kThemeIconSize, kThemeIconSize, Picture::screenRatio())
+            : std::nullopt;
     for (int index = 0; index < 5; ++index) {
         BevelButton *button = tinyButton[index];
         if (theme) {

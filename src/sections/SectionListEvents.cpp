@@ -238,8 +238,9 @@ void WindowEvents::topicsList_MouseExit(docWindow &doc)
 
 void WindowEvents::topicsList_MouseEnter(docWindow &doc)
 {
-    doc.drawInfo(QStringLiteral("Section List. Double-click a name to rename it. Shift+double-click to open a View Window. "
-                            "Drag a name into the document to insert a hyperlink."));
+    doc.drawHoverHelp(*doc.topicsList, QStringLiteral("Section List. Double-click a name to rename it. Shift+double-click "
+                                                      "to open a View Window. Drag a name into the document to insert "
+                                                      "a hyperlink."));
 }
 
 } // namespace Sections

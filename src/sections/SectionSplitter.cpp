@@ -142,10 +142,11 @@ void WindowEvents::moveBar_MouseEnter(docWindow &doc)
 {
     if (doc.listCollapsed) {
         doc.moveBar->setMouseCursor(cursorNamed("fingerCursor", MouseCursor::Shape::PointingHand));
-        doc.drawInfo(QStringLiteral("Click to show the Section List."));
+        doc.drawHoverHelp(*doc.moveBar, QStringLiteral("Click to show the Section List."));
     } else {
         doc.moveBar->setMouseCursor(cursorNamed("moveColumnCursor", MouseCursor::Shape::SizeHorizontal));
-        doc.drawInfo(QStringLiteral("Drag to change width of section list. Click to hide the Section List."));
+        doc.drawHoverHelp(*doc.moveBar,
+                      QStringLiteral("Drag to change width of section list. Click to hide the Section List."));
     }
 }
 

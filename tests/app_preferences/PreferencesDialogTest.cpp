@@ -1,4 +1,6 @@
 #include "PrefsTestSupport.h"
+
+#include "tests/support/HelpArea.h"
 #include "tests/support/TabKeys.h"
 
 #include "src/document/docWindow.h"
@@ -415,4 +417,12 @@ TEST_F(PrefsTest, TheKeysOfTabbedWindowsTurnThePages)
     expectTheTabKeysTurnThePages(*dlg.TabPanel1);
     dlg.Close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Every sentence the help area shows, pointed at its control, stands whole in the area; the ctest
+// run repeats this at twice the scale.
+TEST_F(PrefsTest, EveryHelpSentenceShowsWhole)
+{
+    applicationPrefs &dlg = applicationPrefs::get();
+    expectEverySentenceWithinTheHelpArea(dlg, dlg.helpText, *dlg.hotHelp, [&](Graphics &g) { dlg.hotHelp_Paint(g); });
 }

@@ -122,6 +122,38 @@ TEST_F(DocumentTest, TheToolbarTakesTheWholeRowFromTheDesktopThemeOrDrawsItWhole
     }
 }
 
+// Under GNOME's own theme, which lacks some of the toolbar's icons (the case and the colour) and
+// has the others as its pale grey actions, every item shows its own drawn icon at its full size and
+// colour: Statistics among them, which the theme's grey page made look disabled.
+TEST_F(DocumentTest, UnderGnomesThemeTheToolbarIsDrawnWholeInItsColours)
+{
+    const QStringList paths = QIcon::themeSearchPaths();
+    const QString theme = QIcon::themeName();
+    QIcon::setThemeSearchPaths({QStringLiteral("/usr/share/icons")});
+    QIcon::setThemeName(QStringLiteral("Adwaita"));
+    const bool installed = QIcon::hasThemeIcon(QStringLiteral("document-properties"));
+    docWindow *w = newDocument();
+    QIcon::setThemeName(theme);
+    QIcon::setThemeSearchPaths(paths);
+    ASSERT_TRUE(installed) << "adwaita-icon-theme is not installed";
+    const std::pair<OVToolbarItem *, const char *> items[] = {
+        {w->saveButton, "saveIcon"},     {w->openButton, "openIcon"},     {w->printButton, "printIcon"},
+        {w->CaseButton, "capitalsIcon"}, {w->bulletButton, "bulletsIcon"}, {w->infoButton, "statsIcon"},
+        {w->findButton, "findIcon"},     {w->colorButton, "textColorIcon"}, {w->Button[0], "o1icon"},
+    };
+    for (const auto &[item, resource] : items) {
+        SCOPED_TRACE(resource);
+        const std::shared_ptr<Picture> drawn = Picture::fromResource(QString::fromLatin1(resource));
+        ASSERT_TRUE(item->icon && drawn);
+        ASSERT_EQ(std::pair(item->icon->Width(), item->icon->Height()), std::pair(drawn->Width(), drawn->Height()));
+        int differing = 0;
+        for (int y = 0; y < drawn->Height(); ++y)
+            for (int x = 0; x < drawn->Width(); ++x)
+                differing += item->icon->Pixel(x, y) != drawn->Pixel(x, y);
+        EXPECT_EQ(differing, 0) << "the drawn icon, not the theme's";
+    }
+}
+
 TEST_F(DocumentTest, BookmarkMenuListsTheBookmarksOfAllSections)
 {
     docWindow *w = newDocument({QStringLiteral("One"), QStringLiteral("Two")});

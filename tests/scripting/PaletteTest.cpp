@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QIcon>
 
+#include <cmath>
 #include <iostream>
 
 #include <sys/stat.h>
@@ -511,31 +512,63 @@ TEST_F(PaletteTest, TheStoredPlaceOpensOnTheScreen)
     p.Hide();
 }
 
-// With a desktop theme that has the whole row, the buttons show its icons and say their command
-// when pointed at; the words stand in when it lacks one of them.
+// With a desktop theme that has the whole row, and the whole toolbar's beside it, the buttons show
+// its icons at a small icon's full size and in their colour, and say their command when pointed at;
+// the words stand in when it lacks one of them, or when the document window's toolbar is drawn.
 TEST_F(PaletteTest, TheButtonsTakeTheThemesIconsWhenItHasTheWholeRow)
 {
     const QStringList paths = QIcon::themeSearchPaths();
     const QString theme = QIcon::themeName();
     scriptPalette &p = palette();
     QIcon::setThemeSearchPaths({QStringLiteral(ORVELLA_FIXTURES "/icons")});
-    QIcon::setThemeName(QStringLiteral("plain-test-theme"));
+    QIcon::setThemeName(QStringLiteral("whole-test-theme"));
     p.showThemeIcons();
     const char *const commands[] = {"New Script", "Edit Script", "Duplicate Script", "Hide Script", "Run Script"};
+    const int size = int(std::lround(16 * Picture::screenRatio()));
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
         ASSERT_TRUE(p.tinyButton[i]->Icon());
         const QImage icon = p.tinyButton[i]->Icon()->toImage();
+        EXPECT_EQ(std::pair(icon.width(), icon.height()), std::pair(size, size)) << "a small icon at its full size";
         EXPECT_EQ(qRed(icon.pixel(icon.width() / 2, icon.height() / 2)), 220);
         EXPECT_EQ(p.tinyButton[i]->Caption(), "");
         EXPECT_EQ(p.tinyButton[i]->HelpTag(), commands[i]);
+        EXPECT_GE(p.tinyButton[i]->Height() - 4, 16) << "the button holds its icon whole";
     }
-    QIcon::setThemeName(QStringLiteral("partial-test-theme"));
-    p.showThemeIcons();
+    for (const char *lacking : {"partial-test-theme", "plain-test-theme"}) {
+        SCOPED_TRACE(lacking); // one of the palette's icons; the toolbar's find
+        QIcon::setThemeName(QString::fromLatin1(lacking));
+        p.showThemeIcons();
+        EXPECT_FALSE(p.tinyButton[0]->Icon()) << "one look";
+        EXPECT_EQ(p.tinyButton[0]->Caption(), "New");
+        EXPECT_EQ(p.tinyButton[4]->Caption(), "Run");
+    }
     QIcon::setThemeName(theme);
     QIcon::setThemeSearchPaths(paths);
-    EXPECT_FALSE(p.tinyButton[0]->Icon()) << "one row, one look";
-    EXPECT_EQ(p.tinyButton[0]->Caption(), "New");
-    EXPECT_EQ(p.tinyButton[4]->Caption(), "Run");
     p.showThemeIcons();
+}
+
+// Under GNOME's own theme, whose actions lack some of the toolbar's and are drawn small and grey
+// where it has them, the document window draws its own toolbar, and the palette beside it shows
+// its words, not the theme's grey icons.
+TEST_F(PaletteTest, UnderGnomesThemeTheButtonsShowTheirWordsAsTheToolbarIsDrawn)
+{
+    const QStringList paths = QIcon::themeSearchPaths();
+    const QString theme = QIcon::themeName();
+    QIcon::setThemeSearchPaths({QStringLiteral("/usr/share/icons")});
+    QIcon::setThemeName(QStringLiteral("Adwaita"));
+    ASSERT_TRUE(QIcon::hasThemeIcon(QStringLiteral("media-playback-start"))) << "adwaita-icon-theme is not installed";
+    scriptPalette &p = palette();
+    p.showThemeIcons();
+    QStringList captions;
+    bool icons = false;
+    for (int i = 0; i < 5; ++i) {
+        captions.append(p.tinyButton[i]->Caption());
+        icons = icons || p.tinyButton[i]->Icon();
+    }
+    QIcon::setThemeName(theme);
+    QIcon::setThemeSearchPaths(paths);
+    p.showThemeIcons();
+    EXPECT_FALSE(icons);
+    EXPECT_EQ(captions, (QStringList{"New", "Edit", "Dup", "Hide", "Run"}));
 }

@@ -1,5 +1,7 @@
 #include "SectionsTestSupport.h"
 
+#include "tests/support/HelpArea.h"
+
 #include "src/interchange/SectionOutput.h"
 #include "src/interchange/RangeDialog.h"
 #include "src/shared/DialogHandOver.h"
@@ -207,4 +209,14 @@ TEST_F(RangeDialogTest, HoverHelpNamesThePointedControl)
         dialog.OKButton_Action();
     });
     EXPECT_EQ(chosen, QStringList{"A"});
+}
+
+TEST_F(RangeDialogTest, EveryHelpSentenceShowsWhole)
+{
+    docWindow *w = documentOf({"A", "B"});
+    choose(w, [](RangeDialog &dialog) {
+        expectEverySentenceWithinTheHelpArea(dialog, dialog.helpText, *dialog.hotHelp,
+                                             [&](Graphics &g) { dialog.hotHelp_Paint(g); });
+        dialog.cancelButton_Action();
+    });
 }

@@ -1,5 +1,7 @@
 #include "SectionsTestSupport.h"
 
+#include "tests/support/HelpArea.h"
+
 #include "src/sections/MoveSectionsDialog.h"
 #include "src/shared/DialogHandOver.h"
 
@@ -373,4 +375,11 @@ TEST_F(RearrangeTest, OnlyAMoveMarksTheDocumentChanged)
     }
     EXPECT_EQ(recordNames(w), (QStringList{"C", "A", "B"}));
     EXPECT_TRUE(w->textHasChanged());
+}
+
+TEST_F(RearrangeTest, EveryHelpSentenceShowsWhole)
+{
+    MoveSectionsDialog &dialog = dialogOf(five);
+    expectEverySentenceWithinTheHelpArea(dialog, dialog.helpText, *dialog.hotHelp,
+                                         [&](Graphics &g) { dialog.hotHelp_Paint(g); });
 }

@@ -2,6 +2,8 @@
 
 #include "src/sections/Sections.h"
 #include "src/shared/PreferenceValues.h"
+#include "src/toolbar/OVToolbarButton.h"
+#include "src/toolbar/OVToolbarMenuButton.h"
 
 #include "platform/graphics/FontTable.h"
 #include "platform/testing/Growth.h"
@@ -364,4 +366,30 @@ TEST_F(StatisticsTest, HelpTooLongForTheInfoLineIsWholeInItsTooltip)
     w->infoDisplay_MouseEnter();
     EXPECT_EQ(w->infoText(), QStringLiteral("     Chars: 11  Words: 2"));
     EXPECT_EQ(w->infoDisplay->HelpTag(), QString());
+}
+
+// Pointed at, the section list and the toolbar's items show their help in the info line; where the
+// line, narrow, cuts it, the control pointed at holds it whole as its tooltip, and a toolbar item
+// keeps its own tooltip where the line shows all.
+TEST_F(StatisticsTest, HoverHelpCutByTheInfoLineIsWholeInThePointedControlsTooltip)
+{
+    docWindow *w = documentWith({QStringLiteral("One")}, {QStringLiteral("hello world")});
+    const QString ownTip = w->findButton->HelpTag();
+    w->setWidth(420);
+    const QString listHelp = QStringLiteral("Section List. Double-click a name to rename it. Shift+double-click to open "
+                                            "a View Window. Drag a name into the document to insert a hyperlink.");
+    w->topicsList->onMouseEnter();
+    ASSERT_TRUE(w->infoText().endsWith(QStringLiteral("..."))) << w->infoText().toStdString();
+    EXPECT_EQ(w->topicsList->HelpTag(), listHelp);
+    w->topicsList->onMouseExit();
+
+    w->glossaryButton->onMouseEnter();
+    ASSERT_TRUE(w->infoText().endsWith(QStringLiteral("..."))) << w->infoText().toStdString();
+    EXPECT_TRUE(w->glossaryButton->HelpTag().endsWith(QStringLiteral("on the Utilities menu.")))
+        << w->glossaryButton->HelpTag().toStdString();
+    w->glossaryButton->onMouseExit();
+
+    w->findButton->onMouseEnter();
+    ASSERT_FALSE(w->infoText().endsWith(QStringLiteral("..."))) << w->infoText().toStdString();
+    EXPECT_EQ(w->findButton->HelpTag(), ownTip);
 }
