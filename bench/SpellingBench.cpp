@@ -1,9 +1,13 @@
 // The spelling checker on the shipped dictionaries: loading them, checking a text of a million
-// words (beside `hunspell -l -d en_US` on the same text), and the Check Spelling window's search
-// through a text of about 1 MB. Aims: loading under 0.5 s, checking under 1 s, the search under 2 s.
+// words of the list and the corpus's prose novel of a million words (each beside
+// `hunspell -l -d en_US` on the same text, with the peak memory of each), and the Check Spelling
+// window's search through a text of about 1 MB. Aims: loading under 0.5 s, checking under 1 s,
+// the search under 2 s.
 #include "BenchMain.h"
 #include "BenchSupport.h"
 #include "PeerTiming.h"
+
+#include "platform/testing/ProseNovel.h"
 
 #include "src/spelling_core/spellingModule.h"
 #include "src/spelling_help/spellingWindow.h"
@@ -76,29 +80,55 @@ void SpellingLoad(benchmark::State &state)
 }
 BENCHMARK(SpellingLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void SpellingCheckMillionWords(benchmark::State &state)
+// The corpus's prose novel at 1,000,000 words, its paragraphs one a line.
+const QString &proseMillionWords()
+{
+    static const QString text = [] {
+        QString out;
+        for (const ProseSection &section : proseNovel(kNovelWords))
+            out += section.text;
+        return out;
+    }();
+    return text;
+}
+
+// Every word of the text checked; the words found misspelled.
+int checkEveryWord(const QString &text)
+{
+    int misspelled = 0;
+    const QString &delimiters = spellingModule::stopCharset;
+    int start = 0;
+    for (int i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || delimiters.contains(text.at(i))) {
+            if (i > start && !spellingModule::checkWord(text.mid(start, i - start), false, false))
+                ++misspelled;
+            start = i + 1;
+        }
+    }
+    return misspelled;
+}
+
+void checkText(benchmark::State &state, const QString &text)
 {
     if (!loadShipped()) {
         state.SkipWithError("the build made no dictionaries");
         return;
     }
-    const QString &text = millionWords();
-    int misspelled = 0;
-    for (auto _ : state) {
-        misspelled = 0;
-        const QString &delimiters = spellingModule::stopCharset;
-        int start = 0;
-        for (int i = 0; i <= text.size(); ++i) {
-            if (i == text.size() || delimiters.contains(text.at(i))) {
-                if (i > start && !spellingModule::checkWord(text.mid(start, i - start), false, false))
-                    ++misspelled;
-                start = i + 1;
-            }
-        }
+    if (text.isEmpty()) {
+        state.SkipWithError("no text (the corpus is missing)");
+        return;
     }
+    int misspelled = 0;
+    for (auto _ : state)
+        misspelled = checkEveryWord(text);
     state.counters["misspelled"] = misspelled;
 }
+
+void SpellingCheckMillionWords(benchmark::State &state) { checkText(state, millionWords()); }
 BENCHMARK(SpellingCheckMillionWords)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void SpellingCheckProseNovel(benchmark::State &state) { checkText(state, proseMillionWords()); }
+BENCHMARK(SpellingCheckProseNovel)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void SpellingWindowScanOneMegabyte(benchmark::State &state)
 {
@@ -140,23 +170,36 @@ int main(int argc, char **argv)
     if (!QFileInfo::exists(dictionaries + "/EnglishUS.txt"))
         std::printf("no dictionaries in %s: build the target generated_support\n", qPrintable(dictionaries));
     const bool loaded = loadShipped();
-    QString txt;
+    QString txt, prose;
     if (loaded) {
         txt = inBenchFolder(QStringLiteral("million.txt"));
         writeLfText(txt, millionWords());
+        prose = inBenchFolder(QStringLiteral("prose.txt"));
+        writeLfText(prose, proseMillionWords());
     }
     KeepTimes keeper;
     benchmark::RunSpecifiedBenchmarks(&keeper);
 
-    std::printf("\npeer on the same text:\n");
-    const double ours = keeper.timeStartingWith("SpellingCheckMillionWords");
-    const double peer = loaded ? timeTool("hunspell", {"-l", "-d", "en_US", txt}) : -1;
-    if (peer < 0)
-        std::printf("hunspell -l -d en_US: skipped (not installed, no dictionary, or it failed)\n");
-    else
-        std::printf("hunspell -l -d en_US: %.1f ms; ours %.1f ms; ratio %.1fx\n", peer, ours, ours > 0 ? peer / ours : 0.0);
-    std::printf("aims: load < 500 ms (%.1f), check < 1000 ms (%.1f), window scan < 2000 ms (%.1f)\n",
-                keeper.timeStartingWith("SpellingLoad"), ours, keeper.timeStartingWith("SpellingWindowScan"));
+    std::printf("\npeer on the same text (ours: the check above; peak memory of this process %.1f MB):\n",
+                statusKb("VmHWM:") / 1024.0);
+    const auto beside = [&](const char *row, const char *bench, const QString &file, bool withPeak) {
+        const double ours = keeper.timeStartingWith(bench);
+        const QStringList arguments{"-l", "-d", "en_US", file};
+        const double peer = loaded ? timeTool("hunspell", arguments) : -1;
+        if (peer < 0) {
+            std::printf("%s: hunspell -l -d en_US skipped (not installed, no dictionary, or it failed)\n", row);
+            return;
+        }
+        std::printf("%s: ours %.1f ms, hunspell -l -d en_US %.1f ms; hunspell / ours %.1fx\n", row, ours, peer,
+                    ours > 0 ? peer / ours : 0.0);
+        if (withPeak) // a run of its own
+            std::printf("  hunspell's peak memory: %.1f MB\n", peerPeakKb(QStringLiteral("hunspell"), arguments) / 1024.0);
+    };
+    beside("1,000,000 words of the list", "SpellingCheckMillionWords", txt, false);
+    beside("the 1,000,000-word prose novel", "SpellingCheckProseNovel", prose, true);
+    std::printf("aims: load < 500 ms (%.1f), check < 1000 ms (list %.1f, prose %.1f), window scan < 2000 ms (%.1f)\n",
+                keeper.timeStartingWith("SpellingLoad"), keeper.timeStartingWith("SpellingCheckMillionWords"),
+                keeper.timeStartingWith("SpellingCheckProseNovel"), keeper.timeStartingWith("SpellingWindowScan"));
     benchmark::Shutdown();
     return 0;
 }

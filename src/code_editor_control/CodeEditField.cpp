@@ -809,7 +809,11 @@ private:
         seen = nullptr;
         memo = WordWidthMemo(true);
     }
-    void done() { field.longestLineMeasured(total); }
+    void done()
+    {
+        ownMeasure = false; // a measure later may be left to the highlighter again
+        field.longestLineMeasured(total);
+    }
 
     CodeEditField &field;
     TextLinePtr line;

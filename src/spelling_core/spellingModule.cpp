@@ -38,6 +38,7 @@ public:
     {
         chars = QString();
         rows = {};
+        hashSlots = {};
     }
     // Room for a text's rows (one a line) and characters, so neither grows by copying.
     void reserveFor(const QString &text)
@@ -70,14 +71,29 @@ public:
         rows.erase(last, rows.end());
         rows.shrink_to_fit();
         chars.squeeze();
+        // The rows also by their keys' hashes: a look-up compares one key or two, where a search
+        // of the sorted rows compares a score of them, each far from the one before in memory.
+        size_t count = 1;
+        while (count < 2 * rows.size())
+            count *= 2;
+        hashSlots.assign(count, 0);
+        for (size_t r = 0; r < rows.size(); ++r) {
+            size_t at = slotOf(keyOf(rows[r]));
+            while (hashSlots[at] != 0)
+                at = (at + 1) & (hashSlots.size() - 1);
+            hashSlots[at] = quint32(r + 1);
+        }
     }
     std::optional<QStringView> find(QStringView key) const
     {
-        const auto it = std::lower_bound(rows.begin(), rows.end(), key,
-                                         [this](const Row &row, QStringView k) { return keyOf(row) < k; });
-        if (it == rows.end() || keyOf(*it) != key)
+        if (hashSlots.empty())
             return std::nullopt;
-        return valueOf(*it);
+        for (size_t at = slotOf(key); hashSlots[at] != 0; at = (at + 1) & (hashSlots.size() - 1)) {
+            const Row &row = rows[hashSlots[at] - 1];
+            if (row.keyLength == quint32(key.size()) && keyOf(row) == key)
+                return valueOf(row);
+        }
+        return std::nullopt;
     }
     qsizetype size() const { return qsizetype(rows.size()); }
     bool empty() const { return rows.empty(); }
@@ -91,8 +107,12 @@ private:
     QStringView keyOf(const Row &row) const { return QStringView(chars).mid(row.key, row.keyLength); }
     QStringView valueOf(const Row &row) const { return QStringView(chars).mid(row.value, row.valueLength); }
 
+    size_t slotOf(QStringView key) const { return size_t(qHash(key)) & (hashSlots.size() - 1); }
+
     QString chars;
     std::vector<Row> rows;
+    // Open addressing over the sealed rows: row index + 1, 0 where free; at least half free.
+    std::vector<quint32> hashSlots;
 };
 
 // Folded word -> the word as the main list writes it (its dictionary form).

@@ -4,7 +4,6 @@
 #include "src/code_editor_engine/text/TextLine.h"
 #include "src/code_editor_engine/util/MemoryWorker.h"
 
-#include "platform/core/Prefault.h"
 #include "platform/graphics/Graphics.h"
 
 #include <algorithm>
@@ -18,10 +17,6 @@ namespace {
 // Room for a long line's text or words, set aside on the memory worker ahead of need: taking
 // that much at once costs in proportion to it where memory is watched over (as under the
 // sanitizer), and the step that asks for it has no need of it yet.
-// Rooms of at least this many bytes are backed with memory ahead, this many bytes at a time.
-constexpr size_t kBackedFrom = size_t(1) << 20;
-constexpr size_t kBackedPerCall = size_t(4) << 20;
-
 template <class Store>
 struct Room {
     std::mutex lock;
@@ -40,21 +35,10 @@ struct Room {
             } catch (const std::bad_alloc &) {
                 // It takes its room as it grows.
             }
-            char *const data = reinterpret_cast<char *>(made.data());
-            const size_t bytes = made.capacity() * sizeof(typename Store::value_type);
-            {
-                const std::lock_guard<std::mutex> hold(room->lock);
-                room->store = std::move(made); // the same block, moved
-                room->ready = true;
-                room->readyChanged.notify_all();
-            }
-            // Then backed with memory from its start, ahead of the writes that fill it a stretch
-            // a step, which then take no page faults on the interface thread. Harmless to the
-            // block's contents, and to the pages of a block let go of meanwhile.
-            if (bytes >= kBackedFrom) {
-                for (size_t at = 0; at < bytes; at += kBackedPerCall)
-                    prefaultPages(data + at, std::min(kBackedPerCall, bytes - at));
-            }
+            const std::lock_guard<std::mutex> hold(room->lock);
+            room->store = std::move(made);
+            room->ready = true;
+            room->readyChanged.notify_all();
         });
         return posted ? room : nullptr;
     }

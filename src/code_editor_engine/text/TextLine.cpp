@@ -400,7 +400,19 @@ double WordWidthMemo::width(Graphics &g, std::u32string_view text)
 {
     if (!on_)
         return g.StringWidth(CodePoints::toQString(text.data(), int(text.size())));
-    Widths &widths = widths_[(g.Bold() ? 1 : 0) + (g.Italic() ? 2 : 0)];
+    const int style = (g.Bold() ? 1 : 0) + (g.Italic() ? 2 : 0);
+    if (text.size() == 1 && text[0] < 128) {
+        if (!singleMade_) {
+            for (auto &widths : single_)
+                widths.fill(-1);
+            singleMade_ = true;
+        }
+        double &kept = single_[size_t(style)][size_t(text[0])];
+        if (kept < 0)
+            kept = g.StringWidth(CodePoints::toQString(text.data(), 1));
+        return kept;
+    }
+    Widths &widths = widths_[style];
     if (const auto it = widths.find(text); it != widths.end())
         return it->second;
     const double w = g.StringWidth(CodePoints::toQString(text.data(), int(text.size())));

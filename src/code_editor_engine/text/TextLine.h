@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <array>
 #include <climits>
 #include <cstdint>
 #include <functional>
@@ -45,6 +46,10 @@ private:
     using Widths = std::unordered_map<std::u32string, double, Hash, std::equal_to<>>;
     bool on_;
     Widths widths_[4];
+    // Words of one ASCII character (most of a script's operators and brackets), looked up
+    // without hashing; negative where not measured yet.
+    std::array<std::array<double, 128>, 4> single_{};
+    bool singleMade_ = false;
 };
 
 // A line's highlighting under way (TextLine::BeginHighlight): the line's text as it was when
