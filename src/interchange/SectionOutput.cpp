@@ -183,11 +183,6 @@ QStringList chooseSectionsToMerge(docWindow &doc)
     return chosen;
 }
 
-void loadSelectionRange(docWindow &doc, const QString &action, bool tickShownSection)
-{
-    gSectionRange = chooseSections(doc, action, tickShownSection).join(kTab);
-}
-
 StyleRun createSectionDividerStyleRun(const docWindow &doc, const QString &text)
 {
     StyleRun run;
@@ -345,11 +340,6 @@ StyledText combinedInBufferForm(docWindow &doc, const SectionSnapshot &sections,
     BufferFormRuns joined(buffer);
     joinSections(doc, sections, names, [&joined](const StyleRun &run) { joined.add(run); });
     return joined.take();
-}
-
-StyledText combinedInBufferForm(docWindow &doc, const SectionSnapshot &sections, const EditField &buffer)
-{
-    return combinedInBufferForm(doc, sections, gSectionRange.split(kTab), buffer);
 }
 
 void combineSections(docWindow &doc, const QStringList &names)

@@ -31,10 +31,6 @@ QStringList chooseSections(docWindow &doc, const QString &action, bool tickShown
 // (theSectionRange) stays as it was.
 QStringList chooseSectionsToMerge(docWindow &doc);
 
-// The print command's road, which hands the chosen names on in gSectionRange (tab-separated, empty
-// after Cancel): chooseSections into it, and the join of the names it holds.
-void loadSelectionRange(docWindow &doc, const QString &action, bool tickShownSection = false);
-
 // The section records as one output finds them at its start: each section's styled text (its
 // plain text as one unstyled run for a section stored before it had runs) and the first section
 // of each name. Events run during an output; nothing they do to the records reaches it.
@@ -74,8 +70,6 @@ StyledText combinedSections(docWindow &doc, const SectionSnapshot &sections, con
 // joined text in between.
 StyledText combinedInBufferForm(docWindow &doc, const SectionSnapshot &sections, const QStringList &names,
                                 const EditField &buffer);
-// The same for the sections named in gSectionRange (the print command's road).
-StyledText combinedInBufferForm(docWindow &doc, const SectionSnapshot &sections, const EditField &buffer);
 
 // A join of more than 25 names shows the progress window, whose updates let events run. It updates
 // it at the first section, at the end, and in between at the first section once kJoinProgressEveryMs

@@ -2,7 +2,6 @@
 #include "src/printing/PrintingGlobals.h"
 
 #include "src/document/records/PrintGlobals.h"
-#include "src/shared/DialogHandOver.h"
 #include "src/shared/PreferenceValues.h"
 #include "src/shared/progressWindow.h"
 
@@ -117,8 +116,7 @@ void PageModel::layOut(Graphics &g, PrintPass *pass)
 // ---- The layout's steps ----
 
 // What one layout keeps while it runs: its context and pass, the text's length, the names of the
-// sections printed (read once: a long text has hundreds of them) and the line breaks worked out
-// ahead of it.
+// sections printed as it started and the line breaks worked out ahead of it.
 struct PageModel::LayoutRun {
     Graphics &g;
     PrintPass *pass = nullptr;
@@ -176,8 +174,6 @@ void PageModel::beginLayout(LayoutRun &run)
         startProgressIfLong(run.length, QStringLiteral("Building pages..."));
         progValue = 0;
         defaultSection = sectionName(run.sectionNames, 1);
-        if (!gSectionRange.contains(QLatin1Char('\t')))
-            defaultSection = gSectionRange;
         theSectionNumber = 0;
         pass->pageNumber = 1;
         currentPage = 0;
@@ -377,7 +373,7 @@ LayoutSteps PageModel::layOutSteps(Graphics &g, PrintPass *pass)
     // Until the layout ends (or is dropped), also between the preview's slices, no font is set up
     // ahead of a print.
     const PrintUnderWay underWay;
-    LayoutRun run{g, pass, pass && pass->drawing, int(gTheText.size()), gSectionRange.split(QLatin1Char('\t'))};
+    LayoutRun run{g, pass, pass && pass->drawing, int(gTheText.size()), sectionNames};
     beginLayout(run);
     const int runs = int(STBold.size()) - 1;
     for (int i = 1; i <= runs && !stopped(); ++i) {

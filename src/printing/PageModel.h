@@ -11,6 +11,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -102,6 +103,9 @@ public:
     int x = 0;
     int y = 0;
     QList<QString> sectionList{QString()};
+    // The names of the sections printed, in order: the text's first section and each one a
+    // section mark starts.
+    QStringList sectionNames;
     QString defaultSection;
     int theSectionNumber = 0;
     // Threads that work out line breaks ahead of the layout, and shape pages ahead of their

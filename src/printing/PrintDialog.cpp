@@ -2,7 +2,6 @@
 
 #include "src/document/records/PrintGlobals.h"
 #include "src/printing/PrintingGlobals.h"
-#include "src/shared/DialogHandOver.h"
 #include "src/shared/InterfacePictures.h"
 #include "src/shared/PreferenceValues.h"
 
@@ -64,10 +63,10 @@ private:
     PrintDialog &dialog_;
 };
 
-PrintDialog &PrintDialog::get()
+PrintDialog &PrintDialog::get(const QStringList &sectionNames)
 {
     if (!gInstance.isOpen())
-        gInstance = WindowRef<PrintDialog>(newWindow<PrintDialog>());
+        gInstance = WindowRef<PrintDialog>(newWindow<PrintDialog>(sectionNames));
     return *gInstance.get();
 }
 
@@ -76,8 +75,9 @@ PrintDialog *PrintDialog::openInstance()
     return gInstance.isOpen() ? gInstance.get() : nullptr;
 }
 
-PrintDialog::PrintDialog()
+PrintDialog::PrintDialog(const QStringList &names)
 {
+    sectionNames = names;
     applyLayout({.Title = QStringLiteral("Print Preview"), .Width = 636, .Height = 700, .MinWidth = 64,
                  .MinHeight = 64, .MaxWidth = 32000, .MaxHeight = 32000, .Kind = WindowKind::MovableModal,
                  .Visible = false, .Resizeable = true, .CloseButton = true, .MinimizeButton = false});
@@ -422,7 +422,7 @@ void PrintDialog::Event_Open()
     topMargin = clampToInt(gPrintMargins.top);
     bottomMargin = clampToInt(gPrintMargins.bottom);
     theSectionNumber = 0;
-    defaultSection = gSectionRange.section(QLatin1Char('\t'), 0, 0);
+    defaultSection = sectionNames.value(0);
     if (!printer)
         printer = std::make_shared<PrinterSetup>();
     const int sheetWidth = printer->Width();

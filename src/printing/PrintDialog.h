@@ -6,6 +6,7 @@
 #include "platform/ui/Window.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -19,20 +20,21 @@ class Separator;
 class StaticText;
 
 // "Print Preview": the print window, which shows its page model (PageModel) page by page or
-// prints it. A print command fills the print globals (gTheText, gTheStyledText, gSectionRange,
-// gPrintHeadFoot, printer, gPrintPreview) and makes the window with get(); its opening lays the
-// text out into pages and shows page 1 (a preview, which the command then shows modally), or asks
-// for the printer and prints (invisible; the command then closes it). A preview is shown once its
-// first page is laid out; the rest of its pages are laid out between events while it is shown,
-// the page count growing, and closing it stops that.
+// prints it. A print command fills the print globals (gTheText, gTheStyledText, gPrintHeadFoot,
+// printer, gPrintPreview) and makes the window with get(), naming the sections printed; its
+// opening lays the text out into pages and shows page 1 (a preview, which the command then shows
+// modally), or asks for the printer and prints (invisible; the command then closes it). A preview
+// is shown once its first page is laid out; the rest of its pages are laid out between events
+// while it is shown, the page count growing, and closing it stops that.
 class PrintDialog : public Window, public PageModel {
 public:
-    // The one print window, made (and opened: laid out, or printed) when none is open.
-    static PrintDialog &get();
+    // The one print window, made for the sections printed (their names in order) and opened (laid
+    // out, or printed) when none is open.
+    static PrintDialog &get(const QStringList &sectionNames);
     // The open print window, or nullptr; never makes one.
     static PrintDialog *openInstance();
 
-    PrintDialog();
+    explicit PrintDialog(const QStringList &names = {});
     ~PrintDialog() override;
 
     // Preview.

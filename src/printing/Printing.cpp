@@ -93,9 +93,9 @@ void closePrintWindow()
         w->Close();
 }
 
-// The last step of both commands: the printer set-up, then the print window. What is printed is
-// named for the document.
-void openPrintWindow(const docWindow &doc)
+// The last step of both commands: the printer set-up, then the print window for the sections
+// printed (their names in order). What is printed is named for the document.
+void openPrintWindow(const docWindow &doc, const QStringList &sectionNames)
 {
     printer = std::make_shared<PrinterSetup>();
     printer->setDocumentName(ExportNames::documentBaseName(doc.Title()));
@@ -106,7 +106,7 @@ void openPrintWindow(const docWindow &doc)
             return;
         gPrinterSettings = printer->SetupString();
     }
-    PrintDialog &window = PrintDialog::get();
+    PrintDialog &window = PrintDialog::get(sectionNames);
     if (gPrintPreview) {
         if (PrintDialog::openInstance() == &window)
             window.ShowModal();
@@ -197,8 +197,7 @@ void printOneSection(docWindow &doc, int index)
     if (!prepareCodes(doc, sections, text))
         return;
     takePrintText(text);
-    gSectionRange = section.name;
-    openPrintWindow(doc);
+    openPrintWindow(doc, {section.name});
 }
 
 void menuPrintSection(docWindow &doc)
@@ -209,10 +208,7 @@ void menuPrintSection(docWindow &doc)
     Sections::storeShownSection(doc);
     loadPrintSettings(doc);
     chooseHeadFoot(doc);
-    const QString kept = gSectionRange;
-    gSectionRange = doc.topicsList->List(row);
     printOneSection(doc, row + 1);
-    gSectionRange = kept;
     if (!gPrintPreview)
         closePrintWindow();
 }
@@ -222,12 +218,12 @@ void menuPrintAllSections(docWindow &doc)
     Sections::storeShownSection(doc);
     loadPrintSettings(doc);
     chooseHeadFoot(doc);
-    Interchange::loadSelectionRange(doc, QStringLiteral("Print Sections"));
-    if (gSectionRange.split(QLatin1Char('\t'), Qt::SkipEmptyParts).isEmpty())
+    const QStringList names = Interchange::chooseSections(doc, QStringLiteral("Print Sections"));
+    if (names.isEmpty())
         return;
     doc.exportKind = QStringLiteral("PRINT");
     const Interchange::SectionSnapshot sections(doc);
-    StyledText text = Interchange::combinedInBufferForm(doc, sections, *doc.hiddenEdit4);
+    StyledText text = Interchange::combinedInBufferForm(doc, sections, names, *doc.hiddenEdit4);
     const bool processing = Interchange::returnTotalBytes(doc) > kProcessingAbove;
     if (processing)
         progressWindow::get().startProgress(QStringLiteral("Processing..."), QString(), 0);
@@ -238,7 +234,7 @@ void menuPrintAllSections(docWindow &doc)
         progressWindow::get().stopProgress();
     if (!ready)
         return;
-    openPrintWindow(doc);
+    openPrintWindow(doc, names);
     if (!gPrintPreview)
         closePrintWindow();
 }

@@ -13,7 +13,6 @@ inline bool gDialogReturn = false;
 inline QString gTheResult;
 inline QString gDialogString;
 inline QString gSectionName;
-inline QString gSectionRange;     // section names separated by tabs
 inline QString gMoveSectionList;  // section names separated by tabs
 inline int gFontSize = 0;
 inline Color gReturnColor;

@@ -59,7 +59,6 @@ void setLaunchValues()
     gTheResult.clear();
     gDialogString.clear();
     gSectionName = QStringLiteral("Untitled");
-    gSectionRange.clear();
     gMoveSectionList.clear();
     gFontSize = 0;
     gReturnColor = Color();

@@ -158,7 +158,7 @@ TEST_F(PrintTest, WrapTextBreaksAtTheLastBreakCharacterBeforeTheEdge)
 
 TEST_F(PrintTest, LayoutBreaksPagesAtPageCodesAndFollowsSectionMarks)
 {
-    gSectionRange = QStringLiteral("Alpha\tBeta");
+    sectionNames = {QStringLiteral("Alpha"), QStringLiteral("Beta")};
     const QString mark(QChar(0));
     setPrintText({run(mark + QStringLiteral("one|<N>two|<n>|four a<N>b").replace(u'|', QChar(13))),
                   run(QString(QChar(13)) + mark + QStringLiteral("<N>"), QStringLiteral("Geneva"), 20),
@@ -296,7 +296,7 @@ TEST_F(PrintTest, LayoutTimeGrowsLinearlyWithTheText)
 TEST_F(PrintTest, DirectPrintingDrawsOnlyTheRangeWithoutABlankFirstSheet)
 {
     gPrintPreview = false;
-    gSectionRange = QStringLiteral("Only");
+    sectionNames = {QStringLiteral("Only")};
     gPrintHeadFoot[1] = headFoot(QStringLiteral("Page #p of ##"), 10, 0);
     setPrintText({run(QStringLiteral("one|<N>two|<N>three|<N>four|<N>five").replace(u'|', QChar(13)))});
     auto w = engine(200, 648);

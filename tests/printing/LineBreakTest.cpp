@@ -148,7 +148,7 @@ QString prefixScanWrap(Graphics &g, const PrintDialog &w, const QString &s)
 // a faster line breaker must give these exactly.
 TEST_F(PrintTest, LayoutOfTheMixedFixtureKeepsItsLinesAndPages)
 {
-    gSectionRange = QStringLiteral("First\tSecond");
+    sectionNames = {QStringLiteral("First"), QStringLiteral("Second")};
     setPrintText(fixtureRuns());
     ProportionalGraphics pg;
     auto w = engine(150, 120);
@@ -243,7 +243,7 @@ TEST_F(PrintTest, LayoutTimeGrowsLinearlyWithManyRunsAndWithOneLongParagraph)
 TEST_F(PrintTest, PrintingFromLaidOutPagesDrawsWhatTheTwoPassesDrew)
 {
     gPrintPreview = false;
-    gSectionRange = QStringLiteral("First\tSecond\tThird");
+    sectionNames = {QStringLiteral("First"), QStringLiteral("Second"), QStringLiteral("Third")};
     gPrintHeadFoot[0] = headFoot(QStringLiteral("#s"), 12, 1);
     gPrintHeadFoot[1] = headFoot(QStringLiteral("#s\tPage #p of ##"), 10, 0);
     QList<StyleRun> runs = fixtureRuns();
@@ -305,7 +305,7 @@ QList<StyleRun> longFixtureRuns(int rounds)
 // the fonts installed here, for the preview's context and for a print's.
 TEST_F(PrintTest, LayoutWithBreaksWorkedOutAheadGivesTheSamePages)
 {
-    gSectionRange = QStringLiteral("First\tSecond");
+    sectionNames = {QStringLiteral("First"), QStringLiteral("Second")};
     const QList<StyleRun> runs = longFixtureRuns(40);
     auto layout = [&](Graphics &graphics, int threads) {
         setPrintText(runs);
@@ -575,7 +575,7 @@ TEST_F(PrintTest, ALongTextsLaterLayoutTakesEveryUnchangedParagraphAndSeesAnEdit
 TEST_F(PrintTest, PagesShapedAheadPrintTheSamePdfPages)
 {
     gPrintPreview = false;
-    gSectionRange = QStringLiteral("First\tSecond");
+    sectionNames = {QStringLiteral("First"), QStringLiteral("Second")};
     gPrintHeadFoot[1] = headFoot(QStringLiteral("Page #p of ##"), 10, 0);
     const QList<StyleRun> runs = longFixtureRuns(20);
     QTemporaryDir folder;
@@ -640,7 +640,7 @@ PdfAsRead readPdf(const QString &path)
 TEST_F(PrintTest, PagesDrawnInPartsPrintThePdfOneWriterPrints)
 {
     gPrintPreview = false;
-    gSectionRange = QStringLiteral("First\tSecond");
+    sectionNames = {QStringLiteral("First"), QStringLiteral("Second")};
     gPrintHeadFoot[0] = headFoot(QStringLiteral("#s\t#p"), 9, 1);
     gPrintHeadFoot[1] = headFoot(QStringLiteral("Page #p of ##"), 10, 0);
     const QList<StyleRun> runs = longFixtureRuns(12);
@@ -697,7 +697,7 @@ TEST_F(PrintTest, PagesDrawnInPartsPrintThePdfOneWriterPrints)
 TEST_F(PrintTest, TheDirectRoadInPartsPrintsThePagesOfItsOnePass)
 {
     gPrintPreview = false;
-    gSectionRange = QStringLiteral("First\tSecond");
+    sectionNames = {QStringLiteral("First"), QStringLiteral("Second")};
     gPrintHeadFoot[0] = headFoot(QStringLiteral("#s"), 12, 1);
     gPrintHeadFoot[1] = headFoot(QStringLiteral("#s\tPage #p"), 10, 0);
     const QList<StyleRun> runs = longFixtureRuns(10);
@@ -797,7 +797,7 @@ TEST_F(PrintTest, PagesShapedWhileLaidOutAreTheFinishedOnesEachOnce)
 TEST_F(PrintTest, PagesShapedWhileLaidOutPrintThePdfOneWriterPrints)
 {
     gPrintPreview = false;
-    gSectionRange = QStringLiteral("First\tSecond");
+    sectionNames = {QStringLiteral("First"), QStringLiteral("Second")};
     gPrintHeadFoot[1] = headFoot(QStringLiteral("Page #p of ##"), 10, 0);
     const QList<StyleRun> runs = longFixtureRuns(90);
     QTemporaryDir folder;

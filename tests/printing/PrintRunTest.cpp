@@ -342,11 +342,10 @@ TEST_F(PrintRunTest, PageSetupIsAskedOnceAndItsCancelEndsTheRun)
             EXPECT_EQ(w.p->Width(), 842);
             EXPECT_EQ(w.pageWidth, 842 - 144);
             EXPECT_EQ(w.defaultSection, QStringLiteral("One"));
+            EXPECT_EQ(w.sectionNames, QStringList{QStringLiteral("One")}) << "the window prints that one section";
             w.closeButtonK_Action();
         });
-        const QString range = gSectionRange = QStringLiteral("kept");
         Printing::menuPrintSection(*doc);
-        EXPECT_EQ(gSectionRange, range) << "a single-section run puts the range back";
         EXPECT_TRUE(gPrinterSettings.contains(QStringLiteral("A4")));
     }
 }
@@ -821,8 +820,8 @@ TEST_F(PrintRunTest, ThePreviewShowsItsFirstPageWhileTheRestIsLaidOut)
         w.CheckFooter_Action(); // draws the page shown again, as it stands
         EXPECT_EQ(w.p->image(), laidOut);
 
-        // The same print text laid out at once.
-        PrintDialog whole;
+        // The same print text of the same sections laid out at once.
+        PrintDialog whole(partNames());
         whole.leftMargin = whole.rightMargin = whole.topMargin = whole.bottomMargin = 72;
         whole.pageWidth = w.pageWidth;
         whole.pageHeight = w.pageHeight;

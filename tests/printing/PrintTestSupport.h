@@ -180,7 +180,6 @@ protected:
             record = pSnippetClass();
         PrintGlobals::gTheLeading = 1;
         GlobalsModule::gAutoReduce = 0;
-        GlobalsModule::gSectionRange.clear();
         GlobalsModule::gPrintPreview = true;
         GlobalsModule::gUseHeader = true;
         GlobalsModule::gUseFooter = true;
@@ -195,10 +194,13 @@ protected:
         InterchangeTest::TearDown();
     }
 
-    // A print window that is made but not opened, with the geometry above.
+    // The names of the sections the windows engine() makes print, in order.
+    QStringList sectionNames;
+
+    // A print window for sectionNames that is made but not opened, with the geometry above.
     std::unique_ptr<PrintDialog> engine(int pageWidth = 100, int pageHeight = 648)
     {
-        auto w = std::make_unique<PrintDialog>();
+        auto w = std::make_unique<PrintDialog>(sectionNames);
         w->leftMargin = w->topMargin = w->rightMargin = w->bottomMargin = 72;
         w->pageWidth = pageWidth;
         w->pageHeight = pageHeight;
