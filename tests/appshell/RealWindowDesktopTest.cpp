@@ -319,7 +319,8 @@ protected:
         const struct {
             const char *command;
             const char *name;
-        } dialogs[] = {{"filePreferences", "Preferences"}, {"FileDocumentPreferences", "Document Settings"}, {"AppleAbout", "About"}};
+        } dialogs[] = {{"filePreferences", "Preferences"}, {"FileDocumentPreferences", "Document Settings"}, {"AppleAbout", "About"},
+                       {"ExportasEPUB", "The section chooser"}};
         for (const auto &d : dialogs)
             lookAtModal([&] { Menus::choose(d.command); }, QString::fromLatin1(d.name), *doc);
         // A message box, as any command's word to the user shows.
