@@ -21,6 +21,7 @@
 
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMainWindow>
@@ -534,6 +535,7 @@ void Window::open()
 {
     if (opened_)
         return;
+    fitTitle();
     opened_ = true;
     // A control's Open may add controls; index, do not iterate.
     for (size_t i = 0; i < controls_.size() && !closed_; ++i) {
@@ -546,6 +548,25 @@ void Window::open()
     WindowMnemonics::assign(*this);
     if (startVisible_ && !closed_)
         showWindow();
+}
+
+void Window::fitTitle()
+{
+    if (!resizeable_ || kind_ == WindowKind::Modal || kind_ == WindowKind::PlainBox || title_.isEmpty())
+        return;
+    // Window managers draw the title in bold, centred between the buttons on either side (up to
+    // three a side), and cut it short when the window is narrower than that: a window that may
+    // be resized is at least wide enough for its title, as far as its maximum allows.
+    QFont bold = widget()->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    const int buttonsASide = 3 * (metrics.height() + 4);
+    const int needed = metrics.horizontalAdvance(NativeName::display(title_)) + 2 * buttonsASide;
+    const int width = qMin(needed, maxWidth_);
+    if (width <= minWidth_)
+        return;
+    minWidth_ = width;
+    resizeContent(size_.width(), size_.height());
 }
 
 namespace {

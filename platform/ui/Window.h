@@ -315,6 +315,8 @@ private:
     void applyConstraints();
     void applyGeometry();
     void resizeContent(int w, int h);
+    // Raises the minimum width to what the title needs in the window manager's title bar.
+    void fitTitle();
     void placeDefault();
     // activate: give the window the keyboard (a palette otherwise leaves it where it was).
     void showWindow(bool activate = false);

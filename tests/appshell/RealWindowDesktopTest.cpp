@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMainWindow>
@@ -199,6 +200,31 @@ void expectNoMinimiseOrMaximise(const QWidget &w, const QString &name)
 // The client windows the window manager manages, bottom to top.
 QList<quint32> stacking() { return property(rootWindow(), "_NET_CLIENT_LIST_STACKING"); }
 
+// The ink the window manager draws in the window's title bar (its title, icon and buttons): the
+// pixels that stand apart from the bar's own shade in their row.
+int titleBarInk(const QWidget &w)
+{
+    const QRect frame = w.frameGeometry();
+    const int bar = w.mapToGlobal(QPoint(0, 0)).y() - frame.top();
+    if (bar <= 2)
+        return 0;
+    const QImage strip = QGuiApplication::primaryScreen()->grabWindow(0, frame.x() + 2, frame.y() + 1, frame.width() - 4, bar - 2).toImage();
+    int ink = 0;
+    for (int y = 0; y < strip.height(); ++y) {
+        QHash<int, int> shades;
+        for (int x = 0; x < strip.width(); ++x)
+            ++shades[qGray(strip.pixel(x, y))];
+        int background = 0;
+        for (auto it = shades.cbegin(); it != shades.cend(); ++it)
+            if (it.value() > shades.value(background))
+                background = it.key();
+        for (int x = 0; x < strip.width(); ++x)
+            if (std::abs(qGray(strip.pixel(x, y)) - background) > 40)
+                ++ink;
+    }
+    return ink;
+}
+
 } // namespace
 
 class RealWindowDesktopTest : public AppShellTest {
@@ -293,7 +319,8 @@ protected:
         const struct {
             const char *command;
             const char *name;
-        } dialogs[] = {{"filePreferences", "Preferences"}, {"FileDocumentPreferences", "Document Settings"}, {"AppleAbout", "About"}};
+        } dialogs[] = {{"filePreferences", "Preferences"}, {"FileDocumentPreferences", "Document Settings"}, {"AppleAbout", "About"},
+                       {"ExportasEPUB", "The section chooser"}};
         for (const auto &d : dialogs)
             lookAtModal([&] { Menus::choose(d.command); }, QString::fromLatin1(d.name), *doc);
         // A message box, as any command's word to the user shows.
@@ -377,6 +404,30 @@ protected:
         EXPECT_GT(order.indexOf(otherId), order.indexOf(xWindow(*scripts))) << "a palette stays above another application";
         other.terminate();
         other.waitForFinished(3000);
+        closeEveryWindowUnsaved();
+    }
+
+    // The stylesheet palette's title bar, as the window manager draws it at the palette's width,
+    // shows as much as it does with the palette at its widest: the title is not cut short.
+    void paletteTitleChild()
+    {
+        docWindow *doc = launchWithTheSample();
+        ASSERT_NE(doc, nullptr);
+        Menus::choose("WindowStylesheet");
+        Window *styles = nullptr;
+        for (int i = 0; i < 60 && !styles; ++i)
+            if (!(styles = shownWindow(QStringLiteral("Stylesheet Palette"))))
+                pump(50);
+        ASSERT_NE(styles, nullptr);
+        ASSERT_TRUE(waitUntilShown(*styles));
+        pump(500);
+        const int opened = titleBarInk(*styles->qtWidget());
+        const int openedWidth = styles->Width();
+        styles->setWidth(styles->MaxWidth());
+        pump(1000);
+        const int widest = titleBarInk(*styles->qtWidget());
+        ASSERT_GT(widest, 0) << "no title bar" << scaleNote().toStdString();
+        EXPECT_GE(opened, widest * 97 / 100) << "the title is cut at width " << openedWidth << scaleNote().toStdString();
         closeEveryWindowUnsaved();
     }
 
@@ -797,6 +848,15 @@ TEST_F(RealWindowDesktopTest, PalettesOpenWhollyOnTheScreenBesideEachOtherAndCle
                                 .limitMs = 120000,
                                 .environment = {QStringLiteral("QT_SCALE_FACTOR=") + QLatin1String(scale)}});
     }
+}
+
+TEST_F(RealWindowDesktopTest, TheStylesheetPaletteShowsItsWholeTitle)
+{
+    if (std::getenv(kChildVariable)) {
+        paletteTitleChild();
+        return;
+    }
+    inChildAtScales("TheStylesheetPaletteShowsItsWholeTitle");
 }
 
 TEST_F(RealWindowDesktopTest, KeysTypedWhileTheSplashShowsReachTheDocument)
