@@ -119,6 +119,18 @@ protected:
         return doc;
     }
 
+    // Print All of those sections to the PDF file `pdf`, every section chosen, and close.
+    void printAllToPdf(const QList<QPair<QString, QString>> &sections, const QStringList &names, const QString &pdf)
+    {
+        docWindow *doc = printableDocument(sections);
+        TestResponder responder;
+        chooseSections(responder, names);
+        responder.choosePrinter(1, 100000, 1, pdf);
+        Printing::menuPrintAllSections(*doc);
+        doc->dontSave = true;
+        doc->Close();
+    }
+
     QTemporaryDir folder;
 };
 
@@ -1023,13 +1035,7 @@ TEST_F(PrintRunTest, APrintToPdfOfFourTimesTheProseCostsAboutFourTimesAsMuch)
                 sections.append({QStringLiteral("Part %1").arg(s), text});
                 names.append(QStringLiteral("Part %1").arg(s));
             }
-            docWindow *doc = printableDocument(sections);
-            TestResponder responder;
-            chooseSections(responder, names);
-            responder.choosePrinter(1, 100000, 1, pdf);
-            Printing::menuPrintAllSections(*doc);
-            doc->dontSave = true;
-            doc->Close();
+            printAllToPdf(sections, names, pdf);
         },
         3, 3);
     EXPECT_LT(ratio, 4.4);
@@ -1059,13 +1065,7 @@ TEST_F(PrintRunTest, APrintToPdfOfFourTimesTheSectionsCostsAboutFourTimesAsMuch)
                                      .arg(round)});
                 names.append(QStringLiteral("Part %1").arg(s));
             }
-            docWindow *doc = printableDocument(sections);
-            TestResponder responder;
-            chooseSections(responder, names);
-            responder.choosePrinter(1, 100000, 1, pdf);
-            Printing::menuPrintAllSections(*doc);
-            doc->dontSave = true;
-            doc->Close();
+            printAllToPdf(sections, names, pdf);
         },
         1000, 3);
     EXPECT_LT(ratio, 5.0);

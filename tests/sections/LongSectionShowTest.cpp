@@ -83,6 +83,47 @@ protected:
         };
         return cpuGrowthRatioBelow(5.0, work, length, 3);
     }
+
+    // The best of `runs` shows from the list of a section that is one long paragraph, one that is
+    // one long word and one of the same characters in paragraphs of about twenty words, in turn
+    // so that a load on the machine weighs on all alike: the two long ones within three times the
+    // paragraphs. With `caretAtEnd` each shows with its stored caret at its end.
+    void expectShownAsFastAsParagraphs(int length, int runs, bool caretAtEnd)
+    {
+        // A return for a blank every 540 characters or so.
+        QString paragraphs = paragraphOf(true, length);
+        for (qsizetype i = paragraphs.indexOf(QChar(32), 540); i > 0; i = paragraphs.indexOf(QChar(32), i + 540))
+            paragraphs[i] = QChar(13);
+        docWindow *inParagraphs = documentWith(paragraphs);
+        docWindow *oneParagraph = documentWith(paragraphOf(true, length));
+        docWindow *noBlank = documentWith(paragraphOf(false, length));
+        if (caretAtEnd) {
+            for (docWindow *w : {inParagraphs, oneParagraph, noBlank})
+                w->theText[2].selStart = length;
+        }
+        auto shown = [&](docWindow *w) {
+            const double start = processCpuSeconds();
+            clickRow(w, 1);
+            settle();
+            const double seconds = processCpuSeconds() - start;
+            EXPECT_EQ(w->wpText->Text().size(), length);
+            if (caretAtEnd)
+                EXPECT_EQ(w->wpText->SelStart(), length);
+            clickRow(w, 0);
+            settle();
+            return seconds;
+        };
+        double words = 1e9;
+        double paragraph = 1e9;
+        double withoutBlank = 1e9;
+        for (int run = 0; run < runs; ++run) {
+            words = std::min(words, shown(inParagraphs));
+            paragraph = std::min(paragraph, shown(oneParagraph));
+            withoutBlank = std::min(withoutBlank, shown(noBlank));
+        }
+        EXPECT_LT(paragraph, 3 * words) << paragraph << " s against " << words << " s";
+        EXPECT_LT(withoutBlank, 3 * words) << withoutBlank << " s against " << words << " s";
+    }
 };
 
 // Shown from the list, a section that is one long paragraph, with blanks or without, grows with
@@ -99,34 +140,7 @@ TEST_F(LongSectionShowTest, ALongParagraphShowsFromTheListInTimeLinearInItsLengt
 // weighs on both alike.)
 TEST_F(LongSectionShowTest, ALongParagraphShowsFromTheListAsFastAsParagraphsOfWords)
 {
-    static constexpr int kLength = 4000000;
-    // Paragraphs of about twenty words: a return for a blank every 540 characters or so.
-    QString paragraphs = paragraphOf(true, kLength);
-    for (qsizetype i = paragraphs.indexOf(QChar(32), 540); i > 0; i = paragraphs.indexOf(QChar(32), i + 540))
-        paragraphs[i] = QChar(13);
-    docWindow *inParagraphs = documentWith(paragraphs);
-    docWindow *oneParagraph = documentWith(paragraphOf(true, kLength));
-    docWindow *noBlank = documentWith(paragraphOf(false, kLength));
-    auto shown = [](docWindow *w) {
-        const double start = processCpuSeconds();
-        clickRow(w, 1);
-        settle();
-        const double seconds = processCpuSeconds() - start;
-        EXPECT_EQ(w->wpText->Text().size(), kLength);
-        clickRow(w, 0);
-        settle();
-        return seconds;
-    };
-    double words = 1e9;
-    double paragraph = 1e9;
-    double withoutBlank = 1e9;
-    for (int run = 0; run < 5; ++run) {
-        words = std::min(words, shown(inParagraphs));
-        paragraph = std::min(paragraph, shown(oneParagraph));
-        withoutBlank = std::min(withoutBlank, shown(noBlank));
-    }
-    EXPECT_LT(paragraph, 3 * words) << paragraph << " s against " << words << " s";
-    EXPECT_LT(withoutBlank, 3 * words) << withoutBlank << " s against " << words << " s";
+    expectShownAsFastAsParagraphs(4000000, 5, false);
 }
 
 // Shown from the list with its stored caret at its end (where the writer left it after typing
@@ -136,36 +150,7 @@ TEST_F(LongSectionShowTest, ALongParagraphShowsFromTheListAsFastAsParagraphsOfWo
 // several runs each.)
 TEST_F(LongSectionShowTest, ALongParagraphShowsWithItsCaretAtTheEndAsFastAsParagraphsOfWords)
 {
-    static constexpr int kLength = 4000000;
-    QString paragraphs = paragraphOf(true, kLength);
-    for (qsizetype i = paragraphs.indexOf(QChar(32), 540); i > 0; i = paragraphs.indexOf(QChar(32), i + 540))
-        paragraphs[i] = QChar(13);
-    docWindow *inParagraphs = documentWith(paragraphs);
-    docWindow *oneParagraph = documentWith(paragraphOf(true, kLength));
-    docWindow *noBlank = documentWith(paragraphOf(false, kLength));
-    for (docWindow *w : {inParagraphs, oneParagraph, noBlank})
-        w->theText[2].selStart = kLength;
-    auto shown = [](docWindow *w) {
-        const double start = processCpuSeconds();
-        clickRow(w, 1);
-        settle();
-        const double seconds = processCpuSeconds() - start;
-        EXPECT_EQ(w->wpText->Text().size(), kLength);
-        EXPECT_EQ(w->wpText->SelStart(), kLength);
-        clickRow(w, 0);
-        settle();
-        return seconds;
-    };
-    double words = 1e9;
-    double paragraph = 1e9;
-    double withoutBlank = 1e9;
-    for (int run = 0; run < 3; ++run) {
-        words = std::min(words, shown(inParagraphs));
-        paragraph = std::min(paragraph, shown(oneParagraph));
-        withoutBlank = std::min(withoutBlank, shown(noBlank));
-    }
-    EXPECT_LT(paragraph, 3 * words) << paragraph << " s against " << words << " s";
-    EXPECT_LT(withoutBlank, 3 * words) << withoutBlank << " s against " << words << " s";
+    expectShownAsFastAsParagraphs(4000000, 3, true);
 }
 
 // The stored caret and first line come back in a long paragraph as in any section, and the caret
