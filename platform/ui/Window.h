@@ -257,6 +257,11 @@ public:
     // Default button and Escape and Command-period the Cancel button, and close a floating
     // palette that has none. True consumes the key.
     virtual bool Event_KeyDown(const QString &key) { return false; }
+    // A key of the menu bar (Alt with a menu's letter, Alt pressed and released alone, F10)
+    // pressed while the window is full screen and its menu bar hidden. True when the window has
+    // brought the bar over its content (Menus::showMenuBarOver): the key then goes to that bar as
+    // to the window's own.
+    virtual bool Event_MenuBarWanted() { return false; }
     virtual void Event_EnableMenuItems() {}
     // Drawing on the content area's background, after the erase and the backdrop, below the
     // controls.

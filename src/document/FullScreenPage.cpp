@@ -127,9 +127,20 @@ int FullScreenPage::columnWidth() const
 
 void FullScreenPage::showPanels(bool shown)
 {
-    byPointer_ = false;
+    shownFor_ = Shown::Asked;
     restingSince_ = -1;
     setPanels(shown);
+}
+
+bool FullScreenPage::showMenuBarForKeys()
+{
+    if (!panels_) {
+        setPanels(true);
+        shownFor_ = Shown::ForMenuBar;
+        menuSeen_ = false;
+        restingSince_ = -1;
+    }
+    return menuBar_ > 0;
 }
 
 void FullScreenPage::relayout()
@@ -156,6 +167,9 @@ void FullScreenPage::setPanels(bool shown)
         putAside();
         Menus::showMenuBarOver(doc_, false);
         menuBar_ = 0;
+        // The keyboard goes back to the text when what held it went.
+        if (!doc_.Focus())
+            doc_.wpText->SetFocus();
         return;
     }
     layOutPanels();
@@ -218,15 +232,29 @@ void FullScreenPage::watchPointer()
             restingSince_ = Ticks();
         if (Ticks() - restingSince_ >= kRestTicks) {
             setPanels(true);
-            byPointer_ = true;
+            shownFor_ = Shown::ForPointer;
             restingSince_ = -1;
         }
         return;
     }
+    if (shownFor_ == Shown::ForMenuBar) {
+        if (Menus::menuOpen()) {
+            menuSeen_ = true;
+            return;
+        }
+        // The bar chosen by Alt alone holds the keyboard until a menu opens or it lets go; a menu
+        // closed (by Escape or a choice) lets the bar go, though Qt leaves the bar the keyboard.
+        if (!menuSeen_ && Menus::menuBarInUse(doc_))
+            return;
+        if (atEdge) {
+            shownFor_ = Shown::ForPointer;
+            return;
+        }
+        setPanels(false);
+        return;
+    }
     // Shown for the pointer, the panels step aside again once it is back over the text, unless
     // a menu is open (it may hang over the text).
-    if (byPointer_ && overTheText(p) && !Menus::menuOpen()) {
-        byPointer_ = false;
+    if (shownFor_ == Shown::ForPointer && overTheText(p) && !Menus::menuOpen())
         setPanels(false);
-    }
 }

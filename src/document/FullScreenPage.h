@@ -15,9 +15,10 @@ class docWindow;
 // text's body wide; every other control (the toolbar, the section list and its buttons, the
 // divider, the info line) steps aside, and the window's menu bar hides. The panels and the menu
 // bar come back over the text, the column staying where it stands, while the pointer rests at
-// the left, top or bottom edge of the screen (until it goes back over the text), or while
-// showPanels(true) holds them: the menu bar across the top, the panels where the window lays
-// them out in the room below it.
+// the left, top or bottom edge of the screen (until it goes back over the text), while
+// showPanels(true) holds them, or while the menu bar is in use from a key of its own (Alt with a
+// menu's letter, Alt alone, F10: see showMenuBarForKeys): the menu bar across the top, the panels
+// where the window lays them out in the room below it.
 //
 // The page lives while the window is full screen. Making it puts the panels aside and the text
 // area in the column; destroying it gives every control back its own place and visibility.
@@ -36,6 +37,11 @@ public:
     bool panelsShown() const { return panels_; }
     // The panels shown (or put aside) by key: they stay so until asked again.
     void showPanels(bool shown);
+    // The panels and the menu bar shown for a key of the bar, which the bar then takes: they stay
+    // while the bar is in use (a menu open, or the bar holding the keyboard), and step aside when
+    // the menu closes or the bar lets the keyboard go, unless the pointer is at an edge then.
+    // Returns whether the bar shows.
+    bool showMenuBarForKeys();
     // The column and the panels again after the window changed size (the window's own layout
     // ran first) or the text area another section's text.
     void relayout();
@@ -60,7 +66,10 @@ private:
     QSize window_;    // ... at this content size
     int menuBar_ = 0; // the height of the menu bar over the content while the panels show
     bool panels_ = false;
-    bool byPointer_ = false;
+    // Why the panels show: asked for by key (showPanels), for the pointer, for the menu bar's keys.
+    enum class Shown { Asked, ForPointer, ForMenuBar };
+    Shown shownFor_ = Shown::Asked;
+    bool menuSeen_ = false; // a menu opened since the bar came for its keys
     qint64 restingSince_ = -1; // ticks; -1 while the pointer is at no edge
     std::unique_ptr<Timer> watch_;
 };

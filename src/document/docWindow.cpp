@@ -356,6 +356,8 @@ void docWindow::showFullScreenPanels(bool shown)
         fullScreenPage_->showPanels(shown);
 }
 
+bool docWindow::Event_MenuBarWanted() { return fullScreenPage_ && fullScreenPage_->showMenuBarForKeys(); }
+
 bool docWindow::Event_KeyDown(const QString &key)
 {
     if (isFullScreenPage() && key == QString(QChar(KeyCode::Escape))) {

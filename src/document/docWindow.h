@@ -206,6 +206,7 @@ public:
     bool Event_MouseDown(int x, int y) override;
     // Escape leaves the full-screen page.
     bool Event_KeyDown(const QString &key) override;
+    bool Event_MenuBarWanted() override;
     void Event_Resized() override;
     void Event_Open() override;
     void Event_EnableMenuItems() override;

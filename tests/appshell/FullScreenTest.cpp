@@ -18,6 +18,8 @@
 #include "platform/ui/menus/Menus.h"
 
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QScreen>
 #include <QTest>
 #include <QTextCursor>
@@ -89,6 +91,35 @@ double charactersInColumn(const EditField &text, const QString &prose, int in)
     const QString characters = QString(prose).remove(QChar(13));
     const double wrap = edit->viewport()->width() - 2 * edit->document()->documentMargin();
     return wrap / (metrics.horizontalAdvance(characters) / characters.size());
+}
+
+// The title of the menu open from the window's shown menu bar, without its letter's marker; ""
+// when none is open.
+QString openMenuTitle(const Window &w)
+{
+    const QMenuBar *bar = shownMenuBar(w);
+    const auto *menu = qobject_cast<const QMenu *>(QApplication::activePopupWidget());
+    if (!bar || !menu || !bar->activeAction() || bar->activeAction()->menu() != menu)
+        return QString();
+    return QString(menu->title()).remove(QLatin1Char('&'));
+}
+
+// Alt pressed and let go with nothing between, as the keyboard sends it.
+void altAlone(docWindow &doc)
+{
+    QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : keyTarget(*doc.wpText);
+    QTest::keyPress(target, Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyRelease(target, Qt::Key_Alt, Qt::NoModifier);
+    settle();
+}
+
+// A key to whatever holds the keyboard: the open menu, else the focused widget.
+void keyToFocus(Qt::Key k)
+{
+    QWidget *target = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::focusWidget();
+    ASSERT_NE(target, nullptr);
+    QTest::keyClick(target, k);
+    settle();
 }
 
 } // namespace
@@ -418,4 +449,140 @@ TEST_F(FullScreenTest, EveryCommandAndKeyKeepsWorkingAndTheStateIsEachWindowsOwn
     ASSERT_EQ(application->returnFrontDoc(), other);
     EXPECT_FALSE(itemChecked("WindowFullScreen"));
     EXPECT_FALSE(itemEnabled("WindowFullScreenPanels"));
+}
+
+// The menu bar's keys while the panels are aside: Alt with a menu's letter and F10 bring the menu
+// bar over the text and open that menu, as they do in the window's own bar; the text keeps its
+// column. Escape closes the menu and the bar goes with it, the page staying full screen and the
+// keyboard back in the text; with the pointer at an edge then, the bar stays until it is back over
+// the text.
+TEST_F(FullScreenTest, AltWithAMenusLetterAndF10BringTheMenuBarAndOpenTheMenu)
+{
+    struct Road {
+        const char *name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char *menu;
+    };
+    const Road roads[] = {
+        {"Alt+F", Qt::Key_F, Qt::AltModifier, "File"},
+        {"Alt+W", Qt::Key_W, Qt::AltModifier, "Window"},
+        {"Alt+H", Qt::Key_H, Qt::AltModifier, "Help"},
+        {"F10", Qt::Key_F10, Qt::NoModifier, "File"},
+    };
+    for (const Road &road : roads) {
+        SCOPED_TRACE(road.name);
+        docWindow *doc = openDocument();
+        if (road.key == Qt::Key_F10) {
+            key(*doc, road.key);
+            EXPECT_EQ(openMenuTitle(*doc), road.menu) << "F10 opens the first menu of the window's own bar";
+            keyToFocus(Qt::Key_Escape);
+            keyToFocus(Qt::Key_Escape);
+        }
+        key(*doc, Qt::Key_F11);
+        ASSERT_TRUE(doc->isFullScreenPage());
+        const Bounds column = boundsOf(*doc->wpText);
+        const QPoint overTheText(doc->Left() + column.left + column.width / 2, doc->Top() + column.height / 2);
+        setTestPointerPosition(overTheText);
+        ASSERT_EQ(shownMenuBar(*doc), nullptr);
+
+        key(*doc, road.key, road.modifiers);
+        EXPECT_NE(shownMenuBar(*doc), nullptr) << "the menu bar comes";
+        EXPECT_EQ(openMenuTitle(*doc), road.menu);
+        EXPECT_TRUE(panelsShown(*doc));
+        EXPECT_EQ(boundsOf(*doc->wpText), column) << "the text keeps its column";
+        QTest::qWait(200);
+        EXPECT_EQ(openMenuTitle(*doc), road.menu) << "the bar stays while its menu is open";
+
+        keyToFocus(Qt::Key_Escape);
+        QTest::qWait(150);
+        EXPECT_FALSE(Menus::menuOpen());
+        EXPECT_EQ(shownMenuBar(*doc), nullptr) << "the bar goes with the menu";
+        EXPECT_TRUE(panelsAside(*doc));
+        EXPECT_TRUE(doc->isFullScreenPage()) << "the Escape was the menu's";
+        EXPECT_TRUE(doc->wpText->HasFocus()) << "the keyboard is back in the text";
+        EXPECT_EQ(boundsOf(*doc->wpText), column);
+
+        // With the pointer at the top edge as the menu closes, the bar stays until it is back
+        // over the text.
+        key(*doc, road.key, road.modifiers);
+        ASSERT_EQ(openMenuTitle(*doc), road.menu);
+        setTestPointerPosition(QPoint(doc->Left() + doc->Width() / 2, doc->Top()));
+        keyToFocus(Qt::Key_Escape);
+        QTest::qWait(150);
+        EXPECT_NE(shownMenuBar(*doc), nullptr) << "the pointer at the edge holds the bar";
+        setTestPointerPosition(overTheText);
+        QTest::qWait(150);
+        EXPECT_EQ(shownMenuBar(*doc), nullptr);
+        EXPECT_TRUE(panelsAside(*doc));
+        EXPECT_TRUE(doc->isFullScreenPage());
+        closeEveryWindowUnsaved();
+    }
+}
+
+// Alt pressed and let go alone gives the menu bar that comes the keyboard, its first title
+// chosen, as in the window's own bar: the arrows go along it and open a menu. Escape lets the bar
+// go, whether the bar or its menu holds the keyboard.
+TEST_F(FullScreenTest, AltAloneBringsTheMenuBarWithTheKeyboardAndEscapeLetsItGo)
+{
+    docWindow *doc = openDocument();
+    key(*doc, Qt::Key_F11);
+    ASSERT_TRUE(doc->isFullScreenPage());
+    const Bounds column = boundsOf(*doc->wpText);
+    setTestPointerPosition(QPoint(doc->Left() + column.left + column.width / 2, doc->Top() + column.height / 2));
+
+    altAlone(*doc);
+    const QMenuBar *bar = shownMenuBar(*doc);
+    ASSERT_NE(bar, nullptr) << "the menu bar comes";
+    EXPECT_TRUE(bar->hasFocus()) << "and takes the keyboard";
+    ASSERT_NE(bar->activeAction(), nullptr);
+    EXPECT_EQ(bar->activeAction()->text().remove(QLatin1Char('&')), "File");
+    EXPECT_FALSE(Menus::menuOpen()) << "no menu opens yet";
+    QTest::qWait(200);
+    EXPECT_NE(shownMenuBar(*doc), nullptr) << "the bar stays while it holds the keyboard";
+    keyToFocus(Qt::Key_Escape);
+    QTest::qWait(150);
+    EXPECT_EQ(shownMenuBar(*doc), nullptr) << "Escape lets the bar go";
+    EXPECT_TRUE(panelsAside(*doc));
+    EXPECT_TRUE(doc->isFullScreenPage());
+    EXPECT_TRUE(doc->wpText->HasFocus());
+
+    altAlone(*doc);
+    ASSERT_NE(shownMenuBar(*doc), nullptr);
+    keyToFocus(Qt::Key_Right);
+    keyToFocus(Qt::Key_Down);
+    EXPECT_EQ(openMenuTitle(*doc), "Edit") << "the arrows go along the bar and open its menu";
+    keyToFocus(Qt::Key_Escape);
+    QTest::qWait(150);
+    EXPECT_EQ(shownMenuBar(*doc), nullptr);
+    EXPECT_TRUE(doc->isFullScreenPage());
+    EXPECT_TRUE(doc->wpText->HasFocus());
+    QTest::keyClicks(keyTarget(*doc->wpText), QStringLiteral("typed"));
+    EXPECT_TRUE(doc->wpText->Text().contains(QStringLiteral("typed"))) << "the keys go to the text again";
+}
+
+// Once Show Panels has brought the menu bar, its letters open its menus, and the panels stay
+// as the key asked when the menu closes.
+TEST_F(FullScreenTest, AfterShowPanelsAltWithAMenusLetterOpensItsMenu)
+{
+    docWindow *doc = openDocument();
+    key(*doc, Qt::Key_F11);
+    const Bounds column = boundsOf(*doc->wpText);
+    setTestPointerPosition(QPoint(doc->Left() + column.left + column.width / 2, doc->Top() + column.height / 2));
+    key(*doc, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(doc->fullScreenPanelsShown());
+    ASSERT_NE(shownMenuBar(*doc), nullptr);
+    for (const auto &[letter, menu] : {std::pair{Qt::Key_F, "File"}, std::pair{Qt::Key_E, "Edit"}, std::pair{Qt::Key_W, "Window"}}) {
+        SCOPED_TRACE(menu);
+        key(*doc, letter, Qt::AltModifier);
+        EXPECT_EQ(openMenuTitle(*doc), menu);
+        keyToFocus(Qt::Key_Escape);
+        keyToFocus(Qt::Key_Escape);
+        QTest::qWait(150);
+        EXPECT_FALSE(Menus::menuOpen());
+        EXPECT_TRUE(panelsShown(*doc)) << "the panels stay as Show Panels asked";
+        EXPECT_NE(shownMenuBar(*doc), nullptr);
+        EXPECT_TRUE(doc->isFullScreenPage());
+        doc->wpText->SetFocus();
+    }
 }

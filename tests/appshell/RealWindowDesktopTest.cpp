@@ -589,6 +589,44 @@ protected:
         closeEveryWindowUnsaved();
     }
 
+    // The menu bar's keys typed through the X server while the panels are aside: Alt+F brings the
+    // bar and opens File, Escape lets them go and the page stays; Alt alone gives the bar the
+    // keyboard, and Escape lets it go.
+    void menuKeysChild()
+    {
+        docWindow *doc = launchWithTheSample();
+        ASSERT_NE(doc, nullptr);
+        const QRect screen = doc->qtWidget()->screen()->geometry();
+        xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("F11")});
+        ASSERT_TRUE(waitFor([&] { return heldFullScreen(*doc) && doc->qtWidget()->frameGeometry() == screen; }))
+            << "the window manager did not make the window full screen" << scaleNote().toStdString();
+        const QPoint middle = inDevicePixels(onScreen(*doc->wpText).center());
+        xdotool({QStringLiteral("mousemove"), QString::number(middle.x()), QString::number(middle.y())});
+        pump(500);
+        ASSERT_EQ(shownMenuBar(*doc), nullptr);
+
+        xdotool({QStringLiteral("key"), QStringLiteral("alt+f")});
+        ASSERT_TRUE(waitFor([] { return QApplication::activePopupWidget() != nullptr; }))
+            << "Alt+F opened no menu" << scaleNote().toStdString();
+        const QMenuBar *bar = shownMenuBar(*doc);
+        ASSERT_NE(bar, nullptr);
+        ASSERT_NE(bar->activeAction(), nullptr);
+        EXPECT_EQ(bar->activeAction()->text().remove(QLatin1Char('&')), "File");
+        xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+        EXPECT_TRUE(waitFor([&] { return !shownMenuBar(*doc) && !doc->topicsList->Visible(); }))
+            << "the bar stayed" << scaleNote().toStdString();
+        EXPECT_TRUE(doc->isFullScreenPage());
+        EXPECT_TRUE(heldFullScreen(*doc));
+
+        xdotool({QStringLiteral("key"), QStringLiteral("alt")});
+        EXPECT_TRUE(waitFor([&] { return shownMenuBar(*doc) && shownMenuBar(*doc)->hasFocus(); }))
+            << "Alt alone brought no bar with the keyboard" << scaleNote().toStdString();
+        xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+        EXPECT_TRUE(waitFor([&] { return !shownMenuBar(*doc); })) << "the bar stayed" << scaleNote().toStdString();
+        EXPECT_TRUE(doc->isFullScreenPage());
+        closeEveryWindowUnsaved();
+    }
+
     // Leaving full screen gives a normal window back at its place and size to the pixel, and a
     // maximised one back maximised (and its own place after that, when the user restores it).
     void leaveChild()
@@ -906,6 +944,15 @@ TEST_F(RealWindowDesktopTest, InFullScreenThePanelsAndTheMenuBarComeOverTheTextA
         return;
     }
     inChildAtScales("InFullScreenThePanelsAndTheMenuBarComeOverTheTextAndLeaveItWhereItStands");
+}
+
+TEST_F(RealWindowDesktopTest, InFullScreenAltWithAMenusLetterAndAltAloneBringTheMenuBar)
+{
+    if (std::getenv(kChildVariable)) {
+        menuKeysChild();
+        return;
+    }
+    inChildAtScales("InFullScreenAltWithAMenusLetterAndAltAloneBringTheMenuBar");
 }
 
 TEST_F(RealWindowDesktopTest, LeavingFullScreenGivesTheWindowBackMaximisedOrToThePixel)

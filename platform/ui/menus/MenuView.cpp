@@ -18,6 +18,8 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QTimer>
+#include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 
 Q_DECLARE_METATYPE(std::weak_ptr<MenuItem>)
 
@@ -192,6 +194,35 @@ bool wantsBar(const Window &w)
     return w.Kind() == WindowKind::Document || Menus::menuBarOf(&w) != Menus::applicationMenuBar();
 }
 
+const QString &overName()
+{
+    static const QString name = QStringLiteral("orvellaBarOver");
+    return name;
+}
+
+// The window that holds the keyboard, or nullptr when it is none of the layer's.
+Window *keyWindow()
+{
+    const QWidget *active = QApplication::activeWindow();
+    for (Window *w : WindowList::all())
+        if (w && active && w->qtWidget() == active && !w->isClosed())
+            return w;
+    return nullptr;
+}
+
+// Whether a menu of the window's bar (shown or not) has the letter for Alt.
+bool barHasLetter(const Window &window, int key)
+{
+    const std::shared_ptr<MenuBar> bar = Menus::menuBarOf(&window);
+    if (!bar || key < Qt::Key_0 || key > Qt::Key_Z)
+        return false;
+    const QChar letter = QChar(key).toUpper();
+    for (const auto &title : bar->children())
+        if (title->Visible() && title->Enabled() && title->Mnemonic().toUpper() == letter)
+            return true;
+    return false;
+}
+
 class MenuEventFilter : public QObject {
 public:
     using QObject::QObject;
@@ -199,28 +230,113 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::KeyPress)
+        switch (event->type()) {
+        case QEvent::KeyPress:
             return keyPressed(static_cast<QKeyEvent *>(event));
-        if (event->type() == QEvent::Show && watched->isWidgetType()
-            && static_cast<QWidget *>(watched)->isWindow())
-            refreshWindows();
+        case QEvent::KeyRelease:
+            return keyReleased(static_cast<QKeyEvent *>(event));
+        case QEvent::MouseButtonPress:
+        case QEvent::FocusOut:
+            altAlone_ = false;
+            break;
+        case QEvent::Show:
+            if (watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow())
+                refreshWindows();
+            break;
+        default:
+            break;
+        }
         return false;
     }
 
 private:
     bool keyPressed(QKeyEvent *event)
     {
-        const Qt::KeyboardModifiers mods = event->modifiers();
+        if (replaying_)
+            return false;
+        const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+        // Alt pressed alone is a key of the menu bar when it is let go with nothing between.
+        altAlone_ = event->key() == Qt::Key_Alt && (mods & ~Qt::AltModifier) == 0;
         const bool functionKey = event->key() >= Qt::Key_F1 && event->key() <= Qt::Key_F35;
-        if (!(mods & (Qt::ControlModifier | Qt::MetaModifier)) && !functionKey)
+        const bool barKey = mods == Qt::AltModifier || (event->key() == Qt::Key_F10 && mods == Qt::NoModifier);
+        if (!(mods & (Qt::ControlModifier | Qt::MetaModifier)) && !functionKey && !barKey)
             return false;
         // A Qt dialog of the layer's own (message box, file dialog) keeps its keys.
         Window *front = Menus::frontWindow();
         if (QWidget *modal = QApplication::activeModalWidget(); modal && (!front || modal != front->qtWidget()))
             return false;
-        const KeyShortcut shortcut = KeyShortcut::fromKeyEvent(*event);
-        return guarded(false, [&] { return Menus::pressShortcut(shortcut); });
+        if (!barKey || functionKey) {
+            const KeyShortcut shortcut = KeyShortcut::fromKeyEvent(*event);
+            if (guarded(false, [&] { return Menus::pressShortcut(shortcut); }))
+                return true;
+        }
+        if (!barKey)
+            return false;
+        Window *window = keyWindow();
+        if (!window)
+            return false;
+        if (event->key() == Qt::Key_F10)
+            return !Menus::menuOpen() && openFirstMenu(*window);
+        // Alt with a menu's letter reaches here only when no shown bar took it.
+        if (!barHasLetter(*window, event->key()) || !bringHiddenBar(*window))
+            return false;
+        // The key again, now that the bar is there: it opens the menu as the bar's own key does.
+        QWindow *handle = window->qtWidget()->windowHandle();
+        return handle
+               && QWindowSystemInterface::handleShortcutEvent(
+                   handle, event->timestamp(), event->key(), event->modifiers(), event->nativeScanCode(),
+                   event->nativeVirtualKey(), event->nativeModifiers(), event->text(), event->isAutoRepeat(),
+                   ushort(event->count()));
     }
+
+    bool keyReleased(QKeyEvent *event)
+    {
+        if (event->key() != Qt::Key_Alt || !altAlone_ || replaying_)
+            return false;
+        altAlone_ = false;
+        Window *window = keyWindow();
+        if (!window || QApplication::activeModalWidget() || !bringHiddenBar(*window))
+            return false;
+        // Alt pressed and let go again, to the bar that has come: it gives the bar the keyboard
+        // as Alt alone does to the window's own bar.
+        QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : window->qtWidget();
+        replaying_ = true;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+        press.setAccepted(false); // as the window system's comes: it goes up to the window
+        QCoreApplication::sendEvent(focus, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+        QCoreApplication::sendEvent(focus, &release);
+        replaying_ = false;
+        return true;
+    }
+
+    // The window's hidden bar brought over its content, when the window is full screen and
+    // shows none.
+    static bool bringHiddenBar(Window &window)
+    {
+        if (!window.FullScreen() || shownBar(window) || !Menus::menuBarOf(&window))
+            return false;
+        return guarded(false, [&] { return window.Event_MenuBarWanted(); }) && shownBar(window);
+    }
+
+    // F10: the first menu of the bar the window shows, or of its hidden one brought over it.
+    static bool openFirstMenu(Window &window)
+    {
+        QMenuBar *bar = shownBar(window);
+        if (!bar && bringHiddenBar(window))
+            bar = shownBar(window);
+        if (!bar)
+            return false;
+        for (QAction *title : bar->actions())
+            if (title->isVisible() && title->isEnabled() && title->menu()) {
+                bar->setActiveAction(title);
+                return true;
+            }
+        return false;
+    }
+
+    bool altAlone_ = false;
+    bool replaying_ = false;
 };
 
 } // namespace
@@ -251,8 +367,7 @@ int showOver(Window &window, bool shown)
     QWidget *content = window.contentWidget();
     if (!content)
         return 0;
-    static const QString kName = QStringLiteral("orvellaBarOver");
-    QMenuBar *over = content->findChild<QMenuBar *>(kName, Qt::FindDirectChildrenOnly);
+    QMenuBar *over = content->findChild<QMenuBar *>(overName(), Qt::FindDirectChildrenOnly);
     const std::shared_ptr<MenuBar> bar = Menus::menuBarOf(&window);
     if (!shown || !bar) {
         delete over;
@@ -261,7 +376,7 @@ int showOver(Window &window, bool shown)
     if (!over) {
         // A bar of the content area's, outside the window's layout: the content keeps its place.
         over = new QMenuBar(content);
-        over->setObjectName(kName);
+        over->setObjectName(overName());
         new BarView(over, bar);
     }
     const int height = over->sizeHint().height();
@@ -269,6 +384,17 @@ int showOver(Window &window, bool shown)
     over->show();
     over->raise();
     return height;
+}
+
+QMenuBar *shownBar(const Window &window)
+{
+    if (QWidget *content = window.contentWidget())
+        if (QMenuBar *over = content->findChild<QMenuBar *>(overName(), Qt::FindDirectChildrenOnly);
+            over && over->isVisible())
+            return over;
+    QMainWindow *main = window.qtMainWindow();
+    QMenuBar *own = main ? qobject_cast<QMenuBar *>(main->menuWidget()) : nullptr;
+    return own && own->isVisible() ? own : nullptr;
 }
 
 void refreshWindows()

@@ -7,6 +7,7 @@
 
 class QAction;
 class QMenu;
+class QMenuBar;
 class Window;
 
 // The Qt side of menus. Native menus are built fresh from the model whenever they show, so a model
@@ -33,6 +34,8 @@ std::shared_ptr<MenuItem> itemOf(QAction *action);
 void attach(Window &window);
 // Menus::showMenuBarOver.
 int showOver(Window &window, bool shown);
+// The menu bar the window shows: its own, or the one over its content; nullptr while it shows none.
+QMenuBar *shownBar(const Window &window);
 // Attaches to every shown document window (and window with its own bar) that lacks its bar.
 void refreshWindows();
 // Installs the application-wide key and show filter; once.

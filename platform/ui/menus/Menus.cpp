@@ -9,6 +9,7 @@
 #include "platform/ui/menus/MenuView.h"
 
 #include <QApplication>
+#include <QMenuBar>
 #include <QClipboard>
 #include <QHash>
 #include <QComboBox>
@@ -222,6 +223,14 @@ void setWindowMenuBar(Window &window, std::shared_ptr<MenuBar> bar)
 int showMenuBarOver(Window &window, bool shown) { return MenuView::showOver(window, shown); }
 
 bool menuOpen() { return QApplication::activePopupWidget() != nullptr; }
+
+bool menuBarInUse(const Window &window)
+{
+    if (menuOpen())
+        return true;
+    const QWidget *bar = MenuView::shownBar(window);
+    return bar && bar->hasFocus();
+}
 
 std::shared_ptr<MenuBar> menuBarOf(const Window *window)
 {

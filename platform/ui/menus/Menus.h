@@ -78,6 +78,9 @@ void removeApplicationMenuHandlers();
 int showMenuBarOver(Window &window, bool shown);
 // Whether a menu is open: one of a menu bar, a pop-up menu or a contextual menu.
 bool menuOpen();
+// Whether the window's shown menu bar is in use: a menu open, or the bar holding the keyboard
+// (a title chosen by Alt alone, or the menu left by Escape).
+bool menuBarInUse(const Window &window);
 
 // The frontmost visible window, or nullptr.
 Window *frontWindow();
