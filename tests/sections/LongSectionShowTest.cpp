@@ -107,8 +107,9 @@ protected:
             settle();
             const double seconds = processCpuSeconds() - start;
             EXPECT_EQ(w->wpText->Text().size(), length);
-            if (caretAtEnd)
+            if (caretAtEnd) {
                 EXPECT_EQ(w->wpText->SelStart(), length);
+            }
             clickRow(w, 0);
             settle();
             return seconds;
