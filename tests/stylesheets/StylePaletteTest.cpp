@@ -117,9 +117,9 @@ TEST_F(StylePaletteTest, BoundsAreSavedOnMoveAndRestoredAfterAQuit)
     ASSERT_TRUE(gStylePaletteOpen);
     styleDialog *palette = styleDialog::openInstance();
     ASSERT_NE(palette, nullptr);
-    palette->setBounds(120, 140, 210, 260);
+    palette->setBounds(120, 140, 250, 260);
     QCoreApplication::processEvents();
-    EXPECT_EQ(gStylePalettePosition, "120,140,210,260");
+    EXPECT_EQ(gStylePalettePosition, "120,140,250,260");
 
     doc->dontSave = true;
     ASSERT_TRUE(application.Quit());
@@ -129,12 +129,12 @@ TEST_F(StylePaletteTest, BoundsAreSavedOnMoveAndRestoredAfterAQuit)
     setLaunchValues();
     AppPrefs::loadPrefs();
     EXPECT_TRUE(gStylePaletteOpen); // quitting keeps the palette open for the next launch
-    EXPECT_EQ(gStylePalettePosition, "120,140,210,260");
+    EXPECT_EQ(gStylePalettePosition, "120,140,250,260");
     Stylesheets::showStylePalette();
     palette = styleDialog::openInstance();
     ASSERT_NE(palette, nullptr);
     EXPECT_EQ(QList<int>({palette->Left(), palette->Top(), palette->Width(), palette->Height()}),
-              QList<int>({120, 140, 210, 260}));
+              QList<int>({120, 140, 250, 260}));
 
     // The close box clears the open flag; the Window menu item opens it again.
     palette->Close();
