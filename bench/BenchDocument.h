@@ -50,22 +50,11 @@ inline QList<TextClass> novelSections(const QString &vocabulary, const std::func
 // seventh italic.
 inline QList<TextClass> novelSectionsOfProse(const std::function<QString(int)> &lead = {})
 {
-    requireProse();
-    const QStringList &paragraphs = proseParagraphs();
+    const QStringList texts = proseSectionTexts(kNovelSections, kNovelWordsPerSection,
+                                                [&lead](int section) { return lead ? lead(section) : QString(); });
     QList<TextClass> list;
-    qsizetype p = 0;
-    qint64 words = 0;
-    for (int s = 0; s < kNovelSections; ++s) {
-        QString text = lead ? lead(s + 1) : QString();
-        const qint64 upTo = qint64(s + 1) * kNovelWordsPerSection;
-        while (words < upTo) {
-            const QString &paragraph = paragraphs[p++ % paragraphs.size()];
-            text += paragraph;
-            text += QChar(13);
-            words += paragraph.count(QChar(32)) + 1;
-        }
-        list.append(sectionRecord(QStringLiteral("Chapter %1").arg(s + 1), inVariedRuns(text, kNovelRunsPerSection, 7)));
-    }
+    for (int s = 0; s < kNovelSections; ++s)
+        list.append(sectionRecord(QStringLiteral("Chapter %1").arg(s + 1), inVariedRuns(texts[s], kNovelRunsPerSection, 7)));
     return list;
 }
 

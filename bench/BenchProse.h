@@ -28,6 +28,37 @@ inline QString proseLongParagraph(qsizetype characters)
     return text;
 }
 
+// The texts of `sections` sections of real prose, `wordsPerSection` words each on average: the
+// corpus novel's paragraphs in turn (from the start again when they run out), each ended by CR, a
+// section ending at the paragraph that takes the words to wordsPerSection a section; each after
+// `lead(section number)` when given.
+template <class Lead>
+QStringList proseSectionTexts(int sections, int wordsPerSection, Lead &&lead)
+{
+    requireProse();
+    const QStringList &paragraphs = proseParagraphs();
+    QStringList texts;
+    qsizetype p = 0;
+    qint64 words = 0;
+    for (int s = 0; s < sections; ++s) {
+        QString text = lead(s + 1);
+        const qint64 upTo = qint64(s + 1) * wordsPerSection;
+        while (words < upTo) {
+            const QString &paragraph = paragraphs[p++ % paragraphs.size()];
+            text += paragraph;
+            text += QChar(13);
+            words += paragraph.count(QChar(32)) + 1;
+        }
+        texts.append(text);
+    }
+    return texts;
+}
+
+inline QStringList proseSectionTexts(int sections, int wordsPerSection)
+{
+    return proseSectionTexts(sections, wordsPerSection, [](int) { return QString(); });
+}
+
 // The text of a novel of `words` words of real prose in one piece, its paragraphs ended by CR.
 inline QString proseNovelText(int words)
 {

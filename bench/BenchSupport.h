@@ -10,10 +10,12 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
-// What the benchmark programs share: their scratch folder and the text files handed to peer tools.
+// What the benchmark programs share: their scratch folder, the text files handed to peer tools
+// and the peak memory beside each time.
 
 // The novel-sized document most benchmarks work on.
 constexpr int kNovelSections = 500;
@@ -86,6 +88,89 @@ inline QString cycledWords(const QStringList &words, int &word, int count, int p
     return text;
 }
 
+// A figure of this process's /proc status in KB (VmRSS:, VmHWM: ...); -1 when not found.
+inline long statusKb(const char *key)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(qstrlen(key)).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// This process's peak resident set (VmHWM) in MiB since it started or since the last
+// restartPeakResident(); 0 when the system does not tell.
+inline double peakResidentMiB()
+{
+    return std::max(0L, statusKb("VmHWM:")) / 1024.0;
+}
+
+// Starts the peak resident set anew from what is resident now, so that the next benchmark's
+// peak is its own and not an earlier one's (the kernel's clear_refs, "5").
+inline void restartPeakResident()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+// The console report with each benchmark's peak memory beside its time: the counter peak_MiB,
+// the process's peak resident set while the benchmark ran (what it had made before stays
+// resident and counts, as it would for a user), which peakStartingWith() gives afterwards.
+class PeakMemoryConsole : public benchmark::ConsoleReporter {
+public:
+    bool ReportContext(const Context &context) override
+    {
+        restartPeakResident();
+        return ConsoleReporter::ReportContext(context);
+    }
+
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        const bool timed = std::any_of(runs.cbegin(), runs.cend(), [](const Run &run) {
+            return run.run_type == Run::RT_Iteration;
+        });
+        if (!timed) { // the aggregates of repetitions reported a moment ago
+            ConsoleReporter::ReportRuns(runs);
+            return;
+        }
+        const double peak = peakResidentMiB();
+        std::vector<Run> shown = runs;
+        for (Run &run : shown) {
+            if (run.run_type != Run::RT_Iteration)
+                continue;
+            run.counters["peak_MiB"] = benchmark::Counter(peak);
+            peaks[run.benchmark_name()] = peak;
+        }
+        ConsoleReporter::ReportRuns(shown);
+        restartPeakResident();
+    }
+
+    // The peak memory (MiB) of the first benchmark whose name starts with `prefix`; 0 when none ran.
+    double peakStartingWith(const std::string &prefix) const
+    {
+        for (const auto &[name, peak] : peaks) {
+            if (name.rfind(prefix, 0) == 0)
+                return peak;
+        }
+        return 0;
+    }
+
+    std::map<std::string, double> peaks;
+};
+
+// The median of `values` (the mean of the middle two when their number is even); 0 when empty.
+inline double medianOf(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
 // Times of one kind of step, reported as the median and the worst.
 struct Timings {
     std::vector<double> ms;
@@ -94,7 +179,7 @@ struct Timings {
         std::sort(ms.begin(), ms.end());
         if (ms.empty())
             return;
-        state.counters[std::string(name) + "_median_ms"] = ms[ms.size() / 2];
+        state.counters[std::string(name) + "_median_ms"] = medianOf(ms);
         state.counters[std::string(name) + "_worst_ms"] = ms.back();
     }
 };

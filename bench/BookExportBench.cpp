@@ -1,4 +1,5 @@
-// The book exports on a novel of 1,000,000 words in 500 sections with about 17,000 style runs,
+// The book exports on a novel of 1,000,000 words of the corpus's real prose in 500 sections with
+// about 17,000 style runs,
 // each through its menu road with every section chosen: Export as EPUB, as Word Document (DOCX)
 // and as OpenDocument Text (ODT), also at four times the novel for the growth, and the DOCX and
 // ODT in the standard manuscript format. The header names each section ("#s") and the footer
@@ -16,7 +17,6 @@
 #include "bench/ExportNovel.h"
 #include "bench/BenchMain.h"
 #include "bench/BenchSupport.h"
-#include "bench/BestOfRepetitions.h"
 #include "bench/GrowthReport.h"
 #include "bench/PeerTiming.h"
 #include "bench/ProseNovel.h"
@@ -41,6 +41,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <tuple>
 
 namespace {
 
@@ -168,67 +169,57 @@ QString ourExport(void (*command)(docWindow &), const QString &name)
     return path;
 }
 
-void PandocEPUB(benchmark::State &state)
+QStringList pandocArguments()
 {
-    const QString html = ourExport(HtmlExport::menuExportHTML, QStringLiteral("novel.html"));
-    peer(state, QStringLiteral("pandoc"), {"-f", "html", "-t", "epub", html, "-o", inBenchFolder("pandoc.epub")});
+    return {"-f", "html", "-t", "epub", ourExport(HtmlExport::menuExportHTML, QStringLiteral("novel.html")), "-o",
+            inBenchFolder("pandoc.epub")};
 }
-BENCHMARK(PandocEPUB)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void PandocEPUB(benchmark::State &state) { peer(state, QStringLiteral("pandoc"), pandocArguments()); }
+BENCHMARK(PandocEPUB)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 // LibreOffice converting our RTF export of the novel, with a profile of its own.
-void soffice(benchmark::State &state, const char *to)
+QStringList sofficeArguments(const char *to)
 {
     const QString rtf = ourExport(Interchange::menuExportRTF, QStringLiteral("novel.rtf"));
-    peer(state, QStringLiteral("soffice"),
-         {"--headless", "-env:UserInstallation=file://" + inBenchFolder("lo-profile"), "--convert-to", to, "--outdir",
-          inBenchFolder("lo-out"), rtf});
+    return {"--headless", "-env:UserInstallation=file://" + inBenchFolder("lo-profile"), "--convert-to", to,
+            "--outdir", inBenchFolder("lo-out"), rtf};
 }
 
-void SofficeDOCX(benchmark::State &state) { soffice(state, "docx"); }
-BENCHMARK(SofficeDOCX)->Unit(benchmark::kMillisecond)->Iterations(1);
+void SofficeDOCX(benchmark::State &state) { peer(state, QStringLiteral("soffice"), sofficeArguments("docx")); }
+BENCHMARK(SofficeDOCX)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
-void SofficeODT(benchmark::State &state) { soffice(state, "odt"); }
-BENCHMARK(SofficeODT)->Unit(benchmark::kMillisecond)->Iterations(1);
+void SofficeODT(benchmark::State &state) { peer(state, QStringLiteral("soffice"), sofficeArguments("odt")); }
+BENCHMARK(SofficeODT)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
-class Comparison : public BestOfRepetitions<GrowthReport> {
+class Comparison : public GrowthReport {
 public:
     void Finalize() override
     {
-        BestOfRepetitions<GrowthReport>::Finalize();
-        std::printf("\nOn %d sections, 1,000,000 words, %d style runs:\n", kNovelSections, kNovelSections * kNovelRunsPerSection);
+        GrowthReport::Finalize();
+        std::printf("\nOn %d sections, 1,000,000 words, %d style runs (medians):\n", kNovelSections,
+                    kNovelSections * kNovelRunsPerSection);
         const std::string novel = "/" + std::to_string(kNovelSections) + "/";
         const std::string fourNovels = "/" + std::to_string(4 * kNovelSections) + "/";
-        line("Export as EPUB", "ExportEPUB" + novel, "PandocEPUB", "pandoc -f html -t epub");
-        growth("Export as EPUB", "ExportEPUB" + novel, "ExportEPUB" + fourNovels);
-        line("Export as Word Document (DOCX)", "ExportDOCX" + novel, "SofficeDOCX", "soffice --convert-to docx");
-        growth("Export as DOCX", "ExportDOCX" + novel, "ExportDOCX" + fourNovels);
-        line("Export as OpenDocument Text (ODT)", "ExportODT" + novel, "SofficeODT", "soffice --convert-to odt");
-        growth("Export as ODT", "ExportODT" + novel, "ExportODT" + fourNovels);
-        std::printf("\nOn the corpus's novel at 1,000,000 words, a header of its own per section:\n");
-        for (const char *name : {"ProseEPUB", "ProseDOCX", "ProseODT", "ProseDOCXManuscript", "ProseODTManuscript"})
-            std::printf("  %s: %.1f ms (aim: at most 1000 ms)\n", name, timeStartingWith(std::string(name) + "/"));
-    }
-
-protected:
-    void growth(const char *what, const std::string &one, const std::string &four)
-    {
-        const double small = timeStartingWith(one);
-        const double large = timeStartingWith(four);
-        std::printf("  %s at 4x the novel: %.1f ms, growth %.2f (aim: at most 4.4)\n", what, large,
-                    small > 0 ? large / small : 0.0);
-    }
-
-    void line(const char *what, const std::string &ours, const std::string &peer, const char *peerName)
-    {
-        const double mine = timeStartingWith(ours);
-        const double theirs = timeStartingWith(peer);
-        std::printf("%s: %.1f ms (aim: at most 1000 ms)", what, mine);
-        if (mine <= 0)
-            std::printf(" (did not run)\n");
-        else if (theirs > 0)
-            std::printf("; %s %.1f ms; ours / %s %.3f (aim: at most 0.05)\n", peerName, theirs, peerName, mine / theirs);
-        else
-            std::printf("; %s not installed, not compared\n", peerName);
+        const double pandoc = peerTime("PandocEPUB", QStringLiteral("pandoc"), pandocArguments);
+        printBeside("Export as EPUB", "ExportEPUB" + novel, "pandoc -f html -t epub", pandoc,
+                    "at most 1000 ms, ours / pandoc at most 0.05");
+        printGrowth("Export as EPUB", "ExportEPUB" + novel, "ExportEPUB" + fourNovels);
+        const double docx = peerTime("SofficeDOCX", QStringLiteral("soffice"), [] { return sofficeArguments("docx"); });
+        printBeside("Export as Word Document (DOCX)", "ExportDOCX" + novel, "soffice --convert-to docx", docx,
+                    "at most 1000 ms, ours / soffice at most 0.05");
+        printGrowth("Export as DOCX", "ExportDOCX" + novel, "ExportDOCX" + fourNovels);
+        const double odt = peerTime("SofficeODT", QStringLiteral("soffice"), [] { return sofficeArguments("odt"); });
+        printBeside("Export as OpenDocument Text (ODT)", "ExportODT" + novel, "soffice --convert-to odt", odt,
+                    "at most 1000 ms, ours / soffice at most 0.05");
+        printGrowth("Export as ODT", "ExportODT" + novel, "ExportODT" + fourNovels);
+        std::printf("\nOn the corpus's novel at 1,000,000 words in the default font, a header of its own per "
+                    "section (medians; the peers as above, on the same words in the runs above):\n");
+        const std::tuple<const char *, const char *, double> rows[] = {
+            {"ProseEPUB", "pandoc", pandoc}, {"ProseDOCX", "soffice", docx}, {"ProseODT", "soffice", odt},
+            {"ProseDOCXManuscript", "soffice", docx}, {"ProseODTManuscript", "soffice", odt}};
+        for (const auto &[name, peerName, theirs] : rows)
+            printBeside(name, std::string(name) + "/", peerName, theirs, "at most 1000 ms");
     }
 };
 

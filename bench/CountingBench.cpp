@@ -1,4 +1,4 @@
-// Counting a document of 1,000,000 words, beside wc on the same text.
+// Counting a document of 1,000,000 words of the corpus's real prose, beside wc on the same text.
 //
 //   bench_counting      prints each figure, then wc's time and the ratios
 //
@@ -8,11 +8,13 @@
 // counts, the statistics window's. wc counts lines, words and bytes of the
 // same text written as UTF-8 with line feeds, read from a file each round.
 
+#include "bench/BenchProse.h"
 #include "bench/BenchSupport.h"
 #include "bench/PeerTiming.h"
 
 #include "src/statistics/Statistics.h"
 
+#include <QFileInfo>
 #include <QProcess>
 
 #include <benchmark/benchmark.h>
@@ -24,30 +26,10 @@ namespace {
 
 constexpr int kWords = kNovelWords;
 
-const char *const kVocabulary[] = {"the", "writer", "keeps", "one", "long", "work", "in", "a", "document",
-                                   "divided", "into", "named", "sections", "of", "text", "with", "its",
-                                   "style", "runs", "and", "notes", "beside", "it", "-", "well"};
-
-// Prose-like text: words and blanks, a stop (sometimes "?", "!" or "...") about every twelve
-// words, a return every hundred, an empty line every thousand.
+// The corpus novel's paragraphs in turn to 1,000,000 words, each ended by a return.
 const QString &documentText()
 {
-    static const QString text = [] {
-        QString t;
-        t.reserve(kWords * 7);
-        unsigned seed = 2654435761u;
-        for (int w = 0; w < kWords; ++w) {
-            seed = seed * 1103515245u + 12345u;
-            t += QLatin1String(kVocabulary[(seed >> 16) % std::size(kVocabulary)]);
-            if ((seed >> 8) % 12 == 0)
-                t += QLatin1String((seed >> 4) % 5 == 0 ? "..." : (seed >> 4) % 7 == 0 ? "?" : ".");
-            if ((w + 1) % 1000 == 0)
-                t += QString(2, QChar(13));
-            else
-                t += (w + 1) % 100 == 0 ? QChar(13) : QChar(' ');
-        }
-        return t;
-    }();
+    static const QString text = proseNovelText(kWords);
     return text;
 }
 
@@ -94,13 +76,21 @@ BENCHMARK(InfoLine)->Unit(benchmark::kMillisecond);
 
 QString wcOutput;
 
+// The same text written as UTF-8 with line feeds, once.
+QString wcInput()
+{
+    const QString input = inBenchFolder(QStringLiteral("document.txt"));
+    if (!QFileInfo::exists(input))
+        writeLfText(input, documentText());
+    return input;
+}
+
 void Wc(benchmark::State &state)
 {
     const QString wc = toolOrSkip(state, QStringLiteral("wc"));
     if (wc.isEmpty())
         return;
-    const QString input = inBenchFolder(QStringLiteral("document.txt"));
-    writeLfText(input, documentText());
+    const QString input = wcInput();
     for (auto _ : state) {
         QProcess process;
         process.start(wc, {input});
@@ -115,21 +105,14 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        const double all = timeStartingWith("CountAllKinds");
-        const double words = timeStartingWith("CountWords");
-        const double quick = timeStartingWith("QuickWords");
-        const double infoLine = timeStartingWith("InfoLine");
-        const double wc = timeStartingWith("Wc");
-        std::printf("\nCounting %d words (%d words, %d paragraphs, %d sentences counted):\n", kWords, lastCounts.words,
-                    lastCounts.paragraphs, lastCounts.sentences);
-        std::printf("all kinds in one pass: %.2f ms; countEm \"W\": %.2f ms; countEm \"QW\": %.2f ms; the info "
-                    "line's counts: %.2f ms\n",
-                    all, words, quick, infoLine);
-        if (wc > 0)
-            std::printf("wc (%s): %.2f ms; ratio all kinds / wc: %.2f, \"W\" / wc: %.2f\n",
-                        wcOutput.toLocal8Bit().constData(), wc, all / wc, words / wc);
-        else
-            std::printf("wc: not timed\n");
+        const double wc = peerTime("Wc", QStringLiteral("wc"), [] { return QStringList{wcInput()}; });
+        std::printf("\nCounting %d words (%d words, %d paragraphs, %d sentences counted)%s%s:\n", kWords,
+                    lastCounts.words, lastCounts.paragraphs, lastCounts.sentences, wcOutput.isEmpty() ? "" : "; wc: ",
+                    wcOutput.toLocal8Bit().constData());
+        printBeside("all kinds in one pass", "CountAllKinds", "wc", wc);
+        printBeside("countEm \"W\"", "CountWords", "wc", wc);
+        printBeside("countEm \"QW\"", "QuickWords", "wc", wc);
+        printBeside("the info line's counts", "InfoLine", "wc", wc);
     }
 };
 

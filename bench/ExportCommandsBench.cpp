@@ -1,4 +1,5 @@
-// The export commands on a novel of 1,000,000 words in 500 sections with about 17,000 style runs,
+// The export commands on a novel of 1,000,000 words of the corpus's real prose in 500 sections
+// with about 17,000 style runs,
 // each through its menu road with every section chosen: Export as RTF, Export as HTML in one page
 // (also of 125 sections, for the growth), Export as Palm DOC (on the corpus's prose novel, with its
 // peak memory) and Copy Sections; RTF and Palm DOC also at four times the novel, Palm DOC also over
@@ -15,7 +16,6 @@
 #include "bench/ExportNovel.h"
 #include "bench/BenchMain.h"
 #include "bench/BenchSupport.h"
-#include "bench/BestOfRepetitions.h"
 #include "bench/PeerTiming.h"
 #include "bench/StyledProse.h"
 
@@ -59,12 +59,13 @@ const QList<TextClass> &proseNovel()
     return sections;
 }
 
-// `sections` sections of 1,000,000 / 10,000 words in all: the novel's words in short sections.
+// `sections` sections of 1,000,000 / 10,000 words in all: the prose novel's words in turn in short
+// sections.
 docWindow *shortSectionsOf(int sections)
 {
     static QList<TextClass> pieces;
     if (pieces.size() < sections) {
-        const QStringList words = novel()[0].text.split(QChar(32));
+        static const QStringList words = proseNovelText(kNovelWords).split(QChar(32));
         int word = 0;
         for (int i = int(pieces.size()); i < sections; ++i) {
             const QString text = cycledWords(words, word, kNovelSections * kNovelWordsPerSection / 10000, 50);
@@ -127,10 +128,7 @@ void exportCommand(benchmark::State &state, void (*command)(docWindow &), const 
     const QString path = inBenchFolder(file);
     answerDialogs(path);
     // The peak resident memory from here on, above what the document holds.
-    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
-    if (clearRefs.open(QIODevice::WriteOnly))
-        clearRefs.write("5");
-    clearRefs.close();
+    restartPeakResident();
     const long before = statusKb("VmRSS:");
     timeExport(state, *w, command, path, overEarlier);
     state.counters["peak_mb"] = double(statusKb("VmHWM:") - before) / 1024;
@@ -142,7 +140,7 @@ void ExportRTF(benchmark::State &state)
 {
     exportCommand(state, Interchange::menuExportRTF, "novel.rtf", int(state.range(0)));
 }
-// The fastest of seven runs of each size: the growth is then the work's, not the machine's load.
+// The median of seven runs of each size: the growth is then the work's, not a burst of load's.
 BENCHMARK(ExportRTF)->Arg(kNovelSections)->Arg(4 * kNovelSections)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7);
 
 void ExportHTMLOnePage(benchmark::State &state)
@@ -231,19 +229,22 @@ QString plainNovel(const QList<TextClass> &source = novel(), const QString &name
     return input;
 }
 
-void PandocRTF(benchmark::State &state)
+QStringList pandocRTFArguments()
 {
-    peer(state, QStringLiteral("pandoc"),
-         {"-f", "markdown", "-t", "rtf", "-s", plainNovel(), "-o", inBenchFolder("pandoc.rtf")});
+    return {"-f", "markdown", "-t", "rtf", "-s", plainNovel(), "-o", inBenchFolder("pandoc.rtf")};
 }
-BENCHMARK(PandocRTF)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void PandocHTML(benchmark::State &state)
+void PandocRTF(benchmark::State &state) { peer(state, QStringLiteral("pandoc"), pandocRTFArguments()); }
+BENCHMARK(PandocRTF)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
+QStringList pandocHTMLArguments()
 {
-    peer(state, QStringLiteral("pandoc"), {"-f", "markdown", "-t", "html", "-s", "--metadata", "title=Novel",
-                                          plainNovel(), "-o", inBenchFolder("pandoc.html")});
+    return {"-f", "markdown", "-t", "html", "-s", "--metadata", "title=Novel", plainNovel(), "-o",
+            inBenchFolder("pandoc.html")};
 }
-BENCHMARK(PandocHTML)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void PandocHTML(benchmark::State &state) { peer(state, QStringLiteral("pandoc"), pandocHTMLArguments()); }
+BENCHMARK(PandocHTML)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 QStringList palmDOCPeerArguments()
 {
@@ -253,44 +254,42 @@ QStringList palmDOCPeerArguments()
 void Txt2pdbdoc(benchmark::State &state) { peer(state, QStringLiteral("txt2pdbdoc"), palmDOCPeerArguments()); }
 BENCHMARK(Txt2pdbdoc)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7);
 
-class Comparison : public BestOfRepetitions<KeepTimes> {
+class Comparison : public KeepTimes {
 public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        BestOfRepetitions<KeepTimes>::ReportRuns(runs);
-        for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                repetitions_[run.benchmark_name()].push_back(run.GetAdjustedRealTime());
-        }
-    }
-
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        std::printf("\nOn %d sections, 1,000,000 words, %d style runs:\n", kNovelSections, kNovelSections * kNovelRunsPerSection);
+        std::printf("\nOn %d sections, 1,000,000 words, %d style runs (medians):\n", kNovelSections,
+                    kNovelSections * kNovelRunsPerSection);
         const std::string novel = "/" + std::to_string(kNovelSections) + "/";
         const std::string fourNovels = "/" + std::to_string(4 * kNovelSections) + "/";
-        line("Export as RTF", "ExportRTF" + novel, "PandocRTF", "pandoc", "at least 50x faster than pandoc");
-        growth("Export as RTF", "ExportRTF" + novel, "ExportRTF" + fourNovels);
+        const QString pandoc = QStringLiteral("pandoc");
+        printBeside("Export as RTF", "ExportRTF" + novel, "pandoc", peerTime("PandocRTF", pandoc, pandocRTFArguments),
+                    "at least 50x faster than pandoc: ours / pandoc at most 0.02");
+        printGrowth("Export as RTF", "ExportRTF" + novel, "ExportRTF" + fourNovels);
         const double small = timeStartingWith("ExportHTMLOnePage/" + std::to_string(kNovelSections / 4));
         const double large = timeStartingWith("ExportHTMLOnePage/" + std::to_string(kNovelSections));
-        line("Export as HTML, one page", "ExportHTMLOnePage/" + std::to_string(kNovelSections), "PandocHTML", "pandoc",
-             "at least 50x faster than pandoc, linear");
+        printBeside("Export as HTML, one page", "ExportHTMLOnePage/" + std::to_string(kNovelSections), "pandoc",
+                    peerTime("PandocHTML", pandoc, pandocHTMLArguments),
+                    "at least 50x faster than pandoc: ours / pandoc at most 0.02, linear");
         std::printf("  growth from %d to %d sections: %.2f (linear: about 4)\n", kNovelSections / 4, kNovelSections,
                     small > 0 ? large / small : 0.0);
-        line("Export as Palm DOC", "ExportPalmDOC" + novel, "Txt2pdbdoc", "txt2pdbdoc -c", "within 1.5x txt2pdbdoc");
+        printBeside("Export as Palm DOC", "ExportPalmDOC" + novel, "txt2pdbdoc -c",
+                    peerTime("Txt2pdbdoc", QStringLiteral("txt2pdbdoc"), palmDOCPeerArguments),
+                    "within 1.5x txt2pdbdoc");
         spread("ExportPalmDOC" + novel, "Txt2pdbdoc", "txt2pdbdoc -c");
         std::printf("  peak memory: ours %.1f MB above the open document, txt2pdbdoc -c %.1f MB\n", gPalmDOCPeakMb,
                     peerPeakKb(QStringLiteral("txt2pdbdoc"), palmDOCPeerArguments()) / 1024.0);
-        growth("Export as Palm DOC", "ExportPalmDOC" + novel, "ExportPalmDOC" + fourNovels);
+        printGrowth("Export as Palm DOC", "ExportPalmDOC" + novel, "ExportPalmDOC" + fourNovels);
         std::printf("  Export as Palm DOC over an earlier export (waits for the disk): %.1f ms\n",
                     timeStartingWith("ExportPalmDOCOverEarlier"));
         const double quarter = timeStartingWith("ExportHTMLPerSection/2500/");
         const double full = timeStartingWith("ExportHTMLPerSection/10000/");
-        std::printf("Export as HTML, one file per section: 2,500 sections %.1f ms, 10,000 sections %.1f ms; growth "
-                    "%.2f (aim: linear, 10,000 sections under 3 s)\n",
-                    quarter, full, quarter > 0 ? full / quarter : 0.0);
-        std::printf("Copy Sections of every section: %.1f ms (aim under 300 ms)\n", timeStartingWith("CopySections"));
+        std::printf("Export as HTML, one file per section: 2,500 sections %.1f ms, 10,000 sections %.1f ms, peak "
+                    "%.1f MiB; growth %.2f (aim: linear, 10,000 sections under 3 s)\n",
+                    quarter, full, peakStartingWith("ExportHTMLPerSection/10000/"), quarter > 0 ? full / quarter : 0.0);
+        std::printf("Copy Sections of every section: %.1f ms, peak %.1f MiB (aim under 300 ms)\n",
+                    timeStartingWith("CopySections"), peakStartingWith("CopySections"));
     }
 
 private:
@@ -301,17 +300,16 @@ private:
         const std::vector<double> theirs = repetitionsStartingWith(peer);
         if (mine.empty() || theirs.empty())
             return;
-        const auto median = [](const std::vector<double> &times) { return times[times.size() / 2]; };
         std::printf("  median of %zu runs: ours %.1f ms, %s %.1f ms, ours / %s %.2f; worst: ours %.1f ms, %s %.1f ms, "
                     "ours / %s %.2f\n",
-                    mine.size(), median(mine), peerName, median(theirs), peerName, median(mine) / median(theirs),
+                    mine.size(), medianOf(mine), peerName, medianOf(theirs), peerName, medianOf(mine) / medianOf(theirs),
                     mine.back(), peerName, theirs.back(), peerName, mine.back() / theirs.back());
     }
 
     // The times of every repetition of the first benchmark whose name starts with prefix, sorted.
     std::vector<double> repetitionsStartingWith(const std::string &prefix) const
     {
-        for (const auto &[name, times] : repetitions_) {
+        for (const auto &[name, times] : samples) {
             if (name.rfind(prefix, 0) == 0) {
                 std::vector<double> sorted = times;
                 std::sort(sorted.begin(), sorted.end());
@@ -319,29 +317,6 @@ private:
             }
         }
         return {};
-    }
-
-    std::map<std::string, std::vector<double>> repetitions_;
-
-    void growth(const char *what, const std::string &one, const std::string &four)
-    {
-        const double small = timeStartingWith(one);
-        const double large = timeStartingWith(four);
-        std::printf("  %s at 4x the novel: %.1f ms, growth %.2f (aim: at most 4.4)\n", what, large,
-                    small > 0 ? large / small : 0.0);
-    }
-
-    void line(const char *what, const std::string &ours, const std::string &peer, const char *peerName, const char *aim)
-    {
-        const double mine = timeStartingWith(ours);
-        const double theirs = timeStartingWith(peer);
-        std::printf("%s: %.1f ms", what, mine);
-        if (mine <= 0)
-            std::printf(" (did not run)\n");
-        else if (theirs > 0)
-            std::printf("; %s %.1f ms; %s / ours %.2f (aim: %s)\n", peerName, theirs, peerName, theirs / mine, aim);
-        else
-            std::printf("; %s not installed, not compared (aim: %s)\n", peerName, aim);
     }
 };
 

@@ -10,13 +10,13 @@
 
 #include <benchmark/benchmark.h>
 
-// The novel the export benchmarks write: 500 sections of the export vocabulary (entities and
-// text beyond ASCII among its words), in the benchmark novel's runs.
+// The novel the export benchmarks write: the corpus's real prose in 500 sections of 1,000,000
+// words and their runs (bench/BenchDocument.h), each section led by text the exports must escape
+// or encode (entities, text beyond ASCII), which the novel itself hardly has.
 inline const QList<TextClass> &exportNovel()
 {
-    static const QList<TextClass> sections =
-        novelSections(QStringLiteral("the writer keeps one long work in a document divided into named sections "
-                                     "of text with its style runs caf\u00E9 na\u00EFve R&D <notes> beside it"));
+    static const QList<TextClass> sections = novelSectionsOfProse(
+        [](int) { return QStringLiteral("caf\u00E9 na\u00EFve R&D <notes> "); });
     return sections;
 }
 

@@ -1,5 +1,6 @@
-// HTML export of a 1-million-word document of 500 sections (2,000 words each, in 10 style runs,
-// a paragraph every 100 words, with entities, a mail and a web address in the word list): one
+// HTML export of a 1-million-word document of 500 sections of the corpus's real prose (about
+// 2,000 words each, its paragraphs, in 10 style runs, each led by entities, a mail and a web
+// address): one
 // page of all sections, one page of one long section, and one page per section with navigation
 // and a table of contents, each written to disk. Beside it pandoc turns the same text (markdown
 // paragraphs) into a standalone HTML page when installed; the ratio pandoc / ours is printed.
@@ -14,8 +15,10 @@
 #include "platform/files/FolderItem.h"
 
 #include "bench/BenchMain.h"
+#include "bench/BenchProse.h"
 #include "bench/BenchSupport.h"
 #include "bench/PeerTiming.h"
+#include "bench/StyledProse.h"
 
 #include <QApplication>
 
@@ -30,29 +33,26 @@ namespace {
 constexpr int kSections = kNovelSections;
 constexpr int kWordsPerSection = kNovelWordsPerSection;
 constexpr int kRunsPerSection = 10;
-constexpr int kWordsPerParagraph = 100;
 
 const QList<ExportSection> &sections()
 {
     static const QList<ExportSection> all = [] {
-        const QStringList words = QStringLiteral("the quick brown fox jumps over a lazy dog while writers keep "
-                                                 "their long work in caf\u00E9 R&D <sections> jo@example.com "
-                                                 "http://example.org/page na\u00EFve")
-                                      .split(u' ');
+        const QStringList texts = proseSectionTexts(kSections, kWordsPerSection, [](int) {
+            return QStringLiteral("caf\u00E9 R&D <sections> jo@example.com http://example.org/page na\u00EFve ");
+        });
         QList<ExportSection> list;
-        int word = 0;
         for (int s = 0; s < kSections; ++s) {
             ExportSection section;
             section.name = QStringLiteral("Chapter %1").arg(s + 1);
-            for (int r = 0; r < kRunsPerSection; ++r) {
+            section.text = inRunsOf(texts[s], kRunsPerSection, [](int r, const QString &piece) {
                 StyleRun run;
                 run.Font = QStringLiteral("Times");
                 run.Size = r % 2 ? 12 : 14;
                 run.Italic = r % 2 == 1;
                 run.TextColor = Color(r * 20, 0, 0);
-                run.Text = cycledWords(words, word, kWordsPerSection / kRunsPerSection, kWordsPerParagraph);
-                section.text.AppendStyleRun(run);
-            }
+                run.Text = piece;
+                return run;
+            });
             list.append(section);
         }
         return list;
@@ -129,14 +129,12 @@ int main(int argc, char **argv)
     KeepTimes keeper;
     benchmark::RunSpecifiedBenchmarks(&keeper);
 
-    const double pandoc = timeTool("pandoc", {"-f", "markdown", "-t", "html", "-s", "--metadata", "title=Bench",
-                                              peerFile, "-o", inBenchFolder("pandoc.html")});
-    const auto ours = keeper.times.find("HtmlOneFile/iterations:5");
-    if (pandoc < 0)
-        std::printf("\npandoc (markdown to HTML): skipped, not installed (or failed)\n");
-    else if (ours != keeper.times.end())
-        std::printf("\npandoc (markdown to HTML) %.1f ms; HtmlOneFile %.1f ms; ratio %.1fx\n", pandoc, ours->second,
-                    pandoc / ours->second);
+    const double pandoc = keeper.peerTime("", QStringLiteral("pandoc"), [&] {
+        return QStringList{"-f", "markdown", "-t", "html", "-s", "--metadata", "title=Bench", peerFile, "-o",
+                           inBenchFolder("pandoc.html")};
+    });
+    std::printf("\n");
+    keeper.printBeside("HtmlOneFile", "HtmlOneFile/", "pandoc (markdown to HTML)", pandoc);
     benchmark::Shutdown();
     return 0;
 }

@@ -1,15 +1,18 @@
-// RTF export and Palm DOC writing and reading of a 1-million-word document of 500 sections
-// (2,000 words each, in 10 style runs, a paragraph every 100 words), beside the peer tools found
-// on the machine: pandoc and LibreOffice making RTF of the same text, txt2pdbdoc writing
-// (compressed and not) and decoding Palm DOC. Missing peers are skipped with a note. Each of our
-// figures is milliseconds per operation; the peers' are one run each (the best of three), and the
-// ratio peer / ours is printed after them.
+// RTF export and Palm DOC writing and reading of a 1-million-word document of 500 sections of the
+// corpus's real prose (about 2,000 words each, its paragraphs, in 10 style runs, each led by
+// characters RTF escapes), beside the peer tools found on the machine: pandoc and LibreOffice
+// making RTF of the same text, txt2pdbdoc writing (compressed and not) and decoding Palm DOC.
+// Missing peers are skipped with a note. Each of our figures is milliseconds per operation with
+// the peak memory; the peers' are one run each (the median of three), and the ratio ours / peer
+// is printed after them.
 //
 //   bench_interchange
 
 #include "bench/BenchMain.h"
+#include "bench/BenchProse.h"
 #include "bench/BenchSupport.h"
 #include "bench/PeerTiming.h"
+#include "bench/StyledProse.h"
 
 #include "src/interchange/DOCModule.h"
 #include "src/interchange/OutputCodes.h"
@@ -34,17 +37,15 @@ namespace {
 constexpr int kSections = kNovelSections;
 constexpr int kWordsPerSection = kNovelWordsPerSection;
 constexpr int kRunsPerSection = 10;
-constexpr int kWordsPerParagraph = 100;
 
 // The joined output buffer: a divider before each section, as a text export makes it.
 const StyledText &document()
 {
     static const StyledText doc = [] {
-        const QStringList words = QStringLiteral("the quick brown fox jumps over a lazy dog while writers keep "
-                                                 "their long work in sections caf\u00E9 na\u00EFve {braces} back\\slash")
-                                      .split(u' ');
+        const QStringList texts = proseSectionTexts(kSections, kWordsPerSection, [](int) {
+            return QStringLiteral("caf\u00E9 na\u00EFve {braces} back\\slash ");
+        });
         StyledText s;
-        int word = 0;
         for (int section = 0; section < kSections; ++section) {
             StyleRun divider;
             divider.Font = QStringLiteral("Geneva");
@@ -52,15 +53,15 @@ const StyledText &document()
             divider.Bold = true;
             divider.Text = QStringLiteral("\r\rSection: Chapter %1\r\r").arg(section + 1);
             s.AppendStyleRun(divider);
-            for (int r = 0; r < kRunsPerSection; ++r) {
+            appendRunsOf(s, texts[section], kRunsPerSection, [](int r, const QString &piece) {
                 StyleRun run;
                 run.Font = r % 3 == 0 ? QStringLiteral("Times") : QStringLiteral("Palatino");
                 run.Size = 12;
                 run.Italic = r % 2 == 1;
                 run.TextColor = Color(r * 20, 0, 0);
-                run.Text = cycledWords(words, word, kWordsPerSection / kRunsPerSection, kWordsPerParagraph);
-                s.AppendStyleRun(run);
-            }
+                run.Text = piece;
+                return run;
+            });
         }
         return s;
     }();
@@ -156,18 +157,11 @@ void PalmDOCReadCompressed(benchmark::State &state)
 }
 BENCHMARK(PalmDOCReadCompressed)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void comparePeer(const char *what, double peer, const char *ours, const KeepTimes &keeper)
+// The peer `tool` timed on `arguments` beside our benchmark `ours`.
+void comparePeer(const KeepTimes &keeper, const char *what, const char *ours, const QString &tool,
+                 const QStringList &arguments)
 {
-    const auto it = keeper.times.find(std::string(ours) + "/iterations:5");
-    if (peer < 0) {
-        std::printf("%-44s skipped: the tool is not installed (or failed)\n", what);
-        return;
-    }
-    if (it == keeper.times.end()) {
-        std::printf("%-44s %10.1f ms\n", what, peer);
-        return;
-    }
-    std::printf("%-44s %10.1f ms; %s %.1f ms; ratio %.1fx\n", what, peer, ours, it->second, peer / it->second);
+    keeper.printBeside(ours, std::string(ours) + "/", what, keeper.peerTime("", tool, [&] { return arguments; }));
 }
 
 } // namespace
@@ -191,20 +185,17 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&keeper);
 
     std::printf("\npeers on the same text:\n");
-    comparePeer("pandoc (markdown to RTF)",
-                timeTool("pandoc", {"-f", "markdown", "-t", "rtf", "-s", txt, "-o", inBenchFolder("pandoc.rtf")}),
-                "RTFExport", keeper);
-    comparePeer("LibreOffice (text to RTF)",
-                timeTool("soffice", {"--headless", "-env:UserInstallation=file://" + inBenchFolder("lo"), "--convert-to",
-                                     "rtf", "--outdir", inBenchFolder("lo-out"), txt}),
-                "RTFExport", keeper);
-    comparePeer("txt2pdbdoc, uncompressed (-c)",
-                timeTool("txt2pdbdoc", {"-c", "Bench", txt, inBenchFolder("t2p-plain.pdb")}), "PalmDOCWrite", keeper);
-    comparePeer("txt2pdbdoc, compressed",
-                timeTool("txt2pdbdoc", {"Bench", txt, inBenchFolder("t2p.pdb")}), "PalmDOCWrite", keeper);
-    comparePeer("txt2pdbdoc -d (decompress)",
-                timeTool("txt2pdbdoc", {"-d", inBenchFolder("theirs-compressed.pdb"), inBenchFolder("t2p-out.txt")}),
-                "PalmDOCReadCompressed", keeper);
+    comparePeer(keeper, "pandoc (markdown to RTF)", "RTFExport", QStringLiteral("pandoc"),
+                {"-f", "markdown", "-t", "rtf", "-s", txt, "-o", inBenchFolder("pandoc.rtf")});
+    comparePeer(keeper, "LibreOffice (text to RTF)", "RTFExport", QStringLiteral("soffice"),
+                {"--headless", "-env:UserInstallation=file://" + inBenchFolder("lo"), "--convert-to", "rtf", "--outdir",
+                 inBenchFolder("lo-out"), txt});
+    comparePeer(keeper, "txt2pdbdoc, uncompressed (-c)", "PalmDOCWrite", QStringLiteral("txt2pdbdoc"),
+                {"-c", "Bench", txt, inBenchFolder("t2p-plain.pdb")});
+    comparePeer(keeper, "txt2pdbdoc, compressed", "PalmDOCWrite", QStringLiteral("txt2pdbdoc"),
+                {"Bench", txt, inBenchFolder("t2p.pdb")});
+    comparePeer(keeper, "txt2pdbdoc -d (decompress)", "PalmDOCReadCompressed", QStringLiteral("txt2pdbdoc"),
+                {"-d", inBenchFolder("theirs-compressed.pdb"), inBenchFolder("t2p-out.txt")});
     benchmark::Shutdown();
     return 0;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "bench/BenchSupport.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -11,20 +13,26 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
-// Timing a peer tool beside our benchmarks: the console report that also keeps each run's time,
-// and the best of three runs of a tool.
-class KeepTimes : public benchmark::ConsoleReporter {
+// Timing a peer tool beside our benchmarks: the console report (with each benchmark's peak
+// memory) that also keeps each benchmark's time, the median of its repetitions, and the median of
+// three runs of a tool.
+class KeepTimes : public PeakMemoryConsole {
 public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
-        ConsoleReporter::ReportRuns(runs);
+        PeakMemoryConsole::ReportRuns(runs);
         for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
+                std::vector<double> &kept = samples[run.benchmark_name()];
+                kept.push_back(run.GetAdjustedRealTime());
+                times[run.benchmark_name()] = medianOf(kept);
+            }
         }
     }
 
@@ -38,16 +46,55 @@ public:
         return 0;
     }
 
+    // The peer's time beside ours (ms): the median of its benchmark `peerBenchmark` when that
+    // ran; when a filter left it out, the median of three runs of `tool` on `arguments()` timed
+    // here, since an installed peer is compared whatever ran. kNotInstalled or kFailed when
+    // there is no time.
+    double peerTime(const std::string &peerBenchmark, const QString &tool,
+                    const std::function<QStringList()> &arguments) const;
+
+    // One row: what, our median and peak memory, the peer's time and the ratio ours / peer, the
+    // aim when there is one. A peer without a time: peerTime()'s kNotInstalled or kFailed.
+    void printBeside(const char *what, const std::string &ours, const char *peerName, double theirs,
+                     const char *aim = nullptr) const
+    {
+        const double mine = timeStartingWith(ours);
+        std::printf("%s: ours %.1f ms, peak %.1f MiB", what, mine, peakStartingWith(ours));
+        if (mine <= 0)
+            std::printf(" (did not run)");
+        else if (theirs > 0)
+            std::printf("; %s %.1f ms; ours / %s %.3f", peerName, theirs, peerName, mine / theirs);
+        else
+            std::printf("; %s %s, not compared", peerName, theirs == kNotInstalled ? "not installed" : "failed");
+        if (aim)
+            std::printf(" (aim: %s)", aim);
+        std::printf("\n");
+    }
+
+    // Our time at four times the input and its growth over the input's (linear: about 4).
+    void printGrowth(const char *what, const std::string &one, const std::string &four) const
+    {
+        const double small = timeStartingWith(one);
+        const double large = timeStartingWith(four);
+        std::printf("  %s at 4x the novel: %.1f ms, peak %.1f MiB, growth %.2f (aim: at most 4.4)\n", what, large,
+                    peakStartingWith(four), small > 0 ? large / small : 0.0);
+    }
+
+    static constexpr double kNotInstalled = -1;
+    static constexpr double kFailed = -2;
+
+    // Each benchmark's time, the median of its repetitions (one run of Repetitions(n) each).
     std::map<std::string, double> times;
+    std::map<std::string, std::vector<double>> samples;
 };
 
-// The best of three runs of the tool, in ms; negative when it is not installed or fails.
+// The median of three runs of the tool, in ms; negative when it is not installed or fails.
 inline double timeTool(const QString &tool, const QStringList &arguments)
 {
     const QString exe = QStandardPaths::findExecutable(tool);
     if (exe.isEmpty())
         return -1;
-    double best = -1;
+    std::vector<double> ms;
     for (int i = 0; i < 3; ++i) {
         QProcess p;
         QElapsedTimer t;
@@ -55,22 +102,21 @@ inline double timeTool(const QString &tool, const QStringList &arguments)
         p.start(exe, arguments);
         if (!p.waitForFinished(600000) || p.exitCode() != 0)
             return -1;
-        const double ms = double(t.nsecsElapsed()) / 1e6;
-        best = best < 0 ? ms : std::min(best, ms);
+        ms.push_back(double(t.nsecsElapsed()) / 1e6);
     }
-    return best;
+    return medianOf(ms);
 }
 
-// A figure of this process's /proc status in KB (VmRSS:, VmHWM: ...); -1 when not found.
-inline long statusKb(const char *key)
+inline double KeepTimes::peerTime(const std::string &peerBenchmark, const QString &tool,
+                                  const std::function<QStringList()> &arguments) const
 {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(qstrlen(key)).trimmed().split(' ').value(0).toLong();
-    return -1;
+    const double kept = peerBenchmark.empty() ? 0 : timeStartingWith(peerBenchmark);
+    if (kept > 0)
+        return kept;
+    if (QStandardPaths::findExecutable(tool).isEmpty())
+        return kNotInstalled;
+    const double here = timeTool(tool, arguments());
+    return here > 0 ? here : kFailed;
 }
 
 // The peak resident memory of a peer tool, in KB, as GNU time reports it; negative when either

@@ -19,12 +19,27 @@ inline StyleRun variedRun(int i, const QString &text, int italicEvery = 0)
     return run;
 }
 
+// `text` cut into `runs` runs of equal length, the last taking what is left, each the run
+// `style(i, its text)` makes, appended to `styled`.
+template <class Style>
+void appendRunsOf(StyledText &styled, const QString &text, int runs, Style &&style)
+{
+    const qsizetype step = text.size() / runs;
+    for (int i = 0; i < runs; ++i)
+        styled.AppendStyleRun(style(i, text.mid(i * step, i == runs - 1 ? -1 : step)));
+}
+
+// The same in a styled text of their own.
+template <class Style>
+StyledText inRunsOf(const QString &text, int runs, Style &&style)
+{
+    StyledText styled;
+    appendRunsOf(styled, text, runs, style);
+    return styled;
+}
+
 // `text` cut into `runs` varied runs of equal length, the last taking what is left.
 inline StyledText inVariedRuns(const QString &text, int runs, int italicEvery = 0)
 {
-    StyledText styled;
-    const qsizetype step = text.size() / runs;
-    for (int i = 0; i < runs; ++i)
-        styled.AppendStyleRun(variedRun(i, text.mid(i * step, i == runs - 1 ? -1 : step), italicEvery));
-    return styled;
+    return inRunsOf(text, runs, [italicEvery](int i, const QString &piece) { return variedRun(i, piece, italicEvery); });
 }
