@@ -1,5 +1,7 @@
 #pragma once
 
+#include "bench/BenchSupport.h"
+
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
@@ -14,14 +16,16 @@ inline void offscreenUnlessSet()
 }
 
 // Runs the benchmarks chosen on the command line inside a QApplication, through `reporter` (the
-// console's when null); `beforeQuit` runs while the application still stands.
+// console's with each benchmark's peak memory when null); `beforeQuit` runs while the application
+// still stands.
 inline int runBenchmarksInApp(int argc, char **argv, benchmark::BenchmarkReporter *reporter = nullptr,
                               const std::function<void()> &beforeQuit = {})
 {
     offscreenUnlessSet();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks(reporter);
+    PeakMemoryConsole console;
+    benchmark::RunSpecifiedBenchmarks(reporter ? reporter : &console);
     if (beforeQuit)
         beforeQuit();
     benchmark::Shutdown();

@@ -28,6 +28,30 @@ inline QString proseLongParagraph(qsizetype characters)
     return text;
 }
 
+// The corpus novel's words in order, each with its punctuation, its paragraph ends left out.
+inline const QStringList &proseWords()
+{
+    requireProse();
+    static const QStringList words = proseParagraphs().join(QChar(32)).split(QChar(32), Qt::SkipEmptyParts);
+    return words;
+}
+
+// `characters` characters of the novel's paragraphs in turn from paragraph `from` (from the start
+// again when they run out), each ended by CR, the last one cut.
+inline QString proseTextOf(qsizetype characters, qsizetype from = 0)
+{
+    requireProse();
+    const QStringList &paragraphs = proseParagraphs();
+    QString text;
+    text.reserve(characters + 4096);
+    for (qsizetype p = from; text.size() < characters; ++p) {
+        text += paragraphs[p % paragraphs.size()];
+        text += QChar(13);
+    }
+    text.truncate(characters);
+    return text;
+}
+
 // The texts of `sections` sections of real prose, `wordsPerSection` words each on average: the
 // corpus novel's paragraphs in turn (from the start again when they run out), each ended by CR, a
 // section ending at the paragraph that takes the words to wordsPerSection a section; each after

@@ -1,4 +1,5 @@
-// Replace All of a common word across a document of 1,000,000 words in 500 sections, the one-pass
+// Replace All of a common word across a document of 1,000,000 words of the corpus's real prose in
+// 500 sections in 80 style runs each, the one-pass
 // way over every section's stored styled text (the find dialog's Replace All over all sections),
 // beside sed doing the same replacement on the document's plain text. Both replace "the", letter
 // case ignored, by "THE", so every round finds the same occurrences.
@@ -11,12 +12,12 @@
 // pattern takes "the" and the word after it, letter case ignored, and puts them back with the
 // "e" in capitals, so every round finds the same matches.
 //
-// Last, a plain pattern through the find dialog's Replace All over a real novel of 1,000,000
-// words (the corpus's Jack Sheppard, its paragraphs in order repeated to that length, in sections
-// of about 2,000 words), beside sed -E on the novel's plain text: "whose" with letter case
-// ignored, put back as "WHOSE".
+// Last, a plain pattern through the find dialog's Replace All over the novel of 1,000,000 words
+// of the same prose in 500 sections in the benchmarks' varied runs, beside sed -E on the novel's
+// plain text: "whose" with letter case ignored, put back as "WHOSE".
 
 #include "bench/BenchDocument.h"
+#include "bench/BenchProse.h"
 #include "bench/BenchMain.h"
 #include "bench/BenchSupport.h"
 #include "bench/PeerTiming.h"
@@ -41,30 +42,20 @@ constexpr int kSections = kNovelSections;
 constexpr int kWords = kNovelWords;
 constexpr int kWordsPerRun = 25; // 80 style runs a section
 
-const char *const kVocabulary[] = {"the", "writer", "keeps", "one", "long", "work", "in", "a", "document",
-                                   "divided", "into", "The", "named", "sections", "of", "text", "with", "its",
-                                   "style", "runs", "and", "THE", "notes", "beside", "it"};
-
-// Words drawn from the vocabulary in a fixed order; "the" in some letter case about one word in
-// eight. A return ends every hundredth word.
-StyledText sectionText(int section, int words)
+// The prose in runs of kWordsPerRun words, the font every third run and bold every other.
+StyledText sectionText(const QString &text)
 {
     StyledText styled;
-    QString text;
-    unsigned seed = 2654435761u * unsigned(section + 1);
-    for (int w = 0; w < words; ++w) {
-        seed = seed * 1103515245u + 12345u;
-        text += QString::fromLatin1(kVocabulary[(seed >> 16) % std::size(kVocabulary)]);
-        text += (w + 1) % 100 == 0 ? QChar(13) : QChar(' ');
-        if ((w + 1) % kWordsPerRun == 0 || w + 1 == words) {
-            StyleRun run;
-            run.Text = text;
-            run.Font = (w / kWordsPerRun) % 3 ? QStringLiteral("Times") : QStringLiteral("Geneva");
-            run.Size = 12;
-            run.Bold = (w / kWordsPerRun) % 2;
-            styled.AppendStyleRun(run);
-            text.clear();
-        }
+    const QStringList words = text.split(QChar(' '));
+    for (qsizetype w = 0, r = 0; w < words.size(); w += kWordsPerRun, ++r) {
+        StyleRun run;
+        run.Text = words.mid(w, kWordsPerRun).join(QChar(' '));
+        if (w + kWordsPerRun < words.size())
+            run.Text += QChar(' ');
+        run.Font = r % 3 ? QStringLiteral("Times") : QStringLiteral("Geneva");
+        run.Size = 12;
+        run.Bold = r % 2;
+        styled.AppendStyleRun(run);
     }
     return styled;
 }
@@ -72,9 +63,10 @@ StyledText sectionText(int section, int words)
 docWindow *document()
 {
     static docWindow *w = [] {
+        const QStringList texts = proseSectionTexts(kSections, kWords / kSections);
         QList<TextClass> sections;
         for (int i = 0; i < kSections; ++i)
-            sections.append(sectionRecord(QStringLiteral("Section %1").arg(i + 1), sectionText(i, kWords / kSections)));
+            sections.append(sectionRecord(QStringLiteral("Section %1").arg(i + 1), sectionText(texts[i])));
         return benchDocument(sections);
     }();
     return w;
@@ -138,16 +130,18 @@ void FastFindReplaceOnly(benchmark::State &state)
 }
 BENCHMARK(FastFindReplaceOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+QStringList sedPlainArguments() { return {QStringLiteral("s/the/THE/gI"), plainTextFile(QStringLiteral("plain.txt"))}; }
+
 // sed on the same plain text, one line per paragraph, the sections one after the other.
 void SedPlainText(benchmark::State &state)
 {
     const QString sed = toolOrSkip(state, QStringLiteral("sed"));
     if (sed.isEmpty())
         return;
-    const QString input = plainTextFile(QStringLiteral("plain.txt"));
+    const QStringList arguments = sedPlainArguments();
     const QString output = inBenchFolder(QStringLiteral("replaced.txt"));
     for (auto _ : state)
-        runToolInto(sed, {QStringLiteral("s/the/THE/gI"), input}, output);
+        runToolInto(sed, arguments, output);
 }
 BENCHMARK(SedPlainText)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -170,67 +164,27 @@ void RegexReplaceAllSections(benchmark::State &state)
 }
 BENCHMARK(RegexReplaceAllSections)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+QStringList sedRegexArguments()
+{
+    return {QStringLiteral("-E"), QStringLiteral("s/") + kPattern + QStringLiteral("/\\1E \\2/gI"),
+            plainTextFile(QStringLiteral("regex-plain.txt"))};
+}
+
 void SedRegexPlainText(benchmark::State &state)
 {
     const QString sed = toolOrSkip(state, QStringLiteral("sed"));
     if (sed.isEmpty())
         return;
-    const QString input = plainTextFile(QStringLiteral("regex-plain.txt"));
+    const QStringList arguments = sedRegexArguments();
     const QString output = inBenchFolder(QStringLiteral("regex-replaced.txt"));
     for (auto _ : state)
-        runToolInto(sed, {QStringLiteral("-E"), QStringLiteral("s/") + kPattern + QStringLiteral("/\\1E \\2/gI"), input},
-                    output);
+        runToolInto(sed, arguments, output);
 }
 BENCHMARK(SedRegexPlainText)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The novel's paragraphs, between the corpus file's "*** START" and "*** END" lines, each on one
-// line; empty when the corpus is missing.
-QStringList novelParagraphs()
-{
-    QFile file(QStringLiteral(ORVELLA_CORPUS "/prose/jack-sheppard.txt"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QString all = QString::fromLatin1(file.readAll()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    const qsizetype start = all.indexOf(QLatin1Char('\n'), all.indexOf(QStringLiteral("*** START")));
-    const qsizetype end = all.indexOf(QStringLiteral("*** END"));
-    QStringList paragraphs;
-    for (const QString &block : all.mid(start + 1, end - start - 1).split(QStringLiteral("\n\n"))) {
-        const QString paragraph = block.simplified();
-        if (!paragraph.isEmpty())
-            paragraphs.append(paragraph);
-    }
-    return paragraphs;
-}
-
-constexpr int kNovelWordsTotal = 1'000'000;
-constexpr int kWordsPerNovelSection = 2000;
-
 docWindow *novelDocument()
 {
-    static docWindow *w = [] {
-        const QStringList paragraphs = novelParagraphs();
-        QList<TextClass> sections;
-        if (paragraphs.isEmpty())
-            return static_cast<docWindow *>(nullptr);
-        QString text;
-        int words = 0;
-        int inSection = 0;
-        for (qsizetype p = 0; words < kNovelWordsTotal; p = (p + 1) % paragraphs.size()) {
-            const QString &paragraph = paragraphs[p];
-            const int count = int(paragraph.count(QLatin1Char(' '))) + 1;
-            text += paragraph + QChar(13);
-            words += count;
-            inSection += count;
-            if (inSection >= kWordsPerNovelSection || words >= kNovelWordsTotal) {
-                text.chop(1);
-                sections.append(sectionRecord(QStringLiteral("Section %1").arg(sections.size() + 1),
-                                              inVariedRuns(text, kNovelRunsPerSection, 7)));
-                text.clear();
-                inSection = 0;
-            }
-        }
-        return benchDocument(sections);
-    }();
+    static docWindow *w = benchDocument(novelSectionsOfProse());
     return w;
 }
 
@@ -240,10 +194,6 @@ int novelReplacedLastRound = 0;
 void NovelPlainPatternReplaceAll(benchmark::State &state)
 {
     docWindow *w = novelDocument();
-    if (!w) {
-        state.SkipWithError("the corpus novel is missing");
-        return;
-    }
     for (auto _ : state)
         replaceAllSections(*w, kNovelPattern, QStringLiteral("WHOSE"), true);
     int count = 0;
@@ -254,21 +204,28 @@ void NovelPlainPatternReplaceAll(benchmark::State &state)
 }
 BENCHMARK(NovelPlainPatternReplaceAll)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// sed -E's arguments for the novel's plain text, one line per paragraph, written once.
+QStringList sedNovelArguments()
+{
+    const QString path = inBenchFolder(QStringLiteral("novel.txt"));
+    if (!QFile::exists(path)) {
+        QString text;
+        docWindow *w = novelDocument();
+        for (int i = 1; i < w->theText.size(); ++i)
+            text += QString(w->theText[i].text).replace(QChar(13), QChar(10)) + QChar(10);
+        writeLfText(path, text);
+    }
+    return {QStringLiteral("-E"), QStringLiteral("s/") + kNovelPattern + QStringLiteral("/WHOSE/gI"), path};
+}
+
 void SedNovel(benchmark::State &state)
 {
     const QString sed = toolOrSkip(state, QStringLiteral("sed"));
-    if (sed.isEmpty() || !novelDocument())
+    if (sed.isEmpty())
         return;
-    const QString path = inBenchFolder(QStringLiteral("novel.txt"));
-    QString text;
-    docWindow *w = novelDocument();
-    for (int i = 1; i < w->theText.size(); ++i)
-        text += QString(w->theText[i].text).replace(QChar(13), QChar(10)) + QChar(10);
-    writeLfText(path, text);
     const QString output = inBenchFolder(QStringLiteral("novel-replaced.txt"));
     for (auto _ : state)
-        runToolInto(sed, {QStringLiteral("-E"), QStringLiteral("s/") + kNovelPattern + QStringLiteral("/WHOSE/gI"), path},
-                    output);
+        runToolInto(sed, sedNovelArguments(), output);
 }
 BENCHMARK(SedNovel)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -277,35 +234,18 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        const double ours = timeStartingWith("ReplaceAllSections");
-        const double sed = timeStartingWith("SedPlainText");
-        std::printf("\nReplace All over %d sections, %d words: %.1f ms (%d occurrences)\n", kSections, kWords, ours,
+        const QString sed = QStringLiteral("sed");
+        std::printf("\nReplace All over %d sections, %d words (%d occurrences), medians:\n", kSections, kWords,
                     replacedLastRound);
-        const double engine = timeStartingWith("FastFindReplaceOnly");
-        std::printf("the style-keeping replace alone: %.1f ms\n", engine);
-        if (sed > 0)
-            std::printf("sed on the plain text: %.1f ms; ratio Replace All / sed: %.2f, replace alone / sed: %.2f\n",
-                        sed, ours / sed, engine / sed);
-        else
-            std::printf("sed: not timed\n");
-        const double regex = timeStartingWith("RegexReplaceAllSections");
-        const double sedRegex = timeStartingWith("SedRegexPlainText");
-        std::printf("\nregular-expression Replace All of /%s/: %.1f ms (%d matches)\n", qPrintable(kPattern), regex,
+        const double sedPlain = peerTime("SedPlainText", sed, sedPlainArguments);
+        printBeside("Replace All", "ReplaceAllSections", "sed", sedPlain);
+        printBeside("the style-keeping replace alone", "FastFindReplaceOnly", "sed", sedPlain);
+        std::printf("\nregular-expression Replace All of /%s/ (%d matches):\n", qPrintable(kPattern),
                     regexReplacedLastRound);
-        if (sedRegex > 0)
-            std::printf("sed -E on the plain text: %.1f ms; ratio Replace All / sed -E: %.2f\n", sedRegex,
-                        regex / sedRegex);
-        else
-            std::printf("sed -E: not timed\n");
-        const double novel = timeStartingWith("NovelPlainPatternReplaceAll");
-        const double sedNovel = timeStartingWith("SedNovel");
-        std::printf("\nthe novel, %d words: regular-expression Replace All of /%s/: %.1f ms (%d matches)\n",
-                    kNovelWordsTotal, qPrintable(kNovelPattern), novel, novelReplacedLastRound);
-        if (sedNovel > 0)
-            std::printf("sed -E on the novel's plain text: %.1f ms; ratio Replace All / sed -E: %.2f\n", sedNovel,
-                        novel / sedNovel);
-        else
-            std::printf("sed -E on the novel: not timed\n");
+        printBeside("Replace All", "RegexReplaceAllSections", "sed -E", peerTime("SedRegexPlainText", sed, sedRegexArguments));
+        std::printf("\nthe novel in the benchmarks' runs, %d words: regular-expression Replace All of /%s/ (%d matches):\n",
+                    kNovelWords, qPrintable(kNovelPattern), novelReplacedLastRound);
+        printBeside("Replace All", "NovelPlainPatternReplaceAll", "sed -E", peerTime("SedNovel", sed, sedNovelArguments));
     }
 };
 

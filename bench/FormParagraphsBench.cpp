@@ -1,13 +1,15 @@
 // Form Paragraphs on a hard-wrapped text of 100,000 words (and of 25,000, for the growth) in a
 // shown document window, beside fmt joining the same lines in the same run; and Indent on a
-// section of 500 KB (and 125 KB). The text is lines of 10 words ended by CR, paragraphs of 8
-// lines followed by a blank line, in 2,000 style runs. Figures are milliseconds per command,
+// section of 500 KB (and 125 KB). The text is the corpus's real prose, its paragraphs in lines of
+// 10 words ended by CR, each paragraph followed by a blank line, in 2,000 style runs; Indent's
+// the same prose in lines of about 60 characters. Figures are milliseconds per command,
 // from the command to its end, the section refilled before each run.
 //
 //   bench_form_paragraphs
 
 #include "bench/BenchDocument.h"
 #include "bench/BenchMain.h"
+#include "bench/BenchProse.h"
 #include "bench/BenchSupport.h"
 #include "bench/PeerTiming.h"
 #include "bench/StyledProse.h"
@@ -16,6 +18,8 @@
 #include "src/spelling_core/EFSpellingClass.h"
 
 #include <QProcess>
+
+#include <QFile>
 
 #include <benchmark/benchmark.h>
 
@@ -26,31 +30,49 @@ namespace {
 
 constexpr int kRuns = 2000;
 
+// The corpus novel's paragraphs in turn to `words` words, hard-wrapped as a draft typed with a
+// return at each line's end: lines of 10 words ended by CR, a blank line after each paragraph.
 QString hardWrapped(int words)
 {
-    const QStringList vocabulary = QString("when the lines of a long draft are wrapped by hand each one ends in a return "
-                                           "that the writer wants gone")
-                                       .split(' ');
+    requireProse();
+    const QStringList &paragraphs = proseParagraphs();
     QString text;
-    for (int w = 0; w < words; ++w) {
-        text += vocabulary[w % vocabulary.size()];
-        if ((w + 1) % 80 == 0)
-            text += QStringLiteral("\r\r");
-        else if ((w + 1) % 10 == 0)
-            text += QChar(13);
-        else
-            text += QChar(' ');
+    int w = 0;
+    for (qsizetype p = 0; w < words; ++p) {
+        int inParagraph = 0;
+        for (const QString &word : paragraphs[p % paragraphs.size()].split(QChar(32), Qt::SkipEmptyParts)) {
+            if (w == words)
+                break;
+            if (inParagraph > 0)
+                text += inParagraph % 10 == 0 ? QChar(13) : QChar(32);
+            text += word;
+            ++inParagraph;
+            ++w;
+        }
+        text += QStringLiteral("\r\r");
     }
     return text;
 }
 
-// Lines of 60 characters ended by CR, to about `characters`.
+// The corpus novel's words in lines of about 60 characters ended by CR, to about `characters`.
 QString lines(int characters)
 {
+    const QString prose = proseTextOf(characters).replace(QChar(13), QChar(32));
     QString text;
-    while (text.size() < characters)
-        text += QStringLiteral("a line of prose that the writer indents, sixty characters.\r");
-    return text;
+    text.reserve(characters + 64);
+    qsizetype lineStart = 0;
+    for (const QString &word : prose.split(QChar(32), Qt::SkipEmptyParts)) {
+        if (text.size() > lineStart) {
+            if (text.size() - lineStart + word.size() >= 60) {
+                text += QChar(13);
+                lineStart = text.size();
+            } else {
+                text += QChar(32);
+            }
+        }
+        text += word;
+    }
+    return text + QChar(13);
 }
 
 docWindow *document()
@@ -101,19 +123,26 @@ void Indent(benchmark::State &state)
 }
 BENCHMARK(Indent)->Arg(125000)->Arg(500000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+QStringList fmtArguments()
+{
+    const QString input = inBenchFolder(QStringLiteral("wrapped.txt"));
+    if (!QFile::exists(input))
+        writeLfText(input, hardWrapped(100000));
+    return {QStringLiteral("-w"), QStringLiteral("2500"), input};
+}
+
 // fmt joining the lines of each paragraph of the same 100,000 words (blank lines kept).
 void FmtPeer(benchmark::State &state)
 {
     const QString fmt = toolOrSkip(state, QStringLiteral("fmt"));
     if (fmt.isEmpty())
         return;
-    const QString input = inBenchFolder(QStringLiteral("wrapped.txt"));
-    writeLfText(input, hardWrapped(100000));
+    const QStringList arguments = fmtArguments();
     const QString output = inBenchFolder(QStringLiteral("formed.txt"));
     for (auto _ : state) {
         QProcess process;
         process.setStandardOutputFile(output);
-        process.start(fmt, {QStringLiteral("-w"), QStringLiteral("2500"), input});
+        process.start(fmt, arguments);
         process.waitForFinished(-1);
     }
 }
@@ -126,17 +155,14 @@ public:
         ConsoleReporter::Finalize();
         const double small = timeStartingWith("FormParagraphs/25000");
         const double ours = timeStartingWith("FormParagraphs/100000");
-        const double fmt = timeStartingWith("FmtPeer");
-        std::printf("\nForm Paragraphs on 100,000 hard-wrapped words: %.1f ms (aim under 1000 ms); growth at 4x %.2f\n",
-                    ours, small > 0 ? ours / small : 0.0);
-        if (fmt > 0)
-            std::printf("fmt on the same lines: %.1f ms; ratio %.2f\n", fmt, ours / fmt);
-        else
-            std::printf("fmt: not timed\n");
+        std::printf("\n");
+        printBeside("Form Paragraphs on 100,000 hard-wrapped words", "FormParagraphs/100000", "fmt",
+                    peerTime("FmtPeer", QStringLiteral("fmt"), fmtArguments), "under 1000 ms");
+        std::printf("  growth at 4x %.2f\n", small > 0 ? ours / small : 0.0);
         const double indentSmall = timeStartingWith("Indent/125000");
         const double indent = timeStartingWith("Indent/500000");
-        std::printf("Indent on 500 KB: %.1f ms (aim under 100 ms); growth at 4x %.2f\n", indent,
-                    indentSmall > 0 ? indent / indentSmall : 0.0);
+        std::printf("Indent on 500 KB: %.1f ms, peak %.1f MiB (aim under 100 ms); growth at 4x %.2f\n", indent,
+                    peakStartingWith("Indent/500000"), indentSmall > 0 ? indent / indentSmall : 0.0);
     }
 };
 

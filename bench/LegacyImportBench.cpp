@@ -1,8 +1,10 @@
-// Converting a large classic document: 100 sections of 50 KB, each with 1,000 style runs and a
-// few control codes, beside the fonttools listing of the same fork (types, names, data lengths),
-// and the deepest nesting of the shared progress window seen during the conversion.
+// Converting a large classic document: 100 sections of 50 KB of the corpus's real prose, each with
+// 1,000 style runs and a few control codes, beside the fonttools listing of the same fork (types,
+// names, data lengths), and the deepest nesting of the shared progress window seen during the
+// conversion.
 
 #include "bench/BenchMain.h"
+#include "bench/BenchProse.h"
 #include "bench/BenchSupport.h"
 #include "bench/PeerTiming.h"
 #include "tests/platform_files/ForkWriter.h"
@@ -40,9 +42,8 @@ const QByteArray &largeFork()
     static const QByteArray fork = [] {
         QList<ForkWriter::Res> resources;
         for (int s = 1; s <= kSections; ++s) {
-            QByteArray text;
-            for (int i = 0; text.size() < kSectionBytes; ++i)
-                text += QByteArray("word") + QByteArray::number(i % 97) + (i % 40 == 39 ? "\r" : " ");
+            // The corpus novel's paragraphs, each section where the one before ended.
+            QByteArray text = Encodings::MacRoman.encode(proseTextOf(kSectionBytes, qsizetype(s - 1) * 50));
             text.truncate(kSectionBytes);
             for (int k = 1; k <= 3; ++k)
                 text[k * kSectionBytes / 4] = char(k == 3 ? 27 : k); // codes 1, 2 and 27

@@ -1,9 +1,10 @@
-// Reading the older documents at size: a 1,000-section 10 MB virtual volume beside `tar -xf` of
-// the same file, one section record of 25,000 and 100,000 style runs (the growth line should
-// read about 4), and a 20 MB light file beside `xmllint --noout`, each load with its peak memory
-// above what the process held before it.
+// Reading the older documents at size, their text the corpus's real prose: a 1,000-section 10 MB
+// virtual volume beside `tar -xf` of the same file, one section record of 25,000 and 100,000
+// style runs (the growth line should read about 4), and a 20 MB light file beside
+// `xmllint --noout`, each load with its peak memory above what the process held before it.
 
 #include "bench/BenchMain.h"
+#include "bench/BenchProse.h"
 #include "bench/BenchSupport.h"
 #include "bench/GrowthReport.h"
 #include "bench/PeerTiming.h"
@@ -45,15 +46,11 @@ constexpr int kLightSectionChars = 75 * 1000; // base64 makes 15 MB of text abou
 QString volumePath() { return inBenchFolder(QStringLiteral("Large.ov")); }
 QString lightPath() { return inBenchFolder(QStringLiteral("Large.ovl")); }
 
+// `chars` characters of the corpus novel's paragraphs, from the `seed`-th tenth paragraph on, after
+// a word beyond ASCII the record's encoding must keep.
 QString prose(int chars, int seed)
 {
-    static const QStringList words = {"river", "stone", "evening", "lantern", "north", "\u00e9t\u00e9", "harbour"};
-    QString text;
-    text.reserve(chars + 16);
-    for (int w = seed; text.size() < chars; ++w)
-        text += words[w % words.size()] + (w % 30 == 29 ? QChar(13) : QChar(32));
-    text.truncate(chars);
-    return text;
+    return (QStringLiteral("\u00e9t\u00e9 ") + proseTextOf(chars, qsizetype(seed) * 10)).left(chars);
 }
 
 StyledText runsOf(const QString &text, int runs)

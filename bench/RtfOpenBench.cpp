@@ -17,6 +17,7 @@
 #include "bench/BenchDocument.h"
 #include "bench/BenchMain.h"
 #include "bench/PeerTiming.h"
+#include "bench/ProseRtf.h"
 
 #include "src/appshell/App.h"
 #include "src/appshell/Subsystems.h"
@@ -41,27 +42,17 @@
 
 namespace {
 
-// Paragraphs of 100 words with a bold and an italic span each, about `megabytes` of RTF.
+// The corpus novel's paragraphs as RTF (bench/ProseRtf.h), about `megabytes` of it, written a
+// paragraph at a time: the text is never whole in this process, whose peak memory is measured.
 QString writeRtf(const QTemporaryDir &dir, int megabytes)
 {
     const QString path = dir.filePath(QStringLiteral("big.rtf"));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return {};
-    file.write("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times;}{\\f1\\fswiss Geneva;}}\\f0\\fs24 ");
-    QByteArray paragraph;
-    for (int w = 0; w < 100; ++w) {
-        if (w == 30)
-            paragraph += "{\\b ";
-        if (w == 60)
-            paragraph += "{\\i\\f1 ";
-        paragraph += "writers ";
-        if (w == 40 || w == 70)
-            paragraph += "} ";
-    }
-    paragraph += "\\par\n";
-    for (qint64 written = 0; written < qint64(megabytes) * 1024 * 1024; written += paragraph.size())
-        file.write(paragraph);
+    file.write(proseRtfHeader());
+    forProseRtfParagraphs([megabytes](int, qint64 bytes) { return bytes < qint64(megabytes) * 1024 * 1024; },
+                          [&file](const QByteArray &paragraph) { file.write(paragraph); });
     file.write("}");
     return path;
 }

@@ -1,13 +1,16 @@
-// Reading an RTF file of 250,000 and of 1 million words (a header with font, colour and style
-// tables, paragraphs of 100 words, a bold or italic run and an escaped character in each) into
-// styled text, beside `unrtf --text` and LibreOffice's text conversion of the same file where
-// they are installed. Our figures are milliseconds per read; the peers' are one run each (the
-// best of three), with the ratio peer / ours. The growth table shows 4n/n (about 4 when linear).
+// Reading an RTF file of 250,000 and of 1 million words of the corpus's real prose (a header with
+// font, colour and style tables, the novel's paragraphs, a bold and an italic run with an escaped
+// character every hundred words: bench/ProseRtf.h) into styled text, beside `unrtf --text` and LibreOffice's text
+// conversion of the same file where they are installed. Our figures are milliseconds per read
+// with the peak memory; the peers' are one run each (the median of three), with the ratio
+// ours / peer. The growth table shows 4n/n (about 4 when linear).
 //
 //   bench_rtf_reader
 
 #include "GrowthReport.h"
 #include "PeerTiming.h"
+
+#include "bench/ProseRtf.h"
 
 #include "src/interchange/rtf/RtfParser.h"
 #include "src/interchange/rtf/RtfStyledTarget.h"
@@ -20,33 +23,17 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <vector>
 
 namespace {
 
 QByteArray makeRtf(int words)
 {
-    static const char *const vocabulary[] = {"the", "quick", "brown", "fox", "jumps", "over", "a",
-                                             "lazy", "dog", "while", "writers", "keep", "their",
-                                             "long", "work", "in", "sections"};
-    QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0"
-                     "{\\fonttbl{\\f0\\froman\\fcharset0 Times New Roman;}{\\f1\\fswiss\\fcharset0 Arial;}}"
-                     "{\\colortbl;\\red0\\green0\\blue0;\\red200\\green0\\blue0;}"
-                     "{\\stylesheet{\\s0\\f0\\fs24 Normal;}{\\s1\\sbasedon0\\b\\fs32 Heading 1;}}"
-                     "{\\*\\generator Bench;}{\\info{\\title Bench}}\n";
-    rtf.reserve(words * 7);
-    for (int w = 0; w < words; ++w) {
-        if (w % 100 == 0)
-            rtf += w == 0 ? "\\pard\\plain\\s0\\f0\\fs24 " : "\\par\n\\pard\\plain\\s0\\f0\\fs24 ";
-        if (w % 100 == 40)
-            rtf += "{\\b ";
-        if (w % 100 == 70)
-            rtf += "{\\i\\cf2 caf\\'e9} ";
-        rtf += vocabulary[w % 17];
-        if (w % 100 == 45)
-            rtf += "}";
-        rtf += ' ';
-    }
-    return rtf + "\\par}";
+    QByteArray rtf = proseRtfHeader();
+    rtf.reserve(qsizetype(words) * 7);
+    forProseRtfParagraphs([words](int word, qint64) { return word < words; },
+                          [&rtf](const QByteArray &paragraph) { rtf += paragraph; });
+    return rtf + "}";
 }
 
 const QByteArray &rtfOf(int words)
@@ -92,7 +79,7 @@ int main(int argc, char **argv)
         out.write(rtfOf(1000000));
     }
     QElapsedTimer timer;
-    double ours = -1;
+    std::vector<double> reads;
     for (int i = 0; i < 3; ++i) {
         timer.start();
         QFile in(file);
@@ -101,11 +88,11 @@ int main(int argc, char **argv)
         RtfStyledTarget target;
         RtfInput input(in.readAll());
         parser.Parse(input, target);
-        const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
-        ours = ours < 0 ? ms : std::min(ours, ms);
+        reads.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
     }
-    std::printf("\n1-million-word RTF (%lld bytes), file to styled text: %.1f ms\n",
-                static_cast<long long>(rtfOf(1000000).size()), ours);
+    const double ours = medianOf(reads);
+    std::printf("\n1-million-word RTF (%lld bytes), file to styled text: %.1f ms (median of 3), peak %.1f MiB\n",
+                static_cast<long long>(rtfOf(1000000).size()), ours, report.peakStartingWith("BM_ReadRtf/1000000"));
     const struct {
         const char *label;
         QString program;
@@ -113,15 +100,15 @@ int main(int argc, char **argv)
     } peers[] = {
         {"unrtf --text", QStringLiteral("unrtf"), {QStringLiteral("--text"), file}},
         {"soffice --convert-to txt", QStringLiteral("soffice"),
-         {QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("txt"),
-          QStringLiteral("--outdir"), dir.path(), file}},
+         {QStringLiteral("--headless"), "-env:UserInstallation=file://" + dir.path() + QStringLiteral("/lo"),
+          QStringLiteral("--convert-to"), QStringLiteral("txt"), QStringLiteral("--outdir"), dir.path(), file}},
     };
     for (const auto &peer : peers) {
-        const double ms = timeTool(peer.program, peer.arguments);
+        const double ms = report.peerTime("", peer.program, [&] { return peer.arguments; });
         if (ms < 0)
-            std::printf("%-26s not installed (or failed); skipped\n", peer.label);
+            std::printf("%-26s %s; skipped\n", peer.label, ms == KeepTimes::kNotInstalled ? "not installed" : "failed");
         else
-            std::printf("%-26s %.1f ms, %.1fx ours\n", peer.label, ms, ms / ours);
+            std::printf("%-26s %.1f ms, ours / %s %.3f\n", peer.label, ms, peer.label, ours / ms);
     }
     return 0;
 }

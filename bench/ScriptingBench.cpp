@@ -1,7 +1,8 @@
 // The Scripts palette rebuilt over 1,000 scripts in nested folders (every folder open), beside
 // `find … -name '*.ovs' -exec head -n1 {} +` on the same tree; and joinSections over 500 sections
-// of 20 KB each. Aims: the palette within 3x of find, the join under 50 ms.
+// of 20 KB each of the corpus's real prose, the novel's paragraphs in turn. Aims: the palette within 3x of find, the join under 50 ms.
 #include "bench/BenchMain.h"
+#include "bench/BenchProse.h"
 #include "bench/BenchSupport.h"
 #include "bench/PeerTiming.h"
 
@@ -89,14 +90,12 @@ docWindow *bigDocument()
 {
     static docWindow *w = [] {
         auto *doc = newWindow<docWindow>();
-        QString text;
-        while (text.size() < kSectionBytes)
-            text += QStringLiteral("The quick brown fox jumps over the lazy dog. ");
-        text.truncate(kSectionBytes);
+        qsizetype paragraph = 0;
         for (int i = 0; i < kSections; ++i) {
             TextClass section;
             section.name = QStringLiteral("Section %1").arg(i);
-            section.text = text;
+            section.text = proseTextOf(kSectionBytes, paragraph);
+            paragraph += section.text.count(QChar(13));
             doc->theText.append(section);
             doc->topicsList->AddRow(section.name);
         }

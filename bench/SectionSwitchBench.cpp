@@ -1,4 +1,5 @@
-// Switching a shown document window between two sections of 1 MB with 20,000 style runs each, the
+// Switching a shown document window between two sections of 1 MB of the corpus's real prose with
+// 20,000 style runs each, the
 // way a click in the section list does: the section subsystem answers the list's change as in the
 // application. The figure is milliseconds per switch (store the section left, load the section
 // chosen, and the repaint that follows); the parts below it show where the time goes.
@@ -7,6 +8,7 @@
 
 #include "bench/BenchDocument.h"
 #include "bench/BenchMain.h"
+#include "bench/BenchProse.h"
 #include "bench/StyledProse.h"
 
 #include "src/document/DocumentCommands.h"
@@ -22,21 +24,11 @@ namespace {
 constexpr int kRuns = 20000;
 constexpr int kCharacters = 1000000;
 
-// kRuns runs of 50 characters: words and blanks, a CR ending every fourth run, and alternating
+// kCharacters of the corpus novel's paragraphs from paragraph `from`, in kRuns runs of alternating
 // fonts, sizes, bold and colour.
-StyledText section(const QString &word)
+StyledText section(qsizetype from)
 {
-    StyledText styled;
-    const int perRun = kCharacters / kRuns;
-    for (int i = 0; i < kRuns; ++i) {
-        QString text;
-        while (text.size() < perRun - 1)
-            text += word + QChar(' ');
-        text.truncate(perRun - 1);
-        text += i % 4 == 3 ? QChar(13) : QChar(' ');
-        styled.AppendStyleRun(variedRun(i, text));
-    }
-    return styled;
+    return inVariedRuns(proseTextOf(kCharacters, from), kRuns);
 }
 
 docWindow *twoSectionDocument()
@@ -45,8 +37,9 @@ docWindow *twoSectionDocument()
         // Without it a click in the list changes the row and nothing else.
         Sections::registerCommands(documentCommands());
         QList<TextClass> sections;
-        for (const QString &name : {QStringLiteral("First"), QStringLiteral("Second")})
-            sections.append(sectionRecord(name, section(name.toLower())));
+        // The second section starts where the first ends, as the next chapter does.
+        sections.append(sectionRecord(QStringLiteral("First"), section(0)));
+        sections.append(sectionRecord(QStringLiteral("Second"), section(proseParagraphs().size() / 2)));
         return benchDocument(sections, true);
     }();
     return w;

@@ -1,9 +1,12 @@
-// Saving and opening a novel-sized document: one million words in 500 sections with a few style
-// runs each, beside the time to write and read the same file's bytes raw, so the ratio shows how
+// Saving and opening a novel-sized document: one million words of the corpus's real prose in 500
+// sections with a few style runs each, beside the time to write and read the same file's bytes raw, so the ratio shows how
 // much of a save or an open is the format code and how much the disk.
 
 #include "bench/BenchMain.h"
+#include "bench/BenchProse.h"
 #include "bench/BenchSupport.h"
+#include "bench/PeerTiming.h"
+#include "bench/StyledProse.h"
 
 #include "src/document/docWindow.h"
 #include "src/storage/fileModule.h"
@@ -22,7 +25,6 @@
 
 #include <cstdio>
 #include <map>
-#include <random>
 #include <string>
 
 namespace {
@@ -30,42 +32,30 @@ namespace {
 constexpr int kSections = kNovelSections;
 constexpr int kWordsPerSection = kNovelWordsPerSection; // one million words in all
 
-std::map<std::string, double> &milliseconds()
-{
-    static std::map<std::string, double> times;
-    return times;
-}
-
 QString documentPath() { return inBenchFolder(QStringLiteral("Novel.ovx")); }
 
-// Words of 1 to 9 letters, some accented, a paragraph end every 120 words, and four style runs
-// per section: plain, bold, italic in another font, and coloured.
+// The corpus novel's paragraphs to one million words, each section led by accented words the
+// file must keep, in four style runs per section: plain, bold, italic in another font, and
+// coloured.
 docWindow *novel()
 {
     static docWindow *w = [] {
-        std::mt19937 random(1);
-        static const QString letters = QStringLiteral("etaoinshrdlucmfwypvbgkqjxz\u00e9\u00e8\u00fc");
+        const QStringList texts = proseSectionTexts(kSections, kWordsPerSection, [](int) {
+            return QStringLiteral("\u00e9t\u00e9 na\u00efve \u00fcber ");
+        });
         auto *doc = newWindow<docWindow>();
         doc->Hide();
         for (int s = 1; s <= kSections; ++s) {
-            StyledText styled;
-            for (int part = 0; part < 4; ++part) {
-                QString text;
-                for (int word = 0; word < kWordsPerSection / 4; ++word) {
-                    const int length = 1 + int(random() % 9);
-                    for (int i = 0; i < length; ++i)
-                        text += letters[int(random() % unsigned(letters.size()))];
-                    text += (word % 120 == 119) ? QStringLiteral(".\r") : QStringLiteral(" ");
-                }
+            const StyledText styled = inRunsOf(texts[s - 1], 4, [](int part, const QString &piece) {
                 StyleRun run;
-                run.Text = text;
+                run.Text = piece;
                 run.Font = part == 2 ? QStringLiteral("DejaVu Serif") : QStringLiteral("Palatino Linotype");
                 run.Size = 12 + part;
                 run.Bold = part == 1;
                 run.Italic = part == 2;
                 run.TextColor = part == 3 ? Color(120, 20, 20) : Color();
-                styled.AppendStyleRun(run);
-            }
+                return run;
+            });
             TextClass section;
             section.name = QStringLiteral("Chapter %1").arg(s);
             section.text = styled.Text();
@@ -138,39 +128,18 @@ void RawRead(benchmark::State &state)
 }
 BENCHMARK(RawRead)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// Prints each benchmark's mean time per iteration and the ratios to the raw disk work.
-class Summary : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        // One figure per benchmark: the run itself, or the median of its repetitions.
-        for (const Run &run : runs) {
-            if (run.aggregate_name.empty() || run.aggregate_name == "median")
-                milliseconds()[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-    }
-};
-
-// LibreOffice, when installed, converting the same novel's plain text into its own format once.
-void timePeerTool()
+// LibreOffice's arguments converting the same novel's plain text into its own format.
+QStringList peerArguments()
 {
-    const QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    if (office.isEmpty()) {
-        std::printf("LibreOffice (soffice) is not installed: no peer figure.\n");
-        return;
-    }
     const QString text = inBenchFolder(QStringLiteral("Novel.txt"));
-    QFile out(text);
-    out.open(QIODevice::WriteOnly);
-    for (int i = 1; i < novel()->theText.size(); ++i)
-        out.write(novel()->theText[i].text.toUtf8());
-    out.close();
-    QElapsedTimer timer;
-    timer.start();
-    QProcess::execute(office, {QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("odt"),
-                               QStringLiteral("--outdir"), benchFolder().path(), text});
-    std::printf("LibreOffice converting the novel's text: %lld ms\n", static_cast<long long>(timer.elapsed()));
+    if (!QFile::exists(text)) {
+        QFile out(text);
+        out.open(QIODevice::WriteOnly);
+        for (const TextClass &section : novel()->theText)
+            out.write(section.text.toUtf8());
+    }
+    return {QStringLiteral("--headless"), "-env:UserInstallation=file://" + inBenchFolder(QStringLiteral("lo")),
+            QStringLiteral("--convert-to"), QStringLiteral("odt"), QStringLiteral("--outdir"), benchFolder().path(), text};
 }
 
 } // namespace
@@ -180,15 +149,17 @@ int main(int argc, char **argv)
     offscreenUnlessSet();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    Summary summary;
-    benchmark::RunSpecifiedBenchmarks(&summary);
+    KeepTimes times;
+    benchmark::RunSpecifiedBenchmarks(&times);
     benchmark::Shutdown();
-    auto &t = milliseconds();
-    const double save = t["Save"], open = t["Open"], write = t["RawWrite"], read = t["RawRead"];
+    const double save = times.timeStartingWith("Save"), open = times.timeStartingWith("Open");
+    const double write = times.timeStartingWith("RawWrite"), read = times.timeStartingWith("RawRead");
     if (write > 0 && read > 0) {
         std::printf("\nsave %.1f ms, raw write %.1f ms: %.1fx\n", save, write, save / write);
         std::printf("open %.1f ms, raw read %.1f ms: %.1fx\n", open, read, open / read);
     }
-    timePeerTool();
+    const double office = times.peerTime("", QStringLiteral("soffice"), peerArguments);
+    times.printBeside("Save", "Save", "LibreOffice converting the novel's text to ODT", office);
+    times.printBeside("Open", "Open", "LibreOffice converting the novel's text to ODT", office);
     return 0;
 }
