@@ -1,6 +1,5 @@
 // Switching a shown document window between two sections of 1 MB of the corpus's real prose with
-// 20,000 style runs each, the
-// way a click in the section list does: the section subsystem answers the list's change as in the
+// 20,000 style runs each, the way a click in the section list does: the section subsystem answers the list's change as in the
 // application. The figure is milliseconds per switch (store the section left, load the section
 // chosen, and the repaint that follows); the parts below it show where the time goes.
 //
@@ -11,6 +10,7 @@
 #include "bench/BenchProse.h"
 #include "bench/StyledProse.h"
 
+#include "src/appshell/Subsystems.h"
 #include "src/document/DocumentCommands.h"
 #include "src/sections/Sections.h"
 #include "src/spelling_core/EFSpellingClass.h"
@@ -34,8 +34,8 @@ StyledText section(qsizetype from)
 docWindow *twoSectionDocument()
 {
     static docWindow *w = [] {
-        // Without it a click in the list changes the row and nothing else.
-        Sections::registerCommands(documentCommands());
+        // Without them a click in the list changes the row and nothing else.
+        registerSubsystems();
         QList<TextClass> sections;
         // The second section starts where the first ends, as the next chapter does.
         sections.append(sectionRecord(QStringLiteral("First"), section(0)));
@@ -94,7 +94,7 @@ BENCHMARK(StoreShownSection)->Unit(benchmark::kMillisecond)->Iterations(20);
 void EmptyAndFill(benchmark::State &state)
 {
     docWindow *w = twoSectionDocument();
-    const StyledText content = *w->theText[w->oldCategory].sText;
+    const StyledText content = *w->theText[2].sText;
     for (auto _ : state) {
         w->wpText->setText(QString());
         w->wpText->setStyledText(content);
@@ -106,7 +106,7 @@ BENCHMARK(EmptyAndFill)->Unit(benchmark::kMillisecond)->Iterations(20);
 void EmptyFillAndScroll(benchmark::State &state)
 {
     docWindow *w = twoSectionDocument();
-    const StyledText content = *w->theText[w->oldCategory].sText;
+    const StyledText content = *w->theText[2].sText;
     for (auto _ : state) {
         w->wpText->setText(QString());
         w->wpText->setStyledText(content);
