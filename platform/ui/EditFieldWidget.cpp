@@ -566,9 +566,17 @@ bool EditFieldWidget::takePress(QMouseEvent *event, int clicks)
     const QTextCursor c = textCursor();
     const int at = positionAt(event->position().toPoint());
     const bool extend = event->modifiers() & Qt::ShiftModifier;
-    // A press in the selection may begin a drag of the selected text, which QTextEdit does.
-    if (!inSlices(at) && clicks == 1 && !extend && c.hasSelection() && at >= c.selectionStart() && at < c.selectionEnd())
-        return false;
+    // A press in the selection may begin a drag of the selected text, which QTextEdit does: it is
+    // held until the pointer moves as far as a drag goes.
+    if (!inSlices(at) && clicks == 1 && !extend && c.hasSelection() && at >= c.selectionStart() && at < c.selectionEnd()) {
+        pressInSelection_ = true;
+        heldPressPoint_ = event->position();
+        heldPressGlobal_ = event->globalPosition();
+        heldPressModifiers_ = event->modifiers();
+        dragging_ = false;
+        event->accept();
+        return true;
+    }
     EditFieldLayout *layout = owner_.layout_;
     dragging_ = true;
     dragWordEnd_ = -1;
@@ -600,6 +608,7 @@ void EditFieldWidget::mousePressEvent(QMouseEvent *event)
         && QDateTime::currentMSecsSinceEpoch() - doubleClickAt_ < QGuiApplication::styleHints()->mouseDoubleClickInterval()
         && (event->position().toPoint() - doubleClickPoint_).manhattanLength() < QGuiApplication::styleHints()->startDragDistance();
     doubleClickAt_ = -1;
+    pressInSelection_ = false;
     // A press places the caret anew; with Shift it extends the selection from where it stands.
     if (event->modifiers() & Qt::ShiftModifier)
         settleCaret();
@@ -621,6 +630,23 @@ void EditFieldWidget::mouseDoubleClickEvent(QMouseEvent *event)
 
 void EditFieldWidget::mouseMoveEvent(QMouseEvent *event)
 {
+    if (pressInSelection_) {
+        if (!(event->buttons() & Qt::LeftButton)) {
+            pressInSelection_ = false;
+        } else if ((event->position() - heldPressPoint_).manhattanLength()
+                   < QGuiApplication::styleHints()->startDragDistance()) {
+            event->accept();
+            return;
+        } else {
+            // A drag of the selected text: QTextEdit takes the press where it was, then this move.
+            pressInSelection_ = false;
+            QMouseEvent press(QEvent::MouseButtonPress, heldPressPoint_, heldPressGlobal_, Qt::LeftButton,
+                              Qt::LeftButton, heldPressModifiers_);
+            byQTextEdit([&] { QTextEdit::mousePressEvent(&press); });
+            byQTextEdit([&] { QTextEdit::mouseMoveEvent(event); });
+            return;
+        }
+    }
     if (!dragging_ || !(event->buttons() & Qt::LeftButton)) {
         dragging_ = false;
         if (event->buttons() == Qt::NoButton)
@@ -647,6 +673,14 @@ void EditFieldWidget::mouseMoveEvent(QMouseEvent *event)
 
 void EditFieldWidget::mouseReleaseEvent(QMouseEvent *event)
 {
+    if (pressInSelection_) {
+        // Released without a drag: the caret goes where the button was let go, the selection gone.
+        pressInSelection_ = false;
+        const int at = positionAt(event->position().toPoint());
+        selectInSlices(at, at);
+        event->accept();
+        return;
+    }
     if (!dragging_) {
         QTextEdit::mouseReleaseEvent(event);
         return;

@@ -141,6 +141,14 @@ private:
     bool dragging_ = false;
     int dragAnchor_ = 0;
     int dragWordEnd_ = -1; // the pressed word's end when words are selected; -1 for characters
+    // A press in the selection, held back: released before the pointer moves as far as a drag
+    // goes, it places the caret as any click does; moved that far, it is handed to QTextEdit to
+    // drag the selected text (Qt's press looks through every paragraph for a list marker, which
+    // only a drag should pay for).
+    bool pressInSelection_ = false;
+    QPointF heldPressPoint_;
+    QPointF heldPressGlobal_;
+    Qt::KeyboardModifiers heldPressModifiers_;
     // The time and place of the last double click, for a triple click.
     qint64 doubleClickAt_ = -1;
     QPoint doubleClickPoint_;
