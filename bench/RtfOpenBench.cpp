@@ -10,7 +10,8 @@
 // sections with their style runs, written as RTF by us and saved again as RTF by LibreOffice):
 // the application as it starts, the file opened as File > Open opens it, a new window with the
 // file's section shown. Five runs, their median and worst; beside it LibreOffice's own import of
-// the same file (its conversion to text, the best of three) and the ratio:
+// the same file (its conversion to text, the median of three) and the ratio, and the peak memory
+// of the five opens (the process's peak resident set):
 //
 //   bench_rtf_open --benchmark_filter=NovelFileOpen
 
@@ -127,6 +128,7 @@ QString libreOfficeNovel()
 struct RoadTimes {
     double median = 0;
     double worst = 0;
+    double peakMiB = 0;
     qint64 bytes = 0;
     qint64 characters = 0;
 };
@@ -163,8 +165,9 @@ void NovelFileOpen(benchmark::State &state)
         }
     }
     std::sort(times.begin(), times.end());
-    novelRoad.median = times[times.size() / 2];
+    novelRoad.median = medianOf(times);
     novelRoad.worst = times.back();
+    novelRoad.peakMiB = peakResidentMiB();
     novelRoad.bytes = QFileInfo(path).size();
     state.counters["median_ms"] = novelRoad.median;
     state.counters["worst_ms"] = novelRoad.worst;
@@ -176,9 +179,9 @@ void compareWithLibreOffice()
     if (novelRoad.median <= 0)
         return;
     std::printf("\nLibreOffice's RTF of the novel (%lld bytes, %lld characters read), File > Open: median %.1f ms, "
-                "worst %.1f ms (aim 500 ms)\n",
+                "worst %.1f ms (aim 500 ms), peak %.1f MiB\n",
                 static_cast<long long>(novelRoad.bytes), static_cast<long long>(novelRoad.characters), novelRoad.median,
-                novelRoad.worst);
+                novelRoad.worst, novelRoad.peakMiB);
     const double peer = timeTool(QStringLiteral("soffice"),
                                  {QStringLiteral("-env:UserInstallation=file://") + inBenchFolder(QStringLiteral("lo-profile")),
                                   QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("txt"),

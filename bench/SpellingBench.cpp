@@ -180,8 +180,7 @@ int main(int argc, char **argv)
     KeepTimes keeper;
     benchmark::RunSpecifiedBenchmarks(&keeper);
 
-    std::printf("\npeer on the same text (ours: the check above; peak memory of this process %.1f MB):\n",
-                statusKb("VmHWM:") / 1024.0);
+    std::printf("\npeer on the same text (ours: the check above):\n");
     const auto beside = [&](const char *row, const char *bench, const QString &file, bool withPeak) {
         const double ours = keeper.timeStartingWith(bench);
         const QStringList arguments{"-l", "-d", "en_US", file};
@@ -190,8 +189,8 @@ int main(int argc, char **argv)
             std::printf("%s: hunspell -l -d en_US skipped (not installed, no dictionary, or it failed)\n", row);
             return;
         }
-        std::printf("%s: ours %.1f ms, hunspell -l -d en_US %.1f ms; hunspell / ours %.1fx\n", row, ours, peer,
-                    ours > 0 ? peer / ours : 0.0);
+        std::printf("%s: ours %.1f ms, peak %.1f MiB; hunspell -l -d en_US %.1f ms; hunspell / ours %.1fx\n", row,
+                    ours, keeper.peakStartingWith(bench), peer, ours > 0 ? peer / ours : 0.0);
         if (withPeak) // a run of its own
             std::printf("  hunspell's peak memory: %.1f MB\n", peerPeakKb(QStringLiteral("hunspell"), arguments) / 1024.0);
     };

@@ -321,7 +321,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     registerSubsystems();
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    PeakMemoryConsole console;
+    benchmark::RunSpecifiedBenchmarks(&console);
     benchmark::Shutdown();
     return 0;
 }
