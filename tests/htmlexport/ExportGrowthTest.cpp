@@ -11,6 +11,7 @@
 #include "src/shared/ResourceText.h"
 
 #include "platform/testing/Growth.h"
+#include "platform/testing/ProseNovel.h"
 #include "platform/ui/PopupMenu.h"
 #include "platform/ui/RadioButton.h"
 
@@ -29,12 +30,14 @@ protected:
     void SetUp() override
     {
         HtmlExportTestBase::SetUp();
+        ASSERT_FALSE(proseParagraphs().isEmpty()) << qPrintable(proseNovelPath());
         gSectionDividerText = QStringLiteral("<r>== <name> ==<r>");
     }
 
-    // The document of count sections, each of words words in runs of alternating style, every
-    // seventh with an insert of the section before it, each with a link to the one after; a
-    // paragraph every 40 words. Made at the first call for that size and kept, so that the fastest
+    // The document of count sections, each of words words of the corpus novel's prose (its words
+    // in turn, every twentieth one that an export escapes or encodes) in runs of alternating
+    // style, every seventh with an insert of the section before it, each with a link to the one
+    // after; a paragraph every 40 words. Made at the first call for that size and kept, so that the fastest
     // of the timed runs holds the export alone.
     docWindow *document(int count, int words, int runs)
     {
@@ -46,7 +49,9 @@ protected:
             names.append(QStringLiteral("Section %1").arg(i));
         doc = newDocument(names);
         doc->HTMLPrefs = newDocumentHTMLPrefs();
-        const QStringList vocabulary = QStringLiteral("the river keeps a long year of caf\u00E9 notes & <em> marks").split(u' ');
+        static const QStringList prose = proseParagraphs().join(QChar(32)).split(QChar(32), Qt::SkipEmptyParts);
+        const QStringList escaped = QStringLiteral("caf\u00E9 & <em> na\u00EFve").split(u' ');
+        qsizetype next = 0;
         for (int i = 1; i <= count; ++i) {
             StyledText text;
             int word = 0;
@@ -55,7 +60,8 @@ protected:
                 style.Italic = r % 3 == 1;
                 QString piece;
                 for (int k = 0; k < words / runs; ++k, ++word)
-                    piece += vocabulary[(i + word) % vocabulary.size()] + ((word + 1) % 40 == 0 ? QChar(13) : QChar(32));
+                    piece += (word % 20 == 19 ? escaped[(word / 20) % escaped.size()] : prose[next++ % prose.size()])
+                             + ((word + 1) % 40 == 0 ? QChar(13) : QChar(32));
                 if (r == 0 && i > 1)
                     piece += QStringLiteral("<insert Section %1> ").arg(i - 1).repeated(i % 7 == 0 ? 1 : 0);
                 if (r == runs - 1)

@@ -7,6 +7,7 @@
 
 #include "platform/graphics/FontTable.h"
 #include "platform/testing/Growth.h"
+#include "platform/testing/ProseNovel.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Timer.h"
 
@@ -82,6 +83,12 @@ QString wordsOf(int n)
         text += (i % 100 == 99) ? QStringLiteral("words\r") : QStringLiteral("word ");
     return text;
 }
+
+// `n` words of the corpus novel's prose, its paragraphs in turn, each ended by a return.
+QString proseOf(int n)
+{
+    return proseNovel(n, n).value(0).text;
+}
 } // namespace
 
 // A million words are counted, not estimated, and the count grows with the text, no faster.
@@ -90,12 +97,14 @@ TEST(InfoLineStrings, CountsAMillionWordsInOnePass)
     const QString million = wordsOf(1000000);
     EXPECT_EQ(Statistics::countsInfo(million, QStringView(million).left(501)),
               QStringLiteral("     Chars: 5,010,000 (500)  Words: 1,000,000 (100)"));
+    // The growth on the prose novel: its words, punctuation and paragraphs as a writer's are.
+    ASSERT_FALSE(proseParagraphs().isEmpty()) << qPrintable(proseNovelPath());
     const double growth = growthRatioBelow(
         6.0,
         [&](int n) {
             static QHash<int, QString> made;
             if (!made.contains(n))
-                made.insert(n, wordsOf(n));
+                made.insert(n, proseOf(n));
             const QString &text = made[n];
             benchmarkSink += Statistics::countsInfo(text, text).size();
         },
@@ -255,22 +264,26 @@ TEST_F(StatisticsTest, TheInfoLineCountsASectionsCharactersAsTheStatisticsWindow
 // four times as long costs about the same.
 TEST_F(StatisticsTest, TheInfoLineFollowsEditsAndACaretMoveDoesNotGrowWithTheSection)
 {
-    std::map<int, docWindow *> windows;
-    auto shown = [&](int words) {
-        docWindow *&w = windows[words];
+    ASSERT_FALSE(proseParagraphs().isEmpty()) << qPrintable(proseNovelPath());
+    // Sections of the prose novel, and one of a word repeated whose counts are known.
+    std::map<std::pair<int, bool>, docWindow *> windows;
+    auto section = [&](int words, bool prose) {
+        docWindow *&w = windows[{words, prose}];
         if (!w) {
-            w = documentWith({QStringLiteral("One")}, {wordsOf(words)});
+            w = documentWith({QStringLiteral("One")}, {prose ? proseOf(words) : wordsOf(words)});
             w->topicsList->setListIndex(0);
         }
         return w;
     };
+    auto shown = [&](int words) { return section(words, true); };
     auto status = [](docWindow *w) {
         w->OkayToDrawInfo = true;
         Statistics::updateStats(*w);
         return w->bufferedInfo;
     };
+    ASSERT_EQ(status(section(200000, false)), QStringLiteral("     Chars: 1,002,000  Words: 200,000"));
     docWindow *w = shown(200000);
-    ASSERT_EQ(status(w), QStringLiteral("     Chars: 1,002,000  Words: 200,000"));
+    ASSERT_EQ(status(w), Statistics::countsInfo(w->wpText->Text(), QString()));
     EditField &field = *w->wpText;
     const int middle = int(field.Text().size() / 2);
     struct Step {
