@@ -18,7 +18,8 @@
 #include "bench/BenchDocument.h"
 #include "bench/BenchMain.h"
 #include "bench/PeerTiming.h"
-#include "bench/ProseRtf.h"
+#include "bench/BenchProse.h"
+#include "platform/testing/ProseRtf.h"
 
 #include "src/appshell/App.h"
 #include "src/appshell/Subsystems.h"
@@ -43,14 +44,16 @@
 
 namespace {
 
-// The corpus novel's paragraphs as RTF (bench/ProseRtf.h), about `megabytes` of it, written a
-// paragraph at a time: the text is never whole in this process, whose peak memory is measured.
+// The corpus novel's paragraphs as RTF (platform/testing/ProseRtf.h), about `megabytes` of it,
+// written a paragraph at a time: the text is never whole in this process, whose peak memory is
+// measured.
 QString writeRtf(const QTemporaryDir &dir, int megabytes)
 {
     const QString path = dir.filePath(QStringLiteral("big.rtf"));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return {};
+    requireProse();
     file.write(proseRtfHeader());
     forProseRtfParagraphs([megabytes](int, qint64 bytes) { return bytes < qint64(megabytes) * 1024 * 1024; },
                           [&file](const QByteArray &paragraph) { file.write(paragraph); });

@@ -1,7 +1,7 @@
 // Reading an RTF file of 250,000 and of 1 million words of the corpus's real prose (a header with
 // font, colour and style tables, the novel's paragraphs, a bold and an italic run with an escaped
-// character every hundred words: bench/ProseRtf.h) into styled text, beside `unrtf --text` and LibreOffice's text
-// conversion of the same file where they are installed. Our figures are milliseconds per read
+// character every hundred words: platform/testing/ProseRtf.h) into styled text, beside
+// `unrtf --text` and LibreOffice's text conversion of the same file where they are installed. Our figures are milliseconds per read
 // with the peak memory; the peers' are one run each (the median of three), with the ratio
 // ours / peer. The growth table shows 4n/n (about 4 when linear).
 //
@@ -10,7 +10,8 @@
 #include "GrowthReport.h"
 #include "PeerTiming.h"
 
-#include "bench/ProseRtf.h"
+#include "bench/BenchProse.h"
+#include "platform/testing/ProseRtf.h"
 
 #include "src/interchange/rtf/RtfParser.h"
 #include "src/interchange/rtf/RtfStyledTarget.h"
@@ -29,6 +30,7 @@ namespace {
 
 QByteArray makeRtf(int words)
 {
+    requireProse();
     QByteArray rtf = proseRtfHeader();
     rtf.reserve(qsizetype(words) * 7);
     forProseRtfParagraphs([words](int word, qint64) { return word < words; },

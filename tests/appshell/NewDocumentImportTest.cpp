@@ -10,6 +10,7 @@
 #include "platform/ui/menus/Menus.h"
 
 #include "platform/testing/Growth.h"
+#include "platform/testing/ProseRtf.h"
 #include "platform/ui/ListBox.h"
 
 #include <QFile>
@@ -94,19 +95,19 @@ TEST_F(NewDocumentImportTest, FileOpenOfAnImportedFileShowsItsSectionAtOnce)
 // the whole text for every run or paragraph would make it about sixteen).
 TEST_F(NewDocumentImportTest, OpeningAnRtfFileTakesTimeInProportionToItsLength)
 {
+    // The corpus novel's paragraphs as RTF, with bold and italic spans and escaped letters.
+    ASSERT_FALSE(proseParagraphs().isEmpty()) << qPrintable(proseNovelPath());
     auto writeRtf = [this](int paragraphs) {
         const QString file = path(QStringLiteral("Book%1.rtf").arg(paragraphs));
         QFile out(file);
         EXPECT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times;}{\\f1\\fswiss Helvetica;}}"
-                  "{\\colortbl;\\red0\\green0\\blue0;\\red200\\green0\\blue0;}"
-                  "{\\stylesheet{\\s0\\f0\\fs24 Normal;}}\n");
-        const QByteArray paragraph =
-            "\\pard\\plain\\s0\\ql\\f0\\fs24\\lang1033 {\\f1\\cf2\\fs20\\i the writer keeps one long work, "
-            "caf\\u233\\'e9 and na\\u239\\'efve, }{\\f0\\b\\fs26 in sections of text with their style runs }"
-            "{\\ul and notes beside it.}\\par\n";
-        for (int p = 0; p < paragraphs; ++p)
-            out.write(paragraph);
+        out.write(proseRtfHeader());
+        int written = 0;
+        forProseRtfParagraphs([&](int, qint64) { return written < paragraphs; },
+                              [&](const QByteArray &paragraph) {
+                                  out.write(paragraph);
+                                  ++written;
+                              });
         out.write("}");
         return file;
     };

@@ -1,8 +1,9 @@
 #pragma once
 
-// The corpus novel's prose written as RTF, for the benchmarks that read RTF of a novel's size.
+// The corpus novel's prose written as RTF (platform/testing/ProseNovel.h), for the benchmarks
+// and tests that read RTF of a novel's size.
 
-#include "bench/BenchProse.h"
+#include "platform/testing/ProseNovel.h"
 
 #include <QByteArray>
 #include <QString>
@@ -60,12 +61,14 @@ inline QByteArray proseRtfHeader()
 }
 
 // The corpus novel's paragraphs in turn (from the start again when they run out), each as
-// proseRtfParagraph makes it, handed to `write` until `more(words so far, bytes so far)` is false.
+// proseRtfParagraph makes it, handed to `write` until `more(words so far, bytes so far)` is false;
+// none when the corpus is not there.
 template <class More, class Write>
 void forProseRtfParagraphs(More &&more, Write &&write)
 {
-    requireProse();
     const QStringList &paragraphs = proseParagraphs();
+    if (paragraphs.isEmpty())
+        return;
     int word = 0;
     qint64 bytes = 0;
     for (qsizetype p = 0; more(word, bytes); ++p) {
