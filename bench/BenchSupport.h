@@ -132,11 +132,16 @@ public:
         const bool timed = std::any_of(runs.cbegin(), runs.cend(), [](const Run &run) {
             return run.run_type == Run::RT_Iteration;
         });
-        if (!timed) { // the aggregates of repetitions reported a moment ago
-            ConsoleReporter::ReportRuns(runs);
+        if (!timed) {
+            // The aggregates of the repetitions reported a moment ago: their peak beside them.
+            std::vector<Run> shown = runs;
+            for (Run &run : shown)
+                run.counters["peak_MiB"] = benchmark::Counter(lastPeak_);
+            ConsoleReporter::ReportRuns(shown);
             return;
         }
         const double peak = peakResidentMiB();
+        lastPeak_ = peak;
         std::vector<Run> shown = runs;
         for (Run &run : shown) {
             if (run.run_type != Run::RT_Iteration)
@@ -159,6 +164,9 @@ public:
     }
 
     std::map<std::string, double> peaks;
+
+private:
+    double lastPeak_ = 0;
 };
 
 // The median of `values` (the mean of the middle two when their number is even); 0 when empty.
