@@ -48,10 +48,10 @@ public:
 
     // The peer's time beside ours (ms): the median of its benchmark `peerBenchmark` when that
     // ran; when a filter left it out, the median of three runs of `tool` on `arguments()` timed
-    // here, since an installed peer is compared whatever ran. kNotInstalled or kFailed when
-    // there is no time.
+    // here, since an installed peer is compared whatever ran (timeTool, with highestSuccess).
+    // kNotInstalled or kFailed when there is no time.
     double peerTime(const std::string &peerBenchmark, const QString &tool,
-                    const std::function<QStringList()> &arguments) const;
+                    const std::function<QStringList()> &arguments, int highestSuccess = 0) const;
 
     // One row: what, our median and peak memory, the peer's time and the ratio ours / peer, the
     // aim when there is one. A peer without a time: peerTime()'s kNotInstalled or kFailed.
@@ -88,8 +88,10 @@ public:
     std::map<std::string, std::vector<double>> samples;
 };
 
-// The median of three runs of the tool, in ms; negative when it is not installed or fails.
-inline double timeTool(const QString &tool, const QStringList &arguments)
+// The median of three runs of the tool, in ms; negative when it is not installed or fails (ends
+// by a signal or with an exit code above highestSuccess: grep, for one, ends with 1 when it
+// finds nothing).
+inline double timeTool(const QString &tool, const QStringList &arguments, int highestSuccess = 0)
 {
     const QString exe = QStandardPaths::findExecutable(tool);
     if (exe.isEmpty())
@@ -100,7 +102,7 @@ inline double timeTool(const QString &tool, const QStringList &arguments)
         QElapsedTimer t;
         t.start();
         p.start(exe, arguments);
-        if (!p.waitForFinished(600000) || p.exitCode() != 0)
+        if (!p.waitForFinished(600000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() > highestSuccess)
             return -1;
         ms.push_back(double(t.nsecsElapsed()) / 1e6);
     }
@@ -108,14 +110,14 @@ inline double timeTool(const QString &tool, const QStringList &arguments)
 }
 
 inline double KeepTimes::peerTime(const std::string &peerBenchmark, const QString &tool,
-                                  const std::function<QStringList()> &arguments) const
+                                  const std::function<QStringList()> &arguments, int highestSuccess) const
 {
     const double kept = peerBenchmark.empty() ? 0 : timeStartingWith(peerBenchmark);
     if (kept > 0)
         return kept;
     if (QStandardPaths::findExecutable(tool).isEmpty())
         return kNotInstalled;
-    const double here = timeTool(tool, arguments());
+    const double here = timeTool(tool, arguments(), highestSuccess);
     return here > 0 ? here : kFailed;
 }
 

@@ -20,6 +20,7 @@
 
 #include "platform/ui/dialogs/ModalHook.h"
 
+#include <QFile>
 #include <QProcess>
 
 #include <benchmark/benchmark.h>
@@ -121,20 +122,29 @@ void FindNowhere(benchmark::State &state)
 }
 BENCHMARK(FindNowhere)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// grep -c -i on the same plain text, one line per paragraph, the sections one after the other.
+// grep -c -i's arguments (it ends with 1 when it finds nothing) for the same plain text, one line per paragraph, the sections one after
+// the other, written once.
+QStringList grepArguments()
+{
+    const QString input = inBenchFolder(QStringLiteral("novel.txt"));
+    if (!QFile::exists(input)) {
+        QString text;
+        for (const TextClass &section : novel())
+            text += section.text + QChar(13);
+        writeLfText(input, text);
+    }
+    return {QStringLiteral("-c"), QStringLiteral("-i"), kNowhere, input};
+}
+
 void GrepNowhere(benchmark::State &state)
 {
     const QString grep = toolOrSkip(state, QStringLiteral("grep"));
     if (grep.isEmpty())
         return;
-    const QString input = inBenchFolder(QStringLiteral("novel.txt"));
-    QString text;
-    for (const TextClass &section : novel())
-        text += section.text + QChar(13);
-    writeLfText(input, text);
+    const QStringList arguments = grepArguments();
     for (auto _ : state) {
         QProcess process;
-        process.start(grep, {QStringLiteral("-c"), QStringLiteral("-i"), kNowhere, input});
+        process.start(grep, arguments);
         process.waitForFinished(-1);
     }
 }
@@ -147,17 +157,14 @@ public:
         ConsoleReporter::Finalize();
         const double merge50 = timeStartingWith("MergeSections/50");
         const double merge200 = timeStartingWith("MergeSections/200");
-        std::printf("\nMerge Sections, 200 of %d sections: %.1f ms (aim under 500 ms); 50: %.1f ms, growth at 4x %.2f\n",
-                    kNovelSections, merge200, merge50, merge50 > 0 ? merge200 / merge50 : 0.0);
-        std::printf("Clear All Bookmarks, %d sections with a bookmark each: %.1f ms (aim under 200 ms)\n",
-                    kNovelSections, timeStartingWith("ClearAllBookmarks"));
-        const double find = timeStartingWith("FindNowhere");
-        const double grep = timeStartingWith("GrepNowhere");
-        std::printf("Find of a word that is nowhere: %.1f ms (aim under 200 ms)", find);
-        if (grep > 0)
-            std::printf("; grep -c: %.1f ms; ratio %.2f\n", grep, find / grep);
-        else
-            std::printf("; grep: not timed\n");
+        std::printf("\nMerge Sections, 200 of %d sections: %.1f ms, peak %.1f MiB (aim under 500 ms); 50: %.1f ms, "
+                    "growth at 4x %.2f\n",
+                    kNovelSections, merge200, peakStartingWith("MergeSections/200"), merge50,
+                    merge50 > 0 ? merge200 / merge50 : 0.0);
+        std::printf("Clear All Bookmarks, %d sections with a bookmark each: %.1f ms, peak %.1f MiB (aim under 200 ms)\n",
+                    kNovelSections, timeStartingWith("ClearAllBookmarks"), peakStartingWith("ClearAllBookmarks"));
+        printBeside("Find of a word that is nowhere", "FindNowhere", "grep -c",
+                    peerTime("GrepNowhere", QStringLiteral("grep"), grepArguments, 1), "under 200 ms");
     }
 };
 
