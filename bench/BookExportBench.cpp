@@ -41,6 +41,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <functional>
 #include <tuple>
 
 namespace {
@@ -201,21 +202,25 @@ public:
                     kNovelSections * kNovelRunsPerSection);
         const std::string novel = "/" + std::to_string(kNovelSections) + "/";
         const std::string fourNovels = "/" + std::to_string(4 * kNovelSections) + "/";
-        const double pandoc = peerTime("PandocEPUB", QStringLiteral("pandoc"), pandocArguments);
+        const auto pandoc = [this] { return peerTime("PandocEPUB", QStringLiteral("pandoc"), pandocArguments); };
+        const auto docx = [this] {
+            return peerTime("SofficeDOCX", QStringLiteral("soffice"), [] { return sofficeArguments("docx"); });
+        };
+        const auto odt = [this] {
+            return peerTime("SofficeODT", QStringLiteral("soffice"), [] { return sofficeArguments("odt"); });
+        };
         printBeside("Export as EPUB", "ExportEPUB" + novel, "pandoc -f html -t epub", pandoc,
                     "at most 1000 ms, ours / pandoc at most 0.05");
         printGrowth("Export as EPUB", "ExportEPUB" + novel, "ExportEPUB" + fourNovels);
-        const double docx = peerTime("SofficeDOCX", QStringLiteral("soffice"), [] { return sofficeArguments("docx"); });
         printBeside("Export as Word Document (DOCX)", "ExportDOCX" + novel, "soffice --convert-to docx", docx,
                     "at most 1000 ms, ours / soffice at most 0.05");
         printGrowth("Export as DOCX", "ExportDOCX" + novel, "ExportDOCX" + fourNovels);
-        const double odt = peerTime("SofficeODT", QStringLiteral("soffice"), [] { return sofficeArguments("odt"); });
         printBeside("Export as OpenDocument Text (ODT)", "ExportODT" + novel, "soffice --convert-to odt", odt,
                     "at most 1000 ms, ours / soffice at most 0.05");
         printGrowth("Export as ODT", "ExportODT" + novel, "ExportODT" + fourNovels);
         std::printf("\nOn the corpus's novel at 1,000,000 words in the default font, a header of its own per "
                     "section (medians; the peers as above, on the same words in the runs above):\n");
-        const std::tuple<const char *, const char *, double> rows[] = {
+        const std::tuple<const char *, const char *, std::function<double()>> rows[] = {
             {"ProseEPUB", "pandoc", pandoc}, {"ProseDOCX", "soffice", docx}, {"ProseODT", "soffice", odt},
             {"ProseDOCXManuscript", "soffice", docx}, {"ProseODTManuscript", "soffice", odt}};
         for (const auto &[name, peerName, theirs] : rows)

@@ -264,18 +264,19 @@ public:
         const std::string novel = "/" + std::to_string(kNovelSections) + "/";
         const std::string fourNovels = "/" + std::to_string(4 * kNovelSections) + "/";
         const QString pandoc = QStringLiteral("pandoc");
-        printBeside("Export as RTF", "ExportRTF" + novel, "pandoc", peerTime("PandocRTF", pandoc, pandocRTFArguments),
+        printBeside("Export as RTF", "ExportRTF" + novel, "pandoc",
+                    [&] { return peerTime("PandocRTF", pandoc, pandocRTFArguments); },
                     "at least 50x faster than pandoc: ours / pandoc at most 0.02");
         printGrowth("Export as RTF", "ExportRTF" + novel, "ExportRTF" + fourNovels);
         const double small = timeStartingWith("ExportHTMLOnePage/" + std::to_string(kNovelSections / 4));
         const double large = timeStartingWith("ExportHTMLOnePage/" + std::to_string(kNovelSections));
         printBeside("Export as HTML, one page", "ExportHTMLOnePage/" + std::to_string(kNovelSections), "pandoc",
-                    peerTime("PandocHTML", pandoc, pandocHTMLArguments),
+                    [&] { return peerTime("PandocHTML", pandoc, pandocHTMLArguments); },
                     "at least 50x faster than pandoc: ours / pandoc at most 0.02, linear");
         std::printf("  growth from %d to %d sections: %.2f (linear: about 4)\n", kNovelSections / 4, kNovelSections,
                     small > 0 ? large / small : 0.0);
         printBeside("Export as Palm DOC", "ExportPalmDOC" + novel, "txt2pdbdoc -c",
-                    peerTime("Txt2pdbdoc", QStringLiteral("txt2pdbdoc"), palmDOCPeerArguments),
+                    [this] { return peerTime("Txt2pdbdoc", QStringLiteral("txt2pdbdoc"), palmDOCPeerArguments); },
                     "within 1.5x txt2pdbdoc");
         spread("ExportPalmDOC" + novel, "Txt2pdbdoc", "txt2pdbdoc -c");
         std::printf("  peak memory: ours %.1f MB above the open document, txt2pdbdoc -c %.1f MB\n", gPalmDOCPeakMb,

@@ -58,14 +58,22 @@ public:
     void printBeside(const char *what, const std::string &ours, const char *peerName, double theirs,
                      const char *aim = nullptr) const
     {
+        printBeside(what, ours, peerName, std::function<double()>([theirs] { return theirs; }), aim);
+    }
+
+    // The same with the peer timed by `theirs` only when ours ran.
+    void printBeside(const char *what, const std::string &ours, const char *peerName,
+                     const std::function<double()> &theirs, const char *aim = nullptr) const
+    {
         const double mine = timeStartingWith(ours);
         std::printf("%s: ours %.1f ms, peak %.1f MiB", what, mine, peakStartingWith(ours));
+        const double peer = mine > 0 ? theirs() : 0;
         if (mine <= 0)
             std::printf(" (did not run)");
-        else if (theirs > 0)
-            std::printf("; %s %.1f ms; ours / %s %.3f", peerName, theirs, peerName, mine / theirs);
+        else if (peer > 0)
+            std::printf("; %s %.1f ms; ours / %s %.3f", peerName, peer, peerName, mine / peer);
         else
-            std::printf("; %s %s, not compared", peerName, theirs == kNotInstalled ? "not installed" : "failed");
+            std::printf("; %s %s, not compared", peerName, peer == kNotInstalled ? "not installed" : "failed");
         if (aim)
             std::printf(" (aim: %s)", aim);
         std::printf("\n");
@@ -86,6 +94,10 @@ public:
     // Each benchmark's time, the median of its repetitions (one run of Repetitions(n) each).
     std::map<std::string, double> times;
     std::map<std::string, std::vector<double>> samples;
+
+private:
+    // The peers timed here, by their command line: each is timed once however many rows show it.
+    mutable std::map<QStringList, double> peersTimedHere_;
 };
 
 // The median of three runs of the tool, in ms; negative when it is not installed or fails (ends
@@ -117,8 +129,12 @@ inline double KeepTimes::peerTime(const std::string &peerBenchmark, const QStrin
         return kept;
     if (QStandardPaths::findExecutable(tool).isEmpty())
         return kNotInstalled;
-    const double here = timeTool(tool, arguments(), highestSuccess);
-    return here > 0 ? here : kFailed;
+    const QStringList command = QStringList{tool} + arguments();
+    const auto timed = peersTimedHere_.find(command);
+    if (timed != peersTimedHere_.end())
+        return timed->second;
+    const double here = timeTool(tool, command.mid(1), highestSuccess);
+    return peersTimedHere_[command] = here > 0 ? here : kFailed;
 }
 
 // The peak resident memory of a peer tool, in KB, as GNU time reports it; negative when either
