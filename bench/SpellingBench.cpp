@@ -183,6 +183,10 @@ int main(int argc, char **argv)
     std::printf("\npeer on the same text (ours: the check above):\n");
     const auto beside = [&](const char *row, const char *bench, const QString &file, bool withPeak) {
         const double ours = keeper.timeStartingWith(bench);
+        if (ours <= 0) {
+            std::printf("%s: ours did not run, not compared\n", row);
+            return;
+        }
         const QStringList arguments{"-l", "-d", "en_US", file};
         const double peer = loaded ? timeTool("hunspell", arguments) : -1;
         if (peer < 0) {
