@@ -51,6 +51,28 @@ TEST(DataRange, RangeHoldsItsStartButNotItsEnd)
     EXPECT_FALSE(empty.inRange(3));
 }
 
+TEST(TextSegment, FontSettingsAreNumberedOnceEach)
+{
+    const uint16_t mono12 = MeasuredFont::of(QStringLiteral("Mono"), 12);
+    EXPECT_NE(mono12, MeasuredFont::kNone);
+    EXPECT_EQ(MeasuredFont::of(QStringLiteral("Mono"), 12), mono12);
+    const uint16_t mono13 = MeasuredFont::of(QStringLiteral("Mono"), 13);
+    const uint16_t sans12 = MeasuredFont::of(QStringLiteral("Sans"), 12);
+    EXPECT_NE(mono13, mono12);
+    EXPECT_NE(sans12, mono12);
+    EXPECT_NE(sans12, mono13);
+    EXPECT_EQ(MeasuredFont::font(sans12), QStringLiteral("Sans"));
+    EXPECT_EQ(MeasuredFont::size(mono13), 13);
+
+    TextSegment w(0, 3, TextSegment::Text, Color(), Color(), false, false, false);
+    EXPECT_FALSE(w.measuredIn(mono12)); // never measured
+    w.measuredFont = mono12;
+    EXPECT_TRUE(w.measuredIn(mono12));
+    EXPECT_FALSE(w.measuredIn(mono13));
+    w.measuredFont = MeasuredFont::kFull;
+    EXPECT_FALSE(w.measuredIn(MeasuredFont::kFull)); // settings without a number of their own
+}
+
 TEST(TextSegment, CloneSplitAndBackground)
 {
     TextSegment black(0, 3, TextSegment::Text, Color(1, 2, 3), Color(0, 0, 0), true, false, false);
@@ -60,7 +82,7 @@ TEST(TextSegment, CloneSplitAndBackground)
 
     TextSegment w(4, 5, TextSegment::Text, Color(9, 9, 9), Color(), true, true, false);
     w.width = 35;
-    w.lastFont = QStringLiteral("Mono");
+    w.measuredFont = MeasuredFont::of(QStringLiteral("Mono"), 12);
     TextSegment rest = w.SplitAtLength(2);
     EXPECT_EQ(w.offset, 4);
     EXPECT_EQ(w.length(), 2);
@@ -69,7 +91,8 @@ TEST(TextSegment, CloneSplitAndBackground)
     EXPECT_EQ(w.width, -1);
     EXPECT_EQ(rest.width, -1);
     EXPECT_TRUE(rest.bold && rest.italic);
-    EXPECT_EQ(rest.lastFont, QStringLiteral("Mono"));
+    EXPECT_EQ(MeasuredFont::font(rest.measuredFont), QStringLiteral("Mono"));
+    EXPECT_EQ(MeasuredFont::size(rest.measuredFont), 12);
 
     TextSegment whole(0, 4, TextSegment::Text, Color(), Color(), false, false, false);
     TextSegment all = whole.SplitAtLength(0);
@@ -185,8 +208,7 @@ TEST(TextLine, TextWidthUsesCachedWidthsOnlyForTheirFontAndSize)
     f.line.ParseLine(f.buffer, Color());
     for (TextSegment &w : f.line.words) {
         w.width = 100; // as a paint in Mono 12 left them
-        w.lastFont = QStringLiteral("Mono");
-        w.lastSize = 12;
+        w.measuredFont = MeasuredFont::of(QStringLiteral("Mono"), 12);
     }
     f.line.words[2].bold = true;
     EXPECT_EQ(f.line.TextWidth(f.buffer, g, false, 5), 300);

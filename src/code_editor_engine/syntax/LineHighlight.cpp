@@ -116,6 +116,7 @@ struct LineHighlightProgress::State {
     double chunkSum = 0;
     QString font;
     double size = 0;
+    uint16_t fontId = MeasuredFont::kNone;
     bool invisible = false;
     WordWidthMemo memo{true};
 };
@@ -321,6 +322,7 @@ bool TextLine::ContinueHighlight(LineHighlightProgress &progress, const GapBuffe
             s.chunkSum = 0;
             s.font = g->TextFont();
             s.size = g->TextSize();
+            s.fontId = MeasuredFont::of(s.font, s.size);
             s.invisible = invisible;
             s.memo = WordWidthMemo(true);
         }
@@ -335,10 +337,9 @@ bool TextLine::ContinueHighlight(LineHighlightProgress &progress, const GapBuffe
                 break;
             const TextSegment &b = words[j];
             if (b.offset == w.offset && b.length() == w.length() && b.Type == w.Type && b.width >= 0 && b.bold == w.bold
-                && b.italic == w.italic && b.underline == w.underline && b.lastFont == s.font && b.lastSize == s.size) {
+                && b.italic == w.italic && b.underline == w.underline && b.measuredIn(s.fontId)) {
                 w.width = b.width;
-                w.lastFont = b.lastFont;
-                w.lastSize = b.lastSize;
+                w.measuredFont = b.measuredFont;
                 w.advances = b.advances;
             }
         }

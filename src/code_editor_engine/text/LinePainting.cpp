@@ -45,15 +45,16 @@ WordText wordText(const TextLine &line, const TextSegment &w, const GapBuffer &b
     }
 }
 
-void forgetStaleWidth(TextSegment &w, Graphics &g, bool invisibleChanged)
+// font: MeasuredFont::of g's font settings.
+void forgetStaleWidth(TextSegment &w, uint16_t font, bool invisibleChanged)
 {
-    if (w.lastFont != g.TextFont() || w.lastSize != g.TextSize() || invisibleChanged)
+    if (!w.measuredIn(font) || invisibleChanged)
         w.forgetWidth();
 }
 
-void measure(TextSegment &w, const WordText &t, Graphics &g, bool invisibleChanged)
+void measure(TextSegment &w, const WordText &t, Graphics &g, uint16_t font, bool invisibleChanged)
 {
-    forgetStaleWidth(w, g, invisibleChanged);
+    forgetStaleWidth(w, font, invisibleChanged);
     if (w.width < 0)
         w.width = g.StringWidth(t.measured);
 }
@@ -93,6 +94,7 @@ void TextLine::Paint(const GapBuffer &buffer, Graphics &g, double x, double y, C
     const Color mark = markColor();
     const QString font = g.TextFont();
     const double size = g.TextSize();
+    const uint16_t fontId = MeasuredFont::of(font, size);
     WordWidthMemo memo(words.size() > WordWidthMemo::kWords || splitting);
     // On a line of many words, a chunk of them wholly outside the canvas is passed by its width.
     const bool byChunks = drawLeadingWhitespace && useChunks(g, invisible);
@@ -146,7 +148,7 @@ void TextLine::Paint(const GapBuffer &buffer, Graphics &g, double x, double y, C
         } else {
             // The word's text is read only to measure it or to draw it: most words of a long
             // line are neither.
-            forgetStaleWidth(w, g, showInvisible != invisible);
+            forgetStaleWidth(w, fontId, showInvisible != invisible);
             std::optional<WordText> t;
             if (w.width < 0) {
                 t = wordText(*this, w, buffer, invisible);
@@ -161,9 +163,7 @@ void TextLine::Paint(const GapBuffer &buffer, Graphics &g, double x, double y, C
         }
         x += w.width;
         width += w.width;
-        if (w.lastFont != font)
-            w.lastFont = font;
-        w.lastSize = size;
+        w.measuredFont = fontId;
     }
     wholePainted = !splitting;
     if (folded) {
@@ -186,6 +186,7 @@ int TextLine::PrinterPaint(const GapBuffer &buffer, Graphics &g, double x, doubl
     width = 0;
     int rows = 1;
     const Color mark = markColor();
+    const uint16_t fontId = MeasuredFont::of(g.TextFont(), g.TextSize());
     for (size_t i = 0; i < work.size(); ++i) {
         TextSegment &w = work[i];
         g.setForeColor(mark);
@@ -195,7 +196,7 @@ int TextLine::PrinterPaint(const GapBuffer &buffer, Graphics &g, double x, doubl
         g.setBold(w.bold || bold);
         g.setUnderline(w.underline || underline);
         g.setItalic(w.italic || italic);
-        measure(w, t, g, showInvisible != invisible);
+        measure(w, t, g, fontId, showInvisible != invisible);
         if (w.width > 0 && rowStart + maxWidth < x + w.width) {
             const bool atRowStart = int(x) == rowStart;
             if (maxWidth < w.width && t.isText && w.length() > 1) {
@@ -238,8 +239,7 @@ int TextLine::PrinterPaint(const GapBuffer &buffer, Graphics &g, double x, doubl
             g.DrawString(t.drawn, int(x), int(y));
         x += w.width;
         width += w.width;
-        w.lastFont = g.TextFont();
-        w.lastSize = g.TextSize();
+        w.measuredFont = fontId;
     }
     showInvisible = invisible;
     return rows;

@@ -376,8 +376,7 @@ void TextLine::keepWidths(std::vector<TextSegment> &made, const std::vector<Text
             || b.italic != w.italic || b.underline != w.underline)
             continue;
         w.width = b.width;
-        w.lastFont = b.lastFont;
-        w.lastSize = b.lastSize;
+        w.measuredFont = b.measuredFont;
         w.advances = b.advances;
     }
 }
@@ -442,7 +441,7 @@ public:
     // The text of the words measured lies in readFrom..readTo (line-relative).
     WordMeasure(TextLine &line, const GapBuffer &buffer, Graphics &g, bool invisible, WordWidthMemo &memo,
                 int readFrom, int readTo)
-        : line(line), buffer(buffer), g(g), invisible(invisible), memo(memo), font(g.TextFont()), size(g.TextSize()),
+        : line(line), buffer(buffer), g(g), invisible(invisible), memo(memo), font(MeasuredFont::of(g.TextFont(), g.TextSize())),
           textStart(readFrom)
     {
         // A line of many words is read once (as far as asked), and its words measured from there.
@@ -453,7 +452,7 @@ public:
     // its end), kept in w when w was measured whole.
     double width(TextSegment &w, int upTo)
     {
-        if (w.lastFont != font || w.lastSize != size)
+        if (!w.measuredIn(font))
             w.forgetWidth();
         const bool isText = w.Type != Space && w.Type != Tab && w.Type != LineEnd;
         const bool partial = isText && upTo < w.EndOffset();
@@ -474,9 +473,7 @@ public:
             if (!partial && !line.bold && !line.italic && w.Type != LineEnd)
                 w.width = measured;
         }
-        if (w.lastFont != font)
-            w.lastFont = font;
-        w.lastSize = size;
+        w.measuredFont = font;
         return measured;
     }
 
@@ -500,8 +497,7 @@ private:
     Graphics &g;
     bool invisible;
     WordWidthMemo &memo;
-    const QString font;
-    const double size;
+    const uint16_t font;
     const int textStart;
     std::u32string text;
     double blanks[4][3] = {{-1, -1, -1}, {-1, -1, -1}, {-1, -1, -1}, {-1, -1, -1}};

@@ -97,6 +97,14 @@ class TextLine : public TextSegment {
 public:
     TextLine(int offset, int length, int delimiterLength, int tabWidth);
 
+    // A new length marks the line dirty and ends a split under way (also a set to the same value).
+    void setLength(int value)
+    {
+        TextSegment::setLength(value);
+        isDirty = true;
+        splitting = false;
+    }
+
     // Splits the line into words: runs of text, single spaces, single tabs and the line end
     // (LF, CR or CR LF), each a word of its own, coloured `color`.
     void ParseLine(const GapBuffer &buffer, Color color);
@@ -231,12 +239,6 @@ public:
     std::shared_ptr<LineSymbolTable> LineSymbols; // nil before the line is highlighted
     bool isDirty = false;
 
-protected:
-    void Event_LengthChanged() override
-    {
-        isDirty = true;
-        splitting = false;
-    }
 
 private:
     class WordMeasure;
