@@ -189,7 +189,7 @@ TEST(FieldLongLine, ALongLineIsHighlightedOnceTheWorkBetweenEventsIsDone)
     const int last = int(text.lastIndexOf(QStringLiteral("if (")));
     int coloured = 0;
     for (const TextSegment &w : line->words)
-        if ((w.offset == 0 || w.offset == last) && w.length() == 2)
+        if ((line->offsetOf(w) == 0 || line->offsetOf(w) == last) && w.length() == 2)
             coloured += w.textColor == Color(0, 0, 200) ? 1 : 0;
     EXPECT_EQ(coloured, 2);
     EXPECT_EQ(f.XposForOffset(*line, line->EndOffset()), 7 * text.size());
@@ -281,8 +281,9 @@ TEST(FieldLongLine, AKeyWhileALongLineIsHighlightedLandsAtOnceAndTheLineIsColour
     ASSERT_EQ(line->words.size(), expected->words.size());
     for (size_t i = 0; i < line->words.size(); ++i) {
         const TextSegment &a = line->words[i], &b = expected->words[i];
-        ASSERT_TRUE(a.offset == b.offset && a.length() == b.length() && a.textColor == b.textColor && a.bold == b.bold)
-            << "word " << i << " at " << a.offset;
+        ASSERT_TRUE(line->wordOffset(i) == expected->wordOffset(i) && a.length() == b.length()
+                    && a.textColor == b.textColor && a.bold == b.bold)
+            << "word " << i << " at " << line->wordOffset(i);
     }
     EXPECT_EQ(line->words[0].length(), 3);
     EXPECT_EQ(line->words[0].textColor, Color(0, 0, 255));
@@ -426,7 +427,9 @@ TEST(FieldLongLine, AKeyAtTheEndOfALongLineMeasuresOnlyTheWordsAroundIt)
 
     const TextLinePtr line = f.Lines().getLine(0);
     ASSERT_TRUE(line->wordsCoverLine());
-    const std::vector<TextSegment> kept = line->words;
+    std::vector<TextSegment> kept = line->words;
+    for (size_t i = 0; i < kept.size(); ++i)
+        kept[i].offset = line->wordOffset(i);
     line->ParseLine(f.Storage(), Color());
     ASSERT_EQ(kept.size(), line->words.size());
     for (size_t i = 0; i < kept.size(); ++i) {

@@ -2,6 +2,8 @@
 
 #include "platform/graphics/Graphics.h"
 
+#include <random>
+
 namespace {
 
 // Every character is 7 pixels wide, 9 in bold; counts the measurements it makes.
@@ -32,8 +34,8 @@ using WordShape = std::tuple<int, int, int>; // offset, length, type
 std::vector<WordShape> wordShapes(const TextLine &line)
 {
     std::vector<WordShape> out;
-    for (const TextSegment &w : line.words)
-        out.emplace_back(w.offset, w.length(), w.Type);
+    for (size_t i = 0; i < line.words.size(); ++i)
+        out.emplace_back(line.wordOffset(i), line.words[i].length(), line.words[i].Type);
     return out;
 }
 
@@ -153,6 +155,55 @@ TEST(TextLine, WordsNoLongerCoverALineAnEditLengthened)
     ASSERT_TRUE(f.line.wordsCoverLine());
     f.line.setLength(6);
     EXPECT_FALSE(f.line.wordsCoverLine());
+}
+
+TEST(TextLine, KeysAnywhereInALineLeaveTheWordsAFreshSplitMakes)
+{
+    // Letters, blanks and tabs typed and rubbed out near one place, then far from it: after each
+    // key the words lie where a split of the new text puts them (the words after a key keep
+    // their offsets with how far they moved), and once settled so do the offsets as kept.
+    std::mt19937 rng(11);
+    QString text;
+    for (int i = 0; i < 300; ++i)
+        text += QStringLiteral("w%1 ").arg(i % 17);
+    GapBuffer buffer;
+    LineManager lines(buffer, 4);
+    buffer.setText(U(text));
+    lines.setText(U(text));
+    TextLinePtr line = lines.getLine(0);
+    line->ParseLine(buffer, Color());
+    const char32_t typed[] = {U'a', U'b', U' ', U'\t', U'x'};
+    int place = 0;
+    for (int key = 0; key < 3000; ++key) {
+        SCOPED_TRACE(key);
+        const int n = line->length();
+        if (key == 0 || key == 80)
+            place = n - 20; // near the end, then near the start
+        else if (key == 40 || key == 120)
+            place = 20;
+        else if (key % 40 == 0)
+            place = int(rng() % unsigned(n)); // far from the keys before
+        place = std::clamp(place + int(rng() % 5) - 2, 0, n - 1);
+        if (rng() % 3 == 0 && n > 10) {
+            buffer.remove(place, 1);
+            lines.remove(place, 1);
+        } else {
+            const std::u32string c(1, typed[rng() % 5]);
+            buffer.insert(place, c);
+            lines.insert(place, c);
+        }
+        ASSERT_EQ(lines.Count(), 1);
+        line = lines.getLine(0);
+        ASSERT_TRUE(line->wordsCoverLine());
+        TextLine fresh(0, line->length(), 0, 4);
+        fresh.ParseLine(buffer, Color());
+        ASSERT_EQ(wordShapes(*line), wordShapes(fresh));
+        if (key % 500 == 0) {
+            line->settleOffsets();
+            for (size_t i = 0; i < line->words.size(); ++i)
+                ASSERT_EQ(line->words[i].offset, fresh.words[i].offset) << i;
+        }
+    }
 }
 
 TEST(TextLine, CharToDisplayAt)

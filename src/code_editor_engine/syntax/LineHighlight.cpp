@@ -331,12 +331,12 @@ bool TextLine::ContinueHighlight(LineHighlightProgress &progress, const GapBuffe
         for (size_t i = s.measured; i < to; ++i) {
             TextSegment &w = made[i];
             size_t &j = s.keptFrom;
-            while (j < words.size() && words[j].offset < w.offset)
+            while (j < words.size() && wordOffset(j) < w.offset)
                 ++j;
             if (j == words.size())
                 break;
             const TextSegment &b = words[j];
-            if (b.offset == w.offset && b.length() == w.length() && b.Type == w.Type && b.width >= 0 && b.bold == w.bold
+            if (wordOffset(j) == w.offset && b.length() == w.length() && b.Type == w.Type && b.width >= 0 && b.bold == w.bold
                 && b.italic == w.italic && b.underline == w.underline && b.measuredIn(s.fontId)) {
                 w.width = b.width;
                 w.measuredFont = b.measuredFont;
@@ -357,8 +357,13 @@ bool TextLine::ContinueHighlight(LineHighlightProgress &progress, const GapBuffe
         if (to < made.size())
             return false;
     }
+    // The words before keep their widths below (a short line's): their offsets are set where
+    // they are. A long line's are only let go of.
+    if (!s.measuring)
+        settleOffsets();
     s.replaced.swap(words);
     words.clear();
+    forgetShift();
     wordsRemade();
     splitting = false;
     LineSymbols = nullptr;
@@ -389,6 +394,7 @@ bool TextLine::ContinueHighlight(LineHighlightProgress &progress, const GapBuffe
         if (!s.measuring)
             keepWidths(segments, s.replaced);
         words = std::move(segments);
+        forgetShift();
         if (s.measuring && words.size() > kChunkWords) {
             // The running x positions come with the words.
             chunks = WordChunks();

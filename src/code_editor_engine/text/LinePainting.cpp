@@ -39,7 +39,7 @@ WordText wordText(const TextLine &line, const TextSegment &w, const GapBuffer &b
     case TextSegment::LineEnd:
         return {showInvisible ? kPilcrow : QString(), kPilcrow, false};
     default: {
-        const QString t = CodePoints::toQString(buffer.getText(line.offset + w.offset, w.length()));
+        const QString t = CodePoints::toQString(buffer.getText(line.offset + line.offsetOf(w), w.length()));
         return {t, t, true};
     }
     }
@@ -77,7 +77,7 @@ void drawVisibleBlocks(const TextLine &line, const TextSegment &w, const WordAdv
     const int from = std::max(0, atLeft - 1) * K;
     const int to = std::min(w.length(), (pastRight + 1) * K);
     if (to > from)
-        g.DrawString(CodePoints::toQString(buffer.getText(line.offset + w.offset + from, to - from)),
+        g.DrawString(CodePoints::toQString(buffer.getText(line.offset + line.offsetOf(w) + from, to - from)),
                      x + s[size_t(from / K)], int(y));
 }
 
@@ -181,8 +181,10 @@ int TextLine::PrinterPaint(const GapBuffer &buffer, Graphics &g, double x, doubl
         SplitTo(buffer, textColor, length());
     std::vector<TextSegment> work;
     work.reserve(words.size());
-    for (const TextSegment &w : words)
-        work.push_back(w.Clone());
+    for (size_t i = 0; i < words.size(); ++i) {
+        work.push_back(words[i].Clone());
+        work.back().offset = wordOffset(i);
+    }
     width = 0;
     int rows = 1;
     const Color mark = markColor();
@@ -203,7 +205,7 @@ int TextLine::PrinterPaint(const GapBuffer &buffer, Graphics &g, double x, doubl
                 // Wider than a row: keep the longest run that fits (at least one character).
                 int n = 1;
                 while (n <= w.length()
-                       && g.StringWidth(CodePoints::toQString(buffer.getText(offset + w.offset, n))) < maxWidth)
+                       && g.StringWidth(CodePoints::toQString(buffer.getText(offset + offsetOf(w), n))) < maxWidth)
                     ++n;
                 const int keep = std::max(1, n - 1);
                 if (keep < w.length()) {
@@ -251,6 +253,6 @@ void TextLine::AppendHighlightedWords(std::vector<std::shared_ptr<CharSelection>
     last = std::min(last, words.size());
     for (size_t i = first; i < last; ++i)
         if (const TextSegment &w = words[i]; w.hasBackgroundColor)
-            list.push_back(std::make_shared<CharSelection>(offset + w.offset, w.length(), lineIndex, lineIndex,
+            list.push_back(std::make_shared<CharSelection>(offset + wordOffset(i), w.length(), lineIndex, lineIndex,
                                                            w.backgroundColor));
 }
