@@ -675,6 +675,46 @@ TEST_F(LongScriptLine, AKeyAtTheEndCostsTheSameHoweverLongTheLine)
     EXPECT_TRUE(fields.at(kShort)->Text().endsWith(QStringLiteral(" tail") + QString(3 * kShort / kCharactersPerKey, u'x')));
 }
 
+TEST_F(LongScriptLine, AKeyAtTheStartCostsTheSameHoweverLongTheLine)
+{
+    // As at the end, but the keys go in before almost every word of the line: a key that moves
+    // the offsets of the words after it grows with the line, four times the line sixteen times.
+    constexpr int kCharactersPerKey = 2000;
+    double timed = 0; // the keys only
+    int typed = 0;
+    for (auto &[n, f] : fields) {
+        press(*f, QString(QChar(1)), {int(Keyboard::KeyHome)});
+        ASSERT_EQ(f->CaretPos(), 0);
+    }
+    auto keys = [&](int n) {
+        RecordedField &f = *fields.at(n);
+        for (int k = 0; k < n / kCharactersPerKey; ++k) {
+            const double start = threadCpuSeconds();
+            press(f, QStringLiteral("y"));
+            f.DrawContents(f.target);
+            timed += threadCpuSeconds() - start;
+            QCoreApplication::processEvents();
+        }
+        if (n == kShort)
+            typed += n / kCharactersPerKey;
+    };
+    EXPECT_LT(growthRatioOnBelow(5.0, [&] { return timed; }, keys, kShort, 3), 5.0)
+        << "a key should cost the same at four times the line";
+    RecordedField &f = *fields.at(kShort);
+    EXPECT_EQ(f.CaretPos(), typed);
+    EXPECT_TRUE(f.Text().startsWith(QString(typed, u'y') + QStringLiteral("' ")));
+    // The words the keys left (the line keeps them until it is highlighted again) follow each
+    // other over the line, and a blank word lies on a blank, a text word on no blank.
+    const TextLinePtr line = f.Lines().getLine(0);
+    ASSERT_TRUE(line->wordsCoverLine());
+    const QString text = f.Text();
+    for (size_t i = 1; i < line->words.size(); ++i) {
+        ASSERT_EQ(line->wordOffset(i), line->wordEnd(i - 1)) << i;
+        const bool blank = text[line->wordOffset(i)] == u' ';
+        ASSERT_EQ(blank, line->words[i].Type == TextSegment::Space) << i;
+    }
+}
+
 TEST_F(LongScriptLine, NoTurnOfTheEventLoopAfterAKeyGrowsWithTheLine)
 {
     // After each key the event loop highlights and measures the line again; the longest turn of
