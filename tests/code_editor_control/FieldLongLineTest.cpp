@@ -677,8 +677,9 @@ TEST_F(LongScriptLine, AKeyAtTheEndCostsTheSameHoweverLongTheLine)
 
 TEST_F(LongScriptLine, AKeyAtTheStartCostsTheSameHoweverLongTheLine)
 {
-    // As at the end, but the keys go in before almost every word of the line: a key that moves
-    // the offsets of the words after it grows with the line, four times the line sixteen times.
+    // As at the end, but the keys go in before almost every word of the line: four times the
+    // line (and the keys) within 4.4 times the time, while a key that moves the offsets of the
+    // words after it makes it sixteen.
     constexpr int kCharactersPerKey = 2000;
     double timed = 0; // the keys only
     int typed = 0;
@@ -698,7 +699,7 @@ TEST_F(LongScriptLine, AKeyAtTheStartCostsTheSameHoweverLongTheLine)
         if (n == kShort)
             typed += n / kCharactersPerKey;
     };
-    EXPECT_LT(growthRatioOnBelow(5.0, [&] { return timed; }, keys, kShort, 3), 5.0)
+    EXPECT_LT(growthRatioOnBelow(4.4, [&] { return timed; }, keys, kShort, 3), 4.4)
         << "a key should cost the same at four times the line";
     RecordedField &f = *fields.at(kShort);
     EXPECT_EQ(f.CaretPos(), typed);
