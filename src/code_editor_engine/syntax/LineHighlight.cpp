@@ -7,7 +7,6 @@
 #include "platform/graphics/Graphics.h"
 
 #include <algorithm>
-#include <cctype>
 #include <climits>
 #include <condition_variable>
 #include <mutex>
@@ -239,7 +238,9 @@ bool TextLine::ContinueHighlight(LineHighlightProgress &progress, const GapBuffe
                 CodeText::makeValid(part);
                 for (size_t i = 0; i < part.size(); ++i) {
                     const char32_t c = part[i];
-                    const bool word = c == U'_' || (c < 0x80 ? std::isalnum(int(c)) != 0 : true);
+                    const char32_t lower = c | 0x20;
+                    const bool word = c >= 0x80 || c == U'_' || (c >= U'0' && c <= U'9')
+                        || (lower >= U'a' && lower <= U'z');
                     s.starts += word && s.inWord ? 0 : 1;
                     s.inWord = word;
                     if (c == U'\n' || c == U'\r')

@@ -627,7 +627,7 @@ const WordAdvances *TextLine::blockStarts(const GapBuffer &buffer, Graphics &g, 
     if (kept && kept->length == w.length() && kept->font == g.TextFont() && kept->size == g.TextSize()
         && kept->bold == g.Bold() && kept->italic == g.Italic())
         return kept;
-    auto made = std::make_shared<WordAdvances>();
+    auto made = std::make_unique<WordAdvances>();
     made->font = g.TextFont();
     made->size = g.TextSize();
     made->bold = g.Bold();
@@ -651,8 +651,8 @@ const WordAdvances *TextLine::blockStarts(const GapBuffer &buffer, Graphics &g, 
     const QList<double> x = g.CaretPositions(CodePoints::toQString(text), at);
     made->starts.assign(x.begin(), x.end() - 1);
     made->total = x.back();
-    w.advances = made;
-    return made.get();
+    w.advances = SharedAdvances(std::move(made));
+    return w.advances.get();
 }
 
 double TextLine::wordPrefixWidth(const GapBuffer &buffer, Graphics &g, TextSegment &w, int count)

@@ -71,7 +71,7 @@ TextSegment TextSegment::Clone() const
     return copy;
 }
 
-static_assert(sizeof(TextSegment) <= 48, "a long line holds millions of words");
+static_assert(sizeof(TextSegment) <= 40, "a long line holds millions of words");
 
 TextSegment TextSegment::SplitAtLength(int at)
 {

@@ -7,8 +7,10 @@
 
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // Where the blocks of a long text word start: starts[k] is the x of the word's code point
@@ -24,6 +26,52 @@ struct WordAdvances {
     int length = 0; // the word's length when measured
     std::vector<double> starts;
     double total = 0;
+
+private:
+    friend class SharedAdvances;
+    mutable std::atomic<int> holds{0};
+};
+
+// A shared hold on a word's block starts, one pointer wide: a long line holds millions of words,
+// few of them long. The count of holds is kept in the block starts (words are let go of on
+// another thread too).
+class SharedAdvances {
+public:
+    SharedAdvances() = default;
+    // Takes over a block starts just made.
+    explicit SharedAdvances(std::unique_ptr<WordAdvances> made) : held(made.release()) { hold(); }
+    SharedAdvances(const SharedAdvances &other) : held(other.held) { hold(); }
+    SharedAdvances(SharedAdvances &&other) noexcept : held(other.held) { other.held = nullptr; }
+    SharedAdvances &operator=(const SharedAdvances &other)
+    {
+        if (held != other.held) {
+            SharedAdvances copy(other);
+            std::swap(held, copy.held);
+        }
+        return *this;
+    }
+    SharedAdvances &operator=(SharedAdvances &&other) noexcept
+    {
+        std::swap(held, other.held);
+        return *this;
+    }
+    ~SharedAdvances() { reset(); }
+    void reset()
+    {
+        if (held && held->holds.fetch_sub(1, std::memory_order_acq_rel) == 1)
+            delete held;
+        held = nullptr;
+    }
+    const WordAdvances *get() const { return held; }
+    explicit operator bool() const { return held != nullptr; }
+
+private:
+    void hold()
+    {
+        if (held)
+            held->holds.fetch_add(1, std::memory_order_relaxed);
+    }
+    const WordAdvances *held = nullptr;
 };
 
 // The font settings a width was measured in (a font name and a size) as a small number: equal
@@ -74,7 +122,7 @@ public:
     double width = -1;
     // Set for a long text word once it was measured by blocks (TextLine::blockStarts); shared
     // by copies, dropped with the width.
-    std::shared_ptr<const WordAdvances> advances;
+    SharedAdvances advances;
     uint16_t measuredFont = MeasuredFont::kNone;
     uint8_t Type = Text;
     Color textColor;
