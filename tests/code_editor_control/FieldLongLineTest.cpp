@@ -619,6 +619,31 @@ protected:
     }
 };
 
+TEST(FieldLongLine, AScriptLineOfMegabytesIsHighlightedInTimeInProportionToIt)
+{
+    // A one-line script of megabytes set in the field, highlighted and measured between events:
+    // lines too long for the processor's caches, whose words are made in memory not touched
+    // before. Four times the line within 4.4 times the processor time; the field is let go of
+    // within it too.
+    QFile xml(QStringLiteral(":/text/1008.txt"));
+    ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
+    auto d = std::make_shared<HighlightDefinition>();
+    ASSERT_TRUE(d->loadFromXml(QString::fromUtf8(xml.readAll())));
+    std::map<int, QString> texts;
+    for (const int n : {1250000, 5000000})
+        texts[n] = QStringLiteral("' ") + statements(n);
+    auto highlight = [&](int n) {
+        auto f = std::make_unique<ScriptField>();
+        f->hasFocus = true;
+        f->setSyntaxDefinition(d);
+        f->setText(texts.at(n));
+        f->paintedStrings();
+        ASSERT_TRUE(loopUntil([&] { return !f->isMeasuringLongestLine() && !f->Highlighter()->isRunning(); }));
+        ASSERT_TRUE(f->Lines().getLine(0)->highlighted);
+    };
+    EXPECT_LT(cpuGrowthRatioBelow(4.4, highlight, 1250000, 3), 4.4) << "4x the line should take about 4x the time";
+}
+
 // One-line scripts of two lengths, a comment as long as the line, highlighted by the script
 // editor's definition and measured whole, the caret at the end.
 class LongScriptLine : public ::testing::Test {
