@@ -38,7 +38,8 @@
 //   ScriptOpenLongLine  a script of one 5 MB line opened with File > Open (the file dialog
 //                       answered) from an editor window: until the new editor is shown and
 //                       painted (show_ms); the longest turn of the event loop until its line is
-//                       highlighted and measured (turn_ms); End, then ten letters typed as key
+//                       highlighted and measured (turn_ms) and the time until then from the
+//                       open (highlighted_ms, aim 500); End, then ten letters typed as key
 //                       events at the line's end, each with the paint it posts (key_ms); then
 //                       Home and ten letters at the line's start, the same way
 //   ScriptPaste13MB     13 MB of 700,000 lines pasted with Edit > Paste into a new editor
@@ -634,7 +635,7 @@ void scriptEditorRoad(int runs)
         f.write("' " + QByteArray("if (a) { b += c; } ").repeated(5 * 1000 * 1000 / 19));
     }
     const QString pasted = pastedLines();
-    Spread show, turn, key, startKey, paste, pasteKey, pasteTurn;
+    Spread show, turn, highlighted, key, startKey, paste, pasteKey, pasteTurn;
     for (int run = 0; run < runs; ++run) {
         ScriptWindow *from = scriptModule::NewDocument();
         waitUntilActive(from->qtWidget());
@@ -653,7 +654,9 @@ void scriptEditorRoad(int runs)
             return;
         }
         waitUntilActive(opened->qtWidget());
-        turn.add(runLoopUntil([&] { return settled(*opened->TestField); }).longestPassMs);
+        const AfterCommand opening = runLoopUntil([&] { return settled(*opened->TestField); });
+        turn.add(opening.longestPassMs);
+        highlighted.add(msSince(t));
         key.add(typedKey(Qt::Key_End, QString()));
         for (int i = 0; i < 10; ++i)
             key.add(typedKey(Qt::Key_X, QStringLiteral("x")));
@@ -685,6 +688,7 @@ void scriptEditorRoad(int runs)
     std::printf("\nThe script editor on the user's road (load %.1f):\n", loadAverage());
     show.print("ScriptOpenLongLine: shown", 200);
     turn.print("  longest turn after", 16);
+    highlighted.print("  highlighted and measured after", 500);
     key.print("  a key at the line's end", 16);
     startKey.print("  a key at the line's start", 16);
     paste.print("ScriptPaste13MB: pasted", 300);

@@ -222,9 +222,9 @@ int CodeEditField::IndentBlockEndLine(int line, bool moveCaret)
     // end of a long line) cannot make one, and the line is not read whole at every key.
     if (moveCaret && mCaretPos - tl->offset > kBlockEndReach)
         return 0;
-    const std::u32string text = TextStorage.getText(tl->offset, tl->length());
-    if (!mSyntaxDefinition->isBlockEnd(text))
+    if (!mSyntaxDefinition->isBlockEnd(TextStorage, tl->offset, tl->length()))
         return 0;
+    const std::u32string text = TextStorage.getText(tl->offset, tl->length());
     // The highlighter sets a line's block flags only when it comes to the line, after the key
     // that changed it; the search for the opener starts from this line's flags as its text is now.
     tl->isBlockEnd = true;

@@ -325,7 +325,7 @@ int CodeEditField::offsetForXPos(TextLine &line, int x)
 {
     x = std::max(0, x);
     const TextSegment *word = line.LocalSegmentForXPos(x);
-    int i = word ? word->offset : 0;
+    int i = word ? line.offsetOf(*word) : 0;
     Graphics &g = tmpGraphics();
     // The words' widths are those of the last paint; a line not painted since it changed may
     // name a word that starts right of x, and then the scan starts at the line's start.
@@ -784,7 +784,7 @@ protected:
         measured = to;
         seen = l.words.data();
         if (measured < l.words.size() || l.needsSplit()) {
-            const int reached = l.words.empty() ? 0 : l.words[measured - 1].EndOffset();
+            const int reached = l.words.empty() ? 0 : l.wordEnd(measured - 1);
             if (reached > 0)
                 field.estimateLongestLine(total * float(l.length()) / float(reached));
             return false;

@@ -189,7 +189,7 @@ TEST(FieldLongLine, ALongLineIsHighlightedOnceTheWorkBetweenEventsIsDone)
     const int last = int(text.lastIndexOf(QStringLiteral("if (")));
     int coloured = 0;
     for (const TextSegment &w : line->words)
-        if ((w.offset == 0 || w.offset == last) && w.length() == 2)
+        if ((line->offsetOf(w) == 0 || line->offsetOf(w) == last) && w.length() == 2)
             coloured += w.textColor == Color(0, 0, 200) ? 1 : 0;
     EXPECT_EQ(coloured, 2);
     EXPECT_EQ(f.XposForOffset(*line, line->EndOffset()), 7 * text.size());
@@ -281,8 +281,9 @@ TEST(FieldLongLine, AKeyWhileALongLineIsHighlightedLandsAtOnceAndTheLineIsColour
     ASSERT_EQ(line->words.size(), expected->words.size());
     for (size_t i = 0; i < line->words.size(); ++i) {
         const TextSegment &a = line->words[i], &b = expected->words[i];
-        ASSERT_TRUE(a.offset == b.offset && a.length() == b.length() && a.textColor == b.textColor && a.bold == b.bold)
-            << "word " << i << " at " << a.offset;
+        ASSERT_TRUE(line->wordOffset(i) == expected->wordOffset(i) && a.length() == b.length()
+                    && a.textColor == b.textColor && a.bold == b.bold)
+            << "word " << i << " at " << line->wordOffset(i);
     }
     EXPECT_EQ(line->words[0].length(), 3);
     EXPECT_EQ(line->words[0].textColor, Color(0, 0, 255));
@@ -426,7 +427,9 @@ TEST(FieldLongLine, AKeyAtTheEndOfALongLineMeasuresOnlyTheWordsAroundIt)
 
     const TextLinePtr line = f.Lines().getLine(0);
     ASSERT_TRUE(line->wordsCoverLine());
-    const std::vector<TextSegment> kept = line->words;
+    std::vector<TextSegment> kept = line->words;
+    for (size_t i = 0; i < kept.size(); ++i)
+        kept[i].offset = line->wordOffset(i);
     line->ParseLine(f.Storage(), Color());
     ASSERT_EQ(kept.size(), line->words.size());
     for (size_t i = 0; i < kept.size(); ++i) {
@@ -616,6 +619,31 @@ protected:
     }
 };
 
+TEST(FieldLongLine, AScriptLineOfMegabytesIsHighlightedInTimeInProportionToIt)
+{
+    // A one-line script of megabytes set in the field, highlighted and measured between events:
+    // lines too long for the processor's caches, whose words are made in memory not touched
+    // before. Four times the line within 4.4 times the processor time; the field is let go of
+    // within it too.
+    QFile xml(QStringLiteral(":/text/1008.txt"));
+    ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
+    auto d = std::make_shared<HighlightDefinition>();
+    ASSERT_TRUE(d->loadFromXml(QString::fromUtf8(xml.readAll())));
+    std::map<int, QString> texts;
+    for (const int n : {1250000, 5000000})
+        texts[n] = QStringLiteral("' ") + statements(n);
+    auto highlight = [&](int n) {
+        auto f = std::make_unique<ScriptField>();
+        f->hasFocus = true;
+        f->setSyntaxDefinition(d);
+        f->setText(texts.at(n));
+        f->paintedStrings();
+        ASSERT_TRUE(loopUntil([&] { return !f->isMeasuringLongestLine() && !f->Highlighter()->isRunning(); }));
+        ASSERT_TRUE(f->Lines().getLine(0)->highlighted);
+    };
+    EXPECT_LT(cpuGrowthRatioBelow(4.4, highlight, 1250000, 3), 4.4) << "4x the line should take about 4x the time";
+}
+
 // One-line scripts of two lengths, a comment as long as the line, highlighted by the script
 // editor's definition and measured whole, the caret at the end.
 class LongScriptLine : public ::testing::Test {
@@ -670,6 +698,47 @@ TEST_F(LongScriptLine, AKeyAtTheEndCostsTheSameHoweverLongTheLine)
     EXPECT_LT(growthRatioOnBelow(5.0, [&] { return timed; }, keys, kShort, 3), 5.0)
         << "a key should cost the same at four times the line";
     EXPECT_TRUE(fields.at(kShort)->Text().endsWith(QStringLiteral(" tail") + QString(3 * kShort / kCharactersPerKey, u'x')));
+}
+
+TEST_F(LongScriptLine, AKeyAtTheStartCostsTheSameHoweverLongTheLine)
+{
+    // As at the end, but the keys go in before almost every word of the line: four times the
+    // line (and the keys) within 4.4 times the time, while a key that moves the offsets of the
+    // words after it makes it sixteen.
+    constexpr int kCharactersPerKey = 2000;
+    double timed = 0; // the keys only
+    int typed = 0;
+    for (auto &[n, f] : fields) {
+        press(*f, QString(QChar(1)), {int(Keyboard::KeyHome)});
+        ASSERT_EQ(f->CaretPos(), 0);
+    }
+    auto keys = [&](int n) {
+        RecordedField &f = *fields.at(n);
+        for (int k = 0; k < n / kCharactersPerKey; ++k) {
+            const double start = threadCpuSeconds();
+            press(f, QStringLiteral("y"));
+            f.DrawContents(f.target);
+            timed += threadCpuSeconds() - start;
+            QCoreApplication::processEvents();
+        }
+        if (n == kShort)
+            typed += n / kCharactersPerKey;
+    };
+    EXPECT_LT(growthRatioOnBelow(4.4, [&] { return timed; }, keys, kShort, 3), 4.4)
+        << "a key should cost the same at four times the line";
+    RecordedField &f = *fields.at(kShort);
+    EXPECT_EQ(f.CaretPos(), typed);
+    EXPECT_TRUE(f.Text().startsWith(QString(typed, u'y') + QStringLiteral("' ")));
+    // The words the keys left (the line keeps them until it is highlighted again) follow each
+    // other over the line, and a blank word lies on a blank, a text word on no blank.
+    const TextLinePtr line = f.Lines().getLine(0);
+    ASSERT_TRUE(line->wordsCoverLine());
+    const QString text = f.Text();
+    for (size_t i = 1; i < line->words.size(); ++i) {
+        ASSERT_EQ(line->wordOffset(i), line->wordEnd(i - 1)) << i;
+        const bool blank = text[line->wordOffset(i)] == u' ';
+        ASSERT_EQ(blank, line->words[i].Type == TextSegment::Space) << i;
+    }
 }
 
 TEST_F(LongScriptLine, NoTurnOfTheEventLoopAfterAKeyGrowsWithTheLine)

@@ -82,8 +82,10 @@ QString lineState(const TextLine &l)
                     .arg(quintptr(l.Context.get()))
                     .arg(l.isDirty)
                     .arg(l.visible);
-    for (const TextSegment &w : l.words)
-        s += QStringLiteral(" %1,%2,%3,%4").arg(w.offset).arg(w.length()).arg(w.Type).arg((int(w.textColor.Red) << 16) | (int(w.textColor.Green) << 8) | int(w.textColor.Blue));
+    for (size_t i = 0; i < l.words.size(); ++i) {
+        const TextSegment &w = l.words[i];
+        s += QStringLiteral(" %1,%2,%3,%4").arg(l.wordOffset(i)).arg(w.length()).arg(w.Type).arg((int(w.textColor.Red) << 16) | (int(w.textColor.Green) << 8) | int(w.textColor.Blue));
+    }
     if (l.LineSymbols)
         s += QStringLiteral(" symbols ") + l.LineSymbols->Keys().join(QLatin1Char(','));
     return s;

@@ -26,7 +26,7 @@ struct Highlighting : ::testing::Test, LinesFixture {
     {
         return lines.getLine(i)->Highlight(&d, buffer, from, Color());
     }
-    std::vector<Seg> words(int i) { return segs(lines.getLine(i)->words); }
+    std::vector<Seg> words(int i) { return segs(*lines.getLine(i)); }
 };
 
 } // namespace

@@ -35,7 +35,7 @@ struct LineState {
 LineState stateOf(const TextLine &l)
 {
     LineState s;
-    s.words = segs(l.words);
+    s.words = segs(l);
     for (const auto &w : l.words)
         s.styles.push_back((w.bold ? 1 : 0) + (w.italic ? 2 : 0) + (w.underline ? 4 : 0)
                            + (w.hasBackgroundColor ? 8 : 0));
@@ -274,7 +274,7 @@ TEST(LongLineHighlight, TheLineKeepsItsWordsUntilItsLastStretchAndAnEditBeginsIt
     ref.lines.getLine(1)->Highlight(d.get(), ref.buffer, ref.lines.getLine(0)->Context, Color());
     for (int i = 0; i < 2; ++i)
         EXPECT_TRUE(stateOf(*f.lines.getLine(i)) == stateOf(*ref.lines.getLine(i))) << i;
-    EXPECT_EQ(segs(f.lines.getLine(0)->words).front(), (Seg{0, 3, TextSegment::Text, kRed}));
+    EXPECT_EQ(segs(*f.lines.getLine(0)).front(), (Seg{0, 3, TextSegment::Text, kRed}));
 }
 
 TEST(LongLineHighlight, HighlightingALongLineInStretchesTakesTimeInProportionToIt)

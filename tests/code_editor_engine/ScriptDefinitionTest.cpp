@@ -2,8 +2,12 @@
 
 #include "SyntaxSupport.h"
 
+#include "platform/testing/Growth.h"
+
 #include <QDirIterator>
 #include <QFile>
+
+#include <map>
 
 namespace {
 
@@ -135,4 +139,59 @@ TEST(ScriptDefinition, SymbolPatternsFindWhatThePlainLookBehindsFind)
         }
     }
     EXPECT_GT(found, 5);
+}
+
+TEST(ScriptDefinition, ABlockEndInTheBufferIsFoundAsInTheWholeLine)
+{
+    // The shipped marker (anchored at the line's start) and markers that match only far into a
+    // long line or across the first stretch read: each answer is the one the whole line gives.
+    struct Case {
+        const char *marker;
+        QString line;
+    };
+    const QString filler = QString(9000, u'x');
+    const std::vector<Case> cases = {
+        {nullptr, QStringLiteral("  End If ' ") + filler},
+        {nullptr, QStringLiteral("  Ender ") + filler},
+        {nullptr, filler + QStringLiteral(" End")},
+        {nullptr, QStringLiteral("Next")},
+        {nullptr, QString(5000, u' ') + QStringLiteral("Wend ") + filler},
+        {"End\\s*$", filler + QStringLiteral(" End")},
+        {"End\\s*$", filler + QStringLiteral(" End x")},
+        {"x{4000}y", QString(5000, u'x') + QStringLiteral("y")},
+        {"(?<=x)Wend", QString(4095, u'x') + QStringLiteral("Wend")},
+        {"Wend", QStringLiteral("Wen")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.marker ? c.marker : "shipped");
+        SCOPED_TRACE(c.line.left(12).toStdString() + "... " + std::to_string(c.line.size()));
+        auto d = scriptDefinition();
+        if (c.marker) {
+            d = std::make_shared<HighlightDefinition>();
+            d->addBlockEndMarker(QString::fromLatin1(c.marker));
+        }
+        GapBuffer buffer;
+        const QString text = QStringLiteral("before\n") + c.line + QStringLiteral("\nafter");
+        buffer.setText(U(text));
+        buffer.insert(3, U"\t"); // the gap inside the text
+        buffer.remove(3, 1);
+        const bool whole = d->isBlockEnd(U(c.line + QStringLiteral("\n")));
+        EXPECT_EQ(d->isBlockEnd(buffer, 7, int(c.line.size()) + 1), whole);
+    }
+}
+
+TEST(ScriptDefinition, ABlockEndAtTheStartOfALongLineReadsOnlyItsStart)
+{
+    // A key near the start of a line of megabytes asks whether the line now closes a block.
+    const auto d = scriptDefinition();
+    std::map<int, std::unique_ptr<GapBuffer>> buffers;
+    for (const int n : {1000000, 4000000}) {
+        buffers[n] = std::make_unique<GapBuffer>();
+        buffers[n]->setText(U(QStringLiteral("Loop ") + QString(n, u'w')));
+    }
+    auto ask = [&](int n) {
+        for (int i = 0; i < 20; ++i)
+            EXPECT_TRUE(d->isBlockEnd(*buffers.at(n), 0, n + 5));
+    };
+    EXPECT_LT(cpuGrowthRatioBelow(2.0, ask, 1000000), 2.0) << "four times the line should cost the same";
 }

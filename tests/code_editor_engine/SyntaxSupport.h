@@ -3,6 +3,7 @@
 #include "EngineTestSupport.h"
 
 #include "src/code_editor_engine/syntax/HighlightDefinition.h"
+#include "src/code_editor_engine/text/TextLine.h"
 
 #include <QFile>
 #include <QProcess>
@@ -58,6 +59,16 @@ inline std::vector<Seg> segs(const std::vector<TextSegment> &words)
     std::vector<Seg> out;
     for (const auto &w : words)
         out.push_back({w.offset, w.length(), w.Type, w.textColor});
+    return out;
+}
+// A line's words where they are (an edit keeps the moved words' offsets as they were).
+inline std::vector<Seg> segs(const TextLine &line)
+{
+    std::vector<Seg> out;
+    for (size_t i = 0; i < line.words.size(); ++i) {
+        const TextSegment &w = line.words[i];
+        out.push_back({line.wordOffset(i), w.length(), w.Type, w.textColor});
+    }
     return out;
 }
 

@@ -2,6 +2,8 @@
 
 #include "platform/graphics/Graphics.h"
 
+#include <random>
+
 namespace {
 
 // Every character is 7 pixels wide, 9 in bold; counts the measurements it makes.
@@ -32,8 +34,8 @@ using WordShape = std::tuple<int, int, int>; // offset, length, type
 std::vector<WordShape> wordShapes(const TextLine &line)
 {
     std::vector<WordShape> out;
-    for (const TextSegment &w : line.words)
-        out.emplace_back(w.offset, w.length(), w.Type);
+    for (size_t i = 0; i < line.words.size(); ++i)
+        out.emplace_back(line.wordOffset(i), line.words[i].length(), line.words[i].Type);
     return out;
 }
 
@@ -51,6 +53,28 @@ TEST(DataRange, RangeHoldsItsStartButNotItsEnd)
     EXPECT_FALSE(empty.inRange(3));
 }
 
+TEST(TextSegment, FontSettingsAreNumberedOnceEach)
+{
+    const uint16_t mono12 = MeasuredFont::of(QStringLiteral("Mono"), 12);
+    EXPECT_NE(mono12, MeasuredFont::kNone);
+    EXPECT_EQ(MeasuredFont::of(QStringLiteral("Mono"), 12), mono12);
+    const uint16_t mono13 = MeasuredFont::of(QStringLiteral("Mono"), 13);
+    const uint16_t sans12 = MeasuredFont::of(QStringLiteral("Sans"), 12);
+    EXPECT_NE(mono13, mono12);
+    EXPECT_NE(sans12, mono12);
+    EXPECT_NE(sans12, mono13);
+    EXPECT_EQ(MeasuredFont::font(sans12), QStringLiteral("Sans"));
+    EXPECT_EQ(MeasuredFont::size(mono13), 13);
+
+    TextSegment w(0, 3, TextSegment::Text, Color(), Color(), false, false, false);
+    EXPECT_FALSE(w.measuredIn(mono12)); // never measured
+    w.measuredFont = mono12;
+    EXPECT_TRUE(w.measuredIn(mono12));
+    EXPECT_FALSE(w.measuredIn(mono13));
+    w.measuredFont = MeasuredFont::kFull;
+    EXPECT_FALSE(w.measuredIn(MeasuredFont::kFull)); // settings without a number of their own
+}
+
 TEST(TextSegment, CloneSplitAndBackground)
 {
     TextSegment black(0, 3, TextSegment::Text, Color(1, 2, 3), Color(0, 0, 0), true, false, false);
@@ -60,7 +84,7 @@ TEST(TextSegment, CloneSplitAndBackground)
 
     TextSegment w(4, 5, TextSegment::Text, Color(9, 9, 9), Color(), true, true, false);
     w.width = 35;
-    w.lastFont = QStringLiteral("Mono");
+    w.measuredFont = MeasuredFont::of(QStringLiteral("Mono"), 12);
     TextSegment rest = w.SplitAtLength(2);
     EXPECT_EQ(w.offset, 4);
     EXPECT_EQ(w.length(), 2);
@@ -69,7 +93,8 @@ TEST(TextSegment, CloneSplitAndBackground)
     EXPECT_EQ(w.width, -1);
     EXPECT_EQ(rest.width, -1);
     EXPECT_TRUE(rest.bold && rest.italic);
-    EXPECT_EQ(rest.lastFont, QStringLiteral("Mono"));
+    EXPECT_EQ(MeasuredFont::font(rest.measuredFont), QStringLiteral("Mono"));
+    EXPECT_EQ(MeasuredFont::size(rest.measuredFont), 12);
 
     TextSegment whole(0, 4, TextSegment::Text, Color(), Color(), false, false, false);
     TextSegment all = whole.SplitAtLength(0);
@@ -132,6 +157,55 @@ TEST(TextLine, WordsNoLongerCoverALineAnEditLengthened)
     EXPECT_FALSE(f.line.wordsCoverLine());
 }
 
+TEST(TextLine, KeysAnywhereInALineLeaveTheWordsAFreshSplitMakes)
+{
+    // Letters, blanks and tabs typed and rubbed out near one place, then far from it: after each
+    // key the words lie where a split of the new text puts them (the words after a key keep
+    // their offsets with how far they moved), and once settled so do the offsets as kept.
+    std::mt19937 rng(11);
+    QString text;
+    for (int i = 0; i < 300; ++i)
+        text += QStringLiteral("w%1 ").arg(i % 17);
+    GapBuffer buffer;
+    LineManager lines(buffer, 4);
+    buffer.setText(U(text));
+    lines.setText(U(text));
+    TextLinePtr line = lines.getLine(0);
+    line->ParseLine(buffer, Color());
+    const char32_t typed[] = {U'a', U'b', U' ', U'\t', U'x'};
+    int place = 0;
+    for (int key = 0; key < 3000; ++key) {
+        SCOPED_TRACE(key);
+        const int n = line->length();
+        if (key == 0 || key == 80)
+            place = n - 20; // near the end, then near the start
+        else if (key == 40 || key == 120)
+            place = 20;
+        else if (key % 40 == 0)
+            place = int(rng() % unsigned(n)); // far from the keys before
+        place = std::clamp(place + int(rng() % 5) - 2, 0, n - 1);
+        if (rng() % 3 == 0 && n > 10) {
+            buffer.remove(place, 1);
+            lines.remove(place, 1);
+        } else {
+            const std::u32string c(1, typed[rng() % 5]);
+            buffer.insert(place, c);
+            lines.insert(place, c);
+        }
+        ASSERT_EQ(lines.Count(), 1);
+        line = lines.getLine(0);
+        ASSERT_TRUE(line->wordsCoverLine());
+        TextLine fresh(0, line->length(), 0, 4);
+        fresh.ParseLine(buffer, Color());
+        ASSERT_EQ(wordShapes(*line), wordShapes(fresh));
+        if (key % 500 == 0) {
+            line->settleOffsets();
+            for (size_t i = 0; i < line->words.size(); ++i)
+                ASSERT_EQ(line->words[i].offset, fresh.words[i].offset) << i;
+        }
+    }
+}
+
 TEST(TextLine, CharToDisplayAt)
 {
     LineFixture f(QStringLiteral(" \tx\r\n"), 3);
@@ -185,8 +259,7 @@ TEST(TextLine, TextWidthUsesCachedWidthsOnlyForTheirFontAndSize)
     f.line.ParseLine(f.buffer, Color());
     for (TextSegment &w : f.line.words) {
         w.width = 100; // as a paint in Mono 12 left them
-        w.lastFont = QStringLiteral("Mono");
-        w.lastSize = 12;
+        w.measuredFont = MeasuredFont::of(QStringLiteral("Mono"), 12);
     }
     f.line.words[2].bold = true;
     EXPECT_EQ(f.line.TextWidth(f.buffer, g, false, 5), 300);

@@ -1,6 +1,7 @@
 #include "src/code_editor_engine/syntax/HighlightDefinition.h"
 
 #include "src/code_editor_engine/syntax/LevelScan.h"
+#include "src/code_editor_engine/text/GapBuffer.h"
 
 #include <algorithm>
 
@@ -76,6 +77,39 @@ bool HighlightDefinition::isBlockEnd(const std::u32string &text)
     blockEndScanner.setSearchPattern(blockEndDef.Key(0));
     CodeRegExMatch m;
     return blockEndScanner.search(text, 0, m);
+}
+
+bool HighlightDefinition::isBlockEnd(const GapBuffer &buffer, int offset, int length)
+{
+    if (blockEndDef.Count() == 0)
+        return false;
+    blockEndScanner.setSearchPattern(blockEndDef.Key(0));
+    constexpr int kFirstStretch = 4096;
+    int available = std::min(length, kFirstStretch);
+    std::u32string text = buffer.getText(offset, available);
+    CodeText::makeValid(text);
+    int start = 0;
+    for (;;) {
+        const bool whole = available >= length;
+        CodeRegExMatch m;
+        const CodeRegEx::Result r = blockEndScanner.searchPrefix(text.data(), available, whole, start, m);
+        if (r == CodeRegEx::Found)
+            return true;
+        if (whole || blockEndScanner.limitHit())
+            return false;
+        if (r == CodeRegEx::NoMatch) {
+            if (blockEndScanner.anchored())
+                return false;
+            start = available;
+        } else {
+            start = m.SubExpressionStart(0);
+        }
+        const int more = int(std::min<qint64>(length, 2 * qint64(available)));
+        std::u32string next = buffer.getText(offset + available, more - available);
+        CodeText::makeValid(next);
+        text += next;
+        available = more;
+    }
 }
 
 std::vector<std::shared_ptr<HighlightContext>> HighlightDefinition::Contexts() const

@@ -58,6 +58,10 @@ public:
     // holds its text.
     bool isBlockEnd(const std::u32string &lineText);
     int isBlockStart(const std::u32string &lineText);
+    // Whether the line of `length` characters at offset in buffer closes a block, reading only as
+    // much of it as decides: a marker anchored at the line's start (as markers are) is looked for
+    // in its first stretch, and the text after it only read while a match may still run on.
+    bool isBlockEnd(const GapBuffer &buffer, int offset, int length);
     virtual bool SupportsCodeBlocks() const;
     void addBlockStartMarker(const QString &pattern, int indent) { blockStartDef.setValue(pattern, indent); }
     void addBlockEndMarker(const QString &pattern) { blockEndDef.setValue(pattern, 0); }

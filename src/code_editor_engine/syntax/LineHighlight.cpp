@@ -7,7 +7,6 @@
 #include "platform/graphics/Graphics.h"
 
 #include <algorithm>
-#include <cctype>
 #include <climits>
 #include <condition_variable>
 #include <mutex>
@@ -116,6 +115,7 @@ struct LineHighlightProgress::State {
     double chunkSum = 0;
     QString font;
     double size = 0;
+    uint16_t fontId = MeasuredFont::kNone;
     bool invisible = false;
     WordWidthMemo memo{true};
 };
@@ -238,7 +238,9 @@ bool TextLine::ContinueHighlight(LineHighlightProgress &progress, const GapBuffe
                 CodeText::makeValid(part);
                 for (size_t i = 0; i < part.size(); ++i) {
                     const char32_t c = part[i];
-                    const bool word = c == U'_' || (c < 0x80 ? std::isalnum(int(c)) != 0 : true);
+                    const char32_t lower = c | 0x20;
+                    const bool word = c >= 0x80 || c == U'_' || (c >= U'0' && c <= U'9')
+                        || (lower >= U'a' && lower <= U'z');
                     s.starts += word && s.inWord ? 0 : 1;
                     s.inWord = word;
                     if (c == U'\n' || c == U'\r')
@@ -321,6 +323,7 @@ bool TextLine::ContinueHighlight(LineHighlightProgress &progress, const GapBuffe
             s.chunkSum = 0;
             s.font = g->TextFont();
             s.size = g->TextSize();
+            s.fontId = MeasuredFont::of(s.font, s.size);
             s.invisible = invisible;
             s.memo = WordWidthMemo(true);
         }
@@ -329,16 +332,15 @@ bool TextLine::ContinueHighlight(LineHighlightProgress &progress, const GapBuffe
         for (size_t i = s.measured; i < to; ++i) {
             TextSegment &w = made[i];
             size_t &j = s.keptFrom;
-            while (j < words.size() && words[j].offset < w.offset)
+            while (j < words.size() && wordOffset(j) < w.offset)
                 ++j;
             if (j == words.size())
                 break;
             const TextSegment &b = words[j];
-            if (b.offset == w.offset && b.length() == w.length() && b.Type == w.Type && b.width >= 0 && b.bold == w.bold
-                && b.italic == w.italic && b.underline == w.underline && b.lastFont == s.font && b.lastSize == s.size) {
+            if (wordOffset(j) == w.offset && b.length() == w.length() && b.Type == w.Type && b.width >= 0 && b.bold == w.bold
+                && b.italic == w.italic && b.underline == w.underline && b.measuredIn(s.fontId)) {
                 w.width = b.width;
-                w.lastFont = b.lastFont;
-                w.lastSize = b.lastSize;
+                w.measuredFont = b.measuredFont;
                 w.advances = b.advances;
             }
         }
@@ -356,8 +358,13 @@ bool TextLine::ContinueHighlight(LineHighlightProgress &progress, const GapBuffe
         if (to < made.size())
             return false;
     }
+    // The words before keep their widths below (a short line's): their offsets are set where
+    // they are. A long line's are only let go of.
+    if (!s.measuring)
+        settleOffsets();
     s.replaced.swap(words);
     words.clear();
+    forgetShift();
     wordsRemade();
     splitting = false;
     LineSymbols = nullptr;
@@ -388,6 +395,7 @@ bool TextLine::ContinueHighlight(LineHighlightProgress &progress, const GapBuffe
         if (!s.measuring)
             keepWidths(segments, s.replaced);
         words = std::move(segments);
+        forgetShift();
         if (s.measuring && words.size() > kChunkWords) {
             // The running x positions come with the words.
             chunks = WordChunks();

@@ -39,21 +39,22 @@ WordText wordText(const TextLine &line, const TextSegment &w, const GapBuffer &b
     case TextSegment::LineEnd:
         return {showInvisible ? kPilcrow : QString(), kPilcrow, false};
     default: {
-        const QString t = CodePoints::toQString(buffer.getText(line.offset + w.offset, w.length()));
+        const QString t = CodePoints::toQString(buffer.getText(line.offset + line.offsetOf(w), w.length()));
         return {t, t, true};
     }
     }
 }
 
-void forgetStaleWidth(TextSegment &w, Graphics &g, bool invisibleChanged)
+// font: MeasuredFont::of g's font settings.
+void forgetStaleWidth(TextSegment &w, uint16_t font, bool invisibleChanged)
 {
-    if (w.lastFont != g.TextFont() || w.lastSize != g.TextSize() || invisibleChanged)
+    if (!w.measuredIn(font) || invisibleChanged)
         w.forgetWidth();
 }
 
-void measure(TextSegment &w, const WordText &t, Graphics &g, bool invisibleChanged)
+void measure(TextSegment &w, const WordText &t, Graphics &g, uint16_t font, bool invisibleChanged)
 {
-    forgetStaleWidth(w, g, invisibleChanged);
+    forgetStaleWidth(w, font, invisibleChanged);
     if (w.width < 0)
         w.width = g.StringWidth(t.measured);
 }
@@ -76,7 +77,7 @@ void drawVisibleBlocks(const TextLine &line, const TextSegment &w, const WordAdv
     const int from = std::max(0, atLeft - 1) * K;
     const int to = std::min(w.length(), (pastRight + 1) * K);
     if (to > from)
-        g.DrawString(CodePoints::toQString(buffer.getText(line.offset + w.offset + from, to - from)),
+        g.DrawString(CodePoints::toQString(buffer.getText(line.offset + line.offsetOf(w) + from, to - from)),
                      x + s[size_t(from / K)], int(y));
 }
 
@@ -93,6 +94,7 @@ void TextLine::Paint(const GapBuffer &buffer, Graphics &g, double x, double y, C
     const Color mark = markColor();
     const QString font = g.TextFont();
     const double size = g.TextSize();
+    const uint16_t fontId = MeasuredFont::of(font, size);
     WordWidthMemo memo(words.size() > WordWidthMemo::kWords || splitting);
     // On a line of many words, a chunk of them wholly outside the canvas is passed by its width.
     const bool byChunks = drawLeadingWhitespace && useChunks(g, invisible);
@@ -146,7 +148,7 @@ void TextLine::Paint(const GapBuffer &buffer, Graphics &g, double x, double y, C
         } else {
             // The word's text is read only to measure it or to draw it: most words of a long
             // line are neither.
-            forgetStaleWidth(w, g, showInvisible != invisible);
+            forgetStaleWidth(w, fontId, showInvisible != invisible);
             std::optional<WordText> t;
             if (w.width < 0) {
                 t = wordText(*this, w, buffer, invisible);
@@ -161,9 +163,7 @@ void TextLine::Paint(const GapBuffer &buffer, Graphics &g, double x, double y, C
         }
         x += w.width;
         width += w.width;
-        if (w.lastFont != font)
-            w.lastFont = font;
-        w.lastSize = size;
+        w.measuredFont = fontId;
     }
     wholePainted = !splitting;
     if (folded) {
@@ -181,11 +181,14 @@ int TextLine::PrinterPaint(const GapBuffer &buffer, Graphics &g, double x, doubl
         SplitTo(buffer, textColor, length());
     std::vector<TextSegment> work;
     work.reserve(words.size());
-    for (const TextSegment &w : words)
-        work.push_back(w.Clone());
+    for (size_t i = 0; i < words.size(); ++i) {
+        work.push_back(words[i].Clone());
+        work.back().offset = wordOffset(i);
+    }
     width = 0;
     int rows = 1;
     const Color mark = markColor();
+    const uint16_t fontId = MeasuredFont::of(g.TextFont(), g.TextSize());
     for (size_t i = 0; i < work.size(); ++i) {
         TextSegment &w = work[i];
         g.setForeColor(mark);
@@ -195,14 +198,14 @@ int TextLine::PrinterPaint(const GapBuffer &buffer, Graphics &g, double x, doubl
         g.setBold(w.bold || bold);
         g.setUnderline(w.underline || underline);
         g.setItalic(w.italic || italic);
-        measure(w, t, g, showInvisible != invisible);
+        measure(w, t, g, fontId, showInvisible != invisible);
         if (w.width > 0 && rowStart + maxWidth < x + w.width) {
             const bool atRowStart = int(x) == rowStart;
             if (maxWidth < w.width && t.isText && w.length() > 1) {
                 // Wider than a row: keep the longest run that fits (at least one character).
                 int n = 1;
                 while (n <= w.length()
-                       && g.StringWidth(CodePoints::toQString(buffer.getText(offset + w.offset, n))) < maxWidth)
+                       && g.StringWidth(CodePoints::toQString(buffer.getText(offset + offsetOf(w), n))) < maxWidth)
                     ++n;
                 const int keep = std::max(1, n - 1);
                 if (keep < w.length()) {
@@ -238,8 +241,7 @@ int TextLine::PrinterPaint(const GapBuffer &buffer, Graphics &g, double x, doubl
             g.DrawString(t.drawn, int(x), int(y));
         x += w.width;
         width += w.width;
-        w.lastFont = g.TextFont();
-        w.lastSize = g.TextSize();
+        w.measuredFont = fontId;
     }
     showInvisible = invisible;
     return rows;
@@ -251,6 +253,6 @@ void TextLine::AppendHighlightedWords(std::vector<std::shared_ptr<CharSelection>
     last = std::min(last, words.size());
     for (size_t i = first; i < last; ++i)
         if (const TextSegment &w = words[i]; w.hasBackgroundColor)
-            list.push_back(std::make_shared<CharSelection>(offset + w.offset, w.length(), lineIndex, lineIndex,
+            list.push_back(std::make_shared<CharSelection>(offset + wordOffset(i), w.length(), lineIndex, lineIndex,
                                                            w.backgroundColor));
 }

@@ -104,6 +104,7 @@ void TextLine::SplitTo(const GapBuffer &buffer, Color color, int upTo)
 {
     if (!splitting) {
         words.clear();
+        forgetShift();
         wordsRemade();
     }
     const int n = std::min(length(), buffer.Length() - offset);
@@ -112,6 +113,7 @@ void TextLine::SplitTo(const GapBuffer &buffer, Color color, int upTo)
         splitting = false;
         return;
     }
+    settleOffsets(); // the new words go after the kept ones
     upTo = std::clamp(upTo, pos, n);
     if (upTo - pos > PieceReader::kPiece && words.capacity() - words.size() < size_t(upTo - pos) + 1) {
         // The words of a long stretch are counted first (at most two for each blank or tab, and
@@ -166,14 +168,22 @@ void TextLine::setTabWidth(int tabWidth)
     wordsRemade();
 }
 
+void TextLine::settleOffsets()
+{
+    for (size_t i = shiftFrom; i < words.size(); ++i)
+        words[i].offset += shiftBy;
+    forgetShift();
+}
+
 void TextLine::wordsEdited(const GapBuffer &buffer, int at, int delta, bool wasSplitting)
 {
     if (words.empty())
         return;
-    const int end = words.back().EndOffset();
+    const int end = SplitEnd();
     const int oldLength = length() - delta;
     if (wasSplitting ? end > oldLength : end != oldLength) {
         words.clear();
+        forgetShift();
         wordsRemade();
         return;
     }
@@ -183,13 +193,21 @@ void TextLine::wordsEdited(const GapBuffer &buffer, int at, int delta, bool wasS
     }
     // The word the edit falls in (the first that ends after it), with its neighbours: a text
     // word joins or parts only with those.
-    auto it = std::upper_bound(words.begin(), words.end(), at,
-                               [](int offset, const TextSegment &w) { return offset < w.EndOffset(); });
-    const size_t k = std::min(size_t(it - words.begin()), words.size() - 1);
+    size_t k = 0;
+    for (size_t count = words.size(); count > 0;) {
+        const size_t half = count / 2;
+        if (wordEnd(k + half) <= at) {
+            k += half + 1;
+            count -= half + 1;
+        } else {
+            count = half;
+        }
+    }
+    k = std::min(k, words.size() - 1);
     const size_t lo = k > 0 ? k - 1 : 0;
     const size_t hi = std::min(k + 1, words.size() - 1);
-    const int from = words[lo].offset;
-    const int to = words[hi].EndOffset() + delta;
+    const int from = wordOffset(lo);
+    const int to = wordEnd(hi) + delta;
     const Color color = words[k].textColor;
     std::vector<TextSegment> made;
     if (to > from) {
@@ -213,6 +231,37 @@ void TextLine::wordsEdited(const GapBuffer &buffer, int at, int delta, bool wasS
         }
         segment(pos, n - pos, Text);
     }
+    // The words after the region move by delta. Their offsets are kept as they are, with how far
+    // they moved, and one move serves all the words from one index on: the words between the
+    // region and an older move take that move into their offsets (or out of them, so that they
+    // share it), or else the words past the older move take it in or this move, whichever are
+    // fewer. Keys near one place, or near the line's start and then its end, move a few words.
+    const size_t n = words.size();
+    int moved = shiftBy + delta; // the move of the words after the region
+    bool keepOlder = false;      // the older move stays where it starts, before the region
+    if (shiftBy != 0 && shiftFrom <= hi) {
+        if (lo - std::min(lo, shiftFrom) <= n - hi - 1) {
+            for (size_t i = shiftFrom; i < lo; ++i)
+                words[i].offset += shiftBy;
+        } else {
+            for (size_t i = hi + 1; i < n; ++i)
+                words[i].offset += delta;
+            for (TextSegment &w : made)
+                w.offset -= shiftBy;
+            keepOlder = true;
+        }
+    } else if (shiftBy != 0 && shiftFrom < n) {
+        if (shiftFrom - hi - 1 <= n - shiftFrom) {
+            for (size_t i = hi + 1; i < shiftFrom; ++i)
+                words[i].offset -= shiftBy;
+        } else {
+            for (size_t i = shiftFrom; i < n; ++i)
+                words[i].offset += shiftBy;
+            moved = delta;
+        }
+    } else {
+        moved = delta;
+    }
     // One move of the words after the region at most, however many the region now holds.
     const size_t old = hi - lo + 1;
     const size_t same = std::min(old, made.size());
@@ -222,8 +271,10 @@ void TextLine::wordsEdited(const GapBuffer &buffer, int at, int delta, bool wasS
                      std::make_move_iterator(made.end()));
     else if (made.size() < old)
         words.erase(words.begin() + qsizetype(lo + made.size()), words.begin() + qsizetype(lo + old));
-    for (size_t i = lo + made.size(); i < words.size(); ++i)
-        words[i].offset += delta;
+    if (!keepOlder) {
+        shiftFrom = lo + made.size();
+        shiftBy = moved;
+    }
     chunksEdited(lo, old, made.size());
     splitting = wasSplitting;
 }
@@ -376,8 +427,7 @@ void TextLine::keepWidths(std::vector<TextSegment> &made, const std::vector<Text
             || b.italic != w.italic || b.underline != w.underline)
             continue;
         w.width = b.width;
-        w.lastFont = b.lastFont;
-        w.lastSize = b.lastSize;
+        w.measuredFont = b.measuredFont;
         w.advances = b.advances;
     }
 }
@@ -386,7 +436,7 @@ bool TextLine::wordsCoverLine() const
 {
     if (words.empty())
         return length() == 0;
-    return words.front().offset == 0 && words.back().EndOffset() == length();
+    return wordOffset(0) == 0 && SplitEnd() == length();
 }
 
 double WordWidthMemo::width(Graphics &g, const QString &text)
@@ -442,7 +492,7 @@ public:
     // The text of the words measured lies in readFrom..readTo (line-relative).
     WordMeasure(TextLine &line, const GapBuffer &buffer, Graphics &g, bool invisible, WordWidthMemo &memo,
                 int readFrom, int readTo)
-        : line(line), buffer(buffer), g(g), invisible(invisible), memo(memo), font(g.TextFont()), size(g.TextSize()),
+        : line(line), buffer(buffer), g(g), invisible(invisible), memo(memo), font(MeasuredFont::of(g.TextFont(), g.TextSize())),
           textStart(readFrom)
     {
         // A line of many words is read once (as far as asked), and its words measured from there.
@@ -453,20 +503,20 @@ public:
     // its end), kept in w when w was measured whole.
     double width(TextSegment &w, int upTo)
     {
-        if (w.lastFont != font || w.lastSize != size)
+        if (!w.measuredIn(font))
             w.forgetWidth();
         const bool isText = w.Type != Space && w.Type != Tab && w.Type != LineEnd;
-        const bool partial = isText && upTo < w.EndOffset();
+        const int at = line.offsetOf(w);
+        const bool partial = isText && upTo < at + w.length();
         double measured = w.width;
         if (w.width < 0 || partial) {
             applyStyle(g, w.bold, w.italic, w.underline);
             if (isText && (partial || w.length() >= kLongWord))
-                measured = line.wordPrefixWidth(buffer, g, w, partial ? upTo - w.offset : w.length());
-            else if (isText && memo.isOn() && w.offset >= textStart && w.EndOffset() <= textStart + int(text.size()))
-                measured = memo.width(
-                    g, std::u32string_view(text).substr(size_t(w.offset - textStart), size_t(w.length())));
+                measured = line.wordPrefixWidth(buffer, g, w, partial ? upTo - at : w.length());
+            else if (isText && memo.isOn() && at >= textStart && at + w.length() <= textStart + int(text.size()))
+                measured = memo.width(g, std::u32string_view(text).substr(size_t(at - textStart), size_t(w.length())));
             else if (isText)
-                measured = memo.width(g, CodePoints::toQString(buffer.getText(line.offset + w.offset, w.length())));
+                measured = memo.width(g, CodePoints::toQString(buffer.getText(line.offset + at, w.length())));
             else
                 measured = blankWidth(w.Type);
             // A whole word measured here is measured as painting measures it, so painting keeps
@@ -474,9 +524,7 @@ public:
             if (!partial && !line.bold && !line.italic && w.Type != LineEnd)
                 w.width = measured;
         }
-        if (w.lastFont != font)
-            w.lastFont = font;
-        w.lastSize = size;
+        w.measuredFont = font;
         return measured;
     }
 
@@ -500,8 +548,7 @@ private:
     Graphics &g;
     bool invisible;
     WordWidthMemo &memo;
-    const QString font;
-    const double size;
+    const uint16_t font;
     const int textStart;
     std::u32string text;
     double blanks[4][3] = {{-1, -1, -1}, {-1, -1, -1}, {-1, -1, -1}, {-1, -1, -1}};
@@ -524,13 +571,20 @@ float TextLine::TextWidth(const GapBuffer &buffer, Graphics &g, bool invisible, 
     if (useChunks(g, invisible)) {
         // The chunks before the word that reaches upTo, its words before it, then the word itself
         // as far as upTo.
-        const auto reaching = std::lower_bound(words.begin(), words.end(), upTo,
-                                               [](const TextSegment &w, int at) { return w.EndOffset() < at; });
-        const size_t k = size_t(reaching - words.begin());
+        size_t k = 0; // the first word that ends at or past upTo
+        for (size_t count = words.size(); count > 0;) {
+            const size_t half = count / 2;
+            if (wordEnd(k + half) < upTo) {
+                k += half + 1;
+                count -= half + 1;
+            } else {
+                count = half;
+            }
+        }
         double total = xOfWord(buffer, g, invisible, k);
         if (k < words.size()) {
             WordWidthMemo memo(false);
-            WordMeasure measure(*this, buffer, g, invisible, memo, words[k].offset, words[k].EndOffset());
+            WordMeasure measure(*this, buffer, g, invisible, memo, wordOffset(k), wordEnd(k));
             total += measure.width(words[k], upTo);
         }
         return float(total);
@@ -540,7 +594,7 @@ float TextLine::TextWidth(const GapBuffer &buffer, Graphics &g, bool invisible, 
     WordMeasure measure(*this, buffer, g, invisible, memo, 0, upTo);
     for (TextSegment &w : words) {
         total += float(measure.width(w, upTo));
-        if (w.EndOffset() >= upTo)
+        if (endOf(w) >= upTo)
             break;
     }
     return total;
@@ -559,7 +613,7 @@ double TextLine::measureSegments(const GapBuffer &buffer, Graphics &g, bool invi
     if (first >= last)
         return 0;
     float total = 0;
-    WordMeasure measure(*this, buffer, g, invisible, memo, list[first].offset, list[last - 1].EndOffset());
+    WordMeasure measure(*this, buffer, g, invisible, memo, offsetOf(list[first]), endOf(list[last - 1]));
     for (size_t i = first; i < last; ++i)
         total += float(measure.width(list[i], length()));
     return total;
@@ -573,7 +627,7 @@ const WordAdvances *TextLine::blockStarts(const GapBuffer &buffer, Graphics &g, 
     if (kept && kept->length == w.length() && kept->font == g.TextFont() && kept->size == g.TextSize()
         && kept->bold == g.Bold() && kept->italic == g.Italic())
         return kept;
-    auto made = std::make_shared<WordAdvances>();
+    auto made = std::make_unique<WordAdvances>();
     made->font = g.TextFont();
     made->size = g.TextSize();
     made->bold = g.Bold();
@@ -582,7 +636,7 @@ const WordAdvances *TextLine::blockStarts(const GapBuffer &buffer, Graphics &g, 
     // One measure of the whole word, so that kerning and shaping across the blocks' borders are
     // as drawing it in one piece makes them.
     constexpr int K = WordAdvances::kBlock;
-    const std::u32string text = buffer.getText(offset + w.offset, w.length());
+    const std::u32string text = buffer.getText(offset + offsetOf(w), w.length());
     QList<qsizetype> at; // the UTF-16 position of each block start, then of the end
     at.reserve(qsizetype(text.size()) / K + 2);
     qsizetype utf16 = 0;
@@ -597,8 +651,8 @@ const WordAdvances *TextLine::blockStarts(const GapBuffer &buffer, Graphics &g, 
     const QList<double> x = g.CaretPositions(CodePoints::toQString(text), at);
     made->starts.assign(x.begin(), x.end() - 1);
     made->total = x.back();
-    w.advances = made;
-    return made.get();
+    w.advances = SharedAdvances(std::move(made));
+    return w.advances.get();
 }
 
 double TextLine::wordPrefixWidth(const GapBuffer &buffer, Graphics &g, TextSegment &w, int count)
@@ -613,7 +667,7 @@ double TextLine::wordPrefixWidth(const GapBuffer &buffer, Graphics &g, TextSegme
         x = a->starts[size_t(k)];
     }
     if (count > from)
-        x += g.StringWidth(CodePoints::toQString(buffer.getText(offset + w.offset + from, count - from)));
+        x += g.StringWidth(CodePoints::toQString(buffer.getText(offset + offsetOf(w) + from, count - from)));
     return x;
 }
 

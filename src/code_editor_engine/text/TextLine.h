@@ -97,6 +97,14 @@ class TextLine : public TextSegment {
 public:
     TextLine(int offset, int length, int delimiterLength, int tabWidth);
 
+    // A new length marks the line dirty and ends a split under way (also a set to the same value).
+    void setLength(int value)
+    {
+        TextSegment::setLength(value);
+        isDirty = true;
+        splitting = false;
+    }
+
     // Splits the line into words: runs of text, single spaces, single tabs and the line end
     // (LF, CR or CR LF), each a word of its own, coloured `color`.
     void ParseLine(const GapBuffer &buffer, Color color);
@@ -107,7 +115,7 @@ public:
     // cover 0..SplitEnd(). An edit of the line's length ends the split; it starts again afresh.
     void SplitTo(const GapBuffer &buffer, Color color, int upTo);
     bool isSplitting() const { return splitting; }
-    int SplitEnd() const { return words.empty() ? 0 : words.back().EndOffset(); }
+    int SplitEnd() const { return words.empty() ? 0 : wordEnd(words.size() - 1); }
     // Whether the line still has words to be made before it can be measured or drawn whole.
     bool needsSplit() const { return splitting || (words.empty() && length() > 0); }
     static constexpr int kSplitStretch = 16384;
@@ -213,6 +221,26 @@ public:
     // length, kind and style (the text there is the same), where that one was measured.
     static void keepWidths(std::vector<TextSegment> &made, const std::vector<TextSegment> &before);
 
+    // The line-relative offset at which word i starts, and where it ends. An edit leaves the
+    // offsets of the words after it as they were and keeps how far they moved: a key near the
+    // start of a line of millions of words moves none of them, and the next key near it only
+    // those between the two. words[i].offset is the offset as kept; read offsets here, or after
+    // settleOffsets().
+    int wordOffset(size_t i) const { return words[i].offset + (i >= shiftFrom ? shiftBy : 0); }
+    int wordEnd(size_t i) const { return wordOffset(i) + words[i].length(); }
+    // The same of a word of this line's (any other segment, a copy, has its own offset).
+    int offsetOf(const TextSegment &w) const
+    {
+        const auto at = reinterpret_cast<std::uintptr_t>(&w);
+        const auto first = reinterpret_cast<std::uintptr_t>(words.data());
+        if (at < first || at >= first + words.size() * sizeof(TextSegment))
+            return w.offset;
+        return wordOffset(size_t(&w - words.data()));
+    }
+    int endOf(const TextSegment &w) const { return offsetOf(w) + w.length(); }
+    // Moves the words' kept offsets to where they are: words[i].offset == wordOffset(i).
+    void settleOffsets();
+
     int delimiterLength = 0;
     std::vector<TextSegment> words;
     std::shared_ptr<HighlightContext> Context; // the context in force at the line's end, or nil
@@ -231,12 +259,6 @@ public:
     std::shared_ptr<LineSymbolTable> LineSymbols; // nil before the line is highlighted
     bool isDirty = false;
 
-protected:
-    void Event_LengthChanged() override
-    {
-        isDirty = true;
-        splitting = false;
-    }
 
 private:
     class WordMeasure;
@@ -261,6 +283,12 @@ private:
     };
     // The words were made anew, or their widths let go of: the chunks are made again.
     void wordsRemade() { ++wordsMade; }
+    // The words were let go of or made anew, their offsets as they are.
+    void forgetShift()
+    {
+        shiftFrom = SIZE_MAX;
+        shiftBy = 0;
+    }
     // Whether the chunks serve this line (many words, no style of its own); brings them up to date
     // with the words and g's font settings.
     bool useChunks(Graphics &g, bool showInvisible);
@@ -284,6 +312,9 @@ private:
     double measureSegments(const GapBuffer &buffer, Graphics &g, bool showInvisible, WordWidthMemo &memo,
                            std::vector<TextSegment> &list, size_t first, size_t last);
     WordChunks chunks;
+    // The words from index shiftFrom on lie shiftBy characters from their kept offsets.
+    size_t shiftFrom = SIZE_MAX;
+    int shiftBy = 0;
     unsigned wordsMade = 0;
     bool splitting = false;
     bool wholePainted = true;

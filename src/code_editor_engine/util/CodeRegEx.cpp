@@ -134,6 +134,13 @@ void CodeRegEx::compile() { compiled(); }
 
 int CodeRegEx::captureCount() { return compiled().captures; }
 
+bool CodeRegEx::anchored()
+{
+    uint32_t options = 0;
+    pcre2_pattern_info(compiled().code, PCRE2_INFO_ALLOPTIONS, &options);
+    return (options & PCRE2_ANCHORED) != 0;
+}
+
 bool CodeRegEx::search(const char32_t *text, int length, int start, CodeRegExMatch &match)
 {
     return run(text, length, start, match, false) == Found;

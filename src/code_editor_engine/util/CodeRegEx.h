@@ -72,6 +72,9 @@ public:
     static bool isValid(const QString &pattern, CodeRegExOptions options, QString *error = nullptr);
     // PCRE2's own count of the capture groups of the compiled pattern.
     int captureCount();
+    // Whether a match can start only where the search starts (every branch of the pattern begins
+    // with "^", "\\A" or the like): then a text without a match at its start has none.
+    bool anchored();
 
     // The first match at or after character `start` of text (which must hold valid code points
     // only: CodeText::makeValid) (the text before start still counts
