@@ -145,8 +145,8 @@ bool keptCountsWithin(const ChunkedText &text, int budget, TextCounts &counts);
 // slice of kCountedInSlice at a time with a pause between (so that keys and paints come first),
 // the status drawn without its counts until it is done.
 inline constexpr int kCountedAtOnce = 2000000;
-inline constexpr int kCountedInSlice = 500000;
-inline constexpr int kPauseBetweenSlicesMs = 5;
+inline constexpr int kCountedInSlice = 250000;
+inline constexpr int kPauseBetweenSlicesMs = 10;
 // The selection's style as the text area of the window reports it.
 SelectionStyle selectionStyle(const docWindow &doc);
 
