@@ -19,10 +19,36 @@ void split(QStringView text, std::vector<QString> &pieces)
         pieces.push_back(text.toString());
 }
 
+// True when text owns its characters (not raw data whose lifetime is the caller's).
+bool ownsItsCharacters(const QString &text)
+{
+    return text.isSharedWith(text);
+}
+
 } // namespace
 
+void ChunkedText::appendPieces(const QString &text)
+{
+    if (!ownsItsCharacters(text)) {
+        split(text, pieces_);
+        return;
+    }
+    // Pieces of kPiece characters as split cuts them, each a view of text's characters, which
+    // texts_ keeps unchanged: a piece is replaced, never written to.
+    texts_.append(text);
+    const QChar *at = text.constData();
+    qsizetype left = text.size();
+    while (left > 2 * kPiece) {
+        pieces_.push_back(QString::fromRawData(at, kPiece));
+        at += kPiece;
+        left -= kPiece;
+    }
+    if (left > 0)
+        pieces_.push_back(QString::fromRawData(at, left));
+}
+
 ChunkedText::ChunkedText(const ChunkedText &other)
-    : pieces_(other.pieces_), starts_(other.starts_), size_(other.size_), joined_(other.joined_),
+    : pieces_(other.pieces_), starts_(other.starts_), texts_(other.texts_), size_(other.size_), joined_(other.joined_),
       joinedValid_(other.joinedValid_), readSinceChange_(other.readSinceChange_), serial_(other.serial_), revision_(other.revision_), changes_(other.changes_),
       snapshot_(true)
 {
@@ -69,29 +95,42 @@ void ChunkedText::assign(const QString &text)
 {
     recordChange(0, size_, int(text.size()));
     pieces_.clear();
-    split(text, pieces_);
+    texts_.clear();
+    appendPieces(text);
     recount(0);
-    joined_ = text;
-    joinedValid_ = true;
+    // Raw data is not kept: its buffer is the caller's.
+    const bool owned = ownsItsCharacters(text);
+    joined_ = owned ? text : QString();
+    joinedValid_ = owned || pieces_.empty();
     readSinceChange_ = false;
 }
 
-void ChunkedText::assign(const QList<QStringView> &parts)
+void ChunkedText::assign(const QList<QString> &parts)
 {
     qsizetype total = 0;
-    for (const QStringView part : parts)
+    for (const QString &part : parts)
         total += part.size();
     recordChange(0, size_, int(total));
     pieces_.clear();
+    texts_.clear();
     pieces_.reserve(size_t(total / kPiece + 1));
+    // Short parts are copied together into pieces of kPiece characters; a part of a piece's size
+    // or more goes in as it is, after the piece gathered before it.
     QString piece;
-    for (QStringView part : parts) {
-        while (!part.isEmpty()) {
+    for (const QString &part : parts) {
+        if (part.size() >= kPiece) {
+            if (!piece.isEmpty())
+                pieces_.push_back(std::exchange(piece, QString()));
+            appendPieces(part);
+            continue;
+        }
+        QStringView rest(part);
+        while (!rest.isEmpty()) {
             if (piece.isEmpty())
                 piece.reserve(kPiece);
-            const qsizetype taken = std::min(part.size(), qsizetype(kPiece) - piece.size());
-            piece += part.left(taken);
-            part = part.mid(taken);
+            const qsizetype taken = std::min(rest.size(), qsizetype(kPiece) - piece.size());
+            piece += rest.left(taken);
+            rest = rest.mid(taken);
             if (piece.size() == kPiece)
                 pieces_.push_back(std::exchange(piece, QString()));
         }
@@ -225,6 +264,7 @@ ChunkedText ChunkedText::Pieces() const
     ChunkedText copy;
     copy.pieces_ = pieces_;
     copy.starts_ = starts_;
+    copy.texts_ = texts_;
     copy.size_ = size_;
     copy.joinedValid_ = pieces_.empty();
     copy.serial_ = serial_;

@@ -21,10 +21,12 @@ public:
     ChunkedText &operator=(ChunkedText &&) = default;
 
     int size() const { return size_; }
+    // A text put in is not copied: its pieces refer to its characters (the text is shared, and
+    // kept while a piece refers to it) until an edit replaces them.
     void assign(const QString &text);
-    // The same for the text these parts make one after the other, which is never joined whole:
-    // each character is copied once, into its piece.
-    void assign(const QList<QStringView> &parts);
+    // The same for the text these parts make one after the other, which is never joined whole: a
+    // long part is referred to, as above, and the short ones are copied together into pieces.
+    void assign(const QList<QString> &parts);
     // Replaces length characters at position (both clamped to the text) by text.
     void replace(int position, int length, QStringView text);
     QString mid(int position, int length) const;
@@ -61,8 +63,14 @@ private:
     int pieceAt(int position) const;
     void recount(int fromPiece);
 
+    // Appends pieces of text to pieces_: referring to text's characters when text can be kept in
+    // texts_ (it owns them), copied otherwise.
+    void appendPieces(const QString &text);
+
     std::vector<QString> pieces_;
     std::vector<int> starts_; // starts_[i]: the position of pieces_[i]'s first character
+    // The texts put in whose characters pieces refer to, unchanged while they are kept here.
+    QList<QString> texts_;
     int size_ = 0;
     mutable QString joined_;
     mutable bool joinedValid_ = true;

@@ -440,10 +440,10 @@ void EditField::replaceRange(int start, int end, const ::StyledText &styled, boo
     if (wholeText) {
         const ::StyledText shown(std::move(shownRuns));
         // The runs' texts are handed over as they are: the whole text is never joined here.
-        QList<QStringView> parts;
+        QList<QString> parts;
         parts.reserve(styled.StyleRunCount());
         for (int i = 0; i < styled.StyleRunCount(); ++i)
-            parts.append(QStringView(styled.StyleRun(i).Text));
+            parts.append(styled.StyleRun(i).Text);
         fill({nullptr, parts, styled.Length(), allPlain}, &shown, [&](QTextCursor &c) { insertPieces(c, pieces, formats); });
         return;
     }
@@ -469,7 +469,7 @@ void EditField::fill(const Filling &text, const ::StyledText *runs, const std::f
     QString joinedTail;
     QStringView tail = text.parts.size() == 1 ? text.parts.front() : QStringView();
     for (qsizetype i = text.parts.size() - 1, wanted = EditFieldWidget::kTailRead; text.parts.size() > 1 && i >= 0 && wanted > 0; --i) {
-        const QStringView part = text.parts[i].right(wanted);
+        const QStringView part = QStringView(text.parts[i]).right(wanted);
         joinedTail.prepend(part);
         wanted -= part.size();
         tail = joinedTail;
@@ -528,7 +528,7 @@ void EditField::setCaret(int anchor, int position)
 
 void EditField::setText(const QString &text)
 {
-    fill({&text, {QStringView(text)}, text.size()}, nullptr, [&](QTextCursor &c) { c.insertText(toDocument(text), QTextCharFormat()); });
+    fill({&text, {text}, text.size()}, nullptr, [&](QTextCursor &c) { c.insertText(toDocument(text), QTextCharFormat()); });
 }
 
 void EditField::AppendText(const QString &text)

@@ -251,7 +251,7 @@ private:
     // joined already (shared then instead of copied).
     struct Filling {
         const QString *whole;
-        QList<QStringView> parts;
+        QList<QString> parts;
         qsizetype size;
         bool plain = false; // known to hold no CR, LF nor character from U+2028 on
     };

@@ -8,7 +8,9 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QThread>
+#include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -86,6 +88,11 @@ void whenNoHandlerRuns(std::function<void()> fn)
         return;
     }
     pendingUntilIdle().push_back(std::move(fn));
+}
+
+void runFromEventLoop(std::function<void()> fn, int pauseMs)
+{
+    QTimer::singleShot(std::max(0, pauseMs), Qt::PreciseTimer, QCoreApplication::instance(), [fn = std::move(fn)] { runGuarded(fn); });
 }
 
 bool runGuarded(const std::function<void()> &fn)

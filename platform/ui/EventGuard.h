@@ -29,5 +29,9 @@ int guardDepth();
 // lets other events run inside it; what they tear down must outlive the handler.
 void whenNoHandlerRuns(std::function<void()> fn);
 
+// Runs fn, guarded, from the event loop once the events waiting now have been handled, and no
+// sooner than pauseMs from now.
+void runFromEventLoop(std::function<void()> fn, int pauseMs = 0);
+
 // Hands a caught exception to the barrier's reporting, as runGuarded does.
 void reportUnhandledException(std::exception_ptr error);

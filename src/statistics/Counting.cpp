@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <limits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -306,6 +307,13 @@ TextCounts PieceCounts::total(bool withSentences) const
 
 TextCounts TextCounter::counts(const ChunkedText &text)
 {
+    TextCounts counts;
+    countsWithin(text, std::numeric_limits<int>::max(), counts);
+    return counts;
+}
+
+bool TextCounter::countsWithin(const ChunkedText &text, int budget, TextCounts &counts)
+{
     std::vector<ChunkedText::Change> changes;
     if (serial_ != text.serial() || !text.changesSince(revision_, changes)) {
         // A text counted anew owes nothing to the total kept for the one before (an empty text
@@ -330,18 +338,24 @@ TextCounts TextCounter::counts(const ChunkedText &text)
     bool recounted = false;
     for (size_t i = 0; i < pieces_.size(); ++i) {
         if (pieces_[i].dirty) {
-            i = recount(text, i);
+            if (countedLast_ >= budget)
+                return false;
+            i = recount(text, i, budget - countedLast_);
             recounted = true;
         }
     }
     if (recounted || !totalValid_) {
         PieceCounts sum;
-        for (const Piece &piece : pieces_)
+        for (const Piece &piece : pieces_) {
+            if (piece.dirty)
+                return false;
             sum.add(piece.counts);
+        }
         total_ = sum.total(false);
         totalValid_ = true;
     }
-    return total_;
+    counts = total_;
+    return true;
 }
 
 void TextCounter::markChanged(const ChunkedText::Change &c)
@@ -371,7 +385,7 @@ void TextCounter::markChanged(const ChunkedText::Change &c)
         pieces_.insert(pieces_.begin() + first, merged);
 }
 
-size_t TextCounter::recount(const ChunkedText &text, size_t index)
+size_t TextCounter::recount(const ChunkedText &text, size_t index, int budget)
 {
     const int start = pieces_[index].start;
     const int end = start + pieces_[index].length;
@@ -380,7 +394,8 @@ size_t TextCounter::recount(const ChunkedText &text, size_t index)
     QString window;
     std::vector<Piece> fresh;
     int from = start;
-    while (from < end) {
+    int counted = 0;
+    while (from < end && counted < budget) {
         int to = std::min(end, from + kCounterPiece);
         window.resize(0);
         text.appendTo(window, from, to - from);
@@ -402,12 +417,15 @@ size_t TextCounter::recount(const ChunkedText &text, size_t index)
         Piece piece {from, to - from, {}, false};
         piece.counts = countRange<false>(p, 0, to - from, from == 0, to == text.size());
         countedLast_ += to - from;
+        counted += to - from;
         fresh.push_back(piece);
         from = to;
     }
+    if (from < end)
+        fresh.push_back({from, end - from, {}, true});
     pieces_.erase(pieces_.begin() + std::ptrdiff_t(index));
     pieces_.insert(pieces_.begin() + std::ptrdiff_t(index), fresh.begin(), fresh.end());
-    return index + fresh.size() - 1;
+    return index + fresh.size() - (from < end ? 2 : 1);
 }
 
 int countEm(const QString &kind, QStringView text)

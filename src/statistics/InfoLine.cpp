@@ -14,8 +14,12 @@
 #include "platform/graphics/FontTable.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/ListBox.h"
+#include "platform/ui/EventGuard.h"
+#include "platform/ui/Window.h"
 
 #include <algorithm>
+#include <limits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -53,7 +57,7 @@ QString countsInfo(QStringView whole, QStringView selected)
     return countsInfo(countCharactersAndWords(whole), selected);
 }
 
-TextCounts keptCounts(const ChunkedText &text)
+bool keptCountsWithin(const ChunkedText &text, int budget, TextCounts &counts)
 {
     // The info lines of a few windows, the one in front first.
     static std::vector<TextCounter> counters(4);
@@ -62,7 +66,14 @@ TextCounts keptCounts(const ChunkedText &text)
     if (it == counters.end())
         it = counters.end() - 1;
     std::rotate(counters.begin(), it, it + 1);
-    return counters.front().counts(text);
+    return counters.front().countsWithin(text, budget, counts);
+}
+
+TextCounts keptCounts(const ChunkedText &text)
+{
+    TextCounts counts;
+    keptCountsWithin(text, std::numeric_limits<int>::max(), counts);
+    return counts;
 }
 
 QString countsInfo(const TextCounts &all, QStringView selected)
@@ -92,7 +103,42 @@ SelectionStyle selectionStyle(const docWindow &doc)
     return style;
 }
 
-void updateStats(docWindow &doc)
+namespace {
+
+// The status, its count made at once, or (slice) the next slice of a count that goes on.
+void drawStatus(docWindow &doc, bool slice);
+
+// The windows whose count goes on from the event loop.
+std::vector<WindowRef<docWindow>> &waiting()
+{
+    static std::vector<WindowRef<docWindow>> windows;
+    return windows;
+}
+
+bool countGoesOn(const docWindow &doc)
+{
+    return std::any_of(waiting().begin(), waiting().end(), [&](const WindowRef<docWindow> &w) { return w.get() == &doc; });
+}
+
+// The count of the window goes on from the event loop, a slice at each turn, until it is done.
+void countOnLater(docWindow &doc)
+{
+    if (countGoesOn(doc))
+        return;
+    waiting().push_back(WindowRef<docWindow>(&doc));
+    if (waiting().size() > 1)
+        return;
+    runFromEventLoop(
+        [] {
+            for (const WindowRef<docWindow> &w : std::exchange(waiting(), {})) {
+                if (w.isOpen())
+                    drawStatus(*w.get(), true);
+            }
+        },
+        kPauseBetweenSlicesMs);
+}
+
+void drawStatus(docWindow &doc, bool slice)
 {
     using namespace GlobalsModule;
     if (doc.topicsList->ListIndex() < 0)
@@ -100,12 +146,37 @@ void updateStats(docWindow &doc)
     // Checked before the style is read: a status that is not drawn needs no summary.
     if (!gInfoDisplay || !doc.OkayToDrawInfo)
         return;
+    // The slices of a long count read no style until the count is done (the style of a caret in
+    // a long paragraph costs a look at its formats); while they go on, the status waits for them
+    // (edits made meanwhile are counted with them).
+    if (!slice && countGoesOn(doc))
+        return;
+    TextCounts counts;
+    const bool counted = keptCountsWithin(doc.wpText->TextPieces(), slice ? kCountedInSlice : kCountedAtOnce, counts);
+    if (!counted && slice) {
+        countOnLater(doc);
+        return;
+    }
     const QString summary = gDisplayStyleinfo ? styleSummary(selectionStyle(doc)) : QString();
+    if (!counted) {
+        // A long text shows before it is counted: its counts follow.
+        doc.bufferedInfo.clear();
+        doc.drawInfo(summary);
+        countOnLater(doc);
+        return;
+    }
     const QString selected = doc.wpText->SelLength() > 0 ? doc.wpText->SelText() : QString();
-    doc.bufferedInfo = countsInfo(keptCounts(doc.wpText->TextPieces()), selected);
+    doc.bufferedInfo = countsInfo(counts, selected);
     doc.drawInfo(summary + doc.bufferedInfo);
     doc.OkayToDrawInfo = false;
     doc.wpText->changed = false;
+}
+
+} // namespace
+
+void updateStats(docWindow &doc)
+{
+    drawStatus(doc, false);
 }
 
 

@@ -62,6 +62,9 @@ struct PieceCounts {
 class TextCounter {
 public:
     TextCounts counts(const ChunkedText &text);
+    // The same, counting at most about budget characters (a few more to end at a cut): false,
+    // leaving counts alone, while characters are left to count, which later calls go on with.
+    bool countsWithin(const ChunkedText &text, int budget, TextCounts &counts);
     // The serial of the text counted last (0: none yet).
     std::uint64_t serial() const { return serial_; }
     // The characters the last call counted: what it cost.
@@ -75,8 +78,9 @@ private:
         bool dirty;
     };
     void markChanged(const ChunkedText::Change &change);
-    // Counts the dirty piece at index again, cut into pieces of its own; the index of the last.
-    size_t recount(const ChunkedText &text, size_t index);
+    // Counts the dirty piece at index again, cut into pieces of its own, as far as budget
+    // characters (what is left after them stays one dirty piece); the index of the last counted.
+    size_t recount(const ChunkedText &text, size_t index, int budget);
 
     std::uint64_t serial_ = 0;
     std::uint64_t revision_ = 0;
@@ -135,12 +139,21 @@ QString countsInfo(const TextCounts &all, QStringView selected);
 // few texts counted, so that a caret move or a selection costs no pass over the text and an edit
 // only the pieces it touched.
 TextCounts keptCounts(const ChunkedText &text);
+// The same, counting at most about budget characters now: false while the count is not done.
+bool keptCountsWithin(const ChunkedText &text, int budget, TextCounts &counts);
+// The characters the info line counts at once; a longer count goes on from the event loop, a
+// slice of kCountedInSlice at a time with a pause between (so that keys and paints come first),
+// the status drawn without its counts until it is done.
+inline constexpr int kCountedAtOnce = 2000000;
+inline constexpr int kCountedInSlice = 250000;
+inline constexpr int kPauseBetweenSlicesMs = 10;
 // The selection's style as the text area of the window reports it.
 SelectionStyle selectionStyle(const docWindow &doc);
 
 // Composes the status and draws it into the info line when a section is shown, the info display
 // is on and a refresh has been asked for (OkayToDrawInfo); then clears the request and the text
-// area's changed flag.
+// area's changed flag. A count longer than kCountedAtOnce draws the style summary alone and goes
+// on from the event loop, drawing the status when it is done.
 void updateStats(docWindow &doc);
 // Ticks a typing pause must exceed before the timer redraws the status.
 inline constexpr int kTypingPause = 120;

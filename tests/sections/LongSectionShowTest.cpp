@@ -2,6 +2,7 @@
 
 #include "platform/testing/ProseNovel.h"
 #include "platform/testing/Growth.h"
+#include "platform/testing/KeyPress.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -209,6 +210,43 @@ TEST_F(LongSectionShowTest, MovingTheDividerDoesNotGrowWithALongParagraph)
         for (const auto &[size, w] : windows) {
             EXPECT_EQ(w->wpText->SelStart(), int(c.where * size));
             EXPECT_EQ(w->wpText->SelLength(), 0);
+        }
+    }
+}
+
+// A key typed in a section that is one long paragraph of prose, shown from the list with its
+// stored caret at the start or at the end (where the writer left it), costs the same at 4x the
+// length: a letter and a rub out in turn, each with the repaint it causes. The text and the caret
+// are as they were after them.
+TEST_F(LongSectionShowTest, AKeyInALongParagraphShownFromTheListDoesNotGrowWithIt)
+{
+    for (const bool atEnd : {false, true}) {
+        SCOPED_TRACE(atEnd ? "the caret at the end" : "the caret at the start");
+        std::map<int, docWindow *> windows;
+        std::map<int, QString> texts;
+        auto work = [&](int size) {
+            docWindow *&w = windows[size];
+            if (!w) {
+                texts[size] = paragraphOf(true, size);
+                w = documentWith(texts[size]);
+                w->theText[2].selStart = atEnd ? size : 0;
+                clickRow(w, 1);
+                settle();
+                w->wpText->SetFocus();
+                settle();
+            }
+            QWidget *edit = w->wpText->qtWidget();
+            for (int i = 0; i < 4; ++i) {
+                pressKey(edit, Qt::Key_X, QStringLiteral("x"));
+                settle();
+                pressKey(edit, Qt::Key_Backspace, QStringLiteral("\b"));
+                settle();
+            }
+        };
+        EXPECT_LT(cpuGrowthRatioBelow(2.0, work, 1000000, 5), 2.0);
+        for (const auto &[size, w] : windows) {
+            EXPECT_EQ(w->wpText->SelStart(), atEnd ? size : 0);
+            EXPECT_TRUE(w->wpText->Text() == texts[size]);
         }
     }
 }

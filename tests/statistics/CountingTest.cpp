@@ -251,3 +251,38 @@ TEST(TextCounter, KeptCountsAreAFreshCountAfterEveryEdit)
     counter.counts(text.Pieces());
     EXPECT_EQ(counter.countedLast(), 0);
 }
+
+// A count made a slice at a time, with edits between the slices (in counted parts and in the part
+// still to count), ends with the counts a fresh count of the text as it then stands gives; each
+// slice counts about its budget, and nothing is given while characters are left.
+TEST(TextCounter, ACountInSlicesWithEditsBetweenIsAFreshCount)
+{
+    std::mt19937 random(89);
+    ChunkedText text;
+    text.assign(specialText(random, 400000));
+    Statistics::TextCounter counter;
+    const int budget = 50000;
+    Statistics::TextCounts counts;
+    int slices = 0;
+    while (!counter.countsWithin(text.Pieces(), budget, counts)) {
+        ASSERT_LE(counter.countedLast(), budget + 16384) << slices;
+        ASSERT_GT(counter.countedLast(), 0) << slices;
+        ++slices;
+        ASSERT_LT(slices, 100);
+        const int at = int(random() % (text.size() + 1));
+        const int removed = std::min(int(random() % 40), text.size() - at);
+        text.replace(at, removed, specialText(random, 30).left(int(random() % 30)));
+    }
+    // A slice ends at the first cut a piece's size past its budget.
+    EXPECT_GE(slices, 400000 / (budget + 16384) - 1);
+    const Statistics::TextCounts fresh = Statistics::countCharactersAndWords(text.String());
+    EXPECT_EQ(counts.chars, fresh.chars);
+    EXPECT_EQ(counts.allChars, fresh.allChars);
+    EXPECT_EQ(counts.words, fresh.words);
+    EXPECT_EQ(counts.paragraphs, fresh.paragraphs);
+    // Done: asked again, nothing is counted and the same counts come back.
+    Statistics::TextCounts again;
+    ASSERT_TRUE(counter.countsWithin(text.Pieces(), budget, again));
+    EXPECT_EQ(counter.countedLast(), 0);
+    EXPECT_EQ(again.words, fresh.words);
+}

@@ -11,7 +11,9 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Timer.h"
 
+#include <QCoreApplication>
 #include <QHash>
+#include <QThread>
 
 #include <map>
 #include <random>
@@ -405,4 +407,30 @@ TEST_F(StatisticsTest, HoverHelpCutByTheInfoLineIsWholeInThePointedControlsToolt
     w->findButton->onMouseEnter();
     ASSERT_FALSE(w->infoText().endsWith(QStringLiteral("..."))) << w->infoText().toStdString();
     EXPECT_EQ(w->findButton->HelpTag(), ownTip);
+}
+
+// A section too long to count at once shows with the style summary alone on the info line; its
+// count goes on from the event loop, a slice at a time, and keys typed meanwhile are counted with
+// it: once the loop has run, the info line gives the counts of the text as it then stands.
+TEST_F(StatisticsTest, ALongSectionShowsBeforeItIsCountedAndItsCountsFollow)
+{
+    const int words = 3 * Statistics::kCountedAtOnce / 5; // five characters a word
+    docWindow *w = documentWith({QStringLiteral("Short"), QStringLiteral("Long")}, {QStringLiteral("a b"), wordsOf(words)});
+    w->topicsList->setListIndex(0);
+    ASSERT_EQ(w->infoText(), QStringLiteral("     Chars: 3  Words: 2"));
+    w->topicsList->setListIndex(1);
+    EXPECT_FALSE(w->infoText().contains(QStringLiteral("Chars:"))) << qPrintable(w->infoText());
+    EXPECT_TRUE(w->bufferedInfo.isEmpty());
+    // Keys typed while the count goes on: a word in front, one rubbed out in the middle.
+    EditField &field = *w->wpText;
+    select(w, 0, 0);
+    field.setSelText(QStringLiteral("new words "));
+    select(w, 100000, 5);
+    field.setSelText(QString());
+    for (int turn = 0; turn < 1000 && !w->infoText().contains(QStringLiteral("Chars:")); ++turn) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+    EXPECT_EQ(w->infoText(), Statistics::countsInfo(field.Text(), QString()));
+    EXPECT_EQ(w->bufferedInfo, w->infoText());
 }
