@@ -1042,6 +1042,56 @@ TEST_F(PrintRunTest, APrintToPdfOfFourTimesTheProseCostsAboutFourTimesAsMuch)
     EXPECT_GT(pdfPages(pdf), 30) << "the longer prose was printed";
 }
 
+// The preview of four times the prose, from the command to its first page shown and to its last
+// page laid out, costs about four times as much in the processor time of every thread: neither
+// its first page nor the layout between events grows faster than the text. Each run's prose is
+// new, so that no line break is taken from an earlier run.
+TEST_F(PrintRunTest, ThePreviewOfFourTimesTheProseCostsAboutFourTimesAsMuch)
+{
+    const QStringList &paragraphs = proseParagraphs();
+    ASSERT_GT(paragraphs.size(), 1000) << "the prose corpus is missing";
+    gPrintPreview = true;
+    qsizetype next = 0;
+    for (const bool whole : {false, true}) {
+        int pages = 0;
+        const double ratio = cpuGrowthRatioBelow(
+            4.4,
+            [&](int n) {
+                QList<QPair<QString, QString>> sections;
+                QStringList names;
+                for (int s = 1; s <= n; ++s) {
+                    QString text;
+                    for (int words = 0; words < 1500;) {
+                        const QString &paragraph = paragraphs[next++ % paragraphs.size()];
+                        text += paragraph + QLatin1Char('|');
+                        words += int(paragraph.count(QLatin1Char(' '))) + 1;
+                    }
+                    sections.append({QStringLiteral("Part %1").arg(s), text});
+                    names.append(QStringLiteral("Part %1").arg(s));
+                }
+                docWindow *doc = printableDocument(sections);
+                TestResponder responder;
+                chooseSections(responder, names);
+                responder.onWindow([&](Window &window) {
+                    auto &w = dynamic_cast<PrintDialog &>(window);
+                    if (whole)
+                        waitForLayout(w);
+                    pages = w.totalPages;
+                    w.closeButtonK_Action();
+                });
+                Printing::menuPrintAllSections(*doc);
+                doc->dontSave = true;
+                doc->Close();
+            },
+            3, 3);
+        EXPECT_LT(ratio, 4.4) << (whole ? "the whole laid out" : "the first page shown");
+        if (whole)
+            EXPECT_GT(pages, 20) << "the longer prose was laid out";
+        else
+            EXPECT_GE(pages, 1) << "the first page was laid out";
+    }
+}
+
 // A print to a PDF file of four times as many sections, from the command to the file written,
 // costs about four times as much: the layout, the section names the footers and headers take, the
 // drawing of the pages on their threads and the joining of the parts into the file all grow with
