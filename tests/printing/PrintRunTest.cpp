@@ -849,6 +849,36 @@ TEST_F(PrintRunTest, ThePreviewShowsItsFirstPageWhileTheRestIsLaidOut)
     EXPECT_EQ(PrintDialog::openInstance(), nullptr);
 }
 
+// The preview of a long text shows as soon as its first page is laid out: the window waits for
+// nothing more, however fast the pages after it would follow (as they do in a second preview,
+// whose line breaks are all kept from the first).
+TEST_F(PrintRunTest, ALongTextsPreviewShowsAtItsFirstPage)
+{
+    const QList<QPair<QString, QString>> sections = longSections();
+    ASSERT_EQ(sections.size(), 12) << "the prose corpus is missing";
+    docWindow *doc = printableDocument(sections);
+    gPrintPreview = true;
+    for (int preview = 1; preview <= 2; ++preview) {
+        TestResponder responder;
+        chooseSections(responder, partNames());
+        int atFirst = 0;
+        int laidOut = 0;
+        responder.onWindow([&](Window &window) {
+            auto &w = dynamic_cast<PrintDialog &>(window);
+            atFirst = w.totalPages;
+            EXPECT_TRUE(w.layingOut());
+            EXPECT_EQ(w.LabelPage->Text(), QStringLiteral("Page 1 of %1\u2026").arg(atFirst));
+            waitForLayout(w);
+            laidOut = w.totalPages;
+            w.closeButtonK_Action();
+        });
+        Printing::menuPrintAllSections(*doc);
+        EXPECT_GE(atFirst, 1) << "preview " << preview;
+        EXPECT_LE(atFirst, 2) << "pages laid out before the window showed, preview " << preview;
+        EXPECT_GT(laidOut, 100) << "preview " << preview;
+    }
+}
+
 // While the pages are laid out the page buttons and keys step through those laid out so far (End
 // and Last go to the last of them), the page shown stays as the count grows, and Escape closes the
 // preview at once: the layout stops, nothing draws into the page afterwards, and a second preview
