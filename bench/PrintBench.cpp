@@ -351,6 +351,14 @@ void printNovelToPdf(benchmark::State &state, const QString &footerText)
     if (QFileInfo(pdfPath()).size() < 100000)
         state.SkipWithError("no PDF written");
     state.counters["bytes"] = double(QFileInfo(pdfPath()).size());
+    // BENCH_KEEP_PDF names a folder the PDF is copied to (named after the benchmark), to be
+    // compared with another build's.
+    if (const QString keep = qEnvironmentVariable("BENCH_KEEP_PDF"); !keep.isEmpty()) {
+        const QString copy = keep + QLatin1Char('/') + (footerText.contains(QStringLiteral("##")) ? QStringLiteral("PrintToPdf.pdf")
+                                                                                         : QStringLiteral("PrintToPdfNoPageCount.pdf"));
+        QFile::remove(copy);
+        QFile::copy(pdfPath(), copy);
+    }
     // The process's peak so far: the benchmarks before this one count as well.
     state.counters["peak_so_far_mib"] = double(peakResidentKiB()) / 1024;
     closeDocument(w);

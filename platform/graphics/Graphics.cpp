@@ -416,33 +416,18 @@ ShapedText Graphics::shape(const QString &text) const
         shaped.glyphsKept_ = true;
         return shaped;
     }
-    // Laid out as drawing lays a text out: one line, in the painter's direction. The layout keeps
-    // its shaping, which reading the glyphs would otherwise do again.
     QTextLayout layout(shaped.text_, currentFont());
-    layout.setCacheEnabled(true);
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    option.setTextDirection(QGuiApplication::layoutDirection());
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    layout.endLayout();
+    const QTextLine line = laidOutOnOneLine(layout);
     if (!line.isValid())
         return shaped;
     shaped.width_ = line.horizontalAdvance();
     // Drawing splits a text at its tabs and draws its decorations itself.
     if (underline_ || shaped.text_.contains(u'\t'))
         return shaped;
-    KeptStyle &style = keptStyle();
-    if (!style.shapingFace)
-        style.shapingFace = QRawFont::fromFont(currentFont());
-    const QRawFont &face = *style.shapingFace;
     const double baseline = line.y() + line.ascent();
     const QList<QGlyphRun> runs = line.glyphRuns();
-    for (const QGlyphRun &run : runs) {
-        if (run.rawFont() != face || run.flags() != QGlyphRun::GlyphRunFlags())
-            return shaped;
-    }
+    if (!allInShapingFace(runs))
+        return shaped;
     for (const QGlyphRun &run : runs) {
         const QList<quint32> glyphs = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
@@ -457,6 +442,96 @@ ShapedText Graphics::shape(const QString &text) const
         }
     }
     shaped.glyphsKept_ = true;
+    return shaped;
+}
+
+QTextLine Graphics::laidOutOnOneLine(QTextLayout &layout) const
+{
+    // Laid out as drawing lays a text out: one line, in the painter's direction. The layout keeps
+    // its shaping, which reading the glyphs would otherwise do again.
+    layout.setCacheEnabled(true);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(QGuiApplication::layoutDirection());
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    return line;
+}
+
+bool Graphics::allInShapingFace(const QList<QGlyphRun> &runs) const
+{
+    KeptStyle &style = keptStyle();
+    if (!style.shapingFace)
+        style.shapingFace = QRawFont::fromFont(currentFont());
+    const QRawFont &face = *style.shapingFace;
+    return std::all_of(runs.cbegin(), runs.cend(), [&face](const QGlyphRun &run) {
+        return run.rawFont() == face && run.flags() == QGlyphRun::GlyphRunFlags();
+    });
+}
+
+QList<ShapedText> Graphics::shapeWords(const QList<QString> &words) const
+{
+    if (words.isEmpty() || underline_)
+        return {};
+    for (const QString &word : words) {
+        if (word.isEmpty() || std::any_of(word.cbegin(), word.cend(), [](QChar c) { return c == u' ' || c == u'\t' || isLineBreak(c); }))
+            return {};
+    }
+    const QString text = words.join(u' ');
+    QTextLayout layout(text, currentFont());
+    const QTextLine line = laidOutOnOneLine(layout);
+    if (!line.isValid())
+        return {};
+    const QList<QGlyphRun> runs = line.glyphRuns();
+    if (!allInShapingFace(runs))
+        return {};
+    const QList<quint32> spaceGlyph = keptStyle().shapingFace->glyphIndexesForString(QStringLiteral(" "));
+    if (spaceGlyph.size() != 1)
+        return {};
+    QList<quint32> glyphs;
+    QList<QPointF> places;
+    for (const QGlyphRun &run : runs) {
+        glyphs.append(run.glyphIndexes());
+        places.append(run.positions());
+    }
+    if (glyphs.size() != places.size())
+        return {};
+    const double baseline = line.y() + line.ascent();
+    QList<ShapedText> shaped;
+    shaped.reserve(words.size());
+    qsizetype glyph = 0;
+    int start = 0;
+    for (qsizetype w = 0; w < words.size(); ++w) {
+        const bool last = w + 1 == words.size();
+        // Where the pen stands as the word starts: at the place of its first glyph, which a word
+        // of these letters places where the pen is (the last word's is checked against the
+        // caret's place). Places and widths are whole 64ths of the framework's, so exact.
+        const qsizetype first = glyph;
+        const double from = w == 0 ? 0.0 : places[first].x();
+        if (last && w > 0 && from != line.cursorToX(start))
+            return {};
+        ShapedText &word = shaped.emplace_back();
+        word.text_ = words[w];
+        word.font_ = textFont_;
+        word.size_ = textSize_;
+        word.bold_ = bold_;
+        word.italic_ = italic_;
+        word.underline_ = underline_;
+        for (; glyph < glyphs.size() && glyphs[glyph] != spaceGlyph[0]; ++glyph) {
+            word.glyphs_.append(glyphs[glyph]);
+            word.x64_.append(qint32(qRound((places[glyph].x() - from) * 64)));
+            word.y64_.append(qint32(qRound((places[glyph].y() - baseline) * 64)));
+        }
+        // Each word but the last is followed by the one space glyph, and no word holds one.
+        if (glyph == first || (last ? glyph != glyphs.size() : glyph >= glyphs.size()))
+            return {};
+        word.width_ = (last ? line.horizontalAdvance() : places[glyph].x()) - from;
+        ++glyph;
+        word.glyphsKept_ = true;
+        start += int(words[w].size()) + 1;
+    }
     return shaped;
 }
 

@@ -18,6 +18,9 @@ class QRawFont;
 class ShapedText;
 class QFontMetricsF;
 class QPainter;
+class QGlyphRun;
+class QTextLayout;
+class QTextLine;
 
 // A drawing context: the framework's Graphics. It draws either through a painter someone else has
 // begun (a Canvas paint event: the painter belongs to the caller and must outlive this object) or
@@ -79,6 +82,12 @@ public:
     // The text shaped once in the current text style: its width is StringWidth's, and DrawShaped
     // draws it without shaping it again. Any thread may shape, on a context of its own.
     ShapedText shape(const QString &text) const;
+    // Words (each without spaces, tabs and line breaks) shaped as shape shapes each alone, from
+    // one shaping of them all joined by single spaces: for a font that keeps a word's letters
+    // beside a space as they are alone, many words shaped for the cost of one text. Empty where
+    // the words cannot be told apart in that shaping (a letter from another face, a glyph like
+    // the space's) or shape would keep no glyphs: each is then to be shaped alone.
+    QList<ShapedText> shapeWords(const QList<QString> &words) const;
     // Draws text as DrawString(text, x, baselineY) does, with the glyphs of shaped where it was
     // made from that text in the current text style.
     virtual void DrawShaped(const ShapedText &shaped, const QString &text, double x, double baselineY);
@@ -209,4 +218,8 @@ private:
     mutable int keptFor_ = -1;
     const void *keptFacesOn_ = nullptr;
     KeptStyle &keptStyle() const;
+    // layout's text laid out on one line as drawing lays it out.
+    QTextLine laidOutOnOneLine(QTextLayout &layout) const;
+    // Whether the glyph runs are all in the style's own face, as drawn without more to them.
+    bool allInShapingFace(const QList<QGlyphRun> &runs) const;
 };

@@ -38,8 +38,10 @@ WindowRef<PrintDialog> gInstance;
 int gHoldLayoutAt = 0;
 
 // The preview goes on laying out before it shows for about this long (ms) once its first page is
-// laid out, so that a short text shows whole, its page count final.
+// laid out, so that a short text shows whole, its page count final. A text longer than this many
+// characters is not laid out whole in that while: it shows as soon as its first page is.
 constexpr int kShowWithinMs = 40;
+constexpr qsizetype kShownWholeUpTo = 100000;
 // While the preview's layout goes on, the page count shown grows at most this often (ms).
 constexpr int kCountEveryMs = 200;
 
@@ -468,8 +470,9 @@ void PrintDialog::Event_Open()
         previewSteps_ = layOutSteps(*p->Graphics(), nullptr);
         QElapsedTimer started;
         started.start();
+        const bool mayShowWhole = gTheText.size() <= kShownWholeUpTo;
         bool more = true;
-        while (more && (totalPages < 1 || (started.elapsed() < kShowWithinMs && !layoutHeld()))) {
+        while (more && (totalPages < 1 || (mayShowWhole && started.elapsed() < kShowWithinMs && !layoutHeld()))) {
             more = stepPreview();
             // Once the first page is laid out, the threads that work ahead may start: a text that
             // goes on past the first pages has them at work while the window shows.

@@ -115,6 +115,9 @@ constexpr qsizetype kCheckedSample = 100;
 // Pieces of a style's table made ahead leave this much of each shard's room to the layout.
 constexpr std::size_t kMostPiecesAhead = kMostPieces / SharedStyle::kShards * 3 / 4;
 
+// Words measured ahead are shaped this many at once.
+constexpr qsizetype kWordsABatch = 64;
+
 } // namespace
 
 SharedStyle *sharedWordTable(Graphics &g)
@@ -182,10 +185,11 @@ void measureAhead(Graphics &g, const std::vector<QStringView> &texts)
     // A start of a word that a line's break search probes is measured when it first does: a
     // search probes few of a word's starts, and measuring them all ahead took most of the time.
     std::unordered_set<QStringView, TextHash, TextEqual> measured;
-    auto shapeAndMeasure = [&](QStringView text) {
+    // made: the text's shape where it was shaped already (with other words).
+    auto shapeAndMeasure = [&](QStringView text, const ShapedText *made = nullptr) {
         std::optional<double> shapedWidth;
         keepAhead(&SharedStyle::Shard::shapes, text, [&](const QString &t) {
-            KeptShape shaped = std::make_shared<const ShapedText>(g.shape(t));
+            KeptShape shaped = std::make_shared<const ShapedText>(made ? *made : g.shape(t));
             shapedWidth = shaped->width();
             return shaped;
         });
@@ -209,6 +213,49 @@ void measureAhead(Graphics &g, const std::vector<QStringView> &texts)
         keepAhead(&SharedStyle::Shard::shapes, text,
                   [&](const QString &t) { return std::make_shared<const ShapedText>(g.shape(t)); });
     };
+    // Words not in the table yet, shaped a batch at a time: a word shaped alone costs the
+    // framework's whole set-up of a text, most of the time it takes to shape one.
+    QList<QString> batch;
+    QList<QStringView> batchViews;
+    auto shapeBatch = [&] {
+        QList<ShapedText> shaped;
+        if (!shared.wordBatchesOff.load(std::memory_order_relaxed))
+            shaped = g.shapeWords(batch);
+        if (shaped.size() == batch.size() && shared.wordBatchChecksLeft.load() > 0) {
+            for (qsizetype i = 0; i < batch.size(); ++i) {
+                const ShapedText alone = g.shape(batch[i]);
+                if (!alone.sameGlyphsAs(shaped[i]) || alone.width() != shaped[i].width()) {
+                    shared.wordBatchesOff.store(true);
+                    shaped.clear();
+                    break;
+                }
+            }
+            if (!shaped.isEmpty())
+                shared.wordBatchChecksLeft.fetch_sub(1);
+        }
+        const bool together = shaped.size() == batch.size();
+        for (qsizetype i = 0; i < batchViews.size(); ++i)
+            shapeAndMeasure(batchViews[i], together ? &shaped[i] : nullptr);
+        batch.clear();
+        batchViews.clear();
+    };
+    // A word without a shape in the table goes into the batch (once: the runs seen are not
+    // looked at again), else it is measured at once.
+    auto shapeWord = [&](QStringView word) {
+        const bool alone = word.size() < 2 || std::any_of(word.cbegin(), word.cend(), measuredWhole)
+                        || shared.wordBatchesOff.load(std::memory_order_relaxed);
+        if (!alone) {
+            SharedStyle::Shard &shard = shared.shards[TextHash{}(word) % SharedStyle::kShards];
+            const std::lock_guard lock(shard.mutex);
+            const bool wanted = shard.shapes.size() < kMostPiecesAhead && shard.shapes.find(word) == shard.shapes.end();
+            if (wanted) {
+                batch.append(word.toString());
+                batchViews.append(word);
+                return;
+            }
+        }
+        shapeAndMeasure(word);
+    };
     std::unordered_set<QStringView, TextHash, TextEqual> runs;
     for (QStringView text : texts) {
         for (qsizetype at = 0; at < text.size();) {
@@ -225,7 +272,9 @@ void measureAhead(Graphics &g, const std::vector<QStringView> &texts)
                 for (qsizetype n = 1; n <= run.size(); ++n)
                     shapeAndMeasure(run.left(n));
             } else {
-                shapeAndMeasure(run);
+                shapeWord(run);
+                if (batch.size() >= kWordsABatch)
+                    shapeBatch();
                 for (qsizetype k = 0; k < run.size(); ++k) {
                     if (!measuredWhole(run[k]))
                         letterWidth(g, shared, run[k]);
@@ -243,6 +292,8 @@ void measureAhead(Graphics &g, const std::vector<QStringView> &texts)
             at = end;
         }
     }
+    if (!batch.isEmpty())
+        shapeBatch();
     // The style's first sums and joins are checked against whole measurements and shapes here, on
     // samples of its texts.
     for (QStringView text : texts) {

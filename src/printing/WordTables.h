@@ -32,10 +32,13 @@ ShapedText shapeInWords(Graphics &g, const QString &text);
 // Text keys looked up by view, with no copy of the text. Hashed with a seed of their own: the
 // framework hashes a text with a seed on the processor's own instructions where it has them,
 // several times faster than without one, and the tables hash every word of a novel many times.
+// Not declared noexcept on purpose: the standard library keeps the hash of each entry beside it
+// only for a hash that may throw, and with it kept a lookup compares hashes before texts and
+// walks a bucket without hashing every entry in it again (which took most of a lookup's time).
 struct TextHash {
     using is_transparent = void;
     static constexpr std::size_t kSeed = 0x9e3779b97f4a7c15ULL;
-    std::size_t operator()(QStringView s) const noexcept { return qHash(s, kSeed); }
+    std::size_t operator()(QStringView s) const { return qHash(s, kSeed); }
 };
 struct TextEqual {
     using is_transparent = void;
@@ -93,6 +96,10 @@ struct SharedStyle {
     // The same of a piece's width taken from its shape, against the piece measured alone.
     std::atomic<int> shapeWidthChecksLeft{48};
     std::atomic<bool> shapeWidthsOff{false};
+    // The same of words shaped many at once (Graphics::shapeWords) against each shaped alone: every
+    // batch is checked until this many have passed, and one that differs turns them off.
+    std::atomic<int> wordBatchChecksLeft{4};
+    std::atomic<bool> wordBatchesOff{false};
     // The characters measured by their words (see measuredWhole), each with its width alone (-1:
     // not measured yet) and whether it then a space (beforeSpace) or a space then it (afterSpace)
     // measure as the two apart (0: not known yet, 1: no, 2: yes); and the space's width.

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 const Color kBlack(0, 0, 0);
@@ -538,4 +540,68 @@ TEST(Graphics, ShapedTextMeasuresAndDrawsAsTheStringDoes)
     a.Graphics()->DrawShaped(hello, QStringLiteral("Hello"), 5, 25);
     b.Graphics()->DrawString(QStringLiteral("Hello"), 5, 25);
     EXPECT_EQ(a.toImage(), b.toImage()) << "another style";
+}
+
+// Words shaped together come out as each shaped alone: the same glyphs at the same places and
+// the same width, in every style, for words with punctuation, accents, ligatures, kerned pairs and
+// quotes; a word the shaping cannot tell apart (a space or tab inside, none at all, a letter from
+// another face) or an underlined style gets no shapes, so that each is shaped alone.
+TEST(Graphics, WordsShapedTogetherAreShapedAsEachAlone)
+{
+    const QList<QString> words = {QStringLiteral("Hello,"), QStringLiteral("\u201CWell-known\u201D"),
+                                  QStringLiteral("caf\u00E9"), QStringLiteral("fi"), QStringLiteral("AVAWAY"),
+                                  QStringLiteral("flat."), QStringLiteral("T."), QStringLiteral("o'clock"),
+                                  QStringLiteral("Wo"), QStringLiteral("na\u00EFve\u2014but"), QStringLiteral("1839;")};
+    struct Style {
+        const char *font;
+        int size;
+        bool bold, italic;
+    };
+    const Style styles[] = {{"Times", 12, false, false}, {"Geneva", 14, true, false},
+                            {"Courier", 10, false, true}, {"Times", 13, true, true}};
+    for (const Style &style : styles) {
+        Picture picture(10, 10);
+        Graphics &g = *picture.Graphics();
+        g.setTextFont(QString::fromLatin1(style.font));
+        g.setTextSize(style.size);
+        g.setBold(style.bold);
+        g.setItalic(style.italic);
+        const std::string what = QStringLiteral("%1 %2").arg(QString::fromLatin1(style.font)).arg(style.size).toStdString();
+        const QList<ShapedText> together = g.shapeWords(words);
+        ASSERT_EQ(together.size(), words.size()) << what;
+        for (qsizetype i = 0; i < words.size(); ++i) {
+            const ShapedText alone = g.shape(words[i]);
+            ASSERT_TRUE(alone.glyphsKept()) << what << " " << words[i].toStdString();
+            EXPECT_TRUE(together[i].sameGlyphsAs(alone)) << what << " " << words[i].toStdString();
+            EXPECT_EQ(together[i].width(), alone.width()) << what << " " << words[i].toStdString();
+        }
+        // One word alone, and the same words in another order.
+        QList<QString> reversed(words.crbegin(), words.crend());
+        const QList<ShapedText> backwards = g.shapeWords(reversed);
+        ASSERT_EQ(backwards.size(), words.size()) << what;
+        for (qsizetype i = 0; i < words.size(); ++i)
+            EXPECT_TRUE(backwards[i].sameGlyphsAs(g.shape(reversed[i]))) << what << " " << reversed[i].toStdString();
+        const QList<ShapedText> one = g.shapeWords({QStringLiteral("AVAWAY")});
+        ASSERT_EQ(one.size(), 1);
+        EXPECT_TRUE(one[0].sameGlyphsAs(g.shape(QStringLiteral("AVAWAY")))) << what;
+
+        for (const QList<QString> &untold :
+             {QList<QString>{QStringLiteral("two words"), QStringLiteral("x")}, {QStringLiteral("a\tb")},
+              {QStringLiteral("ab"), QString()}, {QStringLiteral("line\rbreak")}, QList<QString>{}})
+            EXPECT_TRUE(g.shapeWords(untold).isEmpty()) << what << " " << QStringList(untold).join(u'|').toStdString();
+        // Letters of other scripts: shaped as alone where the style's face has them, else (from
+        // another face, which shape keeps no glyphs of) not at all.
+        const QList<QString> scripts = {QStringLiteral("\u65E5\u672C\u8A9E"), QStringLiteral("and"),
+                                        QStringLiteral("\u0416\u0443\u0440\u043D\u0430\u043B")};
+        const QList<ShapedText> mixed = g.shapeWords(scripts);
+        const bool allKept = std::all_of(scripts.cbegin(), scripts.cend(),
+                                         [&g](const QString &w) { return g.shape(w).glyphsKept(); });
+        if (!allKept) {
+            EXPECT_TRUE(mixed.isEmpty()) << what << " letters from another face";
+        }
+        for (qsizetype i = 0; i < mixed.size(); ++i)
+            EXPECT_TRUE(mixed[i].sameGlyphsAs(g.shape(scripts[i]))) << what << " " << scripts[i].toStdString();
+        g.setUnderline(true);
+        EXPECT_TRUE(g.shapeWords(words).isEmpty()) << what << " underlined";
+    }
 }

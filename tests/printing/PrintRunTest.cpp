@@ -849,6 +849,36 @@ TEST_F(PrintRunTest, ThePreviewShowsItsFirstPageWhileTheRestIsLaidOut)
     EXPECT_EQ(PrintDialog::openInstance(), nullptr);
 }
 
+// The preview of a long text shows as soon as its first page is laid out: the window waits for
+// nothing more, however fast the pages after it would follow (as they do in a second preview,
+// whose line breaks are all kept from the first).
+TEST_F(PrintRunTest, ALongTextsPreviewShowsAtItsFirstPage)
+{
+    const QList<QPair<QString, QString>> sections = longSections();
+    ASSERT_EQ(sections.size(), 12) << "the prose corpus is missing";
+    docWindow *doc = printableDocument(sections);
+    gPrintPreview = true;
+    for (int preview = 1; preview <= 2; ++preview) {
+        TestResponder responder;
+        chooseSections(responder, partNames());
+        int atFirst = 0;
+        int laidOut = 0;
+        responder.onWindow([&](Window &window) {
+            auto &w = dynamic_cast<PrintDialog &>(window);
+            atFirst = w.totalPages;
+            EXPECT_TRUE(w.layingOut());
+            EXPECT_EQ(w.LabelPage->Text(), QStringLiteral("Page 1 of %1\u2026").arg(atFirst));
+            waitForLayout(w);
+            laidOut = w.totalPages;
+            w.closeButtonK_Action();
+        });
+        Printing::menuPrintAllSections(*doc);
+        EXPECT_GE(atFirst, 1) << "preview " << preview;
+        EXPECT_LE(atFirst, 2) << "pages laid out before the window showed, preview " << preview;
+        EXPECT_GT(laidOut, 100) << "preview " << preview;
+    }
+}
+
 // While the pages are laid out the page buttons and keys step through those laid out so far (End
 // and Last go to the last of them), the page shown stays as the count grows, and Escape closes the
 // preview at once: the layout stops, nothing draws into the page afterwards, and a second preview
@@ -1040,6 +1070,56 @@ TEST_F(PrintRunTest, APrintToPdfOfFourTimesTheProseCostsAboutFourTimesAsMuch)
         3, 3);
     EXPECT_LT(ratio, 4.4);
     EXPECT_GT(pdfPages(pdf), 30) << "the longer prose was printed";
+}
+
+// The preview of four times the prose, from the command to its first page shown and to its last
+// page laid out, costs about four times as much in the processor time of every thread: neither
+// its first page nor the layout between events grows faster than the text. Each run's prose is
+// new, so that no line break is taken from an earlier run.
+TEST_F(PrintRunTest, ThePreviewOfFourTimesTheProseCostsAboutFourTimesAsMuch)
+{
+    const QStringList &paragraphs = proseParagraphs();
+    ASSERT_GT(paragraphs.size(), 1000) << "the prose corpus is missing";
+    gPrintPreview = true;
+    qsizetype next = 0;
+    for (const bool whole : {false, true}) {
+        int pages = 0;
+        const double ratio = cpuGrowthRatioBelow(
+            4.4,
+            [&](int n) {
+                QList<QPair<QString, QString>> sections;
+                QStringList names;
+                for (int s = 1; s <= n; ++s) {
+                    QString text;
+                    for (int words = 0; words < 1500;) {
+                        const QString &paragraph = paragraphs[next++ % paragraphs.size()];
+                        text += paragraph + QLatin1Char('|');
+                        words += int(paragraph.count(QLatin1Char(' '))) + 1;
+                    }
+                    sections.append({QStringLiteral("Part %1").arg(s), text});
+                    names.append(QStringLiteral("Part %1").arg(s));
+                }
+                docWindow *doc = printableDocument(sections);
+                TestResponder responder;
+                chooseSections(responder, names);
+                responder.onWindow([&](Window &window) {
+                    auto &w = dynamic_cast<PrintDialog &>(window);
+                    if (whole)
+                        waitForLayout(w);
+                    pages = w.totalPages;
+                    w.closeButtonK_Action();
+                });
+                Printing::menuPrintAllSections(*doc);
+                doc->dontSave = true;
+                doc->Close();
+            },
+            3, 3);
+        EXPECT_LT(ratio, 4.4) << (whole ? "the whole laid out" : "the first page shown");
+        if (whole)
+            EXPECT_GT(pages, 20) << "the longer prose was laid out";
+        else
+            EXPECT_GE(pages, 1) << "the first page was laid out";
+    }
 }
 
 // A print to a PDF file of four times as many sections, from the command to the file written,
