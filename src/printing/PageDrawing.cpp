@@ -198,7 +198,7 @@ void PageModel::drawPage(Graphics &g, int n, bool header, bool footer, bool foot
 }
 
 void PageModel::drawPageAt(Graphics &g, int n, bool header, bool footer, bool footerAtPageEnd,
-                             const PagesShapedAhead::ShapedPage *shaped, DrawPlace &at) const
+                             const PagesShapedAhead::ShapedPage *shaped, DrawPlace &at, bool lines) const
 {
     const HeadFootPair &records = gPrintHeadFoot;
     if (n >= 1 && n < sectionList.size())
@@ -206,7 +206,7 @@ void PageModel::drawPageAt(Graphics &g, int n, bool header, bool footer, bool fo
     if (!(*records[0]).s[0].isEmpty() && header)
         drawHeadFootAt(g, n, 0, at);
     at.y = topMargin;
-    if (n >= 1 && n < pages.size() && pages[n]) {
+    if (lines && n >= 1 && n < pages.size() && pages[n]) {
         const pLineClass &page = *pages[n];
         if (shaped && shaped->size() != page.lineCount() + 1)
             shaped = nullptr;

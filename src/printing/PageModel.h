@@ -216,24 +216,25 @@ private:
     void drawLineRunsAt(Graphics &g, int page, int line, bool endAfterLine, const QList<ShapedText> *shaped,
                         DrawPlace &at) const;
     void drawHeadFootAt(Graphics &g, int page, int which, DrawPlace &at) const;
+    // lines false leaves the page's lines out (its header and footer alone).
     void drawPageAt(Graphics &g, int n, bool header, bool footer, bool footerAtPageEnd,
-                    const PagesShapedAhead::ShapedPage *shaped, DrawPlace &at) const;
+                    const PagesShapedAhead::ShapedPage *shaped, DrawPlace &at, bool lines = true) const;
     void drawHeadFoot(Graphics &g, int page, int which);
     // A centred line's code in the capital form its drawing leaves.
     void keepCentreCode(int page, int line);
 
     // Pages first to last of the model drawn on threads of their own into parts of the job's PDF
     // file, when the job allows it; false when they were not (the job can draw them itself).
-    // shapedEarly: pages shaped while they were laid out, by number.
-    bool printInParts(PageContext &context, int first, int last,
-                      std::map<int, PagesShapedAhead::ShapedPage> shapedEarly);
+    // linesNoted: the glyphs the lines of pages shaped while they were laid out use first, by
+    // page number.
+    bool printInParts(PageContext &context, int first, int last, std::map<int, FirstGlyphs> linesNoted);
     // The cuts of the pieces that start a line, worked out ahead on other threads from about
     // threadsFrom in the text on, when the context allows it; waits: the layout waits for those
     // threads rather than working out a paragraph none has started.
     std::unique_ptr<CutsAhead> cutsAhead(Graphics &g, int length, qsizetype threadsFrom, bool waits) const;
 
     // Shapes the pages the layout finishes while it goes on, when one does.
-    PagesShapedWhileLaidOut *shapedWhileLaidOut_ = nullptr;
+    PagesShapedWhileLaidOut<FirstGlyphs> *shapedWhileLaidOut_ = nullptr;
     // The layout is building the page model (the preview's, or a print's drawn from it).
     bool buildingModel_ = false;
     // For each page of the model, the section in force where it ends.

@@ -57,7 +57,7 @@ void PagesShapedAhead::work()
     }
 }
 
-PagesShapedAhead::ShapedPage PagesShapedAhead::shapePage(Graphics &g, const pLineClass &lines)
+PagesShapedAhead::ShapedPage PagesShapedAhead::shapePage(Graphics &g, const pLineClass &lines, FirstGlyphs *uses)
 {
     ShapedPage page(lines.lineCount() + 1);
     for (int l = 1; l <= lines.lineCount(); ++l) {
@@ -76,7 +76,12 @@ PagesShapedAhead::ShapedPage PagesShapedAhead::shapePage(Graphics &g, const pLin
                 g.setItalic(line.fontItalic[k]);
             if (g.Underline() != line.fontUnderline[k])
                 g.setUnderline(line.fontUnderline[k]);
-            runs[k] = shapeInWords(g, drawnText(line, k, centred));
+            const QString text = drawnText(line, k, centred);
+            runs[k] = shapeInWords(g, text);
+            // As drawing the run notes it (PageModel::drawLineRunsAt draws the runs in this order,
+            // each in its style).
+            if (uses)
+                uses->noteShaped(g, runs[k], text);
         }
     }
     return page;
@@ -93,85 +98,4 @@ const PagesShapedAhead::ShapedPage *PagesShapedAhead::take(int n)
     drawn_.store(n);
     drawn_.notify_all();
     return states_.takeOrWait(i) ? &shaped_[i] : nullptr;
-}
-
-PagesShapedWhileLaidOut::PagesShapedWhileLaidOut(const QList<std::optional<pLineClass>> &pages, Shape shape,
-                                                 int threads, int startAt)
-    : pages_(pages), shape_(std::move(shape)), threads_(std::max(0, threads)), startAt_(startAt)
-{
-}
-
-PagesShapedWhileLaidOut::~PagesShapedWhileLaidOut()
-{
-    finish();
-}
-
-void PagesShapedWhileLaidOut::laidOut(int count)
-{
-    laidOut_.store(count, std::memory_order_release);
-    laidOut_.notify_all();
-    // Started once the layout is under way, so that the threads that work out its line breaks,
-    // asked for first, take the threads whose fonts are set up.
-    if (!started_ && threads_ > 0 && count >= startAt_) {
-        started_ = true;
-        shared_->working.fetch_add(threads_);
-        runOnKeptThreads(threads_,
-                         [this] {
-                             if (setUp_)
-                                 setUp_();
-                             work();
-                         },
-                         [shared = shared_] {
-                             if (shared->working.fetch_sub(1) == 1)
-                                 shared->working.notify_all();
-                         });
-    }
-}
-
-std::function<void()> PagesShapedWhileLaidOut::helper()
-{
-    return [this, shared = shared_] {
-        // Counted before the stop is read: finish either waits for this thread or has stopped
-        // before it looks.
-        shared->working.fetch_add(1);
-        if (!shared->stop.load())
-            work();
-        if (shared->working.fetch_sub(1) == 1)
-            shared->working.notify_all();
-    };
-}
-
-void PagesShapedWhileLaidOut::work()
-{
-    for (;;) {
-        const int n = next_.fetch_add(1);
-        for (int done = laidOut_.load(std::memory_order_acquire); done < n && !shared_->stop.load();
-             done = laidOut_.load())
-            laidOut_.wait(done);
-        if (shared_->stop.load())
-            return;
-        std::optional<pLineClass> page;
-        {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            if (n < pages_.size())
-                page = pages_[n];
-        }
-        if (!page)
-            continue;
-        ShapedPage shaped = shape_(*page);
-        const std::lock_guard<std::mutex> lock(shapedMutex_);
-        shaped_.emplace(n, std::move(shaped));
-    }
-}
-
-std::map<int, PagesShapedWhileLaidOut::ShapedPage> PagesShapedWhileLaidOut::finish()
-{
-    shared_->stop.store(true);
-    // A thread waiting for the next page sees the stop.
-    laidOut_.fetch_add(1);
-    laidOut_.notify_all();
-    for (int left = shared_->working.load(); left > 0; left = shared_->working.load())
-        shared_->working.wait(left);
-    const std::lock_guard<std::mutex> lock(shapedMutex_);
-    return std::move(shaped_);
 }

@@ -83,13 +83,12 @@ void PageModel::printDoc(PageContext &g, bool drawing)
     layOut(g.graphics(), &pass);
 }
 
-bool PageModel::printInParts(PageContext &context, int first, int last,
-                             std::map<int, PagesShapedAhead::ShapedPage> shapedEarly)
+bool PageModel::printInParts(PageContext &context, int first, int last, std::map<int, FirstGlyphs> linesNoted)
 {
     const int threads = drawingThreads < 0 ? std::max(1, int(std::thread::hardware_concurrency())) : drawingThreads;
     if (threads <= 0 || !context.drawsInParts())
         return false;
-    // What the threads read stays as it is while they draw: the model (the thread that shapes a
+    // What the threads read stays as it is while they draw: the model (the thread that notes a
     // page sets its centred lines' codes as the single drawing leaves them, before any thread
     // draws), the header and footer records, the fonts they name (asked for here, so that
     // the desktop's fonts are asked for on this thread only).
@@ -99,39 +98,52 @@ bool PageModel::printInParts(PageContext &context, int first, int last,
     }
     const int copies = context.Copies();
     int reported = 0;
-    std::vector<PagesShapedAhead::ShapedPage> shaped(size_t(std::max(0, last - first + 1)));
-    for (auto &[n, page] : shapedEarly) {
+    // The lines of the pages noted while they were laid out, each taken by the thread that notes
+    // its page.
+    std::vector<std::optional<FirstGlyphs>> noted(size_t(std::max(0, last - first + 1)));
+    for (auto &[n, uses] : linesNoted) {
         if (n >= first && n <= last)
-            shaped[size_t(n - first)] = std::move(page);
+            noted[size_t(n - first)] = std::move(uses);
     }
-    shapedEarly.clear();
+    linesNoted.clear();
     PagesInParts::Drawing drawing;
-    // Each page shaped by one thread, and none drawn before all are.
-    drawing.shape = [&](int n) {
-        if (n < pages.size() && pages[n]) {
+    // A page's runs are shaped where it is noted and again where it is drawn, and let go at once:
+    // the shaped runs of a long book would take more memory than its text.
+    drawing.note = [&](int n) {
+        FirstGlyphs uses;
+        const bool page = n < pages.size() && pages[n];
+        if (page) {
             for (int i = 1; i <= pages[n]->lineCount(); ++i)
                 keepCentreCode(n, i);
         }
-        PagesShapedAhead::ShapedPage &page = shaped[size_t(n - first)];
-        if (n < pages.size() && pages[n] && page.size() != pages[n]->lineCount() + 1) {
-            GlyphNotingGraphics &g = threadsNotingContext();
-            g.noteInto(nullptr);
-            page = PagesShapedAhead::shapePage(g, *pages[n]);
-        }
-    };
-    drawing.prepare = [&](int n, FirstGlyphs &uses) {
         GlyphNotingGraphics &g = threadsNotingContext();
-        g.noteInto(&uses);
-        PagesShapedAhead::ShapedPage &page = shaped[size_t(n - first)];
-        // A page shaped while the layout went on has every line's list.
-        if (n < pages.size() && pages[n] && page.size() != pages[n]->lineCount() + 1)
-            page = PagesShapedAhead::shapePage(g, *pages[n]);
         DrawPlace at{leftMargin, topMargin, QString()};
-        drawPageAt(g, n, gUseHeader, gUseFooter, true, &page, at);
+        std::optional<FirstGlyphs> &lines = noted[size_t(n - first)];
+        if (page && lines) {
+            // The header, the lines as they were noted, the footer: the order of their drawing.
+            g.noteInto(&uses);
+            drawPageAt(g, n, gUseHeader, false, true, nullptr, at, false);
+            uses.append(*lines);
+            lines.reset();
+            drawPageAt(g, n, false, gUseFooter, true, nullptr, at, false);
+        } else {
+            g.noteInto(nullptr);
+            const PagesShapedAhead::ShapedPage shaped =
+                page ? PagesShapedAhead::shapePage(g, *pages[n]) : PagesShapedAhead::ShapedPage();
+            g.noteInto(&uses);
+            drawPageAt(g, n, gUseHeader, gUseFooter, true, &shaped, at);
+        }
+        g.noteInto(nullptr);
+        return uses;
     };
     drawing.draw = [&](Graphics &g, int n) {
+        GlyphNotingGraphics &shaping = threadsNotingContext();
+        shaping.noteInto(nullptr);
+        const PagesShapedAhead::ShapedPage shaped = n < pages.size() && pages[n]
+                                                        ? PagesShapedAhead::shapePage(shaping, *pages[n])
+                                                        : PagesShapedAhead::ShapedPage();
         DrawPlace at{leftMargin, topMargin, QString()};
-        drawPageAt(g, n, gUseHeader, gUseFooter, true, &shaped[size_t(n - first)], at);
+        drawPageAt(g, n, gUseHeader, gUseFooter, true, &shaped, at);
     };
     const PagesInParts::Result result = PagesInParts::print(context, first, last, threads, drawing, [&](int drawn) {
         if (doProgress && drawn > reported)
@@ -140,11 +152,6 @@ bool PageModel::printInParts(PageContext &context, int first, int last,
         yieldToEvents();
         return !stopped();
     });
-    // The shaped pages (a few lists for every run) are freed on another thread: the file is
-    // written.
-    auto doomed = std::make_shared<std::vector<PagesShapedAhead::ShapedPage>>(std::move(shaped));
-    runOnKeptThreads(1, [doomed]() mutable { doomed.reset(); }, [] {});
-    doomed.reset();
     switch (result.outcome) {
     case PagesInParts::Outcome::NotDrawn:
         return false;
@@ -184,24 +191,26 @@ void PageModel::printFromPages(PageContext &context)
     Graphics &g = context.graphics();
     // The pages of a PDF drawn in parts are shaped while the layout goes on, on the threads it
     // leaves free.
-    std::unique_ptr<PagesShapedWhileLaidOut> shapedEarly;
+    std::unique_ptr<PagesShapedWhileLaidOut<FirstGlyphs>> shapedEarly;
     const bool inParts = context.drawsInParts() && drawingThreads != 0;
     if (inParts && threadsBesideLayout() > 0) {
-        shapedEarly = std::make_unique<PagesShapedWhileLaidOut>(
+        shapedEarly = std::make_unique<PagesShapedWhileLaidOut<FirstGlyphs>>(
             pages,
             [](const pLineClass &page) {
                 GlyphNotingGraphics &shaping = threadsNotingContext();
                 shaping.noteInto(nullptr);
-                return PagesShapedAhead::shapePage(shaping, page);
+                FirstGlyphs uses;
+                PagesShapedAhead::shapePage(shaping, page, &uses);
+                return uses;
             },
             threadsBesideLayout(), kShapeWhileLaidOutFrom);
         shapedWhileLaidOut_ = shapedEarly.get();
     }
     layOut(g, nullptr);
     shapedWhileLaidOut_ = nullptr;
-    std::map<int, PagesShapedAhead::ShapedPage> shapedPages;
+    std::map<int, FirstGlyphs> linesNoted;
     if (shapedEarly)
-        shapedPages = shapedEarly->finish();
+        linesNoted = shapedEarly->finish();
     shapedEarly.reset();
     if (closed())
         return;
@@ -214,7 +223,7 @@ void PageModel::printFromPages(PageContext &context)
     if (doProgress)
         progressWindow::get().startProgress(QStringLiteral("Building pages..."), QString(),
                                             int(std::min<qint64>(sheets, INT_MAX)));
-    if (printInParts(context, first, last, std::move(shapedPages))) {
+    if (printInParts(context, first, last, std::move(linesNoted))) {
         const bool cancelled = !closed() && stopped();
         if (doProgress)
             progressWindow::get().stopProgress();
