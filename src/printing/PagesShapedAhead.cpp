@@ -3,6 +3,9 @@
 #include "src/printing/FontSetUpThreads.h"
 #include "src/printing/WordTables.h"
 
+#include <QDataStream>
+#include <QIODevice>
+
 #include <algorithm>
 
 PagesShapedAhead::PagesShapedAhead(const QList<std::optional<pLineClass>> &pages, int first, int last, int threads)
@@ -98,4 +101,81 @@ const PagesShapedAhead::ShapedPage *PagesShapedAhead::take(int n)
     drawn_.store(n);
     drawn_.notify_all();
     return states_.takeOrWait(i) ? &shaped_[i] : nullptr;
+}
+
+namespace {
+
+template <class T, class Write>
+void packList(QDataStream &out, const QList<T> &list, Write write)
+{
+    out << qint32(list.size());
+    for (const T &value : list)
+        write(value);
+}
+
+template <class T, class Read>
+void unpackList(QDataStream &in, QList<T> &list, Read read)
+{
+    qint32 size = 0;
+    in >> size;
+    list.resize(std::max(0, size));
+    for (T &value : list)
+        read(value);
+}
+
+} // namespace
+
+QByteArray PagesShapedAhead::pack(const pLineClass &page)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << qint32(page.lines.size());
+    for (const std::optional<pSnippetClass> &line : page.lines) {
+        out << bool(line);
+        if (!line)
+            continue;
+        packList(out, line->fontName, [&](const QString &v) { out << v; });
+        packList(out, line->fontSize, [&](int v) { out << qint32(v); });
+        packList(out, line->fontColor, [&](const Color &v) { out << v.Red << v.Green << v.Blue; });
+        packList(out, line->fontItalic, [&](bool v) { out << v; });
+        packList(out, line->fontBold, [&](bool v) { out << v; });
+        packList(out, line->fontUnderline, [&](bool v) { out << v; });
+        packList(out, line->s, [&](const QString &v) { out << v; });
+        out << line->line << qint32(line->lineWeight);
+    }
+    bytes.squeeze();
+    return bytes;
+}
+
+pLineClass PagesShapedAhead::unpack(const QByteArray &packed)
+{
+    pLineClass page;
+    QDataStream in(packed);
+    qint32 count = 0;
+    in >> count;
+    page.lines.resize(std::max(0, count));
+    for (std::optional<pSnippetClass> &line : page.lines) {
+        bool present = false;
+        in >> present;
+        if (!present) {
+            line.reset();
+            continue;
+        }
+        line.emplace();
+        unpackList(in, line->fontName, [&](QString &v) { in >> v; });
+        unpackList(in, line->fontSize, [&](int &v) {
+            qint32 size = 0;
+            in >> size;
+            v = size;
+        });
+        unpackList(in, line->fontColor, [&](Color &v) { in >> v.Red >> v.Green >> v.Blue; });
+        unpackList(in, line->fontItalic, [&](bool &v) { in >> v; });
+        unpackList(in, line->fontBold, [&](bool &v) { in >> v; });
+        unpackList(in, line->fontUnderline, [&](bool &v) { in >> v; });
+        unpackList(in, line->s, [&](QString &v) { in >> v; });
+        qint32 weight = 0;
+        in >> line->line >> weight;
+        line->lineWeight = weight;
+    }
+    return page;
 }

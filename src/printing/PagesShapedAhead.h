@@ -45,6 +45,11 @@ public:
     // with uses, the glyphs that drawing the lines of the page uses first noted after those in it.
     static ShapedPage shapePage(Graphics &g, const pLineClass &lines, FirstGlyphs *uses = nullptr);
 
+    // A laid-out page packed into bytes, a fraction of the memory its records take, and the page
+    // unpacked again as it was.
+    static QByteArray pack(const pLineClass &page);
+    static pLineClass unpack(const QByteArray &packed);
+
     // The run of line l drawn centred (its "<C>" is not drawn), 0 when none.
     static int centredRun(const pSnippetClass &line);
     // Run k of line l as it is drawn.
@@ -122,6 +127,9 @@ public:
     // Run by each of the threads before its first page (its fonts set up, say); set before the
     // threads start.
     void setUpFirst(std::function<void()> setUp) { setUp_ = std::move(setUp); }
+    // Run with page n once it is shaped, under mutex(), no copy of it standing (to make it take
+    // less memory, say); set before the threads start.
+    void setAfterShaped(std::function<void(int n)> after) { afterShaped_ = std::move(after); }
 
     // The threads stop once the pages they are on are shaped; what the pages shaped yielded, by
     // number.
@@ -171,6 +179,11 @@ private:
             if (!page)
                 continue;
             Result shaped = shape_(*page);
+            page.reset();
+            if (afterShaped_) {
+                const std::lock_guard<std::mutex> lock(mutex_);
+                afterShaped_(n);
+            }
             const std::lock_guard<std::mutex> lock(shapedMutex_);
             shaped_.emplace(n, std::move(shaped));
         }
@@ -181,6 +194,7 @@ private:
     const int threads_;
     const int startAt_;
     std::function<void()> setUp_;
+    std::function<void(int)> afterShaped_;
     bool started_ = false;
     std::mutex mutex_;
     std::atomic<int> laidOut_{0};

@@ -83,7 +83,8 @@ void PageModel::printDoc(PageContext &g, bool drawing)
     layOut(g.graphics(), &pass);
 }
 
-bool PageModel::printInParts(PageContext &context, int first, int last, std::map<int, FirstGlyphs> linesNoted)
+bool PageModel::printInParts(PageContext &context, int first, int last, std::map<int, FirstGlyphs> linesNoted,
+                             const std::map<int, QByteArray> &packed)
 {
     const int threads = drawingThreads < 0 ? std::max(1, int(std::thread::hardware_concurrency())) : drawingThreads;
     if (threads <= 0 || !context.drawsInParts())
@@ -106,20 +107,28 @@ bool PageModel::printInParts(PageContext &context, int first, int last, std::map
             noted[size_t(n - first)] = std::move(uses);
     }
     linesNoted.clear();
+    // The page n, packed or as the model keeps it; the page unpacked into own where it is packed
+    // (its centred lines' codes drawn as they stand, which their case does not change).
+    auto pageAt = [&](int n, std::optional<pLineClass> &own) -> const pLineClass * {
+        if (const auto kept = packed.find(n); kept != packed.end()) {
+            own = PagesShapedAhead::unpack(kept->second);
+            return &*own;
+        }
+        return n < pages.size() && pages[n] ? &*pages[n] : nullptr;
+    };
     PagesInParts::Drawing drawing;
     // A page's runs are shaped where it is noted and again where it is drawn, and let go at once:
     // the shaped runs of a long book would take more memory than its text.
     drawing.note = [&](int n) {
         FirstGlyphs uses;
-        const bool page = n < pages.size() && pages[n];
-        if (page) {
+        if (n < pages.size() && pages[n]) {
             for (int i = 1; i <= pages[n]->lineCount(); ++i)
                 keepCentreCode(n, i);
         }
         GlyphNotingGraphics &g = threadsNotingContext();
         DrawPlace at{leftMargin, topMargin, QString()};
         std::optional<FirstGlyphs> &lines = noted[size_t(n - first)];
-        if (page && lines) {
+        if (lines) {
             // The header, the lines as they were noted, the footer: the order of their drawing.
             g.noteInto(&uses);
             drawPageAt(g, n, gUseHeader, false, true, nullptr, at, false);
@@ -128,10 +137,12 @@ bool PageModel::printInParts(PageContext &context, int first, int last, std::map
             drawPageAt(g, n, false, gUseFooter, true, nullptr, at, false);
         } else {
             g.noteInto(nullptr);
+            std::optional<pLineClass> own;
+            const pLineClass *page = pageAt(n, own);
             const PagesShapedAhead::ShapedPage shaped =
-                page ? PagesShapedAhead::shapePage(g, *pages[n]) : PagesShapedAhead::ShapedPage();
+                page ? PagesShapedAhead::shapePage(g, *page) : PagesShapedAhead::ShapedPage();
             g.noteInto(&uses);
-            drawPageAt(g, n, gUseHeader, gUseFooter, true, &shaped, at);
+            drawPageAt(g, n, gUseHeader, gUseFooter, true, &shaped, at, true, page);
         }
         g.noteInto(nullptr);
         return uses;
@@ -139,11 +150,12 @@ bool PageModel::printInParts(PageContext &context, int first, int last, std::map
     drawing.draw = [&](Graphics &g, int n) {
         GlyphNotingGraphics &shaping = threadsNotingContext();
         shaping.noteInto(nullptr);
-        const PagesShapedAhead::ShapedPage shaped = n < pages.size() && pages[n]
-                                                        ? PagesShapedAhead::shapePage(shaping, *pages[n])
-                                                        : PagesShapedAhead::ShapedPage();
+        std::optional<pLineClass> own;
+        const pLineClass *page = pageAt(n, own);
+        const PagesShapedAhead::ShapedPage shaped =
+            page ? PagesShapedAhead::shapePage(shaping, *page) : PagesShapedAhead::ShapedPage();
         DrawPlace at{leftMargin, topMargin, QString()};
-        drawPageAt(g, n, gUseHeader, gUseFooter, true, &shaped, at);
+        drawPageAt(g, n, gUseHeader, gUseFooter, true, &shaped, at, true, page);
     };
     const PagesInParts::Result result = PagesInParts::print(context, first, last, threads, drawing, [&](int drawn) {
         if (doProgress && drawn > reported)
@@ -192,6 +204,8 @@ void PageModel::printFromPages(PageContext &context)
     // The pages of a PDF drawn in parts are shaped while the layout goes on, on the threads it
     // leaves free.
     std::unique_ptr<PagesShapedWhileLaidOut<FirstGlyphs>> shapedEarly;
+    // The pages packed while they waited, by number (changed under the layout's lock).
+    std::map<int, QByteArray> packed;
     const bool inParts = context.drawsInParts() && drawingThreads != 0;
     if (inParts && threadsBesideLayout() > 0) {
         shapedEarly = std::make_unique<PagesShapedWhileLaidOut<FirstGlyphs>>(
@@ -204,6 +218,14 @@ void PageModel::printFromPages(PageContext &context)
                 return uses;
             },
             threadsBesideLayout(), kShapeWhileLaidOutFrom);
+        // A page waits for the end of the layout packed into a fraction of the memory its records
+        // take, and is unpacked where it is drawn.
+        shapedEarly->setAfterShaped([this, &packed](int n) {
+            if (n >= pages.size() || !pages[n])
+                return;
+            packed.emplace(n, PagesShapedAhead::pack(*pages[n]));
+            pages[n].reset();
+        });
         shapedWhileLaidOut_ = shapedEarly.get();
     }
     layOut(g, nullptr);
@@ -212,18 +234,29 @@ void PageModel::printFromPages(PageContext &context)
     if (shapedEarly)
         linesNoted = shapedEarly->finish();
     shapedEarly.reset();
+    // The pages packed back where the drawing does not take them so.
+    auto unpackAll = [&] {
+        for (auto &[n, bytes] : packed) {
+            if (n < pages.size())
+                pages[n] = PagesShapedAhead::unpack(bytes);
+        }
+        packed.clear();
+    };
     if (closed())
         return;
     const int first = std::max(1, context.FirstPage());
     const int last = std::min(context.LastPage(), totalPages);
-    if (last < first)
+    if (last < first) {
+        unpackAll();
         return;
+    }
     // A text long enough to show the layout's progress shows the drawing's as well.
     const qint64 sheets = qint64(last - first + 1) * std::max(1, context.Copies());
     if (doProgress)
         progressWindow::get().startProgress(QStringLiteral("Building pages..."), QString(),
                                             int(std::min<qint64>(sheets, INT_MAX)));
-    if (printInParts(context, first, last, std::move(linesNoted))) {
+    if (printInParts(context, first, last, std::move(linesNoted), packed)) {
+        // Drawn: the packed pages are let go with them.
         const bool cancelled = !closed() && stopped();
         if (doProgress)
             progressWindow::get().stopProgress();
@@ -232,6 +265,7 @@ void PageModel::printFromPages(PageContext &context)
             closeRun();
         return;
     }
+    unpackAll();
     // The pages' runs are shaped on other threads ahead of their drawing, where those measure as
     // the context does.
     const int threads = layoutThreads < 0 ? threadsBesideCaller() : layoutThreads;
