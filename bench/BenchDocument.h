@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QList>
 
+#include <algorithm>
 #include <functional>
 
 // A section record holding `styled` and its plain text.
@@ -47,13 +48,14 @@ inline QList<TextClass> novelSections(const QString &vocabulary, const std::func
 // corpus novel's paragraphs in turn (from the start again when they run out), a section ending at
 // the paragraph that takes the words to kNovelWordsPerSection a section, kNovelWords in all;
 // each after `lead(section number)` when given, in kNovelRunsPerSection varied runs with every
-// seventh italic.
-inline QList<TextClass> novelSectionsOfProse(const std::function<QString(int)> &lead = {})
+// seventh italic. times > 1 makes a novel that many times as long, in that many times the
+// sections of the same size.
+inline QList<TextClass> novelSectionsOfProse(const std::function<QString(int)> &lead = {}, int times = 1)
 {
-    const QStringList texts = proseSectionTexts(kNovelSections, kNovelWordsPerSection,
+    const QStringList texts = proseSectionTexts(kNovelSections * std::max(1, times), kNovelWordsPerSection,
                                                 [&lead](int section) { return lead ? lead(section) : QString(); });
     QList<TextClass> list;
-    for (int s = 0; s < kNovelSections; ++s)
+    for (int s = 0; s < texts.size(); ++s)
         list.append(sectionRecord(QStringLiteral("Chapter %1").arg(s + 1), inVariedRuns(texts[s], kNovelRunsPerSection, 7)));
     return list;
 }

@@ -409,7 +409,12 @@ void runRound(const QString &kind)
         Menus::choose(QStringLiteral("FilePrintPreview"));
         std::printf("%.1f %.1f %.1f %d %lld\n", firstPage, firstWhole, gLaidOutMs, pages, peakResidentKiB());
     } else {
-        const QString pdf = inBenchFolder(QStringLiteral("road.pdf"));
+        // BENCH_KEEP_PDF names a folder where each document's print is kept, named after it.
+        const QString keep = qEnvironmentVariable("BENCH_KEEP_PDF");
+        const QString pdf = keep.isEmpty() ? inBenchFolder(QStringLiteral("road.pdf"))
+                                           : keep + QStringLiteral("/")
+                                                 + QFileInfo(QApplication::arguments().value(2)).completeBaseName()
+                                                 + QStringLiteral(".pdf");
         ModalHook::setRequestHandler([pdf](ModalRequest &request) {
             if (request.kind != ModalRequest::Kind::Printer)
                 return false;
@@ -417,6 +422,7 @@ void runRound(const QString &kind)
             request.path = pdf;
             return true;
         });
+        if (qEnvironmentVariableIsSet("PRINTMEM_DEBUG")) { QFile f(QStringLiteral("/proc/self/status")); f.open(QIODevice::ReadOnly); for (const QByteArray &l : f.readAll().split('\n')) if (l.startsWith("VmRSS") || l.startsWith("VmHWM")) fprintf(stderr, "before: %s\n", l.constData()); }
         QElapsedTimer printing;
         printing.start();
         Menus::choose(QStringLiteral("FilePrintAll"));
@@ -516,18 +522,23 @@ struct RoadRows {
     std::array<const Row *, 5> all() const { return {&firstPage, &firstWhole, &laterWhole, &printAtOnce, &printLater}; }
 };
 
+// The novel's sections saved as the document file name, ready to print with the footer that
+// shows the page count; an error when they could not be.
+QString savePrintableNovel(const QList<TextClass> &sections, const QString &document)
+{
+    docWindow *w = printableNovel(QStringLiteral("Page #p of ##"), sections);
+    const QString error = fileModule::saveTheDocumentXML(w, GetFolderItem(document), QString());
+    closeDocument(w);
+    return error.isEmpty() ? QString() : QStringLiteral("the novel could not be saved (%1)").arg(error);
+}
+
 // The road taken count times over on sections saved as the document file name; an error when it
 // could not be.
 QString takeRoad(const QList<TextClass> &sections, const QString &name, int count, RoadRows &rows)
 {
     const QString document = inBenchFolder(name);
-    {
-        docWindow *w = printableNovel(QStringLiteral("Page #p of ##"), sections);
-        const QString error = fileModule::saveTheDocumentXML(w, GetFolderItem(document), QString());
-        closeDocument(w);
-        if (!error.isEmpty())
-            return QStringLiteral("the novel could not be saved (%1)").arg(error);
-    }
+    if (const QString error = savePrintableNovel(sections, document); !error.isEmpty())
+        return error;
     // The first launch of a new user installs the support folder (and opens the sample as well):
     // the rounds are the launches after it, as every later day starts.
     roundFigures(QStringLiteral("print"), document, 0);
@@ -566,6 +577,50 @@ void printRow(const Row &row, double peerMedian, const char *peerName)
     if (peerMedian > 0)
         std::printf(", ratio ours / %s %.3f", peerName, median(row.ms) / peerMedian);
     std::printf("\n");
+}
+
+// Print All to PDF right after the open of prose novels 4 and 16 times as long (16 only with
+// BENCH_HUGE=1: it takes minutes), count rounds each (the 16 times as long once), beside the
+// 1M-word novel's row of the road: the time and the peak memory, and their ratios to that row's.
+void printLongerNovels(int count, const RoadRows &prose)
+{
+    std::vector<int> sizes{4};
+    if (qEnvironmentVariableIntValue("BENCH_HUGE") == 1)
+        sizes.push_back(16);
+    const double oneMs = median(prose.printAtOnce.ms);
+    const double oneMiB = median(prose.printAtOnce.peakMiB);
+    std::printf("\nPrint All to PDF right after the open of longer prose novels (the 1M-word row: %.1f ms, %.1f MiB):\n",
+                oneMs, oneMiB);
+    for (const int times : sizes) {
+        const QString document = inBenchFolder(QStringLiteral("Novel%1.ovx").arg(times));
+        if (const QString error = savePrintableNovel(novelSectionsOfProse({}, times), document); !error.isEmpty()) {
+            std::printf("  %dM words: %s\n", times, qPrintable(error));
+            continue;
+        }
+        const QString loadBefore = loadNow();
+        const int rounds = times >= 16 ? 1 : count;
+        Row row{"", {}, {}};
+        for (int r = 0; r < rounds; ++r) {
+            const QList<double> figures = roundFigures(QStringLiteral("print"), document, 0);
+            if (figures.size() != 3 || figures[1] < 100000) {
+                row.ms.clear();
+                break;
+            }
+            row.ms.push_back(figures[0]);
+            row.peakMiB.push_back(figures[2] / 1024);
+        }
+        QFile::remove(document);
+        if (row.ms.empty()) {
+            std::printf("  %dM words: a round failed\n", times);
+            continue;
+        }
+        std::printf("  %2dM words, %d rounds, load %s before and %s after: median %9.1f ms, worst %9.1f ms, peak memory "
+                    "median %7.1f MiB; ratio to 1M: time %.2f, memory %.2f\n",
+                    times, rounds, qPrintable(loadBefore), qPrintable(loadNow()), median(row.ms), worst(row.ms),
+                    median(row.peakMiB), oneMs > 0 ? median(row.ms) / oneMs : 0,
+                    oneMiB > 0 ? median(row.peakMiB) / oneMiB : 0);
+        std::fflush(stdout);
+    }
 }
 
 // The user's road, rounds times over, beside LibreOffice's conversion of the novel's RTF; then
@@ -612,6 +667,8 @@ void userRoad(const QString &rtfFile)
     for (const Row *row : prose.all())
         printRow(*row, peerMedian, "LibreOffice");
     printRow(peer, 0, "");
+
+    printLongerNovels(count, prose);
 
     RoadRows words;
     if (highVocabularyNovel().isEmpty()) {

@@ -428,6 +428,13 @@ ShapedText Graphics::shape(const QString &text) const
     const QList<QGlyphRun> runs = line.glyphRuns();
     if (!allInShapingFace(runs))
         return shaped;
+    // Each list made at its size at once: shaped words are kept in tables for a whole print.
+    qsizetype glyphCount = 0;
+    for (const QGlyphRun &run : runs)
+        glyphCount += run.glyphIndexes().size();
+    shaped.glyphs_.reserve(glyphCount);
+    shaped.x64_.reserve(glyphCount);
+    shaped.y64_.reserve(glyphCount);
     for (const QGlyphRun &run : runs) {
         const QList<quint32> glyphs = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();

@@ -12,18 +12,22 @@
 #include "platform/ui/dialogs/ModalHook.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QDir>
+#include <QFileInfo>
 #include <QEvent>
 #include <QPageSetupDialog>
 #include <QPdfWriter>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QTemporaryFile>
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace {
@@ -144,21 +148,67 @@ std::unique_ptr<QPdfWriter> pdfWriter(QIODevice *device, const PrinterSetup &set
     return writer;
 }
 
-// A part of a PDF job, written into memory.
-class MemoryPdfPart : public PdfPart {
+// The file a part of a PDF job is written into, beside the job's file, and its bytes as they
+// are mapped into memory once the part is finished. The file goes with it.
+class PartFile {
 public:
+    explicit PartFile(const QString &jobPath)
+        : file_(QFileInfo(jobPath).absolutePath() + QStringLiteral("/.") + QFileInfo(jobPath).fileName()
+                + QStringLiteral(".part-XXXXXX"))
+    {
+    }
+    ~PartFile()
+    {
+        if (bytes_)
+            file_.unmap(bytes_);
+    }
+
+    bool open() { return file_.open(); }
+    QIODevice *device() { return &file_; }
+
+    // The file's bytes, valid while this stands; empty when they cannot be read.
+    QByteArray mapped()
+    {
+        if (!file_.flush() || file_.size() <= 0)
+            return {};
+        size_ = file_.size();
+        bytes_ = file_.map(0, size_);
+        if (!bytes_)
+            return {};
+        return QByteArray::fromRawData(reinterpret_cast<const char *>(bytes_), size_);
+    }
+
+    // The memory the mapped bytes take let go; they are read from the file again when needed.
+    void letGo()
+    {
+        if (bytes_)
+            ::madvise(bytes_, size_t(size_), MADV_DONTNEED);
+    }
+
+private:
+    QTemporaryFile file_;
+    uchar *bytes_ = nullptr;
+    qint64 size_ = 0;
+};
+
+// A part of a PDF job, written into a file of the job's (so that a long print's pages leave
+// memory as they are written).
+class FilePdfPart : public PdfPart {
+public:
+    explicit FilePdfPart(PartFile &file) : file_(file) {}
+
     bool begin(const PrinterSetup &setup)
     {
-        if (!buffer_.open(QIODevice::WriteOnly))
+        if (!file_.open())
             return false;
-        writer_ = pdfWriter(&buffer_, setup);
+        writer_ = pdfWriter(file_.device(), setup);
         if (!sheets_.begin(writer_.get(), setup))
             return false;
         setGraphics(sheets_.graphics());
         return true;
     }
 
-    ~MemoryPdfPart() override { sheets_.end(); }
+    ~FilePdfPart() override { sheets_.end(); }
 
     void NextPage() override
     {
@@ -168,14 +218,14 @@ public:
 
     QByteArray finish() override
     {
+        setGraphics(nullptr);
         sheets_.end();
         writer_.reset();
-        buffer_.close();
-        return buffer_.data();
+        return file_.mapped();
     }
 
 private:
-    QBuffer buffer_;
+    PartFile &file_;
     std::unique_ptr<QPdfWriter> writer_;
     SheetPainter sheets_;
 };
@@ -219,7 +269,13 @@ public:
 
     std::unique_ptr<PdfPart> newPart() const override
     {
-        auto part = std::make_unique<MemoryPdfPart>();
+        PartFile *file = nullptr;
+        {
+            const std::lock_guard<std::mutex> lock(partsMutex_);
+            partFiles_.push_back(std::make_unique<PartFile>(path_));
+            file = partFiles_.back().get();
+        }
+        auto part = std::make_unique<FilePdfPart>(*file);
         if (!part->begin(setup_))
             return nullptr;
         return part;
@@ -227,7 +283,7 @@ public:
 
     QString joinParts(const QList<QByteArray> &parts, const QList<PdfJoin::Page> &order) override
     {
-        discard();
+        discardOwnDrawing();
         // A file made anew by a print can be printed again: as with the other exports, its bytes
         // are not waited for on the disk (while the system runs its name still only ever shows
         // the whole file). One that replaces a file is on disk before it takes the name.
@@ -236,8 +292,16 @@ public:
         std::unique_ptr<ReplacingFile> out = ReplacingFile::create(path_, QIODevice::WriteOnly, &err);
         if (!out)
             return QString::fromLocal8Bit(std::strerror(err));
-        // Written as it is joined: the file is never held whole.
-        if (const QString error = PdfJoin::joinInto(*out, parts, order); !error.isEmpty()) {
+        // Written as it is joined: the file is never held whole, nor are the parts' files.
+        const QString error = PdfJoin::joinInto(*out, parts, order, [this](int part) {
+            const std::lock_guard<std::mutex> lock(partsMutex_);
+            for (size_t i = 0; i < partFiles_.size(); ++i) {
+                if (part < 0 || size_t(part) == i)
+                    partFiles_[i]->letGo();
+            }
+        });
+        removeParts();
+        if (!error.isEmpty()) {
             out->discard();
             return error;
         }
@@ -248,11 +312,8 @@ public:
 
     void discard() override
     {
-        if (!file_)
-            return;
-        endWriting();
-        file_->discard();
-        file_.reset();
+        removeParts();
+        discardOwnDrawing();
     }
 
 private:
@@ -263,8 +324,28 @@ private:
         writer_.reset();
     }
 
+    // What was drawn into the job itself let go, its file as it was.
+    void discardOwnDrawing()
+    {
+        if (!file_)
+            return;
+        endWriting();
+        file_->discard();
+        file_.reset();
+    }
+
+    // The parts' files removed (their bytes are no longer read).
+    void removeParts()
+    {
+        const std::lock_guard<std::mutex> lock(partsMutex_);
+        partFiles_.clear();
+    }
+
     const PrinterSetup setup_;
     const QString path_;
+    // The files of the parts made, each removed with it; the parts are made on any thread.
+    mutable std::mutex partsMutex_;
+    mutable std::vector<std::unique_ptr<PartFile>> partFiles_;
     std::unique_ptr<ReplacingFile> file_;
     std::unique_ptr<QPdfWriter> writer_;
     SheetPainter sheets_;

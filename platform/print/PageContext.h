@@ -57,11 +57,13 @@ public:
 
     // Whether newPart gives parts: a PDF file job.
     virtual bool drawsInParts() const { return false; }
-    // A writer of some of the job's pages, on the job's paper, held in memory; nullptr when the
-    // job has no parts. Any thread may make one, and draws into and finishes the part it made.
+    // A writer of some of the job's pages, on the job's paper, into a file of the job's (beside
+    // its file, removed when the job is joined, discarded or ends); nullptr when the job has no
+    // parts or the part's file cannot be made. Any thread may make one, and draws into and
+    // finishes the part it made.
     virtual std::unique_ptr<PdfPart> newPart() const { return nullptr; }
-    // Ends the job: its file holds those pages of the parts (PdfPart::finish's files), in that
-    // order. The error text, empty when the file is written; a job without parts writes nothing.
+    // Ends the job: its file holds those pages of the parts (PdfPart::finish's files, which stand
+    // until then), in that order. The error text, empty when the file is written; a job without parts writes nothing.
     virtual QString joinParts(const QList<QByteArray> &parts, const QList<PdfJoin::Page> &order);
     // Ends the job without writing anything: a file it would have replaced stays as it was.
     virtual void discard() {}
@@ -82,13 +84,13 @@ private:
 };
 
 // Pages of a PDF job drawn apart from it (PageContext::newPart): a context of its own, on the job's
-// paper, whose file is kept in memory. Its first page is open from the start, as a job's is.
+// paper, with a file of its own. Its first page is open from the start, as a job's is.
 class PdfPart : public PageContext {
 public:
     ~PdfPart() override;
 
-    // The part's file, its pages as drawn; nothing can be drawn after it. Empty when the part
-    // could not be written.
+    // The part's file, its pages as drawn, valid until the job ends; nothing can be drawn after
+    // it. Empty when the part could not be written.
     virtual QByteArray finish() = 0;
 
 protected:

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <thread>
 #include <unordered_map>
 
@@ -489,12 +490,15 @@ bool Part::read()
     return walk(treeRoot_, 0);
 }
 
-// The joined file as it is written.
 // The joined file as it is written: into out, or through out into device (a megabyte at a time,
-// so that a long print's file is never held whole).
+// so that a long print's file is never held whole; afterWrite runs after each).
 class Writer {
 public:
-    Writer(qsizetype size, QIODevice *device) : device_(device) { out.reserve(device ? kFlushAt + kFlushAt / 4 : size); }
+    Writer(qsizetype size, QIODevice *device, std::function<void()> afterWrite)
+        : device_(device), afterWrite_(std::move(afterWrite))
+    {
+        out.reserve(device ? kFlushAt + kFlushAt / 4 : size);
+    }
 
     // Where the next byte goes in the file.
     qint64 position() const { return written_ + out.size(); }
@@ -507,6 +511,8 @@ public:
             failed = true;
         written_ += out.size();
         out.truncate(0);
+        if (afterWrite_)
+            afterWrite_();
     }
     // A write to the device failed.
     bool failed = false;
@@ -545,11 +551,13 @@ public:
 private:
     static constexpr qsizetype kFlushAt = qsizetype(1) << 20;
     QIODevice *device_ = nullptr;
+    std::function<void()> afterWrite_;
     qint64 written_ = 0;
 };
 
 // The join, written by w; the error text, empty when it is whole.
-QString joinWith(const QList<QByteArray> &parts, const QList<PdfJoin::Page> &order, QIODevice *device, QByteArray *joined);
+QString joinWith(const QList<QByteArray> &parts, const QList<PdfJoin::Page> &order, QIODevice *device,
+                 QByteArray *joined, const PdfJoin::LetGo &letGo);
 
 } // namespace
 
@@ -558,7 +566,7 @@ namespace PdfJoin {
 QByteArray join(const QList<QByteArray> &parts, const QList<Page> &order, QString *error)
 {
     QByteArray joined;
-    const QString why = joinWith(parts, order, nullptr, &joined);
+    const QString why = joinWith(parts, order, nullptr, &joined, {});
     if (why.isEmpty())
         return joined;
     if (error)
@@ -566,16 +574,17 @@ QByteArray join(const QList<QByteArray> &parts, const QList<Page> &order, QStrin
     return {};
 }
 
-QString joinInto(QIODevice &device, const QList<QByteArray> &parts, const QList<Page> &order)
+QString joinInto(QIODevice &device, const QList<QByteArray> &parts, const QList<Page> &order, const LetGo &letGo)
 {
-    return joinWith(parts, order, &device, nullptr);
+    return joinWith(parts, order, &device, nullptr, letGo);
 }
 
 } // namespace PdfJoin
 
 namespace {
 
-QString joinWith(const QList<QByteArray> &parts, const QList<PdfJoin::Page> &order, QIODevice *device, QByteArray *joined)
+QString joinWith(const QList<QByteArray> &parts, const QList<PdfJoin::Page> &order, QIODevice *device,
+                 QByteArray *joined, const PdfJoin::LetGo &letGo)
 {
     using PdfJoin::Page;
     auto failed = [](const QString &why) { return why; };
@@ -587,10 +596,12 @@ QString joinWith(const QList<QByteArray> &parts, const QList<PdfJoin::Page> &ord
         read.emplace_back(part);
     // Each part is read on a thread of its own: a long print's parts hold megabytes of objects.
     std::vector<char> readWhole(read.size(), 0);
-    auto readPart = [&read, &readWhole](size_t i) {
+    auto readPart = [&read, &readWhole, &letGo](size_t i) {
         readWhole[i] = read[i].read();
         if (readWhole[i])
             read[i].readObjects();
+        if (letGo)
+            letGo(int(i));
     };
     {
         std::vector<std::thread> readers;
@@ -643,7 +654,7 @@ QString joinWith(const QList<QByteArray> &parts, const QList<PdfJoin::Page> &ord
         pending.push_front({0, first.info(), info});
     pending.push_front({0, first.catalog(), catalog});
 
-    Writer w(size + 64 * order.size() + 4096, device);
+    Writer w(size + 64 * order.size() + 4096, device, letGo ? std::function<void()>([&letGo] { letGo(-1); }) : nullptr);
     w.out.append(first.bytes().constData(), first.firstObjectAt());
     if (!w.out.endsWith('\n'))
         w.out += '\n';

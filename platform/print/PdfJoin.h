@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class QIODevice;
 
 // Joining PDF files that this layer's writer made (the parts of one print job, drawn apart) into
@@ -28,10 +30,15 @@ struct Page {
 // Empty, with *error (when given) saying why, when a part cannot be read, a page does not exist
 // or no page is named.
 QByteArray join(const QList<QByteArray> &parts, const QList<Page> &order, QString *error = nullptr);
+// What a join has done with the parts' bytes for now: part n read (run on the thread that read
+// it), or with -1 another megabyte of the file written. Parts whose bytes are mapped from files
+// can let the memory they take go then: what the join reads again is read from the files.
+using LetGo = std::function<void(int part)>;
+
 // The same written into device as it is made, so that a long print's file is never held whole:
 // the error text, empty when the whole file is written (after an error the device may hold the
 // start of it).
-QString joinInto(QIODevice &device, const QList<QByteArray> &parts, const QList<Page> &order);
+QString joinInto(QIODevice &device, const QList<QByteArray> &parts, const QList<Page> &order, const LetGo &letGo = {});
 
 // The pages of a PDF file the writer made; -1 when it cannot be read.
 int pageCount(const QByteArray &pdf);

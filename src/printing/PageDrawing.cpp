@@ -27,7 +27,11 @@ int dateFormatField(int field)
 
 int PageModel::getMaxPointSize(int page, int line) const
 {
-    const pSnippetClass &l = *pages[page]->lines[line];
+    return maxPointSize(*pages[page]->lines[line]);
+}
+
+int PageModel::maxPointSize(const pSnippetClass &l)
+{
     int m = 0;
     for (qsizetype j = 1; j < l.fontSize.size(); ++j)
         m = std::max(m, l.fontSize[j]);
@@ -51,7 +55,12 @@ void PageModel::drawLineRuns(Graphics &g, int page, int line, bool endAfterLine,
 void PageModel::drawLineRunsAt(Graphics &g, int page, int line, bool endAfterLine, const QList<ShapedText> *shaped,
                                  DrawPlace &at) const
 {
-    const pSnippetClass &l = *pages[page]->lines[line];
+    drawLineRunsAt(g, *pages[page]->lines[line], endAfterLine, shaped, at);
+}
+
+void PageModel::drawLineRunsAt(Graphics &g, const pSnippetClass &l, bool endAfterLine, const QList<ShapedText> *shaped,
+                                 DrawPlace &at) const
+{
     const int n = int(l.fontBold.size()) - 1;
     if (shaped && shaped->size() != n + 1)
         shaped = nullptr;
@@ -69,7 +78,7 @@ void PageModel::drawLineRunsAt(Graphics &g, int page, int line, bool endAfterLin
         }
         at.x = clampToInt(leftMargin + double((qint64(pageWidth) - w) / 2));
     }
-    at.y = advance(at.y, getMaxPointSize(page, line));
+    at.y = advance(at.y, maxPointSize(l));
     for (int i = 1; i <= n; ++i) {
         applyRecordStyle(g, l, i);
         const QString text = PagesShapedAhead::drawnText(l, i, centred);
@@ -198,7 +207,8 @@ void PageModel::drawPage(Graphics &g, int n, bool header, bool footer, bool foot
 }
 
 void PageModel::drawPageAt(Graphics &g, int n, bool header, bool footer, bool footerAtPageEnd,
-                             const PagesShapedAhead::ShapedPage *shaped, DrawPlace &at) const
+                             const PagesShapedAhead::ShapedPage *shaped, DrawPlace &at, bool lines,
+                             const pLineClass *own) const
 {
     const HeadFootPair &records = gPrintHeadFoot;
     if (n >= 1 && n < sectionList.size())
@@ -206,13 +216,15 @@ void PageModel::drawPageAt(Graphics &g, int n, bool header, bool footer, bool fo
     if (!(*records[0]).s[0].isEmpty() && header)
         drawHeadFootAt(g, n, 0, at);
     at.y = topMargin;
-    if (n >= 1 && n < pages.size() && pages[n]) {
-        const pLineClass &page = *pages[n];
+    if (!own && n >= 1 && n < pages.size() && pages[n])
+        own = &*pages[n];
+    if (lines && own) {
+        const pLineClass &page = *own;
         if (shaped && shaped->size() != page.lineCount() + 1)
             shaped = nullptr;
         for (int i = 1; i <= page.lineCount(); ++i) {
             at.x = leftMargin;
-            drawLineRunsAt(g, n, i, false, shaped ? &(*shaped)[i] : nullptr, at);
+            drawLineRunsAt(g, *page.lines[i], false, shaped ? &(*shaped)[i] : nullptr, at);
         }
         at.x = leftMargin;
     }

@@ -57,6 +57,7 @@ public:
 
     // Drawing.
     int getMaxPointSize(int page, int line) const;
+    static int maxPointSize(const pSnippetClass &line);
     static QString nthFieldFast(QString &text, const QString &delimiter);
     void drawLine(Graphics &g, int page, int line);
     void drawHeader(Graphics &g, int page);
@@ -66,7 +67,9 @@ public:
     void printDoc(PageContext &g, bool drawing);
     // Direct printing when a header or footer shows the page count, or into a PDF file: the whole
     // text laid out once into pages, then the chosen range of them drawn for every copy, as
-    // printDoc's passes would draw them; a PDF file's on threads of their own (drawingThreads).
+    // printDoc's passes would draw them; a PDF file's on threads of their own (drawingThreads),
+    // its pages packed while they wait to be drawn and let go once drawn (the model keeps only
+    // the first few then).
     void printFromPages(PageContext &context);
     bool needTwoLoops() const;
     static bool withinPageRange(int page, const PageContext &g);
@@ -215,25 +218,32 @@ private:
     // of their own can draw pages at once.
     void drawLineRunsAt(Graphics &g, int page, int line, bool endAfterLine, const QList<ShapedText> *shaped,
                         DrawPlace &at) const;
+    void drawLineRunsAt(Graphics &g, const pSnippetClass &line, bool endAfterLine, const QList<ShapedText> *shaped,
+                        DrawPlace &at) const;
     void drawHeadFootAt(Graphics &g, int page, int which, DrawPlace &at) const;
+    // lines false leaves the page's lines out (its header and footer alone); own: the page's
+    // lines where the model keeps them apart (else those of page n).
     void drawPageAt(Graphics &g, int n, bool header, bool footer, bool footerAtPageEnd,
-                    const PagesShapedAhead::ShapedPage *shaped, DrawPlace &at) const;
+                    const PagesShapedAhead::ShapedPage *shaped, DrawPlace &at, bool lines = true,
+                    const pLineClass *own = nullptr) const;
     void drawHeadFoot(Graphics &g, int page, int which);
     // A centred line's code in the capital form its drawing leaves.
     void keepCentreCode(int page, int line);
 
     // Pages first to last of the model drawn on threads of their own into parts of the job's PDF
     // file, when the job allows it; false when they were not (the job can draw them itself).
-    // shapedEarly: pages shaped while they were laid out, by number.
-    bool printInParts(PageContext &context, int first, int last,
-                      std::map<int, PagesShapedAhead::ShapedPage> shapedEarly);
+    // linesNoted: the glyphs the lines of pages shaped while they were laid out use first, by
+    // page number.
+    // packed: pages kept packed (PagesShapedAhead::pack) while they waited, no longer in pages.
+    bool printInParts(PageContext &context, int first, int last, std::map<int, FirstGlyphs> linesNoted,
+                      const std::map<int, QByteArray> &packed);
     // The cuts of the pieces that start a line, worked out ahead on other threads from about
     // threadsFrom in the text on, when the context allows it; waits: the layout waits for those
     // threads rather than working out a paragraph none has started.
     std::unique_ptr<CutsAhead> cutsAhead(Graphics &g, int length, qsizetype threadsFrom, bool waits) const;
 
     // Shapes the pages the layout finishes while it goes on, when one does.
-    PagesShapedWhileLaidOut *shapedWhileLaidOut_ = nullptr;
+    PagesShapedWhileLaidOut<FirstGlyphs> *shapedWhileLaidOut_ = nullptr;
     // The layout is building the page model (the preview's, or a print's drawn from it).
     bool buildingModel_ = false;
     // For each page of the model, the section in force where it ends.

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace PagesInParts {
@@ -95,33 +96,33 @@ Result print(PageContext &job, int first, int last, int threads, const Drawing &
     int readyInOrder = 0;
     std::vector<bool> ready(parts.size(), false);
     std::atomic<bool> failed {false};
-    // The pages are shaped first, each thread taking the next page any has not taken, so that
-    // pages shaped before (while they were laid out) leave no part the last to be ready.
-    std::atomic<int> nextShaped {first};
-    std::atomic<int> shapedCount {0};
+    // The pages are noted first, each thread taking the next page any has not taken, so that
+    // pages noted before (while they were laid out) leave no part the last to be ready. Each
+    // page's uses are kept until its part has taken them in.
+    std::vector<FirstGlyphs> pageUses(static_cast<size_t>(count));
+    std::atomic<int> nextNoted {first};
+    std::atomic<int> notedCount {0};
     const bool drawn = runAll(
         threads,
         [&](int t) {
             Part &part = parts[size_t(t)];
-            if (drawing.shape) {
-                int mine = 0;
-                for (int n = nextShaped.fetch_add(1); n <= last && !stop.load(std::memory_order_relaxed);
-                     n = nextShaped.fetch_add(1)) {
-                    drawing.shape(n);
-                    ++mine;
-                }
-                const int all = shapedCount.fetch_add(mine) + mine;
-                if (all >= count)
-                    shapedCount.notify_all();
-                for (int done = all; done < count && !stop.load(); done = shapedCount.load())
-                    shapedCount.wait(done);
-                if (stop.load())
-                    return;
+            int mine = 0;
+            for (int n = nextNoted.fetch_add(1); n <= last && !stop.load(std::memory_order_relaxed);
+                 n = nextNoted.fetch_add(1)) {
+                pageUses[size_t(n - first)] = drawing.note(n);
+                ++mine;
             }
+            const int all = notedCount.fetch_add(mine) + mine;
+            if (all >= count)
+                notedCount.notify_all();
+            for (int done = all; done < count && !stop.load(); done = notedCount.load())
+                notedCount.wait(done);
+            if (stop.load())
+                return;
             {
                 FirstGlyphs uses;
-                for (int n = part.first; n <= part.last && !stop.load(std::memory_order_relaxed); ++n)
-                    drawing.prepare(n, uses);
+                for (int n = part.first; n <= part.last; ++n)
+                    uses.append(std::exchange(pageUses[size_t(n - first)], FirstGlyphs()));
                 const std::lock_guard<std::mutex> lock(readyMutex);
                 partUses[size_t(t)] = std::move(uses);
                 ready[size_t(t)] = true;
@@ -169,12 +170,12 @@ Result print(PageContext &job, int first, int last, int threads, const Drawing &
         stop, [&] {
             if (report())
                 return true;
-            // Threads waiting for the parts before theirs, or for the pages to be shaped, see the stop.
+            // Threads waiting for the parts before theirs, or for the pages to be noted, see the stop.
             const std::lock_guard<std::mutex> lock(readyMutex);
             stop.store(true);
             readyChanged.notify_all();
-            shapedCount.fetch_add(1);
-            shapedCount.notify_all();
+            notedCount.fetch_add(1);
+            notedCount.notify_all();
             return false;
         });
     if (!drawn)

@@ -4,7 +4,8 @@
 
 #include <functional>
 
-class FirstGlyphs;
+#include "platform/graphics/FirstGlyphs.h"
+
 class Graphics;
 class PageContext;
 
@@ -38,14 +39,11 @@ struct Result {
 };
 
 struct Drawing {
-    // Page n's runs shaped, on any thread, once for each page, in no order; every page is shaped
-    // before any is prepared. Unset: prepare shapes.
-    std::function<void(int n)> shape;
-    // Page n made ready for drawing (its runs shaped), the glyphs its drawing uses first noted
-    // in order after those in uses. On any thread, once for each page, before the page (and the
-    // one after it) is drawn; the pages of a thread come in order, into the same uses.
-    std::function<void(int n, FirstGlyphs &uses)> prepare;
-    // Page n drawn into g. On any thread, each with a context of its own.
+    // The glyphs page n's drawing uses first, in order. On any thread, once for each page, in no
+    // order; every page is noted before any is drawn.
+    std::function<FirstGlyphs(int n)> note;
+    // Page n drawn into g. On any thread, each with a context of its own; whatever the drawing
+    // keeps of the page it lets go once the page is drawn.
     std::function<void(Graphics &g, int n)> draw;
 };
 

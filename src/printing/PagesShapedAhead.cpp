@@ -3,6 +3,9 @@
 #include "src/printing/FontSetUpThreads.h"
 #include "src/printing/WordTables.h"
 
+#include <QDataStream>
+#include <QIODevice>
+
 #include <algorithm>
 
 PagesShapedAhead::PagesShapedAhead(const QList<std::optional<pLineClass>> &pages, int first, int last, int threads)
@@ -57,7 +60,7 @@ void PagesShapedAhead::work()
     }
 }
 
-PagesShapedAhead::ShapedPage PagesShapedAhead::shapePage(Graphics &g, const pLineClass &lines)
+PagesShapedAhead::ShapedPage PagesShapedAhead::shapePage(Graphics &g, const pLineClass &lines, FirstGlyphs *uses)
 {
     ShapedPage page(lines.lineCount() + 1);
     for (int l = 1; l <= lines.lineCount(); ++l) {
@@ -76,7 +79,12 @@ PagesShapedAhead::ShapedPage PagesShapedAhead::shapePage(Graphics &g, const pLin
                 g.setItalic(line.fontItalic[k]);
             if (g.Underline() != line.fontUnderline[k])
                 g.setUnderline(line.fontUnderline[k]);
-            runs[k] = shapeInWords(g, drawnText(line, k, centred));
+            const QString text = drawnText(line, k, centred);
+            runs[k] = shapeInWords(g, text);
+            // As drawing the run notes it (PageModel::drawLineRunsAt draws the runs in this order,
+            // each in its style).
+            if (uses)
+                uses->noteShaped(g, runs[k], text);
         }
     }
     return page;
@@ -95,83 +103,79 @@ const PagesShapedAhead::ShapedPage *PagesShapedAhead::take(int n)
     return states_.takeOrWait(i) ? &shaped_[i] : nullptr;
 }
 
-PagesShapedWhileLaidOut::PagesShapedWhileLaidOut(const QList<std::optional<pLineClass>> &pages, Shape shape,
-                                                 int threads, int startAt)
-    : pages_(pages), shape_(std::move(shape)), threads_(std::max(0, threads)), startAt_(startAt)
+namespace {
+
+template <class T, class Write>
+void packList(QDataStream &out, const QList<T> &list, Write write)
 {
+    out << qint32(list.size());
+    for (const T &value : list)
+        write(value);
 }
 
-PagesShapedWhileLaidOut::~PagesShapedWhileLaidOut()
+template <class T, class Read>
+void unpackList(QDataStream &in, QList<T> &list, Read read)
 {
-    finish();
+    qint32 size = 0;
+    in >> size;
+    list.resize(std::max(0, size));
+    for (T &value : list)
+        read(value);
 }
 
-void PagesShapedWhileLaidOut::laidOut(int count)
-{
-    laidOut_.store(count, std::memory_order_release);
-    laidOut_.notify_all();
-    // Started once the layout is under way, so that the threads that work out its line breaks,
-    // asked for first, take the threads whose fonts are set up.
-    if (!started_ && threads_ > 0 && count >= startAt_) {
-        started_ = true;
-        shared_->working.fetch_add(threads_);
-        runOnKeptThreads(threads_,
-                         [this] {
-                             if (setUp_)
-                                 setUp_();
-                             work();
-                         },
-                         [shared = shared_] {
-                             if (shared->working.fetch_sub(1) == 1)
-                                 shared->working.notify_all();
-                         });
-    }
-}
+} // namespace
 
-std::function<void()> PagesShapedWhileLaidOut::helper()
+QByteArray PagesShapedAhead::pack(const pLineClass &page)
 {
-    return [this, shared = shared_] {
-        // Counted before the stop is read: finish either waits for this thread or has stopped
-        // before it looks.
-        shared->working.fetch_add(1);
-        if (!shared->stop.load())
-            work();
-        if (shared->working.fetch_sub(1) == 1)
-            shared->working.notify_all();
-    };
-}
-
-void PagesShapedWhileLaidOut::work()
-{
-    for (;;) {
-        const int n = next_.fetch_add(1);
-        for (int done = laidOut_.load(std::memory_order_acquire); done < n && !shared_->stop.load();
-             done = laidOut_.load())
-            laidOut_.wait(done);
-        if (shared_->stop.load())
-            return;
-        std::optional<pLineClass> page;
-        {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            if (n < pages_.size())
-                page = pages_[n];
-        }
-        if (!page)
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << qint32(page.lines.size());
+    for (const std::optional<pSnippetClass> &line : page.lines) {
+        out << bool(line);
+        if (!line)
             continue;
-        ShapedPage shaped = shape_(*page);
-        const std::lock_guard<std::mutex> lock(shapedMutex_);
-        shaped_.emplace(n, std::move(shaped));
+        packList(out, line->fontName, [&](const QString &v) { out << v; });
+        packList(out, line->fontSize, [&](int v) { out << qint32(v); });
+        packList(out, line->fontColor, [&](const Color &v) { out << v.Red << v.Green << v.Blue; });
+        packList(out, line->fontItalic, [&](bool v) { out << v; });
+        packList(out, line->fontBold, [&](bool v) { out << v; });
+        packList(out, line->fontUnderline, [&](bool v) { out << v; });
+        packList(out, line->s, [&](const QString &v) { out << v; });
+        out << line->line << qint32(line->lineWeight);
     }
+    bytes.squeeze();
+    return bytes;
 }
 
-std::map<int, PagesShapedWhileLaidOut::ShapedPage> PagesShapedWhileLaidOut::finish()
+pLineClass PagesShapedAhead::unpack(const QByteArray &packed)
 {
-    shared_->stop.store(true);
-    // A thread waiting for the next page sees the stop.
-    laidOut_.fetch_add(1);
-    laidOut_.notify_all();
-    for (int left = shared_->working.load(); left > 0; left = shared_->working.load())
-        shared_->working.wait(left);
-    const std::lock_guard<std::mutex> lock(shapedMutex_);
-    return std::move(shaped_);
+    pLineClass page;
+    QDataStream in(packed);
+    qint32 count = 0;
+    in >> count;
+    page.lines.resize(std::max(0, count));
+    for (std::optional<pSnippetClass> &line : page.lines) {
+        bool present = false;
+        in >> present;
+        if (!present) {
+            line.reset();
+            continue;
+        }
+        line.emplace();
+        unpackList(in, line->fontName, [&](QString &v) { in >> v; });
+        unpackList(in, line->fontSize, [&](int &v) {
+            qint32 size = 0;
+            in >> size;
+            v = size;
+        });
+        unpackList(in, line->fontColor, [&](Color &v) { in >> v.Red >> v.Green >> v.Blue; });
+        unpackList(in, line->fontItalic, [&](bool &v) { in >> v; });
+        unpackList(in, line->fontBold, [&](bool &v) { in >> v; });
+        unpackList(in, line->fontUnderline, [&](bool &v) { in >> v; });
+        unpackList(in, line->s, [&](QString &v) { in >> v; });
+        qint32 weight = 0;
+        in >> line->line >> weight;
+        line->lineWeight = weight;
+    }
+    return page;
 }

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "src/document/records/pLineClass.h"
+#include "src/printing/FontSetUpThreads.h"
 #include "src/printing/WorkStates.h"
+
+#include "platform/graphics/FirstGlyphs.h"
 
 #include "platform/graphics/ShapedText.h"
 
@@ -9,6 +12,7 @@
 
 class Graphics;
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <map>
@@ -37,8 +41,14 @@ public:
     // Page n shaped, valid until the next take; nullptr when no thread had started on it.
     const ShapedPage *take(int n);
 
-    // Every run of the page shaped in g (a context that measures as the framework's own does).
-    static ShapedPage shapePage(Graphics &g, const pLineClass &lines);
+    // Every run of the page shaped in g (a context that measures as the framework's own does);
+    // with uses, the glyphs that drawing the lines of the page uses first noted after those in it.
+    static ShapedPage shapePage(Graphics &g, const pLineClass &lines, FirstGlyphs *uses = nullptr);
+
+    // A laid-out page packed into bytes, a fraction of the memory its records take, and the page
+    // unpacked again as it was.
+    static QByteArray pack(const pLineClass &page);
+    static pLineClass unpack(const QByteArray &packed);
 
     // The run of line l drawn centred (its "<C>" is not drawn), 0 when none.
     static int centredRun(const pSnippetClass &line);
@@ -66,49 +76,131 @@ private:
 };
 
 // The pages of a layout shaped on threads of their own while the layout goes on, each page once
-// the layout has gone past it, so that the drawing that follows finds most of them shaped. The
-// layout appends its pages under mutex() and tells each page it has finished (laidOut); a
-// thread reads a finished page only under that lock, as a copy that shares its lists.
+// the layout has gone past it, so that the drawing that follows finds most of them done: what
+// shaping a page yields (a Result: the shaped runs, or what the drawing needs of them) is kept by
+// page number. The layout appends its pages under mutex() and tells each page it has finished
+// (laidOut); a thread reads a finished page only under that lock, as a copy that shares its lists.
+template <class Result>
 class PagesShapedWhileLaidOut {
 public:
-    using ShapedPage = PagesShapedAhead::ShapedPage;
-    // shape: a page's runs shaped on the calling thread, as the drawing would shape them.
-    using Shape = std::function<ShapedPage(const pLineClass &)>;
+    // shape: a page's runs shaped on the calling thread, as the drawing would shape them, and
+    // what the page yields.
+    using Shape = std::function<Result(const pLineClass &)>;
 
     // The threads start once startAt pages are laid out.
-    PagesShapedWhileLaidOut(const QList<std::optional<pLineClass>> &pages, Shape shape, int threads, int startAt);
-    ~PagesShapedWhileLaidOut();
+    PagesShapedWhileLaidOut(const QList<std::optional<pLineClass>> &pages, Shape shape, int threads, int startAt)
+        : pages_(pages), shape_(std::move(shape)), threads_(std::max(0, threads)), startAt_(startAt)
+    {
+    }
+    ~PagesShapedWhileLaidOut() { finish(); }
 
     PagesShapedWhileLaidOut(const PagesShapedWhileLaidOut &) = delete;
     PagesShapedWhileLaidOut &operator=(const PagesShapedWhileLaidOut &) = delete;
 
     // Held by the layout while it appends a page.
     std::mutex &mutex() { return mutex_; }
+
     // Pages 1 to count are laid out and change no more (the threads start with the first call).
-    void laidOut(int count);
+    void laidOut(int count)
+    {
+        laidOut_.store(count, std::memory_order_release);
+        laidOut_.notify_all();
+        // Started once the layout is under way, so that the threads that work out its line breaks,
+        // asked for first, take the threads whose fonts are set up.
+        if (!started_ && threads_ > 0 && count >= startAt_) {
+            started_ = true;
+            shared_->working.fetch_add(threads_);
+            runOnKeptThreads(
+                threads_,
+                [this] {
+                    if (setUp_)
+                        setUp_();
+                    work();
+                },
+                [shared = shared_] {
+                    if (shared->working.fetch_sub(1) == 1)
+                        shared->working.notify_all();
+                });
+        }
+    }
+
     // Run by each of the threads before its first page (its fonts set up, say); set before the
     // threads start.
     void setUpFirst(std::function<void()> setUp) { setUp_ = std::move(setUp); }
-    // The threads stop once the pages they are on are shaped; the pages shaped, by number.
-    std::map<int, ShapedPage> finish();
+    // Run with page n once it is shaped, under mutex(), no copy of it standing (to make it take
+    // less memory, say); set before the threads start.
+    void setAfterShaped(std::function<void(int n)> after) { afterShaped_ = std::move(after); }
+
+    // The threads stop once the pages they are on are shaped; what the pages shaped yielded, by
+    // number.
+    std::map<int, Result> finish()
+    {
+        shared_->stop.store(true);
+        // A thread waiting for the next page sees the stop.
+        laidOut_.fetch_add(1);
+        laidOut_.notify_all();
+        for (int left = shared_->working.load(); left > 0; left = shared_->working.load())
+            shared_->working.wait(left);
+        const std::lock_guard<std::mutex> lock(shapedMutex_);
+        return std::move(shaped_);
+    }
+
     // A job that has the thread it runs on shape pages beside the threads, until finish (at once
     // when it has come); it may run after this object is gone.
-    std::function<void()> helper();
+    std::function<void()> helper()
+    {
+        return [this, shared = shared_] {
+            // Counted before the stop is read: finish either waits for this thread or has stopped
+            // before it looks.
+            shared->working.fetch_add(1);
+            if (!shared->stop.load())
+                work();
+            if (shared->working.fetch_sub(1) == 1)
+                shared->working.notify_all();
+        };
+    }
 
 private:
-    void work();
+    void work()
+    {
+        for (;;) {
+            const int n = next_.fetch_add(1);
+            for (int done = laidOut_.load(std::memory_order_acquire); done < n && !shared_->stop.load();
+                 done = laidOut_.load())
+                laidOut_.wait(done);
+            if (shared_->stop.load())
+                return;
+            std::optional<pLineClass> page;
+            {
+                const std::lock_guard<std::mutex> lock(mutex_);
+                if (n < pages_.size())
+                    page = pages_[n];
+            }
+            if (!page)
+                continue;
+            Result shaped = shape_(*page);
+            page.reset();
+            if (afterShaped_) {
+                const std::lock_guard<std::mutex> lock(mutex_);
+                afterShaped_(n);
+            }
+            const std::lock_guard<std::mutex> lock(shapedMutex_);
+            shaped_.emplace(n, std::move(shaped));
+        }
+    }
 
     const QList<std::optional<pLineClass>> &pages_;
     const Shape shape_;
     const int threads_;
     const int startAt_;
     std::function<void()> setUp_;
+    std::function<void(int)> afterShaped_;
     bool started_ = false;
     std::mutex mutex_;
     std::atomic<int> laidOut_{0};
     std::atomic<int> next_{1};
     std::mutex shapedMutex_;
-    std::map<int, ShapedPage> shaped_;
+    std::map<int, Result> shaped_;
     // The threads still at work and the stop, shared with them: they tell the count after this
     // object may be gone, and a helper that comes after the stop does not touch it.
     struct Shared {

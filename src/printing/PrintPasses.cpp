@@ -83,13 +83,13 @@ void PageModel::printDoc(PageContext &g, bool drawing)
     layOut(g.graphics(), &pass);
 }
 
-bool PageModel::printInParts(PageContext &context, int first, int last,
-                             std::map<int, PagesShapedAhead::ShapedPage> shapedEarly)
+bool PageModel::printInParts(PageContext &context, int first, int last, std::map<int, FirstGlyphs> linesNoted,
+                             const std::map<int, QByteArray> &packed)
 {
     const int threads = drawingThreads < 0 ? std::max(1, int(std::thread::hardware_concurrency())) : drawingThreads;
     if (threads <= 0 || !context.drawsInParts())
         return false;
-    // What the threads read stays as it is while they draw: the model (the thread that shapes a
+    // What the threads read stays as it is while they draw: the model (the thread that notes a
     // page sets its centred lines' codes as the single drawing leaves them, before any thread
     // draws), the header and footer records, the fonts they name (asked for here, so that
     // the desktop's fonts are asked for on this thread only).
@@ -99,39 +99,63 @@ bool PageModel::printInParts(PageContext &context, int first, int last,
     }
     const int copies = context.Copies();
     int reported = 0;
-    std::vector<PagesShapedAhead::ShapedPage> shaped(size_t(std::max(0, last - first + 1)));
-    for (auto &[n, page] : shapedEarly) {
+    // The lines of the pages noted while they were laid out, each taken by the thread that notes
+    // its page.
+    std::vector<std::optional<FirstGlyphs>> noted(size_t(std::max(0, last - first + 1)));
+    for (auto &[n, uses] : linesNoted) {
         if (n >= first && n <= last)
-            shaped[size_t(n - first)] = std::move(page);
+            noted[size_t(n - first)] = std::move(uses);
     }
-    shapedEarly.clear();
+    linesNoted.clear();
+    // The page n, packed or as the model keeps it; the page unpacked into own where it is packed
+    // (its centred lines' codes drawn as they stand, which their case does not change).
+    auto pageAt = [&](int n, std::optional<pLineClass> &own) -> const pLineClass * {
+        if (const auto kept = packed.find(n); kept != packed.end()) {
+            own = PagesShapedAhead::unpack(kept->second);
+            return &*own;
+        }
+        return n < pages.size() && pages[n] ? &*pages[n] : nullptr;
+    };
     PagesInParts::Drawing drawing;
-    // Each page shaped by one thread, and none drawn before all are.
-    drawing.shape = [&](int n) {
+    // A page's runs are shaped where it is noted and again where it is drawn, and let go at once:
+    // the shaped runs of a long book would take more memory than its text.
+    drawing.note = [&](int n) {
+        FirstGlyphs uses;
         if (n < pages.size() && pages[n]) {
             for (int i = 1; i <= pages[n]->lineCount(); ++i)
                 keepCentreCode(n, i);
         }
-        PagesShapedAhead::ShapedPage &page = shaped[size_t(n - first)];
-        if (n < pages.size() && pages[n] && page.size() != pages[n]->lineCount() + 1) {
-            GlyphNotingGraphics &g = threadsNotingContext();
-            g.noteInto(nullptr);
-            page = PagesShapedAhead::shapePage(g, *pages[n]);
-        }
-    };
-    drawing.prepare = [&](int n, FirstGlyphs &uses) {
         GlyphNotingGraphics &g = threadsNotingContext();
-        g.noteInto(&uses);
-        PagesShapedAhead::ShapedPage &page = shaped[size_t(n - first)];
-        // A page shaped while the layout went on has every line's list.
-        if (n < pages.size() && pages[n] && page.size() != pages[n]->lineCount() + 1)
-            page = PagesShapedAhead::shapePage(g, *pages[n]);
         DrawPlace at{leftMargin, topMargin, QString()};
-        drawPageAt(g, n, gUseHeader, gUseFooter, true, &page, at);
+        std::optional<FirstGlyphs> &lines = noted[size_t(n - first)];
+        if (lines) {
+            // The header, the lines as they were noted, the footer: the order of their drawing.
+            g.noteInto(&uses);
+            drawPageAt(g, n, gUseHeader, false, true, nullptr, at, false);
+            uses.append(*lines);
+            lines.reset();
+            drawPageAt(g, n, false, gUseFooter, true, nullptr, at, false);
+        } else {
+            g.noteInto(nullptr);
+            std::optional<pLineClass> own;
+            const pLineClass *page = pageAt(n, own);
+            const PagesShapedAhead::ShapedPage shaped =
+                page ? PagesShapedAhead::shapePage(g, *page) : PagesShapedAhead::ShapedPage();
+            g.noteInto(&uses);
+            drawPageAt(g, n, gUseHeader, gUseFooter, true, &shaped, at, true, page);
+        }
+        g.noteInto(nullptr);
+        return uses;
     };
     drawing.draw = [&](Graphics &g, int n) {
+        GlyphNotingGraphics &shaping = threadsNotingContext();
+        shaping.noteInto(nullptr);
+        std::optional<pLineClass> own;
+        const pLineClass *page = pageAt(n, own);
+        const PagesShapedAhead::ShapedPage shaped =
+            page ? PagesShapedAhead::shapePage(shaping, *page) : PagesShapedAhead::ShapedPage();
         DrawPlace at{leftMargin, topMargin, QString()};
-        drawPageAt(g, n, gUseHeader, gUseFooter, true, &shaped[size_t(n - first)], at);
+        drawPageAt(g, n, gUseHeader, gUseFooter, true, &shaped, at, true, page);
     };
     const PagesInParts::Result result = PagesInParts::print(context, first, last, threads, drawing, [&](int drawn) {
         if (doProgress && drawn > reported)
@@ -140,11 +164,6 @@ bool PageModel::printInParts(PageContext &context, int first, int last,
         yieldToEvents();
         return !stopped();
     });
-    // The shaped pages (a few lists for every run) are freed on another thread: the file is
-    // written.
-    auto doomed = std::make_shared<std::vector<PagesShapedAhead::ShapedPage>>(std::move(shaped));
-    runOnKeptThreads(1, [doomed]() mutable { doomed.reset(); }, [] {});
-    doomed.reset();
     switch (result.outcome) {
     case PagesInParts::Outcome::NotDrawn:
         return false;
@@ -184,37 +203,60 @@ void PageModel::printFromPages(PageContext &context)
     Graphics &g = context.graphics();
     // The pages of a PDF drawn in parts are shaped while the layout goes on, on the threads it
     // leaves free.
-    std::unique_ptr<PagesShapedWhileLaidOut> shapedEarly;
+    std::unique_ptr<PagesShapedWhileLaidOut<FirstGlyphs>> shapedEarly;
+    // The pages packed while they waited, by number (changed under the layout's lock).
+    std::map<int, QByteArray> packed;
     const bool inParts = context.drawsInParts() && drawingThreads != 0;
     if (inParts && threadsBesideLayout() > 0) {
-        shapedEarly = std::make_unique<PagesShapedWhileLaidOut>(
+        shapedEarly = std::make_unique<PagesShapedWhileLaidOut<FirstGlyphs>>(
             pages,
             [](const pLineClass &page) {
                 GlyphNotingGraphics &shaping = threadsNotingContext();
                 shaping.noteInto(nullptr);
-                return PagesShapedAhead::shapePage(shaping, page);
+                FirstGlyphs uses;
+                PagesShapedAhead::shapePage(shaping, page, &uses);
+                return uses;
             },
             threadsBesideLayout(), kShapeWhileLaidOutFrom);
+        // A page waits for the end of the layout packed into a fraction of the memory its records
+        // take, and is unpacked where it is drawn.
+        shapedEarly->setAfterShaped([this, &packed](int n) {
+            if (n >= pages.size() || !pages[n])
+                return;
+            packed.emplace(n, PagesShapedAhead::pack(*pages[n]));
+            pages[n].reset();
+        });
         shapedWhileLaidOut_ = shapedEarly.get();
     }
     layOut(g, nullptr);
     shapedWhileLaidOut_ = nullptr;
-    std::map<int, PagesShapedAhead::ShapedPage> shapedPages;
+    std::map<int, FirstGlyphs> linesNoted;
     if (shapedEarly)
-        shapedPages = shapedEarly->finish();
+        linesNoted = shapedEarly->finish();
     shapedEarly.reset();
+    // The pages packed back where the drawing does not take them so.
+    auto unpackAll = [&] {
+        for (auto &[n, bytes] : packed) {
+            if (n < pages.size())
+                pages[n] = PagesShapedAhead::unpack(bytes);
+        }
+        packed.clear();
+    };
     if (closed())
         return;
     const int first = std::max(1, context.FirstPage());
     const int last = std::min(context.LastPage(), totalPages);
-    if (last < first)
+    if (last < first) {
+        unpackAll();
         return;
+    }
     // A text long enough to show the layout's progress shows the drawing's as well.
     const qint64 sheets = qint64(last - first + 1) * std::max(1, context.Copies());
     if (doProgress)
         progressWindow::get().startProgress(QStringLiteral("Building pages..."), QString(),
                                             int(std::min<qint64>(sheets, INT_MAX)));
-    if (printInParts(context, first, last, std::move(shapedPages))) {
+    if (printInParts(context, first, last, std::move(linesNoted), packed)) {
+        // Drawn: the packed pages are let go with them.
         const bool cancelled = !closed() && stopped();
         if (doProgress)
             progressWindow::get().stopProgress();
@@ -223,6 +265,7 @@ void PageModel::printFromPages(PageContext &context)
             closeRun();
         return;
     }
+    unpackAll();
     // The pages' runs are shaped on other threads ahead of their drawing, where those measure as
     // the context does.
     const int threads = layoutThreads < 0 ? threadsBesideCaller() : layoutThreads;

@@ -753,7 +753,7 @@ TEST_F(PrintTest, PagesShapedWhileLaidOutAreTheFinishedOnesEachOnce)
     const QList<std::optional<pLineClass>> pages = pagesOfTheirNumberOfLines(40);
     std::mutex seenMutex;
     QList<int> seen;
-    PagesShapedWhileLaidOut shaper(
+    PagesShapedWhileLaidOut<PagesShapedAhead::ShapedPage> shaper(
         pages,
         [&](const pLineClass &page) {
             const std::lock_guard<std::mutex> lock(seenMutex);
@@ -970,7 +970,7 @@ TEST_F(PrintTest, AThreadLentToThePagesShapedWhileLaidOutShapesThemUntilTheStop)
     std::mutex seenMutex;
     QSet<std::thread::id> shapers;
     int shapedCount = 0;
-    auto shaper = std::make_unique<PagesShapedWhileLaidOut>(
+    auto shaper = std::make_unique<PagesShapedWhileLaidOut<PagesShapedAhead::ShapedPage>>(
         pages,
         [&](const pLineClass &page) {
             const std::lock_guard<std::mutex> lock(seenMutex);

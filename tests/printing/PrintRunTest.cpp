@@ -18,6 +18,8 @@
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/ScrollBar.h"
 
+#include "tests/support/PeakMemory.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -31,6 +33,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
+
+#include <malloc.h>
 
 using namespace GlobalsModule;
 using namespace PrintGlobals;
@@ -1120,6 +1124,59 @@ TEST_F(PrintRunTest, ThePreviewOfFourTimesTheProseCostsAboutFourTimesAsMuch)
         else
             EXPECT_GE(pages, 1) << "the first page was laid out";
     }
+}
+
+// A print to a PDF file lets each page go once it is drawn, and keeps the pages that wait to be
+// drawn in little more memory than their text: four times the prose takes at its peak (from the
+// command to the file written, after a print of the longer prose has set up the fonts, the threads
+// and the words' tables) no more than a few bytes more for each character it adds to the print.
+TEST_F(PrintRunTest, APrintToPdfOfFourTimesTheProseTakesLittleMoreMemoryThanItsText)
+{
+    ASSERT_GT(proseParagraphs().size(), 1000) << "the prose corpus is missing";
+    gPrintPreview = false;
+    const QString pdf = folder.filePath(QStringLiteral("memory.pdf"));
+    struct Peak {
+        qint64 growth = -1;
+        qsizetype characters = 0;
+        int pages = 0;
+    };
+    auto printPeak = [&](int sections) {
+        QList<QPair<QString, QString>> texts;
+        QStringList names;
+        Peak peak;
+        for (const ProseSection &part : proseNovel(sections * 6000, 6000)) {
+            QString text = part.text;
+            text.replace(QChar(13), QLatin1Char('|'));
+            names.append(QStringLiteral("Part %1").arg(names.size() + 1));
+            texts.append({names.last(), text});
+            peak.characters += text.size();
+        }
+        docWindow *doc = printableDocument(texts);
+        TestResponder responder;
+        chooseSections(responder, names);
+        responder.choosePrinter(1, 100000, 1, pdf);
+        // What earlier work freed is handed back first, so that the print's own peak is measured.
+        malloc_trim(0);
+        const PeakMemory memory;
+        Printing::menuPrintAllSections(*doc);
+        peak.growth = memory.growth();
+        doc->dontSave = true;
+        doc->Close();
+        peak.pages = pdfPages(pdf);
+        return peak;
+    };
+    printPeak(32);
+    const Peak once = printPeak(8);
+    const Peak fourTimes = printPeak(32);
+    ASSERT_GE(once.growth, 0) << "the peak memory cannot be read here";
+    ASSERT_GT(once.pages, 50);
+    EXPECT_GT(fourTimes.pages, 3 * once.pages) << "the longer prose was printed";
+    // The print text itself takes two bytes a character; the pages' records and their shaped runs
+    // held whole took some fifty.
+    const double perCharacter =
+        double(fourTimes.growth - once.growth) / double(fourTimes.characters - once.characters);
+    EXPECT_LT(perCharacter, 24.0) << "peak growth " << once.growth / 1024 << " KiB once, " << fourTimes.growth / 1024
+                                  << " KiB four times as long";
 }
 
 // A print to a PDF file of four times as many sections, from the command to the file written,
