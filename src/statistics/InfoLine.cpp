@@ -18,6 +18,7 @@
 #include "platform/ui/Window.h"
 
 #include <algorithm>
+#include <chrono>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -152,7 +153,16 @@ void drawStatus(docWindow &doc, bool slice)
     if (!slice && countGoesOn(doc))
         return;
     TextCounts counts;
-    const bool counted = keptCountsWithin(doc.wpText->TextPieces(), slice ? kCountedInSlice : kCountedAtOnce, counts);
+    bool counted = false;
+    if (slice) {
+        const ChunkedText text = doc.wpText->TextPieces();
+        const auto start = std::chrono::steady_clock::now();
+        do
+            counted = keptCountsWithin(text, kCountedInSlice, counts);
+        while (!counted && std::chrono::steady_clock::now() - start < std::chrono::milliseconds(kSliceMs));
+    } else {
+        counted = keptCountsWithin(doc.wpText->TextPieces(), kCountedAtOnce, counts);
+    }
     if (!counted && slice) {
         countOnLater(doc);
         return;

@@ -142,10 +142,11 @@ TextCounts keptCounts(const ChunkedText &text);
 // The same, counting at most about budget characters now: false while the count is not done.
 bool keptCountsWithin(const ChunkedText &text, int budget, TextCounts &counts);
 // The characters the info line counts at once; a longer count goes on from the event loop, a
-// slice of kCountedInSlice at a time with a pause between (so that keys and paints come first),
-// the status drawn without its counts until it is done.
+// slice of about kSliceMs at a time (pieces of kCountedInSlice characters) with a pause between,
+// so that keys and paints come first, the status drawn without its counts until it is done.
 inline constexpr int kCountedAtOnce = 2000000;
-inline constexpr int kCountedInSlice = 250000;
+inline constexpr int kCountedInSlice = 100000;
+inline constexpr int kSliceMs = 2;
 inline constexpr int kPauseBetweenSlicesMs = 10;
 // The selection's style as the text area of the window reports it.
 SelectionStyle selectionStyle(const docWindow &doc);
