@@ -259,7 +259,6 @@ public:
     std::shared_ptr<LineSymbolTable> LineSymbols; // nil before the line is highlighted
     bool isDirty = false;
 
-
 private:
     class WordMeasure;
     // The running x positions of a line of many words: the words in chunks (chunk c holds the
