@@ -422,7 +422,6 @@ void runRound(const QString &kind)
             request.path = pdf;
             return true;
         });
-        if (qEnvironmentVariableIsSet("PRINTMEM_DEBUG")) { QFile f(QStringLiteral("/proc/self/status")); f.open(QIODevice::ReadOnly); for (const QByteArray &l : f.readAll().split('\n')) if (l.startsWith("VmRSS") || l.startsWith("VmHWM")) fprintf(stderr, "before: %s\n", l.constData()); }
         QElapsedTimer printing;
         printing.start();
         Menus::choose(QStringLiteral("FilePrintAll"));
