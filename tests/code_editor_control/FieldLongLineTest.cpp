@@ -669,11 +669,15 @@ protected:
         }
     }
     static bool settled(CodeEditField &f) { return !f.isMeasuringLongestLine() && !f.Highlighter()->isRunning(); }
-    // A letter typed at the end and shown.
-    static void key(RecordedField &f)
+    // A key typed and shown: a letter, and a blank after every seventh, so that the keys make
+    // words of a script's length (a word typed longer and longer costs more at each key, however
+    // long its line).
+    static QString key(RecordedField &f, int k)
     {
-        press(f, QStringLiteral("x"));
+        const QString typed = k % 8 == 7 ? QStringLiteral(" ") : QStringLiteral("x");
+        press(f, typed);
         f.DrawContents(f.target);
+        return typed;
     }
     std::map<int, std::unique_ptr<RecordedField>> fields;
 };
@@ -682,22 +686,30 @@ TEST_F(LongScriptLine, AKeyAtTheEndCostsTheSameHoweverLongTheLine)
 {
     // The keys grow with the line, so what each costs alone stays the same: four times the line
     // (and the keys) within five times the time. A key that walks the whole line makes it
-    // sixteen. A turn of the event loop between the keys lets the highlighter begin again.
+    // sixteen. A turn of the event loop between the keys lets the highlighter go on a stretch, so
+    // that every key, at either length, comes while the line is being highlighted again, as it
+    // does when a writer types into a long line (a key then costs more than one into a line
+    // highlighted whole, however long the line).
     constexpr int kCharactersPerKey = 2000;
+    for (auto &[n, f] : fields)
+        f->Highlighter()->setSliceBudgetMs(0);
     double timed = 0; // the keys only
+    QString typed; // at the short line, over every measurement taken
     auto keys = [&](int n) {
         RecordedField &f = *fields.at(n);
         for (int k = 0; k < n / kCharactersPerKey; ++k) {
             const double start = threadCpuSeconds();
-            key(f);
+            const QString key = LongScriptLine::key(f, k);
             timed += threadCpuSeconds() - start;
+            if (n == kShort)
+                typed += key;
             QCoreApplication::processEvents();
         }
         EXPECT_EQ(f.CaretPos(), f.TextLength());
     };
     EXPECT_LT(growthRatioOnBelow(5.0, [&] { return timed; }, keys, kShort, 3), 5.0)
         << "a key should cost the same at four times the line";
-    EXPECT_TRUE(fields.at(kShort)->Text().endsWith(QStringLiteral(" tail") + QString(3 * kShort / kCharactersPerKey, u'x')));
+    EXPECT_TRUE(fields.at(kShort)->Text().endsWith(QStringLiteral(" tail") + typed));
 }
 
 TEST_F(LongScriptLine, AKeyAtTheStartCostsTheSameHoweverLongTheLine)
@@ -753,7 +765,7 @@ TEST_F(LongScriptLine, NoTurnOfTheEventLoopAfterAKeyGrowsWithTheLine)
         RecordedField &f = *fields.at(n);
         f.Highlighter()->setSliceBudgetMs(0);
         for (int k = 0; k < n / kCharactersPerKey; ++k) {
-            key(f);
+            key(f, k);
             double longest = 0;
             while (!settled(f)) {
                 const double start = threadCpuSeconds();
