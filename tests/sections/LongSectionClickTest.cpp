@@ -1,3 +1,4 @@
+#include "SectionListClicks.h"
 #include "SectionsTestSupport.h"
 
 #include "platform/testing/Growth.h"
@@ -12,27 +13,6 @@
 #include <map>
 
 namespace {
-
-// A click on the row of the section list, as the mouse gives it.
-void clickRow(docWindow *w, int row)
-{
-    auto *tree = static_cast<QTreeWidget *>(w->topicsList->qtWidget());
-    QWidget *viewport = tree->viewport();
-    const QPoint at = tree->visualItemRect(tree->topLevelItem(row)).center();
-    for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent e(type, QPointF(at), QPointF(viewport->mapToGlobal(at)), Qt::LeftButton,
-                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(viewport, &e);
-    }
-}
-
-void settle()
-{
-    for (int i = 0; i < 3; ++i) {
-        QApplication::processEvents();
-        QApplication::sendPostedEvents();
-    }
-}
 
 QTextEdit *textAreaOf(docWindow *w) { return static_cast<QTextEdit *>(w->wpText->qtWidget()); }
 
@@ -52,14 +32,10 @@ void clickAt(docWindow *w, QPoint at)
 
 class LongSectionClickTest : public SectionsTest {
 protected:
-    // A shown document window whose second section holds `paragraphs` paragraphs of the prose
-    // novel, that section shown from the list as the user chooses it.
-    docWindow *documentOfParagraphs(int paragraphs)
+    // A shown document window whose second section holds `text` in Monaco 12, that section
+    // shown from the list as the user chooses it, the text area with the keyboard.
+    docWindow *documentShowing(const QString &text)
     {
-        const QStringList &prose = proseParagraphs();
-        QString text;
-        for (int p = 0; p < paragraphs; ++p)
-            text += prose[p % prose.size()] + QChar(13);
         docWindow *w = documentOf({QStringLiteral("Short"), QStringLiteral("Long")});
         StyledText styled;
         StyleRun run;
@@ -75,6 +51,16 @@ protected:
         w->wpText->SetFocus();
         settle();
         return w;
+    }
+
+    // The same, the section holding `paragraphs` paragraphs of the prose novel.
+    docWindow *documentOfParagraphs(int paragraphs)
+    {
+        const QStringList &prose = proseParagraphs();
+        QString text;
+        for (int p = 0; p < paragraphs; ++p)
+            text += prose[p % prose.size()] + QChar(13);
+        return documentShowing(text);
     }
 
     // The growth of `clicks(window)` in the processor time of this thread (the layout's threads
@@ -139,20 +125,8 @@ TEST_F(LongSectionClickTest, AClickInTheSelectionPlacesTheCaretWhereTheButtonIsL
 {
     // Released before the pointer moves as far as a drag goes, a press in the selection is a click:
     // the selection goes and the caret stands where the button was let go, as Qt places it.
-    docWindow *w = documentOf({QStringLiteral("Short"), QStringLiteral("Words")});
     const QString text = QStringLiteral("alpha beta gamma delta epsilon");
-    StyledText styled;
-    StyleRun run;
-    run.Text = text;
-    run.Font = QStringLiteral("Monaco");
-    run.Size = 12;
-    styled.AppendStyleRun(run);
-    w->theText[2].sText = styled;
-    w->theText[2].text = text;
-    w->Show();
-    clickRow(w, 1);
-    settle();
-    w->wpText->SetFocus();
+    docWindow *w = documentShowing(text);
     QTextEdit *edit = textAreaOf(w);
     QWidget *viewport = edit->viewport();
     auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {

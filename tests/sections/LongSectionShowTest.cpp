@@ -1,3 +1,4 @@
+#include "SectionListClicks.h"
 #include "SectionsTestSupport.h"
 
 #include "platform/testing/ProseNovel.h"
@@ -12,27 +13,6 @@
 #include <memory>
 
 namespace {
-
-// A click on the row of the section list, as the mouse gives it.
-void clickRow(docWindow *w, int row)
-{
-    auto *tree = static_cast<QTreeWidget *>(w->topicsList->qtWidget());
-    QWidget *viewport = tree->viewport();
-    const QPoint at = tree->visualItemRect(tree->topLevelItem(row)).center();
-    for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent e(type, QPointF(at), QPointF(viewport->mapToGlobal(at)), Qt::LeftButton,
-                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(viewport, &e);
-    }
-}
-
-void settle()
-{
-    for (int i = 0; i < 3; ++i) {
-        QApplication::processEvents();
-        QApplication::sendPostedEvents();
-    }
-}
 
 // One paragraph of the prose novel, exactly length characters long: with its blanks, or its
 // words run together without one.
