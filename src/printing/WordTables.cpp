@@ -91,22 +91,21 @@ SpacedStyle *spacedPieces(Graphics &g, QStringView s, QVarLengthArray<QStringVie
 // The piece's entry in the style's table, made (outside any lock) the first time. A copy: the
 // shard may start again while the caller holds it (a shape's copy shares its lists).
 template <typename T, typename Make>
-T keptPiece(SharedStyle &style, TextTable<T> SharedStyle::Shard::*table, QStringView piece, Make make)
+T keptPiece(SharedStyle &style, PieceTable<T> SharedStyle::Shard::*table, QStringView piece, Make make)
 {
-    SharedStyle::Shard &shard = style.shards[TextHash{}(piece) % SharedStyle::kShards];
+    const std::size_t hash = TextHash{}(piece);
+    SharedStyle::Shard &shard = style.shards[hash % SharedStyle::kShards];
     {
         const std::lock_guard lock(shard.mutex);
-        const TextTable<T> &entries = shard.*table;
-        if (const auto it = entries.find(piece); it != entries.end())
-            return it->second;
+        if (const T *kept = (shard.*table).find(piece, hash))
+            return *kept;
     }
-    const QString key = piece.toString();
-    T made = make(key);
+    T made = make(piece.toString());
     const std::lock_guard lock(shard.mutex);
-    TextTable<T> &entries = shard.*table;
+    PieceTable<T> &entries = shard.*table;
     if (entries.size() >= kMostPieces / SharedStyle::kShards)
         entries.clear();
-    return entries.emplace(key, std::move(made)).first->second;
+    return entries.insert(piece, hash, std::move(made));
 }
 
 // A sample of a text this long checks the sums of its style.
@@ -169,16 +168,16 @@ void measureAhead(Graphics &g, const std::vector<QStringView> &texts)
     // An entry of the style's table made now, unless there is one (or the table has no room left
     // for what is made ahead).
     auto keepAhead = [&](auto table, QStringView text, auto make) {
-        SharedStyle::Shard &shard = shared.shards[TextHash{}(text) % SharedStyle::kShards];
+        const std::size_t hash = TextHash{}(text);
+        SharedStyle::Shard &shard = shared.shards[hash % SharedStyle::kShards];
         {
             const std::lock_guard lock(shard.mutex);
-            if ((shard.*table).size() >= kMostPiecesAhead || (shard.*table).find(text) != (shard.*table).end())
+            if ((shard.*table).size() >= kMostPiecesAhead || (shard.*table).find(text, hash))
                 return;
         }
-        const QString key = text.toString();
-        auto made = make(key);
+        auto made = make(text.toString());
         const std::lock_guard lock(shard.mutex);
-        (shard.*table).emplace(key, std::move(made));
+        (shard.*table).insert(text, hash, std::move(made));
     };
     // A word or run of spaces as the lines of the page show it, and its width: the shape's where
     // the style's shapes measure as the text measured alone (its first are checked).
@@ -245,9 +244,10 @@ void measureAhead(Graphics &g, const std::vector<QStringView> &texts)
         const bool alone = word.size() < 2 || std::any_of(word.cbegin(), word.cend(), measuredWhole)
                         || shared.wordBatchesOff.load(std::memory_order_relaxed);
         if (!alone) {
-            SharedStyle::Shard &shard = shared.shards[TextHash{}(word) % SharedStyle::kShards];
+            const std::size_t hash = TextHash{}(word);
+            SharedStyle::Shard &shard = shared.shards[hash % SharedStyle::kShards];
             const std::lock_guard lock(shard.mutex);
-            const bool wanted = shard.shapes.size() < kMostPiecesAhead && shard.shapes.find(word) == shard.shapes.end();
+            const bool wanted = shard.shapes.size() < kMostPiecesAhead && !shard.shapes.find(word, hash);
             if (wanted) {
                 batch.append(word.toString());
                 batchViews.append(word);
