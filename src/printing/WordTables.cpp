@@ -8,7 +8,6 @@
 #include <memory>
 #include <optional>
 #include <type_traits>
-#include <unordered_set>
 
 namespace {
 
@@ -108,6 +107,53 @@ T keptPiece(SharedStyle &style, PieceTable<T> SharedStyle::Shard::*table, QStrin
     return entries.insert(piece, hash, std::move(made));
 }
 
+// Views of texts seen, in open slots at most half full: the words of a style's part of a novel
+// are looked for once each, with no node made for each.
+class SeenTexts {
+public:
+    // False where text was seen already.
+    bool insert(QStringView text)
+    {
+        if ((count_ + 1) * 2 > slots_.size())
+            grow();
+        const std::size_t hash = TextHash{}(text);
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t i = hash & mask;
+        for (; slots_[i].seen; i = (i + 1) & mask) {
+            if (slots_[i].hash == hash && slots_[i].text == text)
+                return false;
+        }
+        slots_[i] = Slot{text, hash, true};
+        ++count_;
+        return true;
+    }
+
+private:
+    struct Slot {
+        QStringView text;
+        std::size_t hash = 0;
+        bool seen = false;
+    };
+
+    void grow()
+    {
+        std::vector<Slot> old(std::max<std::size_t>(64, slots_.size() * 2));
+        old.swap(slots_);
+        const std::size_t mask = slots_.size() - 1;
+        for (const Slot &slot : old) {
+            if (!slot.seen)
+                continue;
+            std::size_t i = slot.hash & mask;
+            while (slots_[i].seen)
+                i = (i + 1) & mask;
+            slots_[i] = slot;
+        }
+    }
+
+    std::vector<Slot> slots_;
+    std::size_t count_ = 0;
+};
+
 // A sample of a text this long checks the sums of its style.
 constexpr qsizetype kCheckedSample = 100;
 
@@ -183,7 +229,7 @@ void measureAhead(Graphics &g, const std::vector<QStringView> &texts)
     // the style's shapes measure as the text measured alone (its first are checked).
     // A start of a word that a line's break search probes is measured when it first does: a
     // search probes few of a word's starts, and measuring them all ahead took most of the time.
-    std::unordered_set<QStringView, TextHash, TextEqual> measured;
+    SeenTexts measured;
     // made: the text's shape where it was shaped already (with other words).
     auto shapeAndMeasure = [&](QStringView text, const ShapedText *made = nullptr) {
         std::optional<double> shapedWidth;
@@ -192,7 +238,7 @@ void measureAhead(Graphics &g, const std::vector<QStringView> &texts)
             shapedWidth = shaped->width();
             return shaped;
         });
-        if (!measured.insert(text).second)
+        if (!measured.insert(text))
             return;
         keepAhead(&SharedStyle::Shard::widths, text, [&](const QString &t) {
             if (!shapedWidth || shared.shapeWidthsOff.load(std::memory_order_relaxed))
@@ -256,7 +302,7 @@ void measureAhead(Graphics &g, const std::vector<QStringView> &texts)
         }
         shapeAndMeasure(word);
     };
-    std::unordered_set<QStringView, TextHash, TextEqual> runs;
+    SeenTexts runs;
     for (QStringView text : texts) {
         for (qsizetype at = 0; at < text.size();) {
             const bool spaces = text[at] == u' ';
@@ -264,7 +310,7 @@ void measureAhead(Graphics &g, const std::vector<QStringView> &texts)
             while (end < text.size() && (text[end] == u' ') == spaces)
                 ++end;
             const QStringView run = text.mid(at, end - at);
-            if (!runs.insert(run).second) {
+            if (!runs.insert(run)) {
                 at = end;
                 continue;
             }
