@@ -4,6 +4,8 @@
 
 #include <QVarLengthArray>
 
+#include <algorithm>
+
 #include <map>
 #include <memory>
 #include <optional>
@@ -195,6 +197,70 @@ bool summedWidth(Graphics &g, QStringView s, double &sum)
         }
     }
     sum = total;
+    return true;
+}
+
+bool summedPrefixWidth(Graphics &g, QStringView s, qsizetype k, PrefixSums &sums, double &sum)
+{
+    const QStringView prefix = s.left(k);
+    if (prefix.size() < 2 || !measuresAsQt(g))
+        return false;
+    SharedStyle &shared = *spacedStyle(g.styleKey()).shared;
+    if (shared.widthsOff.load(std::memory_order_relaxed))
+        return false;
+    // The style's first sums are checked against the whole measured, one prefix at a time.
+    if (shared.widthChecksLeft.load(std::memory_order_relaxed) > 0)
+        return summedWidth(g, prefix, sum);
+    if (sums.start != s.data() || sums.size != s.size() || sums.graphics != &g || sums.style != &shared
+        || QStringView(sums.seen) != s.left(sums.seen.size())) {
+        sums.seen.clear();
+        sums.ends.clear();
+        sums.sums.clear();
+        sums.start = s.data();
+        sums.size = s.size();
+        sums.graphics = &g;
+        sums.style = &shared;
+        sums.longestSummed = s.size();
+    }
+    auto alone = [&](QChar c, bool before) { return aloneBesideSpace(g, shared, c, before); };
+    // The pieces up to the one that reaches k, each checked as spacedPieces checks it, in the
+    // order of the places a check fails at: a word's first letter (measured whole, or not alone
+    // beside the space before it), its letters, its end.
+    while ((sums.ends.empty() || sums.ends.back() < k) && sums.seen.size() < s.size()
+           && sums.seen.size() < sums.longestSummed) {
+        const qsizetype at = sums.seen.size();
+        const bool spaces = s[at] == u' ';
+        if (measuredWhole(s[at]) || (!spaces && at > 0 && !alone(s[at], false))) {
+            sums.longestSummed = at;
+            break;
+        }
+        qsizetype end = at;
+        while (end < s.size() && (s[end] == u' ') == spaces && !measuredWhole(s[end]))
+            ++end;
+        if (end < s.size() && (s[end] == u' ') == spaces) {
+            sums.longestSummed = end;
+            break;
+        }
+        const QStringView piece = s.mid(at, end - at);
+        const double before = sums.sums.empty() ? 0 : sums.sums.back();
+        sums.sums.push_back(before + keptPiece(shared, &SharedStyle::Shard::widths, piece,
+                                               [&](const QString &text) { return g.StringWidth(text); }));
+        sums.ends.push_back(end);
+        sums.seen.append(piece);
+        if (!spaces && end < s.size() && !alone(s[end - 1], true))
+            sums.longestSummed = end;
+    }
+    if (k > sums.longestSummed)
+        return false;
+    // The last piece ending before k, and what of the next lies before it: a prefix of one piece
+    // is measured whole.
+    const auto after = std::lower_bound(sums.ends.cbegin(), sums.ends.cend(), k);
+    if (after == sums.ends.cbegin())
+        return false;
+    const std::size_t last = std::size_t(after - sums.ends.cbegin()) - 1;
+    const qsizetype from = sums.ends[last];
+    sum = sums.sums[last] + keptPiece(shared, &SharedStyle::Shard::widths, s.mid(from, k - from),
+                                      [&](const QString &text) { return g.StringWidth(text); });
     return true;
 }
 

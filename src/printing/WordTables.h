@@ -225,6 +225,28 @@ inline double letterWidth(Graphics &g, SharedStyle &style, QChar c)
 // letter beside a space as it is alone (and s holds nothing whose width depends on more than its
 // neighbour); false when s is to be measured whole.
 bool summedWidth(Graphics &g, QStringView s, double &sum);
+// The widths of a text's words and runs of spaces summed from its start, kept while the line
+// breaks measure one prefix of it after another: a prefix then costs the lookup of its last
+// piece alone. The text's part looked at so far is kept as well, to tell it from another text
+// at the same place.
+struct PrefixSums {
+    const QChar *start = nullptr;
+    qsizetype size = -1;
+    const Graphics *graphics = nullptr;
+    const SharedStyle *style = nullptr;
+    // s.left(seen.size()): the pieces looked at, in whole.
+    QString seen;
+    // The end of each piece looked at, and the sum of the widths up to it.
+    std::vector<qsizetype> ends;
+    std::vector<double> sums;
+    // No prefix longer than this sums (a letter measured whole at it, or a word's edge that does
+    // not stand alone beside the space there): the pieces after it are not looked at.
+    qsizetype longestSummed = -1;
+};
+
+// summedWidth(g, s.left(k), sum), from the sums kept in sums for s where they serve.
+bool summedPrefixWidth(Graphics &g, QStringView s, qsizetype k, PrefixSums &sums, double &sum);
+
 // s measured whole in g's style (a context that measures as the framework's own do), by the first
 // thread to need it, and kept in the style's table.
 double keptWholeWidth(Graphics &g, QStringView s);
