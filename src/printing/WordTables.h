@@ -48,15 +48,15 @@ struct TextEqual {
 template <typename T>
 using TextTable = std::unordered_map<QString, T, TextHash, TextEqual>;
 
+// A style's table is split in shards by its hashes' low bits, this many of them.
+constexpr int kShardBits = 6;
+
 // A table of texts looked up by view, with its texts' characters one after another in one list,
 // its entries in another, and open slots of 64 bits (a hash's top half, an entry's number plus
 // one; 0: free) at most half full. A lookup reads a slot, an entry and the characters, where a
 // table of nodes reads a bucket, the node before, the node and the characters, each elsewhere in
 // the heap: the print looks every word of a book up several times. The slot of a hash starts
 // past its low bits, which chose the table's shard.
-// A style's table is split in shards by its hashes' low bits, this many of them.
-constexpr int kShardBits = 6;
-
 template <typename T>
 class PieceTable {
 public:
