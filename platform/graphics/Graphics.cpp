@@ -362,17 +362,24 @@ ShapedText ShapedText::joined(const QList<const ShapedText *> &pieces)
     out.italic_ = first.italic_;
     out.underline_ = first.underline_;
     qsizetype glyphs = 0;
+    qsizetype letters = 0;
     for (const ShapedText *piece : pieces) {
-        out.text_ += piece->text_;
+        letters += piece->text_.size();
         glyphs += piece->glyphs_.size();
     }
+    out.text_.reserve(letters);
+    for (const ShapedText *piece : pieces)
+        out.text_ += piece->text_;
     out.glyphs_.reserve(glyphs);
     out.x64_.reserve(glyphs);
     out.y64_.reserve(glyphs);
     // Widths and places are whole 64ths, so the sums are exact.
     qint64 at64 = 0;
     for (const ShapedText *piece : pieces) {
-        if (!piece->glyphsKept_ || !piece->runStarts_.isEmpty() || piece->font_ != out.font_
+        // The pieces of a style mostly share their font's name: its letters are compared only
+        // where they do not.
+        const bool sameFont = piece->font_.isSharedWith(out.font_) || piece->font_ == out.font_;
+        if (!piece->glyphsKept_ || !piece->runStarts_.isEmpty() || !sameFont
             || piece->size_ != out.size_ || piece->bold_ != out.bold_ || piece->italic_ != out.italic_
             || piece->underline_ != out.underline_) {
             out.glyphs_.clear();

@@ -125,7 +125,7 @@ int LineBreaker::prefixWidth(Graphics &g, QStringView s, qsizetype k)
     m.underline = g.Underline();
     m.text = prefix.toString();
     double summed = 0;
-    if (summedWidth(g, prefix, summed))
+    if (summedPrefixWidth(g, s, k, sums_, summed))
         m.width = width(g, summed);
     else
         m.width = measuresAsQt(g) ? width(g, keptWholeWidth(g, prefix)) : width(g, m.text);

@@ -5,6 +5,7 @@
 // The threads that work line breaks out ahead, and the fonts they set up, are declared beside
 // each other there.
 #include "src/printing/FontSetUpThreads.h"
+#include "src/printing/WordTables.h"
 
 #include <QHash>
 #include <QList>
@@ -45,7 +46,11 @@ public:
     int restWidth(Graphics &g, QStringView s) { return prefixWidth(g, s, s.size()); }
 
     // Forgets the prefixes measured (not the letters' widths, which only guide the search).
-    void forgetMeasuredPrefixes() { measured_ = {}; }
+    void forgetMeasuredPrefixes()
+    {
+        measured_ = {};
+        sums_ = {};
+    }
 
 private:
     // The least n with width(s.left(n)) >= limit, or s.size() + 1 when the whole of s stays below
@@ -75,6 +80,8 @@ private:
     };
     std::array<MeasuredPrefix, 4> measured_;
     std::size_t nextMeasured_ = 0;
+    // The sums of the words of the text whose prefixes were measured last.
+    PrefixSums sums_;
 };
 
 // How the layout cuts one paragraph piece that starts at x on a line (x at the left margin: the

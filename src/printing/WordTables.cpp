@@ -4,11 +4,12 @@
 
 #include <QVarLengthArray>
 
+#include <algorithm>
+
 #include <map>
 #include <memory>
 #include <optional>
 #include <type_traits>
-#include <unordered_set>
 
 namespace {
 
@@ -91,23 +92,69 @@ SpacedStyle *spacedPieces(Graphics &g, QStringView s, QVarLengthArray<QStringVie
 // The piece's entry in the style's table, made (outside any lock) the first time. A copy: the
 // shard may start again while the caller holds it (a shape's copy shares its lists).
 template <typename T, typename Make>
-T keptPiece(SharedStyle &style, TextTable<T> SharedStyle::Shard::*table, QStringView piece, Make make)
+T keptPiece(SharedStyle &style, PieceTable<T> SharedStyle::Shard::*table, QStringView piece, Make make)
 {
-    SharedStyle::Shard &shard = style.shards[TextHash{}(piece) % SharedStyle::kShards];
+    const std::size_t hash = TextHash{}(piece);
+    SharedStyle::Shard &shard = style.shards[hash % SharedStyle::kShards];
     {
         const std::lock_guard lock(shard.mutex);
-        const TextTable<T> &entries = shard.*table;
-        if (const auto it = entries.find(piece); it != entries.end())
-            return it->second;
+        if (const T *kept = (shard.*table).find(piece, hash))
+            return *kept;
     }
-    const QString key = piece.toString();
-    T made = make(key);
+    T made = make(piece.toString());
     const std::lock_guard lock(shard.mutex);
-    TextTable<T> &entries = shard.*table;
+    PieceTable<T> &entries = shard.*table;
     if (entries.size() >= kMostPieces / SharedStyle::kShards)
         entries.clear();
-    return entries.emplace(key, std::move(made)).first->second;
+    return entries.insert(piece, hash, std::move(made));
 }
+
+// Views of texts seen, in open slots at most half full: the words of a style's part of a novel
+// are looked for once each, with no node made for each.
+class SeenTexts {
+public:
+    // False where text was seen already.
+    bool insert(QStringView text)
+    {
+        if ((count_ + 1) * 2 > slots_.size())
+            grow();
+        const std::size_t hash = TextHash{}(text);
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t i = hash & mask;
+        for (; slots_[i].seen; i = (i + 1) & mask) {
+            if (slots_[i].hash == hash && slots_[i].text == text)
+                return false;
+        }
+        slots_[i] = Slot{text, hash, true};
+        ++count_;
+        return true;
+    }
+
+private:
+    struct Slot {
+        QStringView text;
+        std::size_t hash = 0;
+        bool seen = false;
+    };
+
+    void grow()
+    {
+        std::vector<Slot> old(std::max<std::size_t>(64, slots_.size() * 2));
+        old.swap(slots_);
+        const std::size_t mask = slots_.size() - 1;
+        for (const Slot &slot : old) {
+            if (!slot.seen)
+                continue;
+            std::size_t i = slot.hash & mask;
+            while (slots_[i].seen)
+                i = (i + 1) & mask;
+            slots_[i] = slot;
+        }
+    }
+
+    std::vector<Slot> slots_;
+    std::size_t count_ = 0;
+};
 
 // A sample of a text this long checks the sums of its style.
 constexpr qsizetype kCheckedSample = 100;
@@ -153,6 +200,70 @@ bool summedWidth(Graphics &g, QStringView s, double &sum)
     return true;
 }
 
+bool summedPrefixWidth(Graphics &g, QStringView s, qsizetype k, PrefixSums &sums, double &sum)
+{
+    const QStringView prefix = s.left(k);
+    if (prefix.size() < 2 || !measuresAsQt(g))
+        return false;
+    SharedStyle &shared = *spacedStyle(g.styleKey()).shared;
+    if (shared.widthsOff.load(std::memory_order_relaxed))
+        return false;
+    // The style's first sums are checked against the whole measured, one prefix at a time.
+    if (shared.widthChecksLeft.load(std::memory_order_relaxed) > 0)
+        return summedWidth(g, prefix, sum);
+    if (sums.start != s.data() || sums.size != s.size() || sums.graphics != &g || sums.style != &shared
+        || QStringView(sums.seen) != s.left(sums.seen.size())) {
+        sums.seen.clear();
+        sums.ends.clear();
+        sums.sums.clear();
+        sums.start = s.data();
+        sums.size = s.size();
+        sums.graphics = &g;
+        sums.style = &shared;
+        sums.longestSummed = s.size();
+    }
+    auto alone = [&](QChar c, bool before) { return aloneBesideSpace(g, shared, c, before); };
+    // The pieces up to the one that reaches k, each checked as spacedPieces checks it, in the
+    // order of the places a check fails at: a word's first letter (measured whole, or not alone
+    // beside the space before it), its letters, its end.
+    while ((sums.ends.empty() || sums.ends.back() < k) && sums.seen.size() < s.size()
+           && sums.seen.size() < sums.longestSummed) {
+        const qsizetype at = sums.seen.size();
+        const bool spaces = s[at] == u' ';
+        if (measuredWhole(s[at]) || (!spaces && at > 0 && !alone(s[at], false))) {
+            sums.longestSummed = at;
+            break;
+        }
+        qsizetype end = at;
+        while (end < s.size() && (s[end] == u' ') == spaces && !measuredWhole(s[end]))
+            ++end;
+        if (end < s.size() && (s[end] == u' ') == spaces) {
+            sums.longestSummed = end;
+            break;
+        }
+        const QStringView piece = s.mid(at, end - at);
+        const double before = sums.sums.empty() ? 0 : sums.sums.back();
+        sums.sums.push_back(before + keptPiece(shared, &SharedStyle::Shard::widths, piece,
+                                               [&](const QString &text) { return g.StringWidth(text); }));
+        sums.ends.push_back(end);
+        sums.seen.append(piece);
+        if (!spaces && end < s.size() && !alone(s[end - 1], true))
+            sums.longestSummed = end;
+    }
+    if (k > sums.longestSummed)
+        return false;
+    // The last piece ending before k, and what of the next lies before it: a prefix of one piece
+    // is measured whole.
+    const auto after = std::lower_bound(sums.ends.cbegin(), sums.ends.cend(), k);
+    if (after == sums.ends.cbegin())
+        return false;
+    const std::size_t last = std::size_t(after - sums.ends.cbegin()) - 1;
+    const qsizetype from = sums.ends[last];
+    sum = sums.sums[last] + keptPiece(shared, &SharedStyle::Shard::widths, s.mid(from, k - from),
+                                      [&](const QString &text) { return g.StringWidth(text); });
+    return true;
+}
+
 // The widths that the line breaks of texts (all in g's style) come to ask for, measured now on
 // this thread into the style's shared table: every word, every run of spaces and each start of
 // it, each end of a word where a line can start (after a break inside it), the letters,
@@ -169,22 +280,22 @@ void measureAhead(Graphics &g, const std::vector<QStringView> &texts)
     // An entry of the style's table made now, unless there is one (or the table has no room left
     // for what is made ahead).
     auto keepAhead = [&](auto table, QStringView text, auto make) {
-        SharedStyle::Shard &shard = shared.shards[TextHash{}(text) % SharedStyle::kShards];
+        const std::size_t hash = TextHash{}(text);
+        SharedStyle::Shard &shard = shared.shards[hash % SharedStyle::kShards];
         {
             const std::lock_guard lock(shard.mutex);
-            if ((shard.*table).size() >= kMostPiecesAhead || (shard.*table).find(text) != (shard.*table).end())
+            if ((shard.*table).size() >= kMostPiecesAhead || (shard.*table).find(text, hash))
                 return;
         }
-        const QString key = text.toString();
-        auto made = make(key);
+        auto made = make(text.toString());
         const std::lock_guard lock(shard.mutex);
-        (shard.*table).emplace(key, std::move(made));
+        (shard.*table).insert(text, hash, std::move(made));
     };
     // A word or run of spaces as the lines of the page show it, and its width: the shape's where
     // the style's shapes measure as the text measured alone (its first are checked).
     // A start of a word that a line's break search probes is measured when it first does: a
     // search probes few of a word's starts, and measuring them all ahead took most of the time.
-    std::unordered_set<QStringView, TextHash, TextEqual> measured;
+    SeenTexts measured;
     // made: the text's shape where it was shaped already (with other words).
     auto shapeAndMeasure = [&](QStringView text, const ShapedText *made = nullptr) {
         std::optional<double> shapedWidth;
@@ -193,7 +304,7 @@ void measureAhead(Graphics &g, const std::vector<QStringView> &texts)
             shapedWidth = shaped->width();
             return shaped;
         });
-        if (!measured.insert(text).second)
+        if (!measured.insert(text))
             return;
         keepAhead(&SharedStyle::Shard::widths, text, [&](const QString &t) {
             if (!shapedWidth || shared.shapeWidthsOff.load(std::memory_order_relaxed))
@@ -245,9 +356,10 @@ void measureAhead(Graphics &g, const std::vector<QStringView> &texts)
         const bool alone = word.size() < 2 || std::any_of(word.cbegin(), word.cend(), measuredWhole)
                         || shared.wordBatchesOff.load(std::memory_order_relaxed);
         if (!alone) {
-            SharedStyle::Shard &shard = shared.shards[TextHash{}(word) % SharedStyle::kShards];
+            const std::size_t hash = TextHash{}(word);
+            SharedStyle::Shard &shard = shared.shards[hash % SharedStyle::kShards];
             const std::lock_guard lock(shard.mutex);
-            const bool wanted = shard.shapes.size() < kMostPiecesAhead && shard.shapes.find(word) == shard.shapes.end();
+            const bool wanted = shard.shapes.size() < kMostPiecesAhead && !shard.shapes.find(word, hash);
             if (wanted) {
                 batch.append(word.toString());
                 batchViews.append(word);
@@ -256,7 +368,7 @@ void measureAhead(Graphics &g, const std::vector<QStringView> &texts)
         }
         shapeAndMeasure(word);
     };
-    std::unordered_set<QStringView, TextHash, TextEqual> runs;
+    SeenTexts runs;
     for (QStringView text : texts) {
         for (qsizetype at = 0; at < text.size();) {
             const bool spaces = text[at] == u' ';
@@ -264,7 +376,7 @@ void measureAhead(Graphics &g, const std::vector<QStringView> &texts)
             while (end < text.size() && (text[end] == u' ') == spaces)
                 ++end;
             const QStringView run = text.mid(at, end - at);
-            if (!runs.insert(run).second) {
+            if (!runs.insert(run)) {
                 at = end;
                 continue;
             }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstddef>
@@ -46,6 +47,87 @@ struct TextEqual {
 };
 template <typename T>
 using TextTable = std::unordered_map<QString, T, TextHash, TextEqual>;
+
+// A style's table is split in shards by its hashes' low bits, this many of them.
+constexpr int kShardBits = 6;
+
+// A table of texts looked up by view, with its texts' characters one after another in one list,
+// its entries in another, and open slots of 64 bits (a hash's top half, an entry's number plus
+// one; 0: free) at most half full. A lookup reads a slot, an entry and the characters, where a
+// table of nodes reads a bucket, the node before, the node and the characters, each elsewhere in
+// the heap: the print looks every word of a book up several times. The slot of a hash starts
+// past its low bits, which chose the table's shard.
+template <typename T>
+class PieceTable {
+public:
+    // The value kept for text; nullptr when there is none.
+    const T *find(QStringView text, std::size_t hash) const
+    {
+        if (slots_.empty())
+            return nullptr;
+        const std::size_t mask = slots_.size() - 1;
+        const quint64 tag = quint64(hash) & kTagBits;
+        for (std::size_t i = (hash >> kShardBits) & mask;; i = (i + 1) & mask) {
+            const quint64 slot = slots_[i];
+            if (slot == 0)
+                return nullptr;
+            if ((slot & kTagBits) == tag) {
+                const Entry &entry = entries_[std::size_t(slot & ~kTagBits) - 1];
+                if (QStringView(chars_.data() + entry.at, entry.length) == text)
+                    return &entry.value;
+            }
+        }
+    }
+    // The value kept for text: value, unless the table has one for it already.
+    const T &insert(QStringView text, std::size_t hash, T value)
+    {
+        if (const T *kept = find(text, hash))
+            return *kept;
+        if ((entries_.size() + 1) * 2 > slots_.size())
+            grow();
+        entries_.push_back(Entry{chars_.size(), text.size(), std::move(value)});
+        chars_.insert(chars_.end(), text.utf16(), text.utf16() + text.size());
+        place(hash, entries_.size());
+        return entries_.back().value;
+    }
+    std::size_t size() const { return entries_.size(); }
+    // Empty, its room kept for the entries to come.
+    void clear()
+    {
+        std::fill(slots_.begin(), slots_.end(), 0);
+        entries_.clear();
+        chars_.clear();
+    }
+
+private:
+    static constexpr quint64 kTagBits = 0xFFFFFFFF00000000ULL;
+    struct Entry {
+        std::size_t at;
+        qsizetype length;
+        T value;
+    };
+
+    void place(std::size_t hash, std::size_t number)
+    {
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t i = (hash >> kShardBits) & mask;
+        while (slots_[i] != 0)
+            i = (i + 1) & mask;
+        slots_[i] = (quint64(hash) & kTagBits) | quint64(number);
+    }
+    void grow()
+    {
+        slots_.assign(std::max<std::size_t>(16, slots_.size() * 2), 0);
+        for (std::size_t n = 0; n < entries_.size(); ++n) {
+            const Entry &entry = entries_[n];
+            place(TextHash{}(QStringView(chars_.data() + entry.at, entry.length)), n + 1);
+        }
+    }
+
+    std::vector<quint64> slots_;
+    std::vector<Entry> entries_;
+    std::vector<char16_t> chars_;
+};
 // A piece's shape as a table holds it: a caller that takes it shares it, copying none of its lists.
 using KeptShape = std::shared_ptr<const ShapedText>;
 
@@ -80,12 +162,13 @@ inline std::size_t wordLetter(QChar c)
 // shaped whole. Widths and shapes depend on the style alone, so each thread's serve the others.
 struct SharedStyle {
     // The pieces, in shards of their own lock so that threads seldom wait for each other.
-    struct Shard {
+    // A cache line each, so that a lock taken on one does not take the line of its neighbours.
+    struct alignas(64) Shard {
         std::mutex mutex;
-        TextTable<double> widths;
-        TextTable<KeptShape> shapes;
+        PieceTable<double> widths;
+        PieceTable<KeptShape> shapes;
     };
-    static constexpr std::size_t kShards = 64;
+    static constexpr std::size_t kShards = std::size_t(1) << kShardBits;
     std::array<Shard, kShards> shards;
     // The first sums and joins are checked against the whole text measured or shaped; one that
     // differs turns them off for the style.
@@ -142,6 +225,28 @@ inline double letterWidth(Graphics &g, SharedStyle &style, QChar c)
 // letter beside a space as it is alone (and s holds nothing whose width depends on more than its
 // neighbour); false when s is to be measured whole.
 bool summedWidth(Graphics &g, QStringView s, double &sum);
+// The widths of a text's words and runs of spaces summed from its start, kept while the line
+// breaks measure one prefix of it after another: a prefix then costs the lookup of its last
+// piece alone. The text's part looked at so far is kept as well, to tell it from another text
+// at the same place.
+struct PrefixSums {
+    const QChar *start = nullptr;
+    qsizetype size = -1;
+    const Graphics *graphics = nullptr;
+    const SharedStyle *style = nullptr;
+    // s.left(seen.size()): the pieces looked at, in whole.
+    QString seen;
+    // The end of each piece looked at, and the sum of the widths up to it.
+    std::vector<qsizetype> ends;
+    std::vector<double> sums;
+    // No prefix longer than this sums (a letter measured whole at it, or a word's edge that does
+    // not stand alone beside the space there): the pieces after it are not looked at.
+    qsizetype longestSummed = -1;
+};
+
+// summedWidth(g, s.left(k), sum), from the sums kept in sums for s where they serve.
+bool summedPrefixWidth(Graphics &g, QStringView s, qsizetype k, PrefixSums &sums, double &sum);
+
 // s measured whole in g's style (a context that measures as the framework's own do), by the first
 // thread to need it, and kept in the style's table.
 double keptWholeWidth(Graphics &g, QStringView s);

@@ -866,6 +866,40 @@ TEST_F(PrintTest, WidthsSummedFromWordsAreTheWidthsOfTheTextMeasuredWhole)
     });
 }
 
+// Prefixes of one text measured one after another, long and short in turn as a line's break
+// search asks for them, sum as each prefix summed alone: ending inside a word or a run of spaces,
+// at or past a letter measured whole (a tab, a soft hyphen, other scripts), and once the text is
+// changed where it lies.
+TEST_F(PrintTest, PrefixesSummedFromTheSumsKeptForTheirTextAreThePrefixesSummedAlone)
+{
+    MeasuringGraphics g;
+    inEveryWordStyle(g, [&](const char *what) {
+        QString text = kWordsText + QStringLiteral("a\tb re\u00ADentry  x");
+        PrefixSums sums;
+        auto check = [&](qsizetype from) {
+            const QStringView s = QStringView(text).mid(from);
+            for (qsizetype i = 0; i < s.size(); ++i) {
+                const qsizetype k = i % 2 ? s.size() - i / 2 : i / 2 + 1;
+                double kept = -1;
+                double alone = -1;
+                const bool summed = summedPrefixWidth(g, s, k, sums, kept);
+                ASSERT_EQ(summed, summedWidth(g, s.left(k), alone)) << what << " \"" << s.left(k).toString().toStdString() << "\"";
+                if (summed) {
+                    ASSERT_EQ(kept, alone) << what << " \"" << s.left(k).toString().toStdString() << "\"";
+                }
+            }
+        };
+        for (qsizetype from = 0; from < text.size(); from += 9)
+            ASSERT_NO_FATAL_FAILURE(check(from));
+        // The same place, other letters.
+        ASSERT_NO_FATAL_FAILURE(check(0));
+        const QChar *before = text.constData();
+        text.replace(QStringLiteral("Tale"), QStringLiteral("WWWW"));
+        ASSERT_EQ(text.constData(), before);
+        ASSERT_NO_FATAL_FAILURE(check(0));
+    });
+}
+
 // A line shaped from its words and spaces, each shaped alone once, places the glyphs the line
 // shaped whole places, in every style and also where a word is kerned with a space.
 TEST_F(PrintTest, LinesShapedFromTheirWordsPlaceTheGlyphsOfTheLineShapedWhole)
