@@ -236,16 +236,22 @@ bool TextLine::ContinueHighlight(LineHighlightProgress &progress, const GapBuffe
                 // The contexts, the block markers and the symbols all search valid code
                 // points, as the QString form of the text gives them.
                 CodeText::makeValid(part);
+                // Counted in locals: the line ends' vector would otherwise make the compiler keep
+                // both in memory at every character.
+                size_t starts = s.starts;
+                bool inWord = s.inWord;
                 for (size_t i = 0; i < part.size(); ++i) {
                     const char32_t c = part[i];
                     const char32_t lower = c | 0x20;
                     const bool word = c >= 0x80 || c == U'_' || (c >= U'0' && c <= U'9')
                         || (lower >= U'a' && lower <= U'z');
-                    s.starts += word && s.inWord ? 0 : 1;
-                    s.inWord = word;
-                    if (c == U'\n' || c == U'\r')
+                    starts += word && inWord ? 0 : 1;
+                    inWord = word;
+                    if (c == U'\n' || c == U'\r') [[unlikely]]
                         s.lineEnds.push_back(s.read + int(i));
                 }
+                s.starts = starts;
+                s.inWord = inWord;
                 s.text += part;
                 s.read += n;
                 if (s.read < s.length) {
