@@ -7,6 +7,7 @@
 #include "platform/graphics/Graphics.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <condition_variable>
 #include <mutex>
@@ -59,6 +60,14 @@ struct Room {
 
 // Lines at least this long have their words' room set aside ahead.
 constexpr int kRoomAheadFrom = 1 << 16;
+
+// The ASCII characters a word is made of: letters, digits and "_" (all others above ASCII too).
+constexpr std::array<bool, 128> kWordCharacter = [] {
+    std::array<bool, 128> word{};
+    for (int c = 0; c < 128; ++c)
+        word[size_t(c)] = c == '_' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    return word;
+}();
 
 } // namespace
 
@@ -237,15 +246,14 @@ bool TextLine::ContinueHighlight(LineHighlightProgress &progress, const GapBuffe
                 // points, as the QString form of the text gives them.
                 CodeText::makeValid(part);
                 // Counted in locals: the line ends' vector would otherwise make the compiler keep
-                // both in memory at every character.
+                // both in memory at every character. Without branches on the character's kind,
+                // which in code changes every few characters.
                 size_t starts = s.starts;
                 bool inWord = s.inWord;
                 for (size_t i = 0; i < part.size(); ++i) {
                     const char32_t c = part[i];
-                    const char32_t lower = c | 0x20;
-                    const bool word = c >= 0x80 || c == U'_' || (c >= U'0' && c <= U'9')
-                        || (lower >= U'a' && lower <= U'z');
-                    starts += word && inWord ? 0 : 1;
+                    const bool word = (c >= 0x80) | kWordCharacter[c & 0x7F];
+                    starts += size_t(!(word & inWord));
                     inWord = word;
                     if (c == U'\n' || c == U'\r') [[unlikely]]
                         s.lineEnds.push_back(s.read + int(i));
