@@ -305,3 +305,36 @@ TEST(CodePoints, ConvertsTextAndPositionsAtTheQStringBoundary)
         EXPECT_EQ(CodePoints::fromQString(s), std::u32string(ucs4.begin(), ucs4.end()));
     }
 }
+
+TEST(CodePoints, MakesTheSameQStringAsTheGeneralConversion)
+{
+    // Every character of the basic plane, in a text long enough to span several blocks, then
+    // texts holding what the quick way leaves to the general one: characters beyond the plane,
+    // lone surrogates, values that are no character, a byte order mark first or inside.
+    std::u32string plane;
+    for (char32_t c = 1; c <= 0xFFFF; ++c)
+        if (c < 0xD800 || c > 0xDFFF)
+            plane.push_back(c);
+    const std::u32string a(5000, U'a');
+    struct Case {
+        const char *name;
+        std::u32string text;
+    } cases[] = {
+        {"empty", U""},
+        {"the basic plane", plane},
+        {"a null character", U"a" + std::u32string(1, U'\0') + U"b"},
+        {"beyond the plane, in a later block", a + U"\U0001F600" + a},
+        {"beyond the plane, first", U"\U0001F600x"},
+        {"a lone surrogate", a + std::u32string{char32_t(0xD83D)} + U"y"},
+        {"a value past the last character", a + std::u32string{char32_t(0x110000)}},
+        {"a byte order mark first", U"\uFEFFabc"},
+        {"a byte order mark inside", U"ab\uFEFFc"},
+        {"the reversed mark first", std::u32string{char32_t(0xFFFE)} + U"abc"},
+    };
+    for (const Case &c : cases) {
+        const QString expected = QString::fromUcs4(c.text.data(), qsizetype(c.text.size()));
+        const QString got = CodePoints::toQString(c.text);
+        EXPECT_EQ(got, expected) << c.name;
+        EXPECT_EQ(got.size(), expected.size()) << c.name;
+    }
+}

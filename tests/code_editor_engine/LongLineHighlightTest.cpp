@@ -291,3 +291,79 @@ TEST(LongLineHighlight, HighlightingALongLineInStretchesTakesTimeInProportionToI
     };
     EXPECT_LT(growthRatioBelow(5.0, highlight, 25000, 5), 5.0) << "4x the line should take about 4x the time";
 }
+
+TEST(LongLineHighlight, BlanksInsideAContextSplitAsTheWhitespacePatternDoes)
+{
+    // A context whose only sub-context is the whitespace context finds its blanks, tabs and line
+    // ends without the pattern engine. The same pattern written another way goes through the
+    // engine: both split a comment to the line's end, a block comment across lines, a string and
+    // a keyword alike, in stretches and in one step.
+    const auto definition = [](bool throughEngine) {
+        const auto context = [&](const QString &name, Color color) {
+            std::shared_ptr<HighlightContext> c;
+            if (throughEngine) {
+                c = std::make_shared<HighlightContext>(false, false);
+                auto ws = std::make_shared<HighlightContext>(false, false);
+                ws->setEntryRegEx(QStringLiteral("(\\x20|\\t|\\x0A|(?:\\x0D\\x0A?))"));
+                ws->setName(QLatin1String(HighlightContext::WhitespaceName));
+                c->addSubContext(ws);
+            } else {
+                c = std::make_shared<HighlightContext>(false, true);
+            }
+            c->setName(name);
+            c->setHighlightColor(color);
+            return c;
+        };
+        auto d = std::make_shared<HighlightDefinition>();
+        d->setDefaultColor(kDefault);
+        auto comment = context(QStringLiteral("comment"), kGrey);
+        comment->setEntryRegEx(QStringLiteral("'[^\\x0A\\x0D]*"));
+        comment->setItalic(true);
+        d->addContext(comment);
+        auto block = context(QStringLiteral("block"), kBlue);
+        block->setStartRegEx(QStringLiteral("/\\*"));
+        block->setEndRegEx(QStringLiteral("\\*/"));
+        block->setBackgroundColor(Color(1, 2, 3));
+        d->addContext(block);
+        auto string = context(QStringLiteral("string"), kGreen);
+        string->setEntryRegEx(QStringLiteral("\"[^\"]*\"?"));
+        d->addContext(string);
+        auto keyword = context(QStringLiteral("kw"), kRed);
+        keyword->addKeyword(QStringLiteral("Dim"));
+        keyword->setBold(true);
+        d->addContext(keyword);
+        QString error;
+        EXPECT_TRUE(d->checkPatterns(&error)) << error.toStdString();
+        return d;
+    };
+    const auto direct = definition(false), engine = definition(true);
+
+    std::mt19937 random(11);
+    const QStringList pieces = {QStringLiteral("'"),  QStringLiteral("/*"),   QStringLiteral("*/"), QStringLiteral("\""),
+                                QStringLiteral(" "),  QStringLiteral("   "),  QStringLiteral("\t"), QStringLiteral("\r"),
+                                QStringLiteral("\n"), QStringLiteral("\r\n"), QStringLiteral("Dim"), QStringLiteral("x"),
+                                QStringLiteral("é"),  QStringLiteral("\U0001F600")};
+    for (int round = 0; round < 400; ++round) {
+        QString text;
+        for (int n = int(random() % 40); n > 0; --n)
+            text += pieces[int(random() % pieces.size())];
+        SCOPED_TRACE(text.toStdString());
+        for (const int stretch : {INT_MAX, 3}) {
+            Highlighted a(text, direct, stretch);
+            Highlighted b(text, engine, stretch);
+            ASSERT_EQ(a.lines.Count(), b.lines.Count());
+            for (int i = 0; i < a.lines.Count(); ++i) {
+                const LineState x = stateOf(*a.lines.getLine(i)), y = stateOf(*b.lines.getLine(i));
+                EXPECT_EQ(x.words, y.words) << "line " << i << ", stretch " << stretch;
+                EXPECT_EQ(x.styles, y.styles) << "line " << i;
+                EXPECT_EQ(x.end ? x.end->Name() : QString(), y.end ? y.end->Name() : QString()) << "line " << i;
+            }
+        }
+        // In one piece, with carriage returns and line feeds inside the contexts' own text.
+        const std::u32string flat = U(text);
+        std::vector<TextSegment> x, y;
+        direct->highlight(flat, x, nullptr);
+        engine->highlight(flat, y, nullptr);
+        EXPECT_EQ(segs(x), segs(y));
+    }
+}

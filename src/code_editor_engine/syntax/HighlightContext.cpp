@@ -316,6 +316,8 @@ void HighlightContext::addSubContext(std::shared_ptr<HighlightContext> c)
     appendAlternative(mSubContexts, mSubExpressionIndex, mSubExpressionCount, mSearchPattern, mCompiledSearchPattern,
                       std::move(c));
     scanner.setSearchPattern(mCompiledSearchPattern);
+    static const QString whitespaceOnly = QLatin1Char('(') + QLatin1String(WhitespacePattern) + QLatin1Char(')');
+    mBlanksOnly = mSearchPattern == whitespaceOnly;
 }
 
 QString HighlightContext::contextRegEx()
@@ -441,8 +443,7 @@ bool HighlightContext::enter(const HighlightText &text, int matchStart, int matc
     if (!mSearchPattern.isEmpty()) {
         // With the whitespace context alone below it, a text without blanks, tabs or line ends
         // is one styled run: the search would find nothing.
-        static const QString whitespaceOnly = QLatin1Char('(') + QLatin1String(WhitespacePattern) + QLatin1Char(')');
-        if (mSearchPattern == whitespaceOnly
+        if (mBlanksOnly
             && std::none_of(own.data, own.data + own.length,
                             [](char32_t c) { return c == U' ' || c == U'\t' || c == U'\n' || c == U'\r'; })) {
             appendStyled(segments, own.lineOffset, own.length);

@@ -164,6 +164,9 @@ private:
     int mSubExpressionCount = 0;
     QString mSearchPattern;
     QString mCompiledSearchPattern; // what the scanner compiles (see compiledContextRegEx)
+    // The level's pattern is the whitespace context's alone: its matches are single blanks, tabs
+    // and line ends, found without the engine.
+    bool mBlanksOnly = false;
     std::vector<int> mSubExpressionIndex;
     Color mBackgroundcolor;
     bool mBold = false;

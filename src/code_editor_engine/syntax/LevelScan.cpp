@@ -37,6 +37,30 @@ void HighlightScan::gap(const Level &level, int from, int to)
         found.emplace_back(at, to - from, TextSegment::Text, definition.DefaultColor(), Color(), false, false, false);
 }
 
+namespace {
+
+// The search of a level whose only sub-context is the whitespace context, without the engine: the
+// first blank, tab or line end at or after `from`, a carriage return with the line feed after it.
+bool nextBlank(const HighlightText &text, int from, int &start, int &end)
+{
+    for (int i = std::max(from, 0); i < text.length; ++i) {
+        const char32_t c = text.data[i];
+        if (c == U' ' || c == U'\t' || c == U'\n') {
+            start = i;
+            end = i + 1;
+            return true;
+        }
+        if (c == U'\r') {
+            start = i;
+            end = i + 1 < text.length && text.data[i + 1] == U'\n' ? i + 2 : i + 1;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 bool HighlightScan::advance(int upTo)
 {
     while (!levels.empty() && position() <= upTo) {
@@ -49,11 +73,19 @@ bool HighlightScan::advance(int upTo)
             current = l.pending;
             l.pending = nullptr;
         } else {
-            bool matched = !l.scanner->SearchPattern().isEmpty() && l.from <= l.text.length
-                && l.scanner->search(l.text.data, l.text.length, l.from, match);
-            if (matched) {
-                alternative = MatchedAlternative(match, *l.subExpressionIndex);
-                matched = alternative >= 0;
+            bool matched = false;
+            if (l.blanksOnly) {
+                matched = nextBlank(l.text, l.from, matchStart, matchEnd);
+                alternative = 0;
+            } else {
+                matched = !l.scanner->SearchPattern().isEmpty() && l.from <= l.text.length
+                    && l.scanner->search(l.text.data, l.text.length, l.from, match);
+                if (matched) {
+                    alternative = MatchedAlternative(match, *l.subExpressionIndex);
+                    matched = alternative >= 0;
+                    matchStart = match.SubExpressionStart(0);
+                    matchEnd = match.SubExpressionEnd(0);
+                }
             }
             if (!matched) {
                 // The level ends: the rest of its text is a gap, and its parent goes on after it.
@@ -65,8 +97,6 @@ bool HighlightScan::advance(int upTo)
                 continue;
             }
             current = (*l.subContexts)[size_t(alternative)].get();
-            matchStart = match.SubExpressionStart(0);
-            matchEnd = match.SubExpressionEnd(0);
         }
         if (matchStart > l.last) {
             gap(l, l.last, matchStart);
@@ -81,7 +111,7 @@ bool HighlightScan::advance(int upTo)
         if (scanOwn) {
             const HighlightText own = l.text.sub(matchStart, ownEnd);
             levels.push_back({&current->scanner, current->scanner.Options(), own, &current->mSubExpressionIndex,
-                              &current->mSubContexts, current});
+                              &current->mSubContexts, current, nullptr, current->mBlanksOnly});
         }
     }
     return levels.empty();

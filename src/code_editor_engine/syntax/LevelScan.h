@@ -56,6 +56,7 @@ private:
         const std::vector<std::shared_ptr<HighlightContext>> *subContexts;
         const HighlightContext *style; // nil: the definition's default colour
         HighlightContext *pending = nullptr;
+        bool blanksOnly = false; // searched without the engine (HighlightContext::mBlanksOnly)
         int last = 0; // segments exist up to here
         int from = 0; // the next search starts here
         int open = -1;

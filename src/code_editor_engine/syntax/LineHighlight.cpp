@@ -7,6 +7,7 @@
 #include "platform/graphics/Graphics.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <condition_variable>
 #include <mutex>
@@ -60,6 +61,14 @@ struct Room {
 // Lines at least this long have their words' room set aside ahead.
 constexpr int kRoomAheadFrom = 1 << 16;
 
+// The ASCII characters a word is made of: letters, digits and "_" (all others above ASCII too).
+constexpr std::array<bool, 128> kWordCharacter = [] {
+    std::array<bool, 128> word{};
+    for (int c = 0; c < 128; ++c)
+        word[size_t(c)] = c == '_' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    return word;
+}();
+
 } // namespace
 
 struct LineHighlightProgress::State {
@@ -105,10 +114,13 @@ struct LineHighlightProgress::State {
     int symbolsRead = 0; // how far the symbol search has looked
     std::shared_ptr<LineSymbolTable> symbols;
     std::vector<TextSegment> replaced; // the line's words before
-    // Once the symbols are found, a long line's new words get their widths a stretch at a time:
-    // those up to `measured` have them, with the widths of the whole chunks among them (in the
-    // font settings named); the words before are looked at from `keptFrom` on.
+    // A long line's new words get their widths a stretch at a time: whole chunks of them while
+    // the scan makes them (while they are in the processor's caches), the rest once the symbols
+    // are found (measuring). Those up to `measured` have them, with the widths of the whole
+    // chunks among them (in the font settings named, set when measureSet); the words before are
+    // looked at from `keptFrom` on.
     bool measuring = false;
+    bool measureSet = false;
     size_t measured = 0;
     size_t keptFrom = 0;
     std::vector<double> chunkWidths;
@@ -199,6 +211,54 @@ bool TextLine::ContinueHighlight(LineHighlightProgress &progress, const GapBuffe
         return ContinueHighlight(progress, buffer, stretch, g, invisible);
     }
     auto ahead = [&](int from) { return from > INT_MAX - stretch ? INT_MAX : from + stretch; };
+    // Whether the new words get their widths here, and the settings they get them in, begun
+    // afresh when those changed.
+    const bool measures = g && s.length > stretch && !bold && !italic;
+    auto setUpMeasure = [&] {
+        if (s.measureSet && s.font == g->TextFont() && s.size == g->TextSize() && s.invisible == invisible)
+            return;
+        s.measureSet = true;
+        s.measured = 0;
+        s.keptFrom = 0;
+        s.chunkWidths.clear();
+        s.chunkSum = 0;
+        s.font = g->TextFont();
+        s.size = g->TextSize();
+        s.fontId = MeasuredFont::of(s.font, s.size);
+        s.invisible = invisible;
+        s.memo = WordWidthMemo(true);
+    };
+    // The widths of made[measured, to): those of the words now shown where those are the same,
+    // else measured; the chunks' widths add up meanwhile, a chunk closed at its last word (or
+    // at the last of made, once whole).
+    auto measureUpTo = [&](std::vector<TextSegment> &made, size_t to, bool whole) {
+        for (size_t i = s.measured; i < to; ++i) {
+            TextSegment &w = made[i];
+            size_t &j = s.keptFrom;
+            while (j < words.size() && wordOffset(j) < w.offset)
+                ++j;
+            if (j >= words.size())
+                break;
+            const TextSegment &b = words[j];
+            if (wordOffset(j) == w.offset && b.length() == w.length() && b.Type == w.Type && b.width >= 0 && b.bold == w.bold
+                && b.italic == w.italic && b.underline == w.underline && b.measuredIn(s.fontId)) {
+                w.width = b.width;
+                w.measuredFont = b.measuredFont;
+                w.advances = b.advances;
+            }
+        }
+        // Measured (where not kept) a chunk's part at a time.
+        for (size_t i = s.measured; i < to;) {
+            const size_t end = std::min(to, (i / kChunkWords + 1) * kChunkWords);
+            s.chunkSum += measureSegments(buffer, *g, invisible, s.memo, made, i, end);
+            if (end % kChunkWords == 0 || (whole && end == made.size())) {
+                s.chunkWidths.push_back(s.chunkSum);
+                s.chunkSum = 0;
+            }
+            i = end;
+        }
+        s.measured = std::max(s.measured, to);
+    };
     if (s.definition && s.length > 0 && !s.failed && !s.scanned) {
         try {
             if (!s.scan) {
@@ -236,16 +296,21 @@ bool TextLine::ContinueHighlight(LineHighlightProgress &progress, const GapBuffe
                 // The contexts, the block markers and the symbols all search valid code
                 // points, as the QString form of the text gives them.
                 CodeText::makeValid(part);
+                // Counted in locals: the line ends' vector would otherwise make the compiler keep
+                // both in memory at every character. Without branches on the character's kind,
+                // which in code changes every few characters.
+                size_t starts = s.starts;
+                bool inWord = s.inWord;
                 for (size_t i = 0; i < part.size(); ++i) {
                     const char32_t c = part[i];
-                    const char32_t lower = c | 0x20;
-                    const bool word = c >= 0x80 || c == U'_' || (c >= U'0' && c <= U'9')
-                        || (lower >= U'a' && lower <= U'z');
-                    s.starts += word && s.inWord ? 0 : 1;
-                    s.inWord = word;
-                    if (c == U'\n' || c == U'\r')
+                    const bool word = (c >= 0x80) | kWordCharacter[c & 0x7F];
+                    starts += size_t(!(word & inWord));
+                    inWord = word;
+                    if (c == U'\n' || c == U'\r') [[unlikely]]
                         s.lineEnds.push_back(s.read + int(i));
                 }
+                s.starts = starts;
+                s.inWord = inWord;
                 s.text += part;
                 s.read += n;
                 if (s.read < s.length) {
@@ -284,8 +349,24 @@ bool TextLine::ContinueHighlight(LineHighlightProgress &progress, const GapBuffe
                 if (s.length > stretch)
                     return false;
             }
-            if (!s.scan->advance(ahead(s.scan->position())))
+            if (!s.scan->advance(ahead(s.scan->position()))) {
+                if (measures) {
+                    // The whole chunks made so far, short of the words that run into the
+                    // carriage return closing the text: those are cut once the scan is done.
+                    setUpMeasure();
+                    std::vector<TextSegment> &found = s.scan->segments();
+                    size_t safe = found.size();
+                    while (safe > s.measured && found[safe - 1].EndOffset() > s.length)
+                        --safe;
+                    // As many as a stretch makes, more after settings changed: at most two a
+                    // character.
+                    safe = std::min(safe, s.measured + 2 * size_t(stretch));
+                    const size_t to = safe / kChunkWords * kChunkWords;
+                    if (to > s.measured)
+                        measureUpTo(found, to, false);
+                }
                 return false;
+            }
             s.segments = std::move(s.scan->segments());
             s.end = s.scan->endContext(s.previous);
             s.scan.reset();
@@ -310,51 +391,16 @@ bool TextLine::ContinueHighlight(LineHighlightProgress &progress, const GapBuffe
             s.failed = true;
         }
     }
-    if (s.scanned && !s.failed && g && s.length > stretch && !bold && !italic) {
-        // The new words get their widths before they are put in: the widths of the words now
-        // shown where those are the same, else measured; the chunks' widths add up meanwhile.
-        if (!s.measuring || s.font != g->TextFont() || s.size != g->TextSize() || s.invisible != invisible) {
-            if (!s.measuring)
-                cutToText(s.segments, int(s.text.size()));
-            s.measuring = true;
-            s.measured = 0;
-            s.keptFrom = 0;
-            s.chunkWidths.clear();
-            s.chunkSum = 0;
-            s.font = g->TextFont();
-            s.size = g->TextSize();
-            s.fontId = MeasuredFont::of(s.font, s.size);
-            s.invisible = invisible;
-            s.memo = WordWidthMemo(true);
-        }
+    if (s.scanned && !s.failed && measures) {
+        // The new words get their widths before they are put in. Those measured while the scan
+        // ran end before the cut.
+        if (!s.measuring)
+            cutToText(s.segments, int(s.text.size()));
+        s.measuring = true;
+        setUpMeasure();
         std::vector<TextSegment> &made = s.segments;
         const size_t to = std::min(made.size(), s.measured + std::max<size_t>(kChunkWords, size_t(stretch) / 2));
-        for (size_t i = s.measured; i < to; ++i) {
-            TextSegment &w = made[i];
-            size_t &j = s.keptFrom;
-            while (j < words.size() && wordOffset(j) < w.offset)
-                ++j;
-            if (j == words.size())
-                break;
-            const TextSegment &b = words[j];
-            if (wordOffset(j) == w.offset && b.length() == w.length() && b.Type == w.Type && b.width >= 0 && b.bold == w.bold
-                && b.italic == w.italic && b.underline == w.underline && b.measuredIn(s.fontId)) {
-                w.width = b.width;
-                w.measuredFont = b.measuredFont;
-                w.advances = b.advances;
-            }
-        }
-        // Measured (where not kept) a chunk's part at a time.
-        for (size_t i = s.measured; i < to;) {
-            const size_t end = std::min(to, (i / kChunkWords + 1) * kChunkWords);
-            s.chunkSum += measureSegments(buffer, *g, invisible, s.memo, made, i, end);
-            if (end % kChunkWords == 0 || end == made.size()) {
-                s.chunkWidths.push_back(s.chunkSum);
-                s.chunkSum = 0;
-            }
-            i = end;
-        }
-        s.measured = to;
+        measureUpTo(made, to, true);
         if (to < made.size())
             return false;
     }

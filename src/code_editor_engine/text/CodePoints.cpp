@@ -35,7 +35,27 @@ std::u32string fromQString(const QString &text)
 
 QString toQString(const char32_t *text, int length)
 {
-    return QString::fromUcs4(text, length);
+    // Text of the basic plane alone (nearly all text) is its own UTF-16: narrowed in one pass,
+    // by blocks, looking for anything else on the way. Characters beyond the plane, surrogates,
+    // values that are no character and a byte order mark first go the general way, which also
+    // replaces and drops them as it does.
+    if (length <= 0 || text[0] == U'\uFEFF')
+        return QString::fromUcs4(text, length);
+    QString out(length, Qt::Uninitialized);
+    char16_t *units = reinterpret_cast<char16_t *>(out.data());
+    constexpr int kBlock = 4096;
+    for (int from = 0; from < length; from += kBlock) {
+        const int to = std::min(length, from + kBlock);
+        bool other = false;
+        for (int i = from; i < to; ++i) {
+            const char32_t c = text[i];
+            other |= (c > 0xFFFF) | (c - 0xD800 < 0x800);
+            units[i] = char16_t(c);
+        }
+        if (other)
+            return QString::fromUcs4(text, length);
+    }
+    return out;
 }
 
 QString toQString(const std::u32string &text) { return toQString(text.data(), int(text.size())); }
