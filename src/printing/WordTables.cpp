@@ -88,6 +88,14 @@ SpacedStyle *spacedPieces(Graphics &g, QStringView s, QVarLengthArray<QStringVie
     return pieces.size() > 1 ? &style : nullptr;
 }
 
+// The key an entry made from key is kept under: a shape's own text where it is the same, so that
+// the table holds one copy of each word.
+const QString &keptKey(const QString &key, const KeptShape &shape)
+{
+    return shape && shape->text() == key ? shape->text() : key;
+}
+const QString &keptKey(const QString &key, double) { return key; }
+
 // The piece's entry in the style's table, made (outside any lock) the first time. A copy: the
 // shard may start again while the caller holds it (a shape's copy shares its lists).
 template <typename T, typename Make>
@@ -100,8 +108,8 @@ T keptPiece(SharedStyle &style, TextTable<T> SharedStyle::Shard::*table, QString
         if (const auto it = entries.find(piece); it != entries.end())
             return it->second;
     }
-    const QString key = piece.toString();
-    T made = make(key);
+    T made = make(piece.toString());
+    const QString key = keptKey(piece.toString(), made);
     const std::lock_guard lock(shard.mutex);
     TextTable<T> &entries = shard.*table;
     if (entries.size() >= kMostPieces / SharedStyle::kShards)
@@ -175,8 +183,8 @@ void measureAhead(Graphics &g, const std::vector<QStringView> &texts)
             if ((shard.*table).size() >= kMostPiecesAhead || (shard.*table).find(text) != (shard.*table).end())
                 return;
         }
-        const QString key = text.toString();
-        auto made = make(key);
+        auto made = make(text.toString());
+        const QString key = keptKey(text.toString(), made);
         const std::lock_guard lock(shard.mutex);
         (shard.*table).emplace(key, std::move(made));
     };
