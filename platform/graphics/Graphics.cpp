@@ -533,7 +533,14 @@ QList<ShapedText> Graphics::shapeWords(const QList<QString> &words) const
         word.bold_ = bold_;
         word.italic_ = italic_;
         word.underline_ = underline_;
-        for (; glyph < glyphs.size() && glyphs[glyph] != spaceGlyph[0]; ++glyph) {
+        // The word tables keep every word's lists: no room beyond its glyphs.
+        qsizetype end = glyph;
+        while (end < glyphs.size() && glyphs[end] != spaceGlyph[0])
+            ++end;
+        word.glyphs_.reserve(end - glyph);
+        word.x64_.reserve(end - glyph);
+        word.y64_.reserve(end - glyph);
+        for (; glyph < end; ++glyph) {
             word.glyphs_.append(glyphs[glyph]);
             word.x64_.append(qint32(qRound((places[glyph].x() - from) * 64)));
             word.y64_.append(qint32(qRound((places[glyph].y() - baseline) * 64)));

@@ -105,6 +105,9 @@ const PagesShapedAhead::ShapedPage *PagesShapedAhead::take(int n)
 
 namespace {
 
+// zlib's fastest level: it packs a page in a small part of the time its shaping takes.
+constexpr int kPackLevel = 1;
+
 template <class T, class Write>
 void packList(QDataStream &out, const QList<T> &list, Write write)
 {
@@ -143,14 +146,16 @@ QByteArray PagesShapedAhead::pack(const pLineClass &page)
         packList(out, line->s, [&](const QString &v) { out << v; });
         out << line->line << qint32(line->lineWeight);
     }
-    bytes.squeeze();
-    return bytes;
+    QByteArray packed = qCompress(bytes, kPackLevel);
+    packed.squeeze();
+    return packed;
 }
 
 pLineClass PagesShapedAhead::unpack(const QByteArray &packed)
 {
     pLineClass page;
-    QDataStream in(packed);
+    const QByteArray bytes = qUncompress(packed);
+    QDataStream in(bytes);
     qint32 count = 0;
     in >> count;
     page.lines.resize(std::max(0, count));

@@ -45,7 +45,8 @@ public:
     // with uses, the glyphs that drawing the lines of the page uses first noted after those in it.
     static ShapedPage shapePage(Graphics &g, const pLineClass &lines, FirstGlyphs *uses = nullptr);
 
-    // A laid-out page packed into bytes, a fraction of the memory its records take, and the page
+    // A laid-out page packed into bytes, a fraction of the memory its records take (compressed:
+    // a page's text and the names of its fonts take some fifth of their size so), and the page
     // unpacked again as it was.
     static QByteArray pack(const pLineClass &page);
     static pLineClass unpack(const QByteArray &packed);
@@ -127,9 +128,13 @@ public:
     // Run by each of the threads before its first page (its fonts set up, say); set before the
     // threads start.
     void setUpFirst(std::function<void()> setUp) { setUp_ = std::move(setUp); }
-    // Run with page n once it is shaped, under mutex(), no copy of it standing (to make it take
-    // less memory, say); set before the threads start.
-    void setAfterShaped(std::function<void(int n)> after) { afterShaped_ = std::move(after); }
+    // Run with page n once it is shaped, on the thread that shaped it and outside mutex(), which
+    // it takes itself to change the pages (to make the page take less memory, say); page is the
+    // page as it was laid out. Set before the threads start. With it set, a page the layout has
+    // left more than kMostBehind pages behind is not shaped but handed to it at once (what it
+    // yields is then not kept): the pages waiting in their full records stay few however far the
+    // layout runs ahead of the threads.
+    void setAfterShaped(std::function<void(int n, const pLineClass &page)> after) { afterShaped_ = std::move(after); }
 
     // The threads stop once the pages they are on are shaped; what the pages shaped yielded, by
     // number.
@@ -160,6 +165,10 @@ public:
         };
     }
 
+    // Pages laid out and not yet shaped, at most, where the pages are handed on once shaped (some
+    // tens of megabytes of records at most).
+    static constexpr int kMostBehind = 256;
+
 private:
     void work()
     {
@@ -178,12 +187,14 @@ private:
             }
             if (!page)
                 continue;
-            Result shaped = shape_(*page);
-            page.reset();
-            if (afterShaped_) {
-                const std::lock_guard<std::mutex> lock(mutex_);
-                afterShaped_(n);
+            if (afterShaped_ && laidOut_.load(std::memory_order_relaxed) - n > kMostBehind) {
+                afterShaped_(n, *page);
+                continue;
             }
+            Result shaped = shape_(*page);
+            if (afterShaped_)
+                afterShaped_(n, *page);
+            page.reset();
             const std::lock_guard<std::mutex> lock(shapedMutex_);
             shaped_.emplace(n, std::move(shaped));
         }
@@ -194,7 +205,7 @@ private:
     const int threads_;
     const int startAt_;
     std::function<void()> setUp_;
-    std::function<void(int)> afterShaped_;
+    std::function<void(int, const pLineClass &)> afterShaped_;
     bool started_ = false;
     std::mutex mutex_;
     std::atomic<int> laidOut_{0};

@@ -220,10 +220,13 @@ void PageModel::printFromPages(PageContext &context)
             threadsBesideLayout(), kShapeWhileLaidOutFrom);
         // A page waits for the end of the layout packed into a fraction of the memory its records
         // take, and is unpacked where it is drawn.
-        shapedEarly->setAfterShaped([this, &packed](int n) {
+        // Packed outside the layout's lock, which the layout waits for.
+        shapedEarly->setAfterShaped([this, &packed, early = shapedEarly.get()](int n, const pLineClass &page) {
+            QByteArray bytes = PagesShapedAhead::pack(page);
+            const std::lock_guard<std::mutex> lock(early->mutex());
             if (n >= pages.size() || !pages[n])
                 return;
-            packed.emplace(n, PagesShapedAhead::pack(*pages[n]));
+            packed.emplace(n, std::move(bytes));
             pages[n].reset();
         });
         shapedWhileLaidOut_ = shapedEarly.get();

@@ -23,10 +23,13 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <limits>
 #include <map>
 #include <functional>
 #include <mutex>
+#include <numeric>
 #include <thread>
 
 using namespace GlobalsModule;
@@ -790,6 +793,70 @@ TEST_F(PrintTest, PagesShapedWhileLaidOutAreTheFinishedOnesEachOnce)
     ASSERT_EQ(shaped.size(), 20u);
     for (const auto &[n, page] : shaped)
         EXPECT_EQ(page.size(), n + 1) << "page " << n;
+}
+
+// Pages handed on once shaped (to be packed) do not wait in their full records for threads that
+// fall behind the layout: a page the layout has left more than kMostBehind pages behind is handed
+// on unshaped at once, while the shaping of the others is held up; every page is handed on once,
+// and those shaped are the rest.
+TEST_F(PrintTest, PagesShapedWhileLaidOutHandOnThePagesTheLayoutLeavesFarBehind)
+{
+    constexpr int kPages = 300;
+    using Shaper = PagesShapedWhileLaidOut<PagesShapedAhead::ShapedPage>;
+    const QList<std::optional<pLineClass>> pages = pagesOfTheirNumberOfLines(kPages);
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool held = true;
+    QList<int> handed;
+    Shaper shaper(
+        pages,
+        [&](const pLineClass &page) {
+            std::unique_lock<std::mutex> lock(mutex);
+            changed.wait(lock, [&] { return !held; });
+            return PagesShapedAhead::ShapedPage(page.lineCount() + 1);
+        },
+        2, 1);
+    shaper.setAfterShaped([&](int n, const pLineClass &page) {
+        const std::lock_guard<std::mutex> lock(mutex);
+        EXPECT_EQ(page.lineCount(), n);
+        handed.append(n);
+        changed.notify_all();
+    });
+    auto waitForHanded = [&](qsizetype count) {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait_for(lock, std::chrono::milliseconds(qint64(30000 * kSlowdown)), [&] { return handed.size() >= count; });
+        return handed.size();
+    };
+    {
+        const std::lock_guard<std::mutex> lock(shaper.mutex());
+        shaper.laidOut(kPages);
+    }
+    // The threads hold the first two pages within kMostBehind of the layout's end.
+    const int farBehind = kPages - Shaper::kMostBehind - 1;
+    EXPECT_EQ(waitForHanded(farBehind), farBehind) << "pages 1 to " << farBehind << " handed on unshaped";
+    QThread::msleep(50);
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        EXPECT_EQ(handed.size(), farBehind) << "the pages near the layout wait for their shaping";
+        held = false;
+        changed.notify_all();
+    }
+    EXPECT_EQ(waitForHanded(kPages), kPages);
+    const std::map<int, PagesShapedAhead::ShapedPage> shaped = shaper.finish();
+    QList<int> sorted = handed;
+    std::sort(sorted.begin(), sorted.end());
+    QList<int> every(kPages);
+    std::iota(every.begin(), every.end(), 1);
+    EXPECT_EQ(sorted, every) << "each page handed on once";
+    QList<int> shapedPages;
+    for (const auto &[n, page] : shaped) {
+        shapedPages.append(n);
+        EXPECT_EQ(page.size(), n + 1) << "page " << n;
+    }
+    QList<int> expected;
+    for (int n = farBehind + 1; n <= kPages; ++n)
+        expected.append(n);
+    EXPECT_EQ(shapedPages, expected);
 }
 
 // A PDF print in parts of a text long enough that its pages are shaped while they are laid out
