@@ -81,6 +81,29 @@ void waitForLayout(PrintDialog &w)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
+// n sections of 1,500 words of the prose novel each, named "Part 1".."Part n", its paragraphs
+// taken on from `next` (so that each call's prose is new) and ended by the print's "|".
+struct ProseParts {
+    QList<QPair<QString, QString>> sections;
+    QStringList names;
+};
+ProseParts proseParts(int n, qsizetype &next)
+{
+    const QStringList &paragraphs = proseParagraphs();
+    ProseParts parts;
+    for (int s = 1; s <= n; ++s) {
+        QString text;
+        for (int words = 0; words < 1500;) {
+            const QString &paragraph = paragraphs[next++ % paragraphs.size()];
+            text += paragraph + QLatin1Char('|');
+            words += int(paragraph.count(QLatin1Char(' '))) + 1;
+        }
+        parts.sections.append({QStringLiteral("Part %1").arg(s), text});
+        parts.names.append(QStringLiteral("Part %1").arg(s));
+    }
+    return parts;
+}
+
 } // namespace
 
 class PrintRunTest : public PrintTest {
@@ -1049,27 +1072,15 @@ TEST_F(PrintRunTest, ThePreviewOfAFourTimesLongerTextCostsAboutFourTimesAsMuch)
 // run.
 TEST_F(PrintRunTest, APrintToPdfOfFourTimesTheProseCostsAboutFourTimesAsMuch)
 {
-    const QStringList &paragraphs = proseParagraphs();
-    ASSERT_GT(paragraphs.size(), 1000) << "the prose corpus is missing";
+    ASSERT_GT(proseParagraphs().size(), 1000) << "the prose corpus is missing";
     gPrintPreview = false;
     const QString pdf = folder.filePath(QStringLiteral("prose.pdf"));
     qsizetype next = 0;
     const double ratio = cpuGrowthRatioBelow(
         4.4,
         [&](int n) {
-            QList<QPair<QString, QString>> sections;
-            QStringList names;
-            for (int s = 1; s <= n; ++s) {
-                QString text;
-                for (int words = 0; words < 1500;) {
-                    const QString &paragraph = paragraphs[next++ % paragraphs.size()];
-                    text += paragraph + QLatin1Char('|');
-                    words += int(paragraph.count(QLatin1Char(' '))) + 1;
-                }
-                sections.append({QStringLiteral("Part %1").arg(s), text});
-                names.append(QStringLiteral("Part %1").arg(s));
-            }
-            printAllToPdf(sections, names, pdf);
+            const ProseParts parts = proseParts(n, next);
+            printAllToPdf(parts.sections, parts.names, pdf);
         },
         3, 3);
     EXPECT_LT(ratio, 4.4);
@@ -1082,8 +1093,7 @@ TEST_F(PrintRunTest, APrintToPdfOfFourTimesTheProseCostsAboutFourTimesAsMuch)
 // new, so that no line break is taken from an earlier run.
 TEST_F(PrintRunTest, ThePreviewOfFourTimesTheProseCostsAboutFourTimesAsMuch)
 {
-    const QStringList &paragraphs = proseParagraphs();
-    ASSERT_GT(paragraphs.size(), 1000) << "the prose corpus is missing";
+    ASSERT_GT(proseParagraphs().size(), 1000) << "the prose corpus is missing";
     gPrintPreview = true;
     qsizetype next = 0;
     for (const bool whole : {false, true}) {
@@ -1091,21 +1101,10 @@ TEST_F(PrintRunTest, ThePreviewOfFourTimesTheProseCostsAboutFourTimesAsMuch)
         const double ratio = cpuGrowthRatioBelow(
             4.4,
             [&](int n) {
-                QList<QPair<QString, QString>> sections;
-                QStringList names;
-                for (int s = 1; s <= n; ++s) {
-                    QString text;
-                    for (int words = 0; words < 1500;) {
-                        const QString &paragraph = paragraphs[next++ % paragraphs.size()];
-                        text += paragraph + QLatin1Char('|');
-                        words += int(paragraph.count(QLatin1Char(' '))) + 1;
-                    }
-                    sections.append({QStringLiteral("Part %1").arg(s), text});
-                    names.append(QStringLiteral("Part %1").arg(s));
-                }
-                docWindow *doc = printableDocument(sections);
+                const ProseParts parts = proseParts(n, next);
+                docWindow *doc = printableDocument(parts.sections);
                 TestResponder responder;
-                chooseSections(responder, names);
+                chooseSections(responder, parts.names);
                 responder.onWindow([&](Window &window) {
                     auto &w = dynamic_cast<PrintDialog &>(window);
                     if (whole)
