@@ -158,6 +158,27 @@ protected:
         doc->Close();
     }
 
+    // Print Preview of those sections, every section chosen, closed once its first page shows or,
+    // with whole, once its last page is laid out; the pages it had laid out by then.
+    int previewPages(const QList<QPair<QString, QString>> &sections, const QStringList &names, bool whole)
+    {
+        docWindow *doc = printableDocument(sections);
+        TestResponder responder;
+        chooseSections(responder, names);
+        int pages = 0;
+        responder.onWindow([&](Window &window) {
+            auto &w = dynamic_cast<PrintDialog &>(window);
+            if (whole)
+                waitForLayout(w);
+            pages = w.totalPages;
+            w.closeButtonK_Action();
+        });
+        Printing::menuPrintAllSections(*doc);
+        doc->dontSave = true;
+        doc->Close();
+        return pages;
+    }
+
     QTemporaryDir folder;
 };
 
@@ -1048,18 +1069,7 @@ TEST_F(PrintRunTest, ThePreviewOfAFourTimesLongerTextCostsAboutFourTimesAsMuch)
                 sections.append({QStringLiteral("Part %1").arg(s), text});
                 names.append(QStringLiteral("Part %1").arg(s));
             }
-            docWindow *doc = printableDocument(sections);
-            TestResponder responder;
-            chooseSections(responder, names);
-            responder.onWindow([&](Window &window) {
-                auto &w = dynamic_cast<PrintDialog &>(window);
-                waitForLayout(w);
-                pages = w.totalPages;
-                w.closeButtonK_Action();
-            });
-            Printing::menuPrintAllSections(*doc);
-            doc->dontSave = true;
-            doc->Close();
+            pages = previewPages(sections, names, true);
         },
         4, 3);
     EXPECT_LT(ratio, 5.0);
@@ -1102,19 +1112,7 @@ TEST_F(PrintRunTest, ThePreviewOfFourTimesTheProseCostsAboutFourTimesAsMuch)
             4.4,
             [&](int n) {
                 const ProseParts parts = proseParts(n, next);
-                docWindow *doc = printableDocument(parts.sections);
-                TestResponder responder;
-                chooseSections(responder, parts.names);
-                responder.onWindow([&](Window &window) {
-                    auto &w = dynamic_cast<PrintDialog &>(window);
-                    if (whole)
-                        waitForLayout(w);
-                    pages = w.totalPages;
-                    w.closeButtonK_Action();
-                });
-                Printing::menuPrintAllSections(*doc);
-                doc->dontSave = true;
-                doc->Close();
+                pages = previewPages(parts.sections, parts.names, whole);
             },
             3, 3);
         EXPECT_LT(ratio, 4.4) << (whole ? "the whole laid out" : "the first page shown");

@@ -36,16 +36,7 @@ protected:
     // shown from the list as the user chooses it, the text area with the keyboard.
     docWindow *documentShowing(const QString &text)
     {
-        docWindow *w = documentOf({QStringLiteral("Short"), QStringLiteral("Long")});
-        StyledText styled;
-        StyleRun run;
-        run.Text = text;
-        run.Font = QStringLiteral("Monaco");
-        run.Size = 12;
-        styled.AppendStyleRun(run);
-        w->theText[2].sText = styled;
-        w->theText[2].text = text;
-        w->Show();
+        docWindow *w = shownDocumentHolding(text);
         clickRow(w, 1);
         settle();
         w->wpText->SetFocus();

@@ -32,16 +32,7 @@ protected:
     // A shown document window with a short section and one holding text, the short one shown.
     docWindow *documentWith(const QString &text)
     {
-        docWindow *w = documentOf({QStringLiteral("Short"), QStringLiteral("Long")});
-        StyledText styled;
-        StyleRun run;
-        run.Text = text;
-        run.Font = QStringLiteral("Monaco");
-        run.Size = 12;
-        styled.AppendStyleRun(run);
-        w->theText[2].sText = styled;
-        w->theText[2].text = text;
-        w->Show();
+        docWindow *w = shownDocumentHolding(text);
         clickRow(w, 0);
         settle();
         return w;

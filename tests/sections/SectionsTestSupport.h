@@ -53,6 +53,23 @@ protected:
         return w;
     }
 
+    // A shown document window of two sections, "Short" and "Long", the second holding text in
+    // Monaco 12; no row is selected.
+    static docWindow *shownDocumentHolding(const QString &text)
+    {
+        docWindow *w = documentOf({QStringLiteral("Short"), QStringLiteral("Long")});
+        StyledText styled;
+        StyleRun run;
+        run.Text = text;
+        run.Font = QStringLiteral("Monaco");
+        run.Size = 12;
+        styled.AppendStyleRun(run);
+        w->theText[2].sText = styled;
+        w->theText[2].text = text;
+        w->Show();
+        return w;
+    }
+
     static QStringList rowNames(const docWindow *w)
     {
         QStringList rows;
