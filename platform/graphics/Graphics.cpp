@@ -16,6 +16,8 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -408,6 +410,124 @@ bool ShapedText::sameGlyphsAs(const ShapedText &other) const
         && font_ == other.font_ && size_ == other.size_ && bold_ == other.bold_ && italic_ == other.italic_
         && underline_ == other.underline_ && runStarts_ == other.runStarts_ && glyphs_ == other.glyphs_
         && x64_ == other.x64_ && y64_ == other.y64_;
+}
+
+namespace {
+
+// How a packed shape keeps its glyphs: none; glyph numbers of 16 bits with the steps between
+// their places of 16 bits, all on the baseline in one run; or every list in whole.
+enum class PackedGlyphs : char { None, Steps, Whole };
+
+template <typename T>
+void appendRaw(QByteArray &out, T value)
+{
+    out.append(reinterpret_cast<const char *>(&value), qsizetype(sizeof(T)));
+}
+
+template <typename T>
+bool readRaw(const char *&at, const char *end, T &value)
+{
+    if (end - at < qsizetype(sizeof(T)))
+        return false;
+    std::memcpy(&value, at, sizeof(T));
+    at += sizeof(T);
+    return true;
+}
+
+} // namespace
+
+void ShapedText::packInto(QByteArray &out, bool keepGlyphs) const
+{
+    appendRaw(out, width_);
+    if (!keepGlyphs || !glyphsKept_) {
+        appendRaw(out, PackedGlyphs::None);
+        return;
+    }
+    const qsizetype count = glyphs_.size();
+    bool steps = runStarts_.isEmpty();
+    for (qsizetype i = 0; i < count && steps; ++i) {
+        const qint64 step = qint64(x64_[i]) - (i > 0 ? x64_[i - 1] : 0);
+        steps = glyphs_[i] <= 0xFFFF && y64_[i] == 0 && step >= INT16_MIN && step <= INT16_MAX;
+    }
+    appendRaw(out, steps ? PackedGlyphs::Steps : PackedGlyphs::Whole);
+    appendRaw(out, quint32(count));
+    if (steps) {
+        for (qsizetype i = 0; i < count; ++i)
+            appendRaw(out, quint16(glyphs_[i]));
+        for (qsizetype i = 0; i < count; ++i)
+            appendRaw(out, qint16(x64_[i] - (i > 0 ? x64_[i - 1] : 0)));
+        return;
+    }
+    appendRaw(out, quint32(runStarts_.size()));
+    for (const qsizetype start : runStarts_)
+        appendRaw(out, qint64(start));
+    for (qsizetype i = 0; i < count; ++i) {
+        appendRaw(out, glyphs_[i]);
+        appendRaw(out, x64_[i]);
+        appendRaw(out, y64_[i]);
+    }
+}
+
+ShapedText ShapedText::unpacked(const char *&at, const char *end, const QString &text, const QString &font,
+                                double size, bool bold, bool italic, bool underline)
+{
+    ShapedText shaped;
+    shaped.text_ = withoutLineBreaks(text);
+    shaped.font_ = font;
+    shaped.size_ = size;
+    shaped.bold_ = bold;
+    shaped.italic_ = italic;
+    shaped.underline_ = underline;
+    PackedGlyphs kind = PackedGlyphs::None;
+    quint32 count = 0;
+    if (!readRaw(at, end, shaped.width_) || !readRaw(at, end, kind) || kind == PackedGlyphs::None
+        || !readRaw(at, end, count))
+        return shaped;
+    auto fail = [&] {
+        at = end;
+        shaped.runStarts_.clear();
+        shaped.glyphs_.clear();
+        shaped.x64_.clear();
+        shaped.y64_.clear();
+        return shaped;
+    };
+    if (count > quint32(end - at))
+        return fail();
+    shaped.glyphs_.resize(count);
+    shaped.x64_.resize(count);
+    shaped.y64_.resize(count);
+    if (kind == PackedGlyphs::Steps) {
+        if (end - at < qsizetype(count) * 4)
+            return fail();
+        qint32 x = 0;
+        for (quint32 i = 0; i < count; ++i) {
+            quint16 glyph = 0;
+            readRaw(at, end, glyph);
+            shaped.glyphs_[i] = glyph;
+        }
+        for (quint32 i = 0; i < count; ++i) {
+            qint16 step = 0;
+            readRaw(at, end, step);
+            x += step;
+            shaped.x64_[i] = x;
+        }
+    } else {
+        quint32 runs = 0;
+        if (!readRaw(at, end, runs) || runs > quint32(end - at) / 8)
+            return fail();
+        for (quint32 r = 0; r < runs; ++r) {
+            qint64 start = 0;
+            readRaw(at, end, start);
+            shaped.runStarts_.append(qsizetype(start));
+        }
+        for (quint32 i = 0; i < count; ++i) {
+            if (!readRaw(at, end, shaped.glyphs_[i]) || !readRaw(at, end, shaped.x64_[i])
+                || !readRaw(at, end, shaped.y64_[i]))
+                return fail();
+        }
+    }
+    shaped.glyphsKept_ = true;
+    return shaped;
 }
 
 ShapedText Graphics::shape(const QString &text) const

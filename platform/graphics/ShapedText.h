@@ -28,6 +28,16 @@ public:
     // The same text in the same style, at the same width, with the same glyphs at the same places.
     bool sameGlyphsAs(const ShapedText &other) const;
 
+    // Its width and glyphs appended to out in a compact form (some four bytes a glyph for the
+    // glyphs of a Latin text), without its text and style: a caller keeps shapes of a whole book
+    // so and has each made again where it is drawn. Glyphs are kept only where keepGlyphs (the
+    // shape draws the text it is kept for); else the shape made again keeps none.
+    void packInto(QByteArray &out, bool keepGlyphs) const;
+    // The shape packed at `at` (moved past it), made again for text in that style; a shape that
+    // keeps no glyphs where the bytes end too soon.
+    static ShapedText unpacked(const char *&at, const char *end, const QString &text, const QString &font,
+                               double size, bool bold, bool italic, bool underline);
+
 private:
     friend class Graphics;
     friend class FirstGlyphs;

@@ -232,10 +232,10 @@ private:
 
     // Pages first to last of the model drawn on threads of their own into parts of the job's PDF
     // file, when the job allows it; false when they were not (the job can draw them itself).
-    // linesNoted: the glyphs the lines of pages shaped while they were laid out use first, by
-    // page number.
+    // linesNoted: the glyphs the lines of pages shaped while they were laid out use first, and
+    // their shaped runs, by page number.
     // packed: pages kept packed (PagesShapedAhead::pack) while they waited, no longer in pages.
-    bool printInParts(PageContext &context, int first, int last, std::map<int, FirstGlyphs> linesNoted,
+    bool printInParts(PageContext &context, int first, int last, std::map<int, NotedPage> linesNoted,
                       const std::map<int, QByteArray> &packed);
     // The cuts of the pieces that start a line, worked out ahead on other threads from about
     // threadsFrom in the text on, when the context allows it; waits: the layout waits for those
@@ -243,7 +243,7 @@ private:
     std::unique_ptr<CutsAhead> cutsAhead(Graphics &g, int length, qsizetype threadsFrom, bool waits) const;
 
     // Shapes the pages the layout finishes while it goes on, when one does.
-    PagesShapedWhileLaidOut<FirstGlyphs> *shapedWhileLaidOut_ = nullptr;
+    PagesShapedWhileLaidOut<NotedPage> *shapedWhileLaidOut_ = nullptr;
     // The layout is building the page model (the preview's, or a print's drawn from it).
     bool buildingModel_ = false;
     // For each page of the model, the section in force where it ends.

@@ -184,3 +184,40 @@ pLineClass PagesShapedAhead::unpack(const QByteArray &packed)
     }
     return page;
 }
+
+QByteArray PagesShapedAhead::packShapes(const ShapedPage &shaped, const pLineClass &page)
+{
+    QByteArray bytes;
+    for (int l = 1; l <= page.lineCount() && l < shaped.size(); ++l) {
+        const pSnippetClass &line = *page.lines[l];
+        const int centred = centredRun(line);
+        const QList<ShapedText> &runs = shaped[l];
+        for (int k = 1; k <= line.runCount() && k < runs.size(); ++k) {
+            // Glyphs that would not draw the run (see Graphics::DrawShaped) are not kept.
+            const bool draws = runs[k].madeFrom(drawnText(line, k, centred), line.fontName[k], line.fontSize[k],
+                                                line.fontBold[k], line.fontItalic[k], line.fontUnderline[k]);
+            runs[k].packInto(bytes, draws);
+        }
+    }
+    QByteArray packed = qCompress(bytes, kPackLevel);
+    packed.squeeze();
+    return packed;
+}
+
+PagesShapedAhead::ShapedPage PagesShapedAhead::unpackShapes(const QByteArray &packed, const pLineClass &page)
+{
+    const QByteArray bytes = qUncompress(packed);
+    const char *at = bytes.constData();
+    const char *end = at + bytes.size();
+    ShapedPage shaped(page.lineCount() + 1);
+    for (int l = 1; l <= page.lineCount(); ++l) {
+        const pSnippetClass &line = *page.lines[l];
+        const int centred = centredRun(line);
+        QList<ShapedText> &runs = shaped[l];
+        runs.resize(line.runCount() + 1);
+        for (int k = 1; k <= line.runCount(); ++k)
+            runs[k] = ShapedText::unpacked(at, end, drawnText(line, k, centred), line.fontName[k], line.fontSize[k],
+                                           line.fontBold[k], line.fontItalic[k], line.fontUnderline[k]);
+    }
+    return shaped;
+}

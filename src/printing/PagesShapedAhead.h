@@ -51,6 +51,12 @@ public:
     static QByteArray pack(const pLineClass &page);
     static pLineClass unpack(const QByteArray &packed);
 
+    // A page's shaped runs packed into bytes (some four bytes a glyph, compressed), and unpacked
+    // again for the page they were shaped from as they were: a drawing that finds them so draws
+    // the same glyphs without shaping the page again.
+    static QByteArray packShapes(const ShapedPage &shaped, const pLineClass &page);
+    static ShapedPage unpackShapes(const QByteArray &packed, const pLineClass &page);
+
     // The run of line l drawn centred (its "<C>" is not drawn), 0 when none.
     static int centredRun(const pSnippetClass &line);
     // Run k of line l as it is drawn.
@@ -74,6 +80,13 @@ private:
     std::atomic<bool> stop_{false};
     int taken_ = 0;
     std::vector<std::thread> threads_;
+};
+
+// What shaping a page ahead of its drawing in parts keeps of it: the glyphs its lines use first,
+// and its shaped runs packed (PagesShapedAhead::packShapes) for the drawing.
+struct NotedPage {
+    FirstGlyphs uses;
+    QByteArray shapes;
 };
 
 // The pages of a layout shaped on threads of their own while the layout goes on, each page once

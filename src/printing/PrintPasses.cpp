@@ -16,7 +16,9 @@
 #include "platform/ui/dialogs/MsgBox.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
+#include <memory>
 #include <thread>
 #include <typeinfo>
 
@@ -83,7 +85,7 @@ void PageModel::printDoc(PageContext &g, bool drawing)
     layOut(g.graphics(), &pass);
 }
 
-bool PageModel::printInParts(PageContext &context, int first, int last, std::map<int, FirstGlyphs> linesNoted,
+bool PageModel::printInParts(PageContext &context, int first, int last, std::map<int, NotedPage> linesNoted,
                              const std::map<int, QByteArray> &packed)
 {
     const int threads = drawingThreads < 0 ? std::max(1, int(std::thread::hardware_concurrency())) : drawingThreads;
@@ -101,10 +103,19 @@ bool PageModel::printInParts(PageContext &context, int first, int last, std::map
     int reported = 0;
     // The lines of the pages noted while they were laid out, each taken by the thread that notes
     // its page.
-    std::vector<std::optional<FirstGlyphs>> noted(size_t(std::max(0, last - first + 1)));
-    for (auto &[n, uses] : linesNoted) {
-        if (n >= first && n <= last)
-            noted[size_t(n - first)] = std::move(uses);
+    const size_t count = size_t(std::max(0, last - first + 1));
+    std::vector<std::optional<FirstGlyphs>> noted(count);
+    // Each page's runs as they were shaped where it was noted, packed, taken by the first thread
+    // to draw it (a part draws the page before its first as well: that drawing shapes it again).
+    std::vector<QByteArray> shapesKept(count);
+    std::unique_ptr<std::atomic<bool>[]> shapesTaken(new std::atomic<bool>[count]);
+    for (size_t i = 0; i < count; ++i)
+        shapesTaken[i].store(false, std::memory_order_relaxed);
+    for (auto &[n, page] : linesNoted) {
+        if (n >= first && n <= last) {
+            noted[size_t(n - first)] = std::move(page.uses);
+            shapesKept[size_t(n - first)] = std::move(page.shapes);
+        }
     }
     linesNoted.clear();
     // The page n, packed or as the model keeps it; the page unpacked into own where it is packed
@@ -117,8 +128,7 @@ bool PageModel::printInParts(PageContext &context, int first, int last, std::map
         return n < pages.size() && pages[n] ? &*pages[n] : nullptr;
     };
     PagesInParts::Drawing drawing;
-    // A page's runs are shaped where it is noted and again where it is drawn, and let go at once:
-    // the shaped runs of a long book would take more memory than its text.
+    // A page's runs are shaped where it is noted, kept packed until it is drawn and let go then.
     drawing.note = [&](int n) {
         FirstGlyphs uses;
         if (n < pages.size() && pages[n]) {
@@ -143,6 +153,8 @@ bool PageModel::printInParts(PageContext &context, int first, int last, std::map
                 page ? PagesShapedAhead::shapePage(g, *page) : PagesShapedAhead::ShapedPage();
             g.noteInto(&uses);
             drawPageAt(g, n, gUseHeader, gUseFooter, true, &shaped, at, true, page);
+            if (page)
+                shapesKept[size_t(n - first)] = PagesShapedAhead::packShapes(shaped, *page);
         }
         g.noteInto(nullptr);
         return uses;
@@ -152,8 +164,12 @@ bool PageModel::printInParts(PageContext &context, int first, int last, std::map
         shaping.noteInto(nullptr);
         std::optional<pLineClass> own;
         const pLineClass *page = pageAt(n, own);
-        const PagesShapedAhead::ShapedPage shaped =
-            page ? PagesShapedAhead::shapePage(shaping, *page) : PagesShapedAhead::ShapedPage();
+        QByteArray kept;
+        if (n >= first && n <= last && !shapesTaken[size_t(n - first)].exchange(true))
+            kept = std::move(shapesKept[size_t(n - first)]);
+        const PagesShapedAhead::ShapedPage shaped = !page             ? PagesShapedAhead::ShapedPage()
+                                                  : !kept.isEmpty()   ? PagesShapedAhead::unpackShapes(kept, *page)
+                                                                      : PagesShapedAhead::shapePage(shaping, *page);
         DrawPlace at{leftMargin, topMargin, QString()};
         drawPageAt(g, n, gUseHeader, gUseFooter, true, &shaped, at, true, page);
     };
@@ -203,19 +219,19 @@ void PageModel::printFromPages(PageContext &context)
     Graphics &g = context.graphics();
     // The pages of a PDF drawn in parts are shaped while the layout goes on, on the threads it
     // leaves free.
-    std::unique_ptr<PagesShapedWhileLaidOut<FirstGlyphs>> shapedEarly;
+    std::unique_ptr<PagesShapedWhileLaidOut<NotedPage>> shapedEarly;
     // The pages packed while they waited, by number (changed under the layout's lock).
     std::map<int, QByteArray> packed;
     const bool inParts = context.drawsInParts() && drawingThreads != 0;
     if (inParts && threadsBesideLayout() > 0) {
-        shapedEarly = std::make_unique<PagesShapedWhileLaidOut<FirstGlyphs>>(
+        shapedEarly = std::make_unique<PagesShapedWhileLaidOut<NotedPage>>(
             pages,
             [](const pLineClass &page) {
                 GlyphNotingGraphics &shaping = threadsNotingContext();
                 shaping.noteInto(nullptr);
-                FirstGlyphs uses;
-                PagesShapedAhead::shapePage(shaping, page, &uses);
-                return uses;
+                NotedPage noted;
+                noted.shapes = PagesShapedAhead::packShapes(PagesShapedAhead::shapePage(shaping, page, &noted.uses), page);
+                return noted;
             },
             threadsBesideLayout(), kShapeWhileLaidOutFrom);
         // A page waits for the end of the layout packed into a fraction of the memory its records
@@ -233,7 +249,7 @@ void PageModel::printFromPages(PageContext &context)
     }
     layOut(g, nullptr);
     shapedWhileLaidOut_ = nullptr;
-    std::map<int, FirstGlyphs> linesNoted;
+    std::map<int, NotedPage> linesNoted;
     if (shapedEarly)
         linesNoted = shapedEarly->finish();
     shapedEarly.reset();

@@ -542,6 +542,84 @@ TEST(Graphics, ShapedTextMeasuresAndDrawsAsTheStringDoes)
     EXPECT_EQ(a.toImage(), b.toImage()) << "another style";
 }
 
+// Shapes packed one after another and unpacked for their texts and styles are the shapes they
+// were: the same glyphs at the same places, the same width, the same drawing; in every style and
+// script, for glyphs off the baseline (stacked marks) and steps too wide for the compact form (a
+// huge size). A shape packed without its glyphs, or bytes that end too soon, give the width (where
+// it was read) and no glyphs: the text is then drawn by itself.
+TEST(Graphics, ShapesPackedAndUnpackedAreTheShapesTheyWere)
+{
+    const QStringList texts = {QStringLiteral("Hello, world. "), QStringLiteral("Caf\u00E9 na\u00EFve fi fl AVAWAY"),
+                               QStringLiteral("\u65E5\u672C\u8A9E and \u0416\u0443\u0440\u043D\u0430\u043B"),
+                               QStringLiteral("Name\tAge\r"), QStringLiteral("\u05E9\u05DC\u05D5\u05DD world"),
+                               QStringLiteral("q\u0301\u0323x\u0308\u0330"), QString()};
+    struct Style {
+        const char *font;
+        int size;
+        bool bold, italic, underline;
+    };
+    const Style styles[] = {{"Times", 12, false, false, false}, {"Geneva", 14, true, false, false},
+                            {"Courier", 10, false, true, false}, {"Times", 18, true, true, true},
+                            {"Times", 1000, false, false, false}};
+    for (const Style &style : styles) {
+        Picture shapedPicture(320, 40);
+        Picture unpackedPicture(320, 40);
+        Graphics &g = *shapedPicture.Graphics();
+        Graphics &other = *unpackedPicture.Graphics();
+        for (Graphics *each : {&g, &other}) {
+            each->setTextFont(QString::fromLatin1(style.font));
+            each->setTextSize(style.size);
+            each->setBold(style.bold);
+            each->setItalic(style.italic);
+            each->setUnderline(style.underline);
+        }
+        QList<ShapedText> shapes;
+        QByteArray packed;
+        for (const QString &text : texts) {
+            shapes.append(g.shape(text));
+            shapes.back().packInto(packed, true);
+        }
+        const char *at = packed.constData();
+        const char *end = at + packed.size();
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            const std::string what = QStringLiteral("%1 %2: ").arg(QString::fromLatin1(style.font)).arg(style.size).toStdString()
+                                     + texts[i].toStdString();
+            const ShapedText back = ShapedText::unpacked(at, end, texts[i], QString::fromLatin1(style.font), style.size,
+                                                         style.bold, style.italic, style.underline);
+            EXPECT_TRUE(back.sameGlyphsAs(shapes[i])) << what;
+            EXPECT_EQ(back.glyphsKept(), shapes[i].glyphsKept()) << what;
+            g.ClearRect(0, 0, 320, 40);
+            other.ClearRect(0, 0, 320, 40);
+            g.DrawShaped(shapes[i], texts[i], 5, 25);
+            other.DrawShaped(back, texts[i], 5, 25);
+            EXPECT_EQ(shapedPicture.toImage(), unpackedPicture.toImage()) << what;
+        }
+        EXPECT_EQ(at, end) << style.font << " " << style.size;
+    }
+
+    Picture picture(10, 10);
+    Graphics &g = *picture.Graphics();
+    g.setTextFont(QStringLiteral("Times"));
+    const ShapedText hello = g.shape(QStringLiteral("Hello, world."));
+    ASSERT_TRUE(hello.glyphsKept());
+    QByteArray packed;
+    hello.packInto(packed, false);
+    const char *at = packed.constData();
+    ShapedText back = ShapedText::unpacked(at, at + packed.size(), QStringLiteral("Hello, world."), QStringLiteral("Times"),
+                                           12, false, false, false);
+    EXPECT_FALSE(back.glyphsKept()) << "packed without its glyphs";
+    EXPECT_EQ(back.width(), hello.width()) << "packed without its glyphs";
+    packed.clear();
+    hello.packInto(packed, true);
+    for (const qsizetype cut : {qsizetype(0), qsizetype(5), qsizetype(9), packed.size() - 1}) {
+        at = packed.constData();
+        const char *end = at + cut;
+        back = ShapedText::unpacked(at, end, QStringLiteral("Hello, world."), QStringLiteral("Times"), 12, false, false, false);
+        EXPECT_FALSE(back.glyphsKept()) << "cut at " << cut;
+        EXPECT_LE(at, end) << "cut at " << cut;
+    }
+}
+
 // Words shaped together come out as each shaped alone: the same glyphs at the same places and
 // the same width, in every style, for words with punctuation, accents, ligatures, kerned pairs and
 // quotes; a word the shaping cannot tell apart (a space or tab inside, none at all, a letter from
