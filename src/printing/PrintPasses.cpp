@@ -15,6 +15,8 @@
 #include "platform/print/PrinterSetup.h"
 #include "platform/ui/dialogs/MsgBox.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <atomic>
 #include <climits>
@@ -109,12 +111,15 @@ bool PageModel::printInParts(PageContext &context, int first, int last, std::map
     // to draw it (a part draws the page before its first as well: that drawing shapes it again).
     std::vector<QByteArray> shapesKept(count);
     std::unique_ptr<std::atomic<bool>[]> shapesTaken(new std::atomic<bool>[count]);
+    std::atomic<size_t> shapesLeft {0};
     for (size_t i = 0; i < count; ++i)
         shapesTaken[i].store(false, std::memory_order_relaxed);
     for (auto &[n, page] : linesNoted) {
         if (n >= first && n <= last) {
             noted[size_t(n - first)] = std::move(page.uses);
             shapesKept[size_t(n - first)] = std::move(page.shapes);
+            if (!shapesKept[size_t(n - first)].isEmpty())
+                shapesLeft.fetch_add(1);
         }
     }
     linesNoted.clear();
@@ -153,8 +158,10 @@ bool PageModel::printInParts(PageContext &context, int first, int last, std::map
                 page ? PagesShapedAhead::shapePage(g, *page) : PagesShapedAhead::ShapedPage();
             g.noteInto(&uses);
             drawPageAt(g, n, gUseHeader, gUseFooter, true, &shaped, at, true, page);
-            if (page)
+            if (page) {
                 shapesKept[size_t(n - first)] = PagesShapedAhead::packShapes(shaped, *page);
+                shapesLeft.fetch_add(1);
+            }
         }
         g.noteInto(nullptr);
         return uses;
@@ -172,6 +179,14 @@ bool PageModel::printInParts(PageContext &context, int first, int last, std::map
                                                                       : PagesShapedAhead::shapePage(shaping, *page);
         DrawPlace at{leftMargin, topMargin, QString()};
         drawPageAt(g, n, gUseHeader, gUseFooter, true, &shaped, at, true, page);
+        if (!kept.isEmpty()) {
+            kept = QByteArray();
+            // The heaps of the threads that made and let go of the kept shapes keep their room
+            // for those threads: it goes back to the system once the last is drawn, before the
+            // parts are joined on the calling thread (which takes memory of its own).
+            if (shapesLeft.fetch_sub(1) == 1)
+                malloc_trim(0);
+        }
     };
     const PagesInParts::Result result = PagesInParts::print(context, first, last, threads, drawing, [&](int drawn) {
         if (doProgress && drawn > reported)
