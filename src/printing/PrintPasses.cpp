@@ -62,6 +62,11 @@ int threadsBesideLayout()
     return std::max(0, int(std::thread::hardware_concurrency()) - 1 - lineBreakThreads());
 }
 
+// The shaped runs a print in parts keeps packed between noting its pages and drawing them, at
+// most (bytes): those of a novel of a million words take some ten megabytes; the pages of a
+// longer book beyond them are shaped again where they are drawn.
+constexpr qint64 kMostShapesKept = qint64(32) << 20;
+
 // The layout's pages shaped while it goes on once it is this far: the threads that work out its
 // line breaks have taken theirs by then.
 constexpr int kShapeWhileLaidOutFrom = 24;
@@ -112,14 +117,20 @@ bool PageModel::printInParts(PageContext &context, int first, int last, std::map
     std::vector<QByteArray> shapesKept(count);
     std::unique_ptr<std::atomic<bool>[]> shapesTaken(new std::atomic<bool>[count]);
     std::atomic<size_t> shapesLeft {0};
+    std::atomic<qint64> shapesBytes {0};
+    // Page i's shapes kept, where they fit.
+    auto keepShapes = [&](size_t i, QByteArray bytes) {
+        if (bytes.isEmpty() || shapesBytes.fetch_add(bytes.size()) + bytes.size() > kMostShapesKept)
+            return;
+        shapesKept[i] = std::move(bytes);
+        shapesLeft.fetch_add(1);
+    };
     for (size_t i = 0; i < count; ++i)
         shapesTaken[i].store(false, std::memory_order_relaxed);
     for (auto &[n, page] : linesNoted) {
         if (n >= first && n <= last) {
             noted[size_t(n - first)] = std::move(page.uses);
-            shapesKept[size_t(n - first)] = std::move(page.shapes);
-            if (!shapesKept[size_t(n - first)].isEmpty())
-                shapesLeft.fetch_add(1);
+            keepShapes(size_t(n - first), std::move(page.shapes));
         }
     }
     linesNoted.clear();
@@ -158,10 +169,8 @@ bool PageModel::printInParts(PageContext &context, int first, int last, std::map
                 page ? PagesShapedAhead::shapePage(g, *page) : PagesShapedAhead::ShapedPage();
             g.noteInto(&uses);
             drawPageAt(g, n, gUseHeader, gUseFooter, true, &shaped, at, true, page);
-            if (page) {
-                shapesKept[size_t(n - first)] = PagesShapedAhead::packShapes(shaped, *page);
-                shapesLeft.fetch_add(1);
-            }
+            if (page && shapesBytes.load(std::memory_order_relaxed) < kMostShapesKept)
+                keepShapes(size_t(n - first), PagesShapedAhead::packShapes(shaped, *page));
         }
         g.noteInto(nullptr);
         return uses;
@@ -241,11 +250,15 @@ void PageModel::printFromPages(PageContext &context)
     if (inParts && threadsBesideLayout() > 0) {
         shapedEarly = std::make_unique<PagesShapedWhileLaidOut<NotedPage>>(
             pages,
-            [](const pLineClass &page) {
+            [kept = std::make_shared<std::atomic<qint64>>(0)](const pLineClass &page) {
                 GlyphNotingGraphics &shaping = threadsNotingContext();
                 shaping.noteInto(nullptr);
                 NotedPage noted;
-                noted.shapes = PagesShapedAhead::packShapes(PagesShapedAhead::shapePage(shaping, page, &noted.uses), page);
+                const PagesShapedAhead::ShapedPage shaped = PagesShapedAhead::shapePage(shaping, page, &noted.uses);
+                if (kept->load(std::memory_order_relaxed) < kMostShapesKept) {
+                    noted.shapes = PagesShapedAhead::packShapes(shaped, page);
+                    kept->fetch_add(noted.shapes.size());
+                }
                 return noted;
             },
             threadsBesideLayout(), kShapeWhileLaidOutFrom);
