@@ -145,6 +145,8 @@ bool PageModel::printInParts(PageContext &context, int first, int last, std::map
             drawPageAt(g, n, gUseHeader, gUseFooter, true, &shaped, at, true, page);
         }
         g.noteInto(nullptr);
+        // Kept until every page is noted.
+        uses.squeeze();
         return uses;
     };
     drawing.draw = [&](Graphics &g, int n) {
@@ -215,6 +217,8 @@ void PageModel::printFromPages(PageContext &context)
                 shaping.noteInto(nullptr);
                 FirstGlyphs uses;
                 PagesShapedAhead::shapePage(shaping, page, &uses);
+                // Kept until the layout ends, with those of every page laid out.
+                uses.squeeze();
                 return uses;
             },
             threadsBesideLayout(), kShapeWhileLaidOutFrom);
