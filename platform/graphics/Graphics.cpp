@@ -372,7 +372,6 @@ ShapedText ShapedText::joined(const QList<const ShapedText *> &pieces)
         out.text_ += piece->text_;
     out.glyphs_.reserve(glyphs);
     out.x64_.reserve(glyphs);
-    out.y64_.reserve(glyphs);
     // Widths and places are whole 64ths, so the sums are exact.
     qint64 at64 = 0;
     for (const ShapedText *piece : pieces) {
@@ -391,10 +390,8 @@ ShapedText ShapedText::joined(const QList<const ShapedText *> &pieces)
             return out;
         }
         out.glyphs_.append(piece->glyphs_);
-        for (qsizetype i = 0; i < piece->x64_.size(); ++i) {
-            out.x64_.append(qint32(at64 + piece->x64_[i]));
-            out.y64_.append(piece->y64_[i]);
-        }
+        for (qsizetype i = 0; i < piece->x64_.size(); ++i)
+            out.appendPlace(qint32(at64 + piece->x64_[i]), piece->y64At(i));
         at64 += qRound64(piece->width_ * 64);
         out.width_ += piece->width_;
     }
@@ -441,7 +438,6 @@ ShapedText Graphics::shape(const QString &text) const
         glyphCount += run.glyphIndexes().size();
     shaped.glyphs_.reserve(glyphCount);
     shaped.x64_.reserve(glyphCount);
-    shaped.y64_.reserve(glyphCount);
     for (const QGlyphRun &run : runs) {
         const QList<quint32> glyphs = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
@@ -450,10 +446,8 @@ ShapedText Graphics::shape(const QString &text) const
         if (!shaped.glyphs_.isEmpty())
             shaped.runStarts_.append(shaped.glyphs_.size());
         shaped.glyphs_.append(glyphs);
-        for (const QPointF &at : positions) {
-            shaped.x64_.append(qint32(qRound(at.x() * 64)));
-            shaped.y64_.append(qint32(qRound((at.y() - baseline) * 64)));
-        }
+        for (const QPointF &at : positions)
+            shaped.appendPlace(qint32(qRound(at.x() * 64)), qint32(qRound((at.y() - baseline) * 64)));
     }
     shaped.glyphsKept_ = true;
     return shaped;
@@ -539,11 +533,10 @@ QList<ShapedText> Graphics::shapeWords(const QList<QString> &words) const
             ++end;
         word.glyphs_.reserve(end - glyph);
         word.x64_.reserve(end - glyph);
-        word.y64_.reserve(end - glyph);
         for (; glyph < end; ++glyph) {
             word.glyphs_.append(glyphs[glyph]);
-            word.x64_.append(qint32(qRound((places[glyph].x() - from) * 64)));
-            word.y64_.append(qint32(qRound((places[glyph].y() - baseline) * 64)));
+            word.appendPlace(qint32(qRound((places[glyph].x() - from) * 64)),
+                             qint32(qRound((places[glyph].y() - baseline) * 64)));
         }
         // Each word but the last is followed by the one space glyph, and no word holds one.
         if (glyph == first || (last ? glyph != glyphs.size() : glyph >= glyphs.size()))
@@ -588,7 +581,7 @@ void Graphics::DrawShaped(const ShapedText &shaped, const QString &text, double 
             QList<QPointF> positions;
             positions.reserve(to - from);
             for (qsizetype i = from; i < to; ++i)
-                positions.append(QPointF(shaped.x64_[i] / 64.0, shaped.y64_[i] / 64.0));
+                positions.append(QPointF(shaped.x64_[i] / 64.0, shaped.y64At(i) / 64.0));
             QGlyphRun run;
             run.setRawFont(*drawnFace_);
             run.setGlyphIndexes(shaped.glyphs_.mid(from, to - from));
