@@ -32,6 +32,10 @@ constexpr qsizetype kDigestThreads = 8;
 // The words of a style's paragraphs are measured ahead in parts of at least this many characters.
 constexpr qsizetype kWordsPartAlone = 1 << 16;
 
+// Only the cuts of texts up to this many characters (a novel of some five million words) are
+// kept for the next layout.
+constexpr qsizetype kKeptCutsUpTo = qsizetype(1) << 25;
+
 struct DigestHash {
     std::size_t operator()(const std::pair<quint64, quint64> &d) const { return std::size_t(d.first ^ (d.second * 31)); }
 };
@@ -155,6 +159,11 @@ void CutsAhead::takeKeptCuts()
     // Two digests of the paragraph's pieces (their text, length and measuring style) and the
     // line's measure, each 64 bits with a seed of its own: a paragraph whose cuts differ never
     // passes for another in practice.
+    if (text_.size() > kKeptCutsUpTo) {
+        const std::lock_guard lock(keptCuts().mutex);
+        keptCuts().lastKept = 0;
+        return;
+    }
     const qsizetype count = paragraphs_.size() - 1;
     digests_.resize(std::size_t(count));
     // The text is read on a few threads: a novel's megabytes take a while to hash.
@@ -202,6 +211,12 @@ void CutsAhead::keepCuts()
 {
     KeptCutsStore &store = keptCuts();
     std::lock_guard lock(store.mutex);
+    // The cuts of a text longer than that would stay in memory beside the print that follows the
+    // layout, as much as its text takes: none are kept, and none of earlier texts either.
+    if (text_.size() > kKeptCutsUpTo) {
+        store.entries = {};
+        return;
+    }
     const quint64 layout = layout_;
     const qsizetype count = paragraphs_.size() - 1;
     for (qsizetype p = 0; p < count; ++p) {

@@ -64,7 +64,8 @@ private:
     // The cuts of the paragraphs earlier layouts worked out (the same pieces in the same styles,
     // on a line of the same measure), taken in: they are ready from the start, for the layout as
     // for the threads, which measure only the others. Those of this text's paragraphs worked out
-    // now, kept for the next (only the last two layouts' are kept).
+    // now, kept for the next (only the last two layouts' are kept, and none of a text too long to
+    // keep them beside it).
     void takeKeptCuts();
     void keepCuts();
 
