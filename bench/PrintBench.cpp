@@ -296,7 +296,7 @@ void PreviewLayout(benchmark::State &state)
     gPrintPreview = true;
     Printing::menuPrintAllSections(*w);
     ModalHook::setWindowHandler({});
-    const QString text = gTheText;
+    const std::optional<StyledText> text = gTheStyledText;
     auto picture = NewPicture(612, 792, 16);
     double cpuMs = 0;
     for (auto _ : state) {
@@ -307,7 +307,7 @@ void PreviewLayout(benchmark::State &state)
         layout.pageHeight = 792 - 144;
         if (qEnvironmentVariableIsSet("BENCH_LAYOUT_THREADS"))
             layout.layoutThreads = qEnvironmentVariableIntValue("BENCH_LAYOUT_THREADS");
-        gTheText = text;
+        gTheStyledText = text;
         const double cpuBefore = processCpuMs();
         state.ResumeTiming();
         layout.buildDoc(*picture->Graphics());

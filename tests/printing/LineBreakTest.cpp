@@ -1002,10 +1002,11 @@ TEST_F(PrintTest, WordsMeasuredAheadAreTheWidthsAndShapesOfTheTextsMeasuredWhole
         QList<CutsAhead::Piece> pieces;
         for (qsizetype from = 0; from < text.size();) {
             const qsizetype end = text.indexOf(cr, from) < 0 ? text.size() : text.indexOf(cr, from);
-            pieces.append({from, end - from, 0, true});
+            pieces.append({from, end - from, 0, true, from});
             from = end + 1;
         }
-        CutsAhead ahead(text, pieces, {style}, 150, 0, 3, 0, {}, true);
+        // One run of the text, in the one style.
+        CutsAhead ahead({text}, pieces, {style}, 150, 0, 3, 0, {}, true);
         for (qsizetype i = 0; i < ahead.size(); ++i)
             ASSERT_NE(ahead.take(i), nullptr) << font.toStdString() << ", piece " << i;
 
