@@ -32,6 +32,7 @@
 // beside the prose novel's (the ratio high vocabulary / prose).
 //
 //   bench_print
+//   bench_print --save-novel 16 /tmp/Novel16.ovx   (the document of one row alone, to run a round on)
 
 #include "bench/BenchDocument.h"
 #include "bench/BenchMain.h"
@@ -295,7 +296,7 @@ void PreviewLayout(benchmark::State &state)
     gPrintPreview = true;
     Printing::menuPrintAllSections(*w);
     ModalHook::setWindowHandler({});
-    const QString text = gTheText;
+    const std::optional<StyledText> text = gTheStyledText;
     auto picture = NewPicture(612, 792, 16);
     double cpuMs = 0;
     for (auto _ : state) {
@@ -306,7 +307,7 @@ void PreviewLayout(benchmark::State &state)
         layout.pageHeight = 792 - 144;
         if (qEnvironmentVariableIsSet("BENCH_LAYOUT_THREADS"))
             layout.layoutThreads = qEnvironmentVariableIntValue("BENCH_LAYOUT_THREADS");
-        gTheText = text;
+        gTheStyledText = text;
         const double cpuBefore = processCpuMs();
         state.ResumeTiming();
         layout.buildDoc(*picture->Graphics());
@@ -699,6 +700,15 @@ int main(int argc, char **argv)
         return userRound();
     }
     registerSubsystems();
+    // --save-novel N path: the prose novel N times as long saved as a document ready to print, for
+    // rounds (--user-round) run by hand or under a memory profiler.
+    if (argc == 4 && qstrcmp(argv[1], "--save-novel") == 0) {
+        const QString error = savePrintableNovel(novelSectionsOfProse({}, std::max(1, std::atoi(argv[2]))),
+                                                 QString::fromLocal8Bit(argv[3]));
+        if (!error.isEmpty())
+            std::printf("%s\n", qPrintable(error));
+        return error.isEmpty() ? 0 : 1;
+    }
     benchmark::Initialize(&argc, argv);
 
     QString text;

@@ -14,17 +14,45 @@ QString FirstGlyphs::faceKey(const Use &use)
     return use.font + kFaceKeyMark + QChar(use.bold ? u'b' : u'-') + QChar(use.italic ? u'i' : u'-');
 }
 
+bool FirstGlyphs::sameStyle(const Use &a, const Use &b) const
+{
+    return !a.byText && !b.byText && a.size == b.size && a.bold == b.bold && a.italic == b.italic
+        && a.underline == b.underline && a.font == b.font;
+}
+
 void FirstGlyphs::addGlyphs(Use use, const QList<quint32> &glyphs)
 {
+    if (!seenKept_) {
+        for (const Use &kept : std::as_const(uses_)) {
+            if (!kept.byText) {
+                QSet<quint32> &seen = seen_[faceKey(kept)];
+                for (const quint32 glyph : kept.glyphs)
+                    seen.insert(glyph);
+            }
+        }
+        seenKept_ = true;
+    }
+    // The glyphs new here go after those of the last use where that is in the same style.
+    Use *into = !uses_.isEmpty() && sameStyle(uses_.last(), use) ? &uses_.last() : &use;
     QSet<quint32> &seen = seen_[faceKey(use)];
+    const qsizetype before = into->glyphs.size();
     for (const quint32 glyph : glyphs) {
         if (!seen.contains(glyph)) {
             seen.insert(glyph);
-            use.glyphs.append(glyph);
+            into->glyphs.append(glyph);
         }
     }
-    if (!use.glyphs.isEmpty())
+    if (into == &use && use.glyphs.size() > before)
         uses_.append(std::move(use));
+}
+
+void FirstGlyphs::squeeze()
+{
+    seen_ = {};
+    seenKept_ = false;
+    for (Use &use : uses_)
+        use.glyphs.squeeze();
+    uses_.squeeze();
 }
 
 void FirstGlyphs::noteString(const Graphics &g, const QString &text)
@@ -99,7 +127,6 @@ void FirstGlyphs::play(Graphics &g) const
         shaped.glyphsKept_ = true;
         shaped.glyphs_ = use.glyphs;
         shaped.x64_.resize(use.glyphs.size());
-        shaped.y64_.fill(0, use.glyphs.size());
         for (qsizetype i = 0; i < use.glyphs.size(); ++i)
             shaped.x64_[i] = qint32(i * 64);
         g.DrawShaped(shaped, shaped.text_, 0, 0);

@@ -27,6 +27,10 @@ public:
     void play(Graphics &g) const;
 
     bool isEmpty() const { return uses_.isEmpty(); }
+    // The record of the glyphs seen let go, and the uses' lists made to their size: for uses that
+    // wait to be played or appended (a long print keeps those of every page for a while). Noting
+    // or appending more into them afterwards makes the record again first.
+    void squeeze();
 
 private:
     struct Use {
@@ -43,8 +47,12 @@ private:
     };
     // The style's face: the same for every size.
     static QString faceKey(const Use &use);
+    bool sameStyle(const Use &a, const Use &b) const;
     void addGlyphs(Use use, const QList<quint32> &glyphs);
 
+    // Uses one after the other in one style are one use: the glyphs' order is all that counts.
     QList<Use> uses_;
+    // The glyphs of uses_, by face; let go by squeeze (seenKept_ false).
     QHash<QString, QSet<quint32>> seen_;
+    bool seenKept_ = true;
 };

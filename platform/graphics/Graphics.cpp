@@ -374,7 +374,6 @@ ShapedText ShapedText::joined(const QList<const ShapedText *> &pieces)
         out.text_ += piece->text_;
     out.glyphs_.reserve(glyphs);
     out.x64_.reserve(glyphs);
-    out.y64_.reserve(glyphs);
     // Widths and places are whole 64ths, so the sums are exact.
     qint64 at64 = 0;
     for (const ShapedText *piece : pieces) {
@@ -393,10 +392,8 @@ ShapedText ShapedText::joined(const QList<const ShapedText *> &pieces)
             return out;
         }
         out.glyphs_.append(piece->glyphs_);
-        for (qsizetype i = 0; i < piece->x64_.size(); ++i) {
-            out.x64_.append(qint32(at64 + piece->x64_[i]));
-            out.y64_.append(piece->y64_[i]);
-        }
+        for (qsizetype i = 0; i < piece->x64_.size(); ++i)
+            out.appendPlace(qint32(at64 + piece->x64_[i]), piece->y64At(i));
         at64 += qRound64(piece->width_ * 64);
         out.width_ += piece->width_;
     }
@@ -447,7 +444,7 @@ void ShapedText::packInto(QByteArray &out, bool keepGlyphs) const
     bool steps = runStarts_.isEmpty();
     for (qsizetype i = 0; i < count && steps; ++i) {
         const qint64 step = qint64(x64_[i]) - (i > 0 ? x64_[i - 1] : 0);
-        steps = glyphs_[i] <= 0xFFFF && y64_[i] == 0 && step >= INT16_MIN && step <= INT16_MAX;
+        steps = glyphs_[i] <= 0xFFFF && y64At(i) == 0 && step >= INT16_MIN && step <= INT16_MAX;
     }
     appendRaw(out, steps ? PackedGlyphs::Steps : PackedGlyphs::Whole);
     appendRaw(out, quint32(count));
@@ -464,7 +461,7 @@ void ShapedText::packInto(QByteArray &out, bool keepGlyphs) const
     for (qsizetype i = 0; i < count; ++i) {
         appendRaw(out, glyphs_[i]);
         appendRaw(out, x64_[i]);
-        appendRaw(out, y64_[i]);
+        appendRaw(out, y64At(i));
     }
 }
 
@@ -493,12 +490,11 @@ ShapedText ShapedText::unpacked(const char *&at, const char *end, const QString 
     };
     if (count > quint32(end - at))
         return fail();
-    shaped.glyphs_.resize(count);
-    shaped.x64_.resize(count);
-    shaped.y64_.resize(count);
     if (kind == PackedGlyphs::Steps) {
         if (end - at < qsizetype(count) * 4)
             return fail();
+        shaped.glyphs_.resize(count);
+        shaped.x64_.resize(count);
         qint32 x = 0;
         for (quint32 i = 0; i < count; ++i) {
             quint16 glyph = 0;
@@ -520,10 +516,18 @@ ShapedText ShapedText::unpacked(const char *&at, const char *end, const QString 
             readRaw(at, end, start);
             shaped.runStarts_.append(qsizetype(start));
         }
+        if (count > quint32(end - at) / 12)
+            return fail();
+        shaped.glyphs_.reserve(count);
+        shaped.x64_.reserve(count);
         for (quint32 i = 0; i < count; ++i) {
-            if (!readRaw(at, end, shaped.glyphs_[i]) || !readRaw(at, end, shaped.x64_[i])
-                || !readRaw(at, end, shaped.y64_[i]))
-                return fail();
+            quint32 glyph = 0;
+            qint32 x64 = 0, y64 = 0;
+            readRaw(at, end, glyph);
+            readRaw(at, end, x64);
+            readRaw(at, end, y64);
+            shaped.glyphs_.append(glyph);
+            shaped.appendPlace(x64, y64);
         }
     }
     shaped.glyphsKept_ = true;
@@ -561,7 +565,6 @@ ShapedText Graphics::shape(const QString &text) const
         glyphCount += run.glyphIndexes().size();
     shaped.glyphs_.reserve(glyphCount);
     shaped.x64_.reserve(glyphCount);
-    shaped.y64_.reserve(glyphCount);
     for (const QGlyphRun &run : runs) {
         const QList<quint32> glyphs = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
@@ -570,10 +573,8 @@ ShapedText Graphics::shape(const QString &text) const
         if (!shaped.glyphs_.isEmpty())
             shaped.runStarts_.append(shaped.glyphs_.size());
         shaped.glyphs_.append(glyphs);
-        for (const QPointF &at : positions) {
-            shaped.x64_.append(qint32(qRound(at.x() * 64)));
-            shaped.y64_.append(qint32(qRound((at.y() - baseline) * 64)));
-        }
+        for (const QPointF &at : positions)
+            shaped.appendPlace(qint32(qRound(at.x() * 64)), qint32(qRound((at.y() - baseline) * 64)));
     }
     shaped.glyphsKept_ = true;
     return shaped;
@@ -659,11 +660,10 @@ QList<ShapedText> Graphics::shapeWords(const QList<QString> &words) const
             ++end;
         word.glyphs_.reserve(end - glyph);
         word.x64_.reserve(end - glyph);
-        word.y64_.reserve(end - glyph);
         for (; glyph < end; ++glyph) {
             word.glyphs_.append(glyphs[glyph]);
-            word.x64_.append(qint32(qRound((places[glyph].x() - from) * 64)));
-            word.y64_.append(qint32(qRound((places[glyph].y() - baseline) * 64)));
+            word.appendPlace(qint32(qRound((places[glyph].x() - from) * 64)),
+                             qint32(qRound((places[glyph].y() - baseline) * 64)));
         }
         // Each word but the last is followed by the one space glyph, and no word holds one.
         if (glyph == first || (last ? glyph != glyphs.size() : glyph >= glyphs.size()))
@@ -708,7 +708,7 @@ void Graphics::DrawShaped(const ShapedText &shaped, const QString &text, double 
             QList<QPointF> positions;
             positions.reserve(to - from);
             for (qsizetype i = from; i < to; ++i)
-                positions.append(QPointF(shaped.x64_[i] / 64.0, shaped.y64_[i] / 64.0));
+                positions.append(QPointF(shaped.x64_[i] / 64.0, shaped.y64At(i) / 64.0));
             QGlyphRun run;
             run.setRawFont(*drawnFace_);
             run.setGlyphIndexes(shaped.glyphs_.mid(from, to - from));

@@ -58,5 +58,20 @@ private:
     QList<qsizetype> runStarts_;
     QList<quint32> glyphs_;
     QList<qint32> x64_;
+    // Empty where every glyph sits on the baseline (as in most texts: a table of words keeps no
+    // list of zeros for each), else one a glyph.
     QList<qint32> y64_;
+
+    qint32 y64At(qsizetype i) const { return y64_.isEmpty() ? 0 : y64_[i]; }
+    // A glyph's place appended (after its glyph), y64_ made only once a place is off the baseline.
+    void appendPlace(qint32 x64, qint32 y64)
+    {
+        x64_.append(x64);
+        if (!y64_.isEmpty()) {
+            y64_.append(y64);
+        } else if (y64 != 0) {
+            y64_.fill(0, x64_.size() - 1);
+            y64_.append(y64);
+        }
+    }
 };

@@ -4,6 +4,7 @@
 #include <QIODevice>
 #include <QSet>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +12,8 @@
 #include <functional>
 #include <thread>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -55,6 +58,10 @@ struct Object {
 
 constexpr int kDeepest = 100;
 
+// A part tells that it has read further each time it has read this many more objects (a page and
+// its drawing take a few kilobytes of the file).
+constexpr int kReadOnEvery = 512;
+
 // One part: its bytes, where its objects are, its pages in order.
 class Part {
 public:
@@ -79,14 +86,22 @@ public:
     }
     // Object n, read on first use; nullptr (and error() says why) when it cannot be read.
     const Object *object(int n);
-    // Every object read ahead; one that cannot be read is left for object to report when asked.
+    // Every object read ahead, in the order they stand in the file; one that cannot be read is
+    // left for object to report when asked.
     void readObjects()
     {
         const QString kept = error_;
+        std::vector<std::pair<qsizetype, int>> inOrder;
+        inOrder.reserve(size_t(offsets_.size()));
         for (auto it = offsets_.cbegin(); it != offsets_.cend(); ++it)
-            object(it.key());
+            inOrder.emplace_back(it.value(), it.key());
+        std::sort(inOrder.begin(), inOrder.end());
+        for (const auto &[offset, number] : inOrder)
+            object(number);
         error_ = kept;
     }
+    // Runs on the reading thread each time another kReadOnEvery objects have been read.
+    void setReadOn(std::function<void()> readOn) { readOn_ = std::move(readOn); }
     // The entries of the dictionary at `at`; false when there is none.
     bool entries(qsizetype at, QList<Entry> *out) const;
 
@@ -124,6 +139,8 @@ private:
     int treeRoot_ = 0;
     qsizetype firstObjectAt_ = 0;
     QString error_;
+    std::function<void()> readOn_;
+    int readSinceReadOn_ = 0;
 };
 
 qsizetype Part::skipWhite(qsizetype at) const
@@ -365,7 +382,12 @@ const Object *Part::object(int n)
         return nullptr;
     }
     o.endobj = at;
-    return &objects_.emplace(n, std::move(o)).first->second;
+    const Object *read = &objects_.emplace(n, std::move(o)).first->second;
+    if (readOn_ && ++readSinceReadOn_ >= kReadOnEvery) {
+        readSinceReadOn_ = 0;
+        readOn_();
+    }
+    return read;
 }
 
 bool Part::readTable(qsizetype at)
@@ -597,6 +619,8 @@ QString joinWith(const QList<QByteArray> &parts, const QList<PdfJoin::Page> &ord
     // Each part is read on a thread of its own: a long print's parts hold megabytes of objects.
     std::vector<char> readWhole(read.size(), 0);
     auto readPart = [&read, &readWhole, &letGo](size_t i) {
+        if (letGo)
+            read[i].setReadOn([&letGo, i] { letGo(int(i)); });
         readWhole[i] = read[i].read();
         if (readWhole[i])
             read[i].readObjects();
@@ -659,6 +683,7 @@ QString joinWith(const QList<QByteArray> &parts, const QList<PdfJoin::Page> &ord
     if (!w.out.endsWith('\n'))
         w.out += '\n';
     bool treeWritten = false;
+    int copiedSinceLetGo = 0;
     while (!pending.empty()) {
         const Pending item = pending.front();
         pending.pop_front();
@@ -686,6 +711,12 @@ QString joinWith(const QList<QByteArray> &parts, const QList<PdfJoin::Page> &ord
         w.out.append(part.bytes().constData() + o->valueEnd, o->endobj - o->valueEnd);
         w.out += "endobj\n";
         w.flush();
+        // The objects of a page lie apart in its part: a megabyte of them reads from more of
+        // the parts than that.
+        if (letGo && ++copiedSinceLetGo >= kReadOnEvery) {
+            copiedSinceLetGo = 0;
+            letGo(-1);
+        }
         if (object == catalog && !treeWritten) {
             // The tree: the first part's, with every page as its kids.
             treeWritten = true;

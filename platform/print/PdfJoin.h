@@ -30,9 +30,10 @@ struct Page {
 // Empty, with *error (when given) saying why, when a part cannot be read, a page does not exist
 // or no page is named.
 QByteArray join(const QList<QByteArray> &parts, const QList<Page> &order, QString *error = nullptr);
-// What a join has done with the parts' bytes for now: part n read (run on the thread that read
-// it), or with -1 another megabyte of the file written. Parts whose bytes are mapped from files
-// can let the memory they take go then: what the join reads again is read from the files.
+// What a join has done with the parts' bytes for now: part n read, or another few hundred of its
+// objects read (run on the thread that reads it), or with -1 another megabyte of the file or few
+// hundred objects written. Parts whose bytes are mapped from files can let the memory they take
+// go then: what the join reads again is read from the files.
 using LetGo = std::function<void(int part)>;
 
 // The same written into device as it is made, so that a long print's file is never held whole:

@@ -32,6 +32,10 @@ constexpr qsizetype kDigestThreads = 8;
 // The words of a style's paragraphs are measured ahead in parts of at least this many characters.
 constexpr qsizetype kWordsPartAlone = 1 << 16;
 
+// Only the cuts of texts up to this many characters (a novel of some five million words) are
+// kept for the next layout.
+constexpr qsizetype kKeptCutsUpTo = qsizetype(1) << 25;
+
 struct DigestHash {
     std::size_t operator()(const std::pair<quint64, quint64> &d) const { return std::size_t(d.first ^ (d.second * 31)); }
 };
@@ -63,11 +67,13 @@ qsizetype lastLayoutKeptParagraphs()
     return keptCuts().lastKept;
 }
 
-CutsAhead::CutsAhead(const QString &text, QList<Piece> pieces, QList<Style> styles, int pageWidth, int leftMargin,
+CutsAhead::CutsAhead(QList<QString> runs, QList<Piece> pieces, QList<Style> styles, int pageWidth, int leftMargin,
                      int threads, qsizetype threadsFrom, std::function<void()> afterwards, bool callerWaits)
-    : text_(text), pieces_(std::move(pieces)), styles_(std::move(styles)), pageWidth_(pageWidth),
+    : runs_(std::move(runs)), pieces_(std::move(pieces)), styles_(std::move(styles)), pageWidth_(pageWidth),
       leftMargin_(leftMargin), cuts_(std::size_t(pieces_.size()))
 {
+    for (const QString &run : runs_)
+        length_ += run.size();
     paragraphOf_.resize(pieces_.size());
     for (qsizetype i = 0; i < pieces_.size(); ++i) {
         if (pieces_[i].startsParagraph || paragraphs_.isEmpty())
@@ -155,6 +161,11 @@ void CutsAhead::takeKeptCuts()
     // Two digests of the paragraph's pieces (their text, length and measuring style) and the
     // line's measure, each 64 bits with a seed of its own: a paragraph whose cuts differ never
     // passes for another in practice.
+    if (length_ > kKeptCutsUpTo) {
+        const std::lock_guard lock(keptCuts().mutex);
+        keptCuts().lastKept = 0;
+        return;
+    }
     const qsizetype count = paragraphs_.size() - 1;
     digests_.resize(std::size_t(count));
     // The text is read on a few threads: a novel's megabytes take a while to hash.
@@ -165,7 +176,7 @@ void CutsAhead::takeKeptCuts()
             quint64 b = qHashMulti(0xc2b2ae3d27d4eb4fULL, leftMargin_, pageWidth_);
             for (qsizetype i = paragraphs_[p]; i < paragraphs_[p + 1]; ++i) {
                 const Piece &piece = pieces_[i];
-                const QStringView text = QStringView(text_).mid(piece.start, piece.length);
+                const QStringView text = textOf(piece);
                 const std::size_t style = hashOf(styles_[sameStyleAs_[piece.style]]);
                 a = qHashMulti(a, text, style, piece.length);
                 b = qHashMulti(b, piece.length, style, qHash(text, std::size_t(b)));
@@ -173,7 +184,7 @@ void CutsAhead::takeKeptCuts()
             digests_[std::size_t(p)] = {a, b};
         }
     };
-    const qsizetype chunks = std::clamp<qsizetype>(text_.size() / kDigestedAlone, 1, kDigestThreads);
+    const qsizetype chunks = std::clamp<qsizetype>(length_ / kDigestedAlone, 1, kDigestThreads);
     std::vector<std::thread> helpers;
     for (qsizetype c = 1; c < chunks; ++c)
         helpers.emplace_back(digestFrom, count * c / chunks, count * (c + 1) / chunks);
@@ -202,6 +213,12 @@ void CutsAhead::keepCuts()
 {
     KeptCutsStore &store = keptCuts();
     std::lock_guard lock(store.mutex);
+    // The cuts of a text longer than that would stay in memory beside the print that follows the
+    // layout, as much as its text takes: none are kept, and none of earlier texts either.
+    if (length_ > kKeptCutsUpTo) {
+        store.entries = {};
+        return;
+    }
     const quint64 layout = layout_;
     const qsizetype count = paragraphs_.size() - 1;
     for (qsizetype p = 0; p < count; ++p) {
@@ -231,7 +248,7 @@ void CutsAhead::measureWords()
                 || states_.done(std::size_t(paragraphOf_[i])))
                 continue;
             if (nth++ % words.parts == words.part)
-                texts.push_back(QStringView(text_).mid(pieces_[i].start, pieces_[i].length));
+                texts.push_back(textOf(pieces_[i]));
         }
         if (!texts.empty() && !stop_.load(std::memory_order_relaxed))
             measureAhead(measuringContext(styles_[words.style]), texts);
@@ -264,7 +281,7 @@ void CutsAhead::work()
                 context = &measuringContext(styles_[piece.style], false);
             MeasuringGraphics &g = *context;
             PieceCuts &cuts = cuts_[std::size_t(i)];
-            cuts = cutPiece(breaker, g, QStringView(text_).mid(piece.start, piece.length), pageWidth_, leftMargin_, x);
+            cuts = cutPiece(breaker, g, textOf(piece), pageWidth_, leftMargin_, x);
             x = cuts.endX;
         }
         states_.finish(std::size_t(p));

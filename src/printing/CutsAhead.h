@@ -26,14 +26,16 @@ public:
     struct Piece {
         qsizetype start = 0; // in the text
         qsizetype length = 0;
-        int style = 0;       // index into the styles
+        int style = 0;       // index into the styles and the runs' texts
         bool startsParagraph = false;
+        qsizetype inRun = 0; // where it starts in its run's text
     };
 
     // afterwards runs on each of the threads once no paragraph is left for it, after it has let go
     // of this object (which may be gone by then). callerWaits: take waits for a thread to work out
     // a paragraph from threadsFrom on that none has started, where it would leave it to the caller.
-    CutsAhead(const QString &text, QList<Piece> pieces, QList<Style> styles, int pageWidth, int leftMargin,
+    // The text is that of runs one after the other (runs[i] the text of the pieces of style i).
+    CutsAhead(QList<QString> runs, QList<Piece> pieces, QList<Style> styles, int pageWidth, int leftMargin,
               int threads, qsizetype threadsFrom = 0, std::function<void()> afterwards = {},
               bool callerWaits = false);
     ~CutsAhead();
@@ -64,11 +66,17 @@ private:
     // The cuts of the paragraphs earlier layouts worked out (the same pieces in the same styles,
     // on a line of the same measure), taken in: they are ready from the start, for the layout as
     // for the threads, which measure only the others. Those of this text's paragraphs worked out
-    // now, kept for the next (only the last two layouts' are kept).
+    // now, kept for the next (only the last two layouts' are kept, and none of a text too long to
+    // keep them beside it).
     void takeKeptCuts();
     void keepCuts();
 
-    const QString text_;
+    // The piece's characters, in its run's text.
+    QStringView textOf(const Piece &piece) const { return QStringView(runs_[piece.style]).mid(piece.inRun, piece.length); }
+
+    const QList<QString> runs_;
+    // The characters of the runs in all.
+    qsizetype length_ = 0;
     const QList<Piece> pieces_;
     const QList<Style> styles_;
     // For each style, the first of the same font, size and attributes.

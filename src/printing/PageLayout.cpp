@@ -51,6 +51,18 @@ QString PageModel::wrapText(Graphics &g, QStringView s)
     return breaker_.wrap(g, s, qint64(pageWidth) - x + leftMargin, x <= leftMargin);
 }
 
+QString PageModel::runText(int i, int length) const
+{
+    const int runs = int(STBold.size()) - 1;
+    if (!gTheStyledText || i < 1 || i > runs || i > gTheStyledText->StyleRunCount())
+        return {};
+    const int start = std::clamp(STStartChar[i], 0, length);
+    const int end = i == runs ? length : std::clamp(STStartChar[i + 1], start, length);
+    // The run's own characters, shared: the print text is never joined into one copy.
+    const QString &text = gTheStyledText->StyleRun(i - 1).Text;
+    return text.size() == end - start ? text : text.left(end - start);
+}
+
 void PageModel::buildDoc(Graphics &g)
 {
     layOut(g, nullptr);
@@ -68,20 +80,25 @@ std::unique_ptr<CutsAhead> PageModel::cutsAhead(Graphics &g, int length, qsizety
     // carriage return.
     const int runs = int(STBold.size()) - 1;
     QList<CutsAhead::Style> styles(runs + 1);
+    QList<QString> texts(runs + 1);
     QList<CutsAhead::Piece> pieces;
+    bool afterCR = true;
     for (int i = 1; i <= runs; ++i) {
         styles[i] = {STFont[i], STSize[i], STBold[i], STItalic[i], STUnderline[i]};
         const int start = std::clamp(STStartChar[i], 0, length);
-        const int end = i == runs ? length : std::clamp(STStartChar[i + 1], start, length);
-        qsizetype from = start;
+        texts[i] = runText(i, length);
+        const QString &text = texts[i];
+        qsizetype from = 0;
         for (bool first = true;; first = false) {
-            const qsizetype to = gTheText.indexOf(kCR, from);
-            const qsizetype stop = to < 0 || to >= end ? end : to;
-            pieces.append({from, stop - from, i, !first || start == 0 || gTheText[start - 1] == kCR});
-            if (stop >= end)
+            const qsizetype to = text.indexOf(kCR, from);
+            const qsizetype stop = to < 0 ? text.size() : to;
+            pieces.append({start + from, stop - from, i, !first || start == 0 || afterCR, from});
+            if (stop >= text.size())
                 break;
             from = stop + 1;
         }
+        if (!text.isEmpty())
+            afterCR = text.back() == kCR;
     }
     if (pieces.size() < 64)
         return nullptr;
@@ -95,7 +112,7 @@ std::unique_ptr<CutsAhead> PageModel::cutsAhead(Graphics &g, int length, qsizety
         }
     }
     // Once the paragraphs are taken, the threads shape the pages laid out, where a print does that.
-    auto ahead = std::make_unique<CutsAhead>(gTheText, std::move(pieces), std::move(styles), pageWidth, leftMargin,
+    auto ahead = std::make_unique<CutsAhead>(std::move(texts), std::move(pieces), std::move(styles), pageWidth, leftMargin,
                                              threads, threadsFrom,
                                              shapedWhileLaidOut_ ? shapedWhileLaidOut_->helper() : std::function<void()>(),
                                              waits);
@@ -373,7 +390,7 @@ LayoutSteps PageModel::layOutSteps(Graphics &g, PrintPass *pass)
     // Until the layout ends (or is dropped), also between the preview's slices, no font is set up
     // ahead of a print.
     const PrintUnderWay underWay;
-    LayoutRun run{g, pass, pass && pass->drawing, int(gTheText.size()), sectionNames};
+    LayoutRun run{g, pass, pass && pass->drawing, gTheStyledText ? gTheStyledText->Length() : 0, sectionNames};
     beginLayout(run);
     const int runs = int(STBold.size()) - 1;
     for (int i = 1; i <= runs && !stopped(); ++i) {
@@ -381,8 +398,7 @@ LayoutSteps PageModel::layOutSteps(Graphics &g, PrintPass *pass)
             pass->run = i;
         setRunStyle(g, i);
         const int start = std::clamp(STStartChar[i], 0, run.length);
-        const int end = i == runs ? run.length : std::clamp(STStartChar[i + 1], start, run.length);
-        const QString runText = gTheText.mid(start, end - start);
+        const QString runText = this->runText(i, run.length);
         // The run's paragraphs, taken from the front as nthFieldFast would, without copying the
         // rest of the run each time.
         qsizetype from = 0;

@@ -19,7 +19,7 @@
 class Graphics;
 class PageContext;
 
-// The print's pages: the print text (gTheText, gTheStyledText) laid out into page records, drawn
+// The print's pages: the print text (gTheStyledText) laid out into page records, drawn
 // into the preview's page or a print job, and the passes that print it straight to a job. The
 // print window is one; a model that no window shows (a test's, a bench's) lays out and draws the
 // same.
@@ -165,6 +165,9 @@ private:
     void nextSection(LayoutRun &run);
     // The room left on the line.
     qint64 room() const;
+    // The text of run i of the print text, of that length in all (its runs' texts one after the
+    // other, the window's opening having ended it with a carriage return).
+    QString runText(int i, int length) const;
     // Text in run i's style added to the line.
     void appendRun(int i, const QString &text);
     // The threads that work line breaks out ahead started, once, from the piece at place at of

@@ -418,7 +418,11 @@ void PrintDialog::Event_Resized()
 
 void PrintDialog::Event_Open()
 {
-    gTheText += QChar(13);
+    // The print text ends with a carriage return, in its last run.
+    if (gTheStyledText && gTheStyledText->StyleRunCount() > 0) {
+        const int last = gTheStyledText->StyleRunCount() - 1;
+        gTheStyledText->replaceInRun(last, gTheStyledText->StyleRunRange(last).Length, 0, QString(QChar(13)));
+    }
     leftMargin = clampToInt(gPrintMargins.left);
     rightMargin = clampToInt(gPrintMargins.right);
     topMargin = clampToInt(gPrintMargins.top);
@@ -470,7 +474,7 @@ void PrintDialog::Event_Open()
         previewSteps_ = layOutSteps(*p->Graphics(), nullptr);
         QElapsedTimer started;
         started.start();
-        const bool mayShowWhole = gTheText.size() <= kShownWholeUpTo;
+        const bool mayShowWhole = gTheStyledText && gTheStyledText->Length() <= kShownWholeUpTo;
         bool more = true;
         while (more && (totalPages < 1 || (mayShowWhole && started.elapsed() < kShowWithinMs && !layoutHeld()))) {
             more = stepPreview();

@@ -20,7 +20,7 @@ class Separator;
 class StaticText;
 
 // "Print Preview": the print window, which shows its page model (PageModel) page by page or
-// prints it. A print command fills the print globals (gTheText, gTheStyledText, gPrintHeadFoot,
+// prints it. A print command fills the print globals (gTheStyledText, gPrintHeadFoot,
 // printer, gPrintPreview) and makes the window with get(), naming the sections printed; its
 // opening lays the text out into pages and shows page 1 (a preview, which the command then shows
 // modally), or asks for the printer and prints (invisible; the command then closes it). A preview

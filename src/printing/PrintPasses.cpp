@@ -173,6 +173,8 @@ bool PageModel::printInParts(PageContext &context, int first, int last, std::map
                 keepShapes(size_t(n - first), PagesShapedAhead::packShapes(shaped, *page));
         }
         g.noteInto(nullptr);
+        // Kept until every page is noted.
+        uses.squeeze();
         return uses;
     };
     drawing.draw = [&](Graphics &g, int n) {
@@ -255,6 +257,8 @@ void PageModel::printFromPages(PageContext &context)
                 shaping.noteInto(nullptr);
                 NotedPage noted;
                 const PagesShapedAhead::ShapedPage shaped = PagesShapedAhead::shapePage(shaping, page, &noted.uses);
+                // Kept until the layout ends, with those of every page laid out.
+                noted.uses.squeeze();
                 if (kept->load(std::memory_order_relaxed) < kMostShapesKept) {
                     noted.shapes = PagesShapedAhead::packShapes(shaped, page);
                     kept->fetch_add(noted.shapes.size());

@@ -69,15 +69,14 @@ bool prepareCodes(docWindow &doc, const Interchange::SectionSnapshot &sections, 
 
 void takePrintText(const StyledText &styled)
 {
-    // The print window ends the text with a carriage return: room for it, so that the novel's
-    // megabytes are not copied again for one character.
-    gTheText = styled.Text(1);
     // Text without line feeds is taken as it is (its runs shared, a novel's megabytes not copied).
-    if (!gTheText.contains(QLatin1Char('\n'))) {
+    bool lineFeeds = false;
+    for (int i = 0; i < styled.StyleRunCount() && !lineFeeds; ++i)
+        lineFeeds = styled.StyleRun(i).Text.contains(QLatin1Char('\n'));
+    if (!lineFeeds) {
         gTheStyledText = styled;
         return;
     }
-    gTheText = crOnly(std::move(gTheText));
     StyledText normalised;
     for (int i = 0; i < styled.StyleRunCount(); ++i) {
         StyleRun run = styled.StyleRun(i);

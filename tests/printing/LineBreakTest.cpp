@@ -3,6 +3,7 @@
 #include "src/printing/PrintingGlobals.h"
 #include "src/shared/DialogHandOver.h"
 
+#include "platform/graphics/FirstGlyphs.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Picture.h"
 #include "platform/print/PageContext.h"
@@ -695,6 +696,111 @@ TEST_F(PrintTest, PagesDrawnInPartsPrintThePdfOneWriterPrints)
     }
 }
 
+// The glyphs texts use first, noted into one record, or page by page into records that let go of
+// what they saw (as a print keeps them while the layout goes on) and then joined, or noted again
+// into such a record: each, played into a PDF writer, numbers the fonts' glyphs as drawing the
+// texts themselves does, so that a page drawn after it draws the same commands. Texts first used
+// in another order number them otherwise.
+TEST_F(PrintTest, FirstGlyphsLetGoOfWhatTheySawPlayAsTheWholeRecord)
+{
+    const QStringList pages[] = {{QStringLiteral("The quick brown fox"), QStringLiteral("jumps over")},
+                                 {QStringLiteral("the lazy dog;"), QStringLiteral("Zebra quartz")},
+                                 {QStringLiteral("vexed joy, fox"), QStringLiteral("Wizard")}};
+    struct Style {
+        QString font;
+        int size;
+        bool bold;
+    };
+    // Neighbours in one style, and the same face at another size.
+    const Style styles[] = {{QStringLiteral("Times"), 12, false},
+                            {QStringLiteral("Times"), 12, false},
+                            {QStringLiteral("Times"), 14, true},
+                            {QStringLiteral("Geneva"), 12, false}};
+    MeasuringGraphics g;
+    auto note = [&](FirstGlyphs &into, int page, bool reversed = false) {
+        for (qsizetype k = 0; k < pages[page].size(); ++k) {
+            const qsizetype at = reversed ? pages[page].size() - 1 - k : k;
+            const Style &style = styles[(page * 2 + at) % 4];
+            g.setTextFont(style.font);
+            g.setTextSize(style.size);
+            g.setBold(style.bold);
+            into.noteString(g, pages[page][at]);
+        }
+    };
+    QTemporaryDir folder;
+    int files = 0;
+    // The page drawn after the first sheet, as the writer draws it; the sheet has the uses played,
+    // or the texts themselves drawn in order where there are none.
+    auto pageAfter = [&](const FirstGlyphs *uses) {
+        const QString pdf = folder.filePath(QStringLiteral("uses%1.pdf").arg(++files));
+        {
+            auto job = PageContext::toPdf(PrinterSetup(), pdf, 1, PageContext::kAllPages, 1);
+            EXPECT_TRUE(job);
+            if (!job)
+                return QByteArray();
+            if (uses) {
+                uses->play(job->graphics());
+            } else {
+                Graphics &sheet = job->graphics();
+                for (int p = 0; p < 3; ++p) {
+                    for (qsizetype k = 0; k < pages[p].size(); ++k) {
+                        const Style &style = styles[(p * 2 + k) % 4];
+                        sheet.setTextFont(style.font);
+                        sheet.setTextSize(style.size);
+                        sheet.setBold(style.bold);
+                        sheet.DrawString(pages[p][k], 20, 40 + 20 * (p * 2 + k));
+                    }
+                }
+            }
+            job->beginPage();
+            job->beginPage();
+            Graphics &page = job->graphics();
+            for (int p = 0; p < 3; ++p) {
+                for (qsizetype k = 0; k < pages[p].size(); ++k) {
+                    const Style &style = styles[(p * 2 + k) % 4];
+                    page.setTextFont(style.font);
+                    page.setTextSize(style.size);
+                    page.setBold(style.bold);
+                    page.DrawString(pages[p][k], 20, 40 + 20 * (p * 2 + k));
+                }
+            }
+        }
+        const QList<PdfPageDrawn> drawn = pdfPagesDrawn(pdf);
+        EXPECT_EQ(drawn.size(), 2);
+        return drawn.size() == 2 ? drawn[1].content : QByteArray();
+    };
+
+    const QByteArray expected = pageAfter(nullptr);
+    ASSERT_TRUE(expected.contains(" Tj"));
+
+    FirstGlyphs whole;
+    for (int p = 0; p < 3; ++p)
+        note(whole, p);
+    EXPECT_EQ(pageAfter(&whole).toStdString(), expected.toStdString()) << "the whole record";
+
+    FirstGlyphs joined;
+    for (int p = 0; p < 3; ++p) {
+        FirstGlyphs page;
+        note(page, p);
+        page.squeeze();
+        joined.append(page);
+    }
+    EXPECT_EQ(pageAfter(&joined).toStdString(), expected.toStdString()) << "joined from records let go";
+
+    FirstGlyphs notedAgain;
+    note(notedAgain, 0);
+    notedAgain.squeeze();
+    note(notedAgain, 1);
+    notedAgain.squeeze();
+    note(notedAgain, 2);
+    EXPECT_EQ(pageAfter(&notedAgain).toStdString(), expected.toStdString()) << "noted again after letting go";
+
+    FirstGlyphs otherOrder;
+    for (int p = 2; p >= 0; --p)
+        note(otherOrder, p, true);
+    EXPECT_NE(pageAfter(&otherOrder).toStdString(), expected.toStdString()) << "the order of first use counts";
+}
+
 // The direct road, where no header or footer shows the page count, draws a PDF file's pages in
 // parts too: the pages its one pass over the text draws.
 TEST_F(PrintTest, TheDirectRoadInPartsPrintsThePagesOfItsOnePass)
@@ -1002,10 +1108,11 @@ TEST_F(PrintTest, WordsMeasuredAheadAreTheWidthsAndShapesOfTheTextsMeasuredWhole
         QList<CutsAhead::Piece> pieces;
         for (qsizetype from = 0; from < text.size();) {
             const qsizetype end = text.indexOf(cr, from) < 0 ? text.size() : text.indexOf(cr, from);
-            pieces.append({from, end - from, 0, true});
+            pieces.append({from, end - from, 0, true, from});
             from = end + 1;
         }
-        CutsAhead ahead(text, pieces, {style}, 150, 0, 3, 0, {}, true);
+        // One run of the text, in the one style.
+        CutsAhead ahead({text}, pieces, {style}, 150, 0, 3, 0, {}, true);
         for (qsizetype i = 0; i < ahead.size(); ++i)
             ASSERT_NE(ahead.take(i), nullptr) << font.toStdString() << ", piece " << i;
 

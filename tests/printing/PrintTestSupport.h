@@ -230,8 +230,10 @@ public:
     // The print text as the window's opening leaves it: the runs, then a carriage return.
     static void setPrintText(const QList<StyleRun> &runs)
     {
-        PrintGlobals::gTheStyledText = styled(runs);
-        PrintGlobals::gTheText = PrintGlobals::gTheStyledText->Text() + QChar(13);
+        QList<StyleRun> ended = runs;
+        if (!ended.isEmpty())
+            ended.last().Text += QChar(13);
+        PrintGlobals::gTheStyledText = styled(ended);
     }
 
 protected:

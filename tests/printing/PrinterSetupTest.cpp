@@ -103,20 +103,23 @@ TEST_F(PrintTest, PrintTextKeepsPageAndCentringCodesAndDropsTheOthers)
     TestResponder responder;
     responder.onWindow([](Window &window) { dynamic_cast<PrintDialog &>(window).closeButtonK_Action(); });
     Printing::menuPrintSection(*doc);
+    ASSERT_TRUE(gTheStyledText);
+    // The print text, ended by the window's opening with a carriage return.
+    const QString printed = gTheStyledText->Text();
     // Sections inserting each other end by the output join's rule: the cycle is cut, not followed.
-    EXPECT_TRUE(gTheText.startsWith(cr(QStringLiteral("<C>Title|<N>a\tb cdinserted")))) << gTheText.toStdString();
-    EXPECT_FALSE(gTheText.contains(QStringLiteral("<insert"), Qt::CaseInsensitive));
-    EXPECT_FALSE(gTheText.contains(QStringLiteral("<link"), Qt::CaseInsensitive));
-    EXPECT_LE(gTheText.count(QStringLiteral("inserted")), 2);
-    EXPECT_TRUE(gTheText.endsWith(QChar(13)));
-    EXPECT_EQ(gTheStyledText->Text() + QChar(13), gTheText);
+    EXPECT_TRUE(printed.startsWith(cr(QStringLiteral("<C>Title|<N>a\tb cdinserted")))) << printed.toStdString();
+    EXPECT_FALSE(printed.contains(QStringLiteral("<insert"), Qt::CaseInsensitive));
+    EXPECT_FALSE(printed.contains(QStringLiteral("<link"), Qt::CaseInsensitive));
+    EXPECT_LE(printed.count(QStringLiteral("inserted")), 2);
+    EXPECT_TRUE(printed.endsWith(QChar(13)));
+    EXPECT_FALSE(printed.endsWith(QStringLiteral("\r\r"))) << "one carriage return ends it";
 
     // Without an insert to expand, the codes are dropped all the same.
     doc->topicsList->setListIndex(2);
     responder.onWindow([](Window &window) { dynamic_cast<PrintDialog &>(window).closeButtonK_Action(); });
     Printing::menuPrintSection(*doc);
-    EXPECT_EQ(gTheText, cr(QStringLiteral("<C>Head|<N>ef g")) + QChar(13));
-    EXPECT_EQ(gTheStyledText->Text() + QChar(13), gTheText);
+    ASSERT_TRUE(gTheStyledText);
+    EXPECT_EQ(gTheStyledText->Text(), cr(QStringLiteral("<C>Head|<N>ef g")) + QChar(13));
 }
 
 // The print text and its runs, joined and cleaned without the hidden buffer, are those the
@@ -145,7 +148,7 @@ TEST_F(PrintTest, PrintTextIsWhatTheHiddenBufferMakesOfTheSections)
         responder.onWindow([](Window &window) { dynamic_cast<PrintDialog &>(window).closeButtonK_Action(); });
         Printing::menuPrintAllSections(*doc);
         ASSERT_TRUE(gTheStyledText);
-        const QString printed = gTheText;
+        const QString printed = gTheStyledText->Text();
         const StyledText runs = *gTheStyledText;
 
         // The road through the buffer.
@@ -161,6 +164,9 @@ TEST_F(PrintTest, PrintTextIsWhatTheHiddenBufferMakesOfTheSections)
         for (int i = 0; i < runs.StyleRunCount(); ++i) {
             StyleRun expected = buffer.StyleRun(i);
             expected.Text.replace(u'\n', QChar(13));
+            // The window's opening ends the print text with a carriage return, in its last run.
+            if (i == runs.StyleRunCount() - 1)
+                expected.Text += QChar(13);
             EXPECT_TRUE(runs.StyleRun(i) == expected) << newPage << " run " << i << ": "
                                                       << runs.StyleRun(i).Text.toStdString();
         }

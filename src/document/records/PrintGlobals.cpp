@@ -28,7 +28,6 @@ int wholePoints(double value)
 
 void setLaunchValues()
 {
-    gTheText.clear();
     gTheStyledText.reset();
     gHeadFoot = {pSnippetClass(), pSnippetClass()};
     gPrintHeadFoot = {pSnippetClass(), pSnippetClass()};

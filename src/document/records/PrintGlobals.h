@@ -13,8 +13,9 @@
 // those before the launch; setLaunchValues() gives the launch values.
 namespace PrintGlobals {
 
-inline QString gTheText;                         // plain text of the sections being printed
-inline std::optional<StyledText> gTheStyledText; // the same text with its style runs; none at first
+// The text of the sections being printed, in its style runs; none at first. Its runs share the
+// document's characters: the print never joins them into one copy.
+inline std::optional<StyledText> gTheStyledText;
 inline HeadFootPair gHeadFoot;                   // default header (0) and footer (1) of the preferences
 inline HeadFootPair gPrintHeadFoot;              // header (0) and footer (1) used for printing
 // Line spacing factor for printing; the application-wide copy of a document's lineSpacing,

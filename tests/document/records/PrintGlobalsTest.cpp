@@ -47,12 +47,10 @@ AppPrefs::HeadFootPrefs footerValues()
 
 TEST_F(PrintSettings, LaunchValues)
 {
-    PrintGlobals::gTheText = "left over";
     PrintGlobals::gTheStyledText = StyledText();
     PrintGlobals::gHeadFoot[0].reset();
     PrintGlobals::gPrintHeadFoot[1]->s[0] = "left over";
     PrintGlobals::setLaunchValues();
-    EXPECT_EQ(PrintGlobals::gTheText, "");
     EXPECT_FALSE(PrintGlobals::gTheStyledText.has_value());
     EXPECT_EQ(PrintGlobals::gTheLeading, 1.2);
     for (int i : {0, 1}) {
