@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <climits>
 #include <condition_variable>
 #include <mutex>
@@ -60,6 +61,10 @@ struct Room {
 
 // Lines at least this long have their words' room set aside ahead.
 constexpr int kRoomAheadFrom = 1 << 16;
+// How far ahead of the scan's last segment its storage is backed with memory, and by how much
+// more at a time (a stretch of the scan fills a few hundred kilobytes of it).
+constexpr size_t kBackedLead = size_t(4) << 20;
+constexpr size_t kBackedStep = size_t(1) << 20;
 
 // The ASCII characters a word is made of: letters, digits and "_" (all others above ASCII too).
 constexpr std::array<bool, 128> kWordCharacter = [] {
@@ -96,8 +101,44 @@ struct LineHighlightProgress::State {
     bool textRoomMade = false;
     std::u32string offered; // storage offered for the text
     std::vector<TextSegment> offeredWords; // and for the words
+    // A long line's new text and segments are backed with memory ahead of the writes, on the
+    // memory worker, while the scan runs and for as long as `backing` holds: the segments'
+    // storage at backedBlock up to backedTo bytes.
+    std::shared_ptr<std::atomic<bool>> backing;
+    const void *backedBlock = nullptr;
+    size_t backedTo = 0;
+    std::shared_ptr<const std::atomic<bool>> backingWanted()
+    {
+        if (!backing)
+            backing = std::make_shared<std::atomic<bool>>(true);
+        return backing;
+    }
+    // Backs the storage at block (bytes long, used up to `used`) ahead of the writes into it.
+    void backAhead(const void *block, size_t used, size_t bytes)
+    {
+        if (bytes < kBackedStep)
+            return;
+        if (block != backedBlock) {
+            backedBlock = block;
+            backedTo = 0;
+        }
+        const size_t want = std::min(bytes, used + kBackedLead);
+        if (want <= backedTo || (want < bytes && want - backedTo < kBackedStep))
+            return;
+        MemoryWorker::backAhead(static_cast<const char *>(block) + backedTo, want - backedTo, backingWanted());
+        backedTo = want;
+    }
+    void stopBacking()
+    {
+        if (backing)
+            backing->store(false, std::memory_order_relaxed);
+        backing.reset();
+        backedBlock = nullptr;
+        backedTo = 0;
+    }
     ~State()
     {
+        stopBacking();
         if (offeredWords.capacity() > 0)
             MemoryWorker::letGo(std::move(offeredWords));
         Room<std::u32string>::letGo(textRoom);
@@ -290,6 +331,8 @@ bool TextLine::ContinueHighlight(LineHighlightProgress &progress, const GapBuffe
                     }
                     s.text.reserve(size_t(s.length) + 1);
                     s.textRoomMade = true;
+                    if (s.length >= kRoomAheadFrom)
+                        MemoryWorker::backAhead(s.text.data(), (size_t(s.length) + 1) * sizeof(char32_t), s.backingWanted());
                 }
                 const int n = std::min(s.length - s.read, stretch > INT_MAX / 2 ? INT_MAX : 2 * stretch);
                 std::u32string part = buffer.getText(offset + s.read, n);
@@ -346,8 +389,14 @@ bool TextLine::ContinueHighlight(LineHighlightProgress &progress, const GapBuffe
                 // With room to grow, as the text's: the line made again after a key takes it again.
                 if (found.capacity() < room)
                     found.reserve(s.length >= kRoomAheadFrom ? room + room / 8 : room);
+                if (s.length >= kRoomAheadFrom)
+                    s.backAhead(found.data(), 0, found.capacity() * sizeof(TextSegment));
                 if (s.length > stretch)
                     return false;
+            }
+            if (s.length >= kRoomAheadFrom) {
+                const std::vector<TextSegment> &found = s.scan->segments();
+                s.backAhead(found.data(), found.size() * sizeof(TextSegment), found.capacity() * sizeof(TextSegment));
             }
             if (!s.scan->advance(ahead(s.scan->position()))) {
                 if (measures) {
@@ -367,6 +416,7 @@ bool TextLine::ContinueHighlight(LineHighlightProgress &progress, const GapBuffe
                 }
                 return false;
             }
+            s.stopBacking();
             s.segments = std::move(s.scan->segments());
             s.end = s.scan->endContext(s.previous);
             s.scan.reset();
