@@ -10,8 +10,12 @@
 #include <array>
 #include <atomic>
 #include <climits>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <string_view>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -59,8 +63,74 @@ struct Room {
     }
 };
 
+// The symbols of a long line, searched on a thread of their own while the line is scanned and
+// measured. The line's text is read whole by then and stays as it is until the search is done or
+// stopped (the scan only puts a character after it); the definition's part is a copy. The search
+// goes a window at a time, so that it stops soon when asked to.
+class SymbolThread {
+public:
+    static constexpr int kWindow = 1 << 16;
+
+    SymbolThread(HighlightDefinition::SymbolSearch search, const char32_t *text, int length)
+    {
+        thread = std::thread([this, search = std::move(search), text, length] { run(search, text, length); });
+    }
+    ~SymbolThread() { stop(); }
+    SymbolThread(const SymbolThread &) = delete;
+    SymbolThread &operator=(const SymbolThread &) = delete;
+    // Stops the search after its window and waits for its thread: the text may change after it.
+    void stop()
+    {
+        cancelled.store(true, std::memory_order_relaxed);
+        if (thread.joinable())
+            thread.join();
+    }
+    // Whether the search is done, waiting for it at most `wait`; then symbols and failed hold what
+    // it found.
+    bool isDone(std::chrono::microseconds wait)
+    {
+        std::unique_lock<std::mutex> hold(lock);
+        return doneChanged.wait_for(hold, wait, [this] { return done; });
+    }
+    std::shared_ptr<LineSymbolTable> symbols;
+    bool failed = false; // a pattern did not compile
+
+private:
+    void run(const HighlightDefinition::SymbolSearch &search, const char32_t *text, int length)
+    {
+        std::shared_ptr<LineSymbolTable> found;
+        bool failedHere = false;
+        try {
+            CodeRegEx scanner(search.pattern, search.options);
+            const std::u32string_view view(text, size_t(length));
+            int from = 0;
+            for (int upTo = 0; !cancelled.load(std::memory_order_relaxed);) {
+                upTo = upTo > INT_MAX - kWindow ? INT_MAX : upTo + kWindow;
+                if (search.scanUpTo(scanner, view, upTo, from, found))
+                    break;
+            }
+        } catch (const RegExException &) {
+            failedHere = true;
+        }
+        const std::lock_guard<std::mutex> hold(lock);
+        symbols = std::move(found);
+        failed = failedHere;
+        done = true;
+        doneChanged.notify_all();
+    }
+
+    std::atomic<bool> cancelled{false};
+    std::mutex lock;
+    std::condition_variable doneChanged;
+    bool done = false;
+    std::thread thread; // last: it starts once the rest is made
+};
+
 // Lines at least this long have their words' room set aside ahead.
 constexpr int kRoomAheadFrom = 1 << 16;
+// Lines at least this long have their symbols searched beside the scan (SymbolThread), where the
+// search takes some milliseconds.
+constexpr int kSymbolsBesideFrom = 1 << 20;
 // How far ahead of the scan's last segment its storage is backed with memory, and by how much
 // more at a time (a stretch of the scan fills a few hundred kilobytes of it).
 constexpr size_t kBackedLead = size_t(4) << 20;
@@ -146,6 +216,9 @@ struct LineHighlightProgress::State {
     }
 
     std::unique_ptr<HighlightScan> scan;
+    // A long line's symbols, searched beside the scan once its text is read (nil: searched here
+    // after the scan).
+    std::unique_ptr<SymbolThread> symbolThread;
     bool failed = false; // a pattern did not compile
     // Once scanned: the segments and the end context, then the symbols found so far.
     std::vector<TextSegment> segments;
@@ -188,7 +261,8 @@ void LineHighlightProgress::offerWords(std::vector<TextSegment> storage)
 
 std::u32string LineHighlightProgress::takeText()
 {
-    // A scan reads the text: it goes with it.
+    // A scan and a search of symbols read the text: they go with it.
+    state->symbolThread.reset();
     state->scan.reset();
     return std::move(state->text);
 }
@@ -369,6 +443,17 @@ bool TextLine::ContinueHighlight(LineHighlightProgress &progress, const GapBuffe
                     }
                     return false;
                 }
+                // The text is read: a long line's symbols are searched beside the scan. The carriage
+                // return put after the text stays inside the room reserved for it.
+                if (s.length >= kSymbolsBesideFrom && s.length > stretch && !s.definition->symbolPattern().isEmpty()
+                    && s.text.capacity() > s.text.size()) {
+                    try {
+                        s.symbolThread =
+                            std::make_unique<SymbolThread>(s.definition->symbolSearch(), s.text.data(), s.length);
+                    } catch (const std::system_error &) {
+                        // No thread to be had: searched here after the scan.
+                    }
+                }
                 s.lineEnds.push_back(int(s.text.size()));
                 s.text.push_back(U'\r');
                 s.scan = std::make_unique<HighlightScan>(*s.definition, s.text.data(), int(s.text.size()),
@@ -432,7 +517,15 @@ bool TextLine::ContinueHighlight(LineHighlightProgress &progress, const GapBuffe
         try {
             // A symbol that may run past what the search looked at holds its start back: the
             // search looks further each time all the same.
-            if (!s.measuring) {
+            if (!s.measuring && s.symbolThread) {
+                // Waited for a little at a time: the events go on meanwhile.
+                if (!s.symbolThread->isDone(std::chrono::milliseconds(1)))
+                    return false;
+                s.symbolsRead = s.length;
+                s.symbols = std::move(s.symbolThread->symbols);
+                s.failed = s.symbolThread->failed;
+                s.symbolThread.reset();
+            } else if (!s.measuring) {
                 s.symbolsRead = ahead(std::max(s.symbolsRead, s.symbolsFrom));
                 if (!s.definition->ScanSymbolsUpTo(s.text, s.symbolsRead, s.symbolsFrom, s.symbols))
                     return false;
