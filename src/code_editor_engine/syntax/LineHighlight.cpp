@@ -81,10 +81,12 @@ public:
     // Stops the search after its window and waits for its thread: the text may change after it.
     void stop()
     {
-        cancelled.store(true, std::memory_order_relaxed);
+        cancel();
         if (thread.joinable())
             thread.join();
     }
+    // Asks the search to stop after its window, without waiting for it.
+    void cancel() { cancelled.store(true, std::memory_order_relaxed); }
     // Whether the search is done, waiting for it at most `wait`; then symbols and failed hold what
     // it found.
     bool isDone(std::chrono::microseconds wait)
@@ -208,6 +210,7 @@ struct LineHighlightProgress::State {
     }
     ~State()
     {
+        letSearchGo();
         stopBacking();
         if (offeredWords.capacity() > 0)
             MemoryWorker::letGo(std::move(offeredWords));
@@ -219,6 +222,22 @@ struct LineHighlightProgress::State {
     // A long line's symbols, searched beside the scan once its text is read (nil: searched here
     // after the scan).
     std::unique_ptr<SymbolThread> symbolThread;
+    // A search still running is stopped on the letting-go thread, which then lets go of the text
+    // it reads: an edit does not wait for it.
+    void letSearchGo()
+    {
+        if (!symbolThread)
+            return;
+        if (symbolThread->isDone(std::chrono::microseconds(0))) {
+            symbolThread.reset();
+            return;
+        }
+        symbolThread->cancel();
+        // The thread, second, goes first.
+        MemoryWorker::letGo(std::make_pair(std::move(text), std::move(symbolThread)));
+        text = std::u32string();
+        symbolThread.reset();
+    }
     bool failed = false; // a pattern did not compile
     // Once scanned: the segments and the end context, then the symbols found so far.
     std::vector<TextSegment> segments;
@@ -261,8 +280,9 @@ void LineHighlightProgress::offerWords(std::vector<TextSegment> storage)
 
 std::u32string LineHighlightProgress::takeText()
 {
-    // A scan and a search of symbols read the text: they go with it.
-    state->symbolThread.reset();
+    // A scan and a search of symbols read the text: they go with it (a text still read by a
+    // search goes with the search).
+    state->letSearchGo();
     state->scan.reset();
     return std::move(state->text);
 }
