@@ -179,6 +179,7 @@ struct LineHighlightProgress::State {
     std::shared_ptr<std::atomic<bool>> backing;
     const void *backedBlock = nullptr;
     size_t backedTo = 0;
+    bool backSegments = false;
     std::shared_ptr<const std::atomic<bool>> backingWanted()
     {
         if (!backing)
@@ -481,6 +482,8 @@ bool TextLine::ContinueHighlight(LineHighlightProgress &progress, const GapBuffe
                 const size_t room = 2 * s.starts + 3;
                 std::vector<TextSegment> &found = s.scan->segments();
                 found.clear(); // nothing is found before the first step
+                // Storage offered was filled before: only new storage is backed ahead.
+                s.backSegments = s.length >= kRoomAheadFrom && s.offeredWords.capacity() < room;
                 if (s.offeredWords.capacity() >= room)
                     found.swap(s.offeredWords);
                 else if (s.wordRoom)
@@ -494,12 +497,12 @@ bool TextLine::ContinueHighlight(LineHighlightProgress &progress, const GapBuffe
                 // With room to grow, as the text's: the line made again after a key takes it again.
                 if (found.capacity() < room)
                     found.reserve(s.length >= kRoomAheadFrom ? room + room / 8 : room);
-                if (s.length >= kRoomAheadFrom)
+                if (s.backSegments)
                     s.backAhead(found.data(), 0, found.capacity() * sizeof(TextSegment));
                 if (s.length > stretch)
                     return false;
             }
-            if (s.length >= kRoomAheadFrom) {
+            if (s.backSegments) {
                 const std::vector<TextSegment> &found = s.scan->segments();
                 s.backAhead(found.data(), found.size() * sizeof(TextSegment), found.capacity() * sizeof(TextSegment));
             }
