@@ -277,6 +277,48 @@ TEST(LongLineHighlight, TheLineKeepsItsWordsUntilItsLastStretchAndAnEditBeginsIt
     EXPECT_EQ(segs(*f.lines.getLine(0)).front(), (Seg{0, 3, TextSegment::Text, kRed}));
 }
 
+TEST(LongLineHighlight, AnEditWhileTheSymbolsOfAVeryLongLineAreSearchedBesideBeginsItAgain)
+{
+    // A line of a megabyte and more has its symbols searched beside the scan once its text is
+    // read. An edit before that, during the scan (the search still running) and after it: the
+    // line highlighted again comes out as one step gives it, with its symbols.
+    const QString text = codeLine(1100000) + QStringLiteral(" Sub Last\nFunction Next");
+    const auto d = scriptDefinition();
+    const QString typed = QStringLiteral("Sub First ");
+    LinesFixture ref;
+    ref.setText(typed + text);
+    ref.lines.getLine(0)->Highlight(d.get(), ref.buffer, nullptr, Color());
+    ref.lines.getLine(1)->Highlight(d.get(), ref.buffer, ref.lines.getLine(0)->Context, Color());
+    ASSERT_TRUE(ref.lines.getLine(0)->LineSymbols);
+    ASSERT_TRUE(ref.lines.getLine(0)->LineSymbols->HasKey(QStringLiteral("First")));
+    ASSERT_TRUE(ref.lines.getLine(0)->LineSymbols->HasKey(QStringLiteral("Last")));
+    // Stretches of 50,000 characters: about 11 steps read the line, 22 scan it.
+    for (const int slices : {5, 12, 14, 20, 30}) {
+        SCOPED_TRACE(slices);
+        FakeField field;
+        ChangedLines modified;
+        LinesFixture f;
+        f.setText(text);
+        modified.addRange(0, f.lines.Count());
+        LineHighlighter h(&field, d, modified, f.buffer, f.lines);
+        h.setSliceBudgetMs(0);
+        h.setStretch(50000);
+        for (int i = 0; i < slices; ++i)
+            h.RunSlice();
+        ASSERT_EQ(h.lineInProgress(), 0);
+        f.buffer.insert(0, U(typed));
+        f.lines.insert(0, U(typed));
+        modified.add(0);
+        h.linesChanged(0, 1);
+        int guard = 0;
+        while (h.RunSlice() && ++guard < 100000) {
+        }
+        for (int i = 0; i < 2; ++i)
+            EXPECT_TRUE(stateOf(*f.lines.getLine(i)) == stateOf(*ref.lines.getLine(i))) << i;
+        EXPECT_EQ(stateOf(*f.lines.getLine(0)).symbols, stateOf(*ref.lines.getLine(0)).symbols);
+    }
+}
+
 TEST(LongLineHighlight, HighlightingALongLineInStretchesTakesTimeInProportionToIt)
 {
     // Lines small enough for the segments to stay in the processor's caches, in stretches of a

@@ -268,6 +268,32 @@ TEST(TextLine, TextWidthUsesCachedWidthsOnlyForTheirFontAndSize)
     EXPECT_EQ(f.line.TextWidth(f.buffer, g, false, 5), 14 + 7 + 18); // measured again at the new size
 }
 
+TEST(TextLine, EachBlankIsMeasuredInItsOwnStyleWhateverTheWordBeforeIt)
+{
+    // Bold every second text word, every third blank, so that blanks of both styles follow words
+    // of both; a line of a few words (measured one by one) and one of many (through the memo).
+    for (const int count : {4, 200}) {
+        QString text;
+        for (int i = 0; i < count; ++i)
+            text += QStringLiteral("w%1 ").arg(i % 7);
+        LineFixture f(text);
+        f.line.ParseLine(f.buffer, Color());
+        float expected = 0;
+        int blanks = 0, texts = 0;
+        for (TextSegment &w : f.line.words) {
+            const bool bold = w.Type == TextSegment::Space ? blanks++ % 3 == 0 : texts++ % 2 == 0;
+            w.bold = bold;
+            expected += float(w.length() * (bold ? 9 : 7));
+        }
+        FixedWidthGraphics g;
+        EXPECT_EQ(f.line.TextWidth(f.buffer, g, false, f.line.length()), expected) << count << " words";
+        // Measured again, the kept widths give the same.
+        EXPECT_EQ(f.line.TextWidth(f.buffer, g, false, f.line.length()), expected) << count << " words";
+        for (const TextSegment &w : f.line.words)
+            EXPECT_EQ(w.width, w.length() * (w.bold ? 9 : 7)) << count << " words, at " << f.line.offsetOf(w);
+    }
+}
+
 TEST(TextLine, LocalSegmentForXPos)
 {
     LineFixture f(QStringLiteral("ab cd"));

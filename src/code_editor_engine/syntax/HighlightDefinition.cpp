@@ -157,44 +157,78 @@ std::shared_ptr<LineSymbolTable> HighlightDefinition::ScanSymbols(const std::u32
     return found;
 }
 
-bool HighlightDefinition::ScanSymbolsUpTo(const std::u32string &text, int upTo, int &from,
-                                          std::shared_ptr<LineSymbolTable> &found)
+namespace {
+
+// The search of ScanSymbolsUpTo with a given scanner, group table and kinds (typeOf(k): the type
+// of the k-th kind).
+template <class TypeOf>
+bool scanSymbolsWith(CodeRegEx &scanner, const std::vector<int> &index, const TypeOf &typeOf, std::u32string_view text,
+                     int upTo, int &from, std::shared_ptr<LineSymbolTable> &found)
 {
-    if (mSymbolPattern.isEmpty())
-        return true;
     const int available = std::min(upTo, int(text.size()));
     const bool whole = available == int(text.size());
     CodeRegExMatch m;
     while (from <= available) {
-        const CodeRegEx::Result r = symbolScanner.searchPrefix(text.data(), available, whole, from, m);
+        const CodeRegEx::Result r = scanner.searchPrefix(text.data(), available, whole, from, m);
         if (r == CodeRegEx::NeedsMore) {
             from = m.SubExpressionStart(0); // nothing starts before it
             return false;
         }
         if (r == CodeRegEx::NoMatch) {
-            if (whole || symbolScanner.limitHit())
+            if (whole || scanner.limitHit())
                 from = int(text.size()) + 1;
             else
                 from = available;
             return from > available;
         }
-        const int k = MatchedAlternative(m, mSymbolIndex);
+        const int k = MatchedAlternative(m, index);
         if (k < 0) {
             from = int(text.size()) + 1;
             return true;
         }
         const int start = m.SubExpressionStart(0);
         const int end = m.SubExpressionEnd(0);
-        const std::u32string name = CodeText::trimmed(text.substr(size_t(start), size_t(end - start)));
+        const std::u32string name = CodeText::trimmed(std::u32string(text.substr(size_t(start), size_t(end - start))));
         if (!name.empty()) {
             const QString n = CodeText::toQString(name);
             if (!found)
                 found = std::make_shared<LineSymbolTable>();
-            found->setValue(n, DocumentSymbol(n, start, mSymbols[size_t(k)]->Type()));
+            found->setValue(n, DocumentSymbol(n, start, typeOf(size_t(k))));
         }
         from = end > start ? end : start + 1;
     }
     return whole;
+}
+
+} // namespace
+
+bool HighlightDefinition::ScanSymbolsUpTo(const std::u32string &text, int upTo, int &from,
+                                          std::shared_ptr<LineSymbolTable> &found)
+{
+    if (mSymbolPattern.isEmpty())
+        return true;
+    return scanSymbolsWith(
+        symbolScanner, mSymbolIndex, [this](size_t k) { return mSymbols[k]->Type(); }, text, upTo, from, found);
+}
+
+HighlightDefinition::SymbolSearch HighlightDefinition::symbolSearch() const
+{
+    SymbolSearch search;
+    search.pattern = mSymbolPattern;
+    search.options = symbolScanner.Options();
+    search.index = mSymbolIndex;
+    for (const auto &kind : mSymbols)
+        search.types.push_back(kind->Type());
+    return search;
+}
+
+bool HighlightDefinition::SymbolSearch::scanUpTo(CodeRegEx &scanner, std::u32string_view text, int upTo, int &from,
+                                                 std::shared_ptr<LineSymbolTable> &found) const
+{
+    if (pattern.isEmpty())
+        return true;
+    return scanSymbolsWith(
+        scanner, index, [this](size_t k) { return types[k]; }, text, upTo, from, found);
 }
 
 bool HighlightDefinition::checkPatterns(QString *error)

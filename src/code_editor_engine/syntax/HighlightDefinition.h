@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // A syntax definition: the top-level contexts (the first the built-in whitespace context), the
@@ -79,6 +80,18 @@ public:
     // looked at up to `upTo`; true once the whole text is scanned, the symbols then in `found`
     // as ScanSymbols gives them. `from` holds where the next call goes on (0 at the start).
     bool ScanSymbolsUpTo(const std::u32string &text, int upTo, int &from, std::shared_ptr<LineSymbolTable> &found);
+    // What a search of symbols needs of the definition, copied, so that it can run on another
+    // thread with a scanner of its own (made from pattern and options) while the definition
+    // serves others or goes: scanUpTo is ScanSymbolsUpTo's search.
+    struct SymbolSearch {
+        QString pattern;
+        CodeRegExOptions options;
+        std::vector<int> index;
+        std::vector<QString> types;
+        bool scanUpTo(CodeRegEx &scanner, std::u32string_view text, int upTo, int &from,
+                      std::shared_ptr<LineSymbolTable> &found) const;
+    };
+    SymbolSearch symbolSearch() const;
     virtual void addSymbol(std::shared_ptr<SymbolsDefinition> kind);
 
     // Compiles every pattern (top-level combined pattern, each context's, markers, symbols) and

@@ -61,10 +61,42 @@ bool nextBlank(const HighlightText &text, int from, int &start, int &end)
 
 } // namespace
 
+void HighlightScan::blankRun(Level &l, int upTo)
+{
+    const HighlightContext &blank = *(*l.subContexts)[0];
+    const Color color = blank._color, background = blank.mBackgroundcolor;
+    const char32_t *const data = l.text.data;
+    const int n = l.text.length;
+    const int stop = upTo - l.text.lineOffset;
+    int i = std::max(l.from, 0);
+    while (l.last <= stop) {
+        while (i < n && data[i] != U' ' && data[i] != U'\t' && data[i] != U'\n' && data[i] != U'\r')
+            ++i;
+        if (i >= n)
+            break;
+        const char32_t c = data[i];
+        const int end = c == U'\r' && i + 1 < n && data[i + 1] == U'\n' ? i + 2 : i + 1;
+        if (i > l.last)
+            gap(l, l.last, i);
+        const int type = c == U' ' ? TextSegment::Space : c == U'\t' ? TextSegment::Tab : TextSegment::LineEnd;
+        found.emplace_back(l.text.lineOffset + i, end - i, type, color, background, false, false, false);
+        l.last = end;
+        i = end;
+    }
+    l.from = i;
+}
+
 bool HighlightScan::advance(int upTo)
 {
     while (!levels.empty() && position() <= upTo) {
         Level &l = levels.back();
+        if (l.blanksOnly && !l.pending && l.plainBlanks) {
+            // The blanks of this level's text up to upTo, then its end (a gap and the level's
+            // close, below) once no blank is left.
+            blankRun(l, upTo);
+            if (position() > upTo)
+                break;
+        }
         HighlightContext *current = nullptr;
         int alternative = -2;
         int matchStart = 0;
@@ -110,8 +142,11 @@ bool HighlightScan::advance(int upTo)
         l.from = ownEnd > matchStart ? ownEnd : matchStart + 1;
         if (scanOwn) {
             const HighlightText own = l.text.sub(matchStart, ownEnd);
+            const HighlightContext *blank = current->mBlanksOnly ? current->mSubContexts.front().get() : nullptr;
+            // The blank context appends one segment of the blank it was given, and does nothing else.
+            const bool plain = blank && blank->runStops.empty() && blank->mSearchPattern.isEmpty() && !blank->isDelimited();
             levels.push_back({&current->scanner, current->scanner.Options(), own, &current->mSubExpressionIndex,
-                              &current->mSubContexts, current, nullptr, current->mBlanksOnly});
+                              &current->mSubContexts, current, nullptr, current->mBlanksOnly, plain});
         }
     }
     return levels.empty();

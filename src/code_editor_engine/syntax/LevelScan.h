@@ -57,11 +57,17 @@ private:
         const HighlightContext *style; // nil: the definition's default colour
         HighlightContext *pending = nullptr;
         bool blanksOnly = false; // searched without the engine (HighlightContext::mBlanksOnly)
+        // And its blank context only appends a segment for each blank: the blanks are split out
+        // in one loop (blankRun).
+        bool plainBlanks = false;
         int last = 0; // segments exist up to here
         int from = 0; // the next search starts here
         int open = -1;
     };
     void gap(const Level &level, int from, int to);
+    // Splits a blanks-only level's text into gaps and blanks from where it stands until it has
+    // passed upTo or has no blank left (its search then goes on at its text's end).
+    void blankRun(Level &level, int upTo);
 
     HighlightDefinition &definition;
     std::vector<Level> levels; // the innermost last

@@ -8,9 +8,14 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <climits>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <string_view>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -58,8 +63,80 @@ struct Room {
     }
 };
 
+// The symbols of a long line, searched on a thread of their own while the line is scanned and
+// measured. The line's text is read whole by then and stays as it is until the search is done or
+// stopped (the scan only puts a character after it); the definition's part is a copy. The search
+// goes a window at a time, so that it stops soon when asked to.
+class SymbolThread {
+public:
+    static constexpr int kWindow = 1 << 16;
+
+    SymbolThread(HighlightDefinition::SymbolSearch search, const char32_t *text, int length)
+    {
+        thread = std::thread([this, search = std::move(search), text, length] { run(search, text, length); });
+    }
+    ~SymbolThread() { stop(); }
+    SymbolThread(const SymbolThread &) = delete;
+    SymbolThread &operator=(const SymbolThread &) = delete;
+    // Stops the search after its window and waits for its thread: the text may change after it.
+    void stop()
+    {
+        cancel();
+        if (thread.joinable())
+            thread.join();
+    }
+    // Asks the search to stop after its window, without waiting for it.
+    void cancel() { cancelled.store(true, std::memory_order_relaxed); }
+    // Whether the search is done, waiting for it at most `wait`; then symbols and failed hold what
+    // it found.
+    bool isDone(std::chrono::microseconds wait)
+    {
+        std::unique_lock<std::mutex> hold(lock);
+        return doneChanged.wait_for(hold, wait, [this] { return done; });
+    }
+    std::shared_ptr<LineSymbolTable> symbols;
+    bool failed = false; // a pattern did not compile
+
+private:
+    void run(const HighlightDefinition::SymbolSearch &search, const char32_t *text, int length)
+    {
+        std::shared_ptr<LineSymbolTable> found;
+        bool failedHere = false;
+        try {
+            CodeRegEx scanner(search.pattern, search.options);
+            const std::u32string_view view(text, size_t(length));
+            int from = 0;
+            for (int upTo = 0; !cancelled.load(std::memory_order_relaxed);) {
+                upTo = upTo > INT_MAX - kWindow ? INT_MAX : upTo + kWindow;
+                if (search.scanUpTo(scanner, view, upTo, from, found))
+                    break;
+            }
+        } catch (const RegExException &) {
+            failedHere = true;
+        }
+        const std::lock_guard<std::mutex> hold(lock);
+        symbols = std::move(found);
+        failed = failedHere;
+        done = true;
+        doneChanged.notify_all();
+    }
+
+    std::atomic<bool> cancelled{false};
+    std::mutex lock;
+    std::condition_variable doneChanged;
+    bool done = false;
+    std::thread thread; // last: it starts once the rest is made
+};
+
 // Lines at least this long have their words' room set aside ahead.
 constexpr int kRoomAheadFrom = 1 << 16;
+// Lines at least this long have their symbols searched beside the scan (SymbolThread), where the
+// search takes some milliseconds.
+constexpr int kSymbolsBesideFrom = 1 << 20;
+// How far ahead of the scan's last segment its storage is backed with memory, and by how much
+// more at a time (a stretch of the scan fills a few hundred kilobytes of it).
+constexpr size_t kBackedLead = size_t(4) << 20;
+constexpr size_t kBackedStep = size_t(1) << 20;
 
 // The ASCII characters a word is made of: letters, digits and "_" (all others above ASCII too).
 constexpr std::array<bool, 128> kWordCharacter = [] {
@@ -96,8 +173,46 @@ struct LineHighlightProgress::State {
     bool textRoomMade = false;
     std::u32string offered; // storage offered for the text
     std::vector<TextSegment> offeredWords; // and for the words
+    // A long line's new text and segments are backed with memory ahead of the writes, on the
+    // memory worker, while the scan runs and for as long as `backing` holds: the segments'
+    // storage at backedBlock up to backedTo bytes.
+    std::shared_ptr<std::atomic<bool>> backing;
+    const void *backedBlock = nullptr;
+    size_t backedTo = 0;
+    bool backSegments = false;
+    std::shared_ptr<const std::atomic<bool>> backingWanted()
+    {
+        if (!backing)
+            backing = std::make_shared<std::atomic<bool>>(true);
+        return backing;
+    }
+    // Backs the storage at block (bytes long, used up to `used`) ahead of the writes into it.
+    void backAhead(const void *block, size_t used, size_t bytes)
+    {
+        if (bytes < kBackedStep)
+            return;
+        if (block != backedBlock) {
+            backedBlock = block;
+            backedTo = 0;
+        }
+        const size_t want = std::min(bytes, used + kBackedLead);
+        if (want <= backedTo || (want < bytes && want - backedTo < kBackedStep))
+            return;
+        MemoryWorker::backAhead(static_cast<const char *>(block) + backedTo, want - backedTo, backingWanted());
+        backedTo = want;
+    }
+    void stopBacking()
+    {
+        if (backing)
+            backing->store(false, std::memory_order_relaxed);
+        backing.reset();
+        backedBlock = nullptr;
+        backedTo = 0;
+    }
     ~State()
     {
+        letSearchGo();
+        stopBacking();
         if (offeredWords.capacity() > 0)
             MemoryWorker::letGo(std::move(offeredWords));
         Room<std::u32string>::letGo(textRoom);
@@ -105,6 +220,25 @@ struct LineHighlightProgress::State {
     }
 
     std::unique_ptr<HighlightScan> scan;
+    // A long line's symbols, searched beside the scan once its text is read (nil: searched here
+    // after the scan).
+    std::unique_ptr<SymbolThread> symbolThread;
+    // A search still running is stopped on the letting-go thread, which then lets go of the text
+    // it reads: an edit does not wait for it.
+    void letSearchGo()
+    {
+        if (!symbolThread)
+            return;
+        if (symbolThread->isDone(std::chrono::microseconds(0))) {
+            symbolThread.reset();
+            return;
+        }
+        symbolThread->cancel();
+        // The thread, second, goes first.
+        MemoryWorker::letGo(std::make_pair(std::move(text), std::move(symbolThread)));
+        text = std::u32string();
+        symbolThread.reset();
+    }
     bool failed = false; // a pattern did not compile
     // Once scanned: the segments and the end context, then the symbols found so far.
     std::vector<TextSegment> segments;
@@ -147,7 +281,9 @@ void LineHighlightProgress::offerWords(std::vector<TextSegment> storage)
 
 std::u32string LineHighlightProgress::takeText()
 {
-    // A scan reads the text: it goes with it.
+    // A scan and a search of symbols read the text: they go with it (a text still read by a
+    // search goes with the search).
+    state->letSearchGo();
     state->scan.reset();
     return std::move(state->text);
 }
@@ -290,6 +426,8 @@ bool TextLine::ContinueHighlight(LineHighlightProgress &progress, const GapBuffe
                     }
                     s.text.reserve(size_t(s.length) + 1);
                     s.textRoomMade = true;
+                    if (s.length >= kRoomAheadFrom)
+                        MemoryWorker::backAhead(s.text.data(), (size_t(s.length) + 1) * sizeof(char32_t), s.backingWanted());
                 }
                 const int n = std::min(s.length - s.read, stretch > INT_MAX / 2 ? INT_MAX : 2 * stretch);
                 std::u32string part = buffer.getText(offset + s.read, n);
@@ -326,6 +464,17 @@ bool TextLine::ContinueHighlight(LineHighlightProgress &progress, const GapBuffe
                     }
                     return false;
                 }
+                // The text is read: a long line's symbols are searched beside the scan. The carriage
+                // return put after the text stays inside the room reserved for it.
+                if (s.length >= kSymbolsBesideFrom && s.length > stretch && !s.definition->symbolPattern().isEmpty()
+                    && s.text.capacity() > s.text.size()) {
+                    try {
+                        s.symbolThread =
+                            std::make_unique<SymbolThread>(s.definition->symbolSearch(), s.text.data(), s.length);
+                    } catch (const std::system_error &) {
+                        // No thread to be had: searched here after the scan.
+                    }
+                }
                 s.lineEnds.push_back(int(s.text.size()));
                 s.text.push_back(U'\r');
                 s.scan = std::make_unique<HighlightScan>(*s.definition, s.text.data(), int(s.text.size()),
@@ -333,6 +482,8 @@ bool TextLine::ContinueHighlight(LineHighlightProgress &progress, const GapBuffe
                 const size_t room = 2 * s.starts + 3;
                 std::vector<TextSegment> &found = s.scan->segments();
                 found.clear(); // nothing is found before the first step
+                // Storage offered was filled before: only new storage is backed ahead.
+                s.backSegments = s.length >= kRoomAheadFrom && s.offeredWords.capacity() < room;
                 if (s.offeredWords.capacity() >= room)
                     found.swap(s.offeredWords);
                 else if (s.wordRoom)
@@ -346,8 +497,14 @@ bool TextLine::ContinueHighlight(LineHighlightProgress &progress, const GapBuffe
                 // With room to grow, as the text's: the line made again after a key takes it again.
                 if (found.capacity() < room)
                     found.reserve(s.length >= kRoomAheadFrom ? room + room / 8 : room);
+                if (s.backSegments)
+                    s.backAhead(found.data(), 0, found.capacity() * sizeof(TextSegment));
                 if (s.length > stretch)
                     return false;
+            }
+            if (s.backSegments) {
+                const std::vector<TextSegment> &found = s.scan->segments();
+                s.backAhead(found.data(), found.size() * sizeof(TextSegment), found.capacity() * sizeof(TextSegment));
             }
             if (!s.scan->advance(ahead(s.scan->position()))) {
                 if (measures) {
@@ -367,6 +524,7 @@ bool TextLine::ContinueHighlight(LineHighlightProgress &progress, const GapBuffe
                 }
                 return false;
             }
+            s.stopBacking();
             s.segments = std::move(s.scan->segments());
             s.end = s.scan->endContext(s.previous);
             s.scan.reset();
@@ -382,7 +540,15 @@ bool TextLine::ContinueHighlight(LineHighlightProgress &progress, const GapBuffe
         try {
             // A symbol that may run past what the search looked at holds its start back: the
             // search looks further each time all the same.
-            if (!s.measuring) {
+            if (!s.measuring && s.symbolThread) {
+                // Waited for a little at a time: the events go on meanwhile.
+                if (!s.symbolThread->isDone(std::chrono::milliseconds(1)))
+                    return false;
+                s.symbolsRead = s.length;
+                s.symbols = std::move(s.symbolThread->symbols);
+                s.failed = s.symbolThread->failed;
+                s.symbolThread.reset();
+            } else if (!s.measuring) {
                 s.symbolsRead = ahead(std::max(s.symbolsRead, s.symbolsFrom));
                 if (!s.definition->ScanSymbolsUpTo(s.text, s.symbolsRead, s.symbolsFrom, s.symbols))
                     return false;

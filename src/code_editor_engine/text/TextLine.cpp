@@ -509,16 +509,20 @@ public:
         const int at = line.offsetOf(w);
         const bool partial = isText && upTo < at + w.length();
         double measured = w.width;
-        if (w.width < 0 || partial) {
+        if (!isText && w.width < 0) {
+            // A blank's width is known by its style without setting the graphics to it: in a line
+            // of italic or bold words the graphics would otherwise change its style twice a word.
+            measured = blankWidth(w);
+            if (!line.bold && !line.italic && w.Type != LineEnd)
+                w.width = measured;
+        } else if (w.width < 0 || partial) {
             applyStyle(g, w.bold, w.italic, w.underline);
             if (isText && (partial || w.length() >= kLongWord))
                 measured = line.wordPrefixWidth(buffer, g, w, partial ? upTo - at : w.length());
             else if (isText && memo.isOn() && at >= textStart && at + w.length() <= textStart + int(text.size()))
                 measured = memo.width(g, std::u32string_view(text).substr(size_t(at - textStart), size_t(w.length())));
-            else if (isText)
-                measured = memo.width(g, CodePoints::toQString(buffer.getText(line.offset + at, w.length())));
             else
-                measured = blankWidth(w.Type);
+                measured = memo.width(g, CodePoints::toQString(buffer.getText(line.offset + at, w.length())));
             // A whole word measured here is measured as painting measures it, so painting keeps
             // the width (not for the line end, whose mark differs, nor on a line styled as a whole).
             if (!partial && !line.bold && !line.italic && w.Type != LineEnd)
@@ -529,10 +533,14 @@ public:
     }
 
 private:
-    double blankWidth(int type)
+    // The width of a space, tab or line end in the blank's own style; the graphics is set to
+    // that style only to measure it the first time.
+    double blankWidth(const TextSegment &w)
     {
-        double &kept = blanks[(g.Bold() ? 1 : 0) + (g.Italic() ? 2 : 0)][type == Space ? 0 : type == Tab ? 1 : 2];
+        const int type = w.Type;
+        double &kept = blanks[(w.bold ? 1 : 0) + (w.italic ? 2 : 0)][type == Space ? 0 : type == Tab ? 1 : 2];
         if (kept < 0) {
+            applyStyle(g, w.bold, w.italic, w.underline);
             const std::u32string_view shown = type == Space ? std::u32string_view(U" ")
                 : type == Tab                               ? line.TABCHAR
                 : invisible                                 ? std::u32string_view(U" ")
