@@ -398,7 +398,9 @@ TEST_F(ManuscriptPagesTest, HeadersAndFootersExpandTheCodesAsPrintingDoes)
 {
     docWindow *w = documentWith({{"Chapter One", "words of the first"}, {"Chapter Two", "words of the second"}});
     w->setTitle(QStringLiteral("Codes.ovx"));
-    setHeaderAndFooter(*w, QStringLiteral("An Orvella Document\tSection: #s\t#d at #t"), QStringLiteral("\t\tPage #p of ##"));
+    // The date and time stand in the footer, where the longest date ("Wednesday, September 30")
+    // still fits its line beside the page number: beside a centred section name it would not.
+    setHeaderAndFooter(*w, QStringLiteral("An Orvella Document\tSection: #s"), QStringLiteral("#d at #t\t\tPage #p of ##"));
     w->topicsList->setListIndex(0);
     for (const Format &format : kFormats) {
         SCOPED_TRACE(format.name);
