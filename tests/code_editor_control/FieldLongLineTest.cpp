@@ -755,27 +755,32 @@ TEST_F(LongScriptLine, AKeyAtTheStartCostsTheSameHoweverLongTheLine)
 
 TEST_F(LongScriptLine, NoTurnOfTheEventLoopAfterAKeyGrowsWithTheLine)
 {
-    // After each key the event loop highlights and measures the line again; the longest turn of
-    // each is added up. The keys grow with the line: four times the line within five times the
-    // time, while one step that takes on the whole line at once makes it sixteen. The
-    // highlighter takes one step a turn, so that a turn is as long as its longest step.
+    // After each key the event loop highlights and measures the line again, a step a turn, so
+    // that a turn is as long as its longest step. The longest turns are added up, one for each
+    // stretch of the line's length: four times the line within five times the time, while one
+    // step that takes on the whole line at once makes it sixteen. The line four times as long
+    // takes four times as many turns after a key; the longest of more turns is longer by chance
+    // alone, so the short line's longest is taken over as many turns: over four keys.
     constexpr int kCharactersPerKey = 20000;
-    double timed = 0; // the longest turn after each key
+    double timed = 0; // the longest turn over each stretch of keys
     auto keys = [&](int n) {
         RecordedField &f = *fields.at(n);
         f.Highlighter()->setSliceBudgetMs(0);
+        const int keysPerStretch = std::max(1, 4 * kShort / n);
         for (int k = 0; k < n / kCharactersPerKey; ++k) {
-            key(f, k);
             double longest = 0;
-            while (!settled(f)) {
-                const double start = threadCpuSeconds();
-                QCoreApplication::processEvents();
-                longest = std::max(longest, threadCpuSeconds() - start);
+            for (int i = 0; i < keysPerStretch; ++i) {
+                key(f, k * keysPerStretch + i);
+                while (!settled(f)) {
+                    const double start = threadCpuSeconds();
+                    QCoreApplication::processEvents();
+                    longest = std::max(longest, threadCpuSeconds() - start);
+                }
             }
             timed += longest;
         }
         EXPECT_TRUE(f.Lines().getLine(0)->highlighted);
     };
-    EXPECT_LT(growthRatioOnBelow(5.0, [&] { return timed; }, keys, kShort, 3), 5.0)
+    EXPECT_LT(growthRatioOnBelow(5.0, [&] { return timed; }, keys, kShort), 5.0)
         << "the longest turn should stay the same at four times the line";
 }
