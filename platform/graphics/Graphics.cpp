@@ -465,8 +465,8 @@ void ShapedText::packInto(QByteArray &out, bool keepGlyphs) const
     }
 }
 
-ShapedText ShapedText::unpacked(const char *&at, const char *end, const QString &text, const QString &font,
-                                double size, bool bold, bool italic, bool underline)
+ShapedText ShapedText::glyphless(const QString &text, const QString &font, double size, bool bold, bool italic,
+                                 bool underline)
 {
     ShapedText shaped;
     shaped.text_ = withoutLineBreaks(text);
@@ -475,6 +475,13 @@ ShapedText ShapedText::unpacked(const char *&at, const char *end, const QString 
     shaped.bold_ = bold;
     shaped.italic_ = italic;
     shaped.underline_ = underline;
+    return shaped;
+}
+
+ShapedText ShapedText::unpacked(const char *&at, const char *end, const QString &text, const QString &font,
+                                double size, bool bold, bool italic, bool underline)
+{
+    ShapedText shaped = glyphless(text, font, size, bold, italic, underline);
     PackedGlyphs kind = PackedGlyphs::None;
     quint32 count = 0;
     if (!readRaw(at, end, shaped.width_) || !readRaw(at, end, kind) || kind == PackedGlyphs::None
@@ -536,13 +543,7 @@ ShapedText ShapedText::unpacked(const char *&at, const char *end, const QString 
 
 ShapedText Graphics::shape(const QString &text) const
 {
-    ShapedText shaped;
-    shaped.text_ = withoutLineBreaks(text);
-    shaped.font_ = textFont_;
-    shaped.size_ = textSize_;
-    shaped.bold_ = bold_;
-    shaped.italic_ = italic_;
-    shaped.underline_ = underline_;
+    ShapedText shaped = ShapedText::glyphless(text, textFont_, textSize_, bold_, italic_, underline_);
     if (shaped.text_.isEmpty()) {
         shaped.glyphsKept_ = true;
         return shaped;

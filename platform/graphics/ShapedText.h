@@ -39,6 +39,10 @@ public:
                                double size, bool bold, bool italic, bool underline);
 
 private:
+    // The text in that style (its line breaks taken out), without width or glyphs yet.
+    static ShapedText glyphless(const QString &text, const QString &font, double size, bool bold, bool italic,
+                                bool underline);
+
     friend class Graphics;
     friend class FirstGlyphs;
 

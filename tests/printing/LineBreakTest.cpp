@@ -727,6 +727,18 @@ TEST_F(PrintTest, FirstGlyphsLetGoOfWhatTheySawPlayAsTheWholeRecord)
             into.noteString(g, pages[page][at]);
         }
     };
+    // Every text drawn, in order, each in its style.
+    auto drawAll = [&](Graphics &sheet) {
+        for (int p = 0; p < 3; ++p) {
+            for (qsizetype k = 0; k < pages[p].size(); ++k) {
+                const Style &style = styles[(p * 2 + k) % 4];
+                sheet.setTextFont(style.font);
+                sheet.setTextSize(style.size);
+                sheet.setBold(style.bold);
+                sheet.DrawString(pages[p][k], 20, 40 + 20 * (p * 2 + k));
+            }
+        }
+    };
     QTemporaryDir folder;
     int files = 0;
     // The page drawn after the first sheet, as the writer draws it; the sheet has the uses played,
@@ -738,32 +750,13 @@ TEST_F(PrintTest, FirstGlyphsLetGoOfWhatTheySawPlayAsTheWholeRecord)
             EXPECT_TRUE(job);
             if (!job)
                 return QByteArray();
-            if (uses) {
+            if (uses)
                 uses->play(job->graphics());
-            } else {
-                Graphics &sheet = job->graphics();
-                for (int p = 0; p < 3; ++p) {
-                    for (qsizetype k = 0; k < pages[p].size(); ++k) {
-                        const Style &style = styles[(p * 2 + k) % 4];
-                        sheet.setTextFont(style.font);
-                        sheet.setTextSize(style.size);
-                        sheet.setBold(style.bold);
-                        sheet.DrawString(pages[p][k], 20, 40 + 20 * (p * 2 + k));
-                    }
-                }
-            }
+            else
+                drawAll(job->graphics());
             job->beginPage();
             job->beginPage();
-            Graphics &page = job->graphics();
-            for (int p = 0; p < 3; ++p) {
-                for (qsizetype k = 0; k < pages[p].size(); ++k) {
-                    const Style &style = styles[(p * 2 + k) % 4];
-                    page.setTextFont(style.font);
-                    page.setTextSize(style.size);
-                    page.setBold(style.bold);
-                    page.DrawString(pages[p][k], 20, 40 + 20 * (p * 2 + k));
-                }
-            }
+            drawAll(job->graphics());
         }
         const QList<PdfPageDrawn> drawn = pdfPagesDrawn(pdf);
         EXPECT_EQ(drawn.size(), 2);
