@@ -40,13 +40,13 @@
 #include "platform/testing/KeyPress.h"
 #include "platform/ui/ListBox.h"
 
+#include "tests/sections/SectionListClicks.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QMouseEvent>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QTreeWidget>
 
 #include <algorithm>
 #include <cstdio>
@@ -108,26 +108,11 @@ StyledText longSection(const QString &which)
     return styled;
 }
 
-void settle()
+// The events a click or a key leaves behind handled, and what handling them posted.
+void settleAll()
 {
-    for (int i = 0; i < 3; ++i) {
-        QApplication::processEvents();
-        QApplication::sendPostedEvents();
-    }
+    ::settle();
     QApplication::processEvents();
-}
-
-// A click on the row of the section list, as the mouse gives it.
-void clickRow(docWindow *doc, int row)
-{
-    auto *tree = static_cast<QTreeWidget *>(doc->topicsList->qtWidget());
-    QWidget *viewport = tree->viewport();
-    const QPoint at = tree->visualItemRect(tree->topLevelItem(row)).center();
-    for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent e(type, QPointF(at), QPointF(viewport->mapToGlobal(at)), Qt::LeftButton,
-                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(viewport, &e);
-    }
 }
 
 double seconds(QElapsedTimer &clock)
@@ -157,14 +142,14 @@ std::vector<double> keysAtTheCaret(docWindow *doc, int keys)
 {
     QWidget *edit = doc->wpText->qtWidget();
     doc->wpText->SetFocus();
-    settle();
+    settleAll();
     std::vector<double> ms;
     QElapsedTimer clock;
     for (int k = 0; k < keys; ++k) {
         const bool letter = k % 2 == 0;
         clock.restart();
         pressKey(edit, letter ? Qt::Key_X : Qt::Key_Backspace, letter ? QStringLiteral("x") : QStringLiteral("\b"));
-        settle();
+        settleAll();
         ms.push_back(double(clock.nsecsElapsed()) / 1e6);
     }
     return ms;
@@ -181,12 +166,12 @@ int openAndShow(const QString &path, const QString &which, int runs, int row)
     FileTypes::_Initialize();
     App application;
     application.install();
-    settle();
+    settleAll();
     QElapsedTimer clock;
     clock.start();
     application.openFile(GetFolderItem(path));
     docWindow *doc = application.returnFrontDoc();
-    settle();
+    settleAll();
     const double open = seconds(clock);
     if (!doc || doc->topicsList->ListIndex() != row) {
         std::printf("the document did not open on its section %d\n", row);
@@ -214,7 +199,7 @@ int openAndShow(const QString &path, const QString &which, int runs, int row)
         if (caret != length) {
             clock.restart();
             pressKey(doc->wpText->qtWidget(), Qt::Key_End, QString(), Qt::ControlModifier);
-            settle();
+            settleAll();
             std::printf("%s toend %.3f\n", qPrintable(which), double(clock.nsecsElapsed()) / 1e6);
             for (double ms : keysAtTheCaret(doc, 6))
                 std::printf("%s keyatend %.3f\n", qPrintable(which), ms);
@@ -229,16 +214,16 @@ int openAndShow(const QString &path, const QString &which, int runs, int row)
         if (which == QLatin1String("direct")) {
             const StyledText text = *doc->theText[2].sText;
             doc->wpText->setText(QString());
-            settle();
+            settleAll();
             clock.restart();
             doc->wpText->setStyledText(text);
             doc->wpText->setSelStart(0);
             doc->wpText->setScrollPosition(doc->wpText->LineNumAtCharPos(0));
-            settle();
+            settleAll();
         } else {
             clock.restart();
             clickRow(doc, 1);
-            settle();
+            settleAll();
         }
         std::printf("%s %s %.3f\n", qPrintable(which), r == 0 ? "first" : "show", seconds(clock));
         if (doc->wpText->Text().size() < length) {
@@ -247,7 +232,7 @@ int openAndShow(const QString &path, const QString &which, int runs, int row)
         }
         if (which != QLatin1String("direct")) {
             clickRow(doc, 0);
-            settle();
+            settleAll();
         }
     }
     done();
