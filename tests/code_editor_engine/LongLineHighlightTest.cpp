@@ -121,6 +121,38 @@ std::shared_ptr<HighlightDefinition> blockCommentDefinition()
     return d;
 }
 
+// `rounds` texts of up to 40 pieces each, drawn at random from the seed on.
+QStringList randomTexts(unsigned seed, const QStringList &pieces, int rounds)
+{
+    std::mt19937 random(seed);
+    QStringList texts;
+    for (int round = 0; round < rounds; ++round) {
+        QString text;
+        for (int n = int(random() % 40); n > 0; --n)
+            text += pieces[int(random() % pieces.size())];
+        texts.append(text);
+    }
+    return texts;
+}
+
+// The text highlighted by each definition, in one step and in stretches of three characters:
+// every line with the same words and styles, and the same context open at its end.
+void expectHighlightedAlike(const QString &text, const std::shared_ptr<HighlightDefinition> &one,
+                            const std::shared_ptr<HighlightDefinition> &other)
+{
+    for (const int stretch : {INT_MAX, 3}) {
+        Highlighted a(text, one, stretch);
+        Highlighted b(text, other, stretch);
+        ASSERT_EQ(a.lines.Count(), b.lines.Count());
+        for (int i = 0; i < a.lines.Count(); ++i) {
+            const LineState x = stateOf(*a.lines.getLine(i)), y = stateOf(*b.lines.getLine(i));
+            EXPECT_EQ(x.words, y.words) << "line " << i << ", stretch " << stretch;
+            EXPECT_EQ(x.styles, y.styles) << "line " << i;
+            EXPECT_EQ(x.end ? x.end->Name() : QString(), y.end ? y.end->Name() : QString()) << "line " << i;
+        }
+    }
+}
+
 } // namespace
 
 TEST(LongLineHighlight, AStretchAtATimeColoursAsOneStepDoes)
@@ -208,26 +240,13 @@ TEST(LongLineHighlight, ACommentToTheLineEndColoursAsItsWholePatternDoes)
     EXPECT_EQ(byName(*split)->compiledContextRegEx(), QStringLiteral("(?:'|//|\\bRem\\b)"));
     EXPECT_EQ(byName(*whole)->compiledContextRegEx(), byName(*whole)->contextRegEx());
 
-    std::mt19937 random(7);
     const QStringList pieces = {QStringLiteral("'"), QStringLiteral("//"), QStringLiteral("Rem"), QStringLiteral("rem "),
                                 QStringLiteral("Remark"), QStringLiteral("\"\""), QStringLiteral("\""), QStringLiteral(" "),
                                 QStringLiteral("Dim"), QStringLiteral("12"), QStringLiteral("x"), QStringLiteral("\t"),
                                 QStringLiteral("/"), QStringLiteral("é"), QStringLiteral("\n"), QStringLiteral("\r\n")};
-    for (int round = 0; round < 300; ++round) {
-        QString text;
-        for (int n = int(random() % 40); n > 0; --n)
-            text += pieces[int(random() % pieces.size())];
+    for (const QString &text : randomTexts(7, pieces, 300)) {
         SCOPED_TRACE(text.toStdString());
-        for (const int stretch : {INT_MAX, 3}) {
-            Highlighted a(text, split, stretch);
-            Highlighted b(text, whole, stretch);
-            ASSERT_EQ(a.lines.Count(), b.lines.Count());
-            for (int i = 0; i < a.lines.Count(); ++i) {
-                const LineState x = stateOf(*a.lines.getLine(i)), y = stateOf(*b.lines.getLine(i));
-                EXPECT_EQ(x.words, y.words) << "line " << i << ", stretch " << stretch;
-                EXPECT_EQ(x.styles, y.styles) << "line " << i;
-            }
-        }
+        expectHighlightedAlike(text, split, whole);
         // A lone carriage return inside the text, searched as one piece.
         const std::u32string flat = U(QString(text).replace(QLatin1Char('\t'), QLatin1Char('\r')));
         std::vector<TextSegment> x, y;
@@ -380,27 +399,13 @@ TEST(LongLineHighlight, BlanksInsideAContextSplitAsTheWhitespacePatternDoes)
     };
     const auto direct = definition(false), engine = definition(true);
 
-    std::mt19937 random(11);
     const QStringList pieces = {QStringLiteral("'"),  QStringLiteral("/*"),   QStringLiteral("*/"), QStringLiteral("\""),
                                 QStringLiteral(" "),  QStringLiteral("   "),  QStringLiteral("\t"), QStringLiteral("\r"),
                                 QStringLiteral("\n"), QStringLiteral("\r\n"), QStringLiteral("Dim"), QStringLiteral("x"),
                                 QStringLiteral("é"),  QStringLiteral("\U0001F600")};
-    for (int round = 0; round < 400; ++round) {
-        QString text;
-        for (int n = int(random() % 40); n > 0; --n)
-            text += pieces[int(random() % pieces.size())];
+    for (const QString &text : randomTexts(11, pieces, 400)) {
         SCOPED_TRACE(text.toStdString());
-        for (const int stretch : {INT_MAX, 3}) {
-            Highlighted a(text, direct, stretch);
-            Highlighted b(text, engine, stretch);
-            ASSERT_EQ(a.lines.Count(), b.lines.Count());
-            for (int i = 0; i < a.lines.Count(); ++i) {
-                const LineState x = stateOf(*a.lines.getLine(i)), y = stateOf(*b.lines.getLine(i));
-                EXPECT_EQ(x.words, y.words) << "line " << i << ", stretch " << stretch;
-                EXPECT_EQ(x.styles, y.styles) << "line " << i;
-                EXPECT_EQ(x.end ? x.end->Name() : QString(), y.end ? y.end->Name() : QString()) << "line " << i;
-            }
-        }
+        expectHighlightedAlike(text, direct, engine);
         // In one piece, with carriage returns and line feeds inside the contexts' own text.
         const std::u32string flat = U(text);
         std::vector<TextSegment> x, y;

@@ -65,21 +65,19 @@ void HighlightScan::blankRun(Level &l, int upTo)
 {
     const HighlightContext &blank = *(*l.subContexts)[0];
     const Color color = blank._color, background = blank.mBackgroundcolor;
-    const char32_t *const data = l.text.data;
-    const int n = l.text.length;
     const int stop = upTo - l.text.lineOffset;
     int i = std::max(l.from, 0);
+    int start = 0, end = 0;
     while (l.last <= stop) {
-        while (i < n && data[i] != U' ' && data[i] != U'\t' && data[i] != U'\n' && data[i] != U'\r')
-            ++i;
-        if (i >= n)
+        if (!nextBlank(l.text, i, start, end)) {
+            i = l.text.length;
             break;
-        const char32_t c = data[i];
-        const int end = c == U'\r' && i + 1 < n && data[i + 1] == U'\n' ? i + 2 : i + 1;
-        if (i > l.last)
-            gap(l, l.last, i);
+        }
+        if (start > l.last)
+            gap(l, l.last, start);
+        const char32_t c = l.text.data[start];
         const int type = c == U' ' ? TextSegment::Space : c == U'\t' ? TextSegment::Tab : TextSegment::LineEnd;
-        found.emplace_back(l.text.lineOffset + i, end - i, type, color, background, false, false, false);
+        found.emplace_back(l.text.lineOffset + start, end - start, type, color, background, false, false, false);
         l.last = end;
         i = end;
     }
