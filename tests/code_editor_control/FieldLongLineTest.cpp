@@ -756,17 +756,21 @@ TEST_F(LongScriptLine, AKeyAtTheStartCostsTheSameHoweverLongTheLine)
 TEST_F(LongScriptLine, NoTurnOfTheEventLoopAfterAKeyGrowsWithTheLine)
 {
     // After each key the event loop highlights and measures the line again, a step a turn, so
-    // that a turn is as long as its longest step. The longest turns are added up, one for each
-    // stretch of the line's length: four times the line within five times the time, while one
-    // step that takes on the whole line at once makes it sixteen. The line four times as long
-    // takes four times as many turns after a key; the longest of more turns is longer by chance
-    // alone, so the short line's longest is taken over as many turns: over four keys.
+    // that a turn is as long as its longest step. The line four times as long takes four times as
+    // many turns after a key; the longest of more turns is longer by chance alone, so the short
+    // line's longest is taken over as many turns: over four keys. The longest turns of the
+    // stretches of keys count as their median, once for each stretch of the line's length (a turn
+    // the system took away for a while is one stretch's alone). Four times the line comes to
+    // about five times the time, as the longer line's text and words outgrow the processor's
+    // caches and its turns take a fifth longer: within seven, while one step that takes on the
+    // whole line at once makes it twenty.
     constexpr int kCharactersPerKey = 20000;
-    double timed = 0; // the longest turn over each stretch of keys
+    double timed = 0; // the median longest turn, once a stretch of keys
     auto keys = [&](int n) {
         RecordedField &f = *fields.at(n);
         f.Highlighter()->setSliceBudgetMs(0);
         const int keysPerStretch = std::max(1, 4 * kShort / n);
+        std::vector<double> longestTurns;
         for (int k = 0; k < n / kCharactersPerKey; ++k) {
             double longest = 0;
             for (int i = 0; i < keysPerStretch; ++i) {
@@ -777,10 +781,12 @@ TEST_F(LongScriptLine, NoTurnOfTheEventLoopAfterAKeyGrowsWithTheLine)
                     longest = std::max(longest, threadCpuSeconds() - start);
                 }
             }
-            timed += longest;
+            longestTurns.push_back(longest);
         }
+        std::nth_element(longestTurns.begin(), longestTurns.begin() + longestTurns.size() / 2, longestTurns.end());
+        timed += longestTurns[longestTurns.size() / 2] * double(longestTurns.size());
         EXPECT_TRUE(f.Lines().getLine(0)->highlighted);
     };
-    EXPECT_LT(growthRatioOnBelow(5.0, [&] { return timed; }, keys, kShort), 5.0)
+    EXPECT_LT(growthRatioOnBelow(7.0, [&] { return timed; }, keys, kShort), 7.0)
         << "the longest turn should stay the same at four times the line";
 }
