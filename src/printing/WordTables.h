@@ -12,6 +12,7 @@
 #include <array>
 #include <atomic>
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <typeinfo>
@@ -30,16 +31,36 @@
 // as it does in the text.
 ShapedText shapeInWords(Graphics &g, const QString &text);
 
-// Text keys looked up by view, with no copy of the text. Hashed with a seed of their own: the
-// framework hashes a text with a seed on the processor's own instructions where it has them,
-// several times faster than without one, and the tables hash every word of a novel many times.
+// Text keys looked up by view, with no copy of the text. The tables hash every word of a novel
+// many times, most of them a few characters long: eight bytes at a time, each mixed in with a
+// multiply, and the whole mixed once more at the end so that its low bits (which pick a shard)
+// and its high bits (which pick a slot) both depend on every character. The framework's seeded
+// hash takes several times as long on texts this short.
 // Not declared noexcept on purpose: the standard library keeps the hash of each entry beside it
 // only for a hash that may throw, and with it kept a lookup compares hashes before texts and
 // walks a bucket without hashing every entry in it again (which took most of a lookup's time).
 struct TextHash {
     using is_transparent = void;
-    static constexpr std::size_t kSeed = 0x9e3779b97f4a7c15ULL;
-    std::size_t operator()(QStringView s) const { return qHash(s, kSeed); }
+    std::size_t operator()(QStringView s) const
+    {
+        constexpr quint64 kMix = 0xbf58476d1ce4e5b9ULL;
+        const char *at = reinterpret_cast<const char *>(s.utf16());
+        std::size_t bytes = std::size_t(s.size()) * sizeof(char16_t);
+        quint64 h = 0x9e3779b97f4a7c15ULL ^ (quint64(bytes) * 0x94d049bb133111ebULL);
+        for (; bytes >= 8; bytes -= 8, at += 8) {
+            quint64 word;
+            std::memcpy(&word, at, 8);
+            h = (h ^ word) * kMix;
+            h ^= h >> 29;
+        }
+        quint64 last = 0;
+        std::memcpy(&last, at, bytes);
+        h = (h ^ last) * kMix;
+        h ^= h >> 32;
+        h *= 0x94d049bb133111ebULL;
+        h ^= h >> 29;
+        return std::size_t(h);
+    }
 };
 struct TextEqual {
     using is_transparent = void;
