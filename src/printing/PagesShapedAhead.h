@@ -117,6 +117,14 @@ public:
     // Pages 1 to count are laid out and change no more (the threads start with the first call).
     void laidOut(int count)
     {
+        // The pages the threads are done with are let go of here, on the layout's thread, which
+        // made their records: let go of on the threads, the records' memory went back to the
+        // layout's heap a lock at a time, and the threads and the layout waited for each other.
+        std::vector<pLineClass> handedBack;
+        {
+            const std::lock_guard<std::mutex> lock(handedBackMutex_);
+            handedBack.swap(handedBack_);
+        }
         laidOut_.store(count, std::memory_order_release);
         laidOut_.notify_all();
         // Started once the layout is under way, so that the threads that work out its line breaks,
@@ -159,6 +167,7 @@ public:
         laidOut_.notify_all();
         for (int left = shared_->working.load(); left > 0; left = shared_->working.load())
             shared_->working.wait(left);
+        handedBack_.clear();
         const std::lock_guard<std::mutex> lock(shapedMutex_);
         return std::move(shaped_);
     }
@@ -202,15 +211,23 @@ private:
                 continue;
             if (afterShaped_ && laidOut_.load(std::memory_order_relaxed) - n > kMostBehind) {
                 afterShaped_(n, *page);
+                handBack(std::move(*page));
                 continue;
             }
             Result shaped = shape_(*page);
             if (afterShaped_)
                 afterShaped_(n, *page);
-            page.reset();
+            handBack(std::move(*page));
             const std::lock_guard<std::mutex> lock(shapedMutex_);
             shaped_.emplace(n, std::move(shaped));
         }
+    }
+
+    // A page this thread is done with, for the layout to let go of.
+    void handBack(pLineClass page)
+    {
+        const std::lock_guard<std::mutex> lock(handedBackMutex_);
+        handedBack_.push_back(std::move(page));
     }
 
     const QList<std::optional<pLineClass>> &pages_;
@@ -221,6 +238,8 @@ private:
     std::function<void(int, const pLineClass &)> afterShaped_;
     bool started_ = false;
     std::mutex mutex_;
+    std::mutex handedBackMutex_;
+    std::vector<pLineClass> handedBack_;
     std::atomic<int> laidOut_{0};
     std::atomic<int> next_{1};
     std::mutex shapedMutex_;

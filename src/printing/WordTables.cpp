@@ -5,6 +5,8 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include <map>
 #include <memory>
@@ -92,9 +94,9 @@ SpacedStyle *spacedPieces(Graphics &g, QStringView s, QVarLengthArray<QStringVie
 // The piece's entry in the style's table, made (outside any lock) the first time. A copy: the
 // shard may start again while the caller holds it (a shape's copy shares its lists).
 template <typename T, typename Make>
-T keptPiece(SharedStyle &style, PieceTable<T> SharedStyle::Shard::*table, QStringView piece, Make make)
+T keptPiece(SharedStyle &style, PieceTable<T> SharedStyle::Shard::*table, QStringView piece, Make make,
+            std::size_t hash)
 {
-    const std::size_t hash = TextHash{}(piece);
     SharedStyle::Shard &shard = style.shards[hash % SharedStyle::kShards];
     {
         const std::lock_guard lock(shard.mutex);
@@ -107,6 +109,71 @@ T keptPiece(SharedStyle &style, PieceTable<T> SharedStyle::Shard::*table, QStrin
     if (entries.size() >= kMostPieces / SharedStyle::kShards)
         entries.clear();
     return entries.insert(piece, hash, std::move(made));
+}
+
+template <typename T, typename Make>
+T keptPiece(SharedStyle &style, PieceTable<T> SharedStyle::Shard::*table, QStringView piece, Make make)
+{
+    return keptPiece(style, table, piece, make, TextHash{}(piece));
+}
+
+// The widths a thread found last, in front of the styles' shared tables: every thread asks for
+// the commonest words and runs of spaces over and over, and would otherwise wait for each other
+// at the locks of the few shards those fall in. A slot a hash, holding its text (a longer piece
+// is not kept here); a width once measured stays what it is, so a slot is never out of date.
+class RecentWidths {
+public:
+    const double *find(const SharedStyle &style, QStringView piece, std::size_t hash) const
+    {
+        const Slot &slot = slots_[index(style, hash)];
+        if (slot.style != &style || slot.hash != hash || slot.length != piece.size()
+            || std::memcmp(slot.chars, piece.utf16(), std::size_t(piece.size()) * sizeof(char16_t)) != 0)
+            return nullptr;
+        return &slot.width;
+    }
+
+    void keep(const SharedStyle &style, QStringView piece, std::size_t hash, double width)
+    {
+        if (piece.size() > kLongest)
+            return;
+        Slot &slot = slots_[index(style, hash)];
+        slot.style = &style;
+        slot.hash = hash;
+        slot.width = width;
+        slot.length = piece.size();
+        std::memcpy(slot.chars, piece.utf16(), std::size_t(piece.size()) * sizeof(char16_t));
+    }
+
+private:
+    static constexpr qsizetype kLongest = 15;
+    static constexpr std::size_t kSlots = 1024;
+    struct Slot {
+        const SharedStyle *style = nullptr;
+        std::size_t hash = 0;
+        double width = 0;
+        qsizetype length = 0;
+        char16_t chars[kLongest] = {};
+    };
+
+    static std::size_t index(const SharedStyle &style, std::size_t hash)
+    {
+        return ((hash >> 32) ^ (reinterpret_cast<std::uintptr_t>(&style) >> 6)) & (kSlots - 1);
+    }
+
+    std::unique_ptr<Slot[]> slots_ {new Slot[kSlots]()};
+};
+
+// The piece's width in the style, from this thread's recent widths or the style's table.
+template <typename Make>
+double keptWidth(SharedStyle &style, QStringView piece, Make make)
+{
+    thread_local RecentWidths recent;
+    const std::size_t hash = TextHash{}(piece);
+    if (const double *width = recent.find(style, piece, hash))
+        return *width;
+    const double width = keptPiece(style, &SharedStyle::Shard::widths, piece, make, hash);
+    recent.keep(style, piece, hash, width);
+    return width;
 }
 
 // Views of texts seen, in open slots at most half full: the words of a style's part of a novel
@@ -174,8 +241,7 @@ SharedStyle *sharedWordTable(Graphics &g)
 
 double keptWholeWidth(Graphics &g, QStringView s)
 {
-    return keptPiece(*spacedStyle(g.styleKey()).shared, &SharedStyle::Shard::widths, s,
-                     [&](const QString &t) { return g.StringWidth(t); });
+    return keptWidth(*spacedStyle(g.styleKey()).shared, s, [&](const QString &t) { return g.StringWidth(t); });
 }
 
 bool summedWidth(Graphics &g, QStringView s, double &sum)
@@ -186,8 +252,7 @@ bool summedWidth(Graphics &g, QStringView s, double &sum)
         return false;
     double total = 0;
     for (QStringView piece : std::as_const(pieces))
-        total += keptPiece(*style->shared, &SharedStyle::Shard::widths, piece,
-                           [&](const QString &text) { return g.StringWidth(text); });
+        total += keptWidth(*style->shared, piece, [&](const QString &text) { return g.StringWidth(text); });
     std::atomic<int> &checks = style->shared->widthChecksLeft;
     if (checks.load(std::memory_order_relaxed) > 0 && checks.fetch_sub(1) > 0) {
         const double whole = g.StringWidth(s.toString());
@@ -243,8 +308,8 @@ bool summedPrefixWidth(Graphics &g, QStringView s, qsizetype k, PrefixSums &sums
         }
         const QStringView piece = s.mid(at, end - at);
         const double before = sums.sums.empty() ? 0 : sums.sums.back();
-        sums.sums.push_back(before + keptPiece(shared, &SharedStyle::Shard::widths, piece,
-                                               [&](const QString &text) { return g.StringWidth(text); }));
+        sums.sums.push_back(before
+                            + keptWidth(shared, piece, [&](const QString &text) { return g.StringWidth(text); }));
         sums.ends.push_back(end);
         sums.seen.append(piece);
         if (!spaces && end < s.size() && !alone(s[end - 1], true))
@@ -259,8 +324,8 @@ bool summedPrefixWidth(Graphics &g, QStringView s, qsizetype k, PrefixSums &sums
         return false;
     const std::size_t last = std::size_t(after - sums.ends.cbegin()) - 1;
     const qsizetype from = sums.ends[last];
-    sum = sums.sums[last] + keptPiece(shared, &SharedStyle::Shard::widths, s.mid(from, k - from),
-                                      [&](const QString &text) { return g.StringWidth(text); });
+    sum = sums.sums[last]
+          + keptWidth(shared, s.mid(from, k - from), [&](const QString &text) { return g.StringWidth(text); });
     return true;
 }
 
