@@ -195,12 +195,13 @@ private:
     std::size_t count_ = 0;
 };
 
-// A shape as the style's table keeps it.
+// A shape as the style's table keeps it, in one block of bytes of about its size (a glyph a letter
+// mostly, each packed into four bytes after a head of thirteen).
 KeptShape packed(const ShapedText &shape)
 {
     KeptShape bytes;
+    bytes.reserve(13 + 4 * shape.text().size());
     shape.packInto(bytes, true);
-    bytes.squeeze();
     return bytes;
 }
 
