@@ -48,7 +48,7 @@ constexpr std::size_t kMostPieces = 32768;
 // added to lets go of its pieces and their room first. A style's words fill its table (a novel of
 // a million words in some thirty styles fills them with some seventy megabytes), but a longer
 // book's pieces of words that runs cut off keep coming, and so do the styles of another book.
-constexpr qint64 kMostTableBytes = qint64(128) << 20;
+constexpr qint64 kMostTableBytes = qint64(96) << 20;
 
 std::atomic<qint64> &tablesLimit()
 {

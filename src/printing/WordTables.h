@@ -237,7 +237,7 @@ inline bool measuresAsQt(const Graphics &g)
 }
 
 // The bytes the word tables of all styles hold (their lists' room, and the shapes in them). Past
-// their limit (128 MiB), a style's table that a piece is added to lets go of part of its pieces
+// their limit (96 MiB), a style's table that a piece is added to lets go of part of its pieces
 // first.
 qint64 wordTablesBytes();
 // Another limit (a test's, to reach it with few words); 0 puts back the usual one.
