@@ -541,6 +541,75 @@ ShapedText ShapedText::unpacked(const char *&at, const char *end, const QString 
     return shaped;
 }
 
+ShapedText ShapedText::joinedPacked(const QList<QByteArrayView> &pieces, const QString &text) const
+{
+    ShapedText out = glyphless(text, font_, size_, bold_, italic_, underline_);
+    qsizetype glyphs = 0;
+    for (const QByteArrayView piece : pieces)
+        glyphs += std::max<qsizetype>(0, (piece.size() - 13) / 4);
+    out.glyphs_.reserve(glyphs);
+    out.x64_.reserve(glyphs);
+    bool kept = true;
+    // Widths and places are whole 64ths, so the sums are exact.
+    qint64 at64 = 0;
+    for (const QByteArrayView piece : pieces) {
+        const char *at = piece.data();
+        const char *end = at + piece.size();
+        double width = 0;
+        readRaw(at, end, width);
+        out.width_ += width;
+        PackedGlyphs kind = PackedGlyphs::None;
+        quint32 count = 0;
+        if (!kept || !readRaw(at, end, kind) || kind == PackedGlyphs::None || !readRaw(at, end, count)) {
+            kept = false;
+            continue;
+        }
+        if (kind == PackedGlyphs::Steps) {
+            if (end - at < qsizetype(count) * 4) {
+                kept = false;
+                continue;
+            }
+            const char *steps = at + qsizetype(count) * 2;
+            qint32 x = 0;
+            for (quint32 i = 0; i < count; ++i) {
+                quint16 glyph = 0;
+                qint16 step = 0;
+                std::memcpy(&glyph, at + qsizetype(i) * 2, 2);
+                std::memcpy(&step, steps + qsizetype(i) * 2, 2);
+                x += step;
+                out.glyphs_.append(glyph);
+                out.appendPlace(qint32(at64 + x), 0);
+            }
+        } else {
+            // Glyphs in more than one run are drawn run by run: such a piece is not joined.
+            quint32 runs = 0;
+            if (!readRaw(at, end, runs) || runs > 0 || count > quint32(end - at) / 12) {
+                kept = false;
+                continue;
+            }
+            for (quint32 i = 0; i < count; ++i) {
+                quint32 glyph = 0;
+                qint32 x64 = 0;
+                qint32 y64 = 0;
+                readRaw(at, end, glyph);
+                readRaw(at, end, x64);
+                readRaw(at, end, y64);
+                out.glyphs_.append(glyph);
+                out.appendPlace(qint32(at64 + x64), y64);
+            }
+        }
+        at64 += qRound64(width * 64);
+    }
+    if (!kept) {
+        out.glyphs_.clear();
+        out.x64_.clear();
+        out.y64_.clear();
+        return out;
+    }
+    out.glyphsKept_ = true;
+    return out;
+}
+
 ShapedText Graphics::shape(const QString &text) const
 {
     ShapedText shaped = ShapedText::glyphless(text, textFont_, textSize_, bold_, italic_, underline_);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 
@@ -37,6 +38,14 @@ public:
     // keeps no glyphs where the bytes end too soon.
     static ShapedText unpacked(const char *&at, const char *end, const QString &text, const QString &font,
                                double size, bool bold, bool italic, bool underline);
+    // The same, made again for text in this shape's style.
+    ShapedText unpackedInStyle(const char *&at, const char *end, const QString &text) const
+    {
+        return unpacked(at, end, text, font_, size_, bold_, italic_, underline_);
+    }
+    // Shapes of texts in this shape's style, packed with their glyphs, one after the other as
+    // text (their texts joined): the shape joined makes of them unpacked, without unpacking them.
+    ShapedText joinedPacked(const QList<QByteArrayView> &pieces, const QString &text) const;
 
 private:
     // The text in that style (its line breaks taken out), without width or glyphs yet.

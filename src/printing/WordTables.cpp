@@ -46,6 +46,48 @@ SpacedStyle &spacedStyle(const QString &key)
 // starts again (a novel uses some tens of thousands of words a style).
 constexpr std::size_t kMostPieces = 32768;
 
+// The tables of all styles hold at most about this many bytes: past it, a shard that a piece is
+// added to lets go of its pieces and their room first. A style's words fill its table (a novel of
+// a million words in some thirty styles fills them with some seventy megabytes), but a longer
+// book's pieces of words that runs cut off keep coming, and so do the styles of another book.
+constexpr qint64 kMostTableBytes = qint64(96) << 20;
+
+std::atomic<qint64> &tablesLimit()
+{
+    static std::atomic<qint64> limit{kMostTableBytes};
+    return limit;
+}
+
+// The bytes the tables of all styles hold (PieceTable::bytes), changed under the lock of the
+// shard that changes.
+std::atomic<qint64> &tablesBytes()
+{
+    static std::atomic<qint64> bytes{0};
+    return bytes;
+}
+
+// Whether the tables of all styles hold more than quarters / 4 of their bytes at most.
+bool tablesFuller(int quarters)
+{
+    return tablesBytes().load(std::memory_order_relaxed) > tablesLimit().load(std::memory_order_relaxed) / 4 * quarters;
+}
+
+// The piece's entry added to a shard's table (held under its lock), after the table has started
+// again where it is full, or has given back its room as well where the tables of all styles are;
+// the bytes counted with the tables'.
+template <typename T>
+const T &keepInShard(PieceTable<T> &entries, QStringView piece, std::size_t hash, T made)
+{
+    const qint64 before = qint64(entries.bytes());
+    if (entries.size() >= kMostPieces / SharedStyle::kShards && !entries.find(piece, hash))
+        entries.clear();
+    else if (tablesFuller(4) && !entries.find(piece, hash))
+        entries.release();
+    const T &kept = entries.insert(piece, hash, std::move(made));
+    tablesBytes().fetch_add(qint64(entries.bytes()) - before, std::memory_order_relaxed);
+    return kept;
+}
+
 // Whether c (measured by its words) then a space (before), or a space then c, measure in g's
 // style as the two apart, asked by the first thread to need it.
 bool aloneBesideSpace(Graphics &g, SharedStyle &style, QChar c, bool before)
@@ -105,10 +147,7 @@ T keptPiece(SharedStyle &style, PieceTable<T> SharedStyle::Shard::*table, QStrin
     }
     T made = make(piece.toString());
     const std::lock_guard lock(shard.mutex);
-    PieceTable<T> &entries = shard.*table;
-    if (entries.size() >= kMostPieces / SharedStyle::kShards)
-        entries.clear();
-    return entries.insert(piece, hash, std::move(made));
+    return keepInShard(shard.*table, piece, hash, std::move(made));
 }
 
 template <typename T, typename Make>
@@ -223,16 +262,51 @@ private:
     std::size_t count_ = 0;
 };
 
+// A shape as the style's table keeps it, in one block of bytes of about its size (a glyph a letter
+// mostly, each packed into four bytes after a head of thirteen).
+KeptShape packed(const ShapedText &shape)
+{
+    KeptShape bytes;
+    bytes.reserve(13 + 4 * shape.text().size());
+    shape.packInto(bytes, true);
+    return bytes;
+}
+
+// The style's shape of no text (g's style), made by the first thread to need it.
+const ShapedText &styleShape(Graphics &g, SharedStyle &style)
+{
+    std::call_once(style.styleMade, [&] { style.style = g.shape(QString()); });
+    return style.style;
+}
+
+// A shape the style's table kept, for text, in g's style.
+ShapedText unpackedIn(Graphics &g, SharedStyle &style, const KeptShape &kept, const QString &text)
+{
+    const char *at = kept.constData();
+    return styleShape(g, style).unpackedInStyle(at, at + kept.size(), text);
+}
+
 // A sample of a text this long checks the sums of its style.
 constexpr qsizetype kCheckedSample = 100;
 
-// Pieces of a style's table made ahead leave this much of each shard's room to the layout.
+// Pieces of a style's table made ahead leave this much of each shard's room to the layout (and of
+// the tables' bytes, tablesFuller(3)).
 constexpr std::size_t kMostPiecesAhead = kMostPieces / SharedStyle::kShards * 3 / 4;
 
 // Words measured ahead are shaped this many at once.
 constexpr qsizetype kWordsABatch = 64;
 
 } // namespace
+
+qint64 wordTablesBytes()
+{
+    return tablesBytes().load();
+}
+
+void setWordTablesLimit(qint64 bytes)
+{
+    tablesLimit().store(bytes > 0 ? bytes : kMostTableBytes);
+}
 
 SharedStyle *sharedWordTable(Graphics &g)
 {
@@ -349,12 +423,12 @@ void measureAhead(Graphics &g, const std::vector<QStringView> &texts)
         SharedStyle::Shard &shard = shared.shards[hash % SharedStyle::kShards];
         {
             const std::lock_guard lock(shard.mutex);
-            if ((shard.*table).size() >= kMostPiecesAhead || (shard.*table).find(text, hash))
+            if ((shard.*table).size() >= kMostPiecesAhead || tablesFuller(3) || (shard.*table).find(text, hash))
                 return;
         }
         auto made = make(text.toString());
         const std::lock_guard lock(shard.mutex);
-        (shard.*table).insert(text, hash, std::move(made));
+        keepInShard(shard.*table, text, hash, std::move(made));
     };
     // A word or run of spaces as the lines of the page show it, and its width: the shape's where
     // the style's shapes measure as the text measured alone (its first are checked).
@@ -365,9 +439,9 @@ void measureAhead(Graphics &g, const std::vector<QStringView> &texts)
     auto shapeAndMeasure = [&](QStringView text, const ShapedText *made = nullptr) {
         std::optional<double> shapedWidth;
         keepAhead(&SharedStyle::Shard::shapes, text, [&](const QString &t) {
-            KeptShape shaped = std::make_shared<const ShapedText>(made ? *made : g.shape(t));
-            shapedWidth = shaped->width();
-            return shaped;
+            const ShapedText shaped = made ? *made : g.shape(t);
+            shapedWidth = shaped.width();
+            return packed(shaped);
         });
         if (!measured.insert(text))
             return;
@@ -387,7 +461,7 @@ void measureAhead(Graphics &g, const std::vector<QStringView> &texts)
     };
     auto shape = [&](QStringView text) {
         keepAhead(&SharedStyle::Shard::shapes, text,
-                  [&](const QString &t) { return std::make_shared<const ShapedText>(g.shape(t)); });
+                  [&](const QString &t) { return packed(g.shape(t)); });
     };
     // Words not in the table yet, shaped a batch at a time: a word shaped alone costs the
     // framework's whole set-up of a text, most of the time it takes to shape one.
@@ -424,7 +498,8 @@ void measureAhead(Graphics &g, const std::vector<QStringView> &texts)
             const std::size_t hash = TextHash{}(word);
             SharedStyle::Shard &shard = shared.shards[hash % SharedStyle::kShards];
             const std::lock_guard lock(shard.mutex);
-            const bool wanted = shard.shapes.size() < kMostPiecesAhead && !shard.shapes.find(word, hash);
+            const bool wanted =
+                shard.shapes.size() < kMostPiecesAhead && !tablesFuller(3) && !shard.shapes.find(word, hash);
             if (wanted) {
                 batch.append(word.toString());
                 batchViews.append(word);
@@ -498,21 +573,24 @@ ShapedText shapeInWords(Graphics &g, const QString &text)
     SpacedStyle *style = spacedPieces(g, plain, pieces);
     if (!style && measuresAsQt(g) && !plain.isEmpty()) {
         // A text shaped whole (a word, mostly) is kept in the style's table as well.
-        return *keptPiece(*spacedStyle(g.styleKey()).shared, &SharedStyle::Shard::shapes, QStringView(plain),
-                          [&](const QString &t) { return std::make_shared<const ShapedText>(g.shape(t)); });
+        SharedStyle &shared = *spacedStyle(g.styleKey()).shared;
+        return unpackedIn(g, shared, keptPiece(shared, &SharedStyle::Shard::shapes, QStringView(plain),
+                                               [&](const QString &t) { return packed(g.shape(t)); }),
+                          plain);
     }
     if (!style || style->shared->shapesOff.load(std::memory_order_relaxed))
         return g.shape(text);
     // The pieces' shapes are held until they are joined.
     QVarLengthArray<KeptShape, 48> held;
-    QList<const ShapedText *> parts;
-    parts.reserve(pieces.size());
     for (QStringView piece : std::as_const(pieces)) {
         held.append(keptPiece(*style->shared, &SharedStyle::Shard::shapes, piece,
-                              [&](const QString &t) { return std::make_shared<const ShapedText>(g.shape(t)); }));
-        parts.append(held.back().get());
+                              [&](const QString &t) { return packed(g.shape(t)); }));
     }
-    ShapedText joined = ShapedText::joined(parts);
+    QList<QByteArrayView> parts;
+    parts.reserve(held.size());
+    for (const KeptShape &shape : std::as_const(held))
+        parts.append(QByteArrayView(shape));
+    ShapedText joined = styleShape(g, *style->shared).joinedPacked(parts, plain);
     if (!joined.glyphsKept())
         return g.shape(text);
     std::atomic<int> &checks = style->shared->shapeChecksLeft;

@@ -72,12 +72,16 @@ using TextTable = std::unordered_map<QString, T, TextHash, TextEqual>;
 // A style's table is split in shards by its hashes' low bits, this many of them.
 constexpr int kShardBits = 6;
 
+// The bytes of the heap a table's value holds beyond the value itself: none of a width.
+inline std::size_t heldBytes(double) { return 0; }
+
 // A table of texts looked up by view, with its texts' characters one after another in one list,
 // its entries in another, and open slots of 64 bits (a hash's top half, an entry's number plus
 // one; 0: free) at most half full. A lookup reads a slot, an entry and the characters, where a
 // table of nodes reads a bucket, the node before, the node and the characters, each elsewhere in
 // the heap: the print looks every word of a book up several times. The slot of a hash starts
-// past its low bits, which chose the table's shard.
+// past its low bits, which chose the table's shard. It counts the bytes it holds: the room of its
+// lists and what its values hold (heldBytes).
 template <typename T>
 class PieceTable {
 public:
@@ -106,18 +110,33 @@ public:
             return *kept;
         if ((entries_.size() + 1) * 2 > slots_.size())
             grow();
+        valueBytes_ += heldBytes(value);
         entries_.push_back(Entry{chars_.size(), text.size(), std::move(value)});
         chars_.insert(chars_.end(), text.utf16(), text.utf16() + text.size());
         place(hash, entries_.size());
         return entries_.back().value;
     }
     std::size_t size() const { return entries_.size(); }
+    std::size_t bytes() const
+    {
+        return slots_.capacity() * sizeof(quint64) + entries_.capacity() * sizeof(Entry)
+             + chars_.capacity() * sizeof(char16_t) + valueBytes_;
+    }
     // Empty, its room kept for the entries to come.
     void clear()
     {
         std::fill(slots_.begin(), slots_.end(), 0);
         entries_.clear();
         chars_.clear();
+        valueBytes_ = 0;
+    }
+    // Empty, its room given back as well.
+    void release()
+    {
+        std::vector<quint64>().swap(slots_);
+        std::vector<Entry>().swap(entries_);
+        std::vector<char16_t>().swap(chars_);
+        valueBytes_ = 0;
     }
 
 private:
@@ -148,9 +167,17 @@ private:
     std::vector<quint64> slots_;
     std::vector<Entry> entries_;
     std::vector<char16_t> chars_;
+    std::size_t valueBytes_ = 0;
 };
-// A piece's shape as a table holds it: a caller that takes it shares it, copying none of its lists.
-using KeptShape = std::shared_ptr<const ShapedText>;
+// A piece's shape as a table holds it: packed (ShapedText::packInto, its glyphs kept), some four
+// bytes a glyph, where the shape's record and lists took some three hundred bytes a word; a caller
+// that takes it shares its bytes, and unpacks or joins it in the style's shape (SharedStyle::style).
+using KeptShape = QByteArray;
+// The bytes' block and what the heap keeps beside it.
+inline std::size_t heldBytes(const KeptShape &shape)
+{
+    return shape.isNull() ? 0 : std::size_t(shape.capacity()) + 32;
+}
 
 // Characters whose width or glyph depends on what stands around them beyond a pair: a tab goes to
 // the next stop, a soft hyphen shows at a line's end, a mark sits on the letter before it, line
@@ -211,6 +238,10 @@ struct SharedStyle {
     std::array<std::atomic<quint8>, kWordLetters> beforeSpace {};
     std::array<std::atomic<quint8>, kWordLetters> afterSpace {};
     std::atomic<double> spaceWidth{-1};
+    // A shape of no text in the style, made once by the first thread to need it: its pieces' shapes
+    // are unpacked in its style.
+    std::once_flag styleMade;
+    ShapedText style;
 
     SharedStyle()
     {
@@ -225,6 +256,13 @@ inline bool measuresAsQt(const Graphics &g)
 {
     return typeid(g) == typeid(Graphics) || dynamic_cast<const MeasuringGraphics *>(&g) != nullptr;
 }
+
+// The bytes the word tables of all styles hold (their lists' room, and the shapes in them). Past
+// their limit (96 MiB), a style's table that a piece is added to lets go of part of its pieces
+// first.
+qint64 wordTablesBytes();
+// Another limit (a test's, to reach it with few words); 0 puts back the usual one.
+void setWordTablesLimit(qint64 bytes);
 
 // The word table of g's style, shared by every thread; nullptr where g does not measure as the
 // framework's own contexts do.

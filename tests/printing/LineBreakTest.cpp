@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <condition_variable>
 #include <limits>
 #include <map>
@@ -1161,6 +1162,58 @@ TEST_F(PrintTest, WordsShapedApartJoinIntoTheShapeOfTheirText)
     for (const ShapedText &shape : std::as_const(shapes))
         sum += shape.width();
     EXPECT_EQ(withUnderline.width(), sum);
+}
+
+// The word tables of all styles together hold no more than their limit however many words come in
+// however many styles (a long book's pieces of words that its runs cut off, the styles of the next
+// book): a table past it lets go of pieces first. What the words measure and shape by the tables
+// afterwards is still what they measure and shape whole.
+TEST_F(PrintTest, TheWordTablesOfAllStylesHoldNoMoreThanTheirLimit)
+{
+    // The tables of the tests before keep what they hold: the limit lies a few megabytes above it.
+    const qint64 room = qint64(2) << 20;
+    const qint64 limit = wordTablesBytes() + room;
+    setWordTablesLimit(limit);
+    struct UsualLimit {
+        ~UsualLimit() { setWordTablesLimit(0); }
+    } usualLimit;
+    // Words of letters drawn at random, four a text, in sizes no other test measures in: forty
+    // thousand of them take some five times the room in the tables.
+    std::uint64_t state = 0x9E3779B97F4A7C15ULL;
+    auto word = [&] {
+        QString w;
+        for (int n = 0; n < 5 + int(state % 5); ++n) {
+            state ^= state << 13;
+            state ^= state >> 7;
+            state ^= state << 17;
+            w += QChar(u'a' + int(state % 26));
+        }
+        return w;
+    };
+    MeasuringGraphics g;
+    g.setTextFont(kWordFonts[0]);
+    qint64 most = 0;
+    QStringList texts;
+    for (int i = 0; i < 10000; ++i) {
+        g.setTextSize(41 + i % 8);
+        const QString text = word() + u' ' + word() + u' ' + word() + u' ' + word();
+        double width = 0;
+        summedWidth(g, text, width);
+        shapeInWords(g, text);
+        most = std::max(most, wordTablesBytes());
+        if (i % 500 == 0)
+            texts.append(text);
+    }
+    // The bound is kept to the piece: past it, the next piece empties a shard before it goes in.
+    EXPECT_LE(most, limit + (qint64(256) << 10)) << "the tables grew to " << most / 1024 << " KiB";
+    EXPECT_GT(most, limit - room / 2) << "the words filled the tables up to their limit";
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        g.setTextSize(41 + int(i * 500 % 8));
+        double width = -1;
+        ASSERT_TRUE(summedWidth(g, texts[i], width));
+        EXPECT_EQ(width, g.StringWidth(texts[i])) << texts[i].toStdString();
+        EXPECT_TRUE(shapeInWords(g, texts[i]).sameGlyphsAs(g.shape(texts[i]))) << texts[i].toStdString();
+    }
 }
 
 // A thread lent to the pages shaped while they are laid out shapes pages beside the threads; one
