@@ -172,6 +172,19 @@ SharedStyle *sharedWordTable(Graphics &g)
     return measuresAsQt(g) ? spacedStyle(g.styleKey()).shared : nullptr;
 }
 
+std::size_t keptPieces(Graphics &g)
+{
+    SharedStyle *style = sharedWordTable(g);
+    if (!style)
+        return 0;
+    std::size_t pieces = 0;
+    for (SharedStyle::Shard &shard : style->shards) {
+        const std::lock_guard lock(shard.mutex);
+        pieces += shard.widths.size() + shard.shapes.size();
+    }
+    return pieces;
+}
+
 double keptWholeWidth(Graphics &g, QStringView s)
 {
     return keptPiece(*spacedStyle(g.styleKey()).shared, &SharedStyle::Shard::widths, s,

@@ -1,0 +1,91 @@
+#include "src/printing/WordsAhead.h"
+
+#include "src/printing/WordTables.h"
+
+#include <QHash>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+// A part holds the paragraphs of one style up to about this many characters: a few milliseconds'
+// work, which is the longest a print or a closing document waits for a thread to stop.
+constexpr qsizetype kPartCharacters = qsizetype(1) << 16;
+
+// The threads run below the interface thread and the print's own (a niceness of 0), and a key
+// typed meanwhile takes its core from them. Not the lowest: beside a machine's other work the
+// threads still get some time, where at the lowest they would wait until it is over.
+constexpr int kNiceness = 10;
+
+} // namespace
+
+WordsAhead::WordsAhead(const QList<Run> &runs, int threads)
+{
+    // The paragraphs of each style in the text's order, a part of each style filled at a time.
+    QHash<QString, int> styleOf;
+    std::vector<int> filling;
+    for (const Run &run : runs) {
+        if (run.text.isEmpty())
+            continue;
+        const QString key = run.style.key();
+        auto found = styleOf.find(key);
+        if (found == styleOf.end()) {
+            found = styleOf.insert(key, int(styles_.size()));
+            styles_.append(run.style);
+            filling.push_back(-1);
+        }
+        const int style = found.value();
+        texts_.append(run.text);
+        const QStringView text(texts_.back());
+        for (qsizetype from = 0; from < text.size();) {
+            qsizetype to = from;
+            while (to < text.size() && text[to] != QChar(13) && text[to] != QChar(10))
+                ++to;
+            if (to > from) {
+                int &part = filling[std::size_t(style)];
+                if (part < 0) {
+                    part = int(parts_.size());
+                    parts_.push_back({style, {}, 0});
+                }
+                Part &filled = parts_[std::size_t(part)];
+                filled.paragraphs.push_back(text.mid(from, to - from));
+                filled.characters += to - from;
+                if (filled.characters >= kPartCharacters)
+                    part = -1;
+            }
+            from = to + 1;
+        }
+    }
+    for (int t = 0; t < threads && !parts_.empty(); ++t)
+        threads_.emplace_back([this] { work(); });
+}
+
+WordsAhead::~WordsAhead()
+{
+    stop_.store(true);
+    wait();
+}
+
+void WordsAhead::wait()
+{
+    for (std::thread &t : threads_) {
+        if (t.joinable())
+            t.join();
+    }
+}
+
+void WordsAhead::work()
+{
+    setpriority(PRIO_PROCESS, id_t(gettid()), kNiceness);
+    const int count = int(parts_.size());
+    for (int k = next_.fetch_add(1); k < count; k = next_.fetch_add(1)) {
+        if (stop_.load(std::memory_order_relaxed) || printUnderWay())
+            return;
+        const Part &part = parts_[std::size_t(k)];
+        const FontStyle &style = styles_[part.style];
+        setUpFonts({style});
+        measureAhead(measuringContext(style), part.paragraphs);
+        measured_.fetch_add(1);
+    }
+}

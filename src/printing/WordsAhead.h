@@ -1,0 +1,55 @@
+#pragma once
+
+#include "src/printing/FontSetUpThreads.h"
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+// The words of an open document measured and shaped into the print's word tables
+// (WordTables.h) on threads of low priority while the user reads or types, so that the first
+// layout of its print finds them there, as every later one does. The text is measured a part at a
+// time; a print under way (PrintUnderWay) or the owner's end stops the work before the next part,
+// the print measuring whatever is left itself.
+class WordsAhead {
+public:
+    // A run of the document's text in the style the print lays it out in.
+    struct Run {
+        FontStyle style;
+        QString text;
+    };
+
+    // Starts measuring on threads of their own (none for no runs).
+    WordsAhead(const QList<Run> &runs, int threads);
+    // Stops, waiting for the part each thread is measuring.
+    ~WordsAhead();
+    WordsAhead(const WordsAhead &) = delete;
+    WordsAhead &operator=(const WordsAhead &) = delete;
+
+    // Waits until the threads are done: every part measured, or the work stopped.
+    void wait();
+    // The parts in all, and those measured so far.
+    int parts() const { return int(parts_.size()); }
+    int partsMeasured() const { return measured_.load(); }
+
+private:
+    struct Part {
+        int style = 0;
+        std::vector<QStringView> paragraphs;
+        qsizetype characters = 0;
+    };
+    void work();
+
+    // The runs' texts, held so that the views of the parts stay valid while the document changes.
+    QList<QString> texts_;
+    QList<FontStyle> styles_;
+    std::vector<Part> parts_;
+    std::atomic<int> next_{0};
+    std::atomic<int> measured_{0};
+    std::atomic<bool> stop_{false};
+    std::vector<std::thread> threads_;
+};
