@@ -113,12 +113,11 @@ T keptPiece(SharedStyle &style, PieceTable<T> SharedStyle::Shard::*table, QStrin
 // are looked for once each, with no node made for each.
 class SeenTexts {
 public:
-    // False where text was seen already.
-    bool insert(QStringView text)
+    // False where text (of that hash) was seen already.
+    bool insert(QStringView text, std::size_t hash)
     {
         if ((count_ + 1) * 2 > slots_.size())
             grow();
-        const std::size_t hash = TextHash{}(text);
         const std::size_t mask = slots_.size() - 1;
         std::size_t i = hash & mask;
         for (; slots_[i].seen; i = (i + 1) & mask) {
@@ -291,9 +290,9 @@ void measureAhead(Graphics &g, const std::vector<QStringView> &texts)
         return;
     SharedStyle &shared = *spacedStyle(g.styleKey()).shared;
     // An entry of the style's table made now, unless there is one (or the table has no room left
-    // for what is made ahead).
-    auto keepAhead = [&](auto table, QStringView text, auto make) {
-        const std::size_t hash = TextHash{}(text);
+    // for what is made ahead). Each piece is hashed once (hash: TextHash's of text), for every
+    // table and set it is looked for in: a novel's words are looked for many times.
+    auto keepAhead = [&](auto table, QStringView text, std::size_t hash, auto make) {
         SharedStyle::Shard &shard = shared.shards[hash % SharedStyle::kShards];
         {
             const std::lock_guard lock(shard.mutex);
@@ -309,17 +308,21 @@ void measureAhead(Graphics &g, const std::vector<QStringView> &texts)
     // A start of a word that a line's break search probes is measured when it first does: a
     // search probes few of a word's starts, and measuring them all ahead took most of the time.
     SeenTexts measured;
-    // made: the text's shape where it was shaped already (with other words).
-    auto shapeAndMeasure = [&](QStringView text, const ShapedText *made = nullptr) {
+    // made: the text's shape where it was shaped already (with other words); kept: the table is
+    // known to hold its shape.
+    auto shapeAndMeasure = [&](QStringView text, std::size_t hash, const ShapedText *made = nullptr,
+                               bool kept = false) {
         std::optional<double> shapedWidth;
-        keepAhead(&SharedStyle::Shard::shapes, text, [&](const QString &t) {
-            KeptShape shaped = std::make_shared<const ShapedText>(made ? *made : g.shape(t));
-            shapedWidth = shaped->width();
-            return shaped;
-        });
-        if (!measured.insert(text))
+        if (!kept) {
+            keepAhead(&SharedStyle::Shard::shapes, text, hash, [&](const QString &t) {
+                KeptShape shaped = std::make_shared<const ShapedText>(made ? *made : g.shape(t));
+                shapedWidth = shaped->width();
+                return shaped;
+            });
+        }
+        if (!measured.insert(text, hash))
             return;
-        keepAhead(&SharedStyle::Shard::widths, text, [&](const QString &t) {
+        keepAhead(&SharedStyle::Shard::widths, text, hash, [&](const QString &t) {
             if (!shapedWidth || shared.shapeWidthsOff.load(std::memory_order_relaxed))
                 return g.StringWidth(t);
             std::atomic<int> &checks = shared.shapeWidthChecksLeft;
@@ -334,13 +337,15 @@ void measureAhead(Graphics &g, const std::vector<QStringView> &texts)
         });
     };
     auto shape = [&](QStringView text) {
-        keepAhead(&SharedStyle::Shard::shapes, text,
+        keepAhead(&SharedStyle::Shard::shapes, text, TextHash{}(text),
                   [&](const QString &t) { return std::make_shared<const ShapedText>(g.shape(t)); });
     };
+    auto shapeAndMeasureAlone = [&](QStringView text) { shapeAndMeasure(text, TextHash{}(text)); };
     // Words not in the table yet, shaped a batch at a time: a word shaped alone costs the
     // framework's whole set-up of a text, most of the time it takes to shape one.
     QList<QString> batch;
     QList<QStringView> batchViews;
+    QList<std::size_t> batchHashes;
     auto shapeBatch = [&] {
         QList<ShapedText> shaped;
         if (!shared.wordBatchesOff.load(std::memory_order_relaxed))
@@ -359,27 +364,29 @@ void measureAhead(Graphics &g, const std::vector<QStringView> &texts)
         }
         const bool together = shaped.size() == batch.size();
         for (qsizetype i = 0; i < batchViews.size(); ++i)
-            shapeAndMeasure(batchViews[i], together ? &shaped[i] : nullptr);
+            shapeAndMeasure(batchViews[i], batchHashes[i], together ? &shaped[i] : nullptr);
         batch.clear();
         batchViews.clear();
+        batchHashes.clear();
     };
     // A word without a shape in the table goes into the batch (once: the runs seen are not
     // looked at again), else it is measured at once.
-    auto shapeWord = [&](QStringView word) {
+    auto shapeWord = [&](QStringView word, std::size_t hash) {
         const bool alone = word.size() < 2 || std::any_of(word.cbegin(), word.cend(), measuredWhole)
                         || shared.wordBatchesOff.load(std::memory_order_relaxed);
+        bool kept = false;
         if (!alone) {
-            const std::size_t hash = TextHash{}(word);
             SharedStyle::Shard &shard = shared.shards[hash % SharedStyle::kShards];
             const std::lock_guard lock(shard.mutex);
-            const bool wanted = shard.shapes.size() < kMostPiecesAhead && !shard.shapes.find(word, hash);
-            if (wanted) {
+            kept = shard.shapes.find(word, hash) != nullptr;
+            if (!kept && shard.shapes.size() < kMostPiecesAhead) {
                 batch.append(word.toString());
                 batchViews.append(word);
+                batchHashes.append(hash);
                 return;
             }
         }
-        shapeAndMeasure(word);
+        shapeAndMeasure(word, hash, nullptr, kept);
     };
     SeenTexts runs;
     for (QStringView text : texts) {
@@ -389,15 +396,16 @@ void measureAhead(Graphics &g, const std::vector<QStringView> &texts)
             while (end < text.size() && (text[end] == u' ') == spaces)
                 ++end;
             const QStringView run = text.mid(at, end - at);
-            if (!runs.insert(run)) {
+            const std::size_t hash = TextHash{}(run);
+            if (!runs.insert(run, hash)) {
                 at = end;
                 continue;
             }
             if (spaces) {
                 for (qsizetype n = 1; n <= run.size(); ++n)
-                    shapeAndMeasure(run.left(n));
+                    shapeAndMeasure(run.left(n), n == run.size() ? hash : TextHash{}(run.left(n)));
             } else {
-                shapeWord(run);
+                shapeWord(run, hash);
                 if (batch.size() >= kWordsABatch)
                     shapeBatch();
                 for (qsizetype k = 0; k < run.size(); ++k) {
@@ -405,7 +413,7 @@ void measureAhead(Graphics &g, const std::vector<QStringView> &texts)
                         letterWidth(g, shared, run[k]);
                     if (k + 1 < run.size() && LineBreaker::breaksAfter(run[k])) {
                         shape(run.left(k + 1));
-                        shapeAndMeasure(run.mid(k + 1));
+                        shapeAndMeasureAlone(run.mid(k + 1));
                     }
                 }
                 // Whether the word's edges stand beside the spaces around it as alone.
