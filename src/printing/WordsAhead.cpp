@@ -20,13 +20,19 @@ constexpr int kNiceness = 10;
 
 } // namespace
 
-WordsAhead::WordsAhead(const QList<Run> &runs, int threads)
+WordsAhead::WordsAhead(const QList<Run> &runs, int threads) : runs_(runs)
+{
+    for (int t = 0; t < threads && !runs_.isEmpty(); ++t)
+        threads_.emplace_back([this, t] { work(t == 0); });
+}
+
+void WordsAhead::cutIntoParts()
 {
     // The paragraphs of each style in the text's order, a part of each style filled at a time.
     QHash<QString, int> styleOf;
     std::vector<int> filling;
-    for (const Run &run : runs) {
-        if (run.text.isEmpty())
+    for (const Run &run : std::as_const(runs_)) {
+        if (run.text.isEmpty() || stop_.load(std::memory_order_relaxed))
             continue;
         const QString key = run.style.key();
         auto found = styleOf.find(key);
@@ -36,8 +42,7 @@ WordsAhead::WordsAhead(const QList<Run> &runs, int threads)
             filling.push_back(-1);
         }
         const int style = found.value();
-        texts_.append(run.text);
-        const QStringView text(texts_.back());
+        const QStringView text(run.text);
         for (qsizetype from = 0; from < text.size();) {
             qsizetype to = from;
             while (to < text.size() && text[to] != QChar(13) && text[to] != QChar(10))
@@ -57,8 +62,6 @@ WordsAhead::WordsAhead(const QList<Run> &runs, int threads)
             from = to + 1;
         }
     }
-    for (int t = 0; t < threads && !parts_.empty(); ++t)
-        threads_.emplace_back([this] { work(); });
 }
 
 WordsAhead::~WordsAhead()
@@ -75,9 +78,18 @@ void WordsAhead::wait()
     }
 }
 
-void WordsAhead::work()
+void WordsAhead::work(bool cuts)
 {
     setpriority(PRIO_PROCESS, id_t(gettid()), kNiceness);
+    // One thread cuts the text into parts while the others wait: the interface thread that made
+    // this object only hands the runs over.
+    if (cuts) {
+        cutIntoParts();
+        partsReady_.store(true);
+        partsReady_.notify_all();
+    } else {
+        partsReady_.wait(false);
+    }
     const int count = int(parts_.size());
     for (int k = next_.fetch_add(1); k < count; k = next_.fetch_add(1)) {
         if (stop_.load(std::memory_order_relaxed) || printUnderWay())

@@ -32,7 +32,7 @@ public:
 
     // Waits until the threads are done: every part measured, or the work stopped.
     void wait();
-    // The parts in all, and those measured so far.
+    // The parts in all (once the threads are done), and those measured so far.
     int parts() const { return int(parts_.size()); }
     int partsMeasured() const { return measured_.load(); }
 
@@ -42,12 +42,15 @@ private:
         std::vector<QStringView> paragraphs;
         qsizetype characters = 0;
     };
-    void work();
+    void cutIntoParts();
+    void work(bool cuts);
 
-    // The runs' texts, held so that the views of the parts stay valid while the document changes.
-    QList<QString> texts_;
+    // The runs, held so that the views of the parts stay valid while the document changes.
+    const QList<Run> runs_;
+    // Written by the thread that cuts the parts before partsReady_, read by all after it.
     QList<FontStyle> styles_;
     std::vector<Part> parts_;
+    std::atomic<bool> partsReady_{false};
     std::atomic<int> next_{0};
     std::atomic<int> measured_{0};
     std::atomic<bool> stop_{false};
