@@ -4,6 +4,9 @@
 
 #include <QHash>
 
+#include <map>
+#include <mutex>
+
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -18,11 +21,42 @@ constexpr qsizetype kPartCharacters = qsizetype(1) << 16;
 // threads still get some time, where at the lowest they would wait until it is over.
 constexpr int kNiceness = 10;
 
+// The WordsAhead objects at hand that have not measured all their parts, and the styles of those
+// that have, each with the number of them that has it.
+struct MeasuredStyles {
+    std::mutex mutex;
+    int unfinished = 0;
+    std::map<QString, int> styles;
+};
+
+MeasuredStyles &measuredStyles()
+{
+    static auto *measured = new MeasuredStyles;
+    return *measured;
+}
+
 } // namespace
+
+bool wordsMeasuredAhead(const FontStyle &style)
+{
+    MeasuredStyles &measured = measuredStyles();
+    const std::lock_guard lock(measured.mutex);
+    return measured.unfinished == 0 && measured.styles.count(style.key()) > 0;
+}
 
 WordsAhead::WordsAhead(const QList<Run> &runs, int threads) : runs_(runs)
 {
-    for (int t = 0; t < threads && !runs_.isEmpty(); ++t)
+    // Nothing to measure: done, with no style measured.
+    if (threads <= 0 || runs_.isEmpty()) {
+        finished_ = true;
+        return;
+    }
+    {
+        MeasuredStyles &measured = measuredStyles();
+        const std::lock_guard lock(measured.mutex);
+        ++measured.unfinished;
+    }
+    for (int t = 0; t < threads; ++t)
         threads_.emplace_back([this, t] { work(t == 0); });
 }
 
@@ -68,6 +102,27 @@ WordsAhead::~WordsAhead()
 {
     stop_.store(true);
     wait();
+    MeasuredStyles &measured = measuredStyles();
+    const std::lock_guard lock(measured.mutex);
+    if (!finished_) {
+        --measured.unfinished;
+        return;
+    }
+    for (const FontStyle &style : std::as_const(styles_)) {
+        const auto found = measured.styles.find(style.key());
+        if (found != measured.styles.end() && --found->second == 0)
+            measured.styles.erase(found);
+    }
+}
+
+void WordsAhead::finished()
+{
+    MeasuredStyles &measured = measuredStyles();
+    const std::lock_guard lock(measured.mutex);
+    finished_ = true;
+    --measured.unfinished;
+    for (const FontStyle &style : std::as_const(styles_))
+        ++measured.styles[style.key()];
 }
 
 void WordsAhead::wait()
@@ -87,6 +142,8 @@ void WordsAhead::work(bool cuts)
         cutIntoParts();
         partsReady_.store(true);
         partsReady_.notify_all();
+        if (parts_.empty() && !stop_.load())
+            finished();
     } else {
         partsReady_.wait(false);
     }
@@ -98,6 +155,7 @@ void WordsAhead::work(bool cuts)
         const FontStyle &style = styles_[part.style];
         setUpFonts({style});
         measureAhead(measuringContext(style), part.paragraphs);
-        measured_.fetch_add(1);
+        if (measured_.fetch_add(1) + 1 == count)
+            finished();
     }
 }

@@ -37,6 +37,8 @@ public:
     int partsMeasured() const { return measured_.load(); }
 
 private:
+    void finished();
+
     struct Part {
         int style = 0;
         std::vector<QStringView> paragraphs;
@@ -54,5 +56,12 @@ private:
     std::atomic<int> next_{0};
     std::atomic<int> measured_{0};
     std::atomic<bool> stop_{false};
+    // Every part measured: its styles count as measured ahead (wordsMeasuredAhead).
+    bool finished_ = false;
     std::vector<std::thread> threads_;
 };
+
+// Whether the words of text in style were measured ahead: every WordsAhead still at hand has
+// measured all of its parts, and one of them had text in that style. A layout then leaves its
+// words to the tables, measuring there the few that are not (a word typed since).
+bool wordsMeasuredAhead(const FontStyle &style);

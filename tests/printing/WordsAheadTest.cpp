@@ -52,6 +52,9 @@ TEST_F(PrintTest, WordsAheadLeaveTheLayoutNoWordToMeasure)
     ahead.wait();
     EXPECT_GT(ahead.parts(), 2);
     EXPECT_EQ(ahead.partsMeasured(), ahead.parts());
+    EXPECT_TRUE(wordsMeasuredAhead(roman));
+    EXPECT_TRUE(wordsMeasuredAhead(italic));
+    EXPECT_FALSE(wordsMeasuredAhead(freshStyle(42)));
     for (const auto &[style, text] : {std::pair{roman, body}, std::pair{italic, aside}}) {
         MeasuringGraphics &g = measuringContext(style);
         const std::size_t kept = keptPieces(g);
@@ -75,11 +78,22 @@ TEST_F(PrintTest, WordsAheadStopForAPrintAndAtTheirOwnersEnd)
         EXPECT_GT(ahead.parts(), 0);
         EXPECT_EQ(ahead.partsMeasured(), 0);
         EXPECT_EQ(keptPieces(measuringContext(style)), std::size_t(0));
+        EXPECT_FALSE(wordsMeasuredAhead(style));
     }
     const QString novel = prose(3000000);
     const FontStyle stopped = freshStyle(44);
     const FontStyle whole = freshStyle(45);
     { WordsAhead ahead({{stopped, novel}}, 1); }
-    WordsAhead({{whole, novel}}, 1).wait();
+    {
+        WordsAhead ahead({{whole, novel}}, 1);
+        // The words of a style count as measured ahead only once every part is.
+        EXPECT_FALSE(wordsMeasuredAhead(whole));
+        ahead.wait();
+        EXPECT_TRUE(wordsMeasuredAhead(whole));
+        // Another document's words still being measured: its style may be either's.
+        WordsAhead other({{stopped, prose(1000)}}, 1);
+        EXPECT_FALSE(wordsMeasuredAhead(whole));
+    }
+    EXPECT_FALSE(wordsMeasuredAhead(whole));
     EXPECT_LT(keptPieces(measuringContext(stopped)), keptPieces(measuringContext(whole)) / 2);
 }
