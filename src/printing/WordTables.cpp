@@ -284,7 +284,7 @@ bool summedPrefixWidth(Graphics &g, QStringView s, qsizetype k, PrefixSums &sums
 // threads that work out the breaks, and those that shape the pages, find what they measure in the
 // table: they seldom need a font of their own, or the lock that every font set-up and measurement
 // of the framework takes.
-void measureAhead(Graphics &g, const std::vector<QStringView> &texts)
+void measureAhead(Graphics &g, const std::vector<QStringView> &texts, bool keepShapes)
 {
     if (!measuresAsQt(g))
         return;
@@ -313,7 +313,10 @@ void measureAhead(Graphics &g, const std::vector<QStringView> &texts)
     auto shapeAndMeasure = [&](QStringView text, std::size_t hash, const ShapedText *made = nullptr,
                                bool kept = false) {
         std::optional<double> shapedWidth;
-        if (!kept) {
+        if (!keepShapes) {
+            if (made)
+                shapedWidth = made->width();
+        } else if (!kept) {
             keepAhead(&SharedStyle::Shard::shapes, text, hash, [&](const QString &t) {
                 KeptShape shaped = std::make_shared<const ShapedText>(made ? *made : g.shape(t));
                 shapedWidth = shaped->width();
@@ -337,6 +340,8 @@ void measureAhead(Graphics &g, const std::vector<QStringView> &texts)
         });
     };
     auto shape = [&](QStringView text) {
+        if (!keepShapes)
+            return;
         keepAhead(&SharedStyle::Shard::shapes, text, TextHash{}(text),
                   [&](const QString &t) { return std::make_shared<const ShapedText>(g.shape(t)); });
     };
@@ -378,8 +383,10 @@ void measureAhead(Graphics &g, const std::vector<QStringView> &texts)
         if (!alone) {
             SharedStyle::Shard &shard = shared.shards[hash % SharedStyle::kShards];
             const std::lock_guard lock(shard.mutex);
-            kept = shard.shapes.find(word, hash) != nullptr;
-            if (!kept && shard.shapes.size() < kMostPiecesAhead) {
+            // Without shapes, a word is shaped (with others) to be measured.
+            kept = keepShapes ? shard.shapes.find(word, hash) != nullptr : shard.widths.find(word, hash) != nullptr;
+            const std::size_t size = keepShapes ? shard.shapes.size() : shard.widths.size();
+            if (!kept && size < kMostPiecesAhead) {
                 batch.append(word.toString());
                 batchViews.append(word);
                 batchHashes.append(hash);

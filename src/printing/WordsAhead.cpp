@@ -154,7 +154,7 @@ void WordsAhead::work(bool cuts)
         const Part &part = parts_[std::size_t(k)];
         const FontStyle &style = styles_[part.style];
         setUpFonts({style});
-        measureAhead(measuringContext(style), part.paragraphs);
+        measureAhead(measuringContext(style), part.paragraphs, false);
         if (measured_.fetch_add(1) + 1 == count)
             finished();
     }

@@ -10,9 +10,11 @@
 #include <thread>
 #include <vector>
 
-// The words of an open document measured and shaped into the print's word tables
-// (WordTables.h) on threads of low priority while the user reads or types, so that the first
-// layout of its print finds them there, as every later one does. The text is measured a part at a
+// The words of an open document measured into the print's word tables (WordTables.h) on threads
+// of low priority while the user reads or types, so that the first layout of its print finds
+// their widths there, as every later one does. Their shapes are not kept: they would hold a
+// novel's words in every style from the open on (some 150 MB), where a print shapes those it
+// draws. The text is measured a part at a
 // time; a print under way (PrintUnderWay) or the owner's end stops the work before the next part,
 // the print measuring whatever is left itself.
 class WordsAhead {
@@ -62,6 +64,7 @@ private:
 };
 
 // Whether the words of text in style were measured ahead: every WordsAhead still at hand has
-// measured all of its parts, and one of them had text in that style. A layout then leaves its
-// words to the tables, measuring there the few that are not (a word typed since).
+// measured all of its parts, and one of them had text in that style. A layout that draws no
+// pages as it goes (a preview's) then leaves its words to the tables, measuring there the few
+// that are not (a word typed since).
 bool wordsMeasuredAhead(const FontStyle &style);

@@ -38,8 +38,8 @@ FontStyle freshStyle(int size, bool italic = false)
 } // namespace
 
 // The words measured ahead are every word the line breaks of the same text come to measure: once
-// they are done, the layout's own measuring ahead of the text, style by style, adds nothing to
-// the word tables.
+// they are done, the layout's own measuring ahead of the text's widths, style by style, adds
+// nothing to the word tables. Their shapes are left to the print that draws them.
 TEST_F(PrintTest, WordsAheadLeaveTheLayoutNoWordToMeasure)
 {
     ASSERT_FALSE(proseParagraphs().isEmpty()) << qPrintable(proseNovelPath());
@@ -59,8 +59,10 @@ TEST_F(PrintTest, WordsAheadLeaveTheLayoutNoWordToMeasure)
         MeasuringGraphics &g = measuringContext(style);
         const std::size_t kept = keptPieces(g);
         EXPECT_GT(kept, std::size_t(1000)) << qPrintable(style.key());
-        measureAhead(g, paragraphsOf(text));
+        measureAhead(g, paragraphsOf(text), false);
         EXPECT_EQ(keptPieces(g), kept) << qPrintable(style.key());
+        measureAhead(g, paragraphsOf(text));
+        EXPECT_GT(keptPieces(g), kept) << qPrintable(style.key());
     }
 }
 
