@@ -23,9 +23,8 @@
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Timer.h"
 
-#include <QElapsedTimer>
-
 #include <QCoreApplication>
+#include <QElapsedTimer>
 
 #include <algorithm>
 #include <map>
@@ -203,7 +202,8 @@ void forget(const docWindow &doc)
 
 int threadsMeasuringAhead()
 {
-    // A third of the cores beside the interface thread's: a novel's words take them under a second.
+    // A third of the cores beside the interface thread's: a novel's words take them about a second.
+    // More do not go faster: they wait for each other in the framework's fonts.
     return std::max(1, threadsBesideCaller() / 3);
 }
 
