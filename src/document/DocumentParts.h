@@ -124,12 +124,14 @@ public:
     virtual void infoButton_Action(docWindow &) {}
 };
 
-// The toolbar's Print item.
+// The toolbar's Print item, and the window's close.
 class PrintingEvents {
 public:
     virtual ~PrintingEvents() = default;
 
     virtual void printButton_Action(docWindow &) {}
+    // The window closes: what the print keeps for it is let go of.
+    virtual void windowClosed(docWindow &) {}
 };
 
 // A click on the window's background (outside every control); true when it was taken.

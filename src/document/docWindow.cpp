@@ -314,6 +314,7 @@ void docWindow::Event_Close()
     if (document && !(gQuitting && gRecentDocs.mid(1).contains(document.AbsolutePath())))
         addRecentFile(document.AbsolutePath());
     removeWindowMenu(this);
+    documentCommands().printing().windowClosed(*this);
     while (documentCommands().sections().closeViewWindows(*this, Title() + QStringLiteral(":"))) {
         if (app())
             app()->DoEvents();

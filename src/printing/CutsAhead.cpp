@@ -8,6 +8,7 @@
 #include "src/printing/CutsAhead.h"
 
 #include "src/printing/WordTables.h"
+#include "src/printing/WordsAhead.h"
 
 #include <algorithm>
 #include <thread>
@@ -112,7 +113,9 @@ CutsAhead::CutsAhead(QList<QString> runs, QList<Piece> pieces, QList<Style> styl
     const qsizetype partSize = std::max(kWordsPartAlone, all / (2 * qsizetype(threads)));
     for (int style : std::as_const(fonts_)) {
         const auto found = characters.find(style);
-        if (found == characters.end())
+        // A print shapes its words ahead as well, for its pages' drawing: the widths measured ahead
+        // are its words' widths alone.
+        if (found == characters.end() || (!afterwards && wordsMeasuredAhead(styles_[style])))
             continue;
         const int parts = int(std::min<qsizetype>(threads, (found->second + partSize - 1) / partSize));
         for (int part = 0; part < parts; ++part)

@@ -207,6 +207,7 @@ public:
         allowed_ = false;
     }
     void printEnds() { printsUnderWay_.fetch_sub(1); }
+    bool printsUnderWay() const { return printsUnderWay_.load() > 0; }
     int fontsSetUpAhead() const { return fontsSetUpAhead_.load(); }
 
 private:
@@ -363,6 +364,11 @@ PrintUnderWay::PrintUnderWay()
 PrintUnderWay::~PrintUnderWay()
 {
     KeptThreads::get().printEnds();
+}
+
+bool printUnderWay()
+{
+    return KeptThreads::get().printsUnderWay();
 }
 
 void setUpFonts(const QList<FontStyle> &styles)

@@ -71,3 +71,6 @@ public:
     PrintUnderWay(const PrintUnderWay &) = delete;
     PrintUnderWay &operator=(const PrintUnderWay &) = delete;
 };
+
+// Whether a PrintUnderWay stands.
+bool printUnderWay();

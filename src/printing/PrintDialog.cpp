@@ -195,6 +195,8 @@ void PrintDialog::Preview_Paint(Graphics &g)
 {
     if (!p)
         return;
+    if (previewJob_)
+        firstLaidOut_ = true;
     const int w = shownWidth();
     const int h = shownHeight();
     int px = -horzScrollBar->Value();
@@ -478,15 +480,15 @@ void PrintDialog::Event_Open()
         bool more = true;
         while (more && (totalPages < 1 || (mayShowWhole && started.elapsed() < kShowWithinMs && !layoutHeld()))) {
             more = stepPreview();
-            // Once the first page is laid out, the threads that work ahead may start: a text that
-            // goes on past the first pages has them at work while the window shows.
-            firstLaidOut_ = totalPages >= 1;
+            // Once the first page of a text shown whole is laid out, the threads that work ahead
+            // may start, at work while the window shows; a longer text's start once its first page
+            // is painted, so that they do not hold the framework's fonts from the painting.
+            firstLaidOut_ = mayShowWhole && totalPages >= 1;
         }
         if (isClosed())
             return;
         currentPage = 1;
         if (more) {
-            firstLaidOut_ = true;
             previewJob_ = std::make_unique<PreviewJob>(*this);
             previewJob_->sinceCount.start();
             previewJob_->Run();

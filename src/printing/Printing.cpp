@@ -10,6 +10,7 @@
 #include "src/printing/CutsAhead.h"
 #include "src/printing/PrintDialog.h"
 #include "src/printing/PrintingGlobals.h"
+#include "src/printing/WordsAhead.h"
 #include "src/sections/Sections.h"
 #include "src/shared/DialogHandOver.h"
 #include "src/shared/PreferenceValues.h"
@@ -22,9 +23,12 @@
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Timer.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <map>
+#include <memory>
 
 using namespace GlobalsModule;
 using namespace PrintGlobals;
@@ -86,6 +90,18 @@ void takePrintText(const StyledText &styled)
     gTheStyledText = normalised;
 }
 
+// The words of each open document measured ahead, until it closes (or the application ends).
+std::map<const docWindow *, std::unique_ptr<WordsAhead>> &wordsAhead()
+{
+    static auto *all = [] {
+        auto *documents = new std::map<const docWindow *, std::unique_ptr<WordsAhead>>;
+        // A thread measuring while the framework takes its fonts down would break it.
+        qAddPostRoutine([] { wordsAhead().clear(); });
+        return documents;
+    }();
+    return *all;
+}
+
 void closePrintWindow()
 {
     if (PrintDialog *w = PrintDialog::openInstance())
@@ -139,6 +155,7 @@ void prepareFor(const docWindow &doc)
     // The styles of the runs as the layout sets them (its size change included), each once.
     QSet<QString> seen;
     QList<CutsAhead::Style> styles;
+    QList<WordsAhead::Run> runs;
     for (const TextClass &section : doc.theText) {
         if (!section.sText)
             continue;
@@ -147,6 +164,7 @@ void prepareFor(const docWindow &doc)
             const StyleRun &run = text.StyleRun(r);
             const CutsAhead::Style style{run.Font, clampToInt(double(run.Size) + gAutoReduce), run.Bold, run.Italic,
                                          run.Underline};
+            runs.append({style, run.Text});
             const QString key = style.key();
             if (seen.contains(key))
                 continue;
@@ -174,6 +192,19 @@ void prepareFor(const docWindow &doc)
         return timer;
     }();
     allowing->setMode(Timer::ModeMultiple);
+    wordsAhead()[&doc] = std::make_unique<WordsAhead>(runs, threadsMeasuringAhead());
+}
+
+void forget(const docWindow &doc)
+{
+    wordsAhead().erase(&doc);
+}
+
+int threadsMeasuringAhead()
+{
+    // A third of the cores beside the interface thread's: a novel's words take them about a second.
+    // More do not go faster: they wait for each other in the framework's fonts.
+    return std::max(1, threadsBesideCaller() / 3);
 }
 
 void menuPageSetup()

@@ -24,6 +24,10 @@ void printOneSection(docWindow &doc, int index);
 // background, so that the first Print Preview finds them ready: the open road calls it once a
 // document is open.
 void prepareFor(const docWindow &doc);
+// The document's words measured ahead for its print stop (the document closes).
+void forget(const docWindow &doc);
+// How many threads measure a document's words ahead.
+int threadsMeasuringAhead();
 // How many line-break threads prepareFor sets the fonts up on: some of them, not all, for memory.
 int threadsSetUpAhead();
 
@@ -36,6 +40,7 @@ void chooseHeadFoot(const docWindow &doc);
 class WindowEvents final : public PrintingEvents {
 public:
     void printButton_Action(docWindow &doc) override;
+    void windowClosed(docWindow &doc) override;
 };
 
 // The one part, handed to the document window at launch.

@@ -47,6 +47,11 @@ void WindowEvents::printButton_Action(docWindow &doc)
         menuPrintSection(doc);
 }
 
+void WindowEvents::windowClosed(docWindow &doc)
+{
+    forget(doc);
+}
+
 WindowEvents &windowEvents()
 {
     static WindowEvents events;

@@ -219,12 +219,11 @@ double keptWidth(SharedStyle &style, QStringView piece, Make make)
 // are looked for once each, with no node made for each.
 class SeenTexts {
 public:
-    // False where text was seen already.
-    bool insert(QStringView text)
+    // False where text (of that hash) was seen already.
+    bool insert(QStringView text, std::size_t hash)
     {
         if ((count_ + 1) * 2 > slots_.size())
             grow();
-        const std::size_t hash = TextHash{}(text);
         const std::size_t mask = slots_.size() - 1;
         std::size_t i = hash & mask;
         for (; slots_[i].seen; i = (i + 1) & mask) {
@@ -311,6 +310,19 @@ void setWordTablesLimit(qint64 bytes)
 SharedStyle *sharedWordTable(Graphics &g)
 {
     return measuresAsQt(g) ? spacedStyle(g.styleKey()).shared : nullptr;
+}
+
+std::size_t keptPieces(Graphics &g)
+{
+    SharedStyle *style = sharedWordTable(g);
+    if (!style)
+        return 0;
+    std::size_t pieces = 0;
+    for (SharedStyle::Shard &shard : style->shards) {
+        const std::lock_guard lock(shard.mutex);
+        pieces += shard.widths.size() + shard.shapes.size();
+    }
+    return pieces;
 }
 
 double keptWholeWidth(Graphics &g, QStringView s)
@@ -411,15 +423,15 @@ bool summedPrefixWidth(Graphics &g, QStringView s, qsizetype k, PrefixSums &sums
 // threads that work out the breaks, and those that shape the pages, find what they measure in the
 // table: they seldom need a font of their own, or the lock that every font set-up and measurement
 // of the framework takes.
-void measureAhead(Graphics &g, const std::vector<QStringView> &texts)
+void measureAhead(Graphics &g, const std::vector<QStringView> &texts, bool keepShapes)
 {
     if (!measuresAsQt(g))
         return;
     SharedStyle &shared = *spacedStyle(g.styleKey()).shared;
     // An entry of the style's table made now, unless there is one (or the table has no room left
-    // for what is made ahead).
-    auto keepAhead = [&](auto table, QStringView text, auto make) {
-        const std::size_t hash = TextHash{}(text);
+    // for what is made ahead). Each piece is hashed once (hash: TextHash's of text), for every
+    // table and set it is looked for in: a novel's words are looked for many times.
+    auto keepAhead = [&](auto table, QStringView text, std::size_t hash, auto make) {
         SharedStyle::Shard &shard = shared.shards[hash % SharedStyle::kShards];
         {
             const std::lock_guard lock(shard.mutex);
@@ -435,17 +447,24 @@ void measureAhead(Graphics &g, const std::vector<QStringView> &texts)
     // A start of a word that a line's break search probes is measured when it first does: a
     // search probes few of a word's starts, and measuring them all ahead took most of the time.
     SeenTexts measured;
-    // made: the text's shape where it was shaped already (with other words).
-    auto shapeAndMeasure = [&](QStringView text, const ShapedText *made = nullptr) {
+    // made: the text's shape where it was shaped already (with other words); kept: the table is
+    // known to hold its shape.
+    auto shapeAndMeasure = [&](QStringView text, std::size_t hash, const ShapedText *made = nullptr,
+                               bool kept = false) {
         std::optional<double> shapedWidth;
-        keepAhead(&SharedStyle::Shard::shapes, text, [&](const QString &t) {
-            const ShapedText shaped = made ? *made : g.shape(t);
-            shapedWidth = shaped.width();
-            return packed(shaped);
-        });
-        if (!measured.insert(text))
+        if (!keepShapes) {
+            if (made)
+                shapedWidth = made->width();
+        } else if (!kept) {
+            keepAhead(&SharedStyle::Shard::shapes, text, hash, [&](const QString &t) {
+                const ShapedText shaped = made ? *made : g.shape(t);
+                shapedWidth = shaped.width();
+                return packed(shaped);
+            });
+        }
+        if (!measured.insert(text, hash))
             return;
-        keepAhead(&SharedStyle::Shard::widths, text, [&](const QString &t) {
+        keepAhead(&SharedStyle::Shard::widths, text, hash, [&](const QString &t) {
             if (!shapedWidth || shared.shapeWidthsOff.load(std::memory_order_relaxed))
                 return g.StringWidth(t);
             std::atomic<int> &checks = shared.shapeWidthChecksLeft;
@@ -460,13 +479,17 @@ void measureAhead(Graphics &g, const std::vector<QStringView> &texts)
         });
     };
     auto shape = [&](QStringView text) {
-        keepAhead(&SharedStyle::Shard::shapes, text,
+        if (!keepShapes)
+            return;
+        keepAhead(&SharedStyle::Shard::shapes, text, TextHash{}(text),
                   [&](const QString &t) { return packed(g.shape(t)); });
     };
+    auto shapeAndMeasureAlone = [&](QStringView text) { shapeAndMeasure(text, TextHash{}(text)); };
     // Words not in the table yet, shaped a batch at a time: a word shaped alone costs the
     // framework's whole set-up of a text, most of the time it takes to shape one.
     QList<QString> batch;
     QList<QStringView> batchViews;
+    QList<std::size_t> batchHashes;
     auto shapeBatch = [&] {
         QList<ShapedText> shaped;
         if (!shared.wordBatchesOff.load(std::memory_order_relaxed))
@@ -485,28 +508,31 @@ void measureAhead(Graphics &g, const std::vector<QStringView> &texts)
         }
         const bool together = shaped.size() == batch.size();
         for (qsizetype i = 0; i < batchViews.size(); ++i)
-            shapeAndMeasure(batchViews[i], together ? &shaped[i] : nullptr);
+            shapeAndMeasure(batchViews[i], batchHashes[i], together ? &shaped[i] : nullptr);
         batch.clear();
         batchViews.clear();
+        batchHashes.clear();
     };
     // A word without a shape in the table goes into the batch (once: the runs seen are not
     // looked at again), else it is measured at once.
-    auto shapeWord = [&](QStringView word) {
+    auto shapeWord = [&](QStringView word, std::size_t hash) {
         const bool alone = word.size() < 2 || std::any_of(word.cbegin(), word.cend(), measuredWhole)
                         || shared.wordBatchesOff.load(std::memory_order_relaxed);
+        bool kept = false;
         if (!alone) {
-            const std::size_t hash = TextHash{}(word);
             SharedStyle::Shard &shard = shared.shards[hash % SharedStyle::kShards];
             const std::lock_guard lock(shard.mutex);
-            const bool wanted =
-                shard.shapes.size() < kMostPiecesAhead && !tablesFuller(3) && !shard.shapes.find(word, hash);
-            if (wanted) {
+            // Without shapes, a word is shaped (with others) to be measured.
+            kept = keepShapes ? shard.shapes.find(word, hash) != nullptr : shard.widths.find(word, hash) != nullptr;
+            const std::size_t size = keepShapes ? shard.shapes.size() : shard.widths.size();
+            if (!kept && size < kMostPiecesAhead && !tablesFuller(3)) {
                 batch.append(word.toString());
                 batchViews.append(word);
+                batchHashes.append(hash);
                 return;
             }
         }
-        shapeAndMeasure(word);
+        shapeAndMeasure(word, hash, nullptr, kept);
     };
     SeenTexts runs;
     for (QStringView text : texts) {
@@ -516,15 +542,16 @@ void measureAhead(Graphics &g, const std::vector<QStringView> &texts)
             while (end < text.size() && (text[end] == u' ') == spaces)
                 ++end;
             const QStringView run = text.mid(at, end - at);
-            if (!runs.insert(run)) {
+            const std::size_t hash = TextHash{}(run);
+            if (!runs.insert(run, hash)) {
                 at = end;
                 continue;
             }
             if (spaces) {
                 for (qsizetype n = 1; n <= run.size(); ++n)
-                    shapeAndMeasure(run.left(n));
+                    shapeAndMeasure(run.left(n), n == run.size() ? hash : TextHash{}(run.left(n)));
             } else {
-                shapeWord(run);
+                shapeWord(run, hash);
                 if (batch.size() >= kWordsABatch)
                     shapeBatch();
                 for (qsizetype k = 0; k < run.size(); ++k) {
@@ -532,7 +559,7 @@ void measureAhead(Graphics &g, const std::vector<QStringView> &texts)
                         letterWidth(g, shared, run[k]);
                     if (k + 1 < run.size() && LineBreaker::breaksAfter(run[k])) {
                         shape(run.left(k + 1));
-                        shapeAndMeasure(run.mid(k + 1));
+                        shapeAndMeasureAlone(run.mid(k + 1));
                     }
                 }
                 // Whether the word's edges stand beside the spaces around it as alone.

@@ -310,6 +310,10 @@ bool summedPrefixWidth(Graphics &g, QStringView s, qsizetype k, PrefixSums &sums
 // thread to need it, and kept in the style's table.
 double keptWholeWidth(Graphics &g, QStringView s);
 
+// The pieces g's style's table keeps: its widths and its shapes (0 where g has no table).
+std::size_t keptPieces(Graphics &g);
+
 // The widths and shapes that the line breaks of texts (all in g's style) come to ask for, measured
-// now on this thread into the style's table.
-void measureAhead(Graphics &g, const std::vector<QStringView> &texts);
+// now on this thread into the style's table; the widths alone where !keepShapes (the words shaped
+// to be measured are not kept).
+void measureAhead(Graphics &g, const std::vector<QStringView> &texts, bool keepShapes = true);

@@ -9,9 +9,11 @@
 #include "platform/print/PageContext.h"
 #include "platform/print/PrinterSetup.h"
 #include "platform/testing/Growth.h"
+#include "platform/testing/ProseNovel.h"
 #include "src/printing/CutsAhead.h"
 #include "src/printing/LineBreaker.h"
 #include "src/printing/WordTables.h"
+#include "src/printing/WordsAhead.h"
 
 #include "tests/support/Slowdown.h"
 #include "tests/support/StyleRuns.h"
@@ -484,6 +486,32 @@ TEST_F(PrintTest, TheEndStopsTheFontsSetUpAheadAtOnce)
         EXPECT_FALSE(allowLineBreakFont());
     }
     EXPECT_LT(fastest, 100 * kSlowdown);
+}
+
+// A layout whose words were measured ahead while the document was open leaves them to the word
+// tables, its line-break threads measuring none: its pages are those of a layout that measures
+// every word itself, also where the text has words the tables lack (typed since).
+TEST_F(PrintTest, ALayoutOfWordsMeasuredAheadGivesThePagesOfOneThatMeasuresThem)
+{
+    ASSERT_FALSE(proseParagraphs().isEmpty()) << qPrintable(proseNovelPath());
+    QString text;
+    for (qsizetype p = 0; text.size() < 60000; ++p)
+        text += proseParagraphs()[p] + QChar(13);
+    const QString typed = QString(text).replace(QStringLiteral(" the "), QStringLiteral(" thee quixotically "));
+    const StyleRun aside = StyleRuns::run(text.left(3000), QStringLiteral("Times"), 49, false, true);
+    const FontStyle roman{QStringLiteral("Times"), 49, false, false, false};
+    const FontStyle italic{QStringLiteral("Times"), 49, false, true, false};
+    WordsAhead ahead({{roman, text}, {italic, aside.Text}}, 2);
+    ahead.wait();
+    ASSERT_TRUE(wordsMeasuredAhead(roman));
+    Picture picture(612, 792);
+    for (const QString &shown : {text, typed}) {
+        const QList<StyleRun> runs{StyleRuns::run(shown, QStringLiteral("Times"), 49), aside};
+        auto measuring = engine(300, 400);
+        const std::string alone = laidOut(*measuring, *picture.Graphics(), runs, 0);
+        auto leaving = engine(300, 400);
+        EXPECT_EQ(laidOut(*leaving, *picture.Graphics(), runs, 3), alone);
+    }
 }
 
 // The widths the line breaker keeps never stand in for text that changed: the same document laid
