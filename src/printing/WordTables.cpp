@@ -202,11 +202,18 @@ private:
     std::unique_ptr<Slot[]> slots_ {new Slot[kSlots]()};
 };
 
+// This thread's recent widths, one for all the callers on it.
+RecentWidths &recentWidths()
+{
+    thread_local RecentWidths recent;
+    return recent;
+}
+
 // The piece's width in the style, from this thread's recent widths or the style's table.
 template <typename Make>
 double keptWidth(SharedStyle &style, QStringView piece, Make make)
 {
-    thread_local RecentWidths recent;
+    RecentWidths &recent = recentWidths();
     const std::size_t hash = TextHash{}(piece);
     if (const double *width = recent.find(style, piece, hash))
         return *width;
