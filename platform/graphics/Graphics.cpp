@@ -431,6 +431,60 @@ bool readRaw(const char *&at, const char *end, T &value)
     return true;
 }
 
+enum class PackedRead { Glyphs, NoGlyphs, Bad };
+
+// The glyphs of a packed shape, read after its width: each handed to place(glyph, x64, y64) in
+// order, and the starts of its runs (if it has more than one) appended to runStarts. NoGlyphs
+// where the shape was packed without them.
+template <typename Place>
+PackedRead readPackedGlyphs(const char *&at, const char *end, Place place, QList<qsizetype> &runStarts)
+{
+    PackedGlyphs kind = PackedGlyphs::None;
+    quint32 count = 0;
+    if (!readRaw(at, end, kind))
+        return PackedRead::Bad;
+    if (kind == PackedGlyphs::None)
+        return PackedRead::NoGlyphs;
+    if (!readRaw(at, end, count) || count > quint32(end - at))
+        return PackedRead::Bad;
+    if (kind == PackedGlyphs::Steps) {
+        if (end - at < qsizetype(count) * 4)
+            return PackedRead::Bad;
+        const char *steps = at + qsizetype(count) * 2;
+        qint32 x = 0;
+        for (quint32 i = 0; i < count; ++i) {
+            quint16 glyph = 0;
+            qint16 step = 0;
+            std::memcpy(&glyph, at + qsizetype(i) * 2, 2);
+            std::memcpy(&step, steps + qsizetype(i) * 2, 2);
+            x += step;
+            place(quint32(glyph), x, 0);
+        }
+        at = steps + qsizetype(count) * 2;
+        return PackedRead::Glyphs;
+    }
+    quint32 runs = 0;
+    if (!readRaw(at, end, runs) || runs > quint32(end - at) / 8)
+        return PackedRead::Bad;
+    for (quint32 r = 0; r < runs; ++r) {
+        qint64 start = 0;
+        readRaw(at, end, start);
+        runStarts.append(qsizetype(start));
+    }
+    if (count > quint32(end - at) / 12)
+        return PackedRead::Bad;
+    for (quint32 i = 0; i < count; ++i) {
+        quint32 glyph = 0;
+        qint32 x64 = 0;
+        qint32 y64 = 0;
+        readRaw(at, end, glyph);
+        readRaw(at, end, x64);
+        readRaw(at, end, y64);
+        place(glyph, x64, y64);
+    }
+    return PackedRead::Glyphs;
+}
+
 } // namespace
 
 void ShapedText::packInto(QByteArray &out, bool keepGlyphs) const
@@ -482,62 +536,23 @@ ShapedText ShapedText::unpacked(const char *&at, const char *end, const QString 
                                 double size, bool bold, bool italic, bool underline)
 {
     ShapedText shaped = glyphless(text, font, size, bold, italic, underline);
-    PackedGlyphs kind = PackedGlyphs::None;
-    quint32 count = 0;
-    if (!readRaw(at, end, shaped.width_) || !readRaw(at, end, kind) || kind == PackedGlyphs::None
-        || !readRaw(at, end, count))
+    if (!readRaw(at, end, shaped.width_))
         return shaped;
-    auto fail = [&] {
+    const PackedRead read = readPackedGlyphs(
+        at, end,
+        [&](quint32 glyph, qint32 x64, qint32 y64) {
+            shaped.glyphs_.append(glyph);
+            shaped.appendPlace(x64, y64);
+        },
+        shaped.runStarts_);
+    if (read == PackedRead::Bad) {
         at = end;
         shaped.runStarts_.clear();
         shaped.glyphs_.clear();
         shaped.x64_.clear();
         shaped.y64_.clear();
-        return shaped;
-    };
-    if (count > quint32(end - at))
-        return fail();
-    if (kind == PackedGlyphs::Steps) {
-        if (end - at < qsizetype(count) * 4)
-            return fail();
-        shaped.glyphs_.resize(count);
-        shaped.x64_.resize(count);
-        qint32 x = 0;
-        for (quint32 i = 0; i < count; ++i) {
-            quint16 glyph = 0;
-            readRaw(at, end, glyph);
-            shaped.glyphs_[i] = glyph;
-        }
-        for (quint32 i = 0; i < count; ++i) {
-            qint16 step = 0;
-            readRaw(at, end, step);
-            x += step;
-            shaped.x64_[i] = x;
-        }
-    } else {
-        quint32 runs = 0;
-        if (!readRaw(at, end, runs) || runs > quint32(end - at) / 8)
-            return fail();
-        for (quint32 r = 0; r < runs; ++r) {
-            qint64 start = 0;
-            readRaw(at, end, start);
-            shaped.runStarts_.append(qsizetype(start));
-        }
-        if (count > quint32(end - at) / 12)
-            return fail();
-        shaped.glyphs_.reserve(count);
-        shaped.x64_.reserve(count);
-        for (quint32 i = 0; i < count; ++i) {
-            quint32 glyph = 0;
-            qint32 x64 = 0, y64 = 0;
-            readRaw(at, end, glyph);
-            readRaw(at, end, x64);
-            readRaw(at, end, y64);
-            shaped.glyphs_.append(glyph);
-            shaped.appendPlace(x64, y64);
-        }
     }
-    shaped.glyphsKept_ = true;
+    shaped.glyphsKept_ = read == PackedRead::Glyphs;
     return shaped;
 }
 
@@ -558,46 +573,18 @@ ShapedText ShapedText::joinedPacked(const QList<QByteArrayView> &pieces, const Q
         double width = 0;
         readRaw(at, end, width);
         out.width_ += width;
-        PackedGlyphs kind = PackedGlyphs::None;
-        quint32 count = 0;
-        if (!kept || !readRaw(at, end, kind) || kind == PackedGlyphs::None || !readRaw(at, end, count)) {
-            kept = false;
-            continue;
-        }
-        if (kind == PackedGlyphs::Steps) {
-            if (end - at < qsizetype(count) * 4) {
-                kept = false;
-                continue;
-            }
-            const char *steps = at + qsizetype(count) * 2;
-            qint32 x = 0;
-            for (quint32 i = 0; i < count; ++i) {
-                quint16 glyph = 0;
-                qint16 step = 0;
-                std::memcpy(&glyph, at + qsizetype(i) * 2, 2);
-                std::memcpy(&step, steps + qsizetype(i) * 2, 2);
-                x += step;
-                out.glyphs_.append(glyph);
-                out.appendPlace(qint32(at64 + x), 0);
-            }
-        } else {
-            // Glyphs in more than one run are drawn run by run: such a piece is not joined.
-            quint32 runs = 0;
-            if (!readRaw(at, end, runs) || runs > 0 || count > quint32(end - at) / 12) {
-                kept = false;
-                continue;
-            }
-            for (quint32 i = 0; i < count; ++i) {
-                quint32 glyph = 0;
-                qint32 x64 = 0;
-                qint32 y64 = 0;
-                readRaw(at, end, glyph);
-                readRaw(at, end, x64);
-                readRaw(at, end, y64);
-                out.glyphs_.append(glyph);
-                out.appendPlace(qint32(at64 + x64), y64);
-            }
-        }
+        // Glyphs in more than one run are drawn run by run: such a piece is not joined.
+        QList<qsizetype> runStarts;
+        kept = kept
+            && readPackedGlyphs(
+                   at, end,
+                   [&](quint32 glyph, qint32 x64, qint32 y64) {
+                       out.glyphs_.append(glyph);
+                       out.appendPlace(qint32(at64 + x64), y64);
+                   },
+                   runStarts)
+                   == PackedRead::Glyphs
+            && runStarts.isEmpty();
         at64 += qRound64(width * 64);
     }
     if (!kept) {
