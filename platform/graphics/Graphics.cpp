@@ -487,6 +487,29 @@ PackedRead readPackedGlyphs(const char *&at, const char *end, Place place, QList
 
 } // namespace
 
+bool ShapedText::packedPlace(QByteArrayView packed, qsizetype i, qsizetype &glyphs, qint32 &x64)
+{
+    const char *at = packed.data();
+    const char *end = at + packed.size();
+    double width = 0;
+    if (!readRaw(at, end, width))
+        return false;
+    qsizetype count = 0;
+    bool onBaseline = true;
+    QList<qsizetype> runStarts;
+    const PackedRead read = readPackedGlyphs(
+        at, end,
+        [&](quint32, qint32 x, qint32 y) {
+            if (count == i)
+                x64 = x;
+            onBaseline = onBaseline && y == 0;
+            ++count;
+        },
+        runStarts);
+    glyphs = count;
+    return read == PackedRead::Glyphs && onBaseline && runStarts.isEmpty() && i >= 0 && i < count;
+}
+
 void ShapedText::packInto(QByteArray &out, bool keepGlyphs) const
 {
     appendRaw(out, width_);

@@ -43,6 +43,9 @@ public:
     {
         return unpacked(at, end, text, font_, size_, bold_, italic_, underline_);
     }
+    // In a shape packed with its glyphs, all of them on the baseline in one run: their number and
+    // the place of glyph i from the start (64ths of a pixel). False for any other shape.
+    static bool packedPlace(QByteArrayView packed, qsizetype i, qsizetype &glyphs, qint32 &x64);
     // Shapes of texts in this shape's style, packed with their glyphs, one after the other as
     // text (their texts joined): the shape joined makes of them unpacked, without unpacking them.
     ShapedText joinedPacked(const QList<QByteArrayView> &pieces, const QString &text) const;

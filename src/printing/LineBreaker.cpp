@@ -93,6 +93,8 @@ qsizetype LineBreaker::estimatedReach(Graphics &g, QStringView s, qint64 limit)
         if (sum * factor >= double(limit))
             return k;
         const QChar c = s[k];
+        if (c == kSectionMark)
+            continue;
         if (shared && !measuredWhole(c)) {
             sum += letterWidth(g, *shared, c);
             continue;
@@ -109,6 +111,10 @@ qsizetype LineBreaker::estimatedReach(Graphics &g, QStringView s, qint64 limit)
 
 int LineBreaker::prefixWidth(Graphics &g, QStringView s, qsizetype k)
 {
+    // The mark that opens a section is never drawn, so it takes no room: measured, it took the
+    // width of a missing glyph, and finding that font had every thread load each fallback font.
+    if (!s.isEmpty() && s.front() == kSectionMark)
+        return k <= 1 ? 0 : prefixWidth(g, s.mid(1), k - 1);
     const QStringView prefix = s.left(k);
     for (const MeasuredPrefix &m : measured_) {
         if (m.graphics == &g && m.size == g.TextSize() && m.bold == g.Bold() && m.italic == g.Italic()

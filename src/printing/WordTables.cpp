@@ -358,6 +358,47 @@ bool summedWidth(Graphics &g, QStringView s, double &sum)
     return true;
 }
 
+namespace {
+
+// The width of word.left(k) (0 < k < word.size()) from the word's kept shape, where it has one
+// glyph a letter: the place of its k-th glyph in the word and that letter's width alone. A line's
+// break search measures the start of the word that reaches the line's end, and each start measured
+// alone took the framework's font lock, which every thread that cut lines waited for in turn (and
+// set up a font of its own under it). Qt adds the glyphs' advances, and a start alone differs from
+// its word only in the advance of its last glyph, which no following letter kerns: the style's
+// first starts are checked against the start measured alone.
+std::optional<double> wordStartWidth(Graphics &g, SharedStyle &style, QStringView word, qsizetype k)
+{
+    if (style.wordStartsOff.load(std::memory_order_relaxed) || k <= 0 || k >= word.size())
+        return std::nullopt;
+    const std::size_t hash = TextHash{}(word);
+    KeptShape kept;
+    {
+        SharedStyle::Shard &shard = style.shards[hash % SharedStyle::kShards];
+        const std::lock_guard lock(shard.mutex);
+        const KeptShape *found = shard.shapes.find(word, hash);
+        if (!found)
+            return std::nullopt;
+        kept = *found;
+    }
+    qsizetype glyphs = 0;
+    qint32 x64 = 0;
+    if (!ShapedText::packedPlace(kept, k - 1, glyphs, x64) || glyphs != word.size())
+        return std::nullopt;
+    const double width = x64 / 64.0 + letterWidth(g, style, word[k - 1]);
+    std::atomic<int> &checks = style.wordStartChecksLeft;
+    if (checks.load(std::memory_order_relaxed) > 0 && checks.fetch_sub(1) > 0) {
+        const double alone = g.StringWidth(word.left(k).toString());
+        if (alone != width) {
+            style.wordStartsOff.store(true);
+            return alone;
+        }
+    }
+    return width;
+}
+
+} // namespace
+
 bool summedPrefixWidth(Graphics &g, QStringView s, qsizetype k, PrefixSums &sums, double &sum)
 {
     const QStringView prefix = s.left(k);
@@ -417,8 +458,13 @@ bool summedPrefixWidth(Graphics &g, QStringView s, qsizetype k, PrefixSums &sums
         return false;
     const std::size_t last = std::size_t(after - sums.ends.cbegin()) - 1;
     const qsizetype from = sums.ends[last];
-    sum = sums.sums[last]
-          + keptWidth(shared, s.mid(from, k - from), [&](const QString &text) { return g.StringWidth(text); });
+    // The word that k falls inside, where it ends after k.
+    const QStringView word = after != sums.ends.cend() && s[from] != u' ' ? s.mid(from, *after - from) : QStringView();
+    sum = sums.sums[last] + keptWidth(shared, s.mid(from, k - from), [&](const QString &text) {
+              if (const std::optional<double> width = wordStartWidth(g, shared, word, k - from))
+                  return *width;
+              return g.StringWidth(text);
+          });
     return true;
 }
 
@@ -430,10 +476,17 @@ bool summedPrefixWidth(Graphics &g, QStringView s, qsizetype k, PrefixSums &sums
 // threads that work out the breaks, and those that shape the pages, find what they measure in the
 // table: they seldom need a font of their own, or the lock that every font set-up and measurement
 // of the framework takes.
-void measureAhead(Graphics &g, const std::vector<QStringView> &texts, bool keepShapes)
+void measureAhead(Graphics &g, const std::vector<QStringView> &pieces, bool keepShapes)
 {
     if (!measuresAsQt(g))
         return;
+    // The mark that opens a section takes no room on a line (LineBreaker): its words are
+    // measured without it.
+    std::vector<QStringView> texts = pieces;
+    for (QStringView &text : texts) {
+        if (text.startsWith(QChar(0)))
+            text = text.mid(1);
+    }
     SharedStyle &shared = *spacedStyle(g.styleKey()).shared;
     // An entry of the style's table made now, unless there is one (or the table has no room left
     // for what is made ahead). Each piece is hashed once (hash: TextHash's of text), for every
@@ -516,6 +569,15 @@ void measureAhead(Graphics &g, const std::vector<QStringView> &texts, bool keepS
         const bool together = shaped.size() == batch.size();
         for (qsizetype i = 0; i < batchViews.size(); ++i)
             shapeAndMeasure(batchViews[i], batchHashes[i], together ? &shaped[i] : nullptr);
+        // The style's first word starts taken from shapes are checked here, on a thread that has
+        // set up the style's font: the threads that cut lines then take them from the shapes
+        // without setting theirs up.
+        for (qsizetype i = 0; keepShapes && i < batchViews.size(); ++i) {
+            if (shared.wordStartChecksLeft.load(std::memory_order_relaxed) <= 0)
+                break;
+            if (batchViews[i].size() >= 2)
+                wordStartWidth(g, shared, batchViews[i], batchViews[i].size() - 1);
+        }
         batch.clear();
         batchViews.clear();
         batchHashes.clear();

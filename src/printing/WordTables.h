@@ -227,6 +227,10 @@ struct SharedStyle {
     // The same of a piece's width taken from its shape, against the piece measured alone.
     std::atomic<int> shapeWidthChecksLeft{48};
     std::atomic<bool> shapeWidthsOff{false};
+    // The same of a start of a word whose shape is kept, taken from the places of its glyphs in
+    // the word and its last letter's width alone, against the start measured alone.
+    std::atomic<int> wordStartChecksLeft{48};
+    std::atomic<bool> wordStartsOff{false};
     // The same of words shaped many at once (Graphics::shapeWords) against each shaped alone: every
     // batch is checked until this many have passed, and one that differs turns them off.
     std::atomic<int> wordBatchChecksLeft{4};

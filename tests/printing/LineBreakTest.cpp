@@ -1162,6 +1162,76 @@ TEST_F(PrintTest, WordsMeasuredAheadAreTheWidthsAndShapesOfTheTextsMeasuredWhole
     }
 }
 
+// Once a text's words are measured and shaped ahead, the line breaks of its paragraphs take the
+// starts of the words at the lines' ends from the words' shapes: every break is the one the scan
+// of every prefix measured alone finds, long after the style's first starts are checked, at many
+// places on the line and in every font (kerning, ligatures, letters of other scripts).
+TEST_F(PrintTest, LineBreaksOfWordsMeasuredAheadAreThoseThePrefixScanFinds)
+{
+    const QString cr(QChar(13));
+    // The novel's first paragraphs as well: the style's checks are spent on their words before
+    // the breaks are looked at.
+    const QStringList prose = proseParagraphs().mid(0, 120);
+    ASSERT_FALSE(prose.isEmpty()) << "the prose corpus is missing";
+    const QString text = kWordsText + cr + QStringLiteral("well-known re-entry  -- x-ray office fluffy") + cr
+                       + prose.join(cr);
+    for (const QString &font : kWordFonts) {
+        // A size no other test measures in, so that the words are measured here first.
+        const CutsAhead::Style style{font, 17, false, true, false};
+        QList<CutsAhead::Piece> pieces;
+        for (qsizetype from = 0; from < text.size();) {
+            const qsizetype end = text.indexOf(cr, from) < 0 ? text.size() : text.indexOf(cr, from);
+            pieces.append({from, end - from, 0, true, from});
+            from = end + 1;
+        }
+        {
+            CutsAhead ahead({text}, pieces, {style}, 150, 0, 3, 0, {}, true);
+            for (qsizetype i = 0; i < ahead.size(); ++i)
+                ASSERT_NE(ahead.take(i), nullptr) << font.toStdString() << ", piece " << i;
+        }
+        MeasuringGraphics g;
+        g.setTextFont(font);
+        g.setTextSize(17);
+        g.setItalic(true);
+        int checked = 0;
+        for (int width : {60, 143, 260}) {
+            auto w = engine(width);
+            for (int used = 0; used < width; used += 29) {
+                for (qsizetype p = 0; p < 12 && p < pieces.size(); ++p) {
+                    const QString paragraph = text.mid(pieces[p].start, pieces[p].length);
+                    for (qsizetype from = 0; from < paragraph.size(); from += 5) {
+                        const QString s = paragraph.mid(from);
+                        w->x = w->leftMargin + used;
+                        ASSERT_EQ(w->wrapText(g, s), prefixScanWrap(g, *w, s))
+                            << font.toStdString() << " width " << width << " used " << used << " \""
+                            << s.toStdString() << "\"";
+                        ++checked;
+                    }
+                }
+            }
+        }
+        EXPECT_GT(checked, 1000);
+    }
+}
+
+// The mark that opens a section is never drawn and takes no room: a section's first paragraph is
+// cut into the lines the same paragraph has elsewhere, at every room.
+TEST_F(PrintTest, ASectionsMarkTakesNoRoomOnItsFirstLine)
+{
+    MeasuringGraphics g;
+    g.setTextFont(QStringLiteral("Times"));
+    g.setTextSize(12);
+    const QString paragraph = QStringLiteral("It was a quiet morning in the village, and the baker's boy ran down the lane.");
+    const QString marked = QChar(0) + paragraph;
+    for (int room = 20; room < 420; room += 3) {
+        LineBreaker breaker;
+        ASSERT_EQ(breaker.reaches(g, marked, room), breaker.reaches(g, paragraph, room)) << "room " << room;
+        ASSERT_EQ(breaker.wrap(g, marked, room, true), QChar(0) + breaker.wrap(g, paragraph, room, true))
+            << "room " << room;
+        ASSERT_EQ(breaker.restWidth(g, marked), breaker.restWidth(g, paragraph));
+    }
+}
+
 // Words shaped apart and joined place each word's glyphs after the widths of those before, as
 // the text shaped whole does in a font that kerns no letter with a space; a piece drawn by its own
 // shaping (underlined) leaves the join without glyphs, its width still the sum.
