@@ -110,14 +110,17 @@ CutsAhead::CutsAhead(QList<QString> runs, QList<Piece> pieces, QList<Style> styl
             all += pieces_[i].length;
         }
     }
-    const qsizetype partSize = std::max(kWordsPartAlone, all / (2 * qsizetype(threads)));
+    // The words are measured on the cores the line breaks leave as well (those that shape a
+    // print's pages once some are laid out): until they are, the layout has nothing to take.
+    const int measuring = std::max(threads, threadsBesideCaller());
+    const qsizetype partSize = std::max(kWordsPartAlone, all / (2 * qsizetype(measuring)));
     for (int style : std::as_const(fonts_)) {
         const auto found = characters.find(style);
         // A print shapes its words ahead as well, for its pages' drawing: the widths measured ahead
         // are its words' widths alone.
         if (found == characters.end() || (!afterwards && wordsMeasuredAhead(styles_[style])))
             continue;
-        const int parts = int(std::min<qsizetype>(threads, (found->second + partSize - 1) / partSize));
+        const int parts = int(std::min<qsizetype>(measuring, (found->second + partSize - 1) / partSize));
         for (int part = 0; part < parts; ++part)
             wordsParts_.append({style, part, parts});
     }
@@ -139,6 +142,17 @@ CutsAhead::CutsAhead(QList<QString> runs, QList<Piece> pieces, QList<Style> styl
                 afterwards();
         },
         [] {});
+    if (measuring > threads && !wordsParts_.isEmpty()) {
+        working_->fetch_add(measuring - threads);
+        runOnKeptThreads(
+            measuring - threads,
+            [this, working = working_] {
+                measureWordsParts();
+                if (working->fetch_sub(1) == 1)
+                    working->notify_all();
+            },
+            [] {});
+    }
 }
 
 QList<CutsAhead::Style> CutsAhead::fonts() const
@@ -241,6 +255,14 @@ void CutsAhead::keepCuts()
 
 void CutsAhead::measureWords()
 {
+    measureWordsParts();
+    const int count = int(wordsParts_.size());
+    for (int done = wordsPartsMeasured_.load(); done < count; done = wordsPartsMeasured_.load())
+        wordsPartsMeasured_.wait(done);
+}
+
+void CutsAhead::measureWordsParts()
+{
     const int count = int(wordsParts_.size());
     for (int k = nextWordsPart_.fetch_add(1); k < count; k = nextWordsPart_.fetch_add(1)) {
         const WordsPart &words = wordsParts_[k];
@@ -258,8 +280,6 @@ void CutsAhead::measureWords()
         if (wordsPartsMeasured_.fetch_add(1) + 1 >= count)
             wordsPartsMeasured_.notify_all();
     }
-    for (int done = wordsPartsMeasured_.load(); done < count; done = wordsPartsMeasured_.load())
-        wordsPartsMeasured_.wait(done);
 }
 
 void CutsAhead::work()

@@ -63,6 +63,8 @@ private:
     // The widths of the styles' words, each part measured on one thread, before any thread works
     // out a paragraph; returns once all are measured (or the work stops).
     void measureWords();
+    // The parts of that not taken yet, measured one after another; returns when none is left.
+    void measureWordsParts();
     // The cuts of the paragraphs earlier layouts worked out (the same pieces in the same styles,
     // on a line of the same measure), taken in: they are ready from the start, for the layout as
     // for the threads, which measure only the others. Those of this text's paragraphs worked out
