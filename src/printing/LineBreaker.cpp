@@ -93,8 +93,10 @@ qsizetype LineBreaker::estimatedReach(Graphics &g, QStringView s, qint64 limit)
         if (sum * factor >= double(limit))
             return k;
         const QChar c = s[k];
-        if (c == kSectionMark)
+        if (shared && c == kSectionMark) {
+            sum += sectionMarkWidth(g, *shared);
             continue;
+        }
         if (shared && !measuredWhole(c)) {
             sum += letterWidth(g, *shared, c);
             continue;
@@ -111,10 +113,6 @@ qsizetype LineBreaker::estimatedReach(Graphics &g, QStringView s, qint64 limit)
 
 int LineBreaker::prefixWidth(Graphics &g, QStringView s, qsizetype k)
 {
-    // The mark that opens a section is never drawn, so it takes no room: measured, it took the
-    // width of a missing glyph, and finding that font had every thread load each fallback font.
-    if (!s.isEmpty() && s.front() == kSectionMark)
-        return k <= 1 ? 0 : prefixWidth(g, s.mid(1), k - 1);
     const QStringView prefix = s.left(k);
     for (const MeasuredPrefix &m : measured_) {
         if (m.graphics == &g && m.size == g.TextSize() && m.bold == g.Bold() && m.italic == g.Italic()
@@ -130,11 +128,21 @@ int LineBreaker::prefixWidth(Graphics &g, QStringView s, qsizetype k)
     m.italic = g.Italic();
     m.underline = g.Underline();
     m.text = prefix.toString();
+    // The mark that opens a section is measured with the piece it begins, as wide as the font's
+    // glyph for a letter it lacks: that width once for each style, and the rest as if alone (the
+    // two are drawn from different fonts, so nothing joins them). Measured with the rest on every
+    // thread, it had each thread look through every fallback font for it.
+    SharedStyle *shared = measuresAsQt(g) && k > 0 && s.front() == kSectionMark ? sharedWordTable(g) : nullptr;
+    const double mark = shared ? sectionMarkWidth(g, *shared) : 0;
+    const QStringView rest = shared ? s.mid(1) : s;
+    const qsizetype restLength = shared ? k - 1 : k;
     double summed = 0;
-    if (summedPrefixWidth(g, s, k, sums_, summed))
-        m.width = width(g, summed);
+    if (restLength == 0 && shared)
+        m.width = width(g, mark);
+    else if (summedPrefixWidth(g, rest, restLength, sums_, summed))
+        m.width = width(g, mark + summed);
     else
-        m.width = measuresAsQt(g) ? width(g, keptWholeWidth(g, prefix)) : width(g, m.text);
+        m.width = measuresAsQt(g) ? width(g, mark + keptWholeWidth(g, rest.left(restLength))) : width(g, m.text);
 
     return m.width;
 }

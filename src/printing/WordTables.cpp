@@ -480,8 +480,7 @@ void measureAhead(Graphics &g, const std::vector<QStringView> &pieces, bool keep
 {
     if (!measuresAsQt(g))
         return;
-    // The mark that opens a section takes no room on a line (LineBreaker): its words are
-    // measured without it.
+    // The mark that opens a section is measured apart from the words after it (LineBreaker).
     std::vector<QStringView> texts = pieces;
     for (QStringView &text : texts) {
         if (text.startsWith(QChar(0)))

@@ -242,6 +242,8 @@ struct SharedStyle {
     std::array<std::atomic<quint8>, kWordLetters> beforeSpace {};
     std::array<std::atomic<quint8>, kWordLetters> afterSpace {};
     std::atomic<double> spaceWidth{-1};
+    // The width of the mark that opens a section (-1: not measured yet).
+    std::atomic<double> markWidth{-1};
     // A shape of no text in the style, made once by the first thread to need it: its pieces' shapes
     // are unpacked in its style.
     std::once_flag styleMade;
@@ -280,6 +282,19 @@ inline double letterWidth(Graphics &g, SharedStyle &style, QChar c)
     if (width < 0) {
         width = g.StringWidth(QString(c));
         kept.store(width, std::memory_order_relaxed);
+    }
+    return width;
+}
+
+// The width of the mark that opens a section (the character 0) alone in g's style, measured by
+// the first thread to need it: the font's glyph for a letter it lacks, found once all the fallback
+// fonts are looked through.
+inline double sectionMarkWidth(Graphics &g, SharedStyle &style)
+{
+    double width = style.markWidth.load(std::memory_order_relaxed);
+    if (width < 0) {
+        width = g.StringWidth(QString(QChar(0)));
+        style.markWidth.store(width, std::memory_order_relaxed);
     }
     return width;
 }

@@ -1214,21 +1214,23 @@ TEST_F(PrintTest, LineBreaksOfWordsMeasuredAheadAreThoseThePrefixScanFinds)
     }
 }
 
-// The mark that opens a section is never drawn and takes no room: a section's first paragraph is
-// cut into the lines the same paragraph has elsewhere, at every room.
-TEST_F(PrintTest, ASectionsMarkTakesNoRoomOnItsFirstLine)
+// A section's first paragraph begins with the mark that opens the section, which the line's width
+// test measures with it (as wide as the font's glyph for a letter it lacks): its lines are cut
+// where the scan of its prefixes measured whole cuts them, at every place on the line.
+TEST_F(PrintTest, ASectionsFirstLinesAreCutAsItsPrefixesMeasuredWholeCutThem)
 {
     MeasuringGraphics g;
     g.setTextFont(QStringLiteral("Times"));
     g.setTextSize(12);
-    const QString paragraph = QStringLiteral("It was a quiet morning in the village, and the baker's boy ran down the lane.");
-    const QString marked = QChar(0) + paragraph;
-    for (int room = 20; room < 420; room += 3) {
+    const QString marked = QChar(0) + proseParagraphs().value(3, kWordsText);
+    auto w = engine(250);
+    for (int used = 0; used < 250; used += 3) {
+        w->x = w->leftMargin + used;
+        ASSERT_EQ(w->wrapText(g, marked), prefixScanWrap(g, *w, marked)) << "used " << used;
+    }
+    for (qsizetype k = 1; k <= 40; ++k) {
         LineBreaker breaker;
-        ASSERT_EQ(breaker.reaches(g, marked, room), breaker.reaches(g, paragraph, room)) << "room " << room;
-        ASSERT_EQ(breaker.wrap(g, marked, room, true), QChar(0) + breaker.wrap(g, paragraph, room, true))
-            << "room " << room;
-        ASSERT_EQ(breaker.restWidth(g, marked), breaker.restWidth(g, paragraph));
+        ASSERT_EQ(breaker.restWidth(g, marked.left(k)), LineBreaker::width(g, marked.left(k))) << k;
     }
 }
 
