@@ -1039,6 +1039,27 @@ void inEveryWordStyle(MeasuringGraphics &g, const std::function<void(const char 
     }
 }
 
+// text's paragraphs (cut at its carriage returns) as the pieces of one run in style, their words
+// measured and shaped ahead as a layout's threads measure them; g set to the style.
+QList<CutsAhead::Piece> paragraphsMeasuredAhead(const QString &text, const CutsAhead::Style &style, MeasuringGraphics &g)
+{
+    const QChar cr(13);
+    QList<CutsAhead::Piece> pieces;
+    for (qsizetype from = 0; from < text.size();) {
+        const qsizetype end = text.indexOf(cr, from) < 0 ? text.size() : text.indexOf(cr, from);
+        pieces.append({from, end - from, 0, true, from});
+        from = end + 1;
+    }
+    CutsAhead ahead({text}, pieces, {style}, 150, 0, 3, 0, {}, true);
+    for (qsizetype i = 0; i < ahead.size(); ++i)
+        EXPECT_NE(ahead.take(i), nullptr) << style.font.toStdString() << ", piece " << i;
+    g.setTextFont(style.font);
+    g.setTextSize(style.size);
+    g.setBold(style.bold);
+    g.setItalic(style.italic);
+    return pieces;
+}
+
 } // namespace
 
 // A text measured from the widths of its words and spaces, each measured alone once, measures as
@@ -1126,22 +1147,8 @@ TEST_F(PrintTest, WordsMeasuredAheadAreTheWidthsAndShapesOfTheTextsMeasuredWhole
     const QString text = kWordsText + cr + QStringLiteral("well-known re-entry  -- x-ray") + cr + kWordsText;
     for (const QString &font : kWordFonts) {
         // A size no other test measures in, so that the words are measured here first.
-        const CutsAhead::Style style{font, 19, true, false, false};
-        QList<CutsAhead::Piece> pieces;
-        for (qsizetype from = 0; from < text.size();) {
-            const qsizetype end = text.indexOf(cr, from) < 0 ? text.size() : text.indexOf(cr, from);
-            pieces.append({from, end - from, 0, true, from});
-            from = end + 1;
-        }
-        // One run of the text, in the one style.
-        CutsAhead ahead({text}, pieces, {style}, 150, 0, 3, 0, {}, true);
-        for (qsizetype i = 0; i < ahead.size(); ++i)
-            ASSERT_NE(ahead.take(i), nullptr) << font.toStdString() << ", piece " << i;
-
         MeasuringGraphics g;
-        g.setTextFont(font);
-        g.setTextSize(19);
-        g.setBold(true);
+        const QList<CutsAhead::Piece> pieces = paragraphsMeasuredAhead(text, {font, 19, true, false, false}, g);
         for (const CutsAhead::Piece &piece : std::as_const(pieces)) {
             const QString paragraph = text.mid(piece.start, piece.length);
             for (qsizetype from = 0; from < paragraph.size(); ++from) {
@@ -1177,22 +1184,8 @@ TEST_F(PrintTest, LineBreaksOfWordsMeasuredAheadAreThoseThePrefixScanFinds)
                        + prose.join(cr);
     for (const QString &font : kWordFonts) {
         // A size no other test measures in, so that the words are measured here first.
-        const CutsAhead::Style style{font, 17, false, true, false};
-        QList<CutsAhead::Piece> pieces;
-        for (qsizetype from = 0; from < text.size();) {
-            const qsizetype end = text.indexOf(cr, from) < 0 ? text.size() : text.indexOf(cr, from);
-            pieces.append({from, end - from, 0, true, from});
-            from = end + 1;
-        }
-        {
-            CutsAhead ahead({text}, pieces, {style}, 150, 0, 3, 0, {}, true);
-            for (qsizetype i = 0; i < ahead.size(); ++i)
-                ASSERT_NE(ahead.take(i), nullptr) << font.toStdString() << ", piece " << i;
-        }
         MeasuringGraphics g;
-        g.setTextFont(font);
-        g.setTextSize(17);
-        g.setItalic(true);
+        const QList<CutsAhead::Piece> pieces = paragraphsMeasuredAhead(text, {font, 17, false, true, false}, g);
         int checked = 0;
         for (int width : {60, 143, 260}) {
             auto w = engine(width);
