@@ -5,8 +5,12 @@
 
 #include <QDataStream>
 #include <QIODevice>
+#include <QtEndian>
+
+#include <zstd.h>
 
 #include <algorithm>
+#include <memory>
 
 PagesShapedAhead::PagesShapedAhead(const QList<std::optional<pLineClass>> &pages, int first, int last, int threads)
     : pages_(pages), first_(first), last_(std::max(first - 1, last)), shaped_(std::size_t(last_ - first_ + 1)),
@@ -105,8 +109,36 @@ const PagesShapedAhead::ShapedPage *PagesShapedAhead::take(int n)
 
 namespace {
 
-// zlib's fastest level: it packs a page in a small part of the time its shaping takes.
-constexpr int kPackLevel = 1;
+// Bytes kept while a print goes on, packed with zstd's fastest level: it packs and unpacks a page
+// several times faster than zlib's fastest level (which took a tenth of a print's processor
+// time), in as little room.
+QByteArray packedBytes(const QByteArray &bytes)
+{
+    thread_local std::unique_ptr<ZSTD_CCtx, size_t (*)(ZSTD_CCtx *)> context(ZSTD_createCCtx(), ZSTD_freeCCtx);
+    QByteArray out(qsizetype(ZSTD_compressBound(size_t(bytes.size()))), Qt::Uninitialized);
+    const size_t made =
+        ZSTD_compressCCtx(context.get(), out.data(), size_t(out.size()), bytes.constData(), size_t(bytes.size()), 1);
+    if (ZSTD_isError(made))
+        return {};
+    out.resize(qsizetype(made));
+    out.squeeze();
+    return out;
+}
+
+// The bytes packed; empty when they are not whole.
+QByteArray unpackedBytes(const QByteArray &packed)
+{
+    thread_local std::unique_ptr<ZSTD_DCtx, size_t (*)(ZSTD_DCtx *)> context(ZSTD_createDCtx(), ZSTD_freeDCtx);
+    const unsigned long long size = ZSTD_getFrameContentSize(packed.constData(), size_t(packed.size()));
+    if (size == ZSTD_CONTENTSIZE_ERROR || size == ZSTD_CONTENTSIZE_UNKNOWN)
+        return {};
+    QByteArray out(qsizetype(size), Qt::Uninitialized);
+    const size_t made =
+        ZSTD_decompressDCtx(context.get(), out.data(), size_t(size), packed.constData(), size_t(packed.size()));
+    if (ZSTD_isError(made) || made != size)
+        return {};
+    return out;
+}
 
 template <class T, class Write>
 void packList(QDataStream &out, const QList<T> &list, Write write)
@@ -146,15 +178,13 @@ QByteArray PagesShapedAhead::pack(const pLineClass &page)
         packList(out, line->s, [&](const QString &v) { out << v; });
         out << line->line << qint32(line->lineWeight);
     }
-    QByteArray packed = qCompress(bytes, kPackLevel);
-    packed.squeeze();
-    return packed;
+    return packedBytes(bytes);
 }
 
 pLineClass PagesShapedAhead::unpack(const QByteArray &packed)
 {
     pLineClass page;
-    const QByteArray bytes = qUncompress(packed);
+    const QByteArray bytes = unpackedBytes(packed);
     QDataStream in(bytes);
     qint32 count = 0;
     in >> count;
@@ -199,14 +229,12 @@ QByteArray PagesShapedAhead::packShapes(const ShapedPage &shaped, const pLineCla
             runs[k].packInto(bytes, draws);
         }
     }
-    QByteArray packed = qCompress(bytes, kPackLevel);
-    packed.squeeze();
-    return packed;
+    return packedBytes(bytes);
 }
 
 PagesShapedAhead::ShapedPage PagesShapedAhead::unpackShapes(const QByteArray &packed, const pLineClass &page)
 {
-    const QByteArray bytes = qUncompress(packed);
+    const QByteArray bytes = unpackedBytes(packed);
     const char *at = bytes.constData();
     const char *end = at + bytes.size();
     ShapedPage shaped(page.lineCount() + 1);
