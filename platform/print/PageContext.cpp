@@ -21,6 +21,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTemporaryFile>
+#include <QtGui/private/qpdf_p.h>
 
 #include <algorithm>
 #include <cstring>
@@ -56,6 +57,7 @@ public:
     }
 
     Graphics *graphics() { return graphics_.get(); }
+    QPainter &painter() { return painter_; }
 
     void end()
     {
@@ -139,6 +141,42 @@ private:
     SheetPainter sheets_;
 };
 
+// The writer's state behind a painter on the framework's PDF writer. The writer keeps the fonts it
+// has drawn with until its end, where it embeds them, and offers no other way to them.
+struct PdfEngineAccess : QPaintEngine {
+    static QPdfEnginePrivate *of(QPaintEngine *engine)
+    {
+        return static_cast<QPdfEnginePrivate *>((engine->*(&PdfEngineAccess::d_ptr)).data());
+    }
+};
+
+// The fonts the PDF writer behind painter has drawn with, by the number of the object each is to
+// be, keyed by face; left out of its file (never embedded) when told.
+PdfJoin::PartFonts writersFonts(QPainter &painter, bool leaveOut)
+{
+    QPaintEngine *engine = painter.isActive() ? painter.paintEngine() : nullptr;
+    if (!engine || engine->type() != QPaintEngine::Pdf)
+        return {};
+    QPdfEnginePrivate *writer = PdfEngineAccess::of(engine);
+    PdfJoin::PartFonts fonts;
+    for (auto it = writer->fonts.cbegin(); it != writer->fonts.cend(); ++it) {
+        const QFontEngine::FaceId &face = it.key();
+        QByteArray key = face.filename;
+        key += '\0';
+        key += face.uuid;
+        key += '\0';
+        key += QByteArray::number(face.index);
+        key += '\0';
+        key += QByteArray::number(face.encoding);
+        fonts.insert(int(it.value()->object_id), key);
+    }
+    if (leaveOut) {
+        qDeleteAll(writer->fonts);
+        writer->fonts.clear();
+    }
+    return fonts;
+}
+
 // The framework's PDF writer on the paper of a set-up, writing into device.
 std::unique_ptr<QPdfWriter> pdfWriter(QIODevice *device, const PrinterSetup &setup)
 {
@@ -216,8 +254,9 @@ public:
         writer_->newPage();
     }
 
-    QByteArray finish() override
+    QByteArray finish(bool withFonts) override
     {
+        fonts_ = writersFonts(sheets_.painter(), !withFonts);
         setGraphics(nullptr);
         sheets_.end();
         writer_.reset();
@@ -281,7 +320,8 @@ public:
         return part;
     }
 
-    QString joinParts(const QList<QByteArray> &parts, const QList<PdfJoin::Page> &order) override
+    QString joinParts(const QList<QByteArray> &parts, const QList<PdfJoin::Page> &order,
+                      const QList<PdfJoin::PartFonts> &fonts) override
     {
         discardOwnDrawing();
         // A file made anew by a print can be printed again: as with the other exports, its bytes
@@ -293,13 +333,16 @@ public:
         if (!out)
             return QString::fromLocal8Bit(std::strerror(err));
         // Written as it is joined: the file is never held whole, nor are the parts' files.
-        const QString error = PdfJoin::joinInto(*out, parts, order, [this](int part) {
-            const std::lock_guard<std::mutex> lock(partsMutex_);
-            for (size_t i = 0; i < partFiles_.size(); ++i) {
-                if (part < 0 || size_t(part) == i)
-                    partFiles_[i]->letGo();
-            }
-        });
+        const QString error = PdfJoin::joinInto(
+            *out, parts, order,
+            [this](int part) {
+                const std::lock_guard<std::mutex> lock(partsMutex_);
+                for (size_t i = 0; i < partFiles_.size(); ++i) {
+                    if (part < 0 || size_t(part) == i)
+                        partFiles_[i]->letGo();
+                }
+            },
+            fonts);
         removeParts();
         if (!error.isEmpty()) {
             out->discard();
@@ -405,7 +448,8 @@ void PageContext::beginPage()
     ++pagesBegun_;
 }
 
-QString PageContext::joinParts(const QList<QByteArray> &, const QList<PdfJoin::Page> &)
+QString PageContext::joinParts(const QList<QByteArray> &, const QList<PdfJoin::Page> &,
+                               const QList<PdfJoin::PartFonts> &)
 {
     return QStringLiteral("This print cannot be drawn in parts.");
 }

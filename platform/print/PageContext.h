@@ -63,8 +63,10 @@ public:
     // finishes the part it made.
     virtual std::unique_ptr<PdfPart> newPart() const { return nullptr; }
     // Ends the job: its file holds those pages of the parts (PdfPart::finish's files, which stand
-    // until then), in that order. The error text, empty when the file is written; a job without parts writes nothing.
-    virtual QString joinParts(const QList<QByteArray> &parts, const QList<PdfJoin::Page> &order);
+    // until then), in that order, and the fonts the parts name (PdfPart::fonts). The error text,
+    // empty when the file is written; a job without parts writes nothing.
+    virtual QString joinParts(const QList<QByteArray> &parts, const QList<PdfJoin::Page> &order,
+                              const QList<PdfJoin::PartFonts> &fonts = {});
     // Ends the job without writing anything: a file it would have replaced stays as it was.
     virtual void discard() {}
 
@@ -90,11 +92,16 @@ public:
     ~PdfPart() override;
 
     // The part's file, its pages as drawn, valid until the job ends; nothing can be drawn after
-    // it. Empty when the part could not be written.
-    virtual QByteArray finish() = 0;
+    // it. Empty when the part could not be written. Without its fonts, its pages name fonts it
+    // does not hold: another part of the job must hold them, having drawn all this part's text
+    // (in the same order) before any of its own.
+    virtual QByteArray finish(bool withFonts = true) = 0;
+    // The fonts the part's pages name, once it is finished.
+    const PdfJoin::PartFonts &fonts() const { return fonts_; }
 
 protected:
     PdfPart() : PageContext(1, kAllPages, 1) {}
+    PdfJoin::PartFonts fonts_;
 };
 
 // The page set-up dialog for setup, with no parent window. True when the user confirmed; the

@@ -422,7 +422,9 @@ bool Part::readTable(qsizetype at)
             at = skipWhite(end);
             if (!offsetRead || !generationRead || at >= size_ || (d_[at] != 'n' && d_[at] != 'f'))
                 return fail(QStringLiteral("its cross-reference table cannot be read"));
-            if (d_[at] == 'n') {
+            // The writer's table puts an object it numbered but left out (a font, see PartFonts)
+            // at the file's start, where no object can be.
+            if (d_[at] == 'n' && offset > 0) {
                 if (offset >= size_)
                     return fail(QStringLiteral("its cross-reference table points past the end"));
                 offsets_.insert(int(first + i), offset);
@@ -579,16 +581,16 @@ private:
 
 // The join, written by w; the error text, empty when it is whole.
 QString joinWith(const QList<QByteArray> &parts, const QList<PdfJoin::Page> &order, QIODevice *device,
-                 QByteArray *joined, const PdfJoin::LetGo &letGo);
+                 QByteArray *joined, const PdfJoin::LetGo &letGo, const QList<PdfJoin::PartFonts> &fonts);
 
 } // namespace
 
 namespace PdfJoin {
 
-QByteArray join(const QList<QByteArray> &parts, const QList<Page> &order, QString *error)
+QByteArray join(const QList<QByteArray> &parts, const QList<Page> &order, QString *error, const QList<PartFonts> &fonts)
 {
     QByteArray joined;
-    const QString why = joinWith(parts, order, nullptr, &joined, {});
+    const QString why = joinWith(parts, order, nullptr, &joined, {}, fonts);
     if (why.isEmpty())
         return joined;
     if (error)
@@ -596,9 +598,10 @@ QByteArray join(const QList<QByteArray> &parts, const QList<Page> &order, QStrin
     return {};
 }
 
-QString joinInto(QIODevice &device, const QList<QByteArray> &parts, const QList<Page> &order, const LetGo &letGo)
+QString joinInto(QIODevice &device, const QList<QByteArray> &parts, const QList<Page> &order, const LetGo &letGo,
+                 const QList<PartFonts> &fonts)
 {
-    return joinWith(parts, order, &device, nullptr, letGo);
+    return joinWith(parts, order, &device, nullptr, letGo, fonts);
 }
 
 } // namespace PdfJoin
@@ -606,7 +609,7 @@ QString joinInto(QIODevice &device, const QList<QByteArray> &parts, const QList<
 namespace {
 
 QString joinWith(const QList<QByteArray> &parts, const QList<PdfJoin::Page> &order, QIODevice *device,
-                 QByteArray *joined, const PdfJoin::LetGo &letGo)
+                 QByteArray *joined, const PdfJoin::LetGo &letGo, const QList<PdfJoin::PartFonts> &fonts)
 {
     using PdfJoin::Page;
     auto failed = [](const QString &why) { return why; };
@@ -644,6 +647,29 @@ QString joinWith(const QList<QByteArray> &parts, const QList<PdfJoin::Page> &ord
     for (const Page &p : order) {
         if (p.part < 0 || p.part >= parts.size() || p.index < 0 || p.index >= read[size_t(p.part)].pages().size())
             return failed(QStringLiteral("A page of the print is missing from its parts."));
+    }
+    // The fonts a part names but leaves out, each as the part and object that hold its face.
+    struct Held {
+        int part;
+        int object;
+    };
+    QHash<QByteArray, Held> holders;
+    for (qsizetype i = 0; i < fonts.size() && i < parts.size(); ++i) {
+        for (auto it = fonts[i].cbegin(); it != fonts[i].cend(); ++it) {
+            if (read[size_t(i)].exists(it.key()))
+                holders.insert(it.value(), {int(i), it.key()});
+        }
+    }
+    std::vector<QHash<int, Held>> borrowed(read.size());
+    for (qsizetype i = 0; i < fonts.size() && i < parts.size(); ++i) {
+        for (auto it = fonts[i].cbegin(); it != fonts[i].cend(); ++it) {
+            if (read[size_t(i)].exists(it.key()))
+                continue;
+            const auto holder = holders.constFind(it.value());
+            if (holder == holders.cend())
+                return failed(QStringLiteral("Part %1 of the print names a font no part holds.").arg(i + 1));
+            borrowed[size_t(i)].insert(it.key(), *holder);
+        }
     }
 
     // New numbers: the first part's information and catalog, the one page tree, then each page as
@@ -700,6 +726,14 @@ QString joinWith(const QList<QByteArray> &parts, const QList<PdfJoin::Page> &ord
             } else if (part.exists(r.number)) {
                 map.insert(r.number, next);
                 pending.push_back({item.part, r.number, next++});
+            } else if (const auto font = borrowed[size_t(item.part)].constFind(r.number);
+                       font != borrowed[size_t(item.part)].cend()) {
+                QHash<int, int> &held = numbers[size_t(font->part)];
+                if (!held.contains(font->object)) {
+                    held.insert(font->object, next);
+                    pending.push_back({font->part, font->object, next++});
+                }
+                map.insert(r.number, held.value(font->object));
             } else {
                 return failed(QStringLiteral("Part %1 of the print names an object it does not hold.").arg(item.part + 1));
             }

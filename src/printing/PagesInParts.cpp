@@ -57,12 +57,13 @@ bool runAll(int threads, const std::function<void(int)> &work, std::atomic<bool>
     return kept;
 }
 
-// A part: its run of pages, and where the first of them is in its file.
+// A part: its run of pages, where the first of them is in its file, and the fonts they name.
 struct Part {
     int first = 0;
     int last = 0;
     int firstIndex = 0;
     QByteArray pdf;
+    PdfJoin::PartFonts fonts;
 };
 
 } // namespace
@@ -96,6 +97,7 @@ Result print(PageContext &job, int first, int last, int threads, const Drawing &
     int readyInOrder = 0;
     std::vector<bool> ready(parts.size(), false);
     std::atomic<bool> failed {false};
+    std::atomic<int> fontsHolder {-1};
     // The pages are noted first, each thread taking the next page any has not taken, so that
     // pages noted before (while they were laid out) leave no part the last to be ready. Each
     // page's uses are kept until its part has taken them in.
@@ -163,7 +165,26 @@ Result print(PageContext &job, int first, int last, int threads, const Drawing &
                 pdf->beginPage();
                 drawing.draw(pdf->graphics(), first);
             }
-            part.pdf = pdf->finish();
+            // The first part drawn holds the job's fonts: the first uses of the pages after its
+            // own are drawn on a sheet after them (not joined), so that its fonts hold every glyph
+            // the job draws, numbered as in every other part. The others leave theirs out.
+            int none = -1;
+            const bool holdsFonts = fontsHolder.compare_exchange_strong(none, t);
+            if (holdsFonts && t < threads - 1) {
+                {
+                    std::unique_lock<std::mutex> lock(readyMutex);
+                    readyChanged.wait(lock, [&] { return readyInOrder >= threads || stop.load(); });
+                }
+                if (stop.load())
+                    return;
+                FirstGlyphs after;
+                for (int k = t + 1; k < threads; ++k)
+                    after.append(partUses[size_t(k)]);
+                pdf->beginPage();
+                after.play(pdf->graphics());
+            }
+            part.pdf = pdf->finish(holdsFonts);
+            part.fonts = pdf->fonts();
             if (part.pdf.isEmpty())
                 failed.store(true);
         },
@@ -184,10 +205,13 @@ Result print(PageContext &job, int first, int last, int threads, const Drawing &
         return {};
 
     QList<QByteArray> files;
+    QList<PdfJoin::PartFonts> fonts;
     QList<PdfJoin::Page> order;
     order.reserve(qsizetype(count) * job.Copies());
-    for (const Part &part : parts)
+    for (const Part &part : parts) {
         files.append(part.pdf);
+        fonts.append(part.fonts);
+    }
     const Part &lastPart = parts.back();
     const PdfJoin::Page firstAgain {threads - 1, lastPart.firstIndex + (lastPart.last - lastPart.first) + 1};
     for (int copy = 1; copy <= job.Copies(); ++copy) {
@@ -201,7 +225,7 @@ Result print(PageContext &job, int first, int last, int threads, const Drawing &
             }
         }
     }
-    const QString error = job.joinParts(files, order);
+    const QString error = job.joinParts(files, order, fonts);
     if (!error.isEmpty())
         return {Outcome::Failed, error};
     return {Outcome::Written, {}};

@@ -18,7 +18,9 @@ class PageContext;
 // those used first are drawn into it beforehand (the writer numbers a font's glyphs in the order
 // of their first use), and then the page before its own (what the writer's state carries from one
 // page to the next), neither of them joined. So every page holds the drawing commands a single
-// writer gives it, but for the names of its fonts.
+// writer gives it, but for the names of its fonts. The job's fonts are embedded once, by the
+// first part to have drawn its pages: it then draws the first uses of the pages after its own
+// (not joined), and its fonts are the single writer's, which every page of the job draws with.
 namespace PagesInParts {
 
 enum class Outcome {

@@ -668,8 +668,9 @@ PdfAsRead readPdf(const QString &path)
 
 // The pages of a PDF job drawn on threads of their own, into parts joined into the one file, are
 // the pages one writer draws: the same count and size, the same text page for page, the same
-// drawing commands (fonts aside, which each part names for itself), for one part, a few and more
-// parts than a thread gets pages of, for a range of pages and for copies.
+// drawing commands (fonts aside, which each part names for itself), with the fonts one writer
+// embeds, each once, for one part, a few and more parts than a thread gets pages of, for a range
+// of pages and for copies.
 TEST_F(PrintTest, PagesDrawnInPartsPrintThePdfOneWriterPrints)
 {
     gPrintPreview = false;
@@ -712,6 +713,9 @@ TEST_F(PrintTest, PagesDrawnInPartsPrintThePdfOneWriterPrints)
         EXPECT_EQ(joined.size, one.size) << name;
         EXPECT_EQ(joined.text, one.text) << name;
         EXPECT_EQ(joined.complaints, QString()) << name;
+        const auto oneFonts = pdfFontsEmbedded(alone);
+        ASSERT_GE(oneFonts.size(), 2) << name;
+        EXPECT_EQ(pdfFontsEmbedded(inParts), oneFonts) << name;
         const QList<PdfPageDrawn> onePages = pdfPagesDrawn(alone);
         const QList<PdfPageDrawn> joinedPages = pdfPagesDrawn(inParts);
         ASSERT_EQ(onePages.size(), one.pages.toInt()) << name;

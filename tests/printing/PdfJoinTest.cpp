@@ -36,8 +36,9 @@ protected:
             job_->discard();
     }
 
-    // A part of the job whose pages show these texts, each in a font of its own now and then.
-    QByteArray part(const QStringList &pages) const
+    // A part of the job whose pages show these texts, each in a font of its own now and then; with
+    // fonts, the fonts it names are noted there, and left out of it when withFonts is false.
+    QByteArray part(const QStringList &pages, PdfJoin::PartFonts *fonts = nullptr, bool withFonts = true) const
     {
         std::unique_ptr<PdfPart> part = job_->newPart();
         EXPECT_TRUE(part);
@@ -52,7 +53,10 @@ protected:
             g.DrawString(pages[i], 72, 100);
             g.DrawLine(72, 110, 300, 110);
         }
-        return part->finish();
+        const QByteArray pdf = part->finish(withFonts);
+        if (fonts)
+            *fonts = part->fonts();
+        return pdf;
     }
 
     QString written(const QByteArray &pdf, const QString &name) const
@@ -160,6 +164,30 @@ TEST_F(PdfJoinTest, APartWithNoPageNamedAddsNothing)
     ASSERT_FALSE(alone.isEmpty());
     EXPECT_EQ(PdfJoin::join({used, unused}, order), alone);
     EXPECT_FALSE(alone.contains(unused.mid(unused.indexOf("stream\n"), 64)));
+}
+
+// A part that leaves its fonts out draws with those of a part that drew its text first: the joined
+// file holds each font once and reads as the parts' pages do.
+TEST_F(PdfJoinTest, APartWithoutItsFontsDrawsWithThoseOfAnother)
+{
+    const QStringList pages = {"lent one", "lent two", "lent three"};
+    QList<PdfJoin::PartFonts> fonts(2);
+    const QByteArray without = part(pages, &fonts[0], false);
+    const QByteArray holder = part(pages + QStringList{"holder"}, &fonts[1]);
+    EXPECT_EQ(fonts[0].size(), 2);
+    const QList<PdfJoin::Page> order = {{0, 0}, {0, 1}, {1, 3}, {0, 2}};
+    QString error;
+    const QByteArray joined = PdfJoin::join({without, holder}, order, &error, fonts);
+    ASSERT_FALSE(joined.isEmpty()) << error.toStdString();
+    const QString path = written(joined, QStringLiteral("lent.pdf"));
+    const Read r = read(path);
+    EXPECT_EQ(r.complaints, QString());
+    EXPECT_EQ(r.text, QStringList({"lent one", "lent two", "holder", "lent three"}));
+    EXPECT_EQ(pdfFontsEmbedded(path), pdfFontsEmbedded(written(holder, QStringLiteral("holder.pdf"))));
+    // Without the other part's fonts, or without knowing which they are, nothing is joined.
+    EXPECT_TRUE(PdfJoin::join({without}, {{0, 0}}, &error, {fonts[0]}).isEmpty());
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(PdfJoin::join({without, holder}, order).isEmpty());
 }
 
 // What cannot be joined is refused with a reason, never written as a damaged file: no page named,

@@ -19,8 +19,10 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include <zlib.h>
 
@@ -76,31 +78,21 @@ struct PdfPageDrawn {
     bool operator==(const PdfPageDrawn &) const = default;
 };
 
-// The pages of a PDF file in the order of its page tree; empty when the file cannot be read so.
-inline QList<PdfPageDrawn> pdfPagesDrawn(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray pdf = file.readAll();
-    // Each object's text, from after "obj" to its "endobj" (a stream's bytes skipped by its length).
+// The objects of a PDF file by number, each its text from after "obj" to its "endobj" (a stream's
+// bytes skipped by its length), and their streams inflated.
+struct PdfObjects {
     QHash<int, QByteArray> objects;
-    const QRegularExpression start(QStringLiteral("(?:^|[\\r\\n])(\\d+) 0 obj\\s"));
-    const QString latin = QString::fromLatin1(pdf);
-    auto refTo = [](const QByteArray &text, const char *key) {
+
+    // The object the entry key of text refers to; 0 when it refers to none.
+    static int refTo(const QByteArray &text, const char *key)
+    {
         const QRegularExpression re(QStringLiteral("/%1\\s+(\\d+) 0 R").arg(QLatin1String(key)));
         const auto m = re.match(QString::fromLatin1(text));
         return m.hasMatch() ? m.captured(1).toInt() : 0;
-    };
-    for (auto it = start.globalMatch(latin); it.hasNext();) {
-        const auto m = it.next();
-        qsizetype at = m.capturedEnd();
-        const qsizetype end = pdf.indexOf("endobj", at);
-        if (end < 0)
-            break;
-        objects.insert(m.captured(1).toInt(), pdf.mid(at, end - at));
     }
-    auto stream = [&](int number) {
+
+    QByteArray stream(int number) const
+    {
         const QByteArray o = objects.value(number);
         const qsizetype s = o.indexOf("stream");
         if (s < 0)
@@ -115,7 +107,54 @@ inline QList<PdfPageDrawn> pdfPagesDrawn(const QString &path)
         const int length = lengthObject ? objects.value(lengthObject).trimmed().toInt()
                                         : direct.match(QString::fromLatin1(o.left(s))).captured(1).toInt();
         return inflated(o.mid(data, length));
-    };
+    }
+};
+
+inline PdfObjects pdfObjects(const QString &path)
+{
+    PdfObjects read;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return read;
+    const QByteArray pdf = file.readAll();
+    const QRegularExpression start(QStringLiteral("(?:^|[\\r\\n])(\\d+) 0 obj\\s"));
+    const QString latin = QString::fromLatin1(pdf);
+    for (auto it = start.globalMatch(latin); it.hasNext();) {
+        const auto m = it.next();
+        qsizetype at = m.capturedEnd();
+        const qsizetype end = pdf.indexOf("endobj", at);
+        if (end < 0)
+            break;
+        read.objects.insert(m.captured(1).toInt(), pdf.mid(at, end - at));
+    }
+    return read;
+}
+
+// The fonts a PDF file embeds: each font program (inflated) with the name of its face (its
+// subset tag left out), in the order of the names.
+inline QList<std::pair<QByteArray, QByteArray>> pdfFontsEmbedded(const QString &path)
+{
+    const PdfObjects read = pdfObjects(path);
+    static const QRegularExpression name(QStringLiteral("/FontName\\s*/(?:[A-Z]{6}\\+)?(\\S+)"));
+    QList<std::pair<QByteArray, QByteArray>> fonts;
+    for (auto it = read.objects.cbegin(); it != read.objects.cend(); ++it) {
+        if (!it.value().contains("/Type /FontDescriptor"))
+            continue;
+        const int program = PdfObjects::refTo(it.value(), "FontFile2");
+        if (program)
+            fonts.append({name.match(QString::fromLatin1(it.value())).captured(1).toLatin1(), read.stream(program)});
+    }
+    std::sort(fonts.begin(), fonts.end());
+    return fonts;
+}
+
+// The pages of a PDF file in the order of its page tree; empty when the file cannot be read so.
+inline QList<PdfPageDrawn> pdfPagesDrawn(const QString &path)
+{
+    const PdfObjects read = pdfObjects(path);
+    const QHash<int, QByteArray> &objects = read.objects;
+    auto refTo = &PdfObjects::refTo;
+    auto stream = [&](int number) { return read.stream(number); };
     QList<int> pageObjects;
     std::function<void(int, int)> walk = [&](int node, int depth) {
         const QByteArray o = objects.value(node);
