@@ -3,14 +3,12 @@
 #include "src/printing/FontSetUpThreads.h"
 #include "src/printing/WordTables.h"
 
-#include <QDataStream>
-#include <QIODevice>
-#include <QtEndian>
-
 #include <zstd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
+#include <unordered_map>
 
 PagesShapedAhead::PagesShapedAhead(const QList<std::optional<pLineClass>> &pages, int first, int last, int threads)
     : pages_(pages), first_(first), last_(std::max(first - 1, last)), shaped_(std::size_t(last_ - first_ + 1)),
@@ -140,77 +138,163 @@ QByteArray unpackedBytes(const QByteArray &packed)
     return out;
 }
 
-template <class T, class Write>
-void packList(QDataStream &out, const QList<T> &list, Write write)
-{
-    out << qint32(list.size());
-    for (const T &value : list)
-        write(value);
-}
+// A page's records as plain bytes in this machine's order: counts and values as they stand in
+// memory, each text its length and its UTF-16 units, each font name once (the runs number them).
+class PageWriter {
+public:
+    template <class T>
+    void put(T value)
+    {
+        bytes.append(reinterpret_cast<const char *>(&value), qsizetype(sizeof value));
+    }
+    void put(const QString &text)
+    {
+        put(qint32(text.size()));
+        bytes.append(reinterpret_cast<const char *>(text.constData()), text.size() * qsizetype(sizeof(QChar)));
+    }
+    void putFont(const QString &name)
+    {
+        const auto [at, added] = fonts_.try_emplace(name, qint32(fonts_.size()));
+        put(at->second);
+        if (added)
+            put(name);
+    }
 
-template <class T, class Read>
-void unpackList(QDataStream &in, QList<T> &list, Read read)
-{
-    qint32 size = 0;
-    in >> size;
-    list.resize(std::max(0, size));
-    for (T &value : list)
-        read(value);
-}
+    QByteArray bytes;
+
+private:
+    std::unordered_map<QString, qint32> fonts_;
+};
+
+// The records back from PageWriter's bytes; ok turns false (and stays so) where they run short.
+class PageReader {
+public:
+    explicit PageReader(const QByteArray &bytes) : at_(bytes.constData()), end_(at_ + bytes.size()) {}
+
+    template <class T>
+    T get()
+    {
+        T value {};
+        if (end_ - at_ < qsizetype(sizeof value)) {
+            ok = false;
+            return value;
+        }
+        std::memcpy(&value, at_, sizeof value);
+        at_ += sizeof value;
+        return value;
+    }
+    QString getText()
+    {
+        const qint32 size = get<qint32>();
+        if (size < 0 || (end_ - at_) / qsizetype(sizeof(QChar)) < size) {
+            ok = false;
+            return {};
+        }
+        QString text(reinterpret_cast<const QChar *>(at_), size);
+        at_ += size * qsizetype(sizeof(QChar));
+        return text;
+    }
+    QString getFont()
+    {
+        const qint32 n = get<qint32>();
+        if (n >= 0 && n < fonts_.size())
+            return fonts_[n];
+        if (n != fonts_.size()) {
+            ok = false;
+            return {};
+        }
+        fonts_.append(getText());
+        return fonts_.back();
+    }
+    // A count of items that each take at least one byte.
+    qint32 getCount()
+    {
+        const qint32 count = get<qint32>();
+        if (count < 0 || count > end_ - at_) {
+            ok = false;
+            return 0;
+        }
+        return count;
+    }
+
+    bool ok = true;
+
+private:
+    const char *at_;
+    const char *end_;
+    QList<QString> fonts_;
+};
 
 } // namespace
 
 QByteArray PagesShapedAhead::pack(const pLineClass &page)
 {
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out << qint32(page.lines.size());
+    PageWriter out;
+    out.put(qint32(page.lines.size()));
     for (const std::optional<pSnippetClass> &line : page.lines) {
-        out << bool(line);
+        out.put(bool(line));
         if (!line)
             continue;
-        packList(out, line->fontName, [&](const QString &v) { out << v; });
-        packList(out, line->fontSize, [&](int v) { out << qint32(v); });
-        packList(out, line->fontColor, [&](const Color &v) { out << v.Red << v.Green << v.Blue; });
-        packList(out, line->fontItalic, [&](bool v) { out << v; });
-        packList(out, line->fontBold, [&](bool v) { out << v; });
-        packList(out, line->fontUnderline, [&](bool v) { out << v; });
-        packList(out, line->s, [&](const QString &v) { out << v; });
-        out << line->line << qint32(line->lineWeight);
+        // The lists have one length (pSnippetClass).
+        const qsizetype runs = line->fontBold.size();
+        out.put(qint32(runs));
+        for (qsizetype k = 0; k < runs; ++k) {
+            out.putFont(line->fontName.value(k));
+            out.put(qint32(line->fontSize.value(k)));
+            const Color color = line->fontColor.value(k);
+            out.put(color.Red);
+            out.put(color.Green);
+            out.put(color.Blue);
+            out.put(quint8(int(line->fontItalic.value(k)) | int(line->fontBold.value(k)) << 1
+                           | int(line->fontUnderline.value(k)) << 2));
+            out.put(line->s.value(k));
+        }
+        out.put(line->line);
+        out.put(qint32(line->lineWeight));
     }
-    return packedBytes(bytes);
+    return packedBytes(out.bytes);
 }
 
 pLineClass PagesShapedAhead::unpack(const QByteArray &packed)
 {
-    pLineClass page;
     const QByteArray bytes = unpackedBytes(packed);
-    QDataStream in(bytes);
-    qint32 count = 0;
-    in >> count;
-    page.lines.resize(std::max(0, count));
+    PageReader in(bytes);
+    const qint32 count = in.getCount();
+    // A page has its element 0 (pLineClass).
+    if (!in.ok || count < 1)
+        return {};
+    pLineClass page;
+    page.lines.resize(count);
     for (std::optional<pSnippetClass> &line : page.lines) {
-        bool present = false;
-        in >> present;
-        if (!present) {
+        if (!in.get<bool>()) {
             line.reset();
             continue;
         }
         line.emplace();
-        unpackList(in, line->fontName, [&](QString &v) { in >> v; });
-        unpackList(in, line->fontSize, [&](int &v) {
-            qint32 size = 0;
-            in >> size;
-            v = size;
-        });
-        unpackList(in, line->fontColor, [&](Color &v) { in >> v.Red >> v.Green >> v.Blue; });
-        unpackList(in, line->fontItalic, [&](bool &v) { in >> v; });
-        unpackList(in, line->fontBold, [&](bool &v) { in >> v; });
-        unpackList(in, line->fontUnderline, [&](bool &v) { in >> v; });
-        unpackList(in, line->s, [&](QString &v) { in >> v; });
-        qint32 weight = 0;
-        in >> line->line >> weight;
-        line->lineWeight = weight;
+        const qint32 runs = in.getCount();
+        line->fontName.resize(runs);
+        line->fontSize.resize(runs);
+        line->fontColor.resize(runs);
+        line->fontItalic.resize(runs);
+        line->fontBold.resize(runs);
+        line->fontUnderline.resize(runs);
+        line->s.resize(runs);
+        for (qint32 k = 0; k < runs && in.ok; ++k) {
+            line->fontName[k] = in.getFont();
+            line->fontSize[k] = in.get<qint32>();
+            line->fontColor[k].Red = in.get<quint8>();
+            line->fontColor[k].Green = in.get<quint8>();
+            line->fontColor[k].Blue = in.get<quint8>();
+            const quint8 styles = in.get<quint8>();
+            line->fontItalic[k] = styles & 1;
+            line->fontBold[k] = styles & 2;
+            line->fontUnderline[k] = styles & 4;
+            line->s[k] = in.getText();
+        }
+        line->line = in.get<bool>();
+        line->lineWeight = in.get<qint32>();
+        if (!in.ok)
+            return {};
     }
     return page;
 }

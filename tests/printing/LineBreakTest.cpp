@@ -602,6 +602,43 @@ TEST_F(PrintTest, ALongTextsLaterLayoutTakesEveryUnchangedParagraphAndSeesAnEdit
     EXPECT_TRUE(edited == layout(0)) << "the edited text is laid out as a layout without threads lays it out";
 }
 
+// A page packed to wait for its drawing unpacks as it was: lines absent and present, runs in
+// fonts named again and again, colours, styles, empty and long texts, rules. Bytes cut short give
+// an empty page, not a page of what happened to stand there.
+TEST_F(PrintTest, APagePackedUnpacksAsItWas)
+{
+    pLineClass page;
+    for (int l = 1; l <= 6; ++l) {
+        if (l == 3) {
+            page.lines.append(std::nullopt);
+            continue;
+        }
+        pSnippetClass line;
+        for (int k = 0; k < l; ++k) {
+            StyleRun run;
+            run.Font = k % 2 ? QStringLiteral("Times") : QStringLiteral("Geneva");
+            run.Size = 9 + k;
+            run.Bold = k % 3 == 1;
+            run.Italic = k % 2 == 0;
+            run.Underline = k == 2;
+            run.TextColor = Color(10 * k, 255 - k, l);
+            run.Text = k == 1 ? QString() : QStringLiteral("run %1 of line %2, \u00e9t\u00e9 \u2014 ").arg(k).arg(l).repeated(l);
+            line.appendRun(run);
+        }
+        line.line = l == 4;
+        line.lineWeight = l;
+        page.lines.append(line);
+    }
+    const QByteArray packed = PagesShapedAhead::pack(page);
+    const pLineClass back = PagesShapedAhead::unpack(packed);
+    ASSERT_EQ(back.lines.size(), page.lines.size());
+    for (qsizetype l = 0; l < page.lines.size(); ++l)
+        EXPECT_EQ(back.lines[l], page.lines[l]) << "line " << l;
+    EXPECT_EQ(PagesShapedAhead::unpack(PagesShapedAhead::pack(pLineClass())).lineCount(), 0);
+    EXPECT_EQ(PagesShapedAhead::unpack(packed.left(packed.size() / 2)).lineCount(), 0);
+    EXPECT_EQ(PagesShapedAhead::unpack(QByteArray()).lineCount(), 0);
+}
+
 // A PDF job draws the runs that threads shaped ahead of the drawing as it draws runs shaped on the
 // spot: every page's drawing commands are the same with and without those threads, for runs in
 // many styles and scripts, with tabs, centred lines and underlined runs among them.
