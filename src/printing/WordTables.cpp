@@ -537,13 +537,6 @@ void measureAhead(Graphics &g, const std::vector<QStringView> &pieces, bool keep
             return *shapedWidth;
         });
     };
-    auto shape = [&](QStringView text) {
-        if (!keepShapes)
-            return;
-        keepAhead(&SharedStyle::Shard::shapes, text, TextHash{}(text),
-                  [&](const QString &t) { return packed(g.shape(t)); });
-    };
-    auto shapeAndMeasureAlone = [&](QStringView text) { shapeAndMeasure(text, TextHash{}(text)); };
     // Words not in the table yet, shaped a batch at a time: a word shaped alone costs the
     // framework's whole set-up of a text, most of the time it takes to shape one.
     QList<QString> batch;
@@ -620,16 +613,19 @@ void measureAhead(Graphics &g, const std::vector<QStringView> &pieces, bool keep
                     shapeAndMeasure(run.left(n), n == run.size() ? hash : TextHash{}(run.left(n)));
             } else {
                 shapeWord(run, hash);
-                if (batch.size() >= kWordsABatch)
-                    shapeBatch();
                 for (qsizetype k = 0; k < run.size(); ++k) {
                     if (!measuredWhole(run[k]))
                         letterWidth(g, shared, run[k]);
+                    // The pieces a break inside the word leaves are shaped with the words (a
+                    // novel's dashes and hyphens leave thousands).
                     if (k + 1 < run.size() && LineBreaker::breaksAfter(run[k])) {
-                        shape(run.left(k + 1));
-                        shapeAndMeasureAlone(run.mid(k + 1));
+                        if (keepShapes)
+                            shapeWord(run.left(k + 1), TextHash{}(run.left(k + 1)));
+                        shapeWord(run.mid(k + 1), TextHash{}(run.mid(k + 1)));
                     }
                 }
+                if (batch.size() >= kWordsABatch)
+                    shapeBatch();
                 // Whether the word's edges stand beside the spaces around it as alone.
                 if (at > 0 && !measuredWhole(run.front()))
                     aloneBesideSpace(g, shared, run.front(), false);
