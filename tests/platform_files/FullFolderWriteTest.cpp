@@ -31,17 +31,22 @@ TEST(FullFolderWrite, AWriteIntoAFolderOfFourTimesTheFilesTakesNoLonger)
         }
         return folder;
     };
+    // Enough writes that a run takes tens of milliseconds of processor time: a few writes' worth
+    // is within what a busy machine's scheduling and the file system's journal add by chance.
+    constexpr int kWrites = 100;
+    folderOf(1000);
+    folderOf(4000);
     const QByteArray bytes(4096, 'x');
     const double growth = cpuGrowthRatioBelow(
         1.5,
         [&](int files) {
             const QString folder = folderOf(files);
-            for (int i = 0; i < 20; ++i)
+            for (int i = 0; i < kWrites; ++i)
                 ASSERT_EQ(AtomicSave::write(GetFolderItem(folder + QStringLiteral("/written.dat")), bytes,
                                             QString(), AtomicSave::Sync::WhenReplacing),
                           QString());
         },
         1000);
-    std::printf("[ figures ] 20 writes into 4,000 files against 1,000: %.2f times the processor time\n", growth);
+    std::printf("[ figures ] %d writes into 4,000 files against 1,000: %.2f times the processor time\n", kWrites, growth);
     EXPECT_LT(growth, 1.5);
 }
