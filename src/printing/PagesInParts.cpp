@@ -96,6 +96,13 @@ Result print(PageContext &job, int first, int last, int threads, const Drawing &
     std::condition_variable readyChanged;
     int readyInOrder = 0;
     std::vector<bool> ready(parts.size(), false);
+    // The first uses of parts from to to - 1, in order, once those are ready.
+    auto usesOfParts = [&](int from, int to) {
+        FirstGlyphs uses;
+        for (int k = from; k < to; ++k)
+            uses.append(partUses[size_t(k)]);
+        return uses;
+    };
     std::atomic<bool> failed {false};
     std::atomic<int> fontsHolder {-1};
     // The pages are noted first, each thread taking the next page any has not taken, so that
@@ -145,10 +152,7 @@ Result print(PageContext &job, int first, int last, int threads, const Drawing &
                 return;
             }
             if (t > 0) {
-                FirstGlyphs before;
-                for (int k = 0; k < t; ++k)
-                    before.append(partUses[size_t(k)]);
-                before.play(pdf->graphics());
+                usesOfParts(0, t).play(pdf->graphics());
                 pdf->beginPage();
                 pdf->beginPage();
                 drawing.draw(pdf->graphics(), part.first - 1);
@@ -177,11 +181,8 @@ Result print(PageContext &job, int first, int last, int threads, const Drawing &
                 }
                 if (stop.load())
                     return;
-                FirstGlyphs after;
-                for (int k = t + 1; k < threads; ++k)
-                    after.append(partUses[size_t(k)]);
                 pdf->beginPage();
-                after.play(pdf->graphics());
+                usesOfParts(t + 1, threads).play(pdf->graphics());
             }
             part.pdf = pdf->finish(holdsFonts);
             part.fonts = pdf->fonts();
