@@ -1,5 +1,7 @@
 #include "platform/graphics/Graphics.h"
 
+#include "platform/graphics/PdfGlyphRuns.h"
+
 #include "platform/core/RuntimeException.h"
 #include "platform/graphics/FontTable.h"
 #include "platform/graphics/Picture.h"
@@ -789,6 +791,11 @@ void Graphics::DrawShaped(const ShapedText &shaped, const QString &text, double 
             positions.reserve(to - from);
             for (qsizetype i = from; i < to; ++i)
                 positions.append(QPointF(shaped.x64_[i] / 64.0, shaped.y64At(i) / 64.0));
+            if (PdfGlyphRuns::draw(*p, QPointF(x, baselineY), *drawnFace_, shaped.glyphs_.constData() + from,
+                                   positions.constData(), to - from)) {
+                from = to;
+                continue;
+            }
             QGlyphRun run;
             run.setRawFont(*drawnFace_);
             run.setGlyphIndexes(shaped.glyphs_.mid(from, to - from));

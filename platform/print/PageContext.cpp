@@ -3,6 +3,7 @@
 #include "platform/files/NativeName.h"
 #include "platform/files/ReplacingFile.h"
 #include "platform/graphics/Graphics.h"
+#include "platform/graphics/PdfGlyphRuns.h"
 #include "platform/print/DeflateLevel.h"
 #include "platform/print/PrinterSetup.h"
 #include "platform/ui/Window.h"
@@ -141,23 +142,13 @@ private:
     SheetPainter sheets_;
 };
 
-// The writer's state behind a painter on the framework's PDF writer. The writer keeps the fonts it
-// has drawn with until its end, where it embeds them, and offers no other way to them.
-struct PdfEngineAccess : QPaintEngine {
-    static QPdfEnginePrivate *of(QPaintEngine *engine)
-    {
-        return static_cast<QPdfEnginePrivate *>((engine->*(&PdfEngineAccess::d_ptr)).data());
-    }
-};
-
 // The fonts the PDF writer behind painter has drawn with, by the number of the object each is to
 // be, keyed by face; left out of its file (never embedded) when told.
 PdfJoin::PartFonts writersFonts(QPainter &painter, bool leaveOut)
 {
-    QPaintEngine *engine = painter.isActive() ? painter.paintEngine() : nullptr;
-    if (!engine || engine->type() != QPaintEngine::Pdf)
+    QPdfEnginePrivate *writer = PdfGlyphRuns::writerOf(painter.isActive() ? painter.paintEngine() : nullptr);
+    if (!writer)
         return {};
-    QPdfEnginePrivate *writer = PdfEngineAccess::of(engine);
     PdfJoin::PartFonts fonts;
     for (auto it = writer->fonts.cbegin(); it != writer->fonts.cend(); ++it) {
         const QFontEngine::FaceId &face = it.key();

@@ -650,18 +650,20 @@ TEST_F(PrintTest, PagesShapedAheadPrintTheSamePdfPages)
     const QList<StyleRun> runs = longFixtureRuns(20);
     QTemporaryDir folder;
     auto print = [&](int threads) {
-        return pdfPageContents(printToPdf(runs, folder.filePath(QStringLiteral("threads%1.pdf").arg(threads)),
-                                          [&](PrintDialog &w) {
-                                              w.layoutThreads = threads;
-                                              w.drawingThreads = 0;
-                                          }));
+        return pdfPagesDrawn(printToPdf(runs, folder.filePath(QStringLiteral("threads%1.pdf").arg(threads)),
+                                        [&](PrintDialog &w) {
+                                            w.layoutThreads = threads;
+                                            w.drawingThreads = 0;
+                                        }));
     };
-    const QList<QByteArray> alone = print(0);
+    const QList<PdfPageDrawn> alone = print(0);
     ASSERT_GT(alone.size(), 10);
-    const QList<QByteArray> ahead = print(3);
+    const QList<PdfPageDrawn> ahead = print(3);
     ASSERT_EQ(ahead.size(), alone.size());
-    for (qsizetype page = 0; page < alone.size(); ++page)
-        EXPECT_EQ(ahead[page].toStdString(), alone[page].toStdString()) << "page " << page + 1;
+    for (qsizetype page = 0; page < alone.size(); ++page) {
+        ASSERT_FALSE(alone[page].glyphs.isEmpty()) << "page " << page + 1;
+        EXPECT_EQ(ahead[page], alone[page]) << "page " << page + 1;
+    }
 }
 
 namespace {
@@ -758,10 +760,8 @@ TEST_F(PrintTest, PagesDrawnInPartsPrintThePdfOneWriterPrints)
         ASSERT_EQ(onePages.size(), one.pages.toInt()) << name;
         ASSERT_EQ(joinedPages.size(), onePages.size()) << name;
         for (qsizetype page = 0; page < onePages.size(); ++page) {
-            ASSERT_TRUE(onePages[page].content.contains(" Tj")) << name << ", page " << page + 1;
-            EXPECT_EQ(joinedPages[page].box, onePages[page].box) << name << ", page " << page + 1;
-            EXPECT_EQ(joinedPages[page].content.toStdString(), onePages[page].content.toStdString())
-                << name << ", page " << page + 1;
+            ASSERT_FALSE(onePages[page].glyphs.isEmpty()) << name << ", page " << page + 1;
+            EXPECT_EQ(joinedPages[page], onePages[page]) << name << ", page " << page + 1;
         }
     }
 }
@@ -819,7 +819,7 @@ TEST_F(PrintTest, FirstGlyphsLetGoOfWhatTheySawPlayAsTheWholeRecord)
             auto job = PageContext::toPdf(PrinterSetup(), pdf, 1, PageContext::kAllPages, 1);
             EXPECT_TRUE(job);
             if (!job)
-                return QByteArray();
+                return PdfPageDrawn();
             if (uses)
                 uses->play(job->graphics());
             else
@@ -830,16 +830,16 @@ TEST_F(PrintTest, FirstGlyphsLetGoOfWhatTheySawPlayAsTheWholeRecord)
         }
         const QList<PdfPageDrawn> drawn = pdfPagesDrawn(pdf);
         EXPECT_EQ(drawn.size(), 2);
-        return drawn.size() == 2 ? drawn[1].content : QByteArray();
+        return drawn.size() == 2 ? drawn[1] : PdfPageDrawn();
     };
 
-    const QByteArray expected = pageAfter(nullptr);
-    ASSERT_TRUE(expected.contains(" Tj"));
+    const PdfPageDrawn expected = pageAfter(nullptr);
+    ASSERT_FALSE(expected.glyphs.isEmpty());
 
     FirstGlyphs whole;
     for (int p = 0; p < 3; ++p)
         note(whole, p);
-    EXPECT_EQ(pageAfter(&whole).toStdString(), expected.toStdString()) << "the whole record";
+    EXPECT_EQ(pageAfter(&whole), expected) << "the whole record";
 
     FirstGlyphs joined;
     for (int p = 0; p < 3; ++p) {
@@ -848,7 +848,7 @@ TEST_F(PrintTest, FirstGlyphsLetGoOfWhatTheySawPlayAsTheWholeRecord)
         page.squeeze();
         joined.append(page);
     }
-    EXPECT_EQ(pageAfter(&joined).toStdString(), expected.toStdString()) << "joined from records let go";
+    EXPECT_EQ(pageAfter(&joined), expected) << "joined from records let go";
 
     FirstGlyphs notedAgain;
     note(notedAgain, 0);
@@ -856,12 +856,12 @@ TEST_F(PrintTest, FirstGlyphsLetGoOfWhatTheySawPlayAsTheWholeRecord)
     note(notedAgain, 1);
     notedAgain.squeeze();
     note(notedAgain, 2);
-    EXPECT_EQ(pageAfter(&notedAgain).toStdString(), expected.toStdString()) << "noted again after letting go";
+    EXPECT_EQ(pageAfter(&notedAgain), expected) << "noted again after letting go";
 
     FirstGlyphs otherOrder;
     for (int p = 2; p >= 0; --p)
         note(otherOrder, p, true);
-    EXPECT_NE(pageAfter(&otherOrder).toStdString(), expected.toStdString()) << "the order of first use counts";
+    EXPECT_NE(pageAfter(&otherOrder), expected) << "the order of first use counts";
 }
 
 // The direct road, where no header or footer shows the page count, draws a PDF file's pages in
@@ -895,8 +895,8 @@ TEST_F(PrintTest, TheDirectRoadInPartsPrintsThePagesOfItsOnePass)
     ASSERT_EQ(onePages.size(), one.pages.toInt());
     ASSERT_EQ(joinedPages.size(), onePages.size());
     for (qsizetype page = 0; page < onePages.size(); ++page) {
-        ASSERT_TRUE(onePages[page].content.contains(" Tj")) << "page " << page + 1;
-        EXPECT_EQ(joinedPages[page].content.toStdString(), onePages[page].content.toStdString()) << "page " << page + 1;
+        ASSERT_FALSE(onePages[page].glyphs.isEmpty()) << "page " << page + 1;
+        EXPECT_EQ(joinedPages[page], onePages[page]) << "page " << page + 1;
     }
 }
 
@@ -1048,7 +1048,7 @@ TEST_F(PrintTest, PagesShapedWhileLaidOutPrintThePdfOneWriterPrints)
     ASSERT_GT(onePages.size(), 60);
     ASSERT_EQ(joinedPages.size(), onePages.size());
     for (qsizetype page = 0; page < onePages.size(); ++page)
-        EXPECT_EQ(joinedPages[page].content.toStdString(), onePages[page].content.toStdString()) << "page " << page + 1;
+        EXPECT_EQ(joinedPages[page], onePages[page]) << "page " << page + 1;
     EXPECT_EQ(readPdf(inParts).text, readPdf(alone).text);
 }
 

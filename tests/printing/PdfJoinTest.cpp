@@ -148,7 +148,7 @@ TEST_F(PdfJoinTest, JoinsThePagesNamedInTheirOrder)
             const PdfJoin::Page p = c.order[i];
             const QList<PdfPageDrawn> own = pdfPagesDrawn(written(c.parts[p.part], QStringLiteral("own.pdf")));
             ASSERT_GT(own.size(), p.index) << c.name;
-            EXPECT_TRUE(pages[i].content.contains(" Tj")) << c.name << ", page " << i + 1;
+            EXPECT_FALSE(pages[i].glyphs.isEmpty()) << c.name << ", page " << i + 1;
             EXPECT_EQ(pages[i], own[p.index]) << c.name << ", page " << i + 1;
         }
     }

@@ -11,6 +11,7 @@
 #include "platform/core/Date.h"
 #include "platform/print/PageContext.h"
 #include "platform/print/PrinterSetup.h"
+#include "platform/testing/PdfText.h"
 #include "platform/testing/RecordingGraphics.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/StaticText.h"
@@ -21,6 +22,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <ostream>
 #include <memory>
 #include <utility>
 
@@ -64,19 +67,30 @@ inline QList<QByteArray> pdfPageContents(const QString &path)
         if (end < start)
             break;
         const QByteArray content = inflated(pdf.mid(start, end - start));
-        if (content.contains(" Tj"))
+        if (content.contains(" Tj") || content.contains(" TJ"))
             pages.append(content);
     }
     return pages;
 }
 
-// A page of a PDF file as it is drawn: its box, and its drawing commands (inflated) with each font
-// named by its face rather than by the name the page gives it.
+// A page of a PDF file as it is drawn: its box, its drawing commands (inflated) with each text
+// block reduced to its font and size, and the glyphs those blocks place, each font named by its
+// face rather than by the name the page gives it. Pages are the same where their glyphs land
+// within 0.02 points of each other, whichever commands place them.
 struct PdfPageDrawn {
     QByteArray box;
     QByteArray content;
-    bool operator==(const PdfPageDrawn &) const = default;
+    QList<PdfText::Glyph> glyphs;
+    bool operator==(const PdfPageDrawn &other) const
+    {
+        return box == other.box && PdfText::Page{content, glyphs}.sameAs(PdfText::Page{other.content, other.glyphs});
+    }
 };
+
+inline void PrintTo(const PdfPageDrawn &page, std::ostream *out)
+{
+    *out << page.box.toStdString() << ", " << page.glyphs.size() << " glyphs, commands:\n" << page.content.toStdString();
+}
 
 // The objects of a PDF file by number, each its text from after "obj" to its "endobj" (a stream's
 // bytes skipped by its length), and their streams inflated.
@@ -180,27 +194,29 @@ inline QList<PdfPageDrawn> pdfPagesDrawn(const QString &path)
         PdfPageDrawn drawn;
         const qsizetype box = o.indexOf("/MediaBox");
         drawn.box = o.mid(box, o.indexOf(']', box) - box + 1);
-        drawn.content = stream(refTo(o, "Contents"));
         const QByteArray resources = objects.value(refTo(o, "Resources"));
         static const QRegularExpression font(QStringLiteral("/(F\\d+)\\s+(\\d+) 0 R"));
         static const QRegularExpression face(QStringLiteral("/BaseFont\\s*/(\\S+)"));
+        static const QRegularExpression descendant(QStringLiteral("/DescendantFonts\\s*\\[\\s*(\\d+) 0 R"));
         QHash<QByteArray, QByteArray> faces;
+        std::map<QByteArray, std::map<int, int>> widths;
         for (auto it = font.globalMatch(QString::fromLatin1(resources)); it.hasNext();) {
             const auto m = it.next();
-            faces.insert(m.captured(1).toLatin1(),
-                         face.match(QString::fromLatin1(objects.value(m.captured(2).toInt()))).captured(1).toLatin1());
+            const QByteArray name = '/' + m.captured(1).toLatin1();
+            const QString type0 = QString::fromLatin1(objects.value(m.captured(2).toInt()));
+            faces.insert(name, '/' + face.match(type0).captured(1).toLatin1());
+            widths[name] = PdfText::widthTable(objects.value(descendant.match(type0).captured(1).toInt()));
         }
-        static const QRegularExpression named(QStringLiteral("/(F\\d+) "));
-        QString content = QString::fromLatin1(drawn.content);
-        QString renamed;
-        qsizetype from = 0;
-        for (auto it = named.globalMatch(content); it.hasNext();) {
-            const auto m = it.next();
-            renamed += content.mid(from, m.capturedStart() - from) + u'/'
-                + QString::fromLatin1(faces.value(m.captured(1).toLatin1(), "?")) + u' ';
-            from = m.capturedEnd();
-        }
-        drawn.content = (renamed + content.mid(from)).toLatin1();
+        const PdfText::Page read = PdfText::read(stream(refTo(o, "Contents")), [&](const QByteArray &name) {
+            const auto w = widths.find(name);
+            return w == widths.end() ? nullptr : &w->second;
+        });
+        drawn.glyphs = read.glyphs;
+        for (PdfText::Glyph &g : drawn.glyphs)
+            g.font = faces.value(g.font, "?");
+        drawn.content = read.commands;
+        for (auto f = faces.cbegin(); f != faces.cend(); ++f)
+            drawn.content.replace("BT " + f.key() + ' ', "BT " + f.value() + ' ');
         pages.append(drawn);
     }
     return pages;

@@ -261,7 +261,7 @@ TEST(PrinterSetupTest, APdfJobWritesItsPageStreamsAtTheJobsLevel)
         ASSERT_GT(end, start);
         QByteArray raw = pdf.mid(start, end - start);
         const QByteArray content = inflated(raw);
-        if (!content.contains(" Tj"))
+        if (!content.contains(" Tj") && !content.contains(" TJ"))
             continue;
         ++pageStreams;
         const QByteArray atJobLevel = compressedAt(content, DeflateLevel::kPrintJob);
