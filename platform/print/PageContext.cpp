@@ -70,7 +70,7 @@ public:
 private:
     // Before the painter, so that it stands until the last page is written: on the thread that
     // made it, where the page streams are compressed.
-    DeflateLevel pageStreams_ {DeflateLevel::kPrintJob};
+    DeflateLevel pageStreams_ {DeflateLevel::kPrintJob, DeflateLevel::kPrintJobStreams};
     QPainter painter_;
     std::unique_ptr<Graphics> graphics_;
 };

@@ -234,6 +234,57 @@ TEST(PrinterSetupTest, DeflateLevelHoldsForStreamsBegunWhileItStands)
     EXPECT_EQ(deflated(data, Z_DEFAULT_COMPRESSION), compressedAt(data, Z_DEFAULT_COMPRESSION));
 }
 
+// A whole stream takes its bytes in pieces and hands its end out in as many as its caller asks
+// for, as the framework's PDF writer does with zlib: the bytes libdeflate makes of the whole,
+// which inflate to what went in.
+TEST(PrinterSetupTest, WholeStreamsAreTakenInPiecesAndHandedOutInPieces)
+{
+    QByteArray data;
+    for (int line = 0; line < 3000; ++line)
+        data += prose(line).toUtf8() + QByteArray::number(line * 7919 % 10007) + '\n';
+    const QByteArray expected = DeflateLevel::wholeStream(data, 1);
+    ASSERT_FALSE(expected.isEmpty());
+    EXPECT_NE(expected, DeflateLevel::wholeStream(data, 9));
+    EXPECT_EQ(inflated(expected), data);
+    QByteArray out;
+    {
+        DeflateLevel whole(1, DeflateLevel::Whole);
+        z_stream s {};
+        ASSERT_EQ(deflateInit(&s, Z_DEFAULT_COMPRESSION), Z_OK);
+        char chunk[1000];
+        for (qsizetype at = 0; at < data.size(); at += 7000) {
+            const QByteArray piece = data.mid(at, 7000);
+            s.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(piece.constData()));
+            s.avail_in = uInt(piece.size());
+            s.next_out = reinterpret_cast<Bytef *>(chunk);
+            s.avail_out = sizeof chunk;
+            ASSERT_EQ(deflate(&s, Z_NO_FLUSH), Z_OK);
+            EXPECT_EQ(s.avail_in, 0u);
+            out.append(chunk, int(sizeof chunk - s.avail_out));
+        }
+        int result = Z_OK;
+        int calls = 0;
+        while (result == Z_OK && ++calls < 10000) {
+            s.next_out = reinterpret_cast<Bytef *>(chunk);
+            s.avail_out = sizeof chunk;
+            result = deflate(&s, Z_FINISH);
+            out.append(chunk, int(sizeof chunk - s.avail_out));
+        }
+        EXPECT_EQ(result, Z_STREAM_END);
+        EXPECT_GT(calls, 1);
+        EXPECT_EQ(s.total_in, uLong(data.size()));
+        EXPECT_EQ(s.total_out, uLong(out.size()));
+        EXPECT_EQ(deflateEnd(&s), Z_OK);
+        // A stream begun with its own level's function is zlib's, as it asked.
+        EXPECT_EQ(compressedAt(data, 9), compressedAt(data, 9));
+        z_stream z {};
+        ASSERT_EQ(deflateInit2(&z, 9, Z_DEFLATED, MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
+        deflateEnd(&z);
+    }
+    EXPECT_EQ(out, expected);
+    EXPECT_EQ(deflated(data, 9), compressedAt(data, 9)) << "streams begun after it are zlib's again";
+}
+
 // The framework's PDF writer reaches the program's deflateInit: the page streams of a PDF job are
 // those of the job's level, not of zlib's default.
 TEST(PrinterSetupTest, APdfJobWritesItsPageStreamsAtTheJobsLevel)
@@ -264,7 +315,7 @@ TEST(PrinterSetupTest, APdfJobWritesItsPageStreamsAtTheJobsLevel)
         if (!content.contains(" Tj") && !content.contains(" TJ"))
             continue;
         ++pageStreams;
-        const QByteArray atJobLevel = compressedAt(content, DeflateLevel::kPrintJob);
+        const QByteArray atJobLevel = DeflateLevel::wholeStream(content, DeflateLevel::kPrintJob);
         ASSERT_TRUE(raw.startsWith(atJobLevel)) << "page stream " << pageStreams;
         EXPECT_NE(atJobLevel, compressedAt(content, Z_DEFAULT_COMPRESSION));
     }
