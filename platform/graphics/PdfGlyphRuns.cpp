@@ -10,9 +10,11 @@
 #include <QtGui/private/qpdf_p.h>
 #include <QtGui/private/qrawfont_p.h>
 
+#include <algorithm>
 #include <cmath>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -140,71 +142,88 @@ qsizetype numberIn(QFontSubset &subset, SubsetSeen &seen, quint32 glyph)
     return at;
 }
 
-// The bytes of a page's drawing commands.
+// The bytes of a page's drawing commands, written in place.
 class Commands {
 public:
-    explicit Commands(qsizetype glyphs) { bytes_.reserve(200 + glyphs * 8); }
+    explicit Commands(qsizetype glyphs) : bytes_(200 + glyphs * 8, Qt::Uninitialized) {}
 
     Commands &operator<<(const char *text)
     {
-        bytes_.append(text);
+        const size_t n = std::strlen(text);
+        std::memcpy(room(qsizetype(n)), text, n);
+        used_ += qsizetype(n);
         return *this;
     }
     Commands &operator<<(char c)
     {
-        bytes_.append(c);
+        *room(1) = c;
+        ++used_;
         return *this;
     }
-    // A number, exact to nine decimals, without trailing zeros.
+    // A number, exact to nine decimals, without trailing zeros, and a space.
     Commands &number(double value)
     {
         const double whole = std::round(value);
         if (std::fabs(value - whole) < 1e-9)
             return integer(qint64(whole));
-        char text[48];
-        int n = std::snprintf(text, sizeof text, "%.9f", value);
-        while (n > 0 && text[n - 1] == '0')
+        char *at = room(48);
+        int n = std::snprintf(at, 48, "%.9f", value);
+        while (n > 0 && at[n - 1] == '0')
             --n;
-        bytes_.append(text, n);
-        bytes_.append(' ');
+        at[n++] = ' ';
+        used_ += n;
         return *this;
     }
+    // An integer and a space.
     Commands &integer(qint64 value)
     {
-        char text[24];
+        char digits[24];
         int n = 0;
-        const bool negative = value < 0;
-        quint64 v = negative ? quint64(-value) : quint64(value);
+        quint64 v = value < 0 ? quint64(-value) : quint64(value);
         do {
-            text[n++] = char('0' + v % 10);
+            digits[n++] = char('0' + v % 10);
             v /= 10;
         } while (v);
-        if (negative)
-            bytes_.append('-');
+        char *at = room(n + 2);
+        if (value < 0)
+            *at++ = '-';
         while (n)
-            bytes_.append(text[--n]);
-        bytes_.append(' ');
+            *at++ = digits[--n];
+        *at++ = ' ';
+        used_ = at - bytes_.data();
         return *this;
     }
     Commands &hex4(qsizetype value)
     {
         static const char digits[] = "0123456789ABCDEF";
-        const char text[4] = {digits[(value >> 12) & 15], digits[(value >> 8) & 15], digits[(value >> 4) & 15],
-                              digits[value & 15]};
-        bytes_.append(text, 4);
+        char *at = room(4);
+        at[0] = digits[(value >> 12) & 15];
+        at[1] = digits[(value >> 8) & 15];
+        at[2] = digits[(value >> 4) & 15];
+        at[3] = digits[value & 15];
+        used_ += 4;
         return *this;
     }
     // Drops a space just written, where a delimiter follows.
     Commands &trimmed()
     {
-        if (bytes_.endsWith(' '))
-            bytes_.chop(1);
+        if (used_ > 0 && bytes_[used_ - 1] == ' ')
+            --used_;
         return *this;
     }
-    const QByteArray &bytes() const { return bytes_; }
+    QByteArrayView bytes() const { return QByteArrayView(bytes_.constData(), used_); }
 
 private:
+    // Room for n more bytes at the end of those written.
+    char *room(qsizetype n)
+    {
+        if (used_ + n > bytes_.size())
+            bytes_.resize(std::max(bytes_.size() * 2, used_ + n));
+        return bytes_.data() + used_;
+    }
+
     QByteArray bytes_;
+    qsizetype used_ = 0;
 };
 
 } // namespace
@@ -291,7 +310,7 @@ bool draw(QPainter &painter, const QPointF &origin, const QRawFont &face, const 
         }
         const double drift = (pen - at.x.toReal()) / perThousandth;
         if (std::fabs(drift) > 0.5) {
-            const qint64 correction = qint64(std::llround(drift));
+            const qint64 correction = qint64(std::floor(drift + 0.5));
             if (inString)
                 out << '>';
             out.integer(correction).trimmed();
@@ -308,7 +327,7 @@ bool draw(QPainter &painter, const QPointF &origin, const QRawFont &face, const 
     // The writer reads a page back from its start when it ends it, and writes on at its end.
     if (device->pos() != device->size())
         device->seek(device->size());
-    device->write(out.bytes());
+    device->write(out.bytes().data(), out.bytes().size());
     return true;
 }
 
