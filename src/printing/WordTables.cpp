@@ -286,6 +286,28 @@ const ShapedText &styleShape(Graphics &g, SharedStyle &style)
 }
 
 // A shape the style's table kept, for text, in g's style.
+// Words (no spaces) shaped together in one text, as Graphics::shapeWords shapes them: each as it is
+// shaped alone, which the style's first batches check. Empty where they are to be shaped alone.
+QList<ShapedText> shapedTogether(Graphics &g, SharedStyle &shared, const QList<QString> &words)
+{
+    QList<ShapedText> shaped;
+    if (!shared.wordBatchesOff.load(std::memory_order_relaxed))
+        shaped = g.shapeWords(words);
+    if (shaped.size() != words.size())
+        return {};
+    if (shared.wordBatchChecksLeft.load() > 0) {
+        for (qsizetype i = 0; i < words.size(); ++i) {
+            const ShapedText alone = g.shape(words[i]);
+            if (!alone.sameGlyphsAs(shaped[i]) || alone.width() != shaped[i].width()) {
+                shared.wordBatchesOff.store(true);
+                return {};
+            }
+        }
+        shared.wordBatchChecksLeft.fetch_sub(1);
+    }
+    return shaped;
+}
+
 ShapedText unpackedIn(Graphics &g, SharedStyle &style, const KeptShape &kept, const QString &text)
 {
     const char *at = kept.constData();
@@ -543,22 +565,8 @@ void measureAhead(Graphics &g, const std::vector<QStringView> &pieces, bool keep
     QList<QStringView> batchViews;
     QList<std::size_t> batchHashes;
     auto shapeBatch = [&] {
-        QList<ShapedText> shaped;
-        if (!shared.wordBatchesOff.load(std::memory_order_relaxed))
-            shaped = g.shapeWords(batch);
-        if (shaped.size() == batch.size() && shared.wordBatchChecksLeft.load() > 0) {
-            for (qsizetype i = 0; i < batch.size(); ++i) {
-                const ShapedText alone = g.shape(batch[i]);
-                if (!alone.sameGlyphsAs(shaped[i]) || alone.width() != shaped[i].width()) {
-                    shared.wordBatchesOff.store(true);
-                    shaped.clear();
-                    break;
-                }
-            }
-            if (!shaped.isEmpty())
-                shared.wordBatchChecksLeft.fetch_sub(1);
-        }
-        const bool together = shaped.size() == batch.size();
+        const QList<ShapedText> shaped = shapedTogether(g, shared, batch);
+        const bool together = !shaped.isEmpty();
         for (qsizetype i = 0; i < batchViews.size(); ++i)
             shapeAndMeasure(batchViews[i], batchHashes[i], together ? &shaped[i] : nullptr);
         // The style's first word starts taken from shapes are checked here, on a thread that has
@@ -671,17 +679,47 @@ ShapedText shapeInWords(Graphics &g, const QString &text)
     }
     if (!style || style->shared->shapesOff.load(std::memory_order_relaxed))
         return g.shape(text);
-    // The pieces' shapes are held until they are joined.
-    QVarLengthArray<KeptShape, 48> held;
-    for (QStringView piece : std::as_const(pieces)) {
-        held.append(keptPiece(*style->shared, &SharedStyle::Shard::shapes, piece,
-                              [&](const QString &t) { return packed(g.shape(t)); }));
+    // The pieces' shapes are held until they are joined. The words not in the table yet are shaped
+    // together: a word shaped alone costs the framework's whole set-up of a text.
+    SharedStyle &shared = *style->shared;
+    QVarLengthArray<KeptShape, 48> held(pieces.size());
+    QList<QString> missing;
+    QVarLengthArray<qsizetype, 48> missingAt;
+    QVarLengthArray<std::size_t, 48> missingHashes;
+    auto shapeAlone = [&](const QString &t) { return packed(g.shape(t)); };
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        const QStringView piece = pieces[i];
+        const std::size_t hash = TextHash{}(piece);
+        {
+            SharedStyle::Shard &shard = shared.shards[hash % SharedStyle::kShards];
+            const std::lock_guard lock(shard.mutex);
+            if (const KeptShape *kept = shard.shapes.find(piece, hash)) {
+                held[i] = *kept;
+                continue;
+            }
+        }
+        if (piece.size() >= 2 && piece.front() != u' ' && !shared.wordBatchesOff.load(std::memory_order_relaxed)) {
+            missing.append(piece.toString());
+            missingAt.append(i);
+            missingHashes.append(hash);
+        } else {
+            held[i] = keptPiece(shared, &SharedStyle::Shard::shapes, piece, shapeAlone, hash);
+        }
+    }
+    if (!missing.isEmpty()) {
+        const QList<ShapedText> shaped = missing.size() > 1 ? shapedTogether(g, shared, missing) : QList<ShapedText>();
+        for (qsizetype j = 0; j < missing.size(); ++j) {
+            KeptShape made = shaped.isEmpty() ? shapeAlone(missing[j]) : packed(shaped[j]);
+            SharedStyle::Shard &shard = shared.shards[missingHashes[j] % SharedStyle::kShards];
+            const std::lock_guard lock(shard.mutex);
+            held[missingAt[j]] = keepInShard(shard.shapes, pieces[missingAt[j]], missingHashes[j], std::move(made));
+        }
     }
     QList<QByteArrayView> parts;
     parts.reserve(held.size());
     for (const KeptShape &shape : std::as_const(held))
         parts.append(QByteArrayView(shape));
-    ShapedText joined = styleShape(g, *style->shared).joinedPacked(parts, plain);
+    ShapedText joined = styleShape(g, shared).joinedPacked(parts, plain);
     if (!joined.glyphsKept())
         return g.shape(text);
     std::atomic<int> &checks = style->shared->shapeChecksLeft;
