@@ -1,9 +1,8 @@
 #include "platform/graphics/Graphics.h"
 
-#include "platform/graphics/PdfGlyphRuns.h"
-
 #include "platform/core/RuntimeException.h"
 #include "platform/graphics/FontTable.h"
+#include "platform/graphics/PdfGlyphRuns.h"
 #include "platform/graphics/Picture.h"
 #include "platform/graphics/ShapedText.h"
 
