@@ -1,4 +1,5 @@
 #include "platform/graphics/PdfGlyphRuns.h"
+#include "platform/testing/PdfText.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -143,24 +144,14 @@ std::map<QString, std::map<int, int>> widthTables(const QString &path)
 {
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    const QString pdf = QString::fromLatin1(file.readAll());
+    const QByteArray pdf = file.readAll();
+    static const QRegularExpression font(QStringLiteral(R"re(/Subtype /CIDFontType2\s*/BaseFont /(?:[A-Z]{6}\+)?(\S+))re"));
     std::map<QString, std::map<int, int>> tables;
-    static const QRegularExpression font(QStringLiteral(R"re(/Subtype /CIDFontType2\s*/BaseFont /(?:[A-Z]{6}\+)?(\S+)(?:(?!endobj)[\s\S])*?/W \[((?:\s*\d+\s*\[[^\]]*\]|\s*\d+\s+\d+\s+\d+)*)\s*\])re"));
-    static const QRegularExpression entry(QStringLiteral(R"re((\d+)\s*\[([^\]]*)\]|(\d+)\s+(\d+)\s+(\d+))re"));
-    for (auto it = font.globalMatch(pdf); it.hasNext();) {
+    const QString latin = QString::fromLatin1(pdf);
+    for (auto it = font.globalMatch(latin); it.hasNext();) {
         const auto m = it.next();
-        std::map<int, int> &widths = tables[m.captured(1)];
-        for (auto e = entry.globalMatch(m.captured(2)); e.hasNext();) {
-            const auto n = e.next();
-            if (!n.captured(1).isEmpty()) {
-                int cid = n.captured(1).toInt();
-                for (const QString &w : n.captured(2).split(QLatin1Char(' '), Qt::SkipEmptyParts))
-                    widths[cid++] = w.toInt();
-            } else {
-                for (int cid = n.captured(3).toInt(); cid <= n.captured(4).toInt(); ++cid)
-                    widths[cid] = n.captured(5).toInt();
-            }
-        }
+        const qsizetype end = pdf.indexOf("endobj", m.capturedStart());
+        tables[m.captured(1)] = PdfText::widthTable(pdf.mid(m.capturedStart(), end - m.capturedStart()));
     }
     return tables;
 }

@@ -50,29 +50,6 @@ inline QByteArray inflated(const QByteArray &data)
     return result == Z_STREAM_END ? out : QByteArray();
 }
 
-// The drawing commands of each page of a PDF file the framework wrote, in the file's order: its
-// streams that draw text, inflated.
-inline QList<QByteArray> pdfPageContents(const QString &path)
-{
-    QList<QByteArray> pages;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return pages;
-    const QByteArray pdf = file.readAll();
-    for (qsizetype at = pdf.indexOf("stream\n"); at >= 0; at = pdf.indexOf("stream\n", at + 1)) {
-        if (at >= 3 && pdf.mid(at - 3, 3) == "end")
-            continue;
-        const qsizetype start = at + 7;
-        const qsizetype end = pdf.indexOf("endstream", start);
-        if (end < start)
-            break;
-        const QByteArray content = inflated(pdf.mid(start, end - start));
-        if (content.contains(" Tj") || content.contains(" TJ"))
-            pages.append(content);
-    }
-    return pages;
-}
-
 // A page of a PDF file as it is drawn: its box, its drawing commands (inflated) with each text
 // block reduced to its font and size, and the glyphs those blocks place, each font named by its
 // face rather than by the name the page gives it. Pages are the same where their glyphs land
