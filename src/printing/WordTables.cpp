@@ -48,7 +48,7 @@ constexpr std::size_t kMostPieces = 32768;
 
 // The tables of all styles hold at most about this many bytes: past it, a shard that a piece is
 // added to lets go of its pieces and their room first. A style's words fill its table (a novel of
-// a million words in some thirty styles fills them with some seventy megabytes), but a longer
+// a million words in some forty styles fills them with some forty megabytes), but a longer
 // book's pieces of words that runs cut off keep coming, and so do the styles of another book.
 constexpr qint64 kMostTableBytes = qint64(96) << 20;
 
@@ -72,20 +72,37 @@ bool tablesFuller(int quarters)
     return tablesBytes().load(std::memory_order_relaxed) > tablesLimit().load(std::memory_order_relaxed) / 4 * quarters;
 }
 
-// The piece's entry added to a shard's table (held under its lock), after the table has started
-// again where it is full, or has given back its room as well where the tables of all styles are;
-// the bytes counted with the tables'.
-template <typename T>
-const T &keepInShard(PieceTable<T> &entries, QStringView piece, std::size_t hash, T made)
+// Room in a shard's table (held under its lock) for a piece's width (or shape) that it does not
+// hold, where it holds count widths (shapes): a table that holds as many as a shard keeps starts
+// again (its widths and shapes both), and one added to while the tables of all styles are full
+// gives back its room as well.
+void makeRoom(PieceTable &table, std::size_t count)
 {
-    const qint64 before = qint64(entries.bytes());
-    if (entries.size() >= kMostPieces / SharedStyle::kShards && !entries.find(piece, hash))
-        entries.clear();
-    else if (tablesFuller(4) && !entries.find(piece, hash))
-        entries.release();
-    const T &kept = entries.insert(piece, hash, std::move(made));
-    tablesBytes().fetch_add(qint64(entries.bytes()) - before, std::memory_order_relaxed);
+    if (count >= kMostPieces / SharedStyle::kShards)
+        table.clear();
+    else if (tablesFuller(4))
+        table.release();
+}
+
+// The piece's width (or shape) added to a shard's table (held under its lock), after the room is
+// made; the bytes counted with the tables'. The width the table keeps.
+double keepWidthInShard(PieceTable &table, QStringView piece, std::size_t hash, double made)
+{
+    const qint64 before = qint64(table.bytes());
+    if (!table.width(piece, hash))
+        makeRoom(table, table.widths());
+    const double kept = table.keepWidth(piece, hash, made);
+    tablesBytes().fetch_add(qint64(table.bytes()) - before, std::memory_order_relaxed);
     return kept;
+}
+
+void keepShapeInShard(PieceTable &table, QStringView piece, std::size_t hash, QByteArrayView made)
+{
+    const qint64 before = qint64(table.bytes());
+    if (table.shape(piece, hash).isNull())
+        makeRoom(table, table.shapes());
+    table.keepShape(piece, hash, made);
+    tablesBytes().fetch_add(qint64(table.bytes()) - before, std::memory_order_relaxed);
 }
 
 // Whether c (measured by its words) then a space (before), or a space then c, measure in g's
@@ -133,27 +150,41 @@ SpacedStyle *spacedPieces(Graphics &g, QStringView s, QVarLengthArray<QStringVie
     return pieces.size() > 1 ? &style : nullptr;
 }
 
-// The piece's entry in the style's table, made (outside any lock) the first time. A copy: the
-// shard may start again while the caller holds it (a shape's copy shares its lists).
-template <typename T, typename Make>
-T keptPiece(SharedStyle &style, PieceTable<T> SharedStyle::Shard::*table, QStringView piece, Make make,
-            std::size_t hash)
+// The piece's width in the style's table, made (outside any lock) the first time.
+template <typename Make>
+double keptWidthPiece(SharedStyle &style, QStringView piece, Make make, std::size_t hash)
 {
     SharedStyle::Shard &shard = style.shards[hash % SharedStyle::kShards];
     {
         const std::lock_guard lock(shard.mutex);
-        if (const T *kept = (shard.*table).find(piece, hash))
+        if (const double *kept = shard.pieces.width(piece, hash))
             return *kept;
     }
-    T made = make(piece.toString());
+    const double made = make(piece.toString());
     const std::lock_guard lock(shard.mutex);
-    return keepInShard(shard.*table, piece, hash, std::move(made));
+    return keepWidthInShard(shard.pieces, piece, hash, made);
 }
 
-template <typename T, typename Make>
-T keptPiece(SharedStyle &style, PieceTable<T> SharedStyle::Shard::*table, QStringView piece, Make make)
+// The same of its shape; a copy, since the shard may start again while the caller holds it.
+template <typename Make>
+KeptShape keptShapePiece(SharedStyle &style, QStringView piece, Make make, std::size_t hash)
 {
-    return keptPiece(style, table, piece, make, TextHash{}(piece));
+    SharedStyle::Shard &shard = style.shards[hash % SharedStyle::kShards];
+    {
+        const std::lock_guard lock(shard.mutex);
+        if (const QByteArrayView kept = shard.pieces.shape(piece, hash); !kept.isNull())
+            return kept.toByteArray();
+    }
+    const KeptShape made = make(piece.toString());
+    const std::lock_guard lock(shard.mutex);
+    keepShapeInShard(shard.pieces, piece, hash, made);
+    return made;
+}
+
+template <typename Make>
+KeptShape keptShapePiece(SharedStyle &style, QStringView piece, Make make)
+{
+    return keptShapePiece(style, piece, make, TextHash{}(piece));
 }
 
 // The widths a thread found last, in front of the styles' shared tables: every thread asks for
@@ -217,7 +248,7 @@ double keptWidth(SharedStyle &style, QStringView piece, Make make)
     const std::size_t hash = TextHash{}(piece);
     if (const double *width = recent.find(style, piece, hash))
         return *width;
-    const double width = keptPiece(style, &SharedStyle::Shard::widths, piece, make, hash);
+    const double width = keptWidthPiece(style, piece, make, hash);
     recent.keep(style, piece, hash, width);
     return width;
 }
@@ -349,7 +380,7 @@ std::size_t keptPieces(Graphics &g)
     std::size_t pieces = 0;
     for (SharedStyle::Shard &shard : style->shards) {
         const std::lock_guard lock(shard.mutex);
-        pieces += shard.widths.size() + shard.shapes.size();
+        pieces += shard.pieces.widths() + shard.pieces.shapes();
     }
     return pieces;
 }
@@ -394,18 +425,18 @@ std::optional<double> wordStartWidth(Graphics &g, SharedStyle &style, QStringVie
     if (style.wordStartsOff.load(std::memory_order_relaxed) || k <= 0 || k >= word.size())
         return std::nullopt;
     const std::size_t hash = TextHash{}(word);
-    KeptShape kept;
+    QVarLengthArray<char, 256> kept;
     {
         SharedStyle::Shard &shard = style.shards[hash % SharedStyle::kShards];
         const std::lock_guard lock(shard.mutex);
-        const KeptShape *found = shard.shapes.find(word, hash);
-        if (!found)
+        const QByteArrayView found = shard.pieces.shape(word, hash);
+        if (found.isNull())
             return std::nullopt;
-        kept = *found;
+        kept.append(found.data(), found.size());
     }
     qsizetype glyphs = 0;
     qint32 x64 = 0;
-    if (!ShapedText::packedPlace(kept, k - 1, glyphs, x64) || glyphs != word.size())
+    if (!ShapedText::packedPlace(QByteArrayView(kept.data(), kept.size()), k - 1, glyphs, x64) || glyphs != word.size())
         return std::nullopt;
     const double width = x64 / 64.0 + letterWidth(g, style, word[k - 1]);
     std::atomic<int> &checks = style.wordStartChecksLeft;
@@ -509,19 +540,26 @@ void measureAhead(Graphics &g, const std::vector<QStringView> &pieces, bool keep
             text = text.mid(1);
     }
     SharedStyle &shared = *spacedStyle(g.styleKey()).shared;
-    // An entry of the style's table made now, unless there is one (or the table has no room left
-    // for what is made ahead). Each piece is hashed once (hash: TextHash's of text), for every
-    // table and set it is looked for in: a novel's words are looked for many times.
-    auto keepAhead = [&](auto table, QStringView text, std::size_t hash, auto make) {
+    // A width (make returns a double) or a shape of the style's table made now, unless there is
+    // one (or the table has no room left for what is made ahead). Each piece is hashed once (hash:
+    // TextHash's of text), for every table and set it is looked for in: a novel's words are looked
+    // for many times.
+    auto keepAhead = [&](QStringView text, std::size_t hash, auto make) {
+        constexpr bool width = std::is_same_v<std::invoke_result_t<decltype(make), const QString &>, double>;
         SharedStyle::Shard &shard = shared.shards[hash % SharedStyle::kShards];
         {
             const std::lock_guard lock(shard.mutex);
-            if ((shard.*table).size() >= kMostPiecesAhead || tablesFuller(3) || (shard.*table).find(text, hash))
+            const PieceTable &table = shard.pieces;
+            if ((width ? table.widths() : table.shapes()) >= kMostPiecesAhead || tablesFuller(3)
+                || (width ? table.width(text, hash) != nullptr : !table.shape(text, hash).isNull()))
                 return;
         }
-        auto made = make(text.toString());
+        const auto made = make(text.toString());
         const std::lock_guard lock(shard.mutex);
-        keepInShard(shard.*table, text, hash, std::move(made));
+        if constexpr (width)
+            keepWidthInShard(shard.pieces, text, hash, made);
+        else
+            keepShapeInShard(shard.pieces, text, hash, made);
     };
     // A word or run of spaces as the lines of the page show it, and its width: the shape's where
     // the style's shapes measure as the text measured alone (its first are checked).
@@ -537,7 +575,7 @@ void measureAhead(Graphics &g, const std::vector<QStringView> &pieces, bool keep
             if (made)
                 shapedWidth = made->width();
         } else if (!kept) {
-            keepAhead(&SharedStyle::Shard::shapes, text, hash, [&](const QString &t) {
+            keepAhead(text, hash, [&](const QString &t) -> KeptShape {
                 const ShapedText shaped = made ? *made : g.shape(t);
                 shapedWidth = shaped.width();
                 return packed(shaped);
@@ -545,7 +583,7 @@ void measureAhead(Graphics &g, const std::vector<QStringView> &pieces, bool keep
         }
         if (!measured.insert(text, hash))
             return;
-        keepAhead(&SharedStyle::Shard::widths, text, hash, [&](const QString &t) {
+        keepAhead(text, hash, [&](const QString &t) -> double {
             if (!shapedWidth || shared.shapeWidthsOff.load(std::memory_order_relaxed))
                 return g.StringWidth(t);
             std::atomic<int> &checks = shared.shapeWidthChecksLeft;
@@ -592,8 +630,9 @@ void measureAhead(Graphics &g, const std::vector<QStringView> &pieces, bool keep
             SharedStyle::Shard &shard = shared.shards[hash % SharedStyle::kShards];
             const std::lock_guard lock(shard.mutex);
             // Without shapes, a word is shaped (with others) to be measured.
-            kept = keepShapes ? shard.shapes.find(word, hash) != nullptr : shard.widths.find(word, hash) != nullptr;
-            const std::size_t size = keepShapes ? shard.shapes.size() : shard.widths.size();
+            const PieceTable &table = shard.pieces;
+            kept = keepShapes ? !table.shape(word, hash).isNull() : table.width(word, hash) != nullptr;
+            const std::size_t size = keepShapes ? table.shapes() : table.widths();
             if (!kept && size < kMostPiecesAhead && !tablesFuller(3)) {
                 batch.append(word.toString());
                 batchViews.append(word);
@@ -673,16 +712,23 @@ ShapedText shapeInWords(Graphics &g, const QString &text)
     if (!style && measuresAsQt(g) && !plain.isEmpty()) {
         // A text shaped whole (a word, mostly) is kept in the style's table as well.
         SharedStyle &shared = *spacedStyle(g.styleKey()).shared;
-        return unpackedIn(g, shared, keptPiece(shared, &SharedStyle::Shard::shapes, QStringView(plain),
-                                               [&](const QString &t) { return packed(g.shape(t)); }),
+        return unpackedIn(g, shared,
+                          keptShapePiece(shared, QStringView(plain), [&](const QString &t) { return packed(g.shape(t)); }),
                           plain);
     }
     if (!style || style->shared->shapesOff.load(std::memory_order_relaxed))
         return g.shape(text);
-    // The pieces' shapes are held until they are joined. The words not in the table yet are shaped
-    // together: a word shaped alone costs the framework's whole set-up of a text.
+    // The pieces' shapes are copied out of the table (a shard may start again once its lock is let
+    // go) and held one after another until they are joined. The words not in the table yet are
+    // shaped together: a word shaped alone costs the framework's whole set-up of a text.
     SharedStyle &shared = *style->shared;
-    QVarLengthArray<KeptShape, 48> held(pieces.size());
+    QVarLengthArray<char, 2048> bytes;
+    // Where each piece's bytes start among them, and how many.
+    QVarLengthArray<std::pair<qsizetype, qsizetype>, 48> held(pieces.size());
+    auto hold = [&](qsizetype i, QByteArrayView shape) {
+        held[i] = {bytes.size(), shape.size()};
+        bytes.append(shape.data(), shape.size());
+    };
     QList<QString> missing;
     QVarLengthArray<qsizetype, 48> missingAt;
     QVarLengthArray<std::size_t, 48> missingHashes;
@@ -693,8 +739,8 @@ ShapedText shapeInWords(Graphics &g, const QString &text)
         {
             SharedStyle::Shard &shard = shared.shards[hash % SharedStyle::kShards];
             const std::lock_guard lock(shard.mutex);
-            if (const KeptShape *kept = shard.shapes.find(piece, hash)) {
-                held[i] = *kept;
+            if (const QByteArrayView kept = shard.pieces.shape(piece, hash); !kept.isNull()) {
+                hold(i, kept);
                 continue;
             }
         }
@@ -703,22 +749,23 @@ ShapedText shapeInWords(Graphics &g, const QString &text)
             missingAt.append(i);
             missingHashes.append(hash);
         } else {
-            held[i] = keptPiece(shared, &SharedStyle::Shard::shapes, piece, shapeAlone, hash);
+            hold(i, keptShapePiece(shared, piece, shapeAlone, hash));
         }
     }
     if (!missing.isEmpty()) {
         const QList<ShapedText> shaped = missing.size() > 1 ? shapedTogether(g, shared, missing) : QList<ShapedText>();
         for (qsizetype j = 0; j < missing.size(); ++j) {
-            KeptShape made = shaped.isEmpty() ? shapeAlone(missing[j]) : packed(shaped[j]);
+            const KeptShape made = shaped.isEmpty() ? shapeAlone(missing[j]) : packed(shaped[j]);
+            hold(missingAt[j], made);
             SharedStyle::Shard &shard = shared.shards[missingHashes[j] % SharedStyle::kShards];
             const std::lock_guard lock(shard.mutex);
-            held[missingAt[j]] = keepInShard(shard.shapes, pieces[missingAt[j]], missingHashes[j], std::move(made));
+            keepShapeInShard(shard.pieces, pieces[missingAt[j]], missingHashes[j], made);
         }
     }
     QList<QByteArrayView> parts;
     parts.reserve(held.size());
-    for (const KeptShape &shape : std::as_const(held))
-        parts.append(QByteArrayView(shape));
+    for (const auto &[at, size] : std::as_const(held))
+        parts.append(QByteArrayView(bytes.data() + at, size));
     ShapedText joined = styleShape(g, shared).joinedPacked(parts, plain);
     if (!joined.glyphsKept())
         return g.shape(text);

@@ -72,21 +72,97 @@ using TextTable = std::unordered_map<QString, T, TextHash, TextEqual>;
 // A style's table is split in shards by its hashes' low bits, this many of them.
 constexpr int kShardBits = 6;
 
-// The bytes of the heap a table's value holds beyond the value itself: none of a width.
-inline std::size_t heldBytes(double) { return 0; }
-
-// A table of texts looked up by view, with its texts' characters one after another in one list,
-// its entries in another, and open slots of 64 bits (a hash's top half, an entry's number plus
-// one; 0: free) at most half full. A lookup reads a slot, an entry and the characters, where a
-// table of nodes reads a bucket, the node before, the node and the characters, each elsewhere in
-// the heap: the print looks every word of a book up several times. The slot of a hash starts
-// past its low bits, which chose the table's shard. It counts the bytes it holds: the room of its
-// lists and what its values hold (heldBytes).
-template <typename T>
+// A shard of a style's pieces, looked up by view: each text once, with its width and its shape
+// (packed, ShapedText::packInto) where either is kept. The texts' characters stand one after
+// another in one list, the shapes' bytes in another, the entries in a third, and open slots of 64
+// bits (a hash's top half, an entry's number plus one; 0: free) at most half full. A lookup reads
+// a slot, an entry and the characters, where a table of nodes reads a bucket, the node before,
+// the node and the characters, each elsewhere in the heap: the print looks every word of a book up
+// several times. A word's width and shape share its entry and its characters, and a shape is
+// kept in the bytes it packs into, with no block of its own: a style's words take some half the
+// room they took in a table of each. The slot of a hash starts past its low bits, which chose the
+// table's shard. It counts the bytes it holds: the room of its lists.
 class PieceTable {
 public:
-    // The value kept for text; nullptr when there is none.
-    const T *find(QStringView text, std::size_t hash) const
+    // The width kept for text; nullptr when there is none.
+    const double *width(QStringView text, std::size_t hash) const
+    {
+        const Entry *entry = find(text, hash);
+        return entry && entry->hasWidth ? &entry->width : nullptr;
+    }
+    // The bytes of the shape kept for text, null when there is none: valid until the table next
+    // changes (a caller that keeps them copies them).
+    QByteArrayView shape(QStringView text, std::size_t hash) const
+    {
+        const Entry *entry = find(text, hash);
+        return entry && entry->shapeAt != kNoShape ? QByteArrayView(shapes_.data() + entry->shapeAt, entry->shapeSize)
+                                                   : QByteArrayView();
+    }
+    // text's width (or shape) kept, unless the table has one for it already; the one kept.
+    double keepWidth(QStringView text, std::size_t hash, double width)
+    {
+        Entry &entry = entryFor(text, hash);
+        if (!entry.hasWidth) {
+            entry.width = width;
+            entry.hasWidth = true;
+            ++widths_;
+        }
+        return entry.width;
+    }
+    QByteArrayView keepShape(QStringView text, std::size_t hash, QByteArrayView shape)
+    {
+        Entry &entry = entryFor(text, hash);
+        if (entry.shapeAt == kNoShape && std::size_t(shape.size()) < kNoShape) {
+            entry.shapeAt = quint32(shapes_.size());
+            entry.shapeSize = quint32(shape.size());
+            shapes_.insert(shapes_.end(), shape.data(), shape.data() + shape.size());
+            ++shapesKept_;
+        }
+        return entry.shapeAt == kNoShape ? QByteArrayView() : QByteArrayView(shapes_.data() + entry.shapeAt, entry.shapeSize);
+    }
+    // The widths and the shapes kept.
+    std::size_t widths() const { return widths_; }
+    std::size_t shapes() const { return shapesKept_; }
+    std::size_t bytes() const
+    {
+        return slots_.capacity() * sizeof(quint64) + entries_.capacity() * sizeof(Entry)
+             + chars_.capacity() * sizeof(char16_t) + shapes_.capacity();
+    }
+    // Empty, its room kept for the entries to come.
+    void clear()
+    {
+        std::fill(slots_.begin(), slots_.end(), 0);
+        entries_.clear();
+        chars_.clear();
+        shapes_.clear();
+        widths_ = 0;
+        shapesKept_ = 0;
+    }
+    // Empty, its room given back as well.
+    void release()
+    {
+        std::vector<quint64>().swap(slots_);
+        std::vector<Entry>().swap(entries_);
+        std::vector<char16_t>().swap(chars_);
+        std::vector<char>().swap(shapes_);
+        widths_ = 0;
+        shapesKept_ = 0;
+    }
+
+private:
+    static constexpr quint64 kTagBits = 0xFFFFFFFF00000000ULL;
+    static constexpr quint32 kNoShape = 0xFFFFFFFFU;
+    // A shard holds some hundreds of pieces: its lists' places fit in 32 bits.
+    struct Entry {
+        quint32 at;
+        quint32 length : 31;
+        quint32 hasWidth : 1;
+        quint32 shapeAt;
+        quint32 shapeSize;
+        double width;
+    };
+
+    const Entry *find(QStringView text, std::size_t hash) const
     {
         if (slots_.empty())
             return nullptr;
@@ -99,54 +175,21 @@ public:
             if ((slot & kTagBits) == tag) {
                 const Entry &entry = entries_[std::size_t(slot & ~kTagBits) - 1];
                 if (QStringView(chars_.data() + entry.at, entry.length) == text)
-                    return &entry.value;
+                    return &entry;
             }
         }
     }
-    // The value kept for text: value, unless the table has one for it already.
-    const T &insert(QStringView text, std::size_t hash, T value)
+    Entry &entryFor(QStringView text, std::size_t hash)
     {
-        if (const T *kept = find(text, hash))
-            return *kept;
+        if (const Entry *found = find(text, hash))
+            return const_cast<Entry &>(*found);
         if ((entries_.size() + 1) * 2 > slots_.size())
             grow();
-        valueBytes_ += heldBytes(value);
-        entries_.push_back(Entry{chars_.size(), text.size(), std::move(value)});
+        entries_.push_back(Entry{quint32(chars_.size()), quint32(text.size()), 0, kNoShape, 0, 0.0});
         chars_.insert(chars_.end(), text.utf16(), text.utf16() + text.size());
         place(hash, entries_.size());
-        return entries_.back().value;
+        return entries_.back();
     }
-    std::size_t size() const { return entries_.size(); }
-    std::size_t bytes() const
-    {
-        return slots_.capacity() * sizeof(quint64) + entries_.capacity() * sizeof(Entry)
-             + chars_.capacity() * sizeof(char16_t) + valueBytes_;
-    }
-    // Empty, its room kept for the entries to come.
-    void clear()
-    {
-        std::fill(slots_.begin(), slots_.end(), 0);
-        entries_.clear();
-        chars_.clear();
-        valueBytes_ = 0;
-    }
-    // Empty, its room given back as well.
-    void release()
-    {
-        std::vector<quint64>().swap(slots_);
-        std::vector<Entry>().swap(entries_);
-        std::vector<char16_t>().swap(chars_);
-        valueBytes_ = 0;
-    }
-
-private:
-    static constexpr quint64 kTagBits = 0xFFFFFFFF00000000ULL;
-    struct Entry {
-        std::size_t at;
-        qsizetype length;
-        T value;
-    };
-
     void place(std::size_t hash, std::size_t number)
     {
         const std::size_t mask = slots_.size() - 1;
@@ -167,17 +210,14 @@ private:
     std::vector<quint64> slots_;
     std::vector<Entry> entries_;
     std::vector<char16_t> chars_;
-    std::size_t valueBytes_ = 0;
+    std::vector<char> shapes_;
+    std::size_t widths_ = 0;
+    std::size_t shapesKept_ = 0;
 };
-// A piece's shape as a table holds it: packed (ShapedText::packInto, its glyphs kept), some four
-// bytes a glyph, where the shape's record and lists took some three hundred bytes a word; a caller
-// that takes it shares its bytes, and unpacks or joins it in the style's shape (SharedStyle::style).
+// A piece's shape as a caller keeps it: packed (ShapedText::packInto, its glyphs kept), some four
+// bytes a glyph, where the shape's record and lists took some three hundred bytes a word; it is
+// unpacked or joined in the style's shape (SharedStyle::style).
 using KeptShape = QByteArray;
-// The bytes' block and what the heap keeps beside it.
-inline std::size_t heldBytes(const KeptShape &shape)
-{
-    return shape.isNull() ? 0 : std::size_t(shape.capacity()) + 32;
-}
 
 // Characters whose width or glyph depends on what stands around them beyond a pair: a tab goes to
 // the next stop, a soft hyphen shows at a line's end, a mark sits on the letter before it, line
@@ -213,8 +253,7 @@ struct SharedStyle {
     // A cache line each, so that a lock taken on one does not take the line of its neighbours.
     struct alignas(64) Shard {
         std::mutex mutex;
-        PieceTable<double> widths;
-        PieceTable<KeptShape> shapes;
+        PieceTable pieces;
     };
     static constexpr std::size_t kShards = std::size_t(1) << kShardBits;
     std::array<Shard, kShards> shards;

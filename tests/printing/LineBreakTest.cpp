@@ -1350,6 +1350,101 @@ TEST_F(PrintTest, TheWordTablesOfAllStylesHoldNoMoreThanTheirLimit)
     }
 }
 
+// A shard's table keeps a text's width and its shape in one entry: each is found where it was
+// kept, neither stands in for the other, and a text's is never another's, also once the table has
+// grown past its first slots; clear and release empty it.
+TEST(PieceTableTest, ATextsWidthAndShapeAreKeptInOneEntryAndFoundApart)
+{
+    PieceTable table;
+    auto hashOf = [](const QString &text) { return TextHash{}(text); };
+    QStringList texts;
+    for (int i = 0; i < 300; ++i)
+        texts.append(QStringLiteral("w%1").arg(i * 7919));
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const std::size_t hash = hashOf(texts[i]);
+        if (i % 3 != 1) {
+            EXPECT_EQ(table.keepWidth(texts[i], hash, double(i) + 0.25), double(i) + 0.25);
+        }
+        if (i % 3 != 2) {
+            const QByteArray bytes = texts[i].toUtf8().repeated(int(i % 5) + 1);
+            EXPECT_EQ(table.keepShape(texts[i], hash, bytes), QByteArrayView(bytes));
+        }
+    }
+    // What is kept stays: a second width or shape of a text does not replace the first.
+    EXPECT_EQ(table.keepWidth(texts[0], hashOf(texts[0]), 99.0), 0.25);
+    EXPECT_EQ(table.keepShape(texts[0], hashOf(texts[0]), "other"), QByteArrayView(texts[0].toUtf8()));
+    EXPECT_EQ(table.widths(), std::size_t(200));
+    EXPECT_EQ(table.shapes(), std::size_t(200));
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        SCOPED_TRACE(texts[i].toStdString());
+        const std::size_t hash = hashOf(texts[i]);
+        const double *width = table.width(texts[i], hash);
+        const QByteArrayView shape = table.shape(texts[i], hash);
+        ASSERT_EQ(width != nullptr, i % 3 != 1);
+        if (width) {
+            EXPECT_EQ(*width, double(i) + 0.25);
+        }
+        ASSERT_EQ(!shape.isNull(), i % 3 != 2);
+        if (!shape.isNull()) {
+            EXPECT_EQ(shape, QByteArrayView(texts[i].toUtf8().repeated(int(i % 5) + 1)));
+        }
+    }
+    EXPECT_EQ(table.width(QStringLiteral("w"), hashOf(QStringLiteral("w"))), nullptr);
+    EXPECT_TRUE(table.shape(QStringLiteral("w0x"), hashOf(QStringLiteral("w0x"))).isNull());
+    const std::size_t bytes = table.bytes();
+    table.clear();
+    EXPECT_EQ(table.width(texts[0], hashOf(texts[0])), nullptr);
+    EXPECT_TRUE(table.shape(texts[3], hashOf(texts[3])).isNull());
+    EXPECT_EQ(table.widths() + table.shapes(), std::size_t(0));
+    EXPECT_GE(table.bytes(), bytes / 2) << "a table cleared keeps its room";
+    table.keepWidth(texts[1], hashOf(texts[1]), 7.0);
+    EXPECT_EQ(*table.width(texts[1], hashOf(texts[1])), 7.0);
+    table.release();
+    EXPECT_EQ(table.bytes(), std::size_t(0));
+    EXPECT_EQ(table.width(texts[1], hashOf(texts[1])), nullptr);
+}
+
+// A style's words measured ahead take a few bytes a letter in the tables beside their shapes: a
+// word and its shape share one entry and one copy of its letters, and a shape is kept in the bytes
+// it packs into. A novel of high vocabulary in a few dozen styles fits its words in the tables'
+// room so, and its line breaks find them there instead of measuring each again.
+TEST_F(PrintTest, AStylesWordsAndTheirShapesTakeLittleRoomInTheTables)
+{
+    std::uint64_t state = 0x2545F4914F6CDD1DULL;
+    auto word = [&] {
+        QString w;
+        for (int n = 0; n < 7; ++n) {
+            state ^= state << 13;
+            state ^= state >> 7;
+            state ^= state << 17;
+            w += QChar(u'a' + int(state % 26));
+        }
+        return w;
+    };
+    QString text;
+    for (int i = 0; i < 6000; ++i)
+        text += (i ? QStringLiteral(" ") : QString()) + word();
+    MeasuringGraphics g;
+    g.setTextFont(kWordFonts[0]);
+    // A size no other test measures in: the style's table starts empty.
+    g.setTextSize(63);
+    ASSERT_EQ(keptPieces(g), std::size_t(0));
+    const qint64 before = wordTablesBytes();
+    measureAhead(g, {QStringView(text)});
+    const qint64 grown = wordTablesBytes() - before;
+    const std::size_t pieces = keptPieces(g);
+    ASSERT_GT(pieces, std::size_t(2 * 5000)) << "every word's width and shape are kept";
+    // Some 40 bytes the shape, 14 the letters, 24 the entry and 16 to 32 its slots, with the
+    // lists' room to grow (about 130 in all): a table of each, with a block for every shape, took
+    // about 240.
+    EXPECT_LT(double(grown) / double(pieces / 2), 170.0) << grown << " bytes for " << pieces / 2 << " words";
+    double width = 0;
+    const QString sample = text.left(200);
+    ASSERT_TRUE(summedWidth(g, sample, width));
+    EXPECT_EQ(width, g.StringWidth(sample));
+    EXPECT_TRUE(shapeInWords(g, sample).sameGlyphsAs(g.shape(sample)));
+}
+
 // A thread lent to the pages shaped while they are laid out shapes pages beside the threads; one
 // that comes after the stop touches nothing (the shaper may be gone) and returns at once.
 TEST_F(PrintTest, AThreadLentToThePagesShapedWhileLaidOutShapesThemUntilTheStop)
