@@ -313,14 +313,14 @@ QByteArray PagesShapedAhead::packShapes(const ShapedPage &shaped, const pLineCla
             runs[k].packInto(bytes, draws);
         }
     }
-    return packedBytes(bytes);
+    bytes.squeeze();
+    return bytes;
 }
 
 PagesShapedAhead::ShapedPage PagesShapedAhead::unpackShapes(const QByteArray &packed, const pLineClass &page)
 {
-    const QByteArray bytes = unpackedBytes(packed);
-    const char *at = bytes.constData();
-    const char *end = at + bytes.size();
+    const char *at = packed.constData();
+    const char *end = at + packed.size();
     ShapedPage shaped(page.lineCount() + 1);
     for (int l = 1; l <= page.lineCount(); ++l) {
         const pSnippetClass &line = *page.lines[l];

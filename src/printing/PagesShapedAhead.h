@@ -51,9 +51,10 @@ public:
     static QByteArray pack(const pLineClass &page);
     static pLineClass unpack(const QByteArray &packed);
 
-    // A page's shaped runs packed into bytes (some four bytes a glyph, compressed), and unpacked
-    // again for the page they were shaped from as they were: a drawing that finds them so draws
-    // the same glyphs without shaping the page again.
+    // A page's shaped runs packed into bytes (some four bytes a glyph), and unpacked again for the
+    // page they were shaped from as they were: a drawing that finds them so draws the same glyphs
+    // without shaping the page again. They are not compressed: compressing and uncompressing them
+    // took a twentieth of a print's processor time, more than the print saves by keeping them.
     static QByteArray packShapes(const ShapedPage &shaped, const pLineClass &page);
     static ShapedPage unpackShapes(const QByteArray &packed, const pLineClass &page);
 
