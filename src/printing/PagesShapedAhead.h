@@ -53,8 +53,8 @@ public:
 
     // A page's shaped runs packed into bytes (some four bytes a glyph), and unpacked again for the
     // page they were shaped from as they were: a drawing that finds them so draws the same glyphs
-    // without shaping the page again. They are not compressed: compressing and uncompressing them
-    // took a twentieth of a print's processor time, more than the print saves by keeping them.
+    // without shaping the page again. They are not compressed as well: that took some twentieth of
+    // a print's processor time, and the shapes a print keeps stay within their bound either way.
     static QByteArray packShapes(const ShapedPage &shaped, const pLineClass &page);
     static ShapedPage unpackShapes(const QByteArray &packed, const pLineClass &page);
 
