@@ -1298,6 +1298,23 @@ TEST_F(PrintTest, WordsShapedApartJoinIntoTheShapeOfTheirText)
     EXPECT_EQ(withUnderline.width(), sum);
 }
 
+namespace {
+
+// A word of that many letters drawn at random from state (which moves on).
+QString randomWord(std::uint64_t &state, int letters)
+{
+    QString w;
+    for (int n = 0; n < letters; ++n) {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        w += QChar(u'a' + int(state % 26));
+    }
+    return w;
+}
+
+} // namespace
+
 // The word tables of all styles together hold no more than their limit however many words come in
 // however many styles (a long book's pieces of words that its runs cut off, the styles of the next
 // book): a table past it lets go of pieces first. What the words measure and shape by the tables
@@ -1314,16 +1331,7 @@ TEST_F(PrintTest, TheWordTablesOfAllStylesHoldNoMoreThanTheirLimit)
     // Words of letters drawn at random, four a text, in sizes no other test measures in: forty
     // thousand of them take some five times the room in the tables.
     std::uint64_t state = 0x9E3779B97F4A7C15ULL;
-    auto word = [&] {
-        QString w;
-        for (int n = 0; n < 5 + int(state % 5); ++n) {
-            state ^= state << 13;
-            state ^= state >> 7;
-            state ^= state << 17;
-            w += QChar(u'a' + int(state % 26));
-        }
-        return w;
-    };
+    auto word = [&] { return randomWord(state, 5 + int(state % 5)); };
     MeasuringGraphics g;
     g.setTextFont(kWordFonts[0]);
     qint64 most = 0;
@@ -1411,16 +1419,7 @@ TEST(PieceTableTest, ATextsWidthAndShapeAreKeptInOneEntryAndFoundApart)
 TEST_F(PrintTest, AStylesWordsAndTheirShapesTakeLittleRoomInTheTables)
 {
     std::uint64_t state = 0x2545F4914F6CDD1DULL;
-    auto word = [&] {
-        QString w;
-        for (int n = 0; n < 7; ++n) {
-            state ^= state << 13;
-            state ^= state >> 7;
-            state ^= state << 17;
-            w += QChar(u'a' + int(state % 26));
-        }
-        return w;
-    };
+    auto word = [&] { return randomWord(state, 7); };
     QString text;
     for (int i = 0; i < 6000; ++i)
         text += (i ? QStringLiteral(" ") : QString()) + word();
