@@ -2,8 +2,9 @@
 // their lifetime and the order of the print's locks), and those kept from one layout to the next.
 // A CutsAhead's threads read its text and pieces, and each writes the cuts of the paragraphs it
 // started (WorkStates hands each out once); the object waits in its destructor until they have
-// all let go of it. The kept cuts are read as a layout starts and written as it ends, under their
-// own lock, held alone.
+// all let go of it. The kept cuts are read as a layout starts and written after it ends, by a
+// thread of their own that holds what it writes, under their own lock, held alone; a layout waits
+// as it starts for those written by the layouts before it.
 
 #include "src/printing/CutsAhead.h"
 
@@ -11,6 +12,7 @@
 #include "src/printing/WordsAhead.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <thread>
 #include <unordered_map>
 
@@ -42,13 +44,16 @@ struct DigestHash {
 };
 
 // The cuts of paragraphs earlier layouts worked out, by digest, with the layout that last used
-// each. Read and written as a layout starts and ends.
+// each. Read as a layout starts, and written after it ends on a thread of its own (keeping: those
+// threads still at it, which the next layout waits for).
 struct KeptCutsStore {
     struct Entry {
         std::vector<PieceCuts> cuts;
         quint64 usedBy = 0;
     };
     std::mutex mutex;
+    std::condition_variable kept;
+    int keeping = 0;
     std::unordered_map<std::pair<quint64, quint64>, Entry, DigestHash> entries;
     quint64 layouts = 0;
     qsizetype lastKept = 0;
@@ -179,8 +184,10 @@ void CutsAhead::takeKeptCuts()
     // line's measure, each 64 bits with a seed of its own: a paragraph whose cuts differ never
     // passes for another in practice.
     if (length_ > kKeptCutsUpTo) {
-        const std::lock_guard lock(keptCuts().mutex);
-        keptCuts().lastKept = 0;
+        KeptCutsStore &store = keptCuts();
+        std::unique_lock lock(store.mutex);
+        store.kept.wait(lock, [&store] { return store.keeping == 0; });
+        store.lastKept = 0;
         return;
     }
     const qsizetype count = paragraphs_.size() - 1;
@@ -209,7 +216,9 @@ void CutsAhead::takeKeptCuts()
     for (std::thread &t : helpers)
         t.join();
     KeptCutsStore &store = keptCuts();
-    std::lock_guard lock(store.mutex);
+    std::unique_lock lock(store.mutex);
+    // What the layouts before kept is all there first.
+    store.kept.wait(lock, [&store] { return store.keeping == 0; });
     const quint64 layout = layout_ = ++store.layouts;
     qsizetype kept = 0;
     for (qsizetype p = 0; p < count; ++p) {
@@ -228,29 +237,57 @@ void CutsAhead::takeKeptCuts()
 
 void CutsAhead::keepCuts()
 {
-    KeptCutsStore &store = keptCuts();
-    std::lock_guard lock(store.mutex);
-    // The cuts of a text longer than that would stay in memory beside the print that follows the
-    // layout, as much as its text takes: none are kept, and none of earlier texts either.
-    if (length_ > kKeptCutsUpTo) {
-        store.entries = {};
-        return;
-    }
-    const quint64 layout = layout_;
+    // What the layout worked out is handed to a thread of its own, which keeps it while the
+    // layout's thread goes on to the pages (a novel's paragraphs take it some ten milliseconds).
+    struct Keeping {
+        bool tooLong = false;
+        quint64 layout = 0;
+        QList<qsizetype> paragraphs;
+        std::vector<char> done;
+        std::vector<std::pair<quint64, quint64>> digests;
+        std::vector<PieceCuts> cuts;
+    };
+    auto keeping = std::make_shared<Keeping>();
+    keeping->tooLong = length_ > kKeptCutsUpTo;
+    keeping->layout = layout_;
+    keeping->paragraphs = paragraphs_;
     const qsizetype count = paragraphs_.size() - 1;
-    for (qsizetype p = 0; p < count; ++p) {
-        if (!states_.done(std::size_t(p)))
-            continue;
-        KeptCutsStore::Entry &entry = store.entries[digests_[std::size_t(p)]];
-        if (entry.usedBy != layout) {
-            entry.cuts.assign(cuts_.cbegin() + std::ptrdiff_t(paragraphs_[p]),
-                              cuts_.cbegin() + std::ptrdiff_t(paragraphs_[p + 1]));
-            entry.usedBy = layout;
-        }
+    keeping->done.resize(std::size_t(std::max<qsizetype>(0, count)));
+    for (qsizetype p = 0; p < count; ++p)
+        keeping->done[std::size_t(p)] = states_.done(std::size_t(p));
+    keeping->digests = std::move(digests_);
+    keeping->cuts = std::move(cuts_);
+    KeptCutsStore &store = keptCuts();
+    {
+        std::lock_guard lock(store.mutex);
+        ++store.keeping;
     }
-    // The paragraphs of the last two layouts stay, so that memory holds about two texts' cuts.
-    for (auto it = store.entries.begin(); it != store.entries.end();)
-        it = it->second.usedBy + 1 < store.layouts ? store.entries.erase(it) : std::next(it);
+    std::thread([keeping, &store] {
+        std::lock_guard lock(store.mutex);
+        // The cuts of a text longer than that would stay in memory beside the print that follows
+        // the layout, as much as its text takes: none are kept, and none of earlier texts either.
+        if (keeping->tooLong) {
+            store.entries = {};
+        } else {
+            const qsizetype count = keeping->paragraphs.size() - 1;
+            for (qsizetype p = 0; p < count; ++p) {
+                if (!keeping->done[std::size_t(p)])
+                    continue;
+                KeptCutsStore::Entry &entry = store.entries[keeping->digests[std::size_t(p)]];
+                if (entry.usedBy != keeping->layout) {
+                    entry.cuts.assign(keeping->cuts.cbegin() + std::ptrdiff_t(keeping->paragraphs[p]),
+                                      keeping->cuts.cbegin() + std::ptrdiff_t(keeping->paragraphs[p + 1]));
+                    entry.usedBy = keeping->layout;
+                }
+            }
+            // The paragraphs of the last two layouts stay, so that memory holds about two texts'
+            // cuts.
+            for (auto it = store.entries.begin(); it != store.entries.end();)
+                it = it->second.usedBy + 1 < store.layouts ? store.entries.erase(it) : std::next(it);
+        }
+        --store.keeping;
+        store.kept.notify_all();
+    }).detach();
 }
 
 void CutsAhead::measureWords()

@@ -14,6 +14,9 @@
 //   destructor, PagesShapedWhileLaidOut::finish, PagesInParts::print).
 // - The threads that hash a long text's paragraphs (CutsAhead::takeKeptCuts): started there, each
 //   reads the text and writes the digests of its own paragraphs; joined before it returns.
+// - The thread that keeps a layout's cuts for the next (CutsAhead::keepCuts): started as the
+//   layout ends and detached, it owns what it keeps and writes it under the kept cuts' lock; the
+//   next layout waits for it as it starts.
 // - The threads that shape a print's pages ahead of their drawing (PagesShapedAhead): started by
 //   its constructor, each reads the pages and writes the shapes of the pages it started; joined
 //   by its destructor.
