@@ -378,8 +378,10 @@ TEST_F(PrintTest, LaterLayoutsReuseTheLineBreakThreadsAndKeepTheirPages)
     const std::string alone = layout(0);
     const int before = lineBreakThreadsStarted();
     EXPECT_EQ(layout(3), alone);
+    // The first starts those it asks for at most: its three, and those that measure its words
+    // beside them on the cores they leave.
     const int afterFirst = lineBreakThreadsStarted();
-    EXPECT_LE(afterFirst - before, 3);
+    EXPECT_LE(afterFirst - before, std::max(3, threadsBesideCaller()));
     for (int again = 0; again < 3; ++again) {
         EXPECT_EQ(layout(3), alone) << again;
         EXPECT_EQ(lineBreakThreadsStarted(), afterFirst) << again;
