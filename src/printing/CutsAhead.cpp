@@ -250,13 +250,15 @@ void CutsAhead::keepCuts()
     auto keeping = std::make_shared<Keeping>();
     keeping->tooLong = length_ > kKeptCutsUpTo;
     keeping->layout = layout_;
-    keeping->paragraphs = paragraphs_;
-    const qsizetype count = paragraphs_.size() - 1;
-    keeping->done.resize(std::size_t(std::max<qsizetype>(0, count)));
-    for (qsizetype p = 0; p < count; ++p)
-        keeping->done[std::size_t(p)] = states_.done(std::size_t(p));
-    keeping->digests = std::move(digests_);
-    keeping->cuts = std::move(cuts_);
+    if (!keeping->tooLong) {
+        keeping->paragraphs = paragraphs_;
+        const qsizetype count = paragraphs_.size() - 1;
+        keeping->done.resize(std::size_t(std::max<qsizetype>(0, count)));
+        for (qsizetype p = 0; p < count; ++p)
+            keeping->done[std::size_t(p)] = states_.done(std::size_t(p));
+        keeping->digests = std::move(digests_);
+        keeping->cuts = std::move(cuts_);
+    }
     KeptCutsStore &store = keptCuts();
     {
         std::lock_guard lock(store.mutex);
