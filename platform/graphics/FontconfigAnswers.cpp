@@ -22,15 +22,27 @@ F fontconfigs(const char *name)
     return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
 }
 
+// Where fontconfig's own cannot be found (the program is always linked with it), each question
+// fails as fontconfig's do when they cannot answer.
 SubstituteFunction realSubstitute()
 {
-    static const SubstituteFunction f = fontconfigs<SubstituteFunction>("FcConfigSubstitute");
+    static const SubstituteFunction f = [] {
+        const SubstituteFunction found = fontconfigs<SubstituteFunction>("FcConfigSubstitute");
+        return found ? found : +[](FcConfig *, FcPattern *, FcMatchKind) -> FcBool { return FcFalse; };
+    }();
     return f;
 }
 
 MatchFunction realMatch()
 {
-    static const MatchFunction f = fontconfigs<MatchFunction>("FcFontMatch");
+    static const MatchFunction f = [] {
+        const MatchFunction found = fontconfigs<MatchFunction>("FcFontMatch");
+        return found ? found : +[](FcConfig *, FcPattern *, FcResult *result) -> FcPattern * {
+            if (result)
+                *result = FcResultNoMatch;
+            return nullptr;
+        };
+    }();
     return f;
 }
 
