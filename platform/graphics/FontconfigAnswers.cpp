@@ -164,6 +164,10 @@ struct Answer {
     FcResult result = FcResultNoMatch;
 };
 
+// A few fonts in a few sizes for every thread that draws: a document's styles come to some
+// hundreds of questions. Past this many, answers are no longer kept.
+constexpr std::size_t kMostKept = 4096;
+
 // The answers kept, under mutex. Never destroyed: fontconfig may be asked until the end.
 struct Kept {
     std::mutex mutex;
@@ -181,11 +185,17 @@ struct Kept {
         if (config && config != current)
             return false;
         const Generation now = generationOf(current);
-        if (!(now == generation)) {
+        if (now != generation) {
             clear();
             generation = now;
         }
         return true;
+    }
+
+    // Whether an answer to a question asked in that generation may be kept, in a table of size.
+    bool mayKeep(FcConfig *config, const Generation &asked, std::size_t size)
+    {
+        return holdFor(config) && generation == asked && size < kMostKept;
     }
 
     void clear()
@@ -206,10 +216,6 @@ Kept &kept()
     static Kept *k = new Kept;
     return *k;
 }
-
-// A few fonts in a few sizes for every thread that draws: a document's styles come to some
-// hundreds of questions. Past this many, answers are no longer kept.
-constexpr std::size_t kMostKept = 4096;
 
 } // namespace
 
@@ -249,8 +255,7 @@ extern "C" FcBool FcConfigSubstitute(FcConfig *config, FcPattern *pattern, FcMat
         return done;
     }
     const std::lock_guard lock(k.mutex);
-    if (k.holdFor(config) && k.generation == asked && k.substituted.size() < kMostKept
-        && k.substituted.try_emplace(question, copy).second)
+    if (k.mayKeep(config, asked, k.substituted.size()) && k.substituted.try_emplace(question, copy).second)
         return done;
     FcPatternDestroy(copy);
     return done;
@@ -285,8 +290,7 @@ extern "C" FcPattern *FcFontMatch(FcConfig *config, FcPattern *pattern, FcResult
     if (match && !copy)
         return match;
     const std::lock_guard lock(k.mutex);
-    if (!k.holdFor(config) || !(k.generation == asked) || k.matched.size() >= kMostKept
-        || !k.matched.try_emplace(question, Answer{copy, found}).second) {
+    if (!k.mayKeep(config, asked, k.matched.size()) || !k.matched.try_emplace(question, Answer{copy, found}).second) {
         if (copy)
             FcPatternDestroy(copy);
     }

@@ -1,6 +1,7 @@
 #include "platform/graphics/FontTable.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Picture.h"
+#include "platform/testing/FontsConf.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,17 +33,8 @@ protected:
 
     bool useFonts(const QStringList &folders)
     {
-        QString conf = QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n");
-        for (const QString &folder : folders)
-            conf += QStringLiteral("  <dir>%1</dir>\n").arg(folder);
-        conf += QStringLiteral("  <cachedir>%1/cache</cachedir>\n").arg(dir_.path());
-        conf += QStringLiteral("  <include ignore_missing=\"yes\">/etc/fonts/conf.d</include>\n</fontconfig>\n");
-        QFile file(dir_.filePath(QStringLiteral("fonts.conf")));
-        if (!file.open(QIODevice::WriteOnly))
-            return false;
-        file.write(conf.toUtf8());
-        file.close();
-        return FontTable::setTestConfiguration(file.fileName());
+        const QString conf = writeFontsConf(dir_, folders);
+        return !conf.isEmpty() && FontTable::setTestConfiguration(conf);
     }
 
     QTemporaryDir dir_;

@@ -1,4 +1,5 @@
 #include "platform/graphics/FontconfigAnswers.h"
+#include "platform/testing/FontsConf.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -114,16 +115,9 @@ class OwnConfiguration {
 public:
     explicit OwnConfiguration(const QString &folder)
     {
-        QString conf = QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n");
-        if (!folder.isEmpty())
-            conf += QStringLiteral("  <dir>%1</dir>\n").arg(folder);
-        conf += QStringLiteral("  <cachedir>%1/cache</cachedir>\n").arg(dir_.path());
-        conf += QStringLiteral("  <include ignore_missing=\"yes\">/etc/fonts/conf.d</include>\n</fontconfig>\n");
-        const QString path = dir_.filePath(QStringLiteral("fonts.conf"));
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(conf.toUtf8()) < 0)
+        const QString path = writeFontsConf(dir_, {folder});
+        if (path.isEmpty())
             return;
-        file.close();
         system_ = FcConfigReference(nullptr);
         config_ = FcConfigCreate();
         const QByteArray name = QFile::encodeName(path);
