@@ -130,6 +130,7 @@ CutsAhead::CutsAhead(QList<QString> runs, QList<Piece> pieces, QList<Style> styl
             wordsParts_.append({style, part, parts});
     }
     callerWaits_ = callerWaits;
+    shapesAhead_ = bool(afterwards);
     working_->store(threads);
     // What follows on a thread once its paragraphs are done (the pages' shaping and drawing of a
     // print) measures and draws in every style: the thread sets its fonts up first, while the
@@ -315,7 +316,7 @@ void CutsAhead::measureWordsParts()
                 texts.push_back(textOf(pieces_[i]));
         }
         if (!texts.empty() && !stop_.load(std::memory_order_relaxed))
-            measureAhead(measuringContext(styles_[words.style]), texts);
+            measureAhead(measuringContext(styles_[words.style]), texts, shapesAhead_);
         if (wordsPartsMeasured_.fetch_add(1) + 1 >= count)
             wordsPartsMeasured_.notify_all();
     }

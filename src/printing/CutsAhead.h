@@ -95,6 +95,8 @@ private:
     // The first paragraph left to the threads, and whether the caller waits for them there.
     qsizetype threadsFrom_ = 0;
     bool callerWaits_ = false;
+    // A print's words are shaped ahead for its pages' drawing; a preview's only measured.
+    bool shapesAhead_ = false;
     // One style of each font, size and attributes.
     QList<int> fonts_;
     // The threads measure the words of each of those styles first, a style's paragraphs dealt out

@@ -43,14 +43,16 @@ SpacedStyle &spacedStyle(const QString &key)
 }
 
 // A style's table holds at most this many pieces, a shard a sixty-fourth of that; a fuller shard
-// starts again (a novel uses some tens of thousands of words a style).
-constexpr std::size_t kMostPieces = 32768;
+// starts again. A novel uses some tens of thousands of words a style: the prose of a 16M-word novel
+// some 28,000, one of words drawn from a dictionary some 35,000.
+constexpr std::size_t kMostPieces = 65536;
 
 // The tables of all styles hold at most about this many bytes: past it, a shard that a piece is
 // added to lets go of its pieces and their room first. A style's words fill its table (a novel of
-// a million words in some forty styles fills them with some forty megabytes), but a longer
-// book's pieces of words that runs cut off keep coming, and so do the styles of another book.
-constexpr qint64 kMostTableBytes = qint64(96) << 20;
+// a million words of prose in 25 styles fills them with some 25 megabytes, of a dictionary's words
+// with some 85), but a longer book's pieces of words that runs cut off keep coming, and so do the
+// styles of another book.
+constexpr qint64 kMostTableBytes = qint64(128) << 20;
 
 std::atomic<qint64> &tablesLimit()
 {
@@ -150,17 +152,20 @@ SpacedStyle *spacedPieces(Graphics &g, QStringView s, QVarLengthArray<QStringVie
     return pieces.size() > 1 ? &style : nullptr;
 }
 
-// The piece's width in the style's table, made (outside any lock) the first time.
+// The piece's width in the style's table, made (outside any lock) where it has none, and kept
+// there the first time unless !keep.
 template <typename Make>
-double keptWidthPiece(SharedStyle &style, QStringView piece, Make make, std::size_t hash)
+double keptWidthPiece(SharedStyle &style, QStringView piece, Make make, std::size_t hash, bool keep = true)
 {
     SharedStyle::Shard &shard = style.shards[hash % SharedStyle::kShards];
     {
         const std::lock_guard lock(shard.mutex);
-        if (const double *kept = shard.pieces.width(piece, hash))
+        if (const std::optional<double> kept = shard.pieces.width(piece, hash))
             return *kept;
     }
     const double made = make(piece.toString());
+    if (!keep)
+        return made;
     const std::lock_guard lock(shard.mutex);
     return keepWidthInShard(shard.pieces, piece, hash, made);
 }
@@ -513,11 +518,24 @@ bool summedPrefixWidth(Graphics &g, QStringView s, qsizetype k, PrefixSums &sums
     const qsizetype from = sums.ends[last];
     // The word that k falls inside, where it ends after k.
     const QStringView word = after != sums.ends.cend() && s[from] != u' ' ? s.mid(from, *after - from) : QStringView();
-    sum = sums.sums[last] + keptWidth(shared, s.mid(from, k - from), [&](const QString &text) {
-              if (const std::optional<double> width = wordStartWidth(g, shared, word, k - from))
-                  return *width;
-              return g.StringWidth(text);
-          });
+    // A start of a word is not kept in the table (a run of spaces' start is one of the pieces
+    // measured ahead): a long book's line ends probe starts by the hundred thousand, which would
+    // crowd its words out. It is found from its word's shape where that is kept (a print's), or in
+    // the table where it is a piece itself, or else measured alone.
+    const QStringView start = s.mid(from, k - from);
+    RecentWidths &recent = recentWidths();
+    const std::size_t hash = TextHash{}(start);
+    double width = 0;
+    if (const double *found = recent.find(shared, start, hash)) {
+        width = *found;
+    } else {
+        const std::optional<double> fromShape = word.isEmpty() ? std::nullopt : wordStartWidth(g, shared, word, k - from);
+        width = fromShape ? *fromShape
+                          : keptWidthPiece(shared, start, [&](const QString &text) { return g.StringWidth(text); },
+                                           hash, word.isEmpty());
+        recent.keep(shared, start, hash, width);
+    }
+    sum = sums.sums[last] + width;
     return true;
 }
 
@@ -551,7 +569,7 @@ void measureAhead(Graphics &g, const std::vector<QStringView> &pieces, bool keep
             const std::lock_guard lock(shard.mutex);
             const PieceTable &table = shard.pieces;
             if ((width ? table.widths() : table.shapes()) >= kMostPiecesAhead || tablesFuller(3)
-                || (width ? table.width(text, hash) != nullptr : !table.shape(text, hash).isNull()))
+                || (width ? table.width(text, hash).has_value() : !table.shape(text, hash).isNull()))
                 return;
         }
         const auto made = make(text.toString());
@@ -631,7 +649,7 @@ void measureAhead(Graphics &g, const std::vector<QStringView> &pieces, bool keep
             const std::lock_guard lock(shard.mutex);
             // Without shapes, a word is shaped (with others) to be measured.
             const PieceTable &table = shard.pieces;
-            kept = keepShapes ? !table.shape(word, hash).isNull() : table.width(word, hash) != nullptr;
+            kept = keepShapes ? !table.shape(word, hash).isNull() : table.width(word, hash).has_value();
             const std::size_t size = keepShapes ? table.shapes() : table.widths();
             if (!kept && size < kMostPiecesAhead && !tablesFuller(3)) {
                 batch.append(word.toString());

@@ -12,9 +12,11 @@
 #include <array>
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <typeinfo>
 #include <unordered_map>
 #include <vector>
@@ -74,60 +76,80 @@ constexpr int kShardBits = 6;
 
 // A shard of a style's pieces, looked up by view: each text once, with its width and its shape
 // (packed, ShapedText::packInto) where either is kept. The texts' characters stand one after
-// another in one list, the shapes' bytes in another, the entries in a third, and open slots of 64
-// bits (a hash's top half, an entry's number plus one; 0: free) at most half full. A lookup reads
-// a slot, an entry and the characters, where a table of nodes reads a bucket, the node before,
-// the node and the characters, each elsewhere in the heap: the print looks every word of a book up
-// several times. A word's width and shape share its entry and its characters, and a shape is
-// kept in the bytes it packs into, with no block of its own: a style's words take some half the
-// room they took in a table of each. The slot of a hash starts past its low bits, which chose the
-// table's shard. It counts the bytes it holds: the room of its lists.
+// another in one list, the shapes' bytes in another, the entries in a third, and open slots of 32
+// bits (16 bits of the hash's top, an entry's number plus one; 0: free) at most three quarters
+// full. A lookup reads a slot, an entry and the characters, where a table of nodes reads a
+// bucket, the node before, the node and the characters, each elsewhere in the heap: the print
+// looks every word of a book up several times. A word's width and shape share its entry and its
+// characters, and a shape is kept in the bytes it packs into, with no block of its own. A novel of
+// high vocabulary keeps some 800,000 pieces in its styles, so an entry takes 16 bytes: a width is
+// kept in 64ths of a point (the framework measures in those), and a text too long for the entry,
+// or a width of another kind, is not kept at all. The slot of a hash starts past its low bits,
+// which chose the table's shard. It counts the bytes it holds: the room of its lists.
 class PieceTable {
 public:
-    // The width kept for text; nullptr when there is none.
-    const double *width(QStringView text, std::size_t hash) const
+    // The width kept for text, if any.
+    std::optional<double> width(QStringView text, std::size_t hash) const
     {
         const Entry *entry = find(text, hash);
-        return entry && entry->hasWidth ? &entry->width : nullptr;
+        if (!entry || !entry->hasWidth)
+            return std::nullopt;
+        return entry->x64 / 64.0;
     }
+
     // The bytes of the shape kept for text, null when there is none: valid until the table next
     // changes (a caller that keeps them copies them).
     QByteArrayView shape(QStringView text, std::size_t hash) const
     {
         const Entry *entry = find(text, hash);
-        return entry && entry->shapeAt != kNoShape ? QByteArrayView(shapes_.data() + entry->shapeAt, entry->shapeSize)
-                                                   : QByteArrayView();
+        return entry && entry->shapeSize != kNoShape ? QByteArrayView(shapes_.data() + entry->shapeAt, entry->shapeSize)
+                                                     : QByteArrayView();
     }
-    // text's width (or shape) kept, unless the table has one for it already; the one kept.
+
+    // text's width (or shape) kept, unless the table has one for it already; the one kept (the one
+    // given, where the table cannot keep it).
     double keepWidth(QStringView text, std::size_t hash, double width)
     {
-        Entry &entry = entryFor(text, hash);
-        if (!entry.hasWidth) {
-            entry.width = width;
-            entry.hasWidth = true;
+        const double x64 = width * 64;
+        if (!(x64 >= INT32_MIN && x64 <= INT32_MAX) || double(qint32(x64)) != x64)
+            return width;
+        Entry *entry = entryFor(text, hash);
+        if (!entry)
+            return width;
+        if (!entry->hasWidth) {
+            entry->x64 = qint32(x64);
+            entry->hasWidth = 1;
             ++widths_;
         }
-        return entry.width;
+        return entry->x64 / 64.0;
     }
+
     QByteArrayView keepShape(QStringView text, std::size_t hash, QByteArrayView shape)
     {
-        Entry &entry = entryFor(text, hash);
-        if (entry.shapeAt == kNoShape && std::size_t(shape.size()) < kNoShape) {
-            entry.shapeAt = quint32(shapes_.size());
-            entry.shapeSize = quint32(shape.size());
-            shapes_.insert(shapes_.end(), shape.data(), shape.data() + shape.size());
+        if (shape.size() >= qsizetype(kNoShape) || shapes_.size() + std::size_t(shape.size()) > UINT32_MAX)
+            return shape;
+        Entry *entry = entryFor(text, hash);
+        if (!entry)
+            return shape;
+        if (entry->shapeSize == kNoShape) {
+            entry->shapeAt = quint32(shapes_.size());
+            entry->shapeSize = quint16(shape.size());
+            append(shapes_, shape.data(), shape.size());
             ++shapesKept_;
         }
-        return entry.shapeAt == kNoShape ? QByteArrayView() : QByteArrayView(shapes_.data() + entry.shapeAt, entry.shapeSize);
+        return QByteArrayView(shapes_.data() + entry->shapeAt, entry->shapeSize);
     }
+
     // The widths and the shapes kept.
     std::size_t widths() const { return widths_; }
     std::size_t shapes() const { return shapesKept_; }
+
     std::size_t bytes() const
     {
-        return slots_.capacity() * sizeof(quint64) + entries_.capacity() * sizeof(Entry)
+        return slots_.capacity() * sizeof(quint32) + entries_.capacity() * sizeof(Entry)
              + chars_.capacity() * sizeof(char16_t) + shapes_.capacity();
     }
+
     // Empty, its room kept for the entries to come.
     void clear()
     {
@@ -138,10 +160,11 @@ public:
         widths_ = 0;
         shapesKept_ = 0;
     }
+
     // Empty, its room given back as well.
     void release()
     {
-        std::vector<quint64>().swap(slots_);
+        std::vector<quint32>().swap(slots_);
         std::vector<Entry>().swap(entries_);
         std::vector<char16_t>().swap(chars_);
         std::vector<char>().swap(shapes_);
@@ -150,54 +173,76 @@ public:
     }
 
 private:
-    static constexpr quint64 kTagBits = 0xFFFFFFFF00000000ULL;
-    static constexpr quint32 kNoShape = 0xFFFFFFFFU;
-    // A shard holds some hundreds of pieces: its lists' places fit in 32 bits.
+    static constexpr quint16 kNoShape = 0xFFFF;
+    static constexpr qsizetype kLongestText = 0x7FFF;
+    static constexpr std::size_t kMostEntries = 0xFFFF;
+
     struct Entry {
         quint32 at;
-        quint32 length : 31;
-        quint32 hasWidth : 1;
         quint32 shapeAt;
-        quint32 shapeSize;
-        double width;
+        quint16 length : 15;
+        quint16 hasWidth : 1;
+        quint16 shapeSize;
+        qint32 x64;
     };
+    static_assert(sizeof(Entry) == 16);
+
+    static quint32 tagOf(std::size_t hash) { return quint32(quint64(hash) >> 48) << 16; }
+
+    // A list grows by half its room, where doubling it left a quarter of a table's bytes unused.
+    template <typename T>
+    static void append(std::vector<T> &list, const T *items, qsizetype count)
+    {
+        const std::size_t needed = list.size() + std::size_t(count);
+        if (needed > list.capacity())
+            list.reserve(std::max(needed, list.capacity() + list.capacity() / 2 + 16));
+        list.insert(list.end(), items, items + count);
+    }
 
     const Entry *find(QStringView text, std::size_t hash) const
     {
         if (slots_.empty())
             return nullptr;
         const std::size_t mask = slots_.size() - 1;
-        const quint64 tag = quint64(hash) & kTagBits;
+        const quint32 tag = tagOf(hash);
         for (std::size_t i = (hash >> kShardBits) & mask;; i = (i + 1) & mask) {
-            const quint64 slot = slots_[i];
+            const quint32 slot = slots_[i];
             if (slot == 0)
                 return nullptr;
-            if ((slot & kTagBits) == tag) {
-                const Entry &entry = entries_[std::size_t(slot & ~kTagBits) - 1];
+            if ((slot & 0xFFFF0000U) == tag) {
+                const Entry &entry = entries_[(slot & 0xFFFFU) - 1];
                 if (QStringView(chars_.data() + entry.at, entry.length) == text)
                     return &entry;
             }
         }
     }
-    Entry &entryFor(QStringView text, std::size_t hash)
+
+    // text's entry, made where there is none; nullptr where the table cannot hold it.
+    Entry *entryFor(QStringView text, std::size_t hash)
     {
         if (const Entry *found = find(text, hash))
-            return const_cast<Entry &>(*found);
-        if ((entries_.size() + 1) * 2 > slots_.size())
+            return const_cast<Entry *>(found);
+        if (text.size() > kLongestText || entries_.size() >= kMostEntries
+            || chars_.size() + std::size_t(text.size()) > UINT32_MAX)
+            return nullptr;
+        if ((entries_.size() + 1) * 4 > slots_.size() * 3)
             grow();
-        entries_.push_back(Entry{quint32(chars_.size()), quint32(text.size()), 0, kNoShape, 0, 0.0});
-        chars_.insert(chars_.end(), text.utf16(), text.utf16() + text.size());
+        const Entry entry{quint32(chars_.size()), 0, quint16(text.size()), 0, kNoShape, 0};
+        append(entries_, &entry, 1);
+        append(chars_, text.utf16(), text.size());
         place(hash, entries_.size());
-        return entries_.back();
+        return &entries_.back();
     }
+
     void place(std::size_t hash, std::size_t number)
     {
         const std::size_t mask = slots_.size() - 1;
         std::size_t i = (hash >> kShardBits) & mask;
         while (slots_[i] != 0)
             i = (i + 1) & mask;
-        slots_[i] = (quint64(hash) & kTagBits) | quint64(number);
+        slots_[i] = tagOf(hash) | quint32(number);
     }
+
     void grow()
     {
         slots_.assign(std::max<std::size_t>(16, slots_.size() * 2), 0);
@@ -207,13 +252,14 @@ private:
         }
     }
 
-    std::vector<quint64> slots_;
+    std::vector<quint32> slots_;
     std::vector<Entry> entries_;
     std::vector<char16_t> chars_;
     std::vector<char> shapes_;
     std::size_t widths_ = 0;
     std::size_t shapesKept_ = 0;
 };
+
 // A piece's shape as a caller keeps it: packed (ShapedText::packInto, its glyphs kept), some four
 // bytes a glyph, where the shape's record and lists took some three hundred bytes a word; it is
 // unpacked or joined in the style's shape (SharedStyle::style).

@@ -1062,6 +1062,15 @@ const QList<QString> kWordFonts{QStringLiteral("DejaVu Sans"), QStringLiteral("D
                                 QStringLiteral("Nimbus Roman"), QStringLiteral("Liberation Serif"),
                                 QStringLiteral("Liberation Sans"), QStringLiteral("Z003"), QStringLiteral("Times")};
 
+// Each of them with a print's measuring ahead and with a preview's.
+QList<std::pair<QString, bool>> everyFontForPrintAndPreview()
+{
+    QList<std::pair<QString, bool>> cases;
+    for (const QString &font : kWordFonts)
+        cases += {{font, true}, {font, false}};
+    return cases;
+}
+
 // Text with what a novel holds: kerning pairs inside words and beside spaces, ligatures, stops
 // and quotes at word ends, runs of spaces, accents, a dash, digits and letters of other scripts.
 const QString kWordsText = QStringLiteral(
@@ -1083,8 +1092,10 @@ void inEveryWordStyle(MeasuringGraphics &g, const std::function<void(const char 
 }
 
 // text's paragraphs (cut at its carriage returns) as the pieces of one run in style, their words
-// measured and shaped ahead as a layout's threads measure them; g set to the style.
-QList<CutsAhead::Piece> paragraphsMeasuredAhead(const QString &text, const CutsAhead::Style &style, MeasuringGraphics &g)
+// measured ahead as a layout's threads measure them: shaped as well for a print, which draws every
+// page, and measured alone for a preview; g set to the style.
+QList<CutsAhead::Piece> paragraphsMeasuredAhead(const QString &text, const CutsAhead::Style &style, MeasuringGraphics &g,
+                                                bool forPrint = true)
 {
     const QChar cr(13);
     QList<CutsAhead::Piece> pieces;
@@ -1093,7 +1104,11 @@ QList<CutsAhead::Piece> paragraphsMeasuredAhead(const QString &text, const CutsA
         pieces.append({from, end - from, 0, true, from});
         from = end + 1;
     }
-    CutsAhead ahead({text}, pieces, {style}, 150, 0, 3, 0, {}, true);
+    // What a print's threads go on to once the paragraphs are cut.
+    std::function<void()> afterwards;
+    if (forPrint)
+        afterwards = [] {};
+    CutsAhead ahead({text}, pieces, {style}, 150, 0, 3, 0, afterwards, true);
     for (qsizetype i = 0; i < ahead.size(); ++i)
         EXPECT_NE(ahead.take(i), nullptr) << style.font.toStdString() << ", piece " << i;
     g.setTextFont(style.font);
@@ -1212,10 +1227,11 @@ TEST_F(PrintTest, WordsMeasuredAheadAreTheWidthsAndShapesOfTheTextsMeasuredWhole
     }
 }
 
-// Once a text's words are measured and shaped ahead, the line breaks of its paragraphs take the
-// starts of the words at the lines' ends from the words' shapes: every break is the one the scan
-// of every prefix measured alone finds, long after the style's first starts are checked, at many
-// places on the line and in every font (kerning, ligatures, letters of other scripts).
+// Once a print's words are measured and shaped ahead, the line breaks of its paragraphs take the
+// starts of the words at the lines' ends from the words' shapes, and a preview's measure them
+// alone: every break is the one the scan of every prefix measured alone finds, long after the
+// style's first starts are checked, at many places on the line and in every font (kerning,
+// ligatures, letters of other scripts).
 TEST_F(PrintTest, LineBreaksOfWordsMeasuredAheadAreThoseThePrefixScanFinds)
 {
     const QString cr(QChar(13));
@@ -1225,10 +1241,11 @@ TEST_F(PrintTest, LineBreaksOfWordsMeasuredAheadAreThoseThePrefixScanFinds)
     ASSERT_FALSE(prose.isEmpty()) << "the prose corpus is missing";
     const QString text = kWordsText + cr + QStringLiteral("well-known re-entry  -- x-ray office fluffy") + cr
                        + prose.join(cr);
-    for (const QString &font : kWordFonts) {
-        // A size no other test measures in, so that the words are measured here first.
+    for (const auto &[font, forPrint] : everyFontForPrintAndPreview()) {
+        SCOPED_TRACE(forPrint ? "print" : "preview");
+        // A style no other test measures in, so that the words are measured here first.
         MeasuringGraphics g;
-        const QList<CutsAhead::Piece> pieces = paragraphsMeasuredAhead(text, {font, 17, false, true, false}, g);
+        const QList<CutsAhead::Piece> pieces = paragraphsMeasuredAhead(text, {font, 17, !forPrint, true, false}, g, forPrint);
         int checked = 0;
         for (int width : {60, 143, 260}) {
             auto w = engine(width);
@@ -1248,6 +1265,37 @@ TEST_F(PrintTest, LineBreaksOfWordsMeasuredAheadAreThoseThePrefixScanFinds)
         }
         EXPECT_GT(checked, 1000);
     }
+}
+
+// The starts of words that a print's line breaks probe at their lines' ends are read from the words'
+// shapes and not kept: the tables hold a book's words, which the starts of a long book's lines
+// (some hundred thousand a style) would otherwise crowd out. What is kept is measured alone: the
+// start of a word too long for its line, a line's first letter. Kept, the starts took a piece or
+// more a line.
+TEST_F(PrintTest, TheStartsOfWordsAPrintsLineBreaksProbeAreNotKept)
+{
+    const QString text = proseParagraphs().mid(0, 150).join(QChar(13));
+    ASSERT_FALSE(text.isEmpty()) << "the prose corpus is missing";
+    MeasuringGraphics g;
+    const QList<CutsAhead::Piece> pieces = paragraphsMeasuredAhead(text, {kWordFonts[3], 15, true, true, false}, g);
+    const std::size_t kept = keptPieces(g);
+    ASSERT_GT(kept, std::size_t(2000));
+    int lines = 0;
+    for (int width : {133, 211, 307}) {
+        auto w = engine(width);
+        for (const CutsAhead::Piece &piece : pieces) {
+            QStringView rest = QStringView(text).mid(piece.start, piece.length);
+            while (!rest.isEmpty()) {
+                w->x = w->leftMargin;
+                const qsizetype length = std::max<qsizetype>(1, w->wrapText(g, rest.toString()).size() - 1);
+                rest = rest.mid(std::min(length, rest.size()));
+                ++lines;
+            }
+        }
+    }
+    EXPECT_GT(lines, 5000);
+    EXPECT_LT(keptPieces(g) - kept, std::size_t(lines / 100)) << "the line breaks of " << lines << " lines kept "
+                                                              << keptPieces(g) - kept << " pieces more";
 }
 
 // A section's first paragraph begins with the mark that opens the section, which the line's width
@@ -1388,9 +1436,9 @@ TEST(PieceTableTest, ATextsWidthAndShapeAreKeptInOneEntryAndFoundApart)
     for (qsizetype i = 0; i < texts.size(); ++i) {
         SCOPED_TRACE(texts[i].toStdString());
         const std::size_t hash = hashOf(texts[i]);
-        const double *width = table.width(texts[i], hash);
+        const std::optional<double> width = table.width(texts[i], hash);
         const QByteArrayView shape = table.shape(texts[i], hash);
-        ASSERT_EQ(width != nullptr, i % 3 != 1);
+        ASSERT_EQ(width.has_value(), i % 3 != 1);
         if (width) {
             EXPECT_EQ(*width, double(i) + 0.25);
         }
@@ -1399,11 +1447,11 @@ TEST(PieceTableTest, ATextsWidthAndShapeAreKeptInOneEntryAndFoundApart)
             EXPECT_EQ(shape, QByteArrayView(texts[i].toUtf8().repeated(int(i % 5) + 1)));
         }
     }
-    EXPECT_EQ(table.width(QStringLiteral("w"), hashOf(QStringLiteral("w"))), nullptr);
+    EXPECT_FALSE(table.width(QStringLiteral("w"), hashOf(QStringLiteral("w"))));
     EXPECT_TRUE(table.shape(QStringLiteral("w0x"), hashOf(QStringLiteral("w0x"))).isNull());
     const std::size_t bytes = table.bytes();
     table.clear();
-    EXPECT_EQ(table.width(texts[0], hashOf(texts[0])), nullptr);
+    EXPECT_FALSE(table.width(texts[0], hashOf(texts[0])));
     EXPECT_TRUE(table.shape(texts[3], hashOf(texts[3])).isNull());
     EXPECT_EQ(table.widths() + table.shapes(), std::size_t(0));
     EXPECT_GE(table.bytes(), bytes / 2) << "a table cleared keeps its room";
@@ -1411,7 +1459,18 @@ TEST(PieceTableTest, ATextsWidthAndShapeAreKeptInOneEntryAndFoundApart)
     EXPECT_EQ(*table.width(texts[1], hashOf(texts[1])), 7.0);
     table.release();
     EXPECT_EQ(table.bytes(), std::size_t(0));
-    EXPECT_EQ(table.width(texts[1], hashOf(texts[1])), nullptr);
+    EXPECT_FALSE(table.width(texts[1], hashOf(texts[1])));
+    // What an entry cannot hold is handed back as it came and not kept: a width that is no whole
+    // 64th of a point, a text too long for it, a shape too large.
+    EXPECT_EQ(table.keepWidth(texts[2], hashOf(texts[2]), 0.1), 0.1);
+    EXPECT_FALSE(table.width(texts[2], hashOf(texts[2])));
+    const QString longText(40000, u'a');
+    EXPECT_EQ(table.keepWidth(longText, hashOf(longText), 5.0), 5.0);
+    EXPECT_FALSE(table.width(longText, hashOf(longText)));
+    const QByteArray large(70000, 'x');
+    EXPECT_EQ(table.keepShape(texts[2], hashOf(texts[2]), large).size(), large.size());
+    EXPECT_TRUE(table.shape(texts[2], hashOf(texts[2])).isNull());
+    EXPECT_EQ(table.widths() + table.shapes(), std::size_t(0));
 }
 
 // A style's words measured ahead take a few bytes a letter in the tables beside their shapes: a
@@ -1435,15 +1494,43 @@ TEST_F(PrintTest, AStylesWordsAndTheirShapesTakeLittleRoomInTheTables)
     const qint64 grown = wordTablesBytes() - before;
     const std::size_t pieces = keptPieces(g);
     ASSERT_GT(pieces, std::size_t(2 * 5000)) << "every word's width and shape are kept";
-    // Some 40 bytes the shape, 14 the letters, 24 the entry and 16 to 32 its slots, with the
-    // lists' room to grow (about 130 in all): a table of each, with a block for every shape, took
-    // about 240.
-    EXPECT_LT(double(grown) / double(pieces / 2), 170.0) << grown << " bytes for " << pieces / 2 << " words";
+    // Some 40 bytes the shape, 14 the letters, 16 the entry and 5 to 11 its slots, with the lists'
+    // room to grow (about 96 in all). Slots of 64 bits and entries of 24 bytes took about 128; a
+    // table of each, with a block for every shape, about 240.
+    EXPECT_LT(double(grown) / double(pieces / 2), 110.0) << grown << " bytes for " << pieces / 2 << " words";
     double width = 0;
     const QString sample = text.left(200);
     ASSERT_TRUE(summedWidth(g, sample, width));
     EXPECT_EQ(width, g.StringWidth(sample));
     EXPECT_TRUE(shapeInWords(g, sample).sameGlyphsAs(g.shape(sample)));
+}
+
+// A style of a high vocabulary (a novel of words drawn from a dictionary has some 35,000 a style)
+// keeps every word measured ahead, with its shape: a word left out had the line breaks measure its
+// starts alone, each under the framework's font lock. A preview's measuring keeps their widths
+// alone.
+TEST_F(PrintTest, AStyleOfHighVocabularyKeepsEveryWordMeasuredAhead)
+{
+    std::uint64_t state = 0x9E3779B97F4A7C15ULL;
+    QStringList words;
+    QString text;
+    QSet<QString> distinct;
+    while (distinct.size() < 36000) {
+        const QString word = randomWord(state, 4 + int(state % 7));
+        if (distinct.contains(word))
+            continue;
+        distinct.insert(word);
+        text += (text.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+    }
+    for (const bool forPrint : {true, false}) {
+        SCOPED_TRACE(forPrint ? "print" : "preview");
+        MeasuringGraphics g;
+        paragraphsMeasuredAhead(text, {kWordFonts[0], 16, forPrint, !forPrint, false}, g, forPrint);
+        // Its words and the spaces between them.
+        const std::size_t expected = std::size_t(distinct.size() + 1) * (forPrint ? 2 : 1);
+        EXPECT_GE(keptPieces(g), expected) << keptPieces(g) << " pieces kept of " << expected;
+        EXPECT_LE(keptPieces(g), expected + std::size_t(distinct.size()) / 50);
+    }
 }
 
 // A thread lent to the pages shaped while they are laid out shapes pages beside the threads; one
