@@ -54,18 +54,31 @@ constexpr std::size_t kMostPieces = 65536;
 // styles of another book.
 constexpr qint64 kMostTableBytes = qint64(128) << 20;
 
+// Each in a cache line of its own: every thread reads both for each piece it keeps.
+struct alignas(64) SharedCount {
+    std::atomic<qint64> value;
+};
+
 std::atomic<qint64> &tablesLimit()
 {
-    static std::atomic<qint64> limit{kMostTableBytes};
-    return limit;
+    static SharedCount limit{kMostTableBytes};
+    return limit.value;
 }
 
 // The bytes the tables of all styles hold (PieceTable::bytes), changed under the lock of the
-// shard that changes.
+// shard that changes: only as a shard's lists grow, so that the threads that read it seldom find
+// it changed by another.
 std::atomic<qint64> &tablesBytes()
 {
-    static std::atomic<qint64> bytes{0};
-    return bytes;
+    static SharedCount bytes{0};
+    return bytes.value;
+}
+
+// The change in a table's bytes since it held before (under its shard's lock), counted.
+void countBytes(const PieceTable &table, qint64 before)
+{
+    if (const qint64 grown = qint64(table.bytes()) - before)
+        tablesBytes().fetch_add(grown, std::memory_order_relaxed);
 }
 
 // Whether the tables of all styles hold more than quarters / 4 of their bytes at most.
@@ -94,7 +107,7 @@ double keepWidthInShard(PieceTable &table, QStringView piece, std::size_t hash, 
     if (!table.width(piece, hash))
         makeRoom(table, table.widths());
     const double kept = table.keepWidth(piece, hash, made);
-    tablesBytes().fetch_add(qint64(table.bytes()) - before, std::memory_order_relaxed);
+    countBytes(table, before);
     return kept;
 }
 
@@ -104,7 +117,7 @@ void keepShapeInShard(PieceTable &table, QStringView piece, std::size_t hash, QB
     if (table.shape(piece, hash).isNull())
         makeRoom(table, table.shapes());
     table.keepShape(piece, hash, made);
-    tablesBytes().fetch_add(qint64(table.bytes()) - before, std::memory_order_relaxed);
+    countBytes(table, before);
 }
 
 // Whether c (measured by its words) then a space (before), or a space then c, measure in g's
