@@ -1512,7 +1512,6 @@ TEST_F(PrintTest, AStylesWordsAndTheirShapesTakeLittleRoomInTheTables)
 TEST_F(PrintTest, AStyleOfHighVocabularyKeepsEveryWordMeasuredAhead)
 {
     std::uint64_t state = 0x9E3779B97F4A7C15ULL;
-    QStringList words;
     QString text;
     QSet<QString> distinct;
     while (distinct.size() < 36000) {
